@@ -1,0 +1,27 @@
+#pragma once
+/// Every message box and question of the program goes through here. The
+/// windowed program installs a handler that shows a dialog on the UI thread;
+/// tests install one that records and answers; without a handler the text
+/// goes to standard error and questions are answered "No".
+#include <wx/defs.h>
+#include <wx/string.h>
+#include <memory>
+
+class IPromptHandler
+{
+public:
+    virtual ~IPromptHandler() = default;
+    /// Shows `message` under `caption` with wx message-box style flags and
+    /// returns wxOK, wxYES, wxNO or wxCANCEL.
+    virtual int Show(const wxString& message, const wxString& caption, long style) = 0;
+};
+
+/// Shows a message; returns the button pressed (wxOK for plain boxes).
+int ShowMessage(const wxString& message, const wxString& caption = "Message",
+                long style = wxOK | wxCENTRE);
+/// Asks a question with Yes and No buttons; true for Yes.
+bool AskYesNo(const wxString& message, const wxString& caption,
+              long style = wxYES_NO | wxICON_QUESTION);
+
+/// Installs `handler` and returns the one it replaces (null: the default).
+std::shared_ptr<IPromptHandler> SetPromptHandler(std::shared_ptr<IPromptHandler> handler);

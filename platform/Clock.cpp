@@ -1,0 +1,25 @@
+#include "platform/Clock.h"
+
+#include <mutex>
+
+namespace
+{
+std::mutex g_lock;
+std::function<wxDateTime()> g_now;
+}
+
+wxDateTime CClock::Now()
+{
+    std::function<wxDateTime()> now;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        now = g_now;
+    }
+    return now ? now() : wxDateTime::Now();
+}
+
+void CClock::Override(std::function<wxDateTime()> now)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_now = std::move(now);
+}

@@ -1,0 +1,27 @@
+#pragma once
+/// Paths stored in the database and in preference files are Windows paths
+/// ("S:\\Comp\\", "\\\\server\\share\\ads", "C:\\temp\\"). They are kept as
+/// they are everywhere and turned into local paths only at the moment a file
+/// is touched, through this one mapping.
+///
+/// A mapping table of (Windows prefix, local folder) pairs decides first,
+/// longest prefix winning, compared without regard to case. Without a match,
+/// "X:\\rest" becomes "<drives>/X/rest" and "\\\\host\\share\\rest" becomes
+/// "<drives>/unc/host/share/rest", where <drives> is a folder under the user's
+/// configuration folder; any other path only has its backslashes turned into
+/// slashes.
+#include <wx/string.h>
+#include <utility>
+#include <vector>
+
+class CPathMap
+{
+public:
+    static wxString ToLocal(const wxString& windowsPath);
+
+    /// Replaces the mapping table (tests, or the file read at start-up).
+    static void SetTable(const std::vector<std::pair<wxString, wxString>>& table);
+    /// The folder that holds unmapped drives and shares.
+    static void SetDrivesRoot(const wxString& folder);
+    static wxString DrivesRoot();
+};

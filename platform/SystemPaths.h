@@ -1,0 +1,19 @@
+#pragma once
+/// Where the program keeps temporary files and per-user settings.
+/// Tests point both at folders of their own.
+#include <wx/string.h>
+
+class CSystemPaths
+{
+public:
+    /// The user's temporary folder, without a trailing separator.
+    static wxString TempFolder();
+    /// The user's configuration folder for this program (created on demand).
+    static wxString UserConfigFolder();
+    /// Creates a new empty file in the temporary folder whose name starts
+    /// with `prefix`; returns its full path, or empty text on failure.
+    static wxString NewTempFileName(const wxString& prefix);
+
+    static void OverrideTempFolder(const wxString& folder);
+    static void OverrideUserConfigFolder(const wxString& folder);
+};

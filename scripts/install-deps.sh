@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need.
+# Safe to run again: only missing packages are fetched.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config ninja-build
+  libwxgtk3.2-dev libwxbase3.2-1
+  libtinyxml2-dev
+  gsoap libgsoap-dev libssl-dev
+  libgs-dev ghostscript
+  libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
+  libsecret-1-dev
+  googletest libgtest-dev libgmock-dev
+  python3 python3-pyftpdlib
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! $SUDO apt-get update -qq >/tmp/kv-apt-update.log 2>&1; then
+  cat /tmp/kv-apt-update.log >&2
+  echo "install-deps: apt-get update failed" >&2
+  exit 1
+fi
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kv-apt-install.log 2>&1; then
+  cat /tmp/kv-apt-install.log >&2
+  echo "install-deps: could not install: ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,15 @@
+// Entry point of the non-windowed test programs: wxBase initialised, no display.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxInitializer init;
+    if (!init.IsOk())
+        return 2;
+    // The program sets this name first thing; log file names depend on it.
+    wxTheApp->SetAppName("Kestrovan");
+    return RUN_ALL_TESTS();
+}
