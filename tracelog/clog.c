@@ -1,0 +1,108 @@
+#include "clog.h"
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+ClogInfo* g_traceLog = NULL;
+
+static const char* const kLevelNames[] = {"MARK ", "FATAL", "ERROR", "WARN ", "DEBUG", "TRACE"};
+
+ClogInfo* clog_open(const char* path, int32_t level, ClogCallback callback, int32_t callbackLevel)
+{
+    ClogInfo* info = (ClogInfo*)malloc(sizeof *info);
+    if (NULL == info)
+    {
+        /* Kept even in release builds: nothing sensible can follow. */
+        fputs("clog_open: assertion \"NULL!=info\" failed\n", stderr);
+        abort();
+    }
+    info->file = clog_openfile(path);
+    info->fileLevel = info->file ? level : 0;
+    info->callback = callback;
+    info->callbackLevel = callback ? callbackLevel : 0;
+    return info;
+}
+
+FILE* clog_openfile(const char* path)
+{
+    FILE* f;
+    if (NULL == path)
+        return NULL;
+    /* Binary append: the line ends are written as they are, CR LF. */
+    f = fopen(path, "ab");
+    if (NULL == f)
+        fprintf(stderr, "clog_openfile -> fopen: %s\n", strerror(errno));
+    return f;
+}
+
+int32_t clog_level_from_text(const char* text)
+{
+    if (NULL == text)
+        return CLOG_MARK;
+    switch (text[0])
+    {
+    case 'D': case 'd': return CLOG_DEBUG;
+    case 'E': case 'e': return CLOG_ERROR;
+    case 'F': case 'f': return CLOG_FATAL;
+    case 'T': case 't': return CLOG_TRACE;
+    case 'W': case 'w': return CLOG_WARN;
+    default: return CLOG_MARK;
+    }
+}
+
+void clog_log(ClogInfo* info, int32_t level, const char* format, ...)
+{
+    char small[1024];
+    char* text = small;
+    va_list args;
+    int needed;
+    time_t now;
+    struct tm local;
+
+    if (NULL == info || NULL == format)
+        return;
+    if (level < CLOG_MARK || level > CLOG_TRACE)
+        level = CLOG_MARK;
+    if (level > info->fileLevel && level > info->callbackLevel)
+        return;
+
+    /* Long messages are written whole, never cut at the buffer's size. */
+    va_start(args, format);
+    needed = vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (needed < 0)
+        small[0] = '\0';
+    else if ((size_t)needed >= sizeof small)
+    {
+        char* big = (char*)malloc((size_t)needed + 1);
+        if (big)
+        {
+            va_start(args, format);
+            vsnprintf(big, (size_t)needed + 1, format, args);
+            va_end(args);
+            text = big;
+        }
+    }
+
+    if (info->callback && level <= info->callbackLevel)
+        info->callback(level, text);
+
+    if (info->file && level <= info->fileLevel)
+    {
+        now = time(NULL);
+        /* One stdio call per line, so lines from two threads never mix. */
+        if (localtime_r(&now, &local))
+            fprintf(info->file, "[%d.%.2d.%.2d %.2d:%.2d:%.2d] %s %s\r\n", local.tm_year + 1900,
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                    kLevelNames[level], text);
+        else
+            fprintf(info->file, "%s\r\n", text);
+        fflush(info->file);
+    }
+
+    if (text != small)
+        free(text);
+}
