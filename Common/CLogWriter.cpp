@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -15,6 +16,18 @@ std::mutex g_instanceLock;
 CLogWriter* g_instance = nullptr;
 // Entries from several threads must not interleave in the file.
 std::mutex g_writeLock;
+
+// Entries logged before the writer exists (the configuration file is read
+// before the log folder is known) wait here and are written first.
+struct PendingEntry
+{
+    wxString message;
+    wxString detail;
+    wxString file;
+    int line;
+};
+std::vector<PendingEntry> g_pending;
+const size_t kMaxPending = 100;
 
 const wxString kStars = wxString('*', 36);
 
@@ -30,7 +43,12 @@ CLogWriter* CLogWriter::Instance(const wxString& folder)
 {
     std::lock_guard<std::mutex> guard(g_instanceLock);
     if (!g_instance)
+    {
         g_instance = new CLogWriter(folder);
+        for (const PendingEntry& e : g_pending)
+            g_instance->Write(e.message.wc_str(), -5, e.detail, e.file.wc_str(), e.line, "");
+        g_pending.clear();
+    }
     return g_instance;
 }
 
@@ -45,6 +63,7 @@ void CLogWriter::Destroy()
     std::lock_guard<std::mutex> guard(g_instanceLock);
     delete g_instance;
     g_instance = nullptr;
+    g_pending.clear();
 }
 
 CLogWriter::CLogWriter(const wxString& folder)
@@ -127,6 +146,10 @@ void CLogWriter::Write(const wxChar* message, int32_t optionalInt, wxString opti
 
 void KvLogEntry(const wxString& message, const wxString& detail, const char* file, int line)
 {
-    if (CLogWriter* log = CLogWriter::Get())
-        log->Write(message.wc_str(), -5, detail, wxString(file).wc_str(), line, "");
+    // Held while writing, so the writer cannot be destroyed under the entry.
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    if (g_instance)
+        g_instance->Write(message.wc_str(), -5, detail, wxString(file).wc_str(), line, "");
+    else if (g_pending.size() < kMaxPending)
+        g_pending.push_back({message, detail, wxString(file), line});
 }

@@ -38,5 +38,7 @@ private:
 };
 
 /// The shorthand every call site uses: message, -5, detail, source position.
+/// Entries made before the writer exists (at most 100) are written first
+/// when it is created.
 void KvLogEntry(const wxString& message, const wxString& detail, const char* file, int line);
 #define KVLOG(message, detail) KvLogEntry((message), (detail), __FILE__, __LINE__)
