@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <mutex>
@@ -78,6 +79,8 @@ CLogWriter::CLogWriter(const wxString& folder)
     m_path += name;
 
     // A file left from the same weekday of an earlier week is replaced.
+    // Nothing here may show an error: the log never fails visibly.
+    wxLogNull quiet;
     const wxString local = GetLocalPath();
     if (wxFileName::FileExists(local))
     {
