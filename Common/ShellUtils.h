@@ -1,0 +1,32 @@
+#pragma once
+/// Reaching outside the program: bringing a layout application's main window
+/// to the front, testing that a file exists, and opening files with the
+/// application the desktop associates with them. Stateless; any thread.
+///
+/// Paths may be Windows paths from the database; they are mapped to local
+/// paths (CPathMap) at the moment the file is touched.
+#include <wx/string.h>
+
+/// Brings the main window of a running InDesign to the front: the first
+/// visible window without owner whose process's executable name contains
+/// "InDesign.exe"; a minimised one is restored. Returns the enumeration's
+/// result: false when it stopped at a window it activated, true otherwise.
+bool EnumWindowsActivate();
+/// The same for QuarkXPress, found by a window title containing
+/// "QuarkXpress" in any letter case.
+bool EnumWindowsActivateQuark();
+
+/// Opens the file with its associated application; nothing for an empty
+/// path. The outcome is not examined.
+void OpenWithShell(const wxString& path);
+
+/// Whether the file can be opened for reading. The path is UTF-8, or text in
+/// the Windows code page when it is not valid UTF-8. False for null.
+bool FileExistsUtf8(const char* path);
+/// Opens an existing file with its associated application, handing on the
+/// parameters (a Windows command-line text: blanks separate arguments,
+/// double quotes group them). False, and nothing opened, when the file does
+/// not exist; otherwise whether the opener could be started.
+bool OpenFileWithShell(const char* path, const char* parameters);
+/// The same without parameters.
+bool OpenFileWithShellW(const char* path);

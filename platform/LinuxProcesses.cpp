@@ -1,0 +1,206 @@
+#include "platform/LinuxProcesses.h"
+
+#include <wx/dir.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+std::mutex g_instanceLock;
+std::shared_ptr<AProcesses> g_instance;
+
+std::string ReadSmallFile(const wxString& path)
+{
+    std::string out;
+    FILE* f = std::fopen(path.fn_str(), "rb");
+    if (!f)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && out.size() < 65536)
+        out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+wxString Decode(const std::string& bytes)
+{
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    return text;
+}
+
+// Marks every descriptor from 3 on close-on-exec, so the started program
+// inherits none of ours. Async-signal-safe: runs between fork and exec.
+void CloseInheritedDescriptors()
+{
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+#endif
+    const long max = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (max > 0 && max < 65536 ? max : 65536); ++fd)
+    {
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0)
+            fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+}
+
+bool AProcesses::IsRunning(const wxString& namePart)
+{
+    std::vector<CProcessEntry> processes;
+    if (!ListProcesses(processes))
+        return false;
+    for (const CProcessEntry& p : processes)
+        if (p.name.Find(namePart) != wxNOT_FOUND)
+            return true;
+    return false;
+}
+
+std::shared_ptr<AProcesses> AProcesses::Instance()
+{
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    if (!g_instance)
+        g_instance = std::make_shared<CLinuxProcesses>();
+    return g_instance;
+}
+
+std::shared_ptr<AProcesses> AProcesses::Replace(std::shared_ptr<AProcesses> processes)
+{
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    std::shared_ptr<AProcesses> previous = g_instance;
+    g_instance = std::move(processes);
+    return previous;
+}
+
+CLinuxProcesses::CLinuxProcesses(const wxString& procRoot) : m_procRoot(procRoot)
+{
+}
+
+wxString CLinuxProcesses::ExecutableName(const std::string& cmdline, const std::string& comm)
+{
+    const std::string first = cmdline.substr(0, cmdline.find('\0'));
+    if (!first.empty())
+    {
+        const size_t cut = first.find_last_of("/\\");
+        const std::string base = cut == std::string::npos ? first : first.substr(cut + 1);
+        if (!base.empty())
+            return Decode(base);
+    }
+    std::string name = comm;
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\0'))
+        name.pop_back();
+    return Decode(name);
+}
+
+bool CLinuxProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
+{
+    processes.clear();
+    wxDir dir;
+    if (!wxDir::Exists(m_procRoot) || !dir.Open(m_procRoot))
+        return false;
+    wxString entry;
+    for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&entry))
+    {
+        long pid = 0;
+        if (!entry.ToLong(&pid) || pid <= 0)
+            continue;
+        const wxString base = m_procRoot + "/" + entry + "/";
+        // A process that ended meanwhile has neither file left: skip it.
+        const std::string cmdline = ReadSmallFile(base + "cmdline");
+        const std::string comm = cmdline.empty() ? ReadSmallFile(base + "comm") : std::string();
+        const wxString name = ExecutableName(cmdline, comm);
+        if (!name.empty())
+            processes.push_back(CProcessEntry{pid, name});
+    }
+    return true;
+}
+
+bool CLinuxProcesses::Launch(const wxString& program, const std::vector<wxString>& args)
+{
+    if (program.empty())
+        return false;
+    // Everything the child needs is made before fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<std::string> texts;
+    texts.push_back(std::string(program.fn_str()));
+    for (const wxString& a : args)
+        texts.push_back(std::string(a.fn_str()));
+    std::vector<char*> argv;
+    for (std::string& t : texts)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return false;
+
+    // Started through an intermediate child that exits at once, so the
+    // program is not our child and leaves no zombie behind; the pipe tells
+    // whether exec succeeded (it closes unread on success).
+    const pid_t middle = fork();
+    if (middle < 0)
+    {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (middle == 0)
+    {
+        close(report[0]);
+        // _Fork: no fork handlers, safe in the child of a threaded program.
+        const pid_t child = _Fork();
+        if (child == 0)
+        {
+            CloseInheritedDescriptors();
+            execvp(argv[0], argv.data());
+            const int err = errno;
+            ssize_t ignored = write(report[1], &err, sizeof err);
+            (void)ignored;
+            _exit(127);
+        }
+        if (child < 0)
+        {
+            const int err = errno;
+            ssize_t ignored = write(report[1], &err, sizeof err);
+            (void)ignored;
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    int err = 0;
+    ssize_t got;
+    while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR)
+    {
+    }
+    close(report[0]);
+    return got == 0;
+}
+
+std::vector<CTopWindow> CLinuxProcesses::ListTopWindows()
+{
+    std::vector<CTopWindow> windows;
+    std::vector<CProcessEntry> processes;
+    if (ListProcesses(processes))
+        for (const CProcessEntry& p : processes)
+            windows.push_back(CTopWindow{p.pid, p.name, true, false, false});
+    return windows;
+}
+
+void CLinuxProcesses::BringToFront(const CTopWindow&, bool)
+{
+    // Nothing to do here: the window manager decides which window is in front.
+}

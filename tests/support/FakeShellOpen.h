@@ -1,0 +1,35 @@
+#pragma once
+// Records what the program asks the desktop to open.
+#include "platform/ShellOpen.h"
+
+#include <mutex>
+
+struct RecordedOpen
+{
+    wxString path;
+    std::vector<wxString> args;
+};
+
+class FakeShellOpen : public AShellOpen
+{
+public:
+    bool Open(const wxString& path, const std::vector<wxString>& args) override;
+    std::vector<RecordedOpen> Opened() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<RecordedOpen> m_opened;
+};
+
+/// Installs a FakeShellOpen for the lifetime of the object.
+class ScopedFakeShellOpen
+{
+public:
+    ScopedFakeShellOpen();
+    ~ScopedFakeShellOpen();
+    FakeShellOpen* operator->() { return m_fake.get(); }
+
+private:
+    std::shared_ptr<FakeShellOpen> m_fake;
+    std::shared_ptr<AShellOpen> m_previous;
+};
