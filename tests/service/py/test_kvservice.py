@@ -1,0 +1,490 @@
+"""Checks of the local ad-production service over raw HTTP, as a SOAP client
+on the wire sees it (the client's own code is not used here)."""
+
+import http.client
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
+
+SCRIPT = os.environ.get("KV_TESTSERVICE_SCRIPT") or os.path.join(
+    os.path.dirname(__file__), "..", "..", "..", "testservice", "kvservice.py")
+sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+
+import kvsql  # noqa: E402
+
+ENV = "http://schemas.xmlsoap.org/soap/envelope/"
+NS = "KestrovanVelt"
+XSI = "http://www.w3.org/2001/XMLSchema-instance"
+
+
+def q(name):
+    return "{%s}%s" % (NS, name)
+
+
+def envelope(body, header=None):
+    """A request as the client writes it: prefixes, header with mustUnderstand."""
+    if header is None:
+        header = ('<Kestrovan:KVUserAuthInfo SOAP-ENV:mustUnderstand="1">'
+                  '<Kestrovan:m_strUser>Kestrovan</Kestrovan:m_strUser></Kestrovan:KVUserAuthInfo>')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<SOAP-ENV:Envelope xmlns:SOAP-ENV="%s" xmlns:SOAP-ENC="http://schemas.xmlsoap.org/soap/encoding/" '
+            'xmlns:xsi="%s" xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:Kestrovan="%s">'
+            '<SOAP-ENV:Header>%s</SOAP-ENV:Header><SOAP-ENV:Body>%s</SOAP-ENV:Body></SOAP-ENV:Envelope>'
+            % (ENV, XSI, NS, header, body)).encode("utf-8")
+
+
+def text_request(op, **children):
+    """A request of text children; the texts are escaped here unless they
+    hold a character reference already."""
+    inner = "".join("<Kestrovan:%s>%s</Kestrovan:%s>" % (k, v if "&" in v else escape(v), k)
+                    for k, v in children.items())
+    return "<Kestrovan:%s>%s</Kestrovan:%s>" % (op, inner, op)
+
+
+def record_request(op, xsi_type, fields):
+    inner = "".join("<Kestrovan:%s>%s</Kestrovan:%s>" % (k, v, k) for k, v in fields)
+    return ('<Kestrovan:%s><Kestrovan:objRequest xsi:type="Kestrovan:%s">%s</Kestrovan:objRequest></Kestrovan:%s>'
+            % (op, xsi_type, inner, op))
+
+
+class Service:
+    """One service process on a free port with a fresh seeded database."""
+
+    def __init__(self, dialect):
+        self.folder = tempfile.TemporaryDirectory()
+        self.process = subprocess.Popen(
+            [sys.executable, SCRIPT, "--port", "0", "--db", os.path.join(self.folder.name, "kv.sqlite"),
+             "--dialect", dialect, "--seed", "demo"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.url = self.process.stdout.readline().strip()
+        if not self.url:
+            self.stop()
+            raise RuntimeError("the service did not start")
+        parts = urllib.parse.urlsplit(self.url)
+        self.port = parts.port
+        self.path = parts.path
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.process.stdout.close()
+        self.folder.cleanup()
+
+    def post(self, path, body, headers=None, timeout=20):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        connection.request("POST", path, body=body, headers=headers or {})
+        response = connection.getresponse()
+        data = response.read()
+        connection.close()
+        return response.status, data
+
+    def call(self, op, body, action=None, header=None):
+        status, data = self.post(self.path, envelope(body, header), {
+            "Content-Type": "text/xml; charset=utf-8",
+            "SOAPAction": '"KestrovanVelt/%s"' % (action or op)})
+        return status, data
+
+    def result(self, op, body):
+        """The result element of a successful call."""
+        status, data = self.call(op, body)
+        if status != 200:
+            raise AssertionError("%s answered %d: %s" % (op, status, data[:400]))
+        root = ET.fromstring(data)
+        response = root.find("{%s}Body/%s" % (ENV, q(op + "Response")))
+        return response.find(q(op + "Result"))
+
+    def control(self, path, **form):
+        if path in ("log", "mails"):
+            connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+            connection.request("GET", "/_test/" + path)
+            data = connection.getresponse().read().decode("utf-8")
+            connection.close()
+            return data
+        status, data = self.post("/_test/" + path, urllib.parse.urlencode(form, doseq=True).encode())
+        if status != 200:
+            raise AssertionError("%s: %d %s" % (path, status, data))
+        return data.decode("utf-8")
+
+    def log(self):
+        return [line.split("\t") for line in self.control("log").splitlines()]
+
+    def sql(self, statement):
+        return [line.split("\t") for line in self.control("sql", sql=statement).splitlines()]
+
+
+def select_rows(result):
+    xml = result.find(q("m_strXML")).text
+    return [{child.tag: child.text or "" for child in table} for table in ET.fromstring(xml)]
+
+
+def fault_of(data):
+    fault = ET.fromstring(data).find("{%s}Body/{%s}Fault" % (ENV, ENV))
+    return fault.findtext("faultcode"), fault.findtext("faultstring")
+
+
+class BothDialects(unittest.TestCase):
+    services = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.services = {dialect: Service(dialect) for dialect in ("oracle", "sqlserver")}
+
+    @classmethod
+    def tearDownClass(cls):
+        for service in cls.services.values():
+            service.stop()
+
+    def each(self):
+        """(dialect, service) pairs, Oracle first."""
+        return sorted(self.services.items())
+
+
+class OperationTests(BothDialects):
+    def test_dialect_and_logon(self):
+        for dialect, service in self.each():
+            status, data = service.post(service.path, envelope(""), {
+                "SOAPAction": '"KestrovanVelt/WS_IsOracleDSN"'})
+            self.assertEqual(200, status)
+            result = ET.fromstring(data).find(".//" + q("WS_IsOracleDSNResult"))
+            self.assertEqual("true" if dialect == "oracle" else "false", result.text)
+            cases = [("admin", "admin", "0", "admin"), ("ADMIN", "admin", "0", "admin"),
+                     ("admin", "wrong", "1", None), ("admin", "", "1", None), ("nobody", "admin", "1", None),
+                     ("olduser", "demo", "2", None)]
+            for user, password, code, name in cases:
+                result = service.result("WS_UserLogon", text_request(
+                    "WS_UserLogon", strUser=user, strPassword=password))
+                self.assertEqual(code, result.findtext(q("m_nRetCode")), (user, password))
+                self.assertEqual(name, result.findtext(q("m_strUser")), (user, password))
+
+    def test_passwords_are_stored_salted_and_hashed(self):
+        service = self.services["oracle"]
+        hashes = [row[0] for row in service.sql("SELECT PASSWORDHASH FROM USRUSERS WHERE LOGINNAME IN ('jdoe','msmith')")]
+        self.assertEqual(2, len(hashes))
+        self.assertNotEqual(hashes[0].split("$")[-1], hashes[1].split("$")[-1])  # same password, other salt
+        self.assertTrue(all(h.startswith("pbkdf2_sha256$") and "demo" not in h for h in hashes))
+
+    def test_select_write_and_preview(self):
+        for dialect, service in self.each():
+            sql = "SELECT ID AS COL1, Name as col2, RGBCOLOR FROM AOADPRODSTATUS WHERE ID < 3 ORDER BY ID"
+            rows = select_rows(service.result("WS_ExecuteSelect", text_request("WS_ExecuteSelect", strQuery=sql)))
+            second = "COL2" if dialect == "oracle" else "col2"  # Oracle names unquoted aliases in capitals
+            rgb = "RGBCOLOR"
+            self.assertEqual([{"COL1": "1", second: "New", rgb: "16777215"},
+                              {"COL1": "2", second: "In Production", rgb: "65535"}], rows)
+            write = service.result("WS_DoDatabaseWrite", text_request(
+                "WS_DoDatabaseWrite", strQuery="UPDATE AOADPRODSTATUS SET RGBCOLOR = '1' WHERE ID = 5"))
+            self.assertEqual("true", write.findtext(q("m_bUpdate")))
+            preview = service.result("WS_GetPreview", text_request(
+                "WS_GetPreview", strQuery="SELECT RGBCOLOR AS COL FROM AOADPRODSTATUS WHERE ID = 5"))
+            self.assertEqual([{"COL": "1"}], select_rows(preview))
+            # A NULL column is left out of its row; an empty select is an empty Response.
+            rows = select_rows(service.result("WS_ExecuteSelect", text_request(
+                "WS_ExecuteSelect", strQuery="SELECT USERMNAME AS COL1, USERID AS COL2 FROM USRUSERS WHERE USERID = 1")))
+            self.assertEqual([{"COL2": "1"}], rows)
+            self.assertEqual([], select_rows(service.result("WS_ExecuteSelect", text_request(
+                "WS_ExecuteSelect", strQuery="SELECT ID AS COL FROM AOZONES WHERE ID = -1"))))
+
+    def test_non_ascii_text_round_trips_byte_for_byte(self):
+        # The client writes each UTF-8 byte of "é" as one character reference.
+        for dialect, service in self.each():
+            name = "T%s&#195;&#169;" % dialect
+            service.result("WS_DoDatabaseWrite", text_request(
+                "WS_DoDatabaseWrite", strQuery="INSERT INTO AOZONES (ID, NAME) VALUES (77, '%s')" % name))
+            status, data = service.call("WS_ExecuteSelect", text_request(
+                "WS_ExecuteSelect", strQuery="SELECT NAME AS COL FROM AOZONES WHERE ID = 77"))
+            self.assertEqual(200, status)
+            # On the wire: UTF-8 of U+00C3 U+00A9; the client keeps one byte per character.
+            self.assertIn(b"\xc3\x83\xc2\xa9", data)
+            value = select_rows(ET.fromstring(data).find(".//" + q("WS_ExecuteSelectResult")))[0]["COL"]
+            self.assertEqual("T" + dialect + "é", value.encode("latin-1").decode("utf-8"))
+
+    def test_typed_selects_fill_rows_from_aliases(self):
+        search = {
+            "WS_ExecuteDigitalSelect": ("Digital_Table", "SELECT A.AdNumber as c1, 2.5 as C16, G.AdId AS C12, "
+                                        "round((H.ProdDeadline - SysDate)*24*60) as C47, 1 as Rank "
+                                        "FROM AoAdInfo A INNER JOIN AoAdRunSchedule G ON A.Id = G.AdId INNER JOIN "
+                                        "AoAdContent H ON A.Id = H.AdInfoId WHERE A.Id = 1000 ORDER BY G.Id",
+                                        "ADNUMBER", "A1000", 60),
+            "WS_ExecutePrePrintSelect": ("PrePrint_Table", "SELECT PreprintNumber AS C1, Sides AS C28, 1 AS Rank "
+                                         "FROM AOPREPRINTINFO", "PREPRINTNUMBER", "PP3000", 46),
+            "WS_ExecuteInternetSelect": ("Internet_Table", "SELECT CampaignNumber AS C7, ID AS C32, 1 AS RANK "
+                                         "FROM AOINCAMPAIGN", "CAMPAIGNNUMBER", "W4000", 41),
+        }
+        for dialect, service in self.each():
+            for op, (row_name, sql, key, value, width) in search.items():
+                result = service.result(op, text_request(op, strQuery=sql))
+                self.assertEqual(["errorCode", "isError"], [c.tag.split("}")[1] for c in result][:2]
+                                 if result.find(q("errorDescription")) is None else None)
+                rows = result.findall(q(row_name))
+                self.assertTrue(rows, op)
+                self.assertEqual(width, len(rows[0]), op)  # every element, NULL texts empty
+                self.assertEqual(value, rows[0].findtext(q(key)))
+                self.assertEqual("1", rows[0].findtext(q("RANK")))
+            digital = service.result("WS_ExecuteDigitalSelect", text_request(
+                "WS_ExecuteDigitalSelect", strQuery=search["WS_ExecuteDigitalSelect"][1]))
+            rows = digital.findall(q("Digital_Table"))
+            self.assertEqual(2, len(rows))  # the ad runs twice
+            self.assertEqual("2.5", rows[0].findtext(q("NUMCOLUMNS")))
+            self.assertEqual("", rows[0].findtext(q("PRODUCEDADDEPTH")))
+            self.assertEqual("0", rows[0].findtext(q("USERID")))
+            self.assertGreater(int(rows[0].findtext(q("DATEDIFFERENCE"))), 0)
+
+    def test_stored_procedures(self):
+        for dialect, service in self.each():
+            def call(name, values, outputs=1):
+                fields = [("procedureName", name)] + [("parameterValue", v) for v in values]
+                fields.append(("noOfOutputParams", str(outputs)))
+                # parameterValue precedes procedureName on the wire
+                fields = fields[1:-1] + [fields[0], fields[-1]]
+                return service.result("WS_ExecuteProcedureRequest", record_request(
+                    "WS_ExecuteProcedureRequest", "ExecuteProcedureReq", fields))
+
+            first = call("PI_KV_SHAPPSETTINGS", ["2", "161", "MaxResults", "O''Neil"])
+            row_id = first.find(q("parameters")).findtext(q("parameterValue"))
+            self.assertEqual("0", first.findtext(q("isError")))
+            again = call("PI_KV_SHAPPSETTINGS", ["2", "161", "MaxResults", "300"])
+            self.assertEqual(row_id, again.find(q("parameters")).findtext(q("parameterValue")))
+            call("PI_KV_SHAPPSETTINGS", ["DBNull", "163", "PrefsProofHeader1", "O''Neil"])
+            stored = service.sql("SELECT IFNULL(USERID,'null'), VARVALUE FROM SHAPPSETTINGS "
+                                 "WHERE VARNAME IN ('MaxResults','PrefsProofHeader1') ORDER BY ID")
+            expected_quote = "O'Neil" if dialect == "sqlserver" else "O''Neil"
+            self.assertEqual([["2", "300"], ["null", expected_quote]], stored)
+            self.assertIsNone(call("PI_KV_SHAPPSETTINGS", ["2", "161", "X", "1"], outputs=0).find(q("parameters")))
+            # A procedure's own failure is an error report, not a fault.
+            failed = call("PI_KV_SHAPPSETTINGS", ["x", "161", "Y", "1"])
+            self.assertEqual("1", failed.findtext(q("isError")))
+            self.assertIsNone(failed.find(q("parameters")))
+            for name, values, message in (("PX_NOSUCH", ["1"], "PX_NOSUCH"),
+                                          ("PI_KV_SHAPPSETTINGS", ["1", "2"], "takes 4 values")):
+                fields = [("parameterValue", v) for v in values] + [("procedureName", name)]
+                status, data = service.call("WS_ExecuteProcedureRequest", record_request(
+                    "WS_ExecuteProcedureRequest", "ExecuteProcedureReq", fields))
+                self.assertEqual(500, status)
+                self.assertIn(message, fault_of(data)[1])
+
+    def test_typed_requests(self):
+        for dialect, service in self.each():
+            def call(op, xsi_type, fields):
+                return service.result(op, record_request(op, xsi_type, fields))
+
+            proof = call("WS_SendMailForProofing", "SendMailProofRequest", [
+                ("adNumber", "A1000"), ("isPreprint", "0"), ("sides", "0"), ("toEmailIdList", "a@x.invalid"),
+                ("ccEmailIdList", "b@x.invalid"), ("strCustNum", ""), ("IsCustLinkLogin", "0")])
+            self.assertGreater(int(proof.findtext(q("m_nHistoryId"))), 0)
+            refused = call("WS_SendMailToCustomer", "SendMailCustomerRequest", [
+                ("appId", "1"), ("adNumber", "A1000"), ("isPreprint", "0"), ("sides", "1"), ("notes", ""),
+                ("toEmailIdList", "nobody")])
+            self.assertEqual("-7", refused.findtext(q("m_nHistoryId")))
+            rep = service.result("WS_SendMailToSalesRep", text_request(
+                "WS_SendMailToSalesRep", strXML="&lt;Mail&gt;hi&lt;/Mail&gt;"))
+            self.assertGreater(int(rep.findtext(q("m_nHistoryId"))), 0)
+            out = call("WS_SendMailToOutsourcer", "SendMailOutsourceRequest", [
+                ("appId", "1"), ("userId", "2"), ("adNumber", "A1001"), ("isPreprint", "0"),
+                ("isftpUploadSuccess", "1"), ("ToEmailId", "studio@x.invalid"), ("isInternet", "0")])
+            self.assertGreater(int(out.findtext(q("m_nHistoryId"))), 0)
+            mails = service.control("mails")
+            self.assertIn("a@x.invalid", mails)
+            self.assertIn("studio@x.invalid", mails)
+
+            reset = call("WS_ResetContactPersonPassword", "ResetPasswordRequest", [
+                ("arrContactPersonId", "12"), ("password", "secret"), ("bCorvexChangePassword", "false")])
+            self.assertEqual(["1"], [e.text for e in reset.findall(q("retVal"))])
+            self.assertNotIn("secret", "".join(sum(service.sql(
+                "SELECT PASSWORDHASH FROM KV_SERVICEPASSWORDRESETS"), [])))
+            restart = call("WS_HandleRestartAd", "RestartAdRequest", [
+                ("userId", "1"), ("AdInfoId", "1000"), ("NewStatusId", "1"), ("ActionId", "6"), ("IsPreprint", "0")])
+            self.assertGreater(int(restart.findtext(q("retVal"))), 0)
+            revert = call("WS_RevertStatus", "RevertStatusRequest", [("adInfoId", "1000"), ("preprintFlag", "0")])
+            self.assertGreater(int(revert.findtext(q("historyId"))), 0)
+            preflight = call("WS_DoCompPreflight", "CompPreflightRequest", [
+                ("componentId", "9"), ("applicationId", "1"), ("preflightStatus", "7")])
+            self.assertEqual("true", preflight.findtext(q("isUpdated")))
+            blob_fields = [("adNumber", "A1000"), ("IsDigital", "true"), ("IsInternet", "false"),
+                           ("InternalNotesId", "0"), ("IsUpdate", "true"), ("NotesId", "2"),
+                           ("Notes", "Call &#195;&#169;"), ("IsKVRequest", "true")]
+            call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
+            blob_fields[4] = ("IsUpdate", "false")
+            blob = call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
+            self.assertEqual("Call \u00c3\u00a9", blob.findtext(q("adKVOrderNotes")))
+            self.assertEqual("", blob.findtext(q("adOrderMsg")))
+
+
+class ShimTests(unittest.TestCase):
+    """The dialect functions, run on a bare database."""
+
+    def run_table(self, dialect, cases):
+        with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
+            db = kvsql.Database(":memory:", dialect, schema.read())
+        db.raw("INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERLNAME, LASTPASSWORDCHANGE) "
+               "VALUES (1, 'Admin', 'Ada', 'Lovelace', ?)", (kvsql.julian_from_datetime(
+                   kvsql.parse_date_text("2007-03-05 14:30:00")),))
+        for sql, expected in cases:
+            with self.subTest(dialect=dialect, sql=sql):
+                self.assertEqual(expected, [v for row in db.query(sql)[1] for v in row])
+
+    def test_oracle(self):
+        self.run_table("oracle", [
+            ("SELECT NVL(USERMNAME, 'x') FROM USRUSERS", ["x"]),
+            ("SELECT DECODE(USERID, 2, 'two', 1, 'one', 'other') FROM USRUSERS", ["one"]),
+            ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'yyyy-mm-dd hh24:mi:ss') FROM USRUSERS", ["2007-03-05 14:30:00"]),
+            ("SELECT TO_CHAR(TRUNC(LASTPASSWORDCHANGE), 'yyyy-mm-dd hh24:mi') FROM USRUSERS", ["2007-03-05 00:00"]),
+            ("SELECT round((TO_DATE('2007-03-06 14:30', 'yyyy-mm-dd hh24:mi') - LASTPASSWORDCHANGE)*24*60) FROM USRUSERS",
+             ["1440"]),
+            ("SELECT LASTPASSWORDCHANGE FROM USRUSERS", ["2007-03-05 14:30:00"]),
+            ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE < SYSDATE", ["1"]),
+            ("Select SYSDATE as COL from dual", [kvsql.format_date_value(kvsql.now_julian())]),
+            ("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'AOPAGETYPE' AND COLUMN_NAME = 'LEFTADTRIMMARGIN' ",
+             ["1"]),
+            ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'admin'", []),  # Oracle compares case-sensitively
+            ("SELECT USERFNAME||' '||USERLNAME FROM USRUSERS WHERE ROWNUM = 1", ["Ada Lovelace"]),
+            ("select * from (SELECT USERID AS C1, DENSE_RANK() over(order by USERID) as Rank FROM USRUSERS) "
+             "checktbl where Rank < = 5 order by Rank", ["1", "1"]),
+        ])
+
+    def test_sqlserver(self):
+        self.run_table("sqlserver", [
+            ("SELECT ISNULL(USERMNAME, 'x') FROM USRUSERS", ["x"]),
+            ("SELECT COALESCE(USERFNAME,'')  +' ' + COALESCE(USERMNAME, '') +' ' + USERLNAME FROM USRUSERS",
+             ["Ada  Lovelace"]),
+            ("SELECT USERID + 1 FROM USRUSERS", ["2"]),
+            ("SELECT Convert(varchar(20), LASTPASSWORDCHANGE, 120) FROM USRUSERS", ["2007-03-05 14:30:00"]),
+            ("SELECT CONVERT(VARCHAR(10), LASTPASSWORDCHANGE, 101) FROM USRUSERS", ["03/05/2007"]),
+            ("SELECT DATEDIFF(mi, LASTPASSWORDCHANGE, DATEADD(dd, 1, LASTPASSWORDCHANGE)) FROM USRUSERS", ["1440"]),
+            ("SELECT Convert(varchar(20), DATEADD(dd, 0, DATEDIFF(dd, 0, LASTPASSWORDCHANGE)), 120) FROM USRUSERS",
+             ["2007-03-05 00:00:00"]),
+            ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE > '03-04-2007'", ["1"]),
+            ("SELECT COUNT(*) FROM USRUSERS WITH (NOLOCK) WHERE LASTPASSWORDCHANGE < GETDATE()", ["1"]),
+            ("SELECT TOP 1 LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'admin'", ["Admin"]),  # case-insensitive
+            ("SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON A.ID = B.ID "
+             "AND A.NAME = 'DOUBLETRUCKPAGEGUTTER' AND B.NAME = 'AOPAGETYPE' ", ["1"]),
+        ])
+
+    def test_unsupported_and_unknown_statements_name_themselves(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
+            db = kvsql.Database(":memory:", "oracle", schema.read())
+        for sql, part in (("SELECT X FROM NOSUCHTABLE", "NOSUCHTABLE"),
+                          ("SELECT a.x FROM usrusers a, aozones b WHERE a.userid = b.id(+)", "(+)"),
+                          ("SELECT 'open", "string")):
+            with self.subTest(sql=sql):
+                with self.assertRaises(kvsql.SqlError) as caught:
+                    db.query(sql)
+                self.assertIn(part, str(caught.exception))
+
+
+class FaultAndHookTests(BothDialects):
+    SELECT = text_request("WS_ExecuteSelect", strQuery="SELECT ID AS COL FROM AOZONES WHERE ID = 1")
+
+    def tearDown(self):
+        for service in self.services.values():
+            service.control("fault/clear")
+
+    def test_statement_errors_are_faults_and_logged(self):
+        for dialect, service in self.each():
+            for op in ("WS_ExecuteSelect", "WS_ExecuteDigitalSelect", "WS_DoDatabaseWrite", "WS_GetPreview"):
+                status, data = service.call(op, text_request(op, strQuery="SELECT X FROM NOSUCHTABLE"))
+                self.assertEqual(500, status, op)
+                code, text = fault_of(data)
+                self.assertEqual("soap:Server", code)
+                self.assertIn("NOSUCHTABLE", text)
+            self.assertIn("NOSUCHTABLE", service.log()[-1][-1])
+
+    def test_request_log_keeps_order_user_and_values(self):
+        service = self.services["oracle"]
+        service.control("log/clear")
+        service.call("WS_ExecuteSelect", self.SELECT)
+        service.call("WS_ExecuteProcedureRequest", record_request(
+            "WS_ExecuteProcedureRequest", "ExecuteProcedureReq",
+            [("parameterValue", "a\tb"), ("parameterValue", "DBNull"), ("procedureName", "PX_NONE")]))
+        log = service.log()
+        self.assertEqual(["1", "WS_ExecuteSelect", "Kestrovan", "SELECT ID AS COL FROM AOZONES WHERE ID = 1", "ok"],
+                         log[0])
+        self.assertEqual(["2", "WS_ExecuteProcedureRequest", "Kestrovan", "PX_NONE", "a\\tb", "DBNull"], log[1][:6])
+
+    def test_fault_modes(self):
+        service = self.services["sqlserver"]
+        service.control("fault", op="WS_ExecuteSelect", mode="http500", count="1")
+        self.assertEqual((500, b""), service.call("WS_ExecuteSelect", self.SELECT))
+        self.assertEqual(200, service.call("WS_ExecuteSelect", self.SELECT)[0])  # count wore off
+        service.control("fault", op="*", mode="http404")
+        self.assertEqual(404, service.call("WS_UserLogon", text_request(
+            "WS_UserLogon", strUser="admin", strPassword="admin"))[0])
+        service.control("fault/clear")
+        service.control("fault", op="WS_ExecuteSelect", mode="soapfault")
+        status, data = service.call("WS_ExecuteSelect", self.SELECT)
+        self.assertEqual((500, "soap:Server"), (status, fault_of(data)[0]))
+        service.control("fault", op="WS_ExecuteSelect", mode="delay", seconds="0.6")
+        started = time.monotonic()
+        self.assertEqual(200, service.call("WS_ExecuteSelect", self.SELECT)[0])
+        self.assertGreaterEqual(time.monotonic() - started, 0.6)
+        service.control("fault", op="WS_ExecuteProcedureRequest", mode="iserror")
+        result = service.result("WS_ExecuteProcedureRequest", record_request(
+            "WS_ExecuteProcedureRequest", "ExecuteProcedureReq",
+            [("parameterValue", "1"), ("parameterValue", "161"), ("parameterValue", "A"), ("parameterValue", "B"),
+             ("procedureName", "PI_KV_SHAPPSETTINGS"), ("noOfOutputParams", "1")]))
+        self.assertEqual(("1", None), (result.findtext(q("isError")), result.find(q("parameters"))))
+        # A truncated answer announces its full length and ends early.
+        service.control("fault", op="WS_ExecuteSelect", mode="truncate")
+        body = envelope(self.SELECT)
+        with socket.create_connection(("127.0.0.1", service.port), timeout=10) as raw:
+            raw.sendall(("POST %s HTTP/1.1\r\nHost: x\r\nContent-Length: %d\r\n"
+                         "SOAPAction: \"KestrovanVelt/WS_ExecuteSelect\"\r\n\r\n" % (service.path, len(body))).encode()
+                        + body)
+            answer = b""
+            while True:
+                chunk = raw.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        head, _, rest = answer.partition(b"\r\n\r\n")
+        length = int(re.search(rb"Content-Length: (\d+)", head).group(1))
+        self.assertLess(len(rest), length)
+        # Bad settings are refused.
+        for form in ({"op": "WS_ExecuteSelect", "mode": "iserror"}, {"op": "WS_Nothing", "mode": "http500"},
+                     {"op": "*", "mode": "explode"}):
+            status, _ = service.post("/_test/fault", urllib.parse.urlencode(form).encode())
+            self.assertEqual(400, status, form)
+
+    def test_bad_input_gets_a_fault_or_400_and_service_goes_on(self):
+        service = self.services["oracle"]
+        good = envelope(self.SELECT)
+        other_header = '<x:Other xmlns:x="urn:other" SOAP-ENV:mustUnderstand="1"/>'
+        cases = [
+            ("malformed XML", good[:-20], '"KestrovanVelt/WS_ExecuteSelect"', 500, "soap:Client"),
+            ("unknown action", good, '"KestrovanVelt/WS_DropEverything"', 500, "soap:Client"),
+            ("action of an operation never called", good, '"KestrovanVelt/WS_GetVersionInfo"', 500, "soap:Client"),
+            ("no action", good, None, 500, "soap:Client"),
+            ("action and body differ", good, '"KestrovanVelt/WS_DoDatabaseWrite"', 500, "soap:Client"),
+            ("unknown must-understand header", envelope(self.SELECT, other_header),
+             '"KestrovanVelt/WS_ExecuteSelect"', 500, "soap:MustUnderstand"),
+            ("document type", b'<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "b">]>' + good[40:],
+             '"KestrovanVelt/WS_ExecuteSelect"', 500, "soap:Client"),
+            ("not SOAP", b"<html/>", '"KestrovanVelt/WS_ExecuteSelect"', 500, "soap:VersionMismatch"),
+            ("oversize", b"<x>" + b"a" * (9 * 1024 * 1024) + b"</x>", '"KestrovanVelt/WS_ExecuteSelect"', 400,
+             "soap:Client"),
+        ]
+        for name, body, action, status, code in cases:
+            with self.subTest(name):
+                headers = {"Content-Type": "text/xml"}
+                if action:
+                    headers["SOAPAction"] = action
+                got_status, data = service.post(service.path, body, headers)
+                self.assertEqual((status, code), (got_status, fault_of(data)[0]))
+        with socket.create_connection(("127.0.0.1", service.port), timeout=10) as raw:
+            raw.sendall(b"POST / HTTP/1.1\r\nHost: x\r\nSOAPAction: \"KestrovanVelt/WS_IsOracleDSN\"\r\n\r\n")
+            self.assertIn(b" 400 ", raw.recv(4096).split(b"\r\n")[0] + b" ")
+        self.assertEqual(200, service.call("WS_ExecuteSelect", self.SELECT)[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

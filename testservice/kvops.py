@@ -1,0 +1,256 @@
+"""The eighteen operations the client calls, over the SQLite database."""
+
+import hashlib
+import hmac
+import os
+import threading
+
+import kvprocs
+import kvrows
+import kvsql
+from kvsoap import SoapFault, element, error_report, escape_text
+
+OPERATIONS = (
+    "WS_UserLogon", "WS_IsOracleDSN", "WS_ExecuteSelect", "WS_ExecuteInternetSelect",
+    "WS_ExecuteDigitalSelect", "WS_ExecutePrePrintSelect", "WS_DoDatabaseWrite", "WS_GetPreview",
+    "WS_SendMailForProofing", "WS_SendMailToSalesRep", "WS_SendMailToCustomer",
+    "WS_SendMailToOutsourcer", "WS_ResetContactPersonPassword", "WS_HandleRestartAd",
+    "WS_RevertStatus", "WS_DoCompPreflight", "WS_ExecuteProcedureRequest", "WS_GetAdBlobData",
+)
+
+# Results derived from the service's error report (isError can be set on them).
+REPORTING = {
+    "WS_ExecuteInternetSelect", "WS_ExecuteDigitalSelect", "WS_ExecutePrePrintSelect",
+    "WS_ResetContactPersonPassword", "WS_HandleRestartAd", "WS_RevertStatus",
+    "WS_DoCompPreflight", "WS_ExecuteProcedureRequest", "WS_GetAdBlobData",
+}
+
+# The log-on answer's return codes.
+LOGON_OK, LOGON_WRONG, LOGON_REFUSED = 0, 1, 2
+
+# Mail history id for an address the mail server refuses.
+MAIL_RECIPIENT_NOT_FOUND = -7
+
+BLOB_TEXTS = ("adOrderMsg", "adProdComment", "adKVProdComment", "adOrderNotes",
+              "adKVOrderNotes", "adOrderInvText", "adContentText", "adManusText")
+# NotesId of an update -> the text it replaces.
+BLOB_NOTES = {1: "adKVProdComment", 2: "adKVOrderNotes", 3: "adOrderNotes"}
+
+PBKDF2_ROUNDS = 20000
+
+
+def hash_password(password, salt=None):
+    salt = salt or os.urandom(16)
+    digest = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, PBKDF2_ROUNDS)
+    return "pbkdf2_sha256$%d$%s$%s" % (PBKDF2_ROUNDS, salt.hex(), digest.hex())
+
+
+def check_password(password, stored):
+    try:
+        scheme, rounds, salt, digest = (stored or "").split("$")
+    except ValueError:
+        return False
+    if scheme != "pbkdf2_sha256":
+        return False
+    candidate = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), bytes.fromhex(salt), int(rounds))
+    return hmac.compare_digest(candidate.hex(), digest)
+
+
+def result_xml(names, rows):
+    """The result XML of a select: Response, one Table per row, one element
+    per column; a NULL leaves its element out, as the real service does."""
+    out = ["<Response>"]
+    for row in rows:
+        out.append("<Table>")
+        for name, value in zip(names, row):
+            if value is not None:
+                out.append("<%s>%s</%s>" % (name, escape_text(value), name))
+        out.append("</Table>")
+    out.append("</Response>")
+    return "".join(out)
+
+
+class Service:
+    def __init__(self, db, dialect, canned):
+        self.db = db
+        self.dialect = dialect
+        self.canned = dict((kvsql.normalise(k), v) for k, v in canned.items())
+        self.lock = threading.Lock()
+
+    # ------------------------------------------------------------ helpers
+
+    def add_canned(self, sql, names, rows):
+        with self.lock:
+            self.canned[kvsql.normalise(sql)] = (list(names), [list(r) for r in rows])
+
+    def _select(self, sql):
+        if sql is None:
+            raise SoapFault("Client", "strQuery is missing")
+        with self.lock:
+            canned = self.canned.get(kvsql.normalise(sql))
+        if canned is not None:
+            return canned
+        try:
+            return self.db.query(sql)
+        except kvsql.SqlError as error:
+            raise SoapFault("Server", "Statement failed: %s. Statement: %s" % (error, sql))
+
+    def _record(self, table, **columns):
+        names = ", ".join(columns)
+        marks = ", ".join("?" for _ in columns)
+        self.db.raw("INSERT INTO %s (%s) VALUES (%s)" % (table, names, marks), tuple(columns.values()))
+        return self.db.raw("SELECT last_insert_rowid()")[0][0]
+
+    # ------------------------------------------------------------ operations
+
+    def WS_UserLogon(self, request):
+        user = request.text("strUser") or ""
+        password = request.text("strPassword") or ""
+        rows = self.db.raw("SELECT LOGINNAME, PASSWORDHASH, LOGINDISABLEDFLAG FROM USRUSERS "
+                           "WHERE LOWER(LOGINNAME) = LOWER(?)", (user,))
+        if not rows or not check_password(password, rows[0][1]):
+            return [element("m_nRetCode", str(LOGON_WRONG))]
+        if rows[0][2]:
+            return [element("m_nRetCode", str(LOGON_REFUSED))]
+        return [element("m_nRetCode", str(LOGON_OK)), element("m_strUser", rows[0][0])]
+
+    def WS_IsOracleDSN(self, request):
+        return "true" if self.dialect == "oracle" else "false"
+
+    def WS_ExecuteSelect(self, request):
+        names, rows = self._select(request.text("strQuery"))
+        return [element("m_strXML", result_xml(names, rows))]
+
+    def WS_GetPreview(self, request):
+        names, rows = self._select(request.text("strQuery"))
+        return [element("m_strXML", result_xml(names, rows))]
+
+    def _typed_select(self, request):
+        row_element, layout = kvrows.TYPED_SELECTS[request.operation]
+        names, rows = self._select(request.text("strQuery"))
+        try:
+            typed = kvrows.typed_rows(layout, names, rows)
+        except kvrows.RowValueError as error:
+            raise SoapFault("Server", str(error))
+        out = error_report()
+        for fields in typed:
+            out.append(element(row_element, [element(name, value) for name, value in fields]))
+        return out
+
+    WS_ExecuteDigitalSelect = _typed_select
+    WS_ExecutePrePrintSelect = _typed_select
+    WS_ExecuteInternetSelect = _typed_select
+
+    def WS_DoDatabaseWrite(self, request):
+        sql = request.text("strQuery")
+        if sql is None:
+            raise SoapFault("Client", "strQuery is missing")
+        try:
+            self.db.execute(sql)
+        except kvsql.SqlError as error:
+            raise SoapFault("Server", "Statement failed: %s. Statement: %s" % (error, sql))
+        return [element("m_bUpdate", "true")]
+
+    def _mail(self, request, to, cc=(), bcc=(), ad_number=None, body=None):
+        history = self._record("KV_SERVICEMAILS", OPERATION=request.operation, ADNUMBER=ad_number,
+                               TOLIST=";".join(a or "" for a in to), CCLIST=";".join(a or "" for a in cc),
+                               BCCLIST=";".join(a or "" for a in bcc), BODY=body)
+        if any("@" not in (address or "") for address in list(to) + list(cc) + list(bcc)):
+            return MAIL_RECIPIENT_NOT_FOUND
+        return history
+
+    def WS_SendMailForProofing(self, request):
+        record = request.record()
+        history = self._mail(request, request.texts("toEmailIdList", record), request.texts("ccEmailIdList", record),
+                             request.texts("bccEmailIdList", record), request.text("adNumber", record),
+                             request.text("notes", record))
+        return [element("m_nHistoryId", str(history))]
+
+    def WS_SendMailToSalesRep(self, request):
+        xml = request.text("strXML")
+        if xml is None:
+            raise SoapFault("Client", "strXML is missing")
+        return [element("m_nHistoryId", str(self._mail(request, ["sales-rep@localhost"], body=xml)))]
+
+    def WS_SendMailToCustomer(self, request):
+        record = request.record()
+        history = self._mail(request, request.texts("toEmailIdList", record), request.texts("ccEmailIdList", record),
+                             request.texts("bccEmailIdList", record), request.text("adNumber", record),
+                             request.text("notes", record))
+        return [element("m_nHistoryId", str(history))]
+
+    def WS_SendMailToOutsourcer(self, request):
+        record = request.record()
+        history = self._mail(request, [request.text("ToEmailId", record)], ad_number=request.text("adNumber", record),
+                             body=request.text("manualcomments", record))
+        return [element("m_nHistoryId", str(history))]
+
+    def WS_ResetContactPersonPassword(self, request):
+        record = request.record()
+        ids = request.texts("arrContactPersonId", record)
+        password = request.text("password", record) or ""
+        out = error_report()
+        for contact in ids:
+            self._record("KV_SERVICEPASSWORDRESETS", CONTACTPERSONID=contact, PASSWORDHASH=hash_password(password),
+                         CORVEXCHANGE=1 if request.flag("bCorvexChangePassword", record) else 0)
+            out.append(element("retVal", "1"))
+        return out
+
+    def _action(self, request, ad, status, comment):
+        return self._record("KV_SERVICEACTIONS", OPERATION=request.operation, ADID=ad, STATUSID=status,
+                            USERID=request.text("userId", request.record()), COMMENTS=comment)
+
+    def WS_HandleRestartAd(self, request):
+        record = request.record()
+        history = self._action(request, request.text("AdInfoId", record), request.number("NewStatusId", record),
+                               request.text("Comments", record))
+        return error_report() + [element("retVal", str(history))]
+
+    def WS_RevertStatus(self, request):
+        record = request.record()
+        history = self._action(request, str(request.number("adInfoId", record)), None, None)
+        return error_report() + [element("historyId", str(history)), element("statusId", "1")]
+
+    def WS_DoCompPreflight(self, request):
+        record = request.record()
+        history = self._action(request, str(request.number("componentId", record)),
+                               request.number("preflightStatus", record), request.text("actionName", record))
+        return error_report() + [element("isUpdated", "true"), element("historyId", str(history))]
+
+    def WS_ExecuteProcedureRequest(self, request):
+        record = request.record()
+        name = request.text("procedureName", record)
+        values = request.texts("parameterValue", record)
+        wanted = request.number("noOfOutputParams", record)
+        context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
+        try:
+            outputs = kvprocs.run(context, name or "", values)
+        except KeyError:
+            raise SoapFault("Server", "Unknown stored procedure: %s" % name)
+        except ValueError as error:
+            raise SoapFault("Server", str(error))
+        except kvprocs.ProcedureError as error:
+            return error_report(True, "%s: %s" % (name, error), 1)
+        out = error_report()
+        for output_name, value in outputs[:max(wanted, 0)]:
+            out.append(element("parameters", [element("parameterName", output_name),
+                                              element("parameterValue", value)]))
+        return out
+
+    def WS_GetAdBlobData(self, request):
+        record = request.record()
+        ad_number = request.text("adNumber", record)
+        internet = 1 if request.flag("IsInternet", record) else 0
+        where = "ADNUMBER = ? AND ISINTERNET = ?"
+        if request.flag("IsUpdate", record):
+            column = BLOB_NOTES.get(request.number("NotesId", record))
+            if column is None:
+                return error_report(True, "NotesId %d names no text" % request.number("NotesId", record), 1)
+            if not self.db.raw("SELECT 1 FROM KV_SERVICEADTEXTS WHERE " + where, (ad_number, internet)):
+                self.db.raw("INSERT INTO KV_SERVICEADTEXTS (ADNUMBER, ISINTERNET) VALUES (?, ?)", (ad_number, internet))
+            self.db.raw("UPDATE KV_SERVICEADTEXTS SET %s = ? WHERE %s" % (column.upper(), where),
+                        (request.text("Notes", record) or "", ad_number, internet))
+        rows = self.db.raw("SELECT %s FROM KV_SERVICEADTEXTS WHERE %s" % (", ".join(BLOB_TEXTS), where),
+                           (ad_number, internet))
+        texts = rows[0] if rows else ("",) * len(BLOB_TEXTS)
+        return error_report() + [element(name, value or "") for name, value in zip(BLOB_TEXTS, texts)]

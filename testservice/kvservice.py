@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""Local stand-in for the ad-production web service, for tests and demo runs.
+
+    python3 kvservice.py --port 0 --db FILE --dialect oracle|sqlserver [--seed demo]
+
+Prints its URL as the first line of standard output and answers until SIGTERM.
+
+Test hooks, loopback only, on the same port:
+    GET  /_test/log            request log, one line per call (tab-separated,
+                               fields escaped): seq, operation, header user,
+                               SQL or procedure, values..., outcome
+    POST /_test/log/clear
+    POST /_test/fault          op=NAME|*&mode=http500|http404|soapfault|delay|
+                               truncate|iserror[&count=N][&seconds=S]
+    POST /_test/fault/clear
+    POST /_test/canned         sql=...&columns=A,B&row=a1<TAB>b1&row=...
+    POST /_test/sql            sql=... : runs it on SQLite directly (setup and
+                               checks); answers rows as tab-separated lines
+    GET  /_test/mails          recorded mails
+"""
+
+import argparse
+import http.server
+import ipaddress
+import os
+import signal
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import kvops  # noqa: E402
+import kvsoap  # noqa: E402
+import kvsql  # noqa: E402
+
+MAX_BODY = 8 * 1024 * 1024
+# What we still read (and throw away) of an oversize body before answering,
+# so the client sees the answer rather than a reset connection.
+MAX_DRAIN = 64 * 1024 * 1024
+READ_TIMEOUT = 30
+FAULT_MODES = ("http500", "http404", "soapfault", "delay", "truncate", "iserror")
+
+
+def escape_field(text):
+    return (text or "").replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
+
+
+class Hooks:
+    """Request log and fault injection, shared by all handler threads."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.log = []
+        self.faults = {}
+
+    def add_log(self, operation, user, text, values, outcome):
+        with self.lock:
+            entry = [str(len(self.log) + 1), operation, user or "", text or ""] + list(values) + [outcome]
+            self.log.append(entry)
+
+    def log_text(self):
+        with self.lock:
+            return "".join("\t".join(escape_field(f) for f in entry) + "\n" for entry in self.log)
+
+    def set_fault(self, op, mode, count, seconds):
+        with self.lock:
+            self.faults[op] = {"mode": mode, "count": count, "seconds": seconds}
+
+    def take_fault(self, op):
+        """The fault for this call, if any; counted faults wear off."""
+        with self.lock:
+            key = op if op in self.faults else ("*" if "*" in self.faults else None)
+            if key is None:
+                return None
+            fault = self.faults[key]
+            if fault["count"] > 0:
+                fault["count"] -= 1
+                if fault["count"] == 0:
+                    del self.faults[key]
+            return dict(fault)
+
+
+def request_summary(request):
+    """SQL or procedure text and the values of a call, for the request log."""
+    if request.element is None:
+        return "", []
+    for name in ("strQuery", "strXML"):
+        text = request.text(name)
+        if text is not None:
+            return text, []
+    record = request.element.find("{%s}objRequest" % kvsoap.SERVICE_NS)
+    if record is None:
+        return "", ["%s=%s" % (child.tag.split("}")[-1], child.text or "") for child in request.element]
+    if request.operation == "WS_ExecuteProcedureRequest":
+        return request.text("procedureName", record) or "", request.texts("parameterValue", record)
+    return "", ["%s=%s" % (child.tag.split("}")[-1], child.text or "") for child in record]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KVWebService/1.0"
+    sys_version = ""
+
+    def setup(self):
+        http.server.BaseHTTPRequestHandler.setup(self)
+        self.connection.settimeout(READ_TIMEOUT)
+
+    def log_message(self, fmt, *args):
+        sys.stderr.write("%s %s\n" % (time.strftime("%H:%M:%S"), fmt % args))
+
+    # ------------------------------------------------------------ plumbing
+
+    def _send(self, status, body, content_type="text/xml; charset=utf-8", truncate=False):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body[: len(body) // 2] if truncate else body)
+        self.wfile.flush()
+        self.close_connection = True
+
+    def _fault(self, fault):
+        self._send(fault.http_status, kvsoap.fault_envelope(fault.code, fault.text))
+
+    def _read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            raise kvsoap.SoapFault("Client", "Chunked requests are not accepted", 400)
+        length = self.headers.get("Content-Length")
+        try:
+            length = int(length)
+        except (TypeError, ValueError):
+            raise kvsoap.SoapFault("Client", "The request has no valid Content-Length", 400)
+        if length < 0:
+            raise kvsoap.SoapFault("Client", "The request has no valid Content-Length", 400)
+        if length > MAX_BODY:
+            if length <= MAX_DRAIN:
+                remaining = length
+                while remaining > 0:
+                    chunk = self.rfile.read(min(remaining, 1 << 16))
+                    if not chunk:
+                        break
+                    remaining -= len(chunk)
+            raise kvsoap.SoapFault("Client", "The request is larger than %d bytes" % MAX_BODY, 400)
+        body = self.rfile.read(length)
+        if len(body) != length:
+            raise kvsoap.SoapFault("Client", "The request ended early", 400)
+        return body
+
+    # ------------------------------------------------------------ SOAP
+
+    def do_POST(self):
+        if self.path.startswith("/_test/"):
+            return self._control()
+        service = self.server.service
+        hooks = self.server.hooks
+        try:
+            body = self._read_body()
+            request = kvsoap.parse_request(body, self.headers.get("SOAPAction"), kvops.OPERATIONS)
+        except kvsoap.SoapFault as fault:
+            sys.stderr.write("rejected request: %s\n" % fault.text)
+            hooks.add_log("", "", "", [], "rejected: " + fault.text)
+            return self._fault(fault)
+        except OSError:
+            self.close_connection = True
+            return
+        text, values = request_summary(request)
+        injected = hooks.take_fault(request.operation)
+        if injected is not None:
+            mode = injected["mode"]
+            if mode == "delay":
+                time.sleep(injected["seconds"])
+            elif mode in ("http500", "http404"):
+                hooks.add_log(request.operation, request.user, text, values, "injected " + mode)
+                status = 500 if mode == "http500" else 404
+                return self._send(status, b"", "text/html")
+            elif mode == "soapfault":
+                hooks.add_log(request.operation, request.user, text, values, "injected soapfault")
+                return self._fault(kvsoap.SoapFault("Server", "Injected fault for %s" % request.operation))
+        try:
+            result = getattr(service, request.operation)(request)
+            if injected is not None and injected["mode"] == "iserror":
+                result = kvsoap.error_report(True, "Injected error for %s" % request.operation, 1)
+            answer = kvsoap.envelope(request.operation, result)
+        except kvsoap.SoapFault as fault:
+            sys.stderr.write("%s fault: %s\n" % (request.operation, fault.text))
+            hooks.add_log(request.operation, request.user, text, values, "fault: " + fault.text)
+            return self._fault(fault)
+        except Exception as error:  # a slip in the service itself: say so, keep serving
+            sys.stderr.write("%s failed: %r\n" % (request.operation, error))
+            hooks.add_log(request.operation, request.user, text, values, "fault: %r" % error)
+            return self._fault(kvsoap.SoapFault("Server", "Internal error: %r" % error))
+        hooks.add_log(request.operation, request.user, text, values,
+                      "injected " + injected["mode"] if injected else "ok")
+        self._send(200, answer, truncate=injected is not None and injected["mode"] == "truncate")
+
+    def do_GET(self):
+        if self.path.startswith("/_test/"):
+            return self._control()
+        self._send(405, b"POST SOAP requests here\n", "text/plain")
+
+    # ------------------------------------------------------------ test hooks
+
+    def _control(self):
+        try:
+            peer = ipaddress.ip_address(self.client_address[0])
+        except ValueError:
+            peer = None
+        if peer is None or not peer.is_loopback:
+            return self._send(403, b"loopback only\n", "text/plain")
+        try:
+            form = {}
+            if self.command == "POST":
+                form = urllib.parse.parse_qs(self._read_body().decode("utf-8"), keep_blank_values=True)
+            answer = self._control_answer(urllib.parse.urlparse(self.path).path, form)
+        except kvsoap.SoapFault as fault:
+            return self._send(fault.http_status, (fault.text + "\n").encode("utf-8"), "text/plain")
+        except (ValueError, KeyError, kvsql.SqlError) as error:
+            return self._send(400, ("%s\n" % error).encode("utf-8"), "text/plain")
+        except Exception as error:  # the sqlite3 errors of /_test/sql among them
+            return self._send(400, ("%s\n" % error).encode("utf-8"), "text/plain")
+        self._send(200, answer.encode("utf-8"), "text/plain; charset=utf-8")
+
+    def _control_answer(self, path, form):
+        hooks = self.server.hooks
+        service = self.server.service
+        one = lambda name, default=None: form.get(name, [default])[0]  # noqa: E731
+        if path == "/_test/log" and self.command == "GET":
+            return hooks.log_text()
+        if path == "/_test/log/clear" and self.command == "POST":
+            with hooks.lock:
+                hooks.log.clear()
+            return "ok\n"
+        if path == "/_test/fault" and self.command == "POST":
+            op = one("op")
+            mode = one("mode")
+            if op != "*" and op not in kvops.OPERATIONS:
+                raise ValueError("unknown operation: %s" % op)
+            if mode not in FAULT_MODES:
+                raise ValueError("unknown fault mode: %s" % mode)
+            if mode == "iserror" and op not in kvops.REPORTING:
+                raise ValueError("%s carries no error report" % op)
+            hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")))
+            return "ok\n"
+        if path == "/_test/fault/clear" and self.command == "POST":
+            with hooks.lock:
+                hooks.faults.clear()
+            return "ok\n"
+        if path == "/_test/canned" and self.command == "POST":
+            columns = [c for c in one("columns", "").split(",") if c]
+            rows = [row.split("\t") for row in form.get("row", [])]
+            service.add_canned(one("sql"), columns, rows)
+            return "ok\n"
+        if path == "/_test/sql" and self.command == "POST":
+            result = service.db.raw(one("sql"))
+            if isinstance(result, int):
+                return "%d\n" % result
+            return "".join("\t".join(escape_field("" if v is None else kvsql.format_number(v)
+                                                  if isinstance(v, (int, float)) else str(v)) for v in row) + "\n"
+                           for row in result)
+        if path == "/_test/mails" and self.command == "GET":
+            rows = service.db.raw("SELECT ID, OPERATION, ADNUMBER, TOLIST, CCLIST, BCCLIST, BODY FROM KV_SERVICEMAILS")
+            return "".join("\t".join(escape_field("" if v is None else str(v)) for v in row) + "\n" for row in rows)
+        raise kvsoap.SoapFault("Client", "unknown test hook %s %s" % (self.command, path), 404)
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def load_canned():
+    import canned
+    return canned.ANSWERS
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Local ad-production web service for tests")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--db", required=True, help="SQLite file (made when missing)")
+    parser.add_argument("--dialect", choices=("oracle", "sqlserver"), required=True)
+    parser.add_argument("--seed", choices=("demo",), help="fill an empty database with demo data")
+    args = parser.parse_args(argv)
+
+    with open(os.path.join(HERE, "schema.sql"), encoding="utf-8") as schema:
+        schema_text = schema.read()
+    try:
+        db = kvsql.Database(args.db, args.dialect, schema_text)
+    except kvsql.SqlError as error:
+        sys.stderr.write("kvservice: %s\n" % error)
+        return 2
+    if args.seed == "demo":
+        import seed_demo
+        seed_demo.seed(db)
+    service = kvops.Service(db, args.dialect, load_canned())
+
+    server = Server(("127.0.0.1", args.port), Handler)
+    server.service = service
+    server.hooks = Hooks()
+
+    def stop(signum, frame):
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    host, port = server.server_address[:2]
+    sys.stdout.write("http://%s:%d/WebService%%202.0/KVWebservice.asmx\n" % (host, port))
+    sys.stdout.flush()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        server.server_close()
+        db.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

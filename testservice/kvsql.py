@@ -1,0 +1,758 @@
+"""SQL side of the local ad-production service.
+
+The client sends Oracle or SQL Server text; this module rewrites the few
+constructs SQLite lacks, registers the dialect functions, runs the statement
+and shapes the rows the way the real databases name and format them.
+
+Dates are stored as Julian day numbers (REAL), so that Oracle's
+"date - SYSDATE" arithmetic, comparisons and ordering work unchanged.
+"""
+
+import datetime
+import math
+import re
+import sqlite3
+import threading
+
+JULIAN_UNIX_EPOCH = 2440587.5
+# SQL Server turns the integer 0 into 1900-01-01 wherever a date is expected.
+JULIAN_1900 = 2415020.5
+JULIAN_2100 = 2488069.5
+
+
+class SqlError(Exception):
+    """A statement the service cannot run; the message names what failed."""
+
+
+# ---------------------------------------------------------------- dates
+
+def julian_from_datetime(value):
+    delta = value - datetime.datetime(1970, 1, 1)
+    return JULIAN_UNIX_EPOCH + delta.total_seconds() / 86400.0
+
+
+def datetime_from_julian(value):
+    seconds = round((float(value) - JULIAN_UNIX_EPOCH) * 86400.0)
+    return datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=seconds)
+
+
+_DATE_PATTERNS = (
+    "%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
+    "%m-%d-%Y %H:%M:%S", "%m-%d-%Y", "%m/%d/%Y %H:%M:%S", "%m/%d/%Y",
+    "%Y/%m/%d %H:%M:%S", "%Y/%m/%d",
+)
+
+
+def parse_date_text(text):
+    text = text.strip()
+    for pattern in _DATE_PATTERNS:
+        try:
+            return datetime.datetime.strptime(text, pattern)
+        except ValueError:
+            continue
+    return None
+
+
+def to_julian(value):
+    """A stored or computed date (Julian number, date text, or SQL Server's
+    small integers counted from 1900) as a Julian number; None when it is none."""
+    if value is None:
+        return None
+    if isinstance(value, (int, float)):
+        if abs(value) < 1000000:
+            return JULIAN_1900 + value
+        return float(value)
+    if isinstance(value, str):
+        parsed = parse_date_text(value)
+        if parsed is None:
+            raise SqlError("not a date: '%s'" % value)
+        return julian_from_datetime(parsed)
+    return None
+
+
+def now_julian():
+    return julian_from_datetime(datetime.datetime.now().replace(microsecond=0))
+
+
+_ORACLE_FORMAT = re.compile(r"yyyy|yy|mm|dd|hh24|hh12|hh|mi|ss|mon|day|am|pm|.", re.I | re.S)
+
+
+def oracle_format(moment, fmt):
+    out = []
+    for token in _ORACLE_FORMAT.findall(fmt):
+        low = token.lower()
+        if low == "yyyy":
+            out.append("%04d" % moment.year)
+        elif low == "yy":
+            out.append("%02d" % (moment.year % 100))
+        elif low == "mm":
+            out.append("%02d" % moment.month)
+        elif low == "dd":
+            out.append("%02d" % moment.day)
+        elif low == "hh24":
+            out.append("%02d" % moment.hour)
+        elif low in ("hh", "hh12"):
+            out.append("%02d" % ((moment.hour + 11) % 12 + 1))
+        elif low == "mi":
+            out.append("%02d" % moment.minute)
+        elif low == "ss":
+            out.append("%02d" % moment.second)
+        elif low == "mon":
+            out.append(moment.strftime("%b").upper())
+        elif low == "day":
+            out.append(moment.strftime("%A").upper())
+        elif low in ("am", "pm"):
+            out.append("AM" if moment.hour < 12 else "PM")
+        else:
+            out.append(token)
+    return "".join(out)
+
+
+def oracle_parse(text, fmt):
+    pattern = []
+    for token in _ORACLE_FORMAT.findall(fmt):
+        low = token.lower()
+        pattern.append({"yyyy": "%Y", "yy": "%y", "mm": "%m", "dd": "%d", "hh24": "%H",
+                        "hh": "%I", "hh12": "%I", "mi": "%M", "ss": "%S", "mon": "%b",
+                        "am": "%p", "pm": "%p"}.get(low, token.replace("%", "%%")))
+    try:
+        return datetime.datetime.strptime(text.strip(), "".join(pattern))
+    except ValueError:
+        raise SqlError("date '%s' does not match the format '%s'" % (text, fmt))
+
+
+# SQL Server CONVERT styles the client uses (and a few neighbours).
+_SQLSERVER_STYLES = {
+    1: "%m/%d/%y", 101: "%m/%d/%Y", 102: "%Y.%m.%d", 103: "%d/%m/%Y", 110: "%m-%d-%Y",
+    111: "%Y/%m/%d", 112: "%Y%m%d", 108: "%H:%M:%S", 120: "%Y-%m-%d %H:%M:%S",
+    121: "%Y-%m-%d %H:%M:%S.000", 23: "%Y-%m-%d", 126: "%Y-%m-%dT%H:%M:%S",
+}
+
+
+def format_date_value(julian):
+    return datetime_from_julian(julian).strftime("%Y-%m-%d %H:%M:%S")
+
+
+# ---------------------------------------------------------------- functions
+
+def _fn_to_char(value, fmt=None):
+    if value is None:
+        return None
+    if fmt is not None and re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I):
+        return oracle_format(datetime_from_julian(to_julian(value)), fmt)
+    return format_number(value) if isinstance(value, (int, float)) else str(value)
+
+
+def _fn_to_date(value, fmt=None):
+    if value is None:
+        return None
+    if isinstance(value, (int, float)):
+        return float(value)
+    if fmt is None:
+        return to_julian(value)
+    return julian_from_datetime(oracle_parse(value, fmt))
+
+
+def _fn_trunc(value, fmt=None):
+    if value is None:
+        return None
+    if isinstance(value, str):
+        value = to_julian(value)
+        return math.floor(value + 0.5) - 0.5
+    if fmt is not None or (isinstance(value, float) and 1.0e6 < value < 1.0e7):
+        return math.floor(value + 0.5) - 0.5
+    return int(value)
+
+
+def _fn_decode(*args):
+    if len(args) < 3:
+        raise SqlError("DECODE needs at least three arguments")
+    subject = args[0]
+    pairs = args[1:]
+    for index in range(0, len(pairs) - 1, 2):
+        if pairs[index] == subject or (pairs[index] is None and subject is None):
+            return pairs[index + 1]
+    return pairs[-1] if len(pairs) % 2 == 1 else None
+
+
+def _fn_instr(text, part):
+    if text is None or part is None:
+        return None
+    return str(text).find(str(part)) + 1
+
+
+def _fn_convert(type_name, value, style=None):
+    if value is None:
+        return None
+    kind = type_name.lower()
+    if kind.startswith(("varchar", "nvarchar", "char", "nchar")):
+        size = re.search(r"\((\d+)\)", kind)
+        if isinstance(value, float) and value > 1.0e6 and style is not None:
+            moment = datetime_from_julian(value)
+            text = moment.strftime(_SQLSERVER_STYLES.get(int(style), "%Y-%m-%d %H:%M:%S"))
+        elif isinstance(value, (int, float)):
+            text = format_number(value)
+        else:
+            text = str(value)
+        return text[: int(size.group(1))] if size else text
+    if kind in ("datetime", "date", "smalldatetime"):
+        if isinstance(value, str) and style is not None and int(style) in _SQLSERVER_STYLES:
+            try:
+                moment = datetime.datetime.strptime(value.strip(), _SQLSERVER_STYLES[int(style)])
+                return julian_from_datetime(moment)
+            except ValueError:
+                pass
+        julian = to_julian(value)
+        return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
+    if kind in ("int", "bigint", "smallint", "tinyint"):
+        return int(float(value))
+    if kind.startswith(("float", "real", "decimal", "numeric")):
+        return float(value)
+    raise SqlError("CONVERT to %s is not supported" % type_name)
+
+
+_DATE_PARTS = {
+    "year": "yy", "yy": "yy", "yyyy": "yy", "month": "mm", "mm": "mm", "m": "mm",
+    "day": "dd", "dd": "dd", "d": "dd", "hour": "hh", "hh": "hh", "minute": "mi",
+    "mi": "mi", "n": "mi", "second": "ss", "ss": "ss", "s": "ss",
+}
+
+
+def _fn_datediff(part, start, end):
+    if start is None or end is None:
+        return None
+    unit = _DATE_PARTS.get(part.lower())
+    first = datetime_from_julian(to_julian(start))
+    last = datetime_from_julian(to_julian(end))
+    if unit == "yy":
+        return last.year - first.year
+    if unit == "mm":
+        return (last.year - first.year) * 12 + last.month - first.month
+    if unit == "dd":
+        return (last.date() - first.date()).days
+    # SQL Server counts boundaries crossed, so cut both to the unit first.
+    cut = {"hh": 3600, "mi": 60, "ss": 1}.get(unit)
+    if cut is None:
+        raise SqlError("DATEDIFF part %s is not supported" % part)
+    epoch = datetime.datetime(1900, 1, 1)
+    return int((last - epoch).total_seconds() // cut - (first - epoch).total_seconds() // cut)
+
+
+def _fn_dateadd(part, amount, value):
+    if amount is None or value is None:
+        return None
+    unit = _DATE_PARTS.get(part.lower())
+    julian = to_julian(value)
+    factor = {"dd": 1.0, "hh": 1 / 24.0, "mi": 1 / 1440.0, "ss": 1 / 86400.0}.get(unit)
+    if factor is not None:
+        return julian + float(amount) * factor
+    moment = datetime_from_julian(julian)
+    months = int(amount) * (12 if unit == "yy" else 1)
+    if unit not in ("yy", "mm"):
+        raise SqlError("DATEADD part %s is not supported" % part)
+    month = moment.month - 1 + months
+    year = moment.year + month // 12
+    month = month % 12 + 1
+    day = min(moment.day, [31, 29 if year % 4 == 0 and (year % 100 or year % 400 == 0) else 28,
+                           31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1])
+    return julian_from_datetime(moment.replace(year=year, month=month, day=day))
+
+
+def _fn_nvl(value, fallback):
+    return fallback if value is None else value
+
+
+def register_functions(connection):
+    connection.create_function("KV_NOW", 0, now_julian)
+    connection.create_function("GETDATE", 0, now_julian)
+    connection.create_function("TO_CHAR", 1, _fn_to_char)
+    connection.create_function("TO_CHAR", 2, _fn_to_char)
+    connection.create_function("TO_DATE", 1, _fn_to_date)
+    connection.create_function("TO_DATE", 2, _fn_to_date)
+    connection.create_function("TO_NUMBER", 1, lambda v: None if v is None else float(v))
+    connection.create_function("TRUNC", 1, _fn_trunc)
+    connection.create_function("TRUNC", 2, _fn_trunc)
+    connection.create_function("NVL", 2, _fn_nvl)
+    connection.create_function("KV_ISNULL", 2, _fn_nvl)
+    connection.create_function("DECODE", -1, _fn_decode)
+    connection.create_function("INSTR", 2, _fn_instr)
+    connection.create_function("LEN", 1, lambda v: None if v is None else len(str(v).rstrip(" ")))
+    connection.create_function("KV_CONVERT", 2, _fn_convert)
+    connection.create_function("KV_CONVERT", 3, _fn_convert)
+    connection.create_function("DATEDIFF", 3, _fn_datediff)
+    connection.create_function("DATEADD", 3, _fn_dateadd)
+
+
+# ---------------------------------------------------------------- tokens
+
+_TOKEN = re.compile(r"""
+    (?P<ws>\s+)
+  | (?P<comment>--[^\n]*|/\*.*?\*/)
+  | (?P<string>[Nn]?'(?:[^']|'')*')
+  | (?P<quoted>"[^"]*"|\[[^\]]*\])
+  | (?P<number>\d+\.?\d*(?:[eE][-+]?\d+)?|\.\d+)
+  | (?P<word>[A-Za-z_#@$][A-Za-z0-9_#@$]*)
+  | (?P<op><>|!=|<=|>=|\|\||\(\+\)|[-+*/%=<>(),.;:!|&^~?])
+""", re.X | re.S)
+
+
+class Token:
+    __slots__ = ("kind", "text")
+
+    def __init__(self, kind, text):
+        self.kind = kind
+        self.text = text
+
+    def is_word(self, *words):
+        return self.kind == "word" and self.text.upper() in words
+
+    def __repr__(self):
+        return "%s:%r" % (self.kind, self.text)
+
+
+def tokenize(sql):
+    tokens = []
+    position = 0
+    while position < len(sql):
+        match = _TOKEN.match(sql, position)
+        if match is None:
+            if sql[position] == "'":
+                raise SqlError("unterminated string literal")
+            raise SqlError("unexpected character %r" % sql[position])
+        kind = match.lastgroup
+        tokens.append(Token(kind, match.group(kind)))
+        position = match.end()
+    return tokens
+
+
+def _significant(tokens, index, step):
+    index += step
+    while 0 <= index < len(tokens) and tokens[index].kind in ("ws", "comment"):
+        index += step
+    return index
+
+
+def _join_split_operators(tokens):
+    # The client writes "Rank < = 100"; both real databases take it.
+    out = []
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        if token.kind == "op" and token.text in ("<", ">", "!"):
+            nxt = _significant(tokens, index, 1)
+            if nxt < len(tokens) and tokens[nxt].kind == "op" and (
+                    tokens[nxt].text == "=" or (token.text == "<" and tokens[nxt].text == ">")):
+                out.append(Token("op", token.text + tokens[nxt].text))
+                index = nxt + 1
+                continue
+        out.append(token)
+        index += 1
+    return out
+
+
+def _matching_paren(tokens, open_index):
+    depth = 0
+    for index in range(open_index, len(tokens)):
+        if tokens[index].kind == "op" and tokens[index].text == "(":
+            depth += 1
+        elif tokens[index].kind == "op" and tokens[index].text == ")":
+            depth -= 1
+            if depth == 0:
+                return index
+    raise SqlError("unbalanced parentheses")
+
+
+def _select_end(tokens, start):
+    """Index just after the select statement beginning at `start`: the closing
+    parenthesis that encloses it, a UNION at its own depth, or the end."""
+    depth = 0
+    for index in range(start, len(tokens)):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            if depth == 0:
+                return index
+            depth -= 1
+        elif depth == 0 and (token.is_word("UNION", "INTERSECT", "EXCEPT", "MINUS")
+                             or (token.kind == "op" and token.text == ";")):
+            return index
+    return len(tokens)
+
+
+def _add_limits(tokens, limits):
+    # Insert from the back so that earlier positions stay valid.
+    for position, count in sorted(limits, key=lambda item: item[0], reverse=True):
+        tokens[position:position] = [Token("ws", " "), Token("word", "LIMIT"), Token("ws", " "),
+                                     Token("number", str(count)), Token("ws", " ")]
+    return tokens
+
+
+def _rewrite_top(tokens):
+    limits = []
+    index = 0
+    while index < len(tokens):
+        if tokens[index].is_word("SELECT"):
+            after = _significant(tokens, index, 1)
+            if after < len(tokens) and tokens[after].is_word("DISTINCT", "ALL"):
+                after = _significant(tokens, after, 1)
+            if after < len(tokens) and tokens[after].is_word("TOP"):
+                count_index = _significant(tokens, after, 1)
+                count = tokens[count_index].text
+                if tokens[count_index].kind == "op" and count == "(":
+                    close = _matching_paren(tokens, count_index)
+                    count = "".join(t.text for t in tokens[count_index + 1:close]).strip()
+                    count_index = close
+                if not count.isdigit():
+                    raise SqlError("TOP with a non-constant count is not supported")
+                for k in range(after, count_index + 1):
+                    tokens[k] = Token("ws", " ")
+                limits.append((_select_end(tokens, index), int(count)))
+        index += 1
+    return _add_limits(tokens, limits)
+
+
+def _rewrite_rownum(tokens):
+    limits = []
+    for index, token in enumerate(tokens):
+        if not token.is_word("ROWNUM"):
+            continue
+        op_index = _significant(tokens, index, 1)
+        value_index = _significant(tokens, op_index, 1)
+        if value_index >= len(tokens) or tokens[value_index].kind != "number":
+            raise SqlError("this use of ROWNUM is not supported")
+        op = tokens[op_index].text
+        value = int(tokens[value_index].text)
+        count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1}.get(op)
+        if count is None:
+            raise SqlError("this use of ROWNUM is not supported")
+        tokens[index] = Token("number", "1")
+        tokens[op_index] = Token("op", "=")
+        tokens[value_index] = Token("number", "1")
+        # The limit belongs to the select that owns this WHERE.
+        depth = 0
+        start = 0
+        for back in range(index, -1, -1):
+            t = tokens[back]
+            if t.kind == "op" and t.text == ")":
+                depth += 1
+            elif t.kind == "op" and t.text == "(":
+                depth -= 1
+            elif depth <= 0 and t.is_word("SELECT"):
+                start = back
+                break
+        limits.append((_select_end(tokens, start), count))
+    return _add_limits(tokens, limits)
+
+
+def _rewrite_function_keyword_args(tokens):
+    """CONVERT(type, x[, style]) -> KV_CONVERT('type', x, style); the date part
+    of DATEDIFF/DATEADD becomes a text so SQLite does not take it for a column."""
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        if token.is_word("CONVERT", "DATEDIFF", "DATEADD"):
+            open_index = _significant(tokens, index, 1)
+            if open_index < len(tokens) and tokens[open_index].text == "(":
+                first = _significant(tokens, open_index, 1)
+                end = first
+                depth = 0
+                while end < len(tokens):
+                    t = tokens[end]
+                    if t.text == "(":
+                        depth += 1
+                    elif t.text == ")":
+                        if depth == 0:
+                            break
+                        depth -= 1
+                    elif t.text == "," and depth == 0:
+                        break
+                    end += 1
+                argument = "".join(t.text for t in tokens[first:end]).strip()
+                tokens[first:end] = [Token("string", "'" + argument.replace("'", "''") + "'")]
+                if token.is_word("CONVERT"):
+                    tokens[index] = Token("word", "KV_CONVERT")
+        index += 1
+    return tokens
+
+
+def _is_operand_end(token):
+    return token.kind in ("string", "number", "word", "quoted") or token.text == ")"
+
+
+def _rewrite_string_plus(tokens):
+    """SQL Server joins texts with '+'. Within one run of '+'-joined operands,
+    when any operand is a text literal, every '+' of that run becomes '||'."""
+    # Group '+' operators by (paren depth, expression run); a run is broken by
+    # commas, keywords and comparison operators at its own depth.
+    depth = 0
+    runs = {}
+    run_id = {}
+    counter = 0
+    current = {}
+    breakers = {"SELECT", "FROM", "WHERE", "AND", "OR", "ON", "AS", "WHEN", "THEN", "ELSE",
+                "END", "SET", "VALUES", "BY", "HAVING", "IN", "LIKE", "NOT", "IS", "JOIN",
+                "UNION", "CASE"}
+    for index, token in enumerate(tokens):
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+            current[depth] = None
+            continue
+        if token.kind == "op" and token.text == ")":
+            current.pop(depth, None)
+            depth -= 1
+            continue
+        if token.kind in ("ws", "comment"):
+            continue
+        if (token.kind == "op" and token.text in (",", "=", "<", ">", "<=", ">=", "<>", "!=", ";")) \
+                or (token.kind == "word" and token.text.upper() in breakers):
+            current[depth] = None
+            continue
+        if current.get(depth) is None:
+            counter += 1
+            current[depth] = counter
+        run = current[depth]
+        run_id[index] = run
+        runs.setdefault(run, {"plus": [], "text": False})
+        if token.kind == "op" and token.text == "+":
+            runs[run]["plus"].append(index)
+        elif token.kind == "string":
+            runs[run]["text"] = True
+    # A run whose operand is a parenthesised text expression counts as text too.
+    for run in runs.values():
+        if run["text"]:
+            for index in run["plus"]:
+                tokens[index] = Token("op", "||")
+    return tokens
+
+
+_DATE_LITERAL = re.compile(r"^'(\d{1,2}[-/]\d{1,2}[-/]\d{4}|\d{4}-\d{2}-\d{2})( \d{1,2}:\d{2}(:\d{2})?)?'$")
+
+
+def _rewrite_date_literals(tokens):
+    """SQL Server compares date columns with date texts such as '03-05-2007';
+    in conditions those texts become the stored Julian numbers."""
+    in_condition = False
+    previous = None
+    for index, token in enumerate(tokens):
+        if token.kind in ("ws", "comment"):
+            continue
+        if token.is_word("WHERE", "ON", "HAVING", "WHEN"):
+            in_condition = True
+        elif token.is_word("SET", "VALUES", "SELECT", "GROUP", "ORDER"):
+            in_condition = False
+        elif in_condition and token.kind == "string" and previous is not None and (
+                (previous.kind == "op" and previous.text in ("=", "<", ">", "<=", ">=", "<>", "!="))
+                or previous.is_word("BETWEEN", "AND")):
+            if _DATE_LITERAL.match(token.text):
+                moment = parse_date_text(token.text[1:-1])
+                if moment is not None:
+                    tokens[index] = Token("number", repr(julian_from_datetime(moment)))
+        previous = token
+    return tokens
+
+
+def translate(sql, dialect):
+    """The statement as SQLite runs it."""
+    tokens = _join_split_operators(tokenize(sql))
+    for index, token in enumerate(tokens):
+        if token.kind == "op" and token.text == "(+)":
+            raise SqlError("Oracle outer-join markers (+) are not supported")
+        if token.kind == "string" and token.text[:1] in "Nn":
+            tokens[index] = Token("string", token.text[1:])
+        if token.is_word("SYSDATE"):
+            nxt = _significant(tokens, index, 1)
+            if not (nxt < len(tokens) and tokens[nxt].text == "("):
+                tokens[index] = Token("word", "KV_NOW()")
+        if token.is_word("MINUS"):
+            tokens[index] = Token("word", "EXCEPT")
+        if token.is_word("ISNULL"):
+            # ISNULL is an operator in SQLite; SQL Server's function gets another name.
+            tokens[index] = Token("word", "KV_ISNULL")
+    if dialect == "oracle":
+        tokens = _rewrite_rownum(tokens)
+    else:
+        # WITH (NOLOCK) and bare (NOLOCK) table hints.
+        cleaned = []
+        index = 0
+        while index < len(tokens):
+            token = tokens[index]
+            if token.is_word("WITH") or (token.text == "("):
+                probe = index
+                if token.is_word("WITH"):
+                    probe = _significant(tokens, index, 1)
+                if probe < len(tokens) and tokens[probe].text == "(":
+                    inner = _significant(tokens, probe, 1)
+                    close = _significant(tokens, inner, 1)
+                    if inner < len(tokens) and tokens[inner].is_word("NOLOCK") and \
+                            close < len(tokens) and tokens[close].text == ")":
+                        cleaned.append(Token("ws", " "))
+                        index = close + 1
+                        continue
+            cleaned.append(token)
+            index += 1
+        tokens = _rewrite_top(cleaned)
+        tokens = _rewrite_string_plus(tokens)
+        tokens = _rewrite_date_literals(tokens)
+    tokens = _rewrite_function_keyword_args(tokens)
+    return "".join(token.text for token in tokens)
+
+
+def normalise(sql):
+    """Whitespace-normalised, case-folded form: the key of canned answers."""
+    return " ".join(sql.split()).lower()
+
+
+# ---------------------------------------------------------------- values
+
+def format_number(value):
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, int):
+        return str(value)
+    if isinstance(value, float):
+        if value.is_integer() and abs(value) < 1e15:
+            return str(int(value))
+        return repr(value)
+    return str(value)
+
+
+_XML_NAME = re.compile(r"^[A-Za-z_][A-Za-z0-9_.\-]*$")
+
+
+def encode_column_name(name):
+    """Column names that are no XML names are spelled the way .NET's data set
+    spells them (each odd character as _xHHHH_)."""
+    if _XML_NAME.match(name):
+        return name
+    out = []
+    for position, char in enumerate(name):
+        if char.isalnum() and char.isascii() and not (position == 0 and char.isdigit()) or char == "_":
+            out.append(char)
+        else:
+            out.append("_x%04X_" % ord(char))
+    return "".join(out)
+
+
+class StoredDate(float):
+    """A value read from a column declared DATE."""
+
+
+def _stored_date(raw):
+    try:
+        return StoredDate(float(raw))
+    except ValueError:
+        return raw.decode("utf-8", "replace")
+
+
+class Database:
+    """One SQLite file with the dialect shim; statements run one at a time."""
+
+    def __init__(self, path, dialect, schema_text):
+        self.path = path
+        self.dialect = dialect
+        self.lock = threading.RLock()
+        self.connection = sqlite3.connect(path, check_same_thread=False,
+                                          detect_types=sqlite3.PARSE_DECLTYPES,
+                                          isolation_level=None)
+        # A column declared DATE that is selected as it stands comes back as a
+        # date; computed values keep their own form.
+        sqlite3.register_converter("DATE", _stored_date)
+        sqlite3.register_converter("DATETIME", _stored_date)
+        self.connection.execute("PRAGMA foreign_keys = OFF")
+        register_functions(self.connection)
+        self._create(schema_text)
+
+    def _create(self, schema_text):
+        existing = self.connection.execute(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()
+        if existing:
+            row = self.connection.execute("SELECT DIALECT FROM KV_SERVICEMETA").fetchone()
+            if row and row[0] != self.dialect:
+                raise SqlError("the database %s was made for %s, not %s" % (self.path, row[0], self.dialect))
+        else:
+            if self.dialect == "sqlserver":
+                # SQL Server compares texts without regard to case by default.
+                schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
+            self.connection.executescript(schema_text)
+            self.connection.execute("CREATE TABLE KV_SERVICEMETA (DIALECT TEXT)")
+            self.connection.execute("INSERT INTO KV_SERVICEMETA VALUES (?)", (self.dialect,))
+            self.connection.executescript(_CATALOG_VIEWS)
+
+    def close(self):
+        with self.lock:
+            self.connection.close()
+
+    def query(self, sql):
+        """Runs a select: (column names as the database names them, rows)."""
+        translated = translate(sql, self.dialect)
+        with self.lock:
+            try:
+                cursor = self.connection.execute(translated)
+                rows = cursor.fetchall()
+            except sqlite3.Error as error:
+                raise SqlError(str(error))
+            except SqlError:
+                raise
+            except (ValueError, TypeError, OverflowError) as error:
+                raise SqlError("a value did not convert: %s" % error)
+        if cursor.description is None:
+            raise SqlError("the statement returned no result set")
+        names = []
+        unnamed = 0
+        for column in cursor.description:
+            name = column[0]
+            if self.dialect == "oracle":
+                name = name.upper()
+            elif not _XML_NAME.match(name) and not re.match(r"^\w+$", name):
+                unnamed += 1
+                name = "Column%d" % unnamed
+            names.append(encode_column_name(name))
+        return names, [[self._shape(value) for value in row] for row in rows]
+
+    @staticmethod
+    def _shape(value):
+        if value is None:
+            return None
+        if isinstance(value, StoredDate) or (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
+            # Dates computed by SYSDATE, TO_DATE, TRUNC and the like are
+            # Julian numbers too; no other value of this schema comes near.
+            return format_date_value(value)
+        if isinstance(value, bytes):
+            return value.decode("latin-1")
+        if isinstance(value, (int, float)):
+            return format_number(value)
+        return str(value)
+
+    def execute(self, sql):
+        """Runs a write; returns the number of rows it touched."""
+        translated = translate(sql, self.dialect)
+        with self.lock:
+            try:
+                cursor = self.connection.execute(translated)
+            except sqlite3.Error as error:
+                raise SqlError(str(error))
+            except (ValueError, TypeError, OverflowError) as error:
+                raise SqlError("a value did not convert: %s" % error)
+            return cursor.rowcount
+
+    def raw(self, sql, params=()):
+        """Plain SQLite access for seeds, procedures and test hooks."""
+        with self.lock:
+            cursor = self.connection.execute(sql, params)
+            return cursor.fetchall() if cursor.description else cursor.rowcount
+
+
+# Dictionary views the client probes for optional columns, in both dialects.
+_CATALOG_VIEWS = """
+CREATE TABLE DUAL (DUMMY TEXT);
+INSERT INTO DUAL VALUES ('X');
+CREATE VIEW USER_TAB_COLUMNS AS
+  SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME
+  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table';
+CREATE VIEW SYSOBJECTS AS
+  SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m WHERE m.type = 'table';
+CREATE VIEW SYSCOLUMNS AS
+  SELECT m.rowid AS ID, UPPER(p.name) AS NAME
+  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table';
+"""

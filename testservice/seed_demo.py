@@ -1,0 +1,209 @@
+"""Demo data: a small production department.
+
+Users (login / password): admin / admin (every right, both groups),
+jdoe / demo and msmith / demo (artists of one group each), and olduser, whose
+login is disabled. Two production groups, every lookup table, the settings a
+first start reads, and a few print ads, preprints and internet ads.
+
+Texts the client wrote reach the database one character per UTF-8 byte (see
+kvsoap.py), so non-ASCII demo texts are stored that way too (`client_text`).
+"""
+
+import kvops
+import kvsql
+
+CLIENT_FUNCTIONS = (1, 3, 4, 6, 8, 9, 10, 11, 12, 13)  # function group 83
+DB_VERSION = 240
+CLIENT_VERSION = (2, 10, 6)
+
+
+def client_text(text):
+    return text.encode("utf-8").decode("latin-1")
+
+
+def date(text):
+    return kvsql.julian_from_datetime(kvsql.parse_date_text(text))
+
+
+def _rows(db, table, columns, rows):
+    marks = ", ".join("?" for _ in columns)
+    for row in rows:
+        db.raw("INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(columns), marks), tuple(row))
+
+
+def seed(db):
+    """Fills an empty database; a database that already holds users is left alone."""
+    if db.raw("SELECT COUNT(*) FROM USRUSERS")[0][0]:
+        return
+    with db.lock:
+        db.raw("BEGIN")
+        try:
+            _seed(db)
+            db.raw("COMMIT")
+        except Exception:
+            db.raw("ROLLBACK")
+            raise
+
+
+def _seed(db):
+    now = kvsql.now_julian()
+    _rows(db, "USRUSERS", ("USERID", "LOGINNAME", "USERFNAME", "USERMNAME", "USERLNAME", "JOBFUNCTIONID",
+                           "SALESTEAMNAMEID", "EMAILADDRESS", "LOGINDISABLEDFLAG", "LASTPASSWORDCHANGE",
+                           "PASSWORDHASH"), [
+        (1, "admin", "Ada", None, "Admin", 1, 1, "admin@example.invalid", 0, now, kvops.hash_password("admin")),
+        (2, "jdoe", "John", "Q", "Doe", 2, 1, "jdoe@example.invalid", 0, now, kvops.hash_password("demo")),
+        (3, "msmith", "Mary", None, client_text("Sm\u00f8rgrav"), 2, 2, "msmith@example.invalid", 0, now,
+         kvops.hash_password("demo")),
+        (4, "olduser", "Otto", None, "Old", 2, 2, None, 1, now, kvops.hash_password("demo")),
+        (5, "rep", "Rita", None, "Rep", 3, 1, "rep@example.invalid", 0, now, kvops.hash_password("demo")),
+    ])
+    _rows(db, "SALESTEAMNAME", ("SALESTEAMID", "TEAMNAME"), [(1, "Display"), (2, "Classified")])
+
+    # Rights: administrators get every function, artists all but 12 and 13
+    # (the second through their user group).
+    _rows(db, "USRACCESSLIST", ("ID", "NAME"), [(1, "Production administrators"), (2, "Production artists")])
+    _rows(db, "USRPROGFUNCTION2ACL", ("FUNCTIONGRPID", "FUNCTIONID", "ACCESSLISTID"),
+          [(83, f, 1) for f in CLIENT_FUNCTIONS] + [(83, f, 2) for f in CLIENT_FUNCTIONS if f not in (12, 13)]
+          + [(12, 1, 2)])
+    _rows(db, "USRACCESSLISTUSER", ("ACCESSLISTID", "USERID"), [(1, 1), (2, 2)])
+    _rows(db, "USRGROUPUSERS", ("GROUPID", "USERID"), [(7, 3), (7, 4)])
+    _rows(db, "USRACCESSLISTGRP", ("ACCESSLISTID", "GROUPID"), [(2, 7)])
+    _rows(db, "KV_USER_AD_ACCESS", ("USERID", "ACCESSINTERNETAD"), [(1, 1), (2, 1)])
+
+    _rows(db, "VERSIONNUMBERS", ("ID", "NAME", "CURRENTVALUE"), [(1, "CORVEX", DB_VERSION)])
+    _rows(db, "KV_VERSIONS", ("ID", "MAJORVERSION", "MINORVERSION", "MINORMINORVERSION"), [(1,) + CLIENT_VERSION])
+
+    # Production groups and what each one works on.
+    _rows(db, "PRODUCTIONGROUP", ("ID", "NAME", "PRIORITY"), [(1, "Display Ads", 1), (2, "Classified", 2)])
+    _rows(db, "KV_PRODGROUPUSERS", ("PRODUCTIONGROUPID", "USERID"), [(1, 1), (2, 1), (1, 2), (2, 3), (2, 4), (1, 5)])
+    for group in (1, 2):
+        _rows(db, "KV_PRODGROUPPRODUCT", ("PRODUCTIONGROUPID", "PRODUCTID"), [(group, 1), (group, 2)])
+        _rows(db, "KV_PRODGROUPPLACEMENT", ("PRODUCTIONGROUPID", "PLACEMENTID"), [(group, 1), (group, 2)])
+        _rows(db, "KV_PRODGROUPPRODMETHOD", ("PRODUCTIONGROUPID", "PRODMETHODID"), [(group, 1), (group, 2)])
+        _rows(db, "KV_PRODGROUPADTYPE", ("PRODUCTIONGROUPID", "ADTYPEID"), [(group, 1), (group, 2)])
+        _rows(db, "KV_PRODGROUPADPOSITION", ("PRODUCTIONGROUPID", "ADPOSITIONID"), [(group, 1), (group, 2)])
+        _rows(db, "KV_PRODGROUPCAMPAIGNTYPE", ("PRODUCTIONGROUPID", "CAMPAIGNTYPEID"), [(group, 1)])
+        _rows(db, "KV_PRODGROUPUNITTYPE", ("PRODUCTIONGROUPID", "INTERNETUNITID"), [(group, 1), (group, 2)])
+    _rows(db, "KV_MAINTAINENCESETTINGS", ("PRODGROUPID", "ADSCENARIOID", "COMPSCENARIOID"), [(1, 1, 2)])
+
+    # Lookup tables.
+    _rows(db, "AOADPRODSTATUS", ("ID", "NAME", "RGBCOLOR", "DISALLOWMANUALSETTING"), [
+        (1, "New", "16777215", 0), (2, "In Production", "65535", 0), (3, "Proof Sent", "16776960", 0),
+        (4, "Approved", "65280", 0), (5, "Final", "8421504", 1)])
+    _rows(db, "AOADORDERSTATUS", ("ID", "NAME", "MEANING"), [(1, "Booked", "B"), (2, "Quote", "Q"), (3, "Killed", "K")])
+    _rows(db, "AOZONES", ("ID", "NAME"), [(1, "City"), (2, "North")])
+    _rows(db, "AOEDITIONS", ("ID", "NAME"), [(1, "Morning"), (2, "Weekend")])
+    _rows(db, "AOPRODUCTS", ("ID", "NAME"), [(1, "Daily Courier"), (2, "Sunday Courier")])
+    _rows(db, "AOPLACEMENTS", ("ID", "NAME"), [(1, "General News"), (2, "Sports")])
+    _rows(db, "AOADPOSITIONS", ("ID", "NAME"), [(1, "Top Right"), (2, "Bottom Left")])
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1)])
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
+        (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
+    _rows(db, "AOCOLORS", ("ID", "NAME", "COLORCOUNT"), [(1, "Black", 1), (2, "Full Colour", 4)])
+    _rows(db, "AOCOLUMNDEF", ("ID", "COLUMNWIDTH", "GUTTERWIDTH", "UNITMEASURE"), [(1, 2340, 180, 1)])
+    _rows(db, "AOADTYPE", ("ID", "NAME", "ADTEMPLATEID"), [(1, "Display", 1), (2, "Classified Display", 1)])
+    _rows(db, "AOADTYPEDEFINITION", ("ID", "ADWIDTHUNITTYPE", "COLUMNDEFID"), [(1, 1, 1), (2, 1, 1)])
+    _rows(db, "AOPAGETYPE", ("ID", "NAME", "UNITMEASURE", "TOPMARGIN", "BOTTOMMARGIN", "LEFTMARGIN", "RIGHTMARGIN",
+                             "DOUBLETRUCKPAGEGUTTER", "TOPADTRIMMARGIN", "BOTTOMADTRIMMARGIN", "LEFTADTRIMMARGIN",
+                             "RIGHTADTRIMMARGIN", "TOPBLEEDTRIMMARGIN", "BOTTOMBLEEDTRIMMARGIN",
+                             "LEFTBLEEDTRIMMARGIN", "RIGHTBLEEDTRIMMARGIN"),
+          [(1, "Broadsheet", 1, 0.5, 0.5, 0.5, 0.5, 1.0, 0.1, 0.1, 0.1, 0.1, 0.125, 0.125, 0.125, 0.125)])
+    _rows(db, "AOPREPRINTTYPES", ("ID", "NAME", "UNITMEASURE"), [(1, "Flyer", 1), (2, "Booklet", 1)])
+    _rows(db, "AOPREPRINTCOLORS", ("ID", "NAME"), [(1, "Black"), (2, "Four Colour")])
+    _rows(db, "KV_PREPRINTSIZE", ("TYPEID", "WIDTH", "HEIGHT"), [(1, 210, 297)])
+    _rows(db, "AOORDERROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Read Only")])
+    _rows(db, "KV_ATTRIBUTE", ("ID", "NAME"), [(1, "Logo"), (2, "Photo")])
+    _rows(db, "KV_COMPONENTSTATUS", ("ID", "NAME", "RGBCOLOR", "DESCRIPTION"),
+          [(1, "New", "16777215", "Imported"), (2, "Approved", "65280", "Ready to use")])
+    _rows(db, "KV_GRAPHICTYPE", ("ID", "NAME", "PCEXTENSION", "ISASSET"),
+          [(1, "EPS", "eps", 1), (2, "PDF", "pdf", 1), (3, "JPEG", "jpg", 1), (4, "InDesign", "indd", 0)])
+    _rows(db, "KV_PRODUCTIONCOMPLEXITY", ("ID", "NAME"), [(1, "Simple"), (2, "Medium"), (3, "Complex")])
+    _rows(db, "CFINCAMPAIGNCATEGORY", ("ID", "NAME"), [(1, "Retail")])
+    _rows(db, "CFINCAMPAIGNTYPE", ("ID", "NAME"), [(1, "Banner")])
+    _rows(db, "CFINPAGE", ("ID", "NAME"), [(1, "Home")])
+    _rows(db, "CFINSECTION", ("ID", "NAME"), [(1, "News")])
+    _rows(db, "CFINUNITTYPE", ("ID", "NAME", "WIDTH", "HEIGHT"), [(1, "Leaderboard", 728, 90), (2, "Rectangle", 300, 250)])
+    _rows(db, "CFINCONTENTTYPE", ("ID", "NAME"), [(1, "Image"), (2, "Flash")])
+
+    _seed_settings(db)
+    _seed_ads(db)
+
+
+def _setting(db, program, name, value, user=None, group=None):
+    db.raw("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (?, ?, ?, ?)",
+           (user, program, name, value))
+    if group is not None:
+        setting = db.raw("SELECT last_insert_rowid()")[0][0]
+        db.raw("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) VALUES (?, ?)",
+               (group, setting))
+
+
+def _seed_settings(db):
+    # Application-wide (163).
+    for name, value in (("PrefsEnableInternetAd", "1"), ("PrefsAppTimeLeftOn", "1"), ("PrefsAppShowPriority", "1"),
+                        ("PrefsIsGlobalMaxResultCheck", "0"), ("PrefsGlobalMaxResults", "500"),
+                        ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
+                        ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0")):
+        _setting(db, 163, name, value)
+    # Per production group: production settings (161) and component preferences (162).
+    for group, folder in ((1, "Display"), (2, "Classified")):
+        for name, value in (("RootPath", "S:\\Ads\\" + folder), ("AdFolderStruct", "%Y\\%m\\%d"),
+                            ("Application", "InDesign"), ("Template", "S:\\Templates\\" + folder + ".indt"),
+                            ("ProofSentStatus", "Proof Sent"), ("ProofApprovedStatus", "Approved"),
+                            ("PrefsOpenAdStatus", "In Production"), ("PrefsRestartAdStatus", "New"),
+                            ("PrefsProofFormat", "PDF")):
+            _setting(db, 161, name, value, group=group)
+        for name, value in (("PrefsCompFileServPath", "S:\\Comp\\" + folder), ("PrefsCompFolderStruct", "%Y"),
+                            ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
+                            ("PrefsTemplateType", "4")):
+            _setting(db, 162, name, value, group=group)
+
+
+def _seed_ads(db):
+    day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "ADDRESS1", "CITY", "TELEPHONE", "EMAILADDRESS"), [
+        (100, "C-1000", "Harbour Bakery", "1 Quay Street", "Porthaven", "555-0100", "orders@bakery.example.invalid"),
+        (101, "C-1001", client_text("Caf\u00e9 M\u00fcller"), "2 Main Road", "Porthaven", "555-0101", None)])
+    _rows(db, "CUSTOMERACCXREF", ("CUSTACCID", "ACCOUNTXREFNUMBER"), [(100, "BAKERY")])
+    _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "CREATEDATE"), [
+        (500, "O-500", 1, 5, 5, day - 3), (501, "O-501", 1, 5, 5, day - 2), (502, "O-502", 1, 5, 5, day - 1)])
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"),
+          [(500, 100, 1, 1, 1), (501, 101, 1, 1, 1), (502, 100, 1, 1, 1)])
+    # Print ads: one runs twice, so the search merges two rows of one ad.
+    _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODCOMMENTS", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP",
+                           "ADTYPEID", "PRODMETHODID", "PICKUPNUMBER"), [
+        (1000, "A1000", "Logo top left", 1, 2, 1, 1, 1, ""), (1001, "A1001", None, 2, 0, 1, 1, 1, "P-77"),
+        (1002, "A1002", client_text("Men\u00fc"), 1, 3, 2, 2, 2, None)])
+    _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
+                                  "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"), [
+        (2000, 1000, 500, 1, 1, 1, 1, 1, day + 2, day + 2, 0), (2001, 1000, 500, 2, 2, 1, 1, 1, day + 5, day + 5, 0),
+        (2002, 1001, 501, 1, 1, 2, 2, 2, day + 3, day + 4, 0), (2003, 1002, 502, 1, 1, 1, 2, 1, day + 6, day + 6, 0)])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"),
+          [(2000, day + 2), (2001, day + 5), (2002, day + 3), (2003, day + 6)])
+    _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADDEPTH",
+                              "PRODADWIDTH", "ADWIDTH", "ADDEPTH", "COLORTYPEID"), [
+        (1000, 1, day + 1.5, day + 1.25, 2, 4320, 4860, 4860, 4320, 2),
+        (1001, 1, day + 2.5, day + 2.25, 1, 1440, 2340, 2340, 1440, 1),
+        (1002, 1, day + 5.5, day + 5.25, 3, 2880, 7380, 7380, 2880, 2)])
+    _rows(db, "KV_DIGITALADINFO", ("ADINFOID", "PRIORITY"), [(1000, 2), (1001, 0), (1002, 1)])
+    _rows(db, "KV_AOADPRODCOMPLEXITY", ("ADINFOID", "COMPLEXITYID"), [(1000, 2)])
+    # Preprints.
+    _rows(db, "AOPREPRINTINFO", ("ID", "PREPRINTNUMBER", "DATEEXPECTED", "PRINTERNOTES", "PREPRINTTYPEID",
+                                 "PREPRINTCOLORID", "SIDES", "PAGECOUNT", "OVERRIDEWIDTH", "OVERRIDEDEPTH", "PRODMETHODID"), [
+        (3000, "PP3000", day + 4.5, "Deliver to dock 2", 1, 2, 2, 8, 0, 0, 1)])
+    _rows(db, "AOPRPRUNSCHEDULE", ("ID", "PREPRINTID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "NOTES"), [
+        (3100, 3000, 502, 1, 1, 1, "Insert in all copies")])
+    _rows(db, "AOPRPRUNDATES", ("PRPRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(3100, day + 7, day + 7)])
+    _rows(db, "KV_PREPRINTINFO", ("PREPRINTINFOID", "ASSIGNEDTO", "COMPLEXITYID", "ASSIGNEDPRODUCTIONGROUP",
+                                  "PRODSTATUSID", "PRIORITY"), [(3000, 2, 1, 1, 1, 0)])
+    # Internet ads.
+    _rows(db, "AOINCAMPAIGN", ("ID", "CAMPAIGNNUMBER", "CAMPAIGNTYPEID", "CAMPAIGNCATID", "VIEWTYPE", "QUANTITYREQUESTED",
+                               "STARTDATE", "ENDDATE", "NOTES", "INTERNALNOTESID", "ADORDERID"), [
+        (4000, "W4000", 1, 1, 1, 10000, day + 1, day + 30, "Spring sale", 0, 500)])
+    _rows(db, "AOINCAMPAIGNUNIT", ("ID", "CAMPAIGNID", "INTERNETUNITID", "CREATIVELOCATION", "CLICKTHRU"), [
+        (4100, 4000, 1, "S:\\Web\\W4000", "http://bakery.example.invalid/")])
+    _rows(db, "AOINFLIGHT", ("CAMPAIGNID", "INTERNETUNITID", "SITEID", "SECTIONID", "PAGEID", "FLIGHTGROUPID"), [
+        (4000, 1, 1, 1, 1, 1)])
+    _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
+                                    "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
