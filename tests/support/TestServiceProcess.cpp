@@ -1,0 +1,362 @@
+#include "TestServiceProcess.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace
+{
+const char* ScriptPath()
+{
+    const char* fromEnvironment = std::getenv("KV_TESTSERVICE_SCRIPT");
+    return fromEnvironment && *fromEnvironment ? fromEnvironment : KV_TESTSERVICE_SCRIPT;
+}
+
+std::string FormEncode(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text)
+    {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*')
+            out += static_cast<char>(c);
+        else
+        {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i)
+    {
+        if (field[i] == '\\' && i + 1 < field.size())
+        {
+            const char next = field[++i];
+            out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+        else
+            out += field[i];
+    }
+    return out;
+}
+
+void RemoveTree(const std::string& folder)
+{
+    if (folder.empty())
+        return;
+    for (const char* name : {"kv.sqlite", "kv.sqlite-journal", "service.log"})
+        ::unlink((folder + "/" + name).c_str());
+    ::rmdir(folder.c_str());
+}
+}  // namespace
+
+TestServiceProcess::TestServiceProcess(std::string dialect, bool seedDemo)
+    : m_dialect(std::move(dialect)), m_seedDemo(seedDemo)
+{
+}
+
+TestServiceProcess::~TestServiceProcess()
+{
+    Stop();
+    RemoveTree(m_folder);
+}
+
+bool TestServiceProcess::Start(int timeoutMs)
+{
+    if (IsRunning())
+        return true;
+    const std::string script = ScriptPath();
+    if (::access(script.c_str(), R_OK) != 0)
+    {
+        m_error = "test service script not found: " + script;
+        return false;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvservice-XXXXXX";
+    if (!::mkdtemp(&pattern[0]))
+    {
+        m_error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+        return false;
+    }
+    m_folder = pattern;
+
+    int out[2];
+    if (::pipe(out) != 0)
+    {
+        m_error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string db = m_folder + "/kv.sqlite";
+    const std::string log = m_folder + "/service.log";
+    std::vector<std::string> args = {"python3", script, "--port", "0", "--db", db, "--dialect", m_dialect};
+    if (m_seedDemo)
+    {
+        args.push_back("--seed");
+        args.push_back("demo");
+    }
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0)
+    {
+        ::close(out[0]);
+        m_error = std::string("cannot run python3: ") + std::strerror(spawned);
+        return false;
+    }
+    m_pid = pid;
+
+    // The URL is the first line; wait for it, but not for ever.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (line.find('\n') == std::string::npos)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd fd{out[0], POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(left)) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        line.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(out[0]);
+    const size_t end = line.find('\n');
+    const size_t portAt = line.rfind(':', line.find('/', 7));
+    if (end == std::string::npos || line.compare(0, 7, "http://") != 0 || portAt == std::string::npos)
+    {
+        Stop();
+        m_error = "the test service did not start: " + ServiceOutput();
+        return false;
+    }
+    m_url = line.substr(0, end);
+    m_port = std::atoi(m_url.c_str() + portAt + 1);
+    return true;
+}
+
+void TestServiceProcess::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+        {
+            m_pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+std::string TestServiceProcess::ServiceOutput() const
+{
+    std::ifstream file(m_folder + "/service.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool TestServiceProcess::Control(const std::string& method, const std::string& path, const std::string& form,
+                                 std::string& body)
+{
+    body.clear();
+    if (m_port <= 0)
+    {
+        m_error = "the test service is not running";
+        return false;
+    }
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0)
+        return false;
+    timeval timeout{30, 0};
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        m_error = std::string("cannot reach the test service: ") + std::strerror(errno);
+        ::close(sock);
+        return false;
+    }
+    std::string request = method + " /_test/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(form.size()) + "\r\n\r\n" + form;
+    for (size_t sent = 0; sent < request.size();)
+    {
+        const ssize_t n = ::send(sock, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+        {
+            ::close(sock);
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, static_cast<size_t>(n));
+    ::close(sock);
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+    {
+        m_error = "no answer from the test service";
+        return false;
+    }
+    body = answer.substr(headEnd + 4);
+    if (answer.compare(0, 12, "HTTP/1.1 200") != 0 && answer.compare(0, 12, "HTTP/1.0 200") != 0)
+    {
+        m_error = "test hook " + path + ": " + body;
+        return false;
+    }
+    return true;
+}
+
+TestServiceProcess::Rows TestServiceProcess::ParseLines(const std::string& text)
+{
+    Rows rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (;;)
+        {
+            const size_t tab = line.find('\t', start);
+            fields.push_back(Unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::vector<TestServiceProcess::LoggedRequest> TestServiceProcess::RequestLog()
+{
+    std::string body;
+    std::vector<LoggedRequest> log;
+    if (!Control("GET", "log", "", body))
+        return log;
+    for (const auto& fields : ParseLines(body))
+    {
+        if (fields.size() < 5)
+            continue;
+        LoggedRequest entry;
+        entry.sequence = std::atoi(fields[0].c_str());
+        entry.operation = fields[1];
+        entry.user = fields[2];
+        entry.text = fields[3];
+        entry.values.assign(fields.begin() + 4, fields.end() - 1);
+        entry.outcome = fields.back();
+        log.push_back(entry);
+    }
+    return log;
+}
+
+bool TestServiceProcess::ClearLog()
+{
+    std::string body;
+    return Control("POST", "log/clear", "", body);
+}
+
+bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds)
+{
+    static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror"};
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", delaySeconds);
+    std::string body;
+    return Control("POST", "fault",
+                   "op=" + FormEncode(operation) + "&mode=" + names[static_cast<int>(mode)] +
+                       "&count=" + std::to_string(count) + "&seconds=" + seconds,
+                   body);
+}
+
+bool TestServiceProcess::ClearFaults()
+{
+    std::string body;
+    return Control("POST", "fault/clear", "", body);
+}
+
+bool TestServiceProcess::AddCannedAnswer(const std::string& sql, const std::vector<std::string>& columns,
+                                         const Rows& rows)
+{
+    std::string names;
+    for (const auto& column : columns)
+        names += (names.empty() ? "" : ",") + column;
+    std::string form = "sql=" + FormEncode(sql) + "&columns=" + FormEncode(names);
+    for (const auto& row : rows)
+    {
+        std::string joined;
+        for (size_t i = 0; i < row.size(); ++i)
+            joined += (i ? "\t" : "") + row[i];
+        form += "&row=" + FormEncode(joined);
+    }
+    std::string body;
+    return Control("POST", "canned", form, body);
+}
+
+TestServiceProcess::Rows TestServiceProcess::RunSql(const std::string& sql)
+{
+    std::string body;
+    if (!Control("POST", "sql", "sql=" + FormEncode(sql), body))
+        return {};
+    return ParseLines(body);
+}
+
+TestServiceProcess::Rows TestServiceProcess::Mails()
+{
+    std::string body;
+    if (!Control("GET", "mails", "", body))
+        return {};
+    return ParseLines(body);
+}

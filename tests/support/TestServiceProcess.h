@@ -1,0 +1,77 @@
+#pragma once
+/// The local ad-production test service (testservice/kvservice.py) as a child
+/// process for end-to-end tests: a fresh database in its own temporary folder,
+/// a free loopback port, stopped with SIGTERM when the object goes.
+///
+///     TestServiceProcess service("oracle");
+///     ASSERT_TRUE(service.Start()) << service.Error();
+///     ... WsExecuteSelect(service.Url().c_str(), sql, xml) ...
+///     EXPECT_EQ("WS_ExecuteSelect", service.RequestLog().back().operation);
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+class TestServiceProcess
+{
+public:
+    /// How the next calls of an operation fail (see InjectFault).
+    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError };
+
+    /// One call the service received, in arrival order.
+    struct LoggedRequest
+    {
+        int sequence = 0;
+        std::string operation;            ///< "WS_ExecuteSelect"; empty for a rejected request
+        std::string user;                 ///< the header's m_strUser
+        std::string text;                 ///< the SQL, the mail XML or the procedure name
+        std::vector<std::string> values;  ///< procedure values, or "field=value" of a typed request
+        std::string outcome;              ///< "ok", "fault: ...", "injected http500", "rejected: ..."
+    };
+
+    using Rows = std::vector<std::vector<std::string>>;
+
+    /// `dialect` is "oracle" or "sqlserver"; `seedDemo` loads the demo department.
+    explicit TestServiceProcess(std::string dialect = "oracle", bool seedDemo = true);
+    ~TestServiceProcess();
+    TestServiceProcess(const TestServiceProcess&) = delete;
+    TestServiceProcess& operator=(const TestServiceProcess&) = delete;
+
+    /// Starts the service and waits (at most `timeoutMs`) for its URL. False
+    /// with Error() set when python3 or the script is missing or it does not start.
+    bool Start(int timeoutMs = 20000);
+    /// SIGTERM, then SIGKILL when it has not ended after a few seconds.
+    void Stop();
+    bool IsRunning() const { return m_pid > 0; }
+
+    const std::string& Url() const { return m_url; }
+    const std::string& Error() const { return m_error; }
+    /// The service's own diagnostics (its standard error) so far.
+    std::string ServiceOutput() const;
+
+    std::vector<LoggedRequest> RequestLog();
+    bool ClearLog();
+    /// `operation` is an operation name or "*" for all; `count` 0 keeps the
+    /// fault until ClearFaults, N makes it wear off after N calls.
+    bool InjectFault(const std::string& operation, FaultMode mode, int count = 0, double delaySeconds = 0);
+    bool ClearFaults();
+    /// Answers `sql` (whitespace and case ignored) with these rows from now on.
+    bool AddCannedAnswer(const std::string& sql, const std::vector<std::string>& columns, const Rows& rows);
+    /// Runs SQLite SQL on the service's database directly (set-up and checks);
+    /// a statement without a result set gives one row holding the change count.
+    Rows RunSql(const std::string& sql);
+    /// Recorded mails: id, operation, ad number, to, cc, bcc, body.
+    Rows Mails();
+
+private:
+    bool Control(const std::string& method, const std::string& path, const std::string& form, std::string& body);
+    static Rows ParseLines(const std::string& text);
+
+    std::string m_dialect;
+    bool m_seedDemo;
+    std::string m_folder;
+    std::string m_url;
+    std::string m_error;
+    int m_port = 0;
+    pid_t m_pid = -1;
+};
