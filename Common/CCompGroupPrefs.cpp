@@ -1,0 +1,3 @@
+#include "Common/CCompGroupPrefs.h"
+
+std::vector<CCompGroupPrefs> CompGroupPrefsList;

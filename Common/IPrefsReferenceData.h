@@ -1,0 +1,27 @@
+#pragma once
+/// What the preferences read from the reference tables: the logged-in user's
+/// production groups, the production statuses and the result lists' columns.
+/// The tables are filled after login and install themselves with
+/// CReadPrefs::SetReferenceData; until then the store sees no group and no status.
+#include <wx/string.h>
+#include <cstdint>
+#include <vector>
+
+class IPrefsReferenceData
+{
+public:
+    virtual ~IPrefsReferenceData() = default;
+    /// The user's production-group ids, in the order of the user's group list.
+    virtual std::vector<int32_t> UserGroupIds() const = 0;
+    /// Their names, position for position.
+    virtual std::vector<wxString> UserGroupNames() const = 0;
+    /// The name of a production status; empty for an unknown id.
+    virtual wxString ProdStatusName(int32_t id) const = 0;
+    /// Every production status name, in table order.
+    virtual std::vector<wxString> ProdStatusNames() const = 0;
+    /// The id of the production status with that name; -1 when none.
+    virtual int32_t ProdStatusId(const wxString& name) const = 0;
+    /// Copies the print-ad and internet-ad column lists into their snapshot
+    /// copies, against which the exit writer finds changed layouts.
+    virtual void SnapshotColumnLists() = 0;
+};
