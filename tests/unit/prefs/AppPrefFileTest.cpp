@@ -71,9 +71,13 @@ TEST_F(PrefsTest, AppFileIsWrittenExactlyAndWithoutPasswords)
     // Read back by a fresh store: every value returns, the passwords from the keyring.
     CReadPrefs& again = Reload();
     for (int k = 0; k < P::KeyCount; ++k)
-        if (P::Info(static_cast<P::Key>(k)).source == P::Source::AppFile)
-            EXPECT_EQ(again.Text(static_cast<P::Key>(k)), prefs.Text(static_cast<P::Key>(k)))
-                << P::Info(static_cast<P::Key>(k)).key;
+    {
+        const P::Key key = static_cast<P::Key>(k);
+        if (P::Info(key).source == P::Source::AppFile)
+        {
+            EXPECT_EQ(again.Text(key), prefs.Text(key)) << P::Info(key).key;
+        }
+    }
     EXPECT_TRUE(again.IsFullServiceEndpoint());
 }
 
@@ -214,7 +218,9 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
         SCOPED_TRACE(c.name);
         wxRemoveFile(AppFile());
         if (c.bytes)
+        {
             ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
+        }
         CReadPrefs& prefs = Reload();
         EXPECT_EQ(prefs.GetDbName(), "");
         EXPECT_EQ(prefs.GetWebserviceUrl(), "");

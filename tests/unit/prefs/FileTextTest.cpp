@@ -23,7 +23,9 @@ TEST(SystemCodePage, EveryByteHasACharacterAndComesBack)
     {
         EXPECT_EQ(ToSystemCodePage(wxString::FromUTF8(c.utf8)), c.bytes) << c.utf8;
         if (std::string(c.bytes) != "?")
+        {
             EXPECT_EQ(FromSystemCodePage(c.bytes), wxString::FromUTF8(c.utf8)) << c.utf8;
+        }
     }
 }
 

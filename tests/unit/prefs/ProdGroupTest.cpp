@@ -1,4 +1,7 @@
 #include "PrefsFixture.h"
+#include "tracelog/clog.h"
+
+#include <cstdlib>
 
 using P = CReadPrefs;
 using G = CProdGroupPrefs;
@@ -59,6 +62,24 @@ TEST_F(ProdGroupTest, PluginFileIsWrittenExactly)
     // Afterwards the first group is current again.
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 0);
     EXPECT_EQ(prefs.GetWorkFlow(), "PDF");
+}
+
+TEST_F(ProdGroupTest, PluginFileWriterTracesItsEntryAndExit)
+{
+    const wxString trace = m_logs.File("KestrovanLog.log");
+    g_traceLog = clog_open(trace.fn_str(), CLOG_TRACE, nullptr, 0);
+    ASSERT_NE(g_traceLog, nullptr);
+    Prefs().CreateXML();
+    std::fclose(g_traceLog->file);
+    std::free(g_traceLog);
+    g_traceLog = nullptr;
+
+    const std::string lines = ReadFileBytes(trace);
+    const size_t entered = lines.find("] TRACE Function Entered : CReadPrefs::CreateXML\r");
+    const size_t exited = lines.find("] TRACE Function Exited : CReadPrefs::CreateXML\r");
+    ASSERT_NE(entered, std::string::npos) << lines;
+    ASSERT_NE(exited, std::string::npos) << lines;
+    EXPECT_LT(entered, exited);
 }
 
 TEST_F(ProdGroupTest, PluginFileWithoutGroupsOrStatuses)
