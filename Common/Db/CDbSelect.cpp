@@ -1,0 +1,64 @@
+#include "Common/Db/CDbSelect.h"
+#include "Common/CLogWriter.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Prompt.h"
+#include "webservice/WsOperations.h"
+
+#include <wx/translation.h>
+
+namespace
+{
+// The database layer's entries name its source the way the log has always shown it.
+const char* const kDbSourceFile = "..\\..\\..\\Common\\Db\\CCommonDBLayer.cpp";
+}
+
+void ShowWebserviceError()
+{
+    ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
+                wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
+}
+
+void WriteDbLog(const wxString& message, const wxString& detail, int line)
+{
+    KvLogEntry(message, detail, kDbSourceFile, line);
+}
+
+bool CDbSelect::Run(const wxString& sql, DbFailure report)
+{
+    m_answer.clear();
+    m_result.reset();
+    m_callFailed = false;
+
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    const int status = WsExecuteSelect(url.c_str(), EncodeSqlText(sql), m_answer);
+    if (status != 0)
+    {
+        m_callFailed = true;
+        if (report == DbFailure::ShowBox)
+            ShowWebserviceError();
+        return false;
+    }
+    m_result = std::make_unique<CResultXml>(m_answer);
+    if (m_result->IsMalformed())
+    {
+        DBLOG("Webservice answer is not result XML", m_result->Problem() + "\n" + sql);
+        if (report == DbFailure::ShowBox)
+            ShowWebserviceError();
+        m_result.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ExecuteDbWrite(const wxString& sql)
+{
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    bool updated = false;
+    if (WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated) != 0)
+    {
+        ShowWebserviceError();
+        return false;
+    }
+    return updated;
+}

@@ -1,0 +1,48 @@
+#pragma once
+/// One select sent to the service and its answer, with the failure policy
+/// every runner of the database layer shares: a failed call or an answer
+/// that is not result XML is reported (the box, and the log for a broken
+/// answer) and never taken for an empty result.
+#include "Common/Db/CResultXml.h"
+#include <wx/string.h>
+#include <memory>
+#include <string>
+
+/// How a runner reports a failed call.
+enum class DbFailure
+{
+    ShowBox,  ///< the "Webservice Error" box
+    Quiet     ///< nothing shown; the caller decides
+};
+
+/// The one failure box of the database layer. Safe on any thread: it only
+/// goes through the prompt seam.
+void ShowWebserviceError();
+
+/// Main-log entry of the database layer (optional integer -5).
+void WriteDbLog(const wxString& message, const wxString& detail, int line);
+#define DBLOG(message, detail) WriteDbLog((message), (detail), __LINE__)
+
+class CDbSelect
+{
+public:
+    /// Sends `sql` (UTF-8) to the service's select operation at the
+    /// preference's URL and parses the answer. True when an answer came that
+    /// reads as result XML (possibly without rows).
+    bool Run(const wxString& sql, DbFailure report = DbFailure::ShowBox);
+
+    /// After a false Run: whether the call itself failed (no answer).
+    bool CallFailed() const { return m_callFailed; }
+    /// The parsed answer; valid after a true Run.
+    const CResultXml& Result() const { return *m_result; }
+    const tinyxml2::XMLElement* FirstRow() const { return m_result ? m_result->FirstRow() : nullptr; }
+
+private:
+    std::string m_answer;
+    std::unique_ptr<CResultXml> m_result;
+    bool m_callFailed = false;
+};
+
+/// Sends one INSERT, UPDATE or DELETE; true when the service reports it done.
+/// A failed call shows the box; a write not done returns false silently.
+bool ExecuteDbWrite(const wxString& sql);

@@ -1,0 +1,40 @@
+#pragma once
+/// Small readers for one row of result XML, shared by the loaders: a column
+/// is present when its element holds text; absent columns keep a default.
+#include "Common/Db/CResultXml.h"
+#include "Common/Db/DbText.h"
+#include <cstdint>
+
+namespace DbRow
+{
+inline const char* Raw(const tinyxml2::XMLElement* row, const char* name)
+{
+    return CResultXml::RawColumn(row, name);
+}
+inline bool Has(const tinyxml2::XMLElement* row, const char* name)
+{
+    return Raw(row, name) != nullptr;
+}
+inline int32_t Int(const tinyxml2::XMLElement* row, const char* name, int32_t absent)
+{
+    const char* text = Raw(row, name);
+    return text ? DbToInt(text) : absent;
+}
+inline double Decimal(const tinyxml2::XMLElement* row, const char* name, double absent)
+{
+    const char* text = Raw(row, name);
+    return text ? DbToDouble(text) : absent;
+}
+inline wxString Text(const tinyxml2::XMLElement* row, const char* name)
+{
+    return DecodeDbText(Raw(row, name));
+}
+/// Sets `field` only when the column is present.
+inline void Text(const tinyxml2::XMLElement* row, const char* name, wxString& field)
+{
+    if (const char* text = Raw(row, name))
+        field = DecodeDbText(text);
+}
+/// Red, green and blue from "RRGGBB"; a missing or broken pair gives 0.
+void Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue);
+}

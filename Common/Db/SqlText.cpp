@@ -1,0 +1,87 @@
+#include "Common/Db/SqlText.h"
+#include "Common/Db/DbText.h"
+
+wxString SqlEscape(const wxString& value)
+{
+    wxString out;
+    out.reserve(value.length() + 4);
+    for (wxUniChar c : value)
+    {
+        out += c;
+        if (c == '\'')
+            out += c;
+    }
+    return out;
+}
+
+wxString SqlQuote(const wxString& value)
+{
+    return "'" + SqlEscape(value) + "'";
+}
+
+wxString SqlInt(int64_t value)
+{
+    return wxString::Format("%lld", static_cast<long long>(value));
+}
+
+bool SqlCheckedInt(const wxString& text, wxString& out)
+{
+    int32_t value = 0;
+    if (!ParseDbInteger(text, value))
+        return false;
+    out = SqlInt(value);
+    return true;
+}
+
+wxString SqlIntList(const std::vector<int32_t>& ids)
+{
+    wxString out;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        if (i)
+            out += ",";
+        out += SqlInt(ids[i]);
+    }
+    return out;
+}
+
+wxString FillSqlTemplate(const wxString& sqlTemplate, const std::vector<wxString>& values)
+{
+    wxString out;
+    out.reserve(sqlTemplate.length() + 64);
+    const size_t n = sqlTemplate.length();
+    size_t i = 0;
+    while (i < n)
+    {
+        const wxUniChar c = sqlTemplate[i];
+        if (c != '^' || i + 1 >= n || !wxIsdigit(sqlTemplate[i + 1]))
+        {
+            out += c;
+            ++i;
+            continue;
+        }
+        // The longest run of digits that still names a value: with twelve
+        // values "^12" is the twelfth, with three it is "^1" and a "2".
+        size_t index = 0;
+        size_t used = 0;
+        size_t number = 0;
+        for (size_t j = i + 1; j < n && wxIsdigit(sqlTemplate[j]) && j - i <= 4; ++j)
+        {
+            number = number * 10 + (sqlTemplate[j].GetValue() - '0');
+            if (number >= 1 && number <= values.size())
+            {
+                index = number;
+                used = j - i;
+            }
+        }
+        if (index == 0)
+        {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += values[index - 1];
+        i += 1 + used;
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+/// The one way values from outside enter SQL text: quoted literals with their
+/// quotes doubled, checked integers, and templates whose placeholders ("^1",
+/// "^2" ...) are filled in one pass so that a value is never rewritten by a
+/// later placeholder.
+#include <wx/string.h>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+/// The text with every "'" doubled, for a template that holds the quotes ('^1').
+wxString SqlEscape(const wxString& value);
+/// The text as a complete literal: quotes around it, inner quotes doubled.
+wxString SqlQuote(const wxString& value);
+/// An integer as decimal text.
+wxString SqlInt(int64_t value);
+/// Checks that `text` is one decimal integer and gives its canonical form;
+/// false (and `out` unchanged) for anything else, so it never reaches SQL.
+bool SqlCheckedInt(const wxString& text, wxString& out);
+/// Integers joined by ",": 3,7,12.
+wxString SqlIntList(const std::vector<int32_t>& ids);
+
+/// Replaces "^1" ... "^n" with the n values in one left-to-right pass; a
+/// placeholder number beyond n stays as it is. Values go in unchanged: escape
+/// or check them first.
+wxString FillSqlTemplate(const wxString& sqlTemplate, const std::vector<wxString>& values);
+inline wxString FillSqlTemplate(const wxString& sqlTemplate, std::initializer_list<wxString> values)
+{
+    return FillSqlTemplate(sqlTemplate, std::vector<wxString>(values));
+}

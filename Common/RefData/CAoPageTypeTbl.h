@@ -1,0 +1,40 @@
+#pragma once
+/// Page types (AOPAGETYPE) with their margins, and whether the database has
+/// the double-truck gutter column.
+#include "Common/RefData/CBleedMarginInfo.h"
+#include "Common/RefData/CPageTypeRow.h"
+#include "Common/RefData/CRecordTable.h"
+#include "Common/RefData/CTableSingleton.h"
+
+class CAoPageTypeTbl : public CRecordTable<CPageTypeRow>, public CTableSingleton<CAoPageTypeTbl>
+{
+public:
+    /// Set at load time: the page type's gutter comes from the database.
+    bool m_bHasDoubleTruckGutter = false;
+
+    void Clear() override
+    {
+        CRecordTable<CPageTypeRow>::Clear();
+        m_bHasDoubleTruckGutter = false;
+    }
+    /// Copies unit, page, trim and bleed margins; `info` untouched when absent.
+    void GetPageTypeInfo(int32_t id, CBleedMarginInfo& info) const
+    {
+        const CPageTypeRow* row = Find(id);
+        if (!row)
+            return;
+        info.unitCode = row->unitMeasure;
+        info.topMargin = row->topMargin;
+        info.bottomMargin = row->bottomMargin;
+        info.leftMargin = row->leftMargin;
+        info.rightMargin = row->rightMargin;
+        info.topTrim = row->topTrim;
+        info.bottomTrim = row->bottomTrim;
+        info.leftTrim = row->leftTrim;
+        info.rightTrim = row->rightTrim;
+        info.topBleed = row->topBleed;
+        info.bottomBleed = row->bottomBleed;
+        info.leftBleed = row->leftBleed;
+        info.rightBleed = row->rightBleed;
+    }
+};

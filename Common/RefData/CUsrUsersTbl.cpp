@@ -1,0 +1,78 @@
+#include "Common/RefData/CUsrUsersTbl.h"
+
+const wxString* CUsrUsersTbl::GetName(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row ? &row->loginName : nullptr;
+}
+
+void CUsrUsersTbl::Clear()
+{
+    CRecordTable<CUsrUsersRow>::Clear();
+    m_bLimitByJobType = false;
+    m_bLimitBySpecJobType = false;
+    m_jobFunctionIds.clear();
+}
+
+wxString CUsrUsersTbl::GetFullName(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    if (!row)
+        return wxString();
+    wxString name = row->firstName + " ";
+    if (!row->middleName.empty())
+        name += row->middleName + " ";
+    return name + row->lastName;
+}
+
+wxString CUsrUsersTbl::GetFirstLastName(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row ? row->firstName + " " + row->lastName : wxString();
+}
+
+int32_t CUsrUsersTbl::FindIdByLoginName(const wxString& loginName) const
+{
+    for (const auto& [id, row] : Rows())
+        if (SameName(row.loginName, loginName))
+            return id;
+    return -1;
+}
+
+wxString CUsrUsersTbl::Field(int32_t id, wxString CUsrUsersRow::*field) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row ? row->*field : wxString();
+}
+
+wxString CUsrUsersTbl::GetEmailAddress(int32_t id) const { return Field(id, &CUsrUsersRow::emailAddress); }
+wxString CUsrUsersTbl::GetBusinessTelephone(int32_t id) const { return Field(id, &CUsrUsersRow::businessTelephone); }
+wxString CUsrUsersTbl::GetBusinessExtension(int32_t id) const { return Field(id, &CUsrUsersRow::businessExtension); }
+wxString CUsrUsersTbl::GetHomeTelephone(int32_t id) const { return Field(id, &CUsrUsersRow::homeTelephone); }
+wxString CUsrUsersTbl::GetHomeExtension(int32_t id) const { return Field(id, &CUsrUsersRow::homeExtension); }
+wxString CUsrUsersTbl::GetOtherTelephone(int32_t id) const { return Field(id, &CUsrUsersRow::otherTelephone); }
+wxString CUsrUsersTbl::GetOtherExtension(int32_t id) const { return Field(id, &CUsrUsersRow::otherExtension); }
+
+int32_t CUsrUsersTbl::GetJobFunctionId(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row ? row->jobFunctionId : 0;
+}
+
+int32_t CUsrUsersTbl::GetSalesTeamId(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row ? row->salesTeamId : 0;
+}
+
+bool CUsrUsersTbl::IsLoginDisabled(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row && row->loginDisabled != 0;
+}
+
+bool CUsrUsersTbl::IgnoresForcedPassword(int32_t id) const
+{
+    const CUsrUsersRow* row = Find(id);
+    return row && row->ignoreForcedPassword != 0;
+}

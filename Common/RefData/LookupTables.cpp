@@ -1,0 +1,43 @@
+#include "Common/RefData/LookupTables.h"
+
+void ResetAllLookupTables()
+{
+    CAoAdOrderStatusTbl::Reset();
+    CAoAdProdStatusTbl::Reset();
+    CAoAdTypeDefinitionTbl::Reset();
+    CAoAdTypeTbl::Reset();
+    CAoColorsTbl::Reset();
+    CAoColumnDefTbl::Reset();
+    CAoEditionsTbl::Reset();
+    CAoOrderRolesTbl::Reset();
+    CAoPageTypeTbl::Reset();
+    CAoPlacementsTbl::Reset();
+    CAoPositionsTbl::Reset();
+    CAoPreprintColorsTbl::Reset();
+    CAoPreprintTypeTbl::Reset();
+    CAoProdMethodTbl::Reset();
+    CAoProductsTbl::Reset();
+    CAoZonesTbl::Reset();
+    CFinCampaignCategoryTbl::Reset();
+    CFinCampaignTypeTbl::Reset();
+    CFinPageTbl::Reset();
+    CFinSectionTbl::Reset();
+    CFinUnitTypeTbl::Reset();
+    CGraphicTypeTbl::Reset();
+    CKVAttributeTbl::Reset();
+    CKVComponentStatusTbl::Reset();
+    CKVProductionComplexityTbl::Reset();
+    CKV_CfIncontentTypeTbl::Reset();
+    CKvPreprintSizeTbl::Reset();
+    CKvProdGroupAdPositionTbl::Reset();
+    CKvProdGroupAdTypeTbl::Reset();
+    CKvProdGroupCampaignTypeTbl::Reset();
+    CKvProdGroupInternetUnitTbl::Reset();
+    CKvProdGroupPlacementTbl::Reset();
+    CKvProdGroupProdMethodTbl::Reset();
+    CKvProdGroupProductTbl::Reset();
+    CKvProdGroupUsersTbl::Reset();
+    CProductionGroupTbl::Reset();
+    CSalesTeamNameTbl::Reset();
+    CUsrUsersTbl::Reset();
+}

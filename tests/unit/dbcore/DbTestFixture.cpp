@@ -1,0 +1,45 @@
+#include "DbTestFixture.h"
+#include "Common/CLogWriter.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/RefData/LookupTables.h"
+#include "platform/PathMap.h"
+
+const wxString kWebserviceProblem = "Problem with Webservice, Please contact your network administrator";
+
+void DbTestFixture::SetUp()
+{
+    m_previous = SetWsBackend(m_service);
+    SetDbServiceUrl("http://service.test/kv.asmx");
+    IsOracleDialect = true;
+    CorvexDbVersion = 240;
+    LoggedInUserId = 0;
+    SetInternetAdSwitch(false);
+    SpecificJobFunctionList.clear();
+    ResetAllLookupTables();
+    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}});
+    CLogWriter::Destroy();
+    CLogWriter::Instance("C:\\dblogs");
+}
+
+void DbTestFixture::TearDown()
+{
+    CLogWriter::Destroy();
+    CPathMap::SetTable({});
+    ResetAllLookupTables();
+    SetWsBackend(m_previous);
+}
+
+std::vector<wxString> DbTestFixture::Boxes() const
+{
+    std::vector<wxString> texts;
+    for (const RecordedPrompt& p : const_cast<ScopedTestPrompt&>(m_prompt)->Shown())
+        texts.push_back(p.message);
+    return texts;
+}
+
+std::string DbTestFixture::LogText() const
+{
+    CLogWriter* log = CLogWriter::Get();
+    return log ? ReadFileBytes(log->GetLocalPath()) : std::string();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// An in-process stand-in for the web service: canned answers by SQL text,
+// every request recorded in order.
+#include "webservice/WsOperations.h"
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class FakeWsBackend : public IWsBackend
+{
+public:
+    /// The answer to one select (status 0) or its failure status.
+    void Answer(const std::string& sql, const std::string& xml) { m_selects[sql] = {0, xml}; }
+    void Fail(const std::string& sql, int status = 28) { m_selects[sql] = {status, std::string()}; }
+    /// Every select not named fails with this status (0: answers empty).
+    void FailUnknown(int status) { m_unknownStatus = status; }
+    /// Answer of a write: status and update flag.
+    void AnswerWrite(const std::string& sql, int status, bool updated) { m_writes[sql] = {status, updated}; }
+
+    std::vector<std::string> Sent() const;
+    std::vector<std::string> Urls() const;
+    void ClearSent();
+
+    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return 28; }
+    int IsOracleDSN(const char*, bool&) override { return 28; }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override;
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override;
+    int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
+
+private:
+    struct Select
+    {
+        int status;
+        std::string xml;
+    };
+    struct Write
+    {
+        int status;
+        bool updated;
+    };
+    mutable std::mutex m_lock;
+    std::map<std::string, Select> m_selects;
+    std::map<std::string, Write> m_writes;
+    std::vector<std::string> m_sent;
+    std::vector<std::string> m_urls;
+    int m_unknownStatus = 0;
+};
+
+/// Result XML with one Table element per row of (name, value) columns.
+std::string ResultXml(const std::vector<std::vector<std::pair<std::string, std::string>>>& rows);

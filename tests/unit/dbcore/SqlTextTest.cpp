@@ -1,0 +1,98 @@
+#include "Common/Db/DbText.h"
+#include "Common/Db/SqlText.h"
+
+#include <gtest/gtest.h>
+
+TEST(SqlTextTest, LiteralsDoubleEveryQuote)
+{
+    EXPECT_EQ(SqlEscape("O'Brien's"), "O''Brien''s");
+    EXPECT_EQ(SqlQuote("it's"), "'it''s'");
+    EXPECT_EQ(SqlQuote(""), "''");
+    EXPECT_EQ(SqlEscape("'; DROP TABLE x; --"), "''; DROP TABLE x; --");
+}
+
+TEST(SqlTextTest, OnlyWholeIntegersPassTheCheck)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"42", true, "42"},         {" -7 ", true, "-7"},       {"+5", true, "5"},
+        {"007", true, "7"},         {"", false, ""},            {"12a", false, ""},
+        {"1 OR 1=1", false, ""},    {"3,4", false, ""},         {"2147483648", false, ""},
+        {"-2147483648", true, "-2147483648"}, {"+-5", false, ""}, {"0x10", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        wxString out = "unchanged";
+        EXPECT_EQ(SqlCheckedInt(c.text, out), c.ok) << c.text;
+        EXPECT_EQ(out, c.ok ? wxString(c.sql) : wxString("unchanged")) << c.text;
+    }
+    EXPECT_EQ(SqlIntList({3, 7, -1}), "3,7,-1");
+    EXPECT_EQ(SqlIntList({}), "");
+}
+
+TEST(SqlTextTest, PlaceholdersAreFilledInOnePass)
+{
+    struct Case
+    {
+        const char* tmpl;
+        std::vector<wxString> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a='^1' AND b='^2'", {"x^2y", "z"}, "a='x^2y' AND b='z'"},
+        {"^1 ^1", {"v"}, "v v"},
+        {"^3 stays", {"a"}, "^3 stays"},
+        {"^12", {"a", "b"}, "a2"},
+        {"^10 ^1", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten 1"},
+        {"x^ ^a", {"v"}, "x^ ^a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillSqlTemplate(c.tmpl, c.values), c.expected) << c.tmpl;
+}
+
+TEST(DbTextTest, ValuesDecodeAsUtf8OrByteByByte)
+{
+    EXPECT_EQ(DecodeDbText("plain"), "plain");
+    EXPECT_EQ(DecodeDbText("M\xC3\xBCller"), wxString::FromUTF8("M\xC3\xBCller"));
+    // Not UTF-8: kept as Latin-1 rather than lost.
+    EXPECT_EQ(DecodeDbText("M\xFCller"), wxString(L"M\u00FCller"));
+    EXPECT_EQ(DecodeDbText(nullptr), "");
+    EXPECT_EQ(WidenBytes("\xC3\xBC"), wxString(L"\u00C3\u00BC"));
+}
+
+TEST(DbTextTest, OutgoingText)
+{
+    EXPECT_EQ(EncodeSqlText(wxString(L"caf\u00E9")), "caf\xC3\xA9");
+    EXPECT_EQ(SevenBitText(wxString(L"http://h\u00F6st/s\u20ACrv")), "http://h_st/s_rv");
+}
+
+TEST(DbTextTest, IntegersReadTheLeadingNumber)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {{"12", 12},     {"  -3x", -3},        {"+8", 8},           {"abc", 0},
+                          {"", 0},        {"4.9", 4},           {"99999999999", INT32_MAX},
+                          {"-99999999999", INT32_MIN},          {"- 5", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DbToInt(c.text), c.value) << c.text;
+}
+
+TEST(DbTextTest, DecimalsUseThePointWhateverTheLocale)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"12.5", 12.5}, {" -0.25", -0.25}, {"3,5", 3.0}, {"x", 0.0}, {"", 0.0}, {"7", 7.0}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(DbToDouble(c.text), c.value) << c.text;
+}
