@@ -1,0 +1,22 @@
+#pragma once
+/// Draws one list cell: its image from the list's image list, then its text.
+#include <wx/grid.h>
+
+class CKvListCtrl;
+
+class CKvListCellRenderer : public wxGridCellStringRenderer
+{
+public:
+    explicit CKvListCellRenderer(const CKvListCtrl& list) : m_list(list) {}
+
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override;
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
+    wxGridCellRenderer* Clone() const override { return new CKvListCellRenderer(m_list); }
+
+private:
+    /// Width taken by a cell's image, with its margin; 0 without one.
+    int ImageWidth(int image) const;
+
+    const CKvListCtrl& m_list;
+};

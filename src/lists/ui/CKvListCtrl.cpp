@@ -1,0 +1,211 @@
+#include "lists/ui/CKvListCtrl.h"
+#include "lists/ui/CKvListCellRenderer.h"
+#include "lists/ui/CKvListTable.h"
+
+#include <wx/renderer.h>
+
+CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                         std::unique_ptr<CKvListData> data)
+    : wxGrid(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_SUNKEN),
+      m_data(data ? std::move(data) : std::make_unique<CKvListData>())
+{
+    CKvListCellRenderer* renderer = new CKvListCellRenderer(*this);
+    SetTable(new CKvListTable(*m_data, renderer), true, wxGridSelectRows);
+    renderer->DecRef();
+    m_data->SetListener(this);
+
+    SetRowLabelSize(0);
+    EnableGridLines(false);
+    EnableEditing(false);
+    DisableDragRowSize();
+    EnableDragColMove(true);
+    SetCellHighlightPenWidth(0);
+    SetCellHighlightROPenWidth(0);
+    SetDefaultCellOverflow(false);
+    SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    for (int col = 0; col < m_data->GetColumnCount(); ++col)
+        ApplyColumnWidth(col);
+
+    Bind(wxEVT_GRID_COL_MOVE, &CKvListCtrl::OnColumnMove, this);
+    Bind(wxEVT_GRID_COL_SIZE, &CKvListCtrl::OnColumnSize, this);
+}
+
+CKvListCtrl::~CKvListCtrl()
+{
+    m_data->SetListener(nullptr);
+}
+
+void CKvListCtrl::SetImageList(wxImageList* images)
+{
+    m_images = images;
+    ForceRefresh();
+}
+
+int CKvListCtrl::GetColumnWidth(int col) const
+{
+    return col >= 0 && col < GetNumberCols() ? GetColSize(col) : -1;
+}
+
+void CKvListCtrl::SetColumnWidth(int col, int width)
+{
+    m_data->SetColumnWidth(col, width);
+}
+
+std::vector<int> CKvListCtrl::GetColumnsOrder() const
+{
+    std::vector<int> order;
+    for (int pos = 0; pos < GetNumberCols(); ++pos)
+        order.push_back(GetColAt(pos));
+    return order;
+}
+
+void CKvListCtrl::SetColumnsOrder(const std::vector<int>& order)
+{
+    wxArrayInt wanted;
+    for (int col : order)
+        wanted.push_back(col);
+    wxGrid::SetColumnsOrder(wanted);
+}
+
+std::vector<int> CKvListCtrl::GetSelectedItems() const
+{
+    std::vector<int> rows;
+    for (int row : GetSelectedRows())
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CKvListCtrl::SelectItem(int row, bool select)
+{
+    if (row < 0 || row >= GetNumberRows())
+        return;
+    if (select)
+        SelectRow(row, true);
+    else
+        DeselectRow(row);
+}
+
+void CKvListCtrl::EnsureVisible(int row)
+{
+    if (row >= 0 && row < GetNumberRows() && GetNumberCols() > 0)
+        MakeCellVisible(row, GetColAt(0));
+}
+
+void CKvListCtrl::DrawColLabel(wxDC& dc, int col)
+{
+    // Drawn here rather than by wxGrid, which shows no sort arrows on its own
+    // header.
+    const int width = GetColSize(col);
+    if (width <= 0 || GetColLabelSize() <= 0 || col >= m_data->GetColumnCount())
+        return;
+    const CKvListColumnInfo& info = m_data->GetColumn(col);
+    wxHeaderButtonParams params;
+    params.m_labelText = info.header;
+    params.m_labelFont = GetLabelFont();
+    params.m_labelColour = GetLabelTextColour();
+    params.m_labelAlignment = info.align == KvAlign::Right    ? wxALIGN_RIGHT
+                              : info.align == KvAlign::Centre ? wxALIGN_CENTRE
+                                                              : wxALIGN_LEFT;
+    const wxHeaderSortIconType arrow = info.arrow == KvSortArrow::Up     ? wxHDR_SORT_ICON_UP
+                                       : info.arrow == KvSortArrow::Down ? wxHDR_SORT_ICON_DOWN
+                                                                         : wxHDR_SORT_ICON_NONE;
+    const wxRect rect(GetColLeft(col), 0, width, GetColLabelSize());
+    wxRendererNative::Get().DrawHeaderButton(GetGridColLabelWindow(), dc, rect, 0, arrow, &params);
+}
+
+void CKvListCtrl::ApplyColumnWidth(int col)
+{
+    const int width = m_data->GetColumn(col).width;
+    if (width < 0)
+    {
+        // Sized to what it shows now: its header while the list is empty.
+        AutoSizeColLabelSize(col);
+        m_data->SetColumnWidth(col, GetColSize(col));
+    }
+    else if (GetColSize(col) != width)
+        SetColSize(col, width);
+}
+
+void CKvListCtrl::OnItemsInserted(int pos, int count)
+{
+    wxGridTableMessage msg(GetTable(), pos >= GetNumberRows() ? wxGRIDTABLE_NOTIFY_ROWS_APPENDED
+                                                              : wxGRIDTABLE_NOTIFY_ROWS_INSERTED,
+                           pos >= GetNumberRows() ? count : pos, count);
+    ProcessTableMessage(msg);
+}
+
+void CKvListCtrl::OnItemsDeleted(int pos, int count)
+{
+    wxGridTableMessage msg(GetTable(), wxGRIDTABLE_NOTIFY_ROWS_DELETED, pos, count);
+    ProcessTableMessage(msg);
+}
+
+void CKvListCtrl::OnColumnsInserted(int pos, int count)
+{
+    wxGridTableMessage msg(GetTable(), pos >= GetNumberCols() ? wxGRIDTABLE_NOTIFY_COLS_APPENDED
+                                                              : wxGRIDTABLE_NOTIFY_COLS_INSERTED,
+                           pos >= GetNumberCols() ? count : pos, count);
+    ProcessTableMessage(msg);
+    for (int col = pos; col < pos + count; ++col)
+        ApplyColumnWidth(col);
+}
+
+void CKvListCtrl::OnColumnsDeleted(int pos, int count)
+{
+    wxGridTableMessage msg(GetTable(), wxGRIDTABLE_NOTIFY_COLS_DELETED, pos, count);
+    ProcessTableMessage(msg);
+}
+
+void CKvListCtrl::OnColumnChanged(int col)
+{
+    if (!m_takingUserWidth)
+        ApplyColumnWidth(col);
+    GetGridColLabelWindow()->Refresh();
+}
+
+void CKvListCtrl::OnCellsChanged()
+{
+    // Filling a list changes thousands of cells: repaint once, afterwards.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    CallAfter([this] {
+        m_refreshQueued = false;
+        ForceRefresh();
+    });
+}
+
+void CKvListCtrl::OnColumnMove(wxGridEvent& event)
+{
+    // wxGrid reorders the columns only after this event; the new position is
+    // known once that is done, so the notification goes out from the queue.
+    const int col = event.GetCol();
+    event.Skip();
+    CallAfter([this, col] {
+        wxCommandEvent moved(wxEVT_MENU, KV_ID_COLUMN_MOVED);
+        moved.SetInt(col);
+        moved.SetExtraLong(GetColPos(col));
+        GetEventHandler()->ProcessEvent(moved);
+    });
+}
+
+void CKvListCtrl::OnColumnSize(wxGridSizeEvent& event)
+{
+    const int col = event.GetRowOrCol();
+    if (col >= 0 && col < m_data->GetColumnCount())
+    {
+        m_takingUserWidth = true;
+        m_data->SetColumnWidth(col, GetColSize(col));
+        m_takingUserWidth = false;
+    }
+    event.Skip();
+}
+
+void MoveListColumn(CKvListCtrl& list, int col, int newIndex)
+{
+    list.Data().MoveColumn(col, newIndex);
+    // The column now stands at its new index, so the display order the drag
+    // left behind is undone: index order and display order agree again.
+    list.ResetColPos();
+}

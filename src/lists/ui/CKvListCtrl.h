@@ -1,0 +1,82 @@
+#pragma once
+/// The program's list control: a report list on wxGrid that reads its cells
+/// from a CKvListData as it paints (so only the rows on screen cost
+/// anything), selects whole rows, and has neither row labels nor grid lines.
+///
+/// The user may drag a column header to another place. When the drop is
+/// done the control tells its list view with command KV_ID_COLUMN_MOVED (a
+/// menu command event, queued, that travels from the control up through its
+/// parents): GetInt() is the dragged column's index, GetExtraLong() its new
+/// display position. The view answers with MoveListColumn, which moves the
+/// column in the data so that index order and display order agree again.
+///
+/// Header clicks reach the views as wxEVT_GRID_COL_SORT (sent when a header
+/// is clicked without being dragged; the arrows are the views' to set, see
+/// CKvListData::SetColumnArrow). A view must not handle
+/// wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would stop header drags.
+#include "lists/CKvListData.h"
+
+#include <wx/grid.h>
+#include <memory>
+#include <vector>
+
+class wxImageList;
+
+/// Command id of the header-column move notification.
+enum
+{
+    KV_ID_COLUMN_MOVED = 6100
+};
+
+class CKvListCtrl : public wxGrid, private CKvListData::Listener
+{
+public:
+    /// `data`: what the list shows (a new empty one when null).
+    CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, std::unique_ptr<CKvListData> data = nullptr);
+    ~CKvListCtrl() override;
+
+    CKvListData& Data() { return *m_data; }
+    const CKvListData& Data() const { return *m_data; }
+
+    /// Images of the cells (not owned; must outlive the control).
+    void SetImageList(wxImageList* images);
+    wxImageList* GetImageList() const { return m_images; }
+
+    int GetColumnWidth(int col) const;
+    void SetColumnWidth(int col, int width);
+    /// Column indices in display order.
+    std::vector<int> GetColumnsOrder() const;
+    /// Shows the columns in this order (indices in display order).
+    void SetColumnsOrder(const std::vector<int>& order);
+
+    /// Selected rows, ascending.
+    std::vector<int> GetSelectedItems() const;
+    void SelectItem(int row, bool select = true);
+    void EnsureVisible(int row);
+
+protected:
+    void DrawColLabel(wxDC& dc, int col) override;
+
+private:
+    void OnItemsInserted(int pos, int count) override;
+    void OnItemsDeleted(int pos, int count) override;
+    void OnColumnsInserted(int pos, int count) override;
+    void OnColumnsDeleted(int pos, int count) override;
+    void OnColumnChanged(int col) override;
+    void OnCellsChanged() override;
+
+    void ApplyColumnWidth(int col);
+    void OnColumnMove(wxGridEvent& event);
+    void OnColumnSize(wxGridSizeEvent& event);
+
+    std::unique_ptr<CKvListData> m_data;
+    wxImageList* m_images = nullptr;
+    bool m_refreshQueued = false;
+    bool m_takingUserWidth = false;
+};
+
+/// Moves list column `col` with its header, width and every row's text and
+/// image to `newIndex`, the position once the column has been taken out (see
+/// CKvListData::MoveColumn).
+void MoveListColumn(CKvListCtrl& list, int col, int newIndex);
