@@ -1,11 +1,11 @@
 #include "Common/ShellUtils.h"
 #include "Common/CLogWriter.h"
+#include "Common/CodePage.h"
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "platform/ShellOpen.h"
 
 #include <wx/cmdline.h>
-#include <wx/strconv.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -38,7 +38,7 @@ std::vector<wxString> Readings(const char* path)
     const wxString utf8 = wxString::FromUTF8(path);
     if (!utf8.empty())
         readings.push_back(utf8);
-    const wxString codePage(path, wxCSConv(wxFONTENCODING_CP1252));
+    const wxString codePage = FromSystemCodePage(path);
     if (!codePage.empty() && codePage != utf8)
         readings.push_back(codePage);
     return readings;

@@ -3,6 +3,8 @@
 /// control reports the dragged column and its new position (command 6100),
 /// and the list view moves the column's entry in its layout the same way
 /// before it moves the list column itself.
+#include "Common/CListColumn.h"
+
 #include <wx/string.h>
 #include <algorithm>
 #include <vector>
@@ -22,35 +24,14 @@ bool MoveColumnEntry(std::vector<Entry>& entries, int from, int to)
     return true;
 }
 
-/// The same for a column set whose hidden records have no list column.
-/// When the list shows every record (`listColumnCount` equals the set's
-/// size) the record at `from` moves to `to`. Otherwise the records are found
-/// by the headers of list columns `from` and `to` as they read before the
-/// move (first match each): the dragged record goes to the index the target
-/// record had, in the set without the dragged record, which puts it right
-/// after the target when dragged to the right and right before it when
-/// dragged to the left, as on screen. False, and the set unchanged, when a
-/// header has no record.
-template <class Record, class HeaderOf>
-bool MoveColumnRecord(std::vector<Record>& set, int listColumnCount, int from, int to,
-                      const wxString& fromHeader, const wxString& toHeader, HeaderOf headerOf)
-{
-    if (listColumnCount == static_cast<int>(set.size()))
-        return MoveColumnEntry(set, from, to);
-    int dragged = -1;
-    int target = -1;
-    for (int i = 0; i < static_cast<int>(set.size()) && (dragged < 0 || target < 0); ++i)
-    {
-        const wxString& header = headerOf(set[i]);
-        if (dragged < 0 && header == fromHeader)
-            dragged = i;
-        if (target < 0 && header == toHeader)
-            target = i;
-    }
-    if (dragged < 0 || target < 0)
-        return false;
-    Record moved = set[dragged];
-    set.erase(set.begin() + dragged);
-    set.insert(set.begin() + std::min<size_t>(target, set.size()), std::move(moved));
-    return true;
-}
+/// The same for a column set (print, internet or all-ads list) whose hidden
+/// records have no list column. When the list shows every record
+/// (`listColumnCount` equals the set's size) the record at `from` moves to
+/// `to`. Otherwise the records are found by the headers of list columns
+/// `from` and `to` as they read before the move (first match each): the
+/// dragged record goes to the index the target record had, in the set
+/// without the dragged record, which puts it right after the target when
+/// dragged to the right and right before it when dragged to the left, as on
+/// screen. False, and the set unchanged, when a header has no record.
+bool MoveColumnRecord(std::vector<CListColumn>& set, int listColumnCount, int from, int to,
+                      const wxString& fromHeader, const wxString& toHeader);

@@ -4,36 +4,30 @@
 
 namespace
 {
-struct Column
-{
-    wxString header;
-    bool shown;
-};
-
 // "A x B C y D": lower-case letters are hidden records.
-std::vector<Column> SetOf(const wxString& spec)
+std::vector<CListColumn> SetOf(const wxString& spec)
 {
-    std::vector<Column> set;
+    std::vector<CListColumn> set;
     for (wxUniChar c : spec)
         if (c != ' ')
-            set.push_back(Column{wxString(c).Upper(), wxIsupper(c) != 0});
+            set.emplace_back(wxString(c).Upper(), wxIsupper(c) != 0, 100, 1);
     return set;
 }
 
-wxString Shown(const std::vector<Column>& set)
+wxString Shown(const std::vector<CListColumn>& set)
 {
     wxString out;
-    for (const Column& c : set)
-        if (c.shown)
-            out << c.header;
+    for (const CListColumn& c : set)
+        if (c.m_shown)
+            out << c.m_header;
     return out;
 }
 
-wxString All(const std::vector<Column>& set)
+wxString All(const std::vector<CListColumn>& set)
 {
     wxString out;
-    for (const Column& c : set)
-        out << (c.shown ? c.header : c.header.Lower());
+    for (const CListColumn& c : set)
+        out << (c.m_shown ? c.m_header : c.m_header.Lower());
     return out;
 }
 
@@ -60,7 +54,7 @@ TEST(ColumnMovesTest, AnEntryEndsUpAtTheNewIndex)
     };
     for (const Case& c : cases)
     {
-        std::vector<Column> set = SetOf("A B C D E");
+        std::vector<CListColumn> set = SetOf("A B C D E");
         EXPECT_EQ(MoveColumnEntry(set, c.from, c.to), c.moved) << c.from << "->" << c.to;
         EXPECT_EQ(All(set), c.after) << c.from << "->" << c.to;
     }
@@ -84,11 +78,11 @@ TEST(ColumnMovesTest, WithHiddenRecordsTheSetStillFollowsTheScreen)
     };
     for (const Case& c : cases)
     {
-        std::vector<Column> set = SetOf(c.set);
+        std::vector<CListColumn> set = SetOf(c.set);
         const wxString list = Shown(set);
         const wxString listAfter = ListAfterMove(list, c.from, c.to);
         ASSERT_TRUE(MoveColumnRecord(set, static_cast<int>(list.length()), c.from, c.to, list.Mid(c.from, 1),
-                                     list.Mid(c.to, 1), [](const Column& col) { return col.header; }))
+                                     list.Mid(c.to, 1)))
             << c.set << " " << c.from << "->" << c.to;
         EXPECT_EQ(All(set), c.after) << c.set << " " << c.from << "->" << c.to;
         EXPECT_EQ(Shown(set), listAfter) << c.set << " " << c.from << "->" << c.to;
@@ -97,9 +91,8 @@ TEST(ColumnMovesTest, WithHiddenRecordsTheSetStillFollowsTheScreen)
 
 TEST(ColumnMovesTest, AHeaderWithoutRecordLeavesTheSetAlone)
 {
-    std::vector<Column> set = SetOf("A x B C");
-    const auto headerOf = [](const Column& col) { return col.header; };
-    EXPECT_FALSE(MoveColumnRecord(set, 3, 0, 2, "A", "Z", headerOf));
-    EXPECT_FALSE(MoveColumnRecord(set, 3, 0, 2, "Z", "C", headerOf));
+    std::vector<CListColumn> set = SetOf("A x B C");
+    EXPECT_FALSE(MoveColumnRecord(set, 3, 0, 2, "A", "Z"));
+    EXPECT_FALSE(MoveColumnRecord(set, 3, 0, 2, "Z", "C"));
     EXPECT_EQ(All(set), "AxBC");
 }
