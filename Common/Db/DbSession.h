@@ -18,12 +18,8 @@ extern std::atomic<int32_t> CorvexDbVersion;
 /// Id of the logged-in user; set by the login-data loader.
 extern std::atomic<int32_t> LoggedInUserId;
 
-/// The web-service endpoint every runner and procedure call sends to.
+/// The web-service endpoint every runner and procedure call sends to: the
+/// preferences' URL, read afresh for each call.
 wxString GetDbServiceUrl();
-/// Sets the endpoint; the login does this once the user has entered it.
-void SetDbServiceUrl(const wxString& url);
-
-/// The preferences' internet-ad switch ("PrefsEnableInternetAd" is "1"),
-/// read when the start-up tables are loaded.
-bool GetInternetAdSwitch();
-void SetInternetAdSwitch(bool enabled);
+/// The application setting "PrefsEnableInternetAd" is "1".
+bool IsInternetAdEnabled();

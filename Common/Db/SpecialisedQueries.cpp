@@ -1,4 +1,5 @@
 #include "Common/Db/SpecialisedQueries.h"
+#include "Common/CUtils.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"
 #include "Common/Db/DbSession.h"
@@ -10,7 +11,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 
 #include <wx/tokenzr.h>
-#include <wx/translation.h>
 #include <cwctype>
 
 using tinyxml2::XMLElement;
@@ -38,17 +38,6 @@ void ReadDate(const XMLElement* row, const char* column, wxDateTime& field)
     wxString::const_iterator end;
     if (date.ParseFormat(text, "%Y-%m-%d", &end))
         field = date;
-}
-
-wxString FileStatusText(int32_t status)
-{
-    switch (status)
-    {
-    case 0: return wxGetTranslation("Present");
-    case 1: return wxGetTranslation("Archived");
-    case 2: return wxGetTranslation("Purged");
-    default: return wxString();
-    }
 }
 
 CComponentFileInfo ReadComponent(const XMLElement* row)
@@ -79,7 +68,7 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
     info.associationCount = DbToInt(associations);
     info.neverDeleteFlag = DbRow::Int(row, "C24", 0);
     if (DbRow::Has(row, "C25"))
-        info.fileStatusText = FileStatusText(DbRow::Int(row, "C25", -1));
+        ArchiveStateText(info.fileStatusText, DbRow::Int(row, "C25", -1));
     ReadDate(row, "C26", info.lastEditDate);
 
     if (const wxString* extension = CGraphicTypeTbl::Instance()->GetName(info.graphicTypeId))

@@ -132,7 +132,7 @@ bool LoadInternetCampaignCategories()
 
 void ReloadStartupTables()
 {
-    if (!GetInternetAdSwitch())
+    if (!IsInternetAdEnabled())
         return;
     LoadInternetCampaignCategories();
     LoadInternetCampaignTypes();

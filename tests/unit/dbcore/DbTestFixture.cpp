@@ -3,18 +3,21 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/RefData/LookupTables.h"
+#include "Common/CReadPrefs.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 
 const wxString kWebserviceProblem = "Problem with Webservice, Please contact your network administrator";
 
 void DbTestFixture::SetUp()
 {
     m_previous = SetWsBackend(m_service);
-    SetDbServiceUrl("http://service.test/kv.asmx");
+    CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+    CReadPrefs::Release();
+    CReadPrefs::Instance()->SetWebserviceUrl("http://service.test/kv.asmx");
     IsOracleDialect = true;
     CorvexDbVersion = 240;
     LoggedInUserId = 0;
-    SetInternetAdSwitch(false);
     SpecificJobFunctionList.clear();
     ResetAllLookupTables();
     CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}});
@@ -27,6 +30,7 @@ void DbTestFixture::TearDown()
     CLogWriter::Destroy();
     CPathMap::SetTable({});
     ResetAllLookupTables();
+    CReadPrefs::Release();
     SetWsBackend(m_previous);
 }
 

@@ -20,6 +20,7 @@ protected:
     std::shared_ptr<FakeWsBackend> m_service = std::make_shared<FakeWsBackend>();
     ScopedTestPrompt m_prompt;
     TempDir m_dir;
+    TempDir m_config;
 
 private:
     std::shared_ptr<IWsBackend> m_previous;

@@ -1,4 +1,5 @@
 #include "DbTestFixture.h"
+#include "Common/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/RefData/CUsrUsersTbl.h"
@@ -32,7 +33,7 @@ TEST_F(QueryRunnersTest, RowsComeInOrderAndAbsentColumnsAreEmpty)
 
 TEST_F(QueryRunnersTest, EmptyAnswersGiveNoRowsWithoutAMessage)
 {
-    for (const std::string answer : {"", "  \r\n", "<Response/>", "<Response>\n \n</Response>",
+    for (const char* answer : {"", "  \r\n", "<Response/>", "<Response>\n \n</Response>",
                                      "<Response><Other/></Response>"})
     {
         m_service->Answer(kSql, answer);
@@ -53,7 +54,7 @@ TEST_F(QueryRunnersTest, EmptyAnswersGiveNoRowsWithoutAMessage)
 TEST_F(QueryRunnersTest, BrokenAnswersAreFailuresShownAndLogged)
 {
     const std::string cut = "<Response><Table><COL1>1</COL1></Table><Table><COL1>2";
-    for (const std::string answer : {cut, std::string("<Rows><Table/></Rows>"), std::string("not xml")})
+    for (const std::string& answer : {cut, std::string("<Rows><Table/></Rows>"), std::string("not xml")})
     {
         m_prompt->Clear();
         m_service->Answer(kSql, answer);
@@ -213,7 +214,7 @@ TEST_F(QueryRunnersTest, WriteReportsWhatTheServiceSays)
 
 TEST_F(QueryRunnersTest, SqlIsSentAsUtf8ToASevenBitUrl)
 {
-    SetDbServiceUrl(wxString(L"http://s\u00E9rver/kv"));
+    CReadPrefs::Instance()->SetWebserviceUrl(wxString(L"http://s\u00E9rver/kv"));
     m_service->Answer("SELECT 'caf\xC3\xA9'", ResultXml({{{"COL", "x"}}}));
     wxString value;
     EXPECT_TRUE(RunScalarQuery(wxString(L"SELECT 'caf\u00E9'"), value));

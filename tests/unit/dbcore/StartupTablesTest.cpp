@@ -1,4 +1,5 @@
 #include "DbTestFixture.h"
+#include "Common/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StartupTables.h"
 #include "Common/RefData/LookupTables.h"
@@ -69,7 +70,7 @@ TEST_F(StartupTablesTest, InternetTablesOnlyWhenInternetAdsAreEnabled)
     ReloadStartupTables();
     EXPECT_TRUE(m_service->Sent().empty());
 
-    SetInternetAdSwitch(true);
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
     CProductionGroupTbl::Instance()->Insert(3, {"Three", 1});
     CKvProdGroupUsersTbl::Instance()->AppendGroupId(3);
     CKvProdGroupUsersTbl::Instance()->BuildGroupList();
