@@ -660,6 +660,8 @@ class Database:
         sqlite3.register_converter("DATE", _stored_date)
         sqlite3.register_converter("DATETIME", _stored_date)
         self.connection.execute("PRAGMA foreign_keys = OFF")
+        # A test database: speed over surviving a power cut.
+        self.connection.execute("PRAGMA synchronous = OFF")
         register_functions(self.connection)
         self._create(schema_text)
 
@@ -674,10 +676,10 @@ class Database:
             if self.dialect == "sqlserver":
                 # SQL Server compares texts without regard to case by default.
                 schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
-            self.connection.executescript(schema_text)
-            self.connection.execute("CREATE TABLE KV_SERVICEMETA (DIALECT TEXT)")
-            self.connection.execute("INSERT INTO KV_SERVICEMETA VALUES (?)", (self.dialect,))
-            self.connection.executescript(_CATALOG_VIEWS)
+            self.connection.executescript(
+                "BEGIN;\n" + schema_text + _CATALOG_VIEWS +
+                "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT);\n"
+                "INSERT INTO KV_SERVICEMETA VALUES ('%s');\nCOMMIT;\n" % self.dialect)
 
     def close(self):
         with self.lock:

@@ -29,6 +29,44 @@ def q(name):
     return "{%s}%s" % (NS, name)
 
 
+# The client's stored normal-ads search statement.
+PRINT_SEARCH = (
+    'SELECT A.AdNumber as C1, A.ProdComments as C2, A.ProdStatusId as C3, A.AssignedTo as C7, G.ProductId '
+    "as C9,TO_CHAR(G.RunDateFirst, 'yyyy-mm-dd') as C10, TO_CHAR(G.RunDateLast, 'yyyy-mm-dd') as "
+    "C11,G.AdId as C12, G.AdOrderId as C13, 1 as C14, TO_CHAR(H.ProdDeadline, 'yyyy-mm-dd hh24:mi:ss') as "
+    'C15,H.NumColumns as C16, H.ProdAdDepth as C17,H.ColorTypeId as C18, K.ACCOUNTNUMBER AS C19,K.NAME1 '
+    'AS C20,K.AccountId as C21, G.EditionId as C22, G.ZoneId as C23,N.AdOrderNumber as C24, '
+    'N.OrderStatusId as C25, H.ProdAdWidth as C27,A.FileCreatorId as C28,A.PickUpNumber as '
+    'C30,N.JointAdNumber as C31,G.PlacementId as C32 ,Q.ID as C33,N.SellerId as C34, (select userid from '
+    'KV_LOCKOBJECT WHERE OBJECTID = G.AdId AND ObjectType=2 AND ISPREPRINT = 0) as C37,(SELECT COUNT(ID) '
+    'FROM KV_PARENTJOINTADS WHERE AOADINFOID = A.Id) AS C40, A.AssignedProductionGroup as C41 , H.AdWidth '
+    'as C42,H.AdDepth as C43, N.IsPublishable as C45, abs(N.QuoteFlag-N.Quotetoorderflag) as C46, '
+    'round((H.ProdDeadline - SysDate)*24*60) as C47, (select COMPLEXITYID from KV_AOADPRODCOMPLEXITY '
+    'WHERE AdInfoId = a.id) AS C48, A.AdTypeID as C49, (SELECT HASHADCHANGES FROM KV_ADCHANGES WHERE '
+    "AoAdInfoId = A.Id AND ISDIGITALAD = 1) AS C50, TO_CHAR(H.PROOFDEADLINE, 'yyyy-mm-dd hh24:mi:ss') AS "
+    'C51, G.PositionId as C52,A.DoubleTruckFlag as C53, N.REPId as C55, (Select '
+    "TO_CHAR(MC.TIMESTAMPSTATUS, 'yyyy-mm-dd hh24:mi:ss') from KV_ADLATESTCHANGES MC WHERE MC.ADINFOID = "
+    'a.id) as C62, (SELECT MS.ISMANUSCRIPT FROM KV_ADASMANUSCRIPT MS WHERE A.ID = MS.ADINFOID) AS C56 , '
+    'G.SortText as C57, A.BleedFlag as C58 ,A.EXTERNALADNUMBER as C59 ,CU.ACCOUNTXREFNUMBER as C60 , '
+    '(Select MC.COMMENTHISTORYID from KV_ADLATESTCHANGES MC WHERE MC.ADINFOID = a.id) AS C61 , (SELECT '
+    "MIN(TO_CHAR(DELIVERYDATE, 'yyyy-mm-dd hh24:mi:ss')) FROM AODOCUMENTS WHERE ADORDERID = N.ID and "
+    'DELIVERYDATE >= SysDate ) AS C64,K1.Name1 as C68,N.REBILLSOURCEORDERID as C77,TO_CHAR(N.CREATEDATE, '
+    "'yyyy-mm-dd hh24:mi:ss') as C78, (select PRIORITY from KV_DIGITALADINFO WHERE ADINFOID = a.id) AS "
+    'C76, G.ISSTANDBY AS C79, round((sb.ENDDATE - SysDate)*24*60) as C100 ,TO_CHAR(sb.STARTDATE, '
+    "'yyyy-mm-dd') as C101, TO_CHAR(sb.ENDDATE, 'yyyy-mm-dd') as C102, TO_CHAR(sb.ENDDATE, 'yyyy-mm-dd "
+    "hh24:mi:ss') AS C103 ,DENSE_RANK() over(order by A.Id) as Rank FROM AoAdInfo A INNER JOIN "
+    'AoAdRunSchedule G ON A.Id = G.AdId INNER JOIN AoAdRunDates RD ON G.Id = RD.adrunscheduleid LEFT '
+    'OUTER join AOSTANDBYRUNDATES sb on sb.ADRUNSCHEDULEID = G.ID AND A.ID NOT IN (SELECT ADID FROM '
+    'KV_DIGITALARCHIVEDADS) INNER JOIN AoAdOrder N ON G.AdOrderId = N.Id AND N.ProductionRequiredFlag <> '
+    '0 INNER JOIN AoAdContent H ON A.Id = H.AdInfoId AND H.VersionNum = 1 LEFT OUTER JOIN '
+    'AOORDERCUSTOMERS J ON G.AdOrderId = J.AdOrderId AND J.primaryordererflag = 1 INNER JOIN AoProdMethod '
+    'Q ON A.ProdMethodId = Q.Id LEFT OUTER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID LEFT OUTER JOIN '
+    'customeraccxref CU ON K.AccountId = CU.CUSTACCID LEFT OUTER JOIN AOORDERCUSTOMERS J1 ON G.ADORDERID '
+    '= J1.ADORDERID AND J1.PrimaryPayorFlag=1 LEFT OUTER JOIN Customer K1 ON J1.CustomerId= K1.AccountId '
+    'WHERE 1<>0 '
+)
+
+
 def envelope(body, header=None):
     """A request as the client writes it: prefixes, header with mustUnderstand."""
     if header is None:
@@ -239,6 +277,22 @@ class OperationTests(BothDialects):
             self.assertEqual("", rows[0].findtext(q("PRODUCEDADDEPTH")))
             self.assertEqual("0", rows[0].findtext(q("USERID")))
             self.assertGreater(int(rows[0].findtext(q("DATEDIFFERENCE"))), 0)
+
+    def test_print_search_as_the_client_sends_it(self):
+        # Wrapped in the rank limit and lower-cased outside quotes, as the
+        # normal-ads fetch sends it; the demo ad that runs twice keeps one rank.
+        sql = ("select * from (" + PRINT_SEARCH + ") checktbl where Rank < = 100 order by Rank").lower()
+        for dialect, service in self.each():
+            result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect", strQuery=sql))
+            rows = result.findall(q("Digital_Table"))
+            self.assertEqual([("A1000", "1"), ("A1000", "1"), ("A1001", "2"), ("A1002", "3")],
+                             [(r.findtext(q("ADNUMBER")), r.findtext(q("RANK"))) for r in rows], dialect)
+            first = rows[0]
+            self.assertEqual(("Harbour Bakery", "BAKERY", "2", "1"),
+                             (first.findtext(q("NAME")), first.findtext(q("ACCOUNTXREFNUMBER")),
+                              first.findtext(q("COMPLEXITYID")), first.findtext(q("PRODMETHODID"))))
+            self.assertRegex(first.findtext(q("PRODDEADLINE")), r"^\d{4}-\d{2}-\d{2} 12:00:00$")
+            self.assertRegex(first.findtext(q("RUNDATEFIRST")), r"^\d{4}-\d{2}-\d{2}$")
 
     def test_stored_procedures(self):
         for dialect, service in self.each():
