@@ -1,0 +1,37 @@
+#pragma once
+/// The SOAP context of one web-service call, set up the one way every call
+/// needs it: runtime defaults, 600-second time-outs, the authentication
+/// header, the number formats of the message contract and, for https, the
+/// peer's certificate checked against the system's trusted store. Everything
+/// read during the call lives in the context and dies with this object.
+#include "soapH.h"
+
+#include <string>
+
+/// The fixed identification text of the authentication header of every call.
+extern const char* const kWsAuthUser;
+
+/// Test seam: while set, each new call context is handed to this function
+/// after its set-up, so a test can put a fake transport under it.
+using WsTransportHook = void (*)(struct soap*);
+/// Installs `hook` (null: the network again); returns the previous one.
+WsTransportHook SetWsTransportHook(WsTransportHook hook);
+
+class CWsCallContext
+{
+public:
+    /// `url` is the endpoint the call will use (https needs TLS set up);
+    /// `utf8Input` keeps incoming texts as UTF-8 bytes.
+    explicit CWsCallContext(const char* url, bool utf8Input = false);
+    ~CWsCallContext();
+    CWsCallContext(const CWsCallContext&) = delete;
+    CWsCallContext& operator=(const CWsCallContext&) = delete;
+
+    struct soap* Soap() { return &m_soap; }
+
+private:
+    struct soap m_soap;
+    std::string m_user;
+    Kestrovan__KVUserAuthInfo m_auth;
+    SOAP_ENV__Header m_header;
+};
