@@ -10,7 +10,7 @@ PACKAGES=(
   gsoap libgsoap-dev libssl-dev
   libgs-dev ghostscript
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
-  libsecret-1-dev
+  libsecret-1-dev dbus-daemon gnome-keyring
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib
   xvfb xauth
