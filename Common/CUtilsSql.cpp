@@ -1,5 +1,7 @@
 #include "Common/CUtilsSql.h"
 
+#include "Common/Db/DbSession.h"
+
 #include <wx/intl.h>
 
 #include <cwctype>
@@ -261,6 +263,13 @@ void LowerCaseOutsideQuotes(wxString& text)
         if (!inside && c.IsAscii())
             *it = LowerAscii(static_cast<wchar_t>(c.GetValue()));
     }
+}
+
+wxString FormatSqlDateLiteral(const wxDateTime& date)
+{
+    if (IsOracleDialect)
+        return "TO_DATE('" + date.Format("%m/%d/%Y") + "', 'MM/DD/YYYY')";
+    return date.Format("%m-%d-%Y");
 }
 
 int LocalizeDecimalSeparator(wxString& text)

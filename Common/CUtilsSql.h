@@ -20,6 +20,11 @@ wxString ConvertJoinsToOracle(wxString statement);
 /// a literal keeps the literal's case.
 void LowerCaseOutsideQuotes(wxString& text);
 
+/// A date literal for the current dialect, from the local date:
+/// TO_DATE('03/05/2014', 'MM/DD/YYYY') on Oracle; 03-05-2014 on SQL Server,
+/// where the statement supplies the quotes.
+wxString FormatSqlDateLiteral(const wxDateTime& date);
+
 /// The toolkit language of the application's locale, set once at start-up.
 extern std::atomic<int> AppLocaleLanguage;
 

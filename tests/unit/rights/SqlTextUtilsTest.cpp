@@ -1,4 +1,5 @@
 #include "Common/CUtilsSql.h"
+#include "Common/Db/DbSession.h"
 
 #include <gtest/gtest.h>
 #include <wx/intl.h>
@@ -88,4 +89,15 @@ TEST(JoinedLists, InListsAndCommaLists)
     EXPECT_EQ(JoinWithCommas(target, {"a@x.org", "b@x.org"}), "a@x.org,b@x.org");
     wxString none;
     EXPECT_EQ(JoinWithCommas(none, {}), "");
+}
+
+TEST(FormatSqlDateLiteral, BothDialects)
+{
+    const wxDateTime date(5, wxDateTime::Mar, 2014, 23, 30);
+    const bool saved = IsOracleDialect;
+    IsOracleDialect = true;
+    EXPECT_EQ(FormatSqlDateLiteral(date), "TO_DATE('03/05/2014', 'MM/DD/YYYY')");
+    IsOracleDialect = false;
+    EXPECT_EQ(FormatSqlDateLiteral(date), "03-05-2014");
+    IsOracleDialect = saved;
 }
