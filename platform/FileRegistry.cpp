@@ -1,6 +1,8 @@
 #include "platform/FileRegistry.h"
+#include "platform/InstanceSlot.h"
 #include "platform/SystemPaths.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <tinyxml2.h>
 
@@ -8,21 +10,16 @@
 
 namespace
 {
-std::mutex g_instanceLock;
-std::shared_ptr<ARegistry> g_instance;
+CInstanceSlot<ARegistry> g_instance([] { return std::make_shared<CFileRegistry>(); });
 
-std::string ReadWhole(const wxString& path)
+// The file's text as UTF-8; empty when it cannot be read or is not UTF-8.
+std::string ReadText(const wxString& path)
 {
-    std::string out;
-    FILE* f = std::fopen(path.fn_str(), "rb");
-    if (!f)
-        return out;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    std::fclose(f);
-    return out;
+    wxFFile file(path, "rb");
+    wxString text;
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+        return std::string();
+    return text.utf8_string();
 }
 
 const char* Utf8(const wxString& s, std::string& keep)
@@ -34,18 +31,12 @@ const char* Utf8(const wxString& s, std::string& keep)
 
 std::shared_ptr<ARegistry> ARegistry::Instance()
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    if (!g_instance)
-        g_instance = std::make_shared<CFileRegistry>();
-    return g_instance;
+    return g_instance.Get();
 }
 
 std::shared_ptr<ARegistry> ARegistry::Replace(std::shared_ptr<ARegistry> registry)
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    std::shared_ptr<ARegistry> previous = g_instance;
-    g_instance = std::move(registry);
-    return previous;
+    return g_instance.Replace(std::move(registry));
 }
 
 CFileRegistry::CFileRegistry(const wxString& path) : m_path(path)
@@ -112,7 +103,7 @@ bool CFileRegistry::Load(CMemoryRegistry& registry) const
     const wxString path = GetPath();
     if (!wxFileName::FileExists(path))
         return true;
-    return Parse(ReadWhole(path), registry);
+    return Parse(ReadText(path), registry);
 }
 
 CMemoryRegistry CFileRegistry::Load() const

@@ -1,4 +1,5 @@
 #include "platform/LinuxProcesses.h"
+#include "platform/InstanceSlot.h"
 
 #include <wx/dir.h>
 
@@ -6,14 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-std::mutex g_instanceLock;
-std::shared_ptr<AProcesses> g_instance;
+CInstanceSlot<AProcesses> g_instance([] { return std::make_shared<CLinuxProcesses>(); });
 
 std::string ReadSmallFile(const wxString& path)
 {
@@ -68,18 +67,12 @@ bool AProcesses::IsRunning(const wxString& namePart)
 
 std::shared_ptr<AProcesses> AProcesses::Instance()
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    if (!g_instance)
-        g_instance = std::make_shared<CLinuxProcesses>();
-    return g_instance;
+    return g_instance.Get();
 }
 
 std::shared_ptr<AProcesses> AProcesses::Replace(std::shared_ptr<AProcesses> processes)
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    std::shared_ptr<AProcesses> previous = g_instance;
-    g_instance = std::move(processes);
-    return previous;
+    return g_instance.Replace(std::move(processes));
 }
 
 CLinuxProcesses::CLinuxProcesses(const wxString& procRoot) : m_procRoot(procRoot)

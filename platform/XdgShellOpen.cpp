@@ -1,28 +1,21 @@
 #include "platform/XdgShellOpen.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Processes.h"
 
-#include <mutex>
 
 namespace
 {
-std::mutex g_instanceLock;
-std::shared_ptr<AShellOpen> g_instance;
+CInstanceSlot<AShellOpen> g_instance([] { return std::make_shared<CXdgShellOpen>(); });
 }
 
 std::shared_ptr<AShellOpen> AShellOpen::Instance()
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    if (!g_instance)
-        g_instance = std::make_shared<CXdgShellOpen>();
-    return g_instance;
+    return g_instance.Get();
 }
 
 std::shared_ptr<AShellOpen> AShellOpen::Replace(std::shared_ptr<AShellOpen> opener)
 {
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    std::shared_ptr<AShellOpen> previous = g_instance;
-    g_instance = std::move(opener);
-    return previous;
+    return g_instance.Replace(std::move(opener));
 }
 
 CXdgShellOpen::CXdgShellOpen(std::vector<wxString> opener) : m_opener(std::move(opener))

@@ -3,7 +3,6 @@
 bool FakeProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    ++m_snapshots;
     processes.clear();
     if (m_failSnapshots)
         return false;
@@ -64,12 +63,6 @@ std::vector<RecordedActivation> FakeProcesses::Activations() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_activations;
-}
-
-int FakeProcesses::Snapshots() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_snapshots;
 }
 
 ScopedFakeProcesses::ScopedFakeProcesses()

@@ -33,7 +33,6 @@ public:
 
     std::vector<RecordedLaunch> Launches() const;
     std::vector<RecordedActivation> Activations() const;
-    int Snapshots() const;
 
 private:
     mutable std::mutex m_lock;
@@ -43,7 +42,6 @@ private:
     std::vector<RecordedActivation> m_activations;
     bool m_failSnapshots = false;
     bool m_launchResult = true;
-    int m_snapshots = 0;
 };
 
 /// Installs a FakeProcesses for the lifetime of the object.

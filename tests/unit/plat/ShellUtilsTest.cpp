@@ -29,6 +29,7 @@ TEST(ShellUtilsTest, InDesignIsFoundByItsProcessAndRestoredOnlyWhenMinimised)
         std::vector<CTopWindow> windows;
         long activatedPid; // 0: none
         bool restored;
+        bool noSnapshot = false;
     } const cases[] = {
         {"visible main window", {Window(5, "Untitled"), Window(7, "Adobe InDesign")}, 7, false},
         {"minimised main window", {Window(7, "Adobe InDesign", true, false, true)}, 7, true},
@@ -36,6 +37,7 @@ TEST(ShellUtilsTest, InDesignIsFoundByItsProcessAndRestoredOnlyWhenMinimised)
          {Window(7, "Dialog", true, true), Window(7, "Hidden", false), Window(7, "Main")}, 7, false},
         {"no InDesign window", {Window(5, "Untitled"), Window(6, "indesign")}, 0, false},
         {"window of an unknown process", {Window(99, "Adobe InDesign")}, 0, false},
+        {"no process snapshot", {Window(7, "Adobe InDesign")}, 0, false, true},
     };
     for (const Case& c : cases)
     {
@@ -45,6 +47,7 @@ TEST(ShellUtilsTest, InDesignIsFoundByItsProcessAndRestoredOnlyWhenMinimised)
         processes->AddProcess(7, "InDesign.exe");
         for (const CTopWindow& w : c.windows)
             processes->AddWindow(w);
+        processes->FailSnapshots(c.noSnapshot);
 
         const bool ranThrough = EnumWindowsActivate();
         const auto activated = processes->Activations();
