@@ -33,7 +33,7 @@ inline wxString Text(const tinyxml2::XMLElement* row, const char* name)
 inline void Text(const tinyxml2::XMLElement* row, const char* name, wxString& field)
 {
     if (const char* text = Raw(row, name))
-        field = DecodeDbText(text);
+        DecodeDbTextInto(text, field);
 }
 /// Red, green and blue from "RRGGBB"; a missing or broken pair gives 0.
 void Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue);

@@ -37,18 +37,44 @@ std::string SevenBitText(const wxString& text)
     return out;
 }
 
-wxString DecodeDbText(const char* bytes, size_t length)
+void DecodeDbTextInto(const char* bytes, size_t length, wxString& out)
 {
     if (!bytes || length == 0)
-        return wxString();
+    {
+        out.clear();
+        return;
+    }
     bool ascii = true;
     for (size_t i = 0; i < length && ascii; ++i)
         ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
     if (ascii)
-        return wxString::FromAscii(bytes, length);
-    wxString text = wxString::FromUTF8(bytes, length);
-    if (text.empty())
-        text = wxString(bytes, wxConvISO8859_1, length);
+    {
+        // Most values are short ASCII: widen on the stack, allocate once.
+        wchar_t wide[128];
+        if (length <= sizeof(wide) / sizeof(wide[0]))
+        {
+            for (size_t i = 0; i < length; ++i)
+                wide[i] = static_cast<wchar_t>(bytes[i]);
+            out.assign(wide, length);
+        }
+        else
+            out = wxString::FromAscii(bytes, length);
+        return;
+    }
+    out = wxString::FromUTF8(bytes, length);
+    if (out.empty())
+        out = wxString(bytes, wxConvISO8859_1, length);
+}
+
+void DecodeDbTextInto(const char* bytes, wxString& out)
+{
+    DecodeDbTextInto(bytes, bytes ? std::strlen(bytes) : 0, out);
+}
+
+wxString DecodeDbText(const char* bytes, size_t length)
+{
+    wxString text;
+    DecodeDbTextInto(bytes, length, text);
     return text;
 }
 

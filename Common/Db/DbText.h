@@ -15,6 +15,9 @@ std::string SevenBitText(const wxString& text);
 /// are not valid UTF-8, so that no value is lost.
 wxString DecodeDbText(const char* bytes, size_t length);
 wxString DecodeDbText(const char* bytes);
+/// The same into an existing text (no temporary to copy).
+void DecodeDbTextInto(const char* bytes, size_t length, wxString& out);
+void DecodeDbTextInto(const char* bytes, wxString& out);
 /// Each byte becomes the character with that code (0 to 255).
 wxString WidenBytes(const char* bytes);
 

@@ -10,6 +10,14 @@ using tinyxml2::XMLElement;
 
 namespace
 {
+size_t CountRows(const CResultXml& xml)
+{
+    size_t rows = 0;
+    for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
+        ++rows;
+    return rows;
+}
+
 wxString FirstColumn(const XMLElement* row)
 {
     return DecodeDbText(CResultXml::RawText(row->FirstChildElement()));
@@ -140,19 +148,30 @@ const wxString kLockOwner =
 void ReadListRows(const CResultXml& xml, std::vector<wxString>& values)
 {
     values.clear();
+    values.reserve(CountRows(xml));
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
-        values.push_back(FirstColumn(row));
+    {
+        values.emplace_back();
+        DecodeDbTextInto(CResultXml::RawText(row->FirstChildElement()), values.back());
+    }
 }
 
 void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
                     const std::vector<std::vector<wxString>*>& columns)
 {
+    const size_t rows = CountRows(xml);
     for (std::vector<wxString>* column : columns)
+    {
         column->clear();
+        column->reserve(rows);
+    }
     const size_t n = std::min(names.size(), columns.size());
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
         for (size_t i = 0; i < n; ++i)
-            columns[i]->push_back(CResultXml::Column(row, names[i]));
+        {
+            columns[i]->emplace_back();
+            DecodeDbTextInto(CResultXml::RawColumn(row, names[i]), columns[i]->back());
+        }
 }
 
 void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& columns, int n)
@@ -160,12 +179,16 @@ void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& 
     if (n <= 0)
         return;
     const size_t count = std::min(static_cast<size_t>(n), columns.size());
+    const size_t rows = CountRows(xml);
+    for (size_t i = 0; i < count; ++i)
+        columns[i].reserve(columns[i].size() + rows);
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
     {
         const XMLElement* col = row->FirstChildElement();
         for (size_t i = 0; i < count; ++i)
         {
-            columns[i].push_back(DecodeDbText(CResultXml::RawText(col)));
+            columns[i].emplace_back();
+            DecodeDbTextInto(CResultXml::RawText(col), columns[i].back());
             if (col)
                 col = col->NextSiblingElement();
         }

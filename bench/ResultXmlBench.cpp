@@ -1,0 +1,128 @@
+// Reads a search-sized answer (5,000 rows of 60 columns) through the select
+// runner and prints its speed beside a bare parse of the same document.
+#include "Common/Db/QueryRunners.h"
+#include "webservice/WsOperations.h"
+
+#include <tinyxml2.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kRows = 5000;
+constexpr int kColumns = 60;
+constexpr int kRounds = 9;
+
+std::string MakeAnswer()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Response>\n";
+    for (int r = 0; r < kRows; ++r)
+    {
+        xml += "  <Table>\n";
+        for (int c = 1; c <= kColumns; ++c)
+        {
+            const std::string name = "C" + std::to_string(c);
+            std::string value;
+            switch (c % 6)
+            {
+            case 0: value = std::to_string(100000 + r * 7 + c); break;
+            case 1: value = "2024-03-" + std::to_string(10 + c % 18) + " 14:30:00"; break;
+            case 2: value = "Customer " + std::to_string(r) + " &amp; Sons"; break;
+            case 3: value = "M\xC3\xBCller Stra\xC3\x9F" "e " + std::to_string(c); break;
+            case 4: value = "AD" + std::to_string(2000000 + r); break;
+            default: value = c % 12 == 5 ? "" : "1"; break;
+            }
+            xml += value.empty() ? "    <" + name + " />\n" : "    <" + name + ">" + value + "</" + name + ">\n";
+        }
+        xml += "  </Table>\n";
+    }
+    return xml + "</Response>\n";
+}
+
+class CannedService : public IWsBackend
+{
+public:
+    explicit CannedService(const std::string& answer) : m_answer(answer) {}
+    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return 28; }
+    int IsOracleDSN(const char*, bool&) override { return 28; }
+    int ExecuteSelect(const char*, const std::string&, std::string& xml) override
+    {
+        xml = m_answer;
+        return 0;
+    }
+    int DoDatabaseWrite(const char*, const std::string&, bool&) override { return 28; }
+    int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
+
+private:
+    const std::string& m_answer;
+};
+
+/// CPU time of this thread: other work on a busy machine does not count.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+/// Best time of each piece of work over several rounds, the pieces taking
+/// turns so that none profits from a heap the others have warmed.
+std::vector<double> BestSeconds(const std::vector<std::function<void()>>& work)
+{
+    std::vector<double> best(work.size(), 1e9);
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t i = 0; i < work.size(); ++i)
+        {
+            const double start = CpuSeconds();
+            work[i]();
+            best[i] = std::min(best[i], CpuSeconds() - start);
+        }
+    return best;
+}
+
+void Print(const char* what, double seconds, size_t bytes)
+{
+    std::printf("%-34s %8.2f ms %8.1f MB/s %8.2f us/row\n", what, seconds * 1e3, bytes / seconds / 1e6,
+                seconds * 1e6 / kRows);
+}
+}
+
+int main()
+{
+    wxInitializer init;
+    const std::string answer = MakeAnswer();
+    std::printf("document: %d rows x %d columns, %.1f MB\n", kRows, kColumns, answer.size() / 1e6);
+
+    size_t cells = 0;
+    SetWsBackend(std::make_shared<CannedService>(answer));
+    const std::vector<double> best = BestSeconds({
+        [&] {
+            tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+            doc.Parse(answer.data(), answer.size());
+        },
+        [&] {
+            std::vector<std::vector<wxString>> columns(kColumns);
+            ParseNColumnRows(answer, columns, kColumns);
+            cells = columns[0].size() * kColumns;
+        },
+        [&] {
+            std::vector<std::vector<wxString>> columns(kColumns);
+            RunNColumnQuery("SELECT C1 ... C60", columns, kColumns);
+        },
+    });
+    SetWsBackend(nullptr);
+    const double bare = best[0];
+    const double runner = best[2];
+    Print("bare tinyxml2 parse", bare, answer.size());
+    Print("ParseNColumnRows (60 by position)", best[1], answer.size());
+    Print("RunNColumnQuery (service seam)", runner, answer.size());
+
+    std::printf("cells read: %zu; runner / bare parse = %.2f (target: at most 2)\n", cells, runner / bare);
+    return runner / bare <= 2.0 ? 0 : 1;
+}
