@@ -4,8 +4,8 @@
 #include "Common/CProdGroupPrefs.h"
 #include "Common/CUtils.h"
 #include "Common/CUtilsLists.h"
+#include "Common/CPrefsReferenceTables.h"
 #include "Common/CodePage.h"
-#include "Common/IPrefsReferenceData.h"
 #include "Common/Prompt.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -330,23 +331,24 @@ CReadPrefs* g_snapshot = nullptr;
 
 std::mutex g_referenceLock;
 std::shared_ptr<IPrefsReferenceData> g_reference;
+std::function<void()> g_columnSnapshot;
 
 std::shared_ptr<IPrefsReferenceData> ReferenceData()
 {
     std::lock_guard<std::mutex> guard(g_referenceLock);
+    if (!g_reference)
+        g_reference = std::make_shared<CPrefsReferenceTables>();
     return g_reference;
 }
 
 std::vector<int32_t> UserGroupIds()
 {
-    auto ref = ReferenceData();
-    return ref ? ref->UserGroupIds() : std::vector<int32_t>();
+    return ReferenceData()->UserGroupIds();
 }
 
 wxString StatusNameOf(const wxString& statusId)
 {
-    auto ref = ReferenceData();
-    return ref ? ref->ProdStatusName(LeadingInt(statusId)) : wxString();
+    return ReferenceData()->ProdStatusName(LeadingInt(statusId));
 }
 
 bool IsFullEndpoint(const wxString& url)
@@ -467,8 +469,13 @@ void CReadPrefs::TakeSnapshot()
             return;
         g_snapshot = snapshot.release();
     }
-    if (auto ref = ReferenceData())
-        ref->SnapshotColumnLists();
+    std::function<void()> copyColumnLists;
+    {
+        std::lock_guard<std::mutex> guard(g_referenceLock);
+        copyColumnLists = g_columnSnapshot;
+    }
+    if (copyColumnLists)
+        copyColumnLists();
 }
 
 void CReadPrefs::Release()
@@ -484,6 +491,12 @@ void CReadPrefs::SetReferenceData(std::shared_ptr<IPrefsReferenceData> data)
 {
     std::lock_guard<std::mutex> guard(g_referenceLock);
     g_reference = std::move(data);
+}
+
+void CReadPrefs::SetColumnSnapshot(std::function<void()> copyColumnLists)
+{
+    std::lock_guard<std::mutex> guard(g_referenceLock);
+    g_columnSnapshot = std::move(copyColumnLists);
 }
 
 // ---- The table of settings --------------------------------------------------
@@ -804,31 +817,31 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
     }
 }
 
+namespace
+{
+template <class T>
+int32_t PositionOf(const std::vector<T>& list, const T& wanted)
+{
+    const auto it = std::find(list.begin(), list.end(), wanted);
+    return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+}
+
+void CReadPrefs::SelectGroupAt(int32_t position)
+{
+    // An unknown group changes nothing; the current one is not reloaded.
+    if (position >= 0 && position != GetCurrentGroupIndex())
+        LoadGroupSettings(position);
+}
+
 void CReadPrefs::SelectProdGroup(int32_t groupId)
 {
-    const std::vector<int32_t> ids = UserGroupIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-    {
-        if (ids[i] != groupId)
-            continue;
-        if (GetCurrentGroupIndex() != static_cast<int32_t>(i))
-            LoadGroupSettings(static_cast<int32_t>(i));
-        return;
-    }
+    SelectGroupAt(PositionOf(UserGroupIds(), groupId));
 }
 
 void CReadPrefs::SelectProdGroupByName(const wxString& groupName)
 {
-    auto ref = ReferenceData();
-    const std::vector<wxString> names = ref ? ref->UserGroupNames() : std::vector<wxString>();
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        if (names[i] != groupName)
-            continue;
-        if (GetCurrentGroupIndex() != static_cast<int32_t>(i))
-            LoadGroupSettings(static_cast<int32_t>(i));
-        return;
-    }
+    SelectGroupAt(PositionOf(ReferenceData()->UserGroupNames(), groupName));
 }
 
 // ---- Plug-in preference file ------------------------------------------------
@@ -874,7 +887,7 @@ void CReadPrefs::CreateXML()
         root->InsertEndChild(NewTextElement(doc, element.first, Text(element.second)));
 
     auto ref = ReferenceData();
-    const std::vector<wxString> statuses = ref ? ref->ProdStatusNames() : std::vector<wxString>();
+    const std::vector<wxString> statuses = ref->ProdStatusNames();
     tinyxml2::XMLElement* statusNames = doc.NewElement("ProductionStatus");
     for (const wxString& name : statuses)
         statusNames->InsertEndChild(NewTextElement(doc, "Data", name));

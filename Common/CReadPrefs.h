@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -107,8 +108,12 @@ public:
     /// builds a fresh one.
     static void Release();
 
-    /// Installs the reference tables the store reads (null: none).
+    /// Replaces the reference tables the store reads (null: the program's own).
     static void SetReferenceData(std::shared_ptr<IPrefsReferenceData> data);
+    /// Installs what copies the print-ad and internet-ad column lists into their
+    /// snapshot copies when the snapshot is taken (the column lists live with
+    /// the reference data).
+    static void SetColumnSnapshot(std::function<void()> copyColumnLists);
 
     virtual ~CReadPrefs();
 
@@ -355,6 +360,7 @@ private:
     bool IsOn(Key key) const { return Text(key) != "0"; }
     bool IsExactlyOne(Key key) const { return Text(key) == "1"; }
     void SetStatusName(Key key, const wxString& statusId);
+    void SelectGroupAt(int32_t position);
     void KeepSecrets();
 
     mutable std::mutex m_lock;

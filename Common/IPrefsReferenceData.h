@@ -1,8 +1,8 @@
 #pragma once
 /// What the preferences read from the reference tables: the logged-in user's
-/// production groups, the production statuses and the result lists' columns.
-/// The tables are filled after login and install themselves with
-/// CReadPrefs::SetReferenceData; until then the store sees no group and no status.
+/// production groups and the production statuses. The store reads the
+/// program's lookup tables (CPrefsReferenceTables) unless a test installs
+/// other data with CReadPrefs::SetReferenceData.
 #include <wx/string.h>
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,4 @@ public:
     virtual std::vector<wxString> ProdStatusNames() const = 0;
     /// The id of the production status with that name; -1 when none.
     virtual int32_t ProdStatusId(const wxString& name) const = 0;
-    /// Copies the print-ad and internet-ad column lists into their snapshot
-    /// copies, against which the exit writer finds changed layouts.
-    virtual void SnapshotColumnLists() = 0;
 };

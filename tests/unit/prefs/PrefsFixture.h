@@ -47,7 +47,6 @@ public:
                 return s.first;
         return -1;
     }
-    void SnapshotColumnLists() override { ++snapshots; }
 };
 
 class PrefsTest : public ::testing::Test
@@ -59,6 +58,7 @@ protected:
         m_previousStore = CSecretStore::Replace(m_keyring);
         m_reference = std::make_shared<FakeReferenceData>();
         CReadPrefs::SetReferenceData(m_reference);
+        CReadPrefs::SetColumnSnapshot([reference = m_reference] { ++reference->snapshots; });
         ProdGroupSettingsList.clear();
         CompGroupPrefsList.clear();
     }
@@ -67,6 +67,7 @@ protected:
     {
         CReadPrefs::Release();
         CReadPrefs::SetReferenceData(nullptr);
+        CReadPrefs::SetColumnSnapshot(nullptr);
         CLogWriter::Destroy();
         CPathMap::SetTable({});
         CSecretStore::Replace(m_previousStore);

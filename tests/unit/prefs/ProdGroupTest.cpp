@@ -1,4 +1,7 @@
 #include "PrefsFixture.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
 #include "tracelog/clog.h"
 
 #include <cstdlib>
@@ -191,4 +194,35 @@ TEST(ProdGroupRecord, EntriesAreNamedByTheirSettingsKeys)
     EXPECT_FALSE(record.AssignSetting("Unknown", "x"));
     EXPECT_EQ(record.Get(G::RootPath), "S:\\Ads");
     EXPECT_EQ(record.Get(G::ADSCENARIOID), "");
+}
+
+TEST_F(PrefsTest, WithoutOtherDataTheStoreReadsTheProgramsLookupTables)
+{
+    CReadPrefs::SetReferenceData(nullptr);
+    CProductionGroupTbl::Instance()->Insert(7, CNamedNumberRow{"Display", 2});
+    CProductionGroupTbl::Instance()->Insert(12, CNamedNumberRow{"Classified", 1});
+    for (int32_t id : {7, 12})
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(id);
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    CAoAdProdStatusTbl::Instance()->Insert(5, CProdStatusRow{"Ready"}, 0);
+    CAoAdProdStatusTbl::Instance()->Insert(3, CProdStatusRow{"Opened"}, 1);
+    ProdGroupSettingsList = {Record({{G::RootPath, "S:\\Classified"}, {G::PrefsProofStatus, "3"}}),
+                             Record({{G::RootPath, "S:\\Display"}})};
+
+    CReadPrefs& prefs = Prefs();
+    prefs.SelectProdGroupByName("Display");
+    EXPECT_EQ(prefs.GetCurrentGroupIndex(), 1);
+    prefs.SelectProdGroup(12);
+    EXPECT_EQ(prefs.GetRootPath(), "S:\\Classified");
+    EXPECT_EQ(prefs.GetProofStatus(), "Opened");
+    prefs.CreateXML();
+    const std::string file = ReadFileBytes(PluginFile());
+    EXPECT_NE(file.find("<ProdGroup ID=\"12\"><PREF-FILE-ROOTPATH>S:\\Classified<"), std::string::npos);
+    EXPECT_NE(file.find("<ProductionStatus><Data>Ready</Data><Data>Opened</Data></ProductionStatus>"
+                        "<ProductionStatusId><Data>5</Data><Data>3</Data></ProductionStatusId>"),
+              std::string::npos);
+
+    CProductionGroupTbl::Reset();
+    CKvProdGroupUsersTbl::Reset();
+    CAoAdProdStatusTbl::Reset();
 }
