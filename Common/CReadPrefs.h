@@ -173,6 +173,13 @@ public:
     /// -1 while no group has been made current.
     int32_t GetCurrentGroupIndex() const;
 
+    /// A component's full-size, low-resolution and high-resolution archive
+    /// folders: the group's archive roots, then the group's name and the
+    /// two-digit folder as the group's folder pattern asks, then the id, each
+    /// ending in "\". Nothing is created.
+    void GetGroupFolderPath(const wxString& groupName, const wxString& componentId, wxString* fullSizePath,
+                            wxString* lowResPath = nullptr, wxString* highResPath = nullptr) const;
+
     /// Status settings take a status id and hold its name. These seven fall
     /// back to the translated "None" for an unknown id ...
     void SetProofSentStatus(const wxString& statusId) { SetStatusName(ProofSentStatus, statusId); }

@@ -1,0 +1,30 @@
+#pragma once
+/// Where a production group's component files live and which kinds of files
+/// it accepts, answered from the groups' component preferences, and the
+/// folders of one component built from the group's folder pattern.
+/// Paths are Windows paths as stored; they are mapped to local paths only
+/// when a folder is created.
+#include <wx/string.h>
+
+#include <cstdint>
+
+/// The root folder of the group's component files (PrefsCompFileServPath of
+/// the first record with that name, exact case); empty when there is none.
+wxString GetGroupFileServerPath(const wxString& groupName);
+/// Whether a record with that name lists `fileType` anywhere in its file
+/// types (a plain substring test: "ps" is found in "eps,pdf").
+bool GroupHasFileType(const wxString& groupName, const wxString& fileType);
+/// Whether the first record with that group id lists `id` among its
+/// template types (comma-separated integers).
+bool IsTemplateTypeForGroup(const wxString& groupId, int32_t id);
+/// The same for the asset types.
+bool IsAssetTypeForGroup(const wxString& groupId, int32_t id);
+
+/// The component's folder on the file server: the group's root, then the
+/// group's name and the two-digit folder as its pattern asks, then the id,
+/// each ending in "\". Missing folders are created one level at a time,
+/// with the "Original", "LowRes" and "HighRes" subfolders, whose paths go to
+/// the outputs given. A folder that can't be created doesn't stop it.
+wxString BuildComponentFilePath(const wxString& groupName, const wxString& componentId,
+                                wxString* originalPath = nullptr, wxString* lowResPath = nullptr,
+                                wxString* highResPath = nullptr);
