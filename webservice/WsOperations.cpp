@@ -1,6 +1,7 @@
-// Backend seam of the operation wrappers. The network half of each wrapper
-// arrives with the generated message code.
+// The backend seam of the operation wrappers.
 #include "webservice/WsOperations.h"
+
+#include "soapH.h"
 
 #include <mutex>
 
@@ -8,10 +9,7 @@ namespace
 {
 std::mutex g_lock;
 std::shared_ptr<IWsBackend> g_backend;
-// Until the SOAP transport is linked in, a call without a backend fails the
-// way an unreachable service does.
-constexpr int kNotConnected = 28;  // SOAP_TCP_ERROR
-}
+}  // namespace
 
 std::shared_ptr<IWsBackend> SetWsBackend(std::shared_ptr<IWsBackend> backend)
 {
@@ -26,39 +24,71 @@ std::shared_ptr<IWsBackend> GetWsBackend()
     return g_backend;
 }
 
-int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
-                std::string& userOut)
+// What a backend leaves out behaves like a service that cannot be reached.
+int IWsBackend::SendMailForProofing(const char*, const CProofMailCall&, int&)
 {
-    if (auto b = GetWsBackend())
-        return b->UserLogon(url, user, password, retCode, userOut);
-    retCode = kNotConnected;
-    return -2;
+    return SOAP_TCP_ERROR;
 }
 
-int WsIsOracleDSN(const char* url, bool& isOracle)
+int IWsBackend::SendMailToSalesRep(const char*, const char*)
 {
-    if (auto b = GetWsBackend())
-        return b->IsOracleDSN(url, isOracle);
-    return kNotConnected;
+    return kWsMailFailed;
 }
 
-int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
+int IWsBackend::SendMailToCustomer(const char*, const CCustomerMailCall&)
 {
-    if (auto b = GetWsBackend())
-        return b->ExecuteSelect(url, sql, xml);
-    return kNotConnected;
+    return kWsMailFailed;
 }
 
-int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
+int IWsBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall&)
 {
-    if (auto b = GetWsBackend())
-        return b->DoDatabaseWrite(url, sql, updated);
-    return kNotConnected;
+    return kWsMailFailed;
 }
 
-int WsGetPreview(const char* url, const std::string& sql, std::string& xml)
+int IWsBackend::DoCompPreflight(const char*, const CCompPreflightCall&, CCompPreflightResult&, CWsErrorReport*)
 {
-    if (auto b = GetWsBackend())
-        return b->GetPreview(url, sql, xml);
-    return kNotConnected;
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::RevertStatus(const char*, const CRevertStatusCall&, CRevertStatusResult&, CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::ResetContactPersonPassword(const char*, const CResetPasswordCall&, int&, CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::HandleRestartAd(const char*, const CRestartAdCall&, int&, CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::ExecuteProcedureRequest(const char*, const CProcedureCall&, CProcOutputList&, CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::GetAdBlobData(const char*, const CBlobDataCall&, CBlobTexts&, const std::string&, CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::ExecuteDigitalSelect(const char*, const std::string&, std::vector<CDigitalSearchRow>&,
+                                     CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::ExecutePrePrintSelect(const char*, const std::string&, std::vector<CPrePrintSearchRow>&,
+                                      CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
+}
+
+int IWsBackend::ExecuteInternetSelect(const char*, const std::string&, std::vector<CInternetSearchRow>&,
+                                      CWsErrorReport*)
+{
+    return SOAP_TCP_ERROR;
 }

@@ -1,20 +1,100 @@
 #pragma once
-/// The operation wrappers: one self-contained SOAP call each. Texts crossing
-/// this interface are 8-bit byte strings (UTF-8 for SQL and free text).
-/// Results: 0 on success, otherwise the transport's error code (exceptions
-/// noted per wrapper). Wrappers never log and never show anything.
+/// The operation wrappers: one self-contained SOAP call each, on a fresh call
+/// context that dies with the call. Texts crossing this interface are 8-bit
+/// byte strings (UTF-8 for SQL and free text); what comes back holds the
+/// bytes the service sent. Results: 0 on success, otherwise the transport's
+/// error code, with the exceptions noted per wrapper; on a failure no output
+/// is touched. Wrappers never log and never show anything, and may run on
+/// any thread at the same time.
+#include "webservice/CBlobDataCall.h"
+#include "webservice/CBlobTexts.h"
+#include "webservice/CCompPreflightCall.h"
+#include "webservice/CCompPreflightResult.h"
+#include "webservice/CCustomerMailCall.h"
+#include "webservice/CDigitalSearchRow.h"
+#include "webservice/CInternetSearchRow.h"
+#include "webservice/COutsourceMailCall.h"
+#include "webservice/CPrePrintSearchRow.h"
+#include "webservice/CProcOutputList.h"
+#include "webservice/CProcedureCall.h"
+#include "webservice/CProofMailCall.h"
+#include "webservice/CResetPasswordCall.h"
+#include "webservice/CRestartAdCall.h"
+#include "webservice/CRevertStatusCall.h"
+#include "webservice/CRevertStatusResult.h"
+#include "webservice/CWsErrorReport.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
-int WsUserLogon(const char* url, const std::string& user, const std::string& password,
-                int& retCode, std::string& userOut);
+/// Result of the wrappers whose answer came without its result.
+constexpr int kWsNoResult = -2;
+/// Result of the three history-id mail wrappers when the call failed.
+constexpr int kWsMailFailed = -1;
+
+// The text operations.
+
+/// Logs on. Result 0 with the service's return code and user name; -2 when
+/// the call failed (return code := the transport's error code) or the answer
+/// had no result (nothing written).
+int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
+                std::string& userOut);
+/// Asks the service for its database dialect (false when the answer says nothing).
 int WsIsOracleDSN(const char* url, bool& isOracle);
+/// Runs a select; `xml` gets the result XML, or stays as it was when the
+/// answer carries none.
 int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml);
+/// Runs an INSERT, UPDATE or DELETE; -2 (flag untouched) when the answer had no result.
 int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated);
+/// As WsExecuteSelect, for the preview select.
 int WsGetPreview(const char* url, const std::string& sql, std::string& xml);
 
+// The typed-request operations. Those answering with the service's error
+// report hand it back through `report` when one is given; it never turns into
+// a non-zero result by itself. -2: the answer came without its result.
+
+/// The e-proof mail; `historyId` gets the low 32 bits of the service's id.
+int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& historyId);
+/// The three mails answer the history id of the mail (negative: the service's
+/// failure report for it), or -1 when the call failed or carried no result.
+int WsSendMailToSalesRep(const char* url, const char* mailXml);
+int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call);
+int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call);
+int WsDoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
+                      CWsErrorReport* report = nullptr);
+int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
+                   CWsErrorReport* report = nullptr);
+/// `outcome` is non-zero when the service reset the password: its first
+/// answer value (low 32 bits), 0 when it answered none.
+int WsResetContactPersonPassword(const char* url, const CResetPasswordCall& call, int& outcome,
+                                 CWsErrorReport* report = nullptr);
+/// `ret` gets the low 32 bits of the service's answer value.
+int WsHandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report = nullptr);
+/// Runs a stored procedure. The output list gets one pair per output
+/// parameter (absent names or values as empty text), unless the service marks
+/// the call failed (isError 1): the list then stays as the caller left it.
+int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                              CWsErrorReport* report = nullptr);
+/// Reads (or updates) an ad's long texts; each text present in the answer is
+/// assigned as UTF-8 bytes, absent ones stay as they were.
+int WsGetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, std::string userId,
+                    CWsErrorReport* report = nullptr);
+
+// The typed search selects: every row of the answer is appended to `rows`
+// (never cleared); an answer without rows appends nothing. Absent texts
+// arrive empty.
+int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
+                           CWsErrorReport* report = nullptr);
+int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
+                            CWsErrorReport* report = nullptr);
+int WsExecuteInternetSelect(const char* url, const std::string& sql, std::vector<CInternetSearchRow>& rows,
+                            CWsErrorReport* report = nullptr);
+
 /// Test seam: while a backend is installed the wrappers hand their calls to
-/// it instead of the network. Unit tests of the database layers use it.
+/// it instead of the network. Unit tests of the database layers use it. An
+/// operation a backend does not override fails the way an unreachable
+/// service does.
 class IWsBackend
 {
 public:
@@ -25,6 +105,28 @@ public:
     virtual int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) = 0;
     virtual int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) = 0;
     virtual int GetPreview(const char* url, const std::string& sql, std::string& xml) = 0;
+
+    virtual int SendMailForProofing(const char* url, const CProofMailCall& call, int& historyId);
+    virtual int SendMailToSalesRep(const char* url, const char* mailXml);
+    virtual int SendMailToCustomer(const char* url, const CCustomerMailCall& call);
+    virtual int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call);
+    virtual int DoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
+                                CWsErrorReport* report);
+    virtual int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
+                             CWsErrorReport* report);
+    virtual int ResetContactPersonPassword(const char* url, const CResetPasswordCall& call, int& outcome,
+                                           CWsErrorReport* report);
+    virtual int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report);
+    virtual int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                        CWsErrorReport* report);
+    virtual int GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts,
+                              const std::string& userId, CWsErrorReport* report);
+    virtual int ExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
+                                     CWsErrorReport* report);
+    virtual int ExecutePrePrintSelect(const char* url, const std::string& sql,
+                                      std::vector<CPrePrintSearchRow>& rows, CWsErrorReport* report);
+    virtual int ExecuteInternetSelect(const char* url, const std::string& sql,
+                                      std::vector<CInternetSearchRow>& rows, CWsErrorReport* report);
 };
 
 /// Installs `backend` (null: the network again); returns the previous one.

@@ -1,0 +1,63 @@
+#pragma once
+// Small pieces every operation wrapper uses to fill a request and to copy an
+// answer out before its call context goes.
+#include "webservice/CWsCallContext.h"
+#include "webservice/CWsErrorReport.h"
+#include "webservice/WsResponse.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ws
+{
+/// The caller's text, sent even when empty. The request only reads it, and
+/// the caller's string outlives the call.
+inline char* Always(const std::string& text)
+{
+    return const_cast<char*>(text.c_str());
+}
+
+/// The caller's text, or null (left out of the message) when it is empty.
+inline char* IfAny(const std::string& text)
+{
+    return text.empty() ? nullptr : Always(text);
+}
+
+/// Pointers to the caller's texts for a repeated element; an empty list
+/// gives no array, so nothing is written for it.
+inline std::vector<char*> TextArray(const std::vector<std::string>& texts)
+{
+    std::vector<char*> out;
+    out.reserve(texts.size());
+    for (const std::string& t : texts)
+        out.push_back(Always(t));
+    return out;
+}
+
+inline char** ArrayOrNull(std::vector<char*>& array)
+{
+    return array.empty() ? nullptr : array.data();
+}
+
+/// A text of the answer; an absent one is empty.
+inline std::string Text(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
+/// The low 32 bits of a 64-bit value of the answer.
+inline int Low32(LONG64 value)
+{
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+inline void CopyReport(const Kestrovan__response& answer, CWsErrorReport* report)
+{
+    if (!report)
+        return;
+    report->errorCode = answer.errorCode;
+    report->errorDescription = Text(answer.errorDescription);
+    report->isError = answer.isError;
+}
+}  // namespace ws
