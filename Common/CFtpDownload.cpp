@@ -1,0 +1,194 @@
+#include "Common/CFtpDownload.h"
+
+#include "Common/CLogWriter.h"
+#include "Common/CUtils.h"
+#include "Common/Prompt.h"
+#include "platform/PathMap.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/protocol/ftp.h>
+#include <wx/sckaddr.h>
+#include <wx/wfstream.h>
+
+#include <memory>
+
+namespace
+{
+bool Connect(wxFTP& ftp, const wxString& host, const wxString& user, const wxString& password,
+             const wxString& port, const wxString& serverFolder)
+{
+    wxIPV4address address;
+    address.Hostname(host);
+    if (port.empty())
+        address.Service(21);
+    else
+        address.Service(port);
+    ftp.SetUser(user);
+    ftp.SetPassword(password);
+    if (!ftp.Connect(address, true))
+        return false;
+    ftp.ChDir(serverFolder);
+    ftp.SetPassive(true);
+    return true;
+}
+
+// A name from the server's listing becomes part of a local path and of
+// server commands; one that could reach another folder is not used.
+bool IsPlainName(const wxString& name)
+{
+    return !name.empty() && !name.Contains("/") && !name.Contains("\\") && !name.Contains("..");
+}
+
+// The names in the server folder that match the pattern. Servers that do
+// not take wildcards get the whole listing matched here.
+wxArrayString ListArchives(wxFTP& ftp, const wxString& pattern)
+{
+    wxArrayString listed;
+    if (!ftp.GetFilesList(listed, pattern))
+    {
+        listed.clear();
+        ftp.GetFilesList(listed);
+    }
+    wxArrayString names;
+    for (const wxString& name : listed)
+    {
+        if (!IsPlainName(name))
+        {
+            KVLOG("zip File spec on FTP Server", "Refused listing entry: " + name);
+            continue;
+        }
+        if (wxMatchWild(pattern, name, false))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The date after the last "_"; names without one sort before any real date.
+wxDateTime ArchiveDate(const wxString& name)
+{
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (name.Contains("_") && date.ParseDate(name.AfterLast('_'), &end))
+        return date;
+    return wxDateTime(wxLongLong(-1));
+}
+
+// Copies the server file into the local file; true only when every byte the
+// server announced arrived and was written.
+bool Transfer(wxFTP& ftp, const wxString& name, const wxString& localPath)
+{
+    const int expected = ftp.GetFileSize(name);
+    std::unique_ptr<wxInputStream> in(ftp.GetInputStream(name));
+    if (!in)
+        return false;
+    bool written = true;
+    wxFileOffset received = 0;
+    {
+        wxFileOutputStream out(localPath);
+        written = out.IsOk();
+        char buffer[65536];
+        while (written)
+        {
+            in->Read(buffer, sizeof buffer);
+            const size_t n = in->LastRead();
+            if (n > 0)
+            {
+                out.Write(buffer, n);
+                written = out.LastWrite() == n;
+                received += wxFileOffset(n);
+            }
+            if (in->GetLastError() != wxSTREAM_NO_ERROR)
+                break;
+        }
+        const bool readToEnd = in->GetLastError() == wxSTREAM_EOF;
+        written = out.Close() && written && readToEnd;
+    }
+    // Closing the data stream reads the server's verdict on the transfer.
+    in.reset();
+    const bool confirmed = ftp.GetLastResult().StartsWith("2");
+    const bool complete = written && confirmed && (expected < 0 || received == expected);
+    if (!complete)
+        wxRemoveFile(localPath);
+    return complete;
+}
+}
+
+bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
+                        const wxString& user, const wxString& password, const wxString& port,
+                        const wxString& serverFolder, const wxString& /*unused*/, wxString& newest)
+{
+    if (host.empty())
+        return false;
+    KVLOG("FTP Location for downloading file", host);
+    wxLogNull quiet;
+    wxFTP ftp;
+    if (!Connect(ftp, host, user, password, port, serverFolder))
+    {
+        ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
+        return false;
+    }
+    KVLOG("sub-directory on FTP Server", serverFolder);
+    KVLOG("zip File spec on FTP Server", pattern);
+    const wxArrayString names = ListArchives(ftp, pattern);
+    wxString count;
+    KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
+    if (names.empty())
+    {
+        ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+        ftp.Close();
+        return false;
+    }
+
+    // Among names of the same date the last listed wins.
+    size_t chosen = 0;
+    wxDateTime newestDate = ArchiveDate(names[0]);
+    for (size_t i = 1; i < names.size(); ++i)
+    {
+        const wxDateTime date = ArchiveDate(names[i]);
+        if (date.IsLaterThan(newestDate) || date.IsEqualTo(newestDate))
+        {
+            newestDate = date;
+            chosen = i;
+        }
+    }
+    newest = names[chosen];
+    KVLOG("latest zip File on FTP Server", newest);
+
+    bool downloaded = false;
+    if (!newest.empty())
+    {
+        const wxString local = CPathMap::ToLocal(localFolder + "\\" + newest);
+        downloaded = Transfer(ftp, newest, local);
+        if (downloaded)
+            ShowMessage("File has been downloaded!", "Download File From FTP Server", wxOK);
+        else
+            KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
+    }
+    if (downloaded)
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (i != chosen)
+                ftp.Rename(names[i], "old_" + names[i]);
+    }
+    ftp.Close();
+    return downloaded;
+}
+
+bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
+                    const wxString& password, const wxString& port, const wxString& serverFolder,
+                    const wxString& name)
+{
+    KVLOG("zip renaming after manual processing...", name);
+    if (host.empty())
+        return false;
+    wxLogNull quiet;
+    wxFTP ftp;
+    if (!Connect(ftp, host, user, password, port, serverFolder))
+        return false;
+    bool renamed = false;
+    if (IsPlainName(name))
+        renamed = ftp.Rename(name, prefix + name);
+    ftp.Close();
+    return renamed;
+}

@@ -1,0 +1,19 @@
+#pragma once
+/// Job jackets from the outsourcers' FTP folders: fetching the newest
+/// archive, and marking archives on the server by renaming them.
+#include <wx/string.h>
+
+/// Downloads the newest archive matching `pattern` (a name part, "_*" and
+/// ".zip"; archive names carry their date after their last "_") from
+/// `serverFolder` into `localFolder`, then renames every other listed archive
+/// to "old_" + its name. True only when the whole archive arrived; `newest`
+/// holds its name once it is known. `unused` plays no part.
+bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
+                        const wxString& user, const wxString& password, const wxString& port,
+                        const wxString& serverFolder, const wxString& unused, wxString& newest);
+
+/// Renames `name` in `serverFolder` to `prefix` + `name`; true when the
+/// server did it.
+bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
+                    const wxString& password, const wxString& port, const wxString& serverFolder,
+                    const wxString& name);

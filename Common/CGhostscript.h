@@ -1,0 +1,58 @@
+#pragma once
+/// EPS and PDF previews and sizes through Ghostscript: its interpreter
+/// library renders pages to JPEG, its console program measures bounding
+/// boxes. Both always run with -dSAFER -dBATCH -dNOPAUSE, in a child process
+/// bounded by a time-out.
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// Finds an installation whose console program goes with its library and
+/// makes it the process-wide one; `path` receives the library. False when
+/// Ghostscript is missing.
+bool LocateGhostscript(wxString& path);
+
+/// Renders one page of an EPS or PDF file into a new temporary JPEG file
+/// named in `jpegPath`. On failure `jpegPath` is cleared (and the file
+/// removed).
+bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page);
+
+/// The upper-right corner of the page box of a PDF (from the file itself),
+/// or of an EPS (measured by the console program): "0"/"0" when the file
+/// cannot be opened, "-1"/"-1" when the measurement failed.
+void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxString& height);
+
+/// Size of an EPS from its own "%%BoundingBox:" comment.
+bool ReadEpsBoundingBox(const wxString& path, int& height, int& width);
+
+/// The located installation and the seams tests use.
+class CGhostscript
+{
+public:
+    /// Installations named by the registry stand-in: for a key, the "GS_DLL"
+    /// values of its version subkeys in their order.
+    using RegistryLookup = std::function<std::vector<wxString>(const wxString& key)>;
+
+    static wxString LibraryPath();
+    static wxString ProgramPath();
+    /// Sets the process-wide installation (empty texts: none).
+    static void SetInstallation(const wxString& library, const wxString& program);
+
+    static void SetRegistryLookup(RegistryLookup lookup);
+    /// The (library, program) pairs tried when the registry names none.
+    static void SetStandardLocations(const std::vector<std::pair<wxString, wxString>>& locations);
+    static std::vector<std::pair<wxString, wxString>> StandardLocations();
+    /// The console program that goes with a library, or empty.
+    static wxString ProgramBesideLibrary(const wxString& library);
+
+    static void SetTimeoutMs(int ms);
+    static int TimeoutMs();
+
+    /// The interpreter's arguments for one page of `source` into `jpeg`.
+    static std::vector<std::string> RenderArguments(const wxString& source, const wxString& jpeg, int page);
+    /// The console program's command for the bounding box of `file`.
+    static std::vector<std::string> BoundingBoxArguments(const wxString& program, const wxString& file);
+};

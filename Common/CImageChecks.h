@@ -1,0 +1,16 @@
+#pragma once
+/// Colour checks of component files from their headers or PostScript
+/// comments, never their pixels. Codes: 2 grey, 3 RGB, 4 CMYK, 5 text file,
+/// 0 a TIFF the TIFF library cannot open, -2 missing, unreadable or not told.
+#include <wx/string.h>
+
+/// By extension: text files, TIFF (photometric tag), JPEG (colour space)
+/// and PNG (colour type); -2 for any other extension.
+int GetFileColorContent(const wxString& path);
+
+/// From the DSC comments of an EPS file (2, 3, 4 or -2).
+int GetEpsColorContent(const wxString& path);
+
+/// The icon file the desktop's MIME database gives for a file extension, or
+/// empty text when there is none.
+wxString FindFileTypeIconFile(const wxString& extension);

@@ -1,0 +1,18 @@
+#pragma once
+/// JPEG reading and writing through libjpeg for the colour checks and the
+/// previews: the colour space of a JPEG, RGB copies of CMYK JPEGs, and JPEG
+/// files written from RGB pictures.
+#include <wx/string.h>
+
+/// Colour content of a JPEG from its header: 2 grey, 3 RGB (YCbCr and RGB
+/// files), 4 CMYK (CMYK and YCCK files), -2 unreadable or another space.
+int GetJpegColorContent(const wxString& path);
+
+/// Re-encodes a CMYK JPEG as an RGB JPEG in a new temporary file whose name
+/// is left in target, also when the source is no CMYK JPEG or fails to read.
+bool ConvertCmykJpegToRgb(const wxString& source, wxString& target);
+
+/// Writes width x height pixels of three bytes each (rows top to bottom) as
+/// a JPEG with the library's default settings; false when nothing usable was
+/// written.
+bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned char* rgb);

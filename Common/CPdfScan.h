@@ -1,0 +1,34 @@
+#pragma once
+/// A text-level reader of PDF files: it walks the file by the keywords "obj",
+/// "stream" and "endobj" and looks at each object's dictionary text, for the
+/// two questions the production asks of PDF components: does the file use
+/// RGB colour, and what is the page box of its first page. Cross-reference
+/// tables are not read and stream contents are never examined.
+#include <wx/string.h>
+
+#include <cstdio>
+#include <string>
+
+/// Colour content of a PDF: 3 when an object uses RGB, 4 otherwise, -2 when
+/// the file cannot be read, is not a PDF, or keeps its objects in compressed
+/// object streams (whose dictionaries this reader cannot see).
+int ScanPdfColorContent(const wxString& path);
+/// The colour check of component files; the same codes as ScanPdfColorContent.
+int GetPdfColorContent(const wxString& path);
+
+/// Reads `file` from its position to its end into `data` (appended) and finds
+/// the first object that is a page (or page tree) carrying "/MediaBox"; its
+/// text is left in `objectText`. The caller closes the file.
+bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText);
+
+/// Colour-content code of one object's text (with an ICC profile: its
+/// component count).
+int GetPdfObjectColorKind(const std::string& data, const std::string& objectText);
+bool IsPdfPageWithMediaBox(const std::string& objectText);
+/// "/MediaBox" occurs after the first character.
+bool HasMediaBox(const std::string& objectText);
+/// The header ("12 0 obj") of the object referenced after `key`, or empty.
+std::string GetPdfReferenceAfterKey(const std::string& text, const std::string& key);
+/// The text of the object with that header, from just after the header to
+/// its "stream" or "endobj"; empty when there is no such object.
+std::string FindPdfObjectText(const std::string& data, const std::string& header);
