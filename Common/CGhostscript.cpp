@@ -4,6 +4,7 @@
 #include "Common/CUtils.h"
 #include "platform/ChildProcess.h"
 #include "platform/PathMap.h"
+#include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/config.h>
@@ -22,7 +23,6 @@ namespace
 std::mutex g_lock;
 wxString g_library;
 wxString g_program;
-CGhostscript::RegistryLookup g_registry;
 std::vector<std::pair<wxString, wxString>> g_standard;
 bool g_standardOverridden = false;
 int g_timeoutMs = 120000;
@@ -68,12 +68,6 @@ void CGhostscript::SetInstallation(const wxString& library, const wxString& prog
     g_program = program;
 }
 
-void CGhostscript::SetRegistryLookup(RegistryLookup lookup)
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_registry = std::move(lookup);
-}
-
 void CGhostscript::SetStandardLocations(const std::vector<std::pair<wxString, wxString>>& locations)
 {
     std::lock_guard<std::mutex> guard(g_lock);
@@ -88,6 +82,11 @@ std::vector<std::pair<wxString, wxString>> CGhostscript::StandardLocations()
         if (g_standardOverridden)
             return g_standard;
     }
+    return DefaultLocations();
+}
+
+std::vector<std::pair<wxString, wxString>> CGhostscript::DefaultLocations()
+{
     // Debian's packages: libgs10 puts the library in the multiarch folder,
     // ghostscript the program in /usr/bin; a local build goes to /usr/local.
     std::vector<std::pair<wxString, wxString>> out;
@@ -157,29 +156,28 @@ std::vector<std::string> CGhostscript::BoundingBoxArguments(const wxString& prog
 
 bool LocateGhostscript(wxString& path)
 {
-    CGhostscript::RegistryLookup registry;
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        registry = g_registry;
-    }
     wxString library, program;
-    // A later key replaces what an earlier one found, as the installers of
-    // the GPL edition supersede the AFPL one.
-    if (registry)
+    // Installers name their library in the registry stand-in; a later key
+    // replaces what an earlier one found, as the GPL edition supersedes the
+    // AFPL one. An installation counts only with its console program.
+    std::shared_ptr<ARegistry> registry = ARegistry::Instance();
+    for (const wxString& key : {wxString("HKEY_LOCAL_MACHINE\\SOFTWARE\\AFPL GhostScript"),
+                                wxString("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostScript")})
     {
-        for (const wxString& key : {wxString("SOFTWARE\\AFPL GhostScript"), wxString("SOFTWARE\\GPL GhostScript")})
+        if (!registry || !registry->KeyExists(key))
+            continue;
+        for (const wxString& version : registry->SubKeys(key))
         {
-            for (wxString candidate : registry(key))
+            wxString value;
+            if (!registry->ReadValue(key + "\\" + version, "GS_DLL", value) || value.empty())
+                continue;
+            const wxString local = CPathMap::ToLocal(wxExpandEnvVars(value));
+            const wxString beside = CGhostscript::ProgramBesideLibrary(local);
+            if (wxFileName::FileExists(local) && !beside.empty())
             {
-                wxExpandEnvVars(candidate).swap(candidate);
-                const wxString local = CPathMap::ToLocal(candidate);
-                const wxString beside = local.empty() ? wxString() : CGhostscript::ProgramBesideLibrary(local);
-                if (wxFileName::FileExists(local) && !beside.empty())
-                {
-                    library = local;
-                    program = beside;
-                    break;
-                }
+                library = local;
+                program = beside;
+                break;
             }
         }
     }
@@ -299,8 +297,11 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
     const wxArrayString pieces = wxStringTokenize(wxString::From8BitData(errors.data(), hires == std::string::npos ? errors.size() : hires), " ");
     if (pieces.size() < 5)
         return;
+    // The line break that ends the box line is not part of the number.
     width = pieces[3];
     height = pieces[4];
+    width.Trim();
+    height.Trim();
 }
 
 bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)

@@ -5,7 +5,6 @@
 /// bounded by a time-out.
 #include <wx/string.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,19 +31,16 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width);
 class CGhostscript
 {
 public:
-    /// Installations named by the registry stand-in: for a key, the "GS_DLL"
-    /// values of its version subkeys in their order.
-    using RegistryLookup = std::function<std::vector<wxString>(const wxString& key)>;
-
     static wxString LibraryPath();
     static wxString ProgramPath();
     /// Sets the process-wide installation (empty texts: none).
     static void SetInstallation(const wxString& library, const wxString& program);
 
-    static void SetRegistryLookup(RegistryLookup lookup);
     /// The (library, program) pairs tried when the registry names none.
     static void SetStandardLocations(const std::vector<std::pair<wxString, wxString>>& locations);
     static std::vector<std::pair<wxString, wxString>> StandardLocations();
+    /// Debian's places for the library and the program.
+    static std::vector<std::pair<wxString, wxString>> DefaultLocations();
     /// The console program that goes with a library, or empty.
     static wxString ProgramBesideLibrary(const wxString& library);
 
