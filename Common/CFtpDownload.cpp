@@ -15,6 +15,79 @@
 
 namespace
 {
+// The toolkit's own name listing can spin forever when the server closes
+// the data connection at an unlucky moment; names are read here instead.
+class CFtpClient : public wxFTP
+{
+public:
+    /// The size the server gives for a file in binary mode, -1 when unknown.
+    /// (The toolkit's own size query goes through its name listing.)
+    long long RemoteSize(const wxString& name)
+    {
+        long long size = -1;
+        if (SetBinary() && CheckCommand("SIZE " + name, '2'))
+        {
+            wxString digits = GetLastResult().Mid(4).BeforeFirst('\n').Trim().Trim(false);
+            if (!digits.ToLongLong(&size))
+                size = -1;
+        }
+        return size;
+    }
+
+    bool ListNames(wxArrayString& names, const wxString& wildcard)
+    {
+        names.clear();
+        wxSocketBase* socket = GetPort();
+        if (!socket)
+            return false;
+        wxString command = "NLST";
+        if (!wildcard.empty())
+            command << ' ' << wildcard;
+        if (!CheckCommand(command, '1'))
+        {
+            delete socket;
+            return false;
+        }
+        socket = AcceptIfActive(socket);
+        if (!socket)
+            return false;
+        std::string data;
+        char buffer[4096];
+        // A listing of job jackets is small; a server that never stops
+        // talking is cut off.
+        while (data.size() < 16 * 1024 * 1024)
+        {
+            socket->Read(buffer, sizeof buffer);
+            const size_t n = socket->LastCount();
+            if (n == 0)
+                break;
+            data.append(buffer, n);
+        }
+        delete socket;
+        if (!CheckResult('2'))
+            return false;
+        size_t start = 0;
+        while (start < data.size())
+        {
+            size_t end = data.find('\n', start);
+            if (end == std::string::npos)
+                end = data.size();
+            std::string line = data.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+            {
+                wxString name = wxString::FromUTF8(line.c_str());
+                if (name.empty())
+                    name = wxString::From8BitData(line.c_str());
+                names.push_back(name);
+            }
+            start = end + 1;
+        }
+        return true;
+    }
+};
+
 bool Connect(wxFTP& ftp, const wxString& host, const wxString& user, const wxString& password,
              const wxString& port, const wxString& serverFolder)
 {
@@ -42,14 +115,11 @@ bool IsPlainName(const wxString& name)
 
 // The names in the server folder that match the pattern. Servers that do
 // not take wildcards get the whole listing matched here.
-wxArrayString ListArchives(wxFTP& ftp, const wxString& pattern)
+wxArrayString ListArchives(CFtpClient& ftp, const wxString& pattern)
 {
     wxArrayString listed;
-    if (!ftp.GetFilesList(listed, pattern))
-    {
-        listed.clear();
-        ftp.GetFilesList(listed);
-    }
+    if (!ftp.ListNames(listed, pattern))
+        ftp.ListNames(listed, wxString());
     wxArrayString names;
     for (const wxString& name : listed)
     {
@@ -76,9 +146,9 @@ wxDateTime ArchiveDate(const wxString& name)
 
 // Copies the server file into the local file; true only when every byte the
 // server announced arrived and was written.
-bool Transfer(wxFTP& ftp, const wxString& name, const wxString& localPath)
+bool Transfer(CFtpClient& ftp, const wxString& name, const wxString& localPath)
 {
-    const int expected = ftp.GetFileSize(name);
+    const long long expected = ftp.RemoteSize(name);
     std::unique_ptr<wxInputStream> in(ftp.GetInputStream(name));
     if (!in)
         return false;
@@ -98,7 +168,7 @@ bool Transfer(wxFTP& ftp, const wxString& name, const wxString& localPath)
                 written = out.LastWrite() == n;
                 received += wxFileOffset(n);
             }
-            if (in->GetLastError() != wxSTREAM_NO_ERROR)
+            if (n == 0 || in->GetLastError() != wxSTREAM_NO_ERROR)
                 break;
         }
         const bool readToEnd = in->GetLastError() == wxSTREAM_EOF;
@@ -122,7 +192,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         return false;
     KVLOG("FTP Location for downloading file", host);
     wxLogNull quiet;
-    wxFTP ftp;
+    CFtpClient ftp;
     if (!Connect(ftp, host, user, password, port, serverFolder))
     {
         ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
