@@ -1,4 +1,5 @@
 #include "platform/SecretStore.h"
+#include "platform/InstanceSlot.h"
 
 #include <map>
 #include <mutex>
@@ -7,23 +8,17 @@ std::shared_ptr<ISecretStore> CreateDesktopSecretStore();
 
 namespace
 {
-std::mutex g_lock;
-std::shared_ptr<ISecretStore> g_store;
+CInstanceSlot<ISecretStore> g_store(CreateDesktopSecretStore);
 }
 
 std::shared_ptr<ISecretStore> CSecretStore::Get()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_store)
-        g_store = CreateDesktopSecretStore();
-    return g_store;
+    return g_store.Get();
 }
 
 std::shared_ptr<ISecretStore> CSecretStore::Replace(std::shared_ptr<ISecretStore> store)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    std::swap(g_store, store);
-    return store;
+    return g_store.Replace(std::move(store));
 }
 
 struct CMemorySecretStore::Impl
