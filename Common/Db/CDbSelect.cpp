@@ -24,6 +24,16 @@ void WriteDbLog(const wxString& message, const wxString& detail, int line)
     KvLogEntry(message, detail, kDbSourceFile, line);
 }
 
+bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report)
+{
+    if (!xml.IsMalformed())
+        return true;
+    DBLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
+    if (report == DbFailure::ShowBox)
+        ShowWebserviceError();
+    return false;
+}
+
 bool CDbSelect::Run(const wxString& sql, DbFailure report)
 {
     m_answer.clear();
@@ -40,11 +50,8 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
         return false;
     }
     m_result = std::make_unique<CResultXml>(m_answer);
-    if (m_result->IsMalformed())
+    if (!AcceptAnswer(*m_result, sql, report))
     {
-        DBLOG("Webservice answer is not result XML", m_result->Problem() + "\n" + sql);
-        if (report == DbFailure::ShowBox)
-            ShowWebserviceError();
         m_result.reset();
         return false;
     }

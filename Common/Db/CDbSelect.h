@@ -23,6 +23,11 @@ void ShowWebserviceError();
 void WriteDbLog(const wxString& message, const wxString& detail, int line);
 #define DBLOG(message, detail) WriteDbLog((message), (detail), __LINE__)
 
+/// Whether an answer can be read. One that is not result XML is logged (with
+/// `context`, the statement or the reader's name) and, unless `report` is
+/// Quiet, reported with the web-service box.
+bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report = DbFailure::ShowBox);
+
 class CDbSelect
 {
 public:

@@ -35,3 +35,15 @@ void DbRow::Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue
     green = HexPair(text, length, 2);
     blue = HexPair(text, length, 4);
 }
+
+void DbRow::Date(const tinyxml2::XMLElement* row, const char* name, const char* format, wxDateTime& field)
+{
+    const char* raw = Raw(row, name);
+    if (!raw)
+        return;
+    const wxString text = DecodeDbText(raw);
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (date.ParseFormat(text, format, &end))
+        field = date;
+}

@@ -3,6 +3,7 @@
 /// is present when its element holds text; absent columns keep a default.
 #include "Common/Db/CResultXml.h"
 #include "Common/Db/DbText.h"
+#include <wx/datetime.h>
 #include <cstdint>
 
 namespace DbRow
@@ -35,6 +36,9 @@ inline void Text(const tinyxml2::XMLElement* row, const char* name, wxString& fi
     if (const char* text = Raw(row, name))
         DecodeDbTextInto(text, field);
 }
+/// A local date (and time) read with `format` from the start of the text;
+/// the field is untouched when the column is absent or does not match.
+void Date(const tinyxml2::XMLElement* row, const char* name, const char* format, wxDateTime& field);
 /// Red, green and blue from "RRGGBB"; a missing or broken pair gives 0.
 void Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue);
 }

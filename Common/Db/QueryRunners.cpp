@@ -39,7 +39,7 @@ template <class Reader>
 bool ParseAndRead(const std::string& answer, Reader read)
 {
     CResultXml xml(answer);
-    if (xml.IsMalformed())
+    if (!AcceptAnswer(xml, "result reader"))
         return false;
     read(xml);
     return true;

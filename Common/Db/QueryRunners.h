@@ -56,8 +56,9 @@ enum class LockState
 /// holder's full name in `owner`; `owner` is untouched otherwise.
 LockState GetLockOwner(wxString orderNumber, wxString& owner);
 
-/// The readers of the runners above, for answers obtained elsewhere. Each
-/// returns false (outputs untouched) for an answer that is not result XML.
+/// The readers of the runners above, for answers obtained elsewhere. An
+/// answer that is not result XML is reported as the runners report it, and
+/// the reader returns false with its outputs untouched.
 bool ParseListRows(const std::string& answer, std::vector<wxString>& values);
 bool ParseTwoColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2);
 bool ParseThreeColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2,

@@ -30,14 +30,7 @@ const wxString kAllUsers =
 /// day (the service sends a time) is not read. Unreadable: field untouched.
 void ReadDate(const XMLElement* row, const char* column, wxDateTime& field)
 {
-    const char* raw = DbRow::Raw(row, column);
-    if (!raw)
-        return;
-    const wxString text = DecodeDbText(raw);
-    wxDateTime date;
-    wxString::const_iterator end;
-    if (date.ParseFormat(text, "%Y-%m-%d", &end))
-        field = date;
+    DbRow::Date(row, column, "%Y-%m-%d", field);
 }
 
 CComponentFileInfo ReadComponent(const XMLElement* row)

@@ -147,7 +147,7 @@ void ReloadStartupTables()
 bool ParseGroupIdRows(const std::string& answer, int32_t groupId, CProdGroupIdTable& table)
 {
     CResultXml xml(answer);
-    if (xml.IsMalformed())
+    if (!AcceptAnswer(xml, "ParseGroupIdRows"))
         return false;
     ReadGroupIds(xml, groupId, table);
     return true;
@@ -156,7 +156,7 @@ bool ParseGroupIdRows(const std::string& answer, int32_t groupId, CProdGroupIdTa
 bool ParseInternetUnitTypeRows(const std::string& answer)
 {
     CResultXml xml(answer);
-    if (xml.IsMalformed())
+    if (!AcceptAnswer(xml, "ParseInternetUnitTypeRows"))
         return false;
     ReadUnitTypes(xml);
     return true;
@@ -165,7 +165,7 @@ bool ParseInternetUnitTypeRows(const std::string& answer)
 bool ParseInternetNamedRows(const std::string& answer, CNameTable& table)
 {
     CResultXml xml(answer);
-    if (xml.IsMalformed())
+    if (!AcceptAnswer(xml, "ParseInternetNamedRows"))
         return false;
     ReadNamedRows(xml, table);
     return true;

@@ -57,7 +57,7 @@ void ReadUserRows(const CResultXml& xml)
 bool ParseUserRows(const std::string& answer)
 {
     CResultXml xml(answer);
-    if (xml.IsMalformed())
+    if (!AcceptAnswer(xml, "ParseUserRows"))
         return false;
     ReadUserRows(xml);
     return true;
