@@ -64,6 +64,11 @@ CUser* CUser::Instance(const wxString& userId)
     return s_instance.load();
 }
 
+CUser* CUser::Get()
+{
+    return s_instance.load();
+}
+
 void CUser::Destroy()
 {
     std::lock_guard<std::mutex> guard(s_instanceLock);

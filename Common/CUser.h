@@ -16,6 +16,8 @@ public:
     /// calls return it unchanged whatever id they pass. `userId` is the
     /// user's numeric id in decimal.
     static CUser* Instance(const wxString& userId);
+    /// The rights object, or null before the first Instance() and after Destroy().
+    static CUser* Get();
     /// Deletes the object; the next Instance() reads the rights again.
     static void Destroy();
 
