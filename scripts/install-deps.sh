@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libwxgtk3.2-dev libwxbase3.2-1
   libtinyxml2-dev
-  gsoap libgsoap-dev libssl-dev
+  gsoap libgsoap-dev libssl-dev openssl
   libgs-dev ghostscript
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
   libsecret-1-dev dbus-daemon gnome-keyring
