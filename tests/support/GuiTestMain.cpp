@@ -1,4 +1,7 @@
 // Entry point of the windowed test programs (run under Xvfb).
+#include "support/TempDir.h"
+#include "platform/SystemPaths.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -10,6 +13,8 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxTheApp->SetAppName("Kestrovan");
+    TempDir configFolder;
+    CSystemPaths::OverrideUserConfigFolder(configFolder.Path());
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,4 +1,7 @@
 // Entry point of the non-windowed test programs: wxBase initialised, no display.
+#include "support/TempDir.h"
+#include "platform/SystemPaths.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -11,5 +14,8 @@ int main(int argc, char** argv)
         return 2;
     // The program sets this name first thing; log file names depend on it.
     wxTheApp->SetAppName("Kestrovan");
+    // Nothing a test does may touch the real user's settings.
+    TempDir configFolder;
+    CSystemPaths::OverrideUserConfigFolder(configFolder.Path());
     return RUN_ALL_TESTS();
 }
