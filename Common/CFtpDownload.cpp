@@ -125,7 +125,7 @@ wxArrayString ListArchives(CFtpClient& ftp, const wxString& pattern)
     {
         if (!IsPlainName(name))
         {
-            KVLOG("zip File spec on FTP Server", "Refused listing entry: " + name);
+            KVLOG("Refused FTP listing entry", name);
             continue;
         }
         if (wxMatchWild(pattern, name, false))

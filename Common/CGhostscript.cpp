@@ -310,10 +310,7 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     if (!file)
         return false;
     std::string data;
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        data.append(block, n);
+    ReadFileRest(file, data);
     std::fclose(file);
 
     static const char kComment[] = "%%BoundingBox:";

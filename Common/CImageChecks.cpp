@@ -1,6 +1,7 @@
 #include "Common/CImageChecks.h"
 
 #include "Common/CJpegCodec.h"
+#include "Common/CPdfScan.h"
 #include "Common/CUtils.h"
 #include "platform/PathMap.h"
 
@@ -133,10 +134,7 @@ int GetEpsColorContent(const wxString& path)
     if (!f)
         return -2;
     std::string data;
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-        data.append(block, n);
+    ReadFileRest(f, data);
     std::fclose(f);
 
     if (Find(data, 0, "%%CMYKCustomColor") || Find(data, 0, "%%CMYKProcessColor"))

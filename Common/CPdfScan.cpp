@@ -9,14 +9,6 @@ namespace
 {
 const size_t npos = std::string::npos;
 
-void ReadRest(FILE* file, std::string& data)
-{
-    std::string block(102400, '\0');
-    size_t n;
-    while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
-        data.append(block, 0, n);
-}
-
 bool IsPdfHeader(const std::string& data)
 {
     return data.substr(0, 8).find("%PDF-") != npos;
@@ -52,13 +44,21 @@ int LeadingInteger(const std::string& text)
 }
 }
 
+void ReadFileRest(FILE* file, std::string& data)
+{
+    std::string block(102400, '\0');
+    size_t n;
+    while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
+        data.append(block, 0, n);
+}
+
 int ScanPdfColorContent(const wxString& path)
 {
     FILE* file = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
     if (!file)
         return -2;
     std::string data;
-    ReadRest(file, data);
+    ReadFileRest(file, data);
     std::fclose(file);
     if (!IsPdfHeader(data))
         return -2;
@@ -86,7 +86,7 @@ int GetPdfColorContent(const wxString& path)
 
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText)
 {
-    ReadRest(file, data);
+    ReadFileRest(file, data);
     if (!IsPdfHeader(data))
         return false;
     bool found = false;

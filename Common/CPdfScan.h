@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <string>
 
+/// Appends what the file holds from its position to its end (a read error
+/// ends the reading; what was read is kept).
+void ReadFileRest(FILE* file, std::string& data);
+
 /// Colour content of a PDF: 3 when an object uses RGB, 4 otherwise, -2 when
 /// the file cannot be read, is not a PDF, or keeps its objects in compressed
 /// object streams (whose dictionaries this reader cannot see).

@@ -27,6 +27,8 @@ protected:
     }
     void TearDown() override
     {
+        CGhostscript::SetInstallation("", "");
+        CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
         ARegistry::Replace(nullptr);
         CGhostscript::SetTimeoutMs(120000);
         CSystemPaths::OverrideTempFolder("");

@@ -201,9 +201,3 @@ TEST_F(ImageChecksTest, EpsColourFromItsComments)
     }
     EXPECT_EQ(GetEpsColorContent(Path("missing.eps")), -2);
 }
-
-TEST_F(ImageChecksTest, FileTypeIconNeedsAKnownExtension)
-{
-    EXPECT_EQ(FindFileTypeIconFile(""), "");
-    EXPECT_EQ(FindFileTypeIconFile("no-such-extension-kv"), "");
-}

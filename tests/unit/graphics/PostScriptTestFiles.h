@@ -5,6 +5,8 @@
 #include "platform/ChildProcess.h"
 #include "support/TempDir.h"
 
+#include <wx/filename.h>
+
 #include <string>
 
 /// An EPS whose box is (llx lly urx ury) and which fills that box.
@@ -45,14 +47,17 @@ inline std::string PagesProgram(const std::vector<std::pair<int, int>>& sizes, c
 /// Runs the Ghostscript program to turn a PostScript program into a PDF.
 inline bool WritePdfWithGhostscript(const TempDir& dir, const std::string& program, const wxString& pdf)
 {
-    wxString library;
-    if (CGhostscript::ProgramPath().empty() && !LocateGhostscript(library))
+    wxString gs;
+    for (const auto& location : CGhostscript::DefaultLocations())
+        if (wxFileName::FileExists(location.second))
+            gs = location.second;
+    if (gs.empty())
         return false;
     const wxString ps = dir.File("source.ps");
     if (!WriteFileBytes(ps, program))
         return false;
     std::string errors;
-    return CChildProcess::RunCapturingErrors({std::string(CGhostscript::ProgramPath().fn_str()), "-q", "-dSAFER",
+    return CChildProcess::RunCapturingErrors({std::string(gs.fn_str()), "-q", "-dSAFER",
                                               "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
                                               "-sOutputFile=" + std::string(pdf.fn_str()),
                                               std::string(ps.fn_str())},
