@@ -107,8 +107,10 @@ def _seed(db):
     _rows(db, "AOPAGETYPE", ("ID", "NAME", "UNITMEASURE", "TOPMARGIN", "BOTTOMMARGIN", "LEFTMARGIN", "RIGHTMARGIN",
                              "DOUBLETRUCKPAGEGUTTER", "TOPADTRIMMARGIN", "BOTTOMADTRIMMARGIN", "LEFTADTRIMMARGIN",
                              "RIGHTADTRIMMARGIN", "TOPBLEEDTRIMMARGIN", "BOTTOMBLEEDTRIMMARGIN",
-                             "LEFTBLEEDTRIMMARGIN", "RIGHTBLEEDTRIMMARGIN"),
-          [(1, "Broadsheet", 1, 0.5, 0.5, 0.5, 0.5, 1.0, 0.1, 0.1, 0.1, 0.1, 0.125, 0.125, 0.125, 0.125)])
+                             "LEFTBLEEDTRIMMARGIN", "RIGHTBLEEDTRIMMARGIN", "TOPBLEEDADMARGIN", "BOTTOMBLEEDADMARGIN",
+                             "LEFTBLEEDADMARGIN", "RIGHTBLEEDADMARGIN"),
+          [(1, "Broadsheet", 1, 0.5, 0.5, 0.5, 0.5, 1.0, 0.1, 0.1, 0.1, 0.1, 0.125, 0.125, 0.125, 0.125,
+            0.25, 0.25, 0.25, 0.25)])
     _rows(db, "AOPREPRINTTYPES", ("ID", "NAME", "UNITMEASURE"), [(1, "Flyer", 1), (2, "Booklet", 1)])
     _rows(db, "AOPREPRINTCOLORS", ("ID", "NAME"), [(1, "Black"), (2, "Four Colour")])
     _rows(db, "KV_PREPRINTSIZE", ("TYPEID", "WIDTH", "HEIGHT"), [(1, 210, 297)])
