@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces every operation wrapper uses to fill a request and to copy an
+// What every operation wrapper uses to fill a request and to copy an
 // answer out before its call context goes.
 #include "webservice/CWsCallContext.h"
 #include "webservice/CWsErrorReport.h"
@@ -50,6 +50,31 @@ inline std::string Text(const char* text)
 inline int Low32(LONG64 value)
 {
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+/// One typed request: `fill` sets the request record (its defaults are set
+/// first), `resultOf` picks the result from the response and `read` copies
+/// what the caller needs out of it, all before the call context goes.
+/// Result 0, the transport's error code, or -2 when the answer came without
+/// its result.
+template <class Record, class Request, class Response, class Stub, class Fill, class ResultOf, class Read>
+int TypedCall(const char* url, Stub stub, Fill fill, ResultOf resultOf, Read read, bool utf8Input = false)
+{
+    CWsCallContext ctx(url, utf8Input);
+    Record record;
+    record.soap_default(ctx.Soap());
+    fill(record);
+    Request request;
+    request.objRequest = &record;
+    WsResponse<Response> response;
+    int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
+    if (rc != SOAP_OK)
+        return rc;
+    const auto* answer = resultOf(response);
+    if (!answer)
+        return -2;
+    read(*answer);
+    return SOAP_OK;
 }
 
 inline void CopyReport(const Kestrovan__response& answer, CWsErrorReport* report)

@@ -5,50 +5,57 @@
 
 using namespace ws;
 
+namespace
+{
+// The address lists of a mail request, pointing into the caller's texts.
+struct AddressLists
+{
+    AddressLists(const std::vector<std::string>& toList, const std::vector<std::string>& ccList,
+                 const std::vector<std::string>& bccList)
+        : to(TextArray(toList)), cc(TextArray(ccList)), bcc(TextArray(bccList))
+    {
+    }
+    template <class Record>
+    void Fill(Record& r)
+    {
+        r.__sizetoEmailIdList = static_cast<int>(to.size());
+        r.toEmailIdList = ArrayOrNull(to);
+        r.__sizeccEmailIdList = static_cast<int>(cc.size());
+        r.ccEmailIdList = ArrayOrNull(cc);
+        r.__sizebccEmailIdList = static_cast<int>(bcc.size());
+        r.bccEmailIdList = ArrayOrNull(bcc);
+    }
+    std::vector<char*> to, cc, bcc;
+};
+
+// The history id of a mail, or -1 when the call failed or had no result.
+int HistoryIdOr(int rc, int historyId)
+{
+    return rc == SOAP_OK ? historyId : kWsMailFailed;
+}
+}  // namespace
+
 int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& historyId)
 {
     if (auto b = GetWsBackend())
         return b->SendMailForProofing(url, call, historyId);
-    CWsCallContext ctx(url);
-    std::vector<char*> to = TextArray(call.toList);
-    std::vector<char*> cc = TextArray(call.ccList);
-    std::vector<char*> bcc = TextArray(call.bccList);
-    Kestrovan__SendMailProofRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(call.userId);
-    record.adNumber = IfAny(call.adNumber);
-    record.isPreprint = call.isPreprint;
-    record.sides = 0;  // no caller sets it; an unset value must not reach the service
-    record.notes = IfAny(call.notes);
-    record.__sizetoEmailIdList = static_cast<int>(to.size());
-    record.toEmailIdList = ArrayOrNull(to);
-    record.__sizeccEmailIdList = static_cast<int>(cc.size());
-    record.ccEmailIdList = ArrayOrNull(cc);
-    record.__sizebccEmailIdList = static_cast<int>(bcc.size());
-    record.bccEmailIdList = ArrayOrNull(bcc);
-    record.strCustNum = Always(call.strCustNum);
-    record.IsCustLinkLogin = call.IsCustLinkLogin;
-    _Kestrovan__WS_USCORESendMailForProofing request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCORESendMailForProofingResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORESendMailForProofing, url, &request, response);
-    if (rc != SOAP_OK)
-        return rc;
-    if (!response.WS_SendMailForProofingResult)
-        return kWsNoResult;
-    historyId = Low32(response.WS_SendMailForProofingResult->m_nHistoryId);
-    return SOAP_OK;
+    AddressLists lists(call.toList, call.ccList, call.bccList);
+    return TypedCall<Kestrovan__SendMailProofRequest, _Kestrovan__WS_USCORESendMailForProofing,
+                     _Kestrovan__WS_USCORESendMailForProofingResponse>(
+        url, soap_call___Kestrovan__WS_USCORESendMailForProofing,
+        [&](Kestrovan__SendMailProofRequest& r) {
+            r.userId = IfAny(call.userId);
+            r.adNumber = IfAny(call.adNumber);
+            r.isPreprint = call.isPreprint;
+            r.sides = 0;  // no caller sets it; an unset value must not reach the service
+            r.notes = IfAny(call.notes);
+            lists.Fill(r);
+            r.strCustNum = Always(call.strCustNum);
+            r.IsCustLinkLogin = call.IsCustLinkLogin;
+        },
+        [](const auto& response) { return response.WS_SendMailForProofingResult; },
+        [&](const Kestrovan__CApproveResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
 }
-
-namespace
-{
-int HistoryId(int rc, const Kestrovan__CMailResponse* result)
-{
-    if (rc != SOAP_OK || !result)
-        return kWsMailFailed;
-    return Low32(result->m_nHistoryId);
-}
-}  // namespace
 
 int WsSendMailToSalesRep(const char* url, const char* mailXml)
 {
@@ -60,62 +67,58 @@ int WsSendMailToSalesRep(const char* url, const char* mailXml)
     request.strXML = Always(xml);
     WsResponse<_Kestrovan__WS_USCORESendMailToSalesRepResponse> response;
     int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORESendMailToSalesRep, url, &request, response);
-    return HistoryId(rc, response.WS_SendMailToSalesRepResult);
+    const Kestrovan__CMailResponse* answer = response.WS_SendMailToSalesRepResult;
+    return rc == SOAP_OK && answer ? Low32(answer->m_nHistoryId) : kWsMailFailed;
 }
 
 int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
 {
     if (auto b = GetWsBackend())
         return b->SendMailToCustomer(url, call);
-    CWsCallContext ctx(url);
-    std::vector<char*> to = TextArray(call.toList);
-    std::vector<char*> cc = TextArray(call.ccList);
-    std::vector<char*> bcc = TextArray(call.bccList);
-    Kestrovan__SendMailCustomerRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(call.userId);
-    record.appId = call.appId;
-    record.adNumber = IfAny(call.adNumber);
-    record.isPreprint = call.isPreprint;
-    record.sides = call.sides;
-    record.notes = Always(call.notes);
-    record.fromEmailId = IfAny(call.fromEmailId);
-    record.__sizetoEmailIdList = static_cast<int>(to.size());
-    record.toEmailIdList = ArrayOrNull(to);
-    record.__sizeccEmailIdList = static_cast<int>(cc.size());
-    record.ccEmailIdList = ArrayOrNull(cc);
-    record.__sizebccEmailIdList = static_cast<int>(bcc.size());
-    record.bccEmailIdList = ArrayOrNull(bcc);
-    _Kestrovan__WS_USCORESendMailToCustomer request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCORESendMailToCustomerResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORESendMailToCustomer, url, &request, response);
-    return HistoryId(rc, response.WS_SendMailToCustomerResult);
+    AddressLists lists(call.toList, call.ccList, call.bccList);
+    int historyId = kWsMailFailed;
+    int rc = TypedCall<Kestrovan__SendMailCustomerRequest, _Kestrovan__WS_USCORESendMailToCustomer,
+                       _Kestrovan__WS_USCORESendMailToCustomerResponse>(
+        url, soap_call___Kestrovan__WS_USCORESendMailToCustomer,
+        [&](Kestrovan__SendMailCustomerRequest& r) {
+            r.userId = IfAny(call.userId);
+            r.appId = call.appId;
+            r.adNumber = IfAny(call.adNumber);
+            r.isPreprint = call.isPreprint;
+            r.sides = call.sides;
+            r.notes = Always(call.notes);
+            r.fromEmailId = IfAny(call.fromEmailId);
+            lists.Fill(r);
+        },
+        [](const auto& response) { return response.WS_SendMailToCustomerResult; },
+        [&](const Kestrovan__CMailResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
+    return HistoryIdOr(rc, historyId);
 }
 
 int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call)
 {
     if (auto b = GetWsBackend())
         return b->SendMailToOutsourcer(url, call);
-    CWsCallContext ctx(url);
-    Kestrovan__SendMailOutsourceRequest record;
-    record.soap_default(ctx.Soap());
-    // The record has a userId of its own besides the inherited one, which
-    // stays empty: the service reads the record's own.
-    record.appId = call.appId;
-    record.userId = IfAny(call.userId);
-    record.outsourceaction = IfAny(call.outsourceaction);
-    record.adNumber = IfAny(call.adNumber);
-    record.isPreprint = call.isPreprint;
-    record.ftpLocation = IfAny(call.ftpLocation);
-    record.isftpUploadSuccess = call.isftpUploadSuccess;
-    record.manualcomments = IfAny(call.manualcomments);
-    record.ToEmailId = IfAny(call.ToEmailId);
-    record.fromEmailId = IfAny(call.fromEmailId);
-    record.isInternet = call.isInternet;
-    _Kestrovan__WS_USCORESendMailToOutsourcer request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCORESendMailToOutsourcerResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORESendMailToOutsourcer, url, &request, response);
-    return HistoryId(rc, response.WS_SendMailToOutsourcerResult);
+    int historyId = kWsMailFailed;
+    int rc = TypedCall<Kestrovan__SendMailOutsourceRequest, _Kestrovan__WS_USCORESendMailToOutsourcer,
+                       _Kestrovan__WS_USCORESendMailToOutsourcerResponse>(
+        url, soap_call___Kestrovan__WS_USCORESendMailToOutsourcer,
+        [&](Kestrovan__SendMailOutsourceRequest& r) {
+            // The record has a userId of its own besides the inherited one,
+            // which stays empty: the service reads the record's own.
+            r.appId = call.appId;
+            r.userId = IfAny(call.userId);
+            r.outsourceaction = IfAny(call.outsourceaction);
+            r.adNumber = IfAny(call.adNumber);
+            r.isPreprint = call.isPreprint;
+            r.ftpLocation = IfAny(call.ftpLocation);
+            r.isftpUploadSuccess = call.isftpUploadSuccess;
+            r.manualcomments = IfAny(call.manualcomments);
+            r.ToEmailId = IfAny(call.ToEmailId);
+            r.fromEmailId = IfAny(call.fromEmailId);
+            r.isInternet = call.isInternet;
+        },
+        [](const auto& response) { return response.WS_SendMailToOutsourcerResult; },
+        [&](const Kestrovan__CMailResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
+    return HistoryIdOr(rc, historyId);
 }

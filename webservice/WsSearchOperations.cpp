@@ -182,6 +182,20 @@ void AppendRows(Row* const* list, int count, std::vector<Plain>& rows)
         rows.push_back(plain);
     }
 }
+
+// One typed select: `read` copies what the answer holds, when it holds a result.
+template <class Request, class Response, class Stub, class Read>
+int TypedSelect(const char* url, const std::string& sql, Stub stub, Read read)
+{
+    CWsCallContext ctx(url);
+    Request request;
+    request.strQuery = Always(sql);
+    WsResponse<Response> response;
+    int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
+    if (rc == SOAP_OK)
+        read(response);
+    return rc;
+}
 }  // namespace
 
 int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
@@ -189,17 +203,14 @@ int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<
 {
     if (auto b = GetWsBackend())
         return b->ExecuteDigitalSelect(url, sql, rows, report);
-    CWsCallContext ctx(url);
-    _Kestrovan__WS_USCOREExecuteDigitalSelect request;
-    request.strQuery = Always(sql);
-    WsResponse<_Kestrovan__WS_USCOREExecuteDigitalSelectResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, url, &request, response);
-    if (rc != SOAP_OK || !response.WS_ExecuteDigitalSelectResult)
-        return rc;
-    const auto& answer = *response.WS_ExecuteDigitalSelectResult;
-    AppendRows(answer.Digital_Table, answer.__sizeDigital_Table, rows);
-    CopyReport(answer, report);
-    return SOAP_OK;
+    return TypedSelect<_Kestrovan__WS_USCOREExecuteDigitalSelect, _Kestrovan__WS_USCOREExecuteDigitalSelectResponse>(
+        url, sql, soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, [&](const auto& response) {
+            if (const auto* answer = response.WS_ExecuteDigitalSelectResult)
+            {
+                AppendRows(answer->Digital_Table, answer->__sizeDigital_Table, rows);
+                CopyReport(*answer, report);
+            }
+        });
 }
 
 int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
@@ -207,18 +218,15 @@ int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector
 {
     if (auto b = GetWsBackend())
         return b->ExecutePrePrintSelect(url, sql, rows, report);
-    CWsCallContext ctx(url);
-    _Kestrovan__WS_USCOREExecutePrePrintSelect request;
-    request.strQuery = Always(sql);
-    WsResponse<_Kestrovan__WS_USCOREExecutePrePrintSelectResponse> response;
-    int rc =
-        CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREExecutePrePrintSelect, url, &request, response);
-    if (rc != SOAP_OK || !response.WS_ExecutePrePrintSelectResult)
-        return rc;
-    const auto& answer = *response.WS_ExecutePrePrintSelectResult;
-    AppendRows(answer.PrePrint_Table, answer.__sizePrePrint_Table, rows);
-    CopyReport(answer, report);
-    return SOAP_OK;
+    return TypedSelect<_Kestrovan__WS_USCOREExecutePrePrintSelect,
+                       _Kestrovan__WS_USCOREExecutePrePrintSelectResponse>(
+        url, sql, soap_call___Kestrovan__WS_USCOREExecutePrePrintSelect, [&](const auto& response) {
+            if (const auto* answer = response.WS_ExecutePrePrintSelectResult)
+            {
+                AppendRows(answer->PrePrint_Table, answer->__sizePrePrint_Table, rows);
+                CopyReport(*answer, report);
+            }
+        });
 }
 
 int WsExecuteInternetSelect(const char* url, const std::string& sql, std::vector<CInternetSearchRow>& rows,
@@ -226,16 +234,13 @@ int WsExecuteInternetSelect(const char* url, const std::string& sql, std::vector
 {
     if (auto b = GetWsBackend())
         return b->ExecuteInternetSelect(url, sql, rows, report);
-    CWsCallContext ctx(url);
-    _Kestrovan__WS_USCOREExecuteInternetSelect request;
-    request.strQuery = Always(sql);
-    WsResponse<_Kestrovan__WS_USCOREExecuteInternetSelectResponse> response;
-    int rc =
-        CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREExecuteInternetSelect, url, &request, response);
-    if (rc != SOAP_OK || !response.WS_ExecuteInternetSelectResult)
-        return rc;
-    const auto& answer = *response.WS_ExecuteInternetSelectResult;
-    AppendRows(answer.Internet_Table, answer.__sizeInternet_Table, rows);
-    CopyReport(answer, report);
-    return SOAP_OK;
+    return TypedSelect<_Kestrovan__WS_USCOREExecuteInternetSelect,
+                       _Kestrovan__WS_USCOREExecuteInternetSelectResponse>(
+        url, sql, soap_call___Kestrovan__WS_USCOREExecuteInternetSelect, [&](const auto& response) {
+            if (const auto* answer = response.WS_ExecuteInternetSelectResult)
+            {
+                AppendRows(answer->Internet_Table, answer->__sizeInternet_Table, rows);
+                CopyReport(*answer, report);
+            }
+        });
 }

@@ -5,6 +5,25 @@
 
 using namespace ws;
 
+namespace
+{
+// A select whose answer is result XML: `xml` changes only when the answer
+// carries a text.
+template <class Request, class Response, class Stub, class ResultOf>
+int XmlSelect(const char* url, const std::string& sql, Stub stub, ResultOf resultOf, std::string& xml)
+{
+    CWsCallContext ctx(url);
+    Request request;
+    request.strQuery = Always(sql);
+    WsResponse<Response> response;
+    int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
+    if (rc == SOAP_OK)
+        if (const auto* result = resultOf(response); result && result->m_strXML)
+            xml = result->m_strXML;
+    return rc;
+}
+}  // namespace
+
 int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
                 std::string& userOut)
 {
@@ -47,14 +66,9 @@ int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 {
     if (auto b = GetWsBackend())
         return b->ExecuteSelect(url, sql, xml);
-    CWsCallContext ctx(url);
-    _Kestrovan__WS_USCOREExecuteSelect request;
-    request.strQuery = Always(sql);
-    WsResponse<_Kestrovan__WS_USCOREExecuteSelectResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREExecuteSelect, url, &request, response);
-    if (rc == SOAP_OK && response.WS_ExecuteSelectResult && response.WS_ExecuteSelectResult->m_strXML)
-        xml = response.WS_ExecuteSelectResult->m_strXML;
-    return rc;
+    return XmlSelect<_Kestrovan__WS_USCOREExecuteSelect, _Kestrovan__WS_USCOREExecuteSelectResponse>(
+        url, sql, soap_call___Kestrovan__WS_USCOREExecuteSelect,
+        [](const auto& response) { return response.WS_ExecuteSelectResult; }, xml);
 }
 
 int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
@@ -78,12 +92,7 @@ int WsGetPreview(const char* url, const std::string& sql, std::string& xml)
 {
     if (auto b = GetWsBackend())
         return b->GetPreview(url, sql, xml);
-    CWsCallContext ctx(url);
-    _Kestrovan__WS_USCOREGetPreview request;
-    request.strQuery = Always(sql);
-    WsResponse<_Kestrovan__WS_USCOREGetPreviewResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREGetPreview, url, &request, response);
-    if (rc == SOAP_OK && response.WS_GetPreviewResult && response.WS_GetPreviewResult->m_strXML)
-        xml = response.WS_GetPreviewResult->m_strXML;
-    return rc;
+    return XmlSelect<_Kestrovan__WS_USCOREGetPreview, _Kestrovan__WS_USCOREGetPreviewResponse>(
+        url, sql, soap_call___Kestrovan__WS_USCOREGetPreview,
+        [](const auto& response) { return response.WS_GetPreviewResult; }, xml);
 }

@@ -11,30 +11,25 @@ int WsDoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPref
 {
     if (auto b = GetWsBackend())
         return b->DoCompPreflight(url, call, result, report);
-    CWsCallContext ctx(url);
-    Kestrovan__CompPreflightRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(call.userId);
-    record.componentId = call.componentId;
-    record.applicationId = call.applicationId;
-    record.preflightStatus = call.preflightStatus;
-    record.actionName = IfAny(call.actionName);
-    _Kestrovan__WS_USCOREDoCompPreflight request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCOREDoCompPreflightResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREDoCompPreflight, url, &request, response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__CompPreflightResponse* answer = response.WS_DoCompPreflightResult;
-    if (!answer)
-        return kWsNoResult;
-    result.isUpdated = answer->isUpdated ? 1 : 0;
-    result.errorCode = answer->errorCode;
-    result.historyId = answer->historyId;
-    if (answer->errorDescription)
-        result.errorDescription = answer->errorDescription;
-    CopyReport(*answer, report);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__CompPreflightRequest, _Kestrovan__WS_USCOREDoCompPreflight,
+                     _Kestrovan__WS_USCOREDoCompPreflightResponse>(
+        url, soap_call___Kestrovan__WS_USCOREDoCompPreflight,
+        [&](Kestrovan__CompPreflightRequest& r) {
+            r.userId = IfAny(call.userId);
+            r.componentId = call.componentId;
+            r.applicationId = call.applicationId;
+            r.preflightStatus = call.preflightStatus;
+            r.actionName = IfAny(call.actionName);
+        },
+        [](const auto& response) { return response.WS_DoCompPreflightResult; },
+        [&](const Kestrovan__CompPreflightResponse& answer) {
+            result.isUpdated = answer.isUpdated ? 1 : 0;
+            result.errorCode = answer.errorCode;
+            result.historyId = answer.historyId;
+            if (answer.errorDescription)
+                result.errorDescription = answer.errorDescription;
+            CopyReport(answer, report);
+        });
 }
 
 int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
@@ -42,28 +37,23 @@ int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatus
 {
     if (auto b = GetWsBackend())
         return b->RevertStatus(url, call, result, report);
-    CWsCallContext ctx(url);
-    Kestrovan__RevertStatusRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(call.userId);
-    record.adInfoId = call.adInfoId;
-    record.preprintFlag = call.preprintFlag;
-    record.workStation = IfAny(call.workStation);
-    _Kestrovan__WS_USCORERevertStatus request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCORERevertStatusResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORERevertStatus, url, &request, response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__RevertStatusResponse* answer = response.WS_RevertStatusResult;
-    if (!answer)
-        return kWsNoResult;
-    result.historyId = Low32(answer->historyId);
-    result.statusId = Low32(answer->statusId);
-    if (answer->errorDescription)
-        result.errorDescription = answer->errorDescription;
-    CopyReport(*answer, report);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__RevertStatusRequest, _Kestrovan__WS_USCORERevertStatus,
+                     _Kestrovan__WS_USCORERevertStatusResponse>(
+        url, soap_call___Kestrovan__WS_USCORERevertStatus,
+        [&](Kestrovan__RevertStatusRequest& r) {
+            r.userId = IfAny(call.userId);
+            r.adInfoId = call.adInfoId;
+            r.preprintFlag = call.preprintFlag;
+            r.workStation = IfAny(call.workStation);
+        },
+        [](const auto& response) { return response.WS_RevertStatusResult; },
+        [&](const Kestrovan__RevertStatusResponse& answer) {
+            result.historyId = Low32(answer.historyId);
+            result.statusId = Low32(answer.statusId);
+            if (answer.errorDescription)
+                result.errorDescription = answer.errorDescription;
+            CopyReport(answer, report);
+        });
 }
 
 int WsResetContactPersonPassword(const char* url, const CResetPasswordCall& call, int& outcome,
@@ -71,55 +61,44 @@ int WsResetContactPersonPassword(const char* url, const CResetPasswordCall& call
 {
     if (auto b = GetWsBackend())
         return b->ResetContactPersonPassword(url, call, outcome, report);
-    CWsCallContext ctx(url);
     std::vector<char*> ids = TextArray(call.contactIds);
-    Kestrovan__ResetPasswordRequest record;
-    record.soap_default(ctx.Soap());
-    record.__sizearrContactPersonId = static_cast<int>(ids.size());
-    record.arrContactPersonId = ArrayOrNull(ids);
-    record.password = IfAny(call.password);
-    record.bCorvexChangePassword = call.bCorvexChangePassword;
-    _Kestrovan__WS_USCOREResetContactPersonPassword request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCOREResetContactPersonPasswordResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREResetContactPersonPassword, url, &request,
-                        response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__ResetPasswordResponse* answer = response.WS_ResetContactPersonPasswordResult;
-    if (!answer)
-        return kWsNoResult;
-    outcome = answer->retVal && answer->__sizeretVal > 0 ? Low32(answer->retVal[0]) : 0;
-    CopyReport(*answer, report);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__ResetPasswordRequest, _Kestrovan__WS_USCOREResetContactPersonPassword,
+                     _Kestrovan__WS_USCOREResetContactPersonPasswordResponse>(
+        url, soap_call___Kestrovan__WS_USCOREResetContactPersonPassword,
+        [&](Kestrovan__ResetPasswordRequest& r) {
+            r.__sizearrContactPersonId = static_cast<int>(ids.size());
+            r.arrContactPersonId = ArrayOrNull(ids);
+            r.password = IfAny(call.password);
+            r.bCorvexChangePassword = call.bCorvexChangePassword;
+        },
+        [](const auto& response) { return response.WS_ResetContactPersonPasswordResult; },
+        [&](const Kestrovan__ResetPasswordResponse& answer) {
+            outcome = answer.retVal && answer.__sizeretVal > 0 ? Low32(answer.retVal[0]) : 0;
+            CopyReport(answer, report);
+        });
 }
 
 int WsHandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report)
 {
     if (auto b = GetWsBackend())
         return b->HandleRestartAd(url, call, ret, report);
-    CWsCallContext ctx(url);
-    Kestrovan__RestartAdRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(call.userId);
-    record.AdInfoId = IfAny(call.AdInfoId);
-    record.NewStatusId = call.NewStatusId;
-    record.Comments = IfAny(call.Comments);
-    record.WorkStation = IfAny(call.WorkStation);
-    record.ActionId = call.ActionId;
-    record.IsPreprint = call.IsPreprint;
-    _Kestrovan__WS_USCOREHandleRestartAd request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCOREHandleRestartAdResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREHandleRestartAd, url, &request, response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__RestartAdResponse* answer = response.WS_HandleRestartAdResult;
-    if (!answer)
-        return kWsNoResult;
-    ret = Low32(answer->retVal);
-    CopyReport(*answer, report);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__RestartAdRequest, _Kestrovan__WS_USCOREHandleRestartAd,
+                     _Kestrovan__WS_USCOREHandleRestartAdResponse>(
+        url, soap_call___Kestrovan__WS_USCOREHandleRestartAd,
+        [&](Kestrovan__RestartAdRequest& r) {
+            r.userId = IfAny(call.userId);
+            r.AdInfoId = IfAny(call.AdInfoId);
+            r.NewStatusId = call.NewStatusId;
+            r.Comments = IfAny(call.Comments);
+            r.WorkStation = IfAny(call.WorkStation);
+            r.ActionId = call.ActionId;
+            r.IsPreprint = call.IsPreprint;
+        },
+        [](const auto& response) { return response.WS_HandleRestartAdResult; },
+        [&](const Kestrovan__RestartAdResponse& answer) {
+            ret = Low32(answer.retVal);
+            CopyReport(answer, report);
+        });
 }
 
 int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
@@ -127,35 +106,31 @@ int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProc
 {
     if (auto b = GetWsBackend())
         return b->ExecuteProcedureRequest(url, call, outputs, report);
-    CWsCallContext ctx(url);
     std::vector<char*> values = TextArray(call.values);
-    Kestrovan__ExecuteProcedureReq record;
-    record.soap_default(ctx.Soap());
-    record.__sizeparameterValue = static_cast<int>(values.size());
-    record.parameterValue = ArrayOrNull(values);
-    record.procedureName = IfAny(call.procedureName);
-    record.noOfOutputParams = call.noOfOutputParams;
-    _Kestrovan__WS_USCOREExecuteProcedureRequest request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCOREExecuteProcedureRequestResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREExecuteProcedureRequest, url, &request,
-                        response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__ExecuteProcedureResp* answer = response.WS_ExecuteProcedureRequestResult;
-    if (!answer)
-        return kWsNoResult;
-    CopyReport(*answer, report);
-    if (answer->isError == 1 || !answer->parameters || answer->__sizeparameters <= 0)
-        return SOAP_OK;
-    std::vector<CProcOutputPair> items;
-    for (int i = 0; i < answer->__sizeparameters; ++i)
-    {
-        const Kestrovan__ResponseParameterInfo* p = answer->parameters[i];
-        items.push_back({p ? Text(p->parameterName) : std::string(), p ? Text(p->parameterValue) : std::string()});
-    }
-    outputs.items = std::move(items);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__ExecuteProcedureReq, _Kestrovan__WS_USCOREExecuteProcedureRequest,
+                     _Kestrovan__WS_USCOREExecuteProcedureRequestResponse>(
+        url, soap_call___Kestrovan__WS_USCOREExecuteProcedureRequest,
+        [&](Kestrovan__ExecuteProcedureReq& r) {
+            r.__sizeparameterValue = static_cast<int>(values.size());
+            r.parameterValue = ArrayOrNull(values);
+            r.procedureName = IfAny(call.procedureName);
+            r.noOfOutputParams = call.noOfOutputParams;
+        },
+        [](const auto& response) { return response.WS_ExecuteProcedureRequestResult; },
+        [&](const Kestrovan__ExecuteProcedureResp& answer) {
+            CopyReport(answer, report);
+            // A failure the service reports, or no outputs: the caller's list stays.
+            if (answer.isError == 1 || !answer.parameters || answer.__sizeparameters <= 0)
+                return;
+            std::vector<CProcOutputPair> items;
+            for (int i = 0; i < answer.__sizeparameters; ++i)
+            {
+                const Kestrovan__ResponseParameterInfo* p = answer.parameters[i];
+                items.push_back({p ? Text(p->parameterName) : std::string(),
+                                 p ? Text(p->parameterValue) : std::string()});
+            }
+            outputs.items = std::move(items);
+        });
 }
 
 int WsGetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, std::string userId,
@@ -163,37 +138,33 @@ int WsGetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& text
 {
     if (auto b = GetWsBackend())
         return b->GetAdBlobData(url, call, texts, userId, report);
-    // The long texts come back as UTF-8 bytes, not one byte per character.
-    CWsCallContext ctx(url, /*utf8Input=*/true);
-    Kestrovan__BlobDataRequest record;
-    record.soap_default(ctx.Soap());
-    record.userId = IfAny(userId);
-    record.adNumber = IfAny(call.adNumber);
-    record.IsDigital = call.IsDigital;
-    record.IsInternet = call.IsInternet;
-    record.InternalNotesId = call.InternalNotesId;
-    record.IsUpdate = call.IsUpdate;
-    record.NotesId = call.NotesId;
-    record.Notes = IfAny(call.Notes);
-    record.IsKVRequest = true;
-    _Kestrovan__WS_USCOREGetAdBlobData request;
-    request.objRequest = &record;
-    WsResponse<_Kestrovan__WS_USCOREGetAdBlobDataResponse> response;
-    int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCOREGetAdBlobData, url, &request, response);
-    if (rc != SOAP_OK)
-        return rc;
-    const Kestrovan__BlobDataResponse* answer = response.WS_GetAdBlobDataResult;
-    if (!answer)
-        return kWsNoResult;
-    const std::pair<const char*, std::string*> fields[] = {
-        {answer->adOrderMsg, &texts.adOrderMsg},         {answer->adProdComment, &texts.adProdComment},
-        {answer->adKVProdComment, &texts.adKVProdComment}, {answer->adOrderNotes, &texts.adOrderNotes},
-        {answer->adKVOrderNotes, &texts.adKVOrderNotes},   {answer->adOrderInvText, &texts.adOrderInvText},
-        {answer->adContentText, &texts.adContentText},     {answer->adManusText, &texts.adManusText},
-    };
-    for (const auto& f : fields)
-        if (f.first)
-            *f.second = f.first;
-    CopyReport(*answer, report);
-    return SOAP_OK;
+    return TypedCall<Kestrovan__BlobDataRequest, _Kestrovan__WS_USCOREGetAdBlobData,
+                     _Kestrovan__WS_USCOREGetAdBlobDataResponse>(
+        url, soap_call___Kestrovan__WS_USCOREGetAdBlobData,
+        [&](Kestrovan__BlobDataRequest& r) {
+            r.userId = IfAny(userId);
+            r.adNumber = IfAny(call.adNumber);
+            r.IsDigital = call.IsDigital;
+            r.IsInternet = call.IsInternet;
+            r.InternalNotesId = call.InternalNotesId;
+            r.IsUpdate = call.IsUpdate;
+            r.NotesId = call.NotesId;
+            r.Notes = IfAny(call.Notes);
+            r.IsKVRequest = true;
+        },
+        [](const auto& response) { return response.WS_GetAdBlobDataResult; },
+        [&](const Kestrovan__BlobDataResponse& answer) {
+            const std::pair<const char*, std::string*> fields[] = {
+                {answer.adOrderMsg, &texts.adOrderMsg},         {answer.adProdComment, &texts.adProdComment},
+                {answer.adKVProdComment, &texts.adKVProdComment}, {answer.adOrderNotes, &texts.adOrderNotes},
+                {answer.adKVOrderNotes, &texts.adKVOrderNotes},   {answer.adOrderInvText, &texts.adOrderInvText},
+                {answer.adContentText, &texts.adContentText},     {answer.adManusText, &texts.adManusText},
+            };
+            for (const auto& f : fields)
+                if (f.first)
+                    *f.second = f.first;
+            CopyReport(answer, report);
+        },
+        // The long texts come back as UTF-8 bytes, not one byte per character.
+        /*utf8Input=*/true);
 }

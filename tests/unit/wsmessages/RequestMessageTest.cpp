@@ -68,50 +68,13 @@ int CallStub(struct soap* s, Stub stub, Req* req)
     return stub(s, kTestUrl, nullptr, req, resp);
 }
 
-int SelectLike(struct soap* s, const std::string& op, const char* sql)
+// The operations whose request is one query text.
+template <class Req, class Resp, class Stub>
+int QueryCall(struct soap* s, Stub stub, const char* sql)
 {
-    if (op == "WS_ExecuteSelect")
-    {
-        _Kestrovan__WS_USCOREExecuteSelect req;
-        req.strQuery = Text(sql);
-        return CallStub<_Kestrovan__WS_USCOREExecuteSelect, _Kestrovan__WS_USCOREExecuteSelectResponse>(
-            s, soap_call___Kestrovan__WS_USCOREExecuteSelect, &req);
-    }
-    if (op == "WS_ExecuteInternetSelect")
-    {
-        _Kestrovan__WS_USCOREExecuteInternetSelect req;
-        req.strQuery = Text(sql);
-        return CallStub<_Kestrovan__WS_USCOREExecuteInternetSelect,
-                        _Kestrovan__WS_USCOREExecuteInternetSelectResponse>(
-            s, soap_call___Kestrovan__WS_USCOREExecuteInternetSelect, &req);
-    }
-    if (op == "WS_ExecuteDigitalSelect")
-    {
-        _Kestrovan__WS_USCOREExecuteDigitalSelect req;
-        req.strQuery = Text(sql);
-        return CallStub<_Kestrovan__WS_USCOREExecuteDigitalSelect,
-                        _Kestrovan__WS_USCOREExecuteDigitalSelectResponse>(
-            s, soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, &req);
-    }
-    if (op == "WS_ExecutePrePrintSelect")
-    {
-        _Kestrovan__WS_USCOREExecutePrePrintSelect req;
-        req.strQuery = Text(sql);
-        return CallStub<_Kestrovan__WS_USCOREExecutePrePrintSelect,
-                        _Kestrovan__WS_USCOREExecutePrePrintSelectResponse>(
-            s, soap_call___Kestrovan__WS_USCOREExecutePrePrintSelect, &req);
-    }
-    if (op == "WS_DoDatabaseWrite")
-    {
-        _Kestrovan__WS_USCOREDoDatabaseWrite req;
-        req.strQuery = Text(sql);
-        return CallStub<_Kestrovan__WS_USCOREDoDatabaseWrite, _Kestrovan__WS_USCOREDoDatabaseWriteResponse>(
-            s, soap_call___Kestrovan__WS_USCOREDoDatabaseWrite, &req);
-    }
-    _Kestrovan__WS_USCOREGetPreview req;
+    Req req;
     req.strQuery = Text(sql);
-    return CallStub<_Kestrovan__WS_USCOREGetPreview, _Kestrovan__WS_USCOREGetPreviewResponse>(
-        s, soap_call___Kestrovan__WS_USCOREGetPreview, &req);
+    return CallStub<Req, Resp>(s, stub, &req);
 }
 
 std::vector<RequestCase> Cases()
@@ -140,22 +103,43 @@ std::vector<RequestCase> Cases()
          ""},
         // UTF-8 bytes travel one character per byte; control characters survive.
         {"WS_ExecuteSelect",
-         [](struct soap* s) { return SelectLike(s, "WS_ExecuteSelect", "SELECT '\xC3\xA9' FROM T\r\n\tWHERE A<B"); },
+         [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREExecuteSelect, _Kestrovan__WS_USCOREExecuteSelectResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREExecuteSelect, "SELECT '\xC3\xA9' FROM T\r\n\tWHERE A<B");
+         },
          "<k:WS_ExecuteSelect><k:strQuery>SELECT '&#195;&#169;' FROM T&#13;&#10;&#9;WHERE A&lt;B</k:strQuery>"
          "</k:WS_ExecuteSelect>"},
         {"WS_ExecuteInternetSelect",
-         [](struct soap* s) { return SelectLike(s, "WS_ExecuteInternetSelect", "SELECT 1"); },
+         [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREExecuteInternetSelect,
+                              _Kestrovan__WS_USCOREExecuteInternetSelectResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREExecuteInternetSelect, "SELECT 1");
+         },
          "<k:WS_ExecuteInternetSelect><k:strQuery>SELECT 1</k:strQuery></k:WS_ExecuteInternetSelect>"},
         {"WS_ExecuteDigitalSelect",
-         [](struct soap* s) { return SelectLike(s, "WS_ExecuteDigitalSelect", "SELECT 2"); },
+         [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREExecuteDigitalSelect,
+                              _Kestrovan__WS_USCOREExecuteDigitalSelectResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, "SELECT 2");
+         },
          "<k:WS_ExecuteDigitalSelect><k:strQuery>SELECT 2</k:strQuery></k:WS_ExecuteDigitalSelect>"},
         // An empty text is still sent, as an empty element.
-        {"WS_ExecutePrePrintSelect", [](struct soap* s) { return SelectLike(s, "WS_ExecutePrePrintSelect", ""); },
+        {"WS_ExecutePrePrintSelect", [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREExecutePrePrintSelect,
+                              _Kestrovan__WS_USCOREExecutePrePrintSelectResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREExecutePrePrintSelect, "");
+         },
          "<k:WS_ExecutePrePrintSelect><k:strQuery/></k:WS_ExecutePrePrintSelect>"},
         {"WS_DoDatabaseWrite",
-         [](struct soap* s) { return SelectLike(s, "WS_DoDatabaseWrite", "UPDATE T SET A = 'x&y'"); },
+         [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREDoDatabaseWrite, _Kestrovan__WS_USCOREDoDatabaseWriteResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREDoDatabaseWrite, "UPDATE T SET A = 'x&y'");
+         },
          "<k:WS_DoDatabaseWrite><k:strQuery>UPDATE T SET A = 'x&amp;y'</k:strQuery></k:WS_DoDatabaseWrite>"},
-        {"WS_GetPreview", [](struct soap* s) { return SelectLike(s, "WS_GetPreview", "SELECT PREVIEW"); },
+        {"WS_GetPreview", [](struct soap* s) {
+             return QueryCall<_Kestrovan__WS_USCOREGetPreview, _Kestrovan__WS_USCOREGetPreviewResponse>(
+                 s, soap_call___Kestrovan__WS_USCOREGetPreview, "SELECT PREVIEW");
+         },
          "<k:WS_GetPreview><k:strQuery>SELECT PREVIEW</k:strQuery></k:WS_GetPreview>"},
         // Null texts and lists are left out; numbers always written; lists repeat.
         {"WS_SendMailForProofing",

@@ -27,10 +27,10 @@ CannedCall::CannedCall(const std::string& reply, bool utf8Input)
 
 namespace
 {
-std::vector<SearchColumn> Parse(const char* spec)
+std::vector<SearchColumn> Parse(const char* list)
 {
     std::vector<SearchColumn> columns;
-    std::istringstream in(spec);
+    std::istringstream in(list);
     std::string item;
     while (in >> item)
         columns.push_back({item.substr(0, item.size() - 2), item.back()});

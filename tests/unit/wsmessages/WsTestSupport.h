@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the message tests: a call context with a fake transport
+// Shared helpers of the message tests: a call context with a fake transport
 // under it, the operation name of a recorded request, and the columns of the
 // typed search rows.
 #include "support/FakeWsTransport.h"
