@@ -1,0 +1,42 @@
+#pragma once
+/// Database questions of the utility module: whether the database knows this
+/// client's version, and the small questions about components and ad numbers
+/// that several dialogs and panes ask. Component and group ids must be
+/// decimal integers: a question with any other id sends nothing and answers
+/// as if no row had come back. Ad, preprint and campaign numbers go into the
+/// statements as quoted literals.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+/// True when the version table has a row for this client's version.
+bool CheckDatabaseVersion();
+
+/// Whether a preflight of one of the components is running (status 1 or 2).
+bool AnyPreflightRunning(const std::vector<wxString>& componentIds);
+/// Whether every one of the components has a finished preflight (status 4).
+bool AllPreflightsFinished(const std::vector<wxString>& componentIds);
+/// False when the component was preflighted successfully before and the user
+/// doesn't want it preflighted again; true otherwise.
+bool ConfirmPreflightAgain(const wxString& componentId);
+/// The newest preflight result file of a component (base + "_Success." or
+/// base + "_Fail." and a report extension), in the form `base` is given in;
+/// empty when there is none.
+wxString FindPreflightResultFiles(const wxString& base);
+
+/// Whether another camera-ready component is attached to the ad (`preprint`
+/// 0) or preprint (1), leaving out the component `leaveOutId` when given.
+bool CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId);
+/// Whether a camera-ready component is attached to the ad, preprint or
+/// internet ad ("campaign-unit"), limited to `componentId` when given.
+bool CountCameraReadyComponents(const wxString& number, int preprint, int internet, const wxString& componentId);
+/// Looks for a component with this file checksum, within `group` when
+/// `restrict` is set; on a hit sets `group`, `componentId` and `graphicType`.
+bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
+                             wxString& graphicType);
+/// Looks the typed number up as an ad (kind 0), a preprint (1) or an ad and
+/// then a preprint (2), in its stored form ("-01" suffix, zero-padded to 13
+/// characters); on a hit `number` becomes the stored number and `preprint`
+/// says which it is.
+bool FindStoredAdNumber(wxString& number, unsigned char& preprint, int kind);
