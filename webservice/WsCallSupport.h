@@ -3,6 +3,7 @@
 // answer out before its call context goes.
 #include "webservice/CWsCallContext.h"
 #include "webservice/CWsErrorReport.h"
+#include "webservice/WsOperations.h"
 #include "webservice/WsResponse.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ int TypedCall(const char* url, Stub stub, Fill fill, ResultOf resultOf, Read rea
         return rc;
     const auto* answer = resultOf(response);
     if (!answer)
-        return -2;
+        return kWsNoResult;
     read(*answer);
     return SOAP_OK;
 }
