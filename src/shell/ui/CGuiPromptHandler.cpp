@@ -1,0 +1,56 @@
+#include "shell/ui/CGuiPromptHandler.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+CGuiPromptHandler::CGuiPromptHandler(Shower shower)
+    : m_shower(shower ? std::move(shower) : Shower(&CGuiPromptHandler::ShowDialog))
+{
+}
+
+int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxMessageDialog dialog(parent, message, caption, style);
+    switch (dialog.ShowModal())
+    {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    case wxID_CANCEL:
+        return wxCANCEL;
+    default:
+        return wxOK;
+    }
+}
+
+int CGuiPromptHandler::Show(const wxString& message, const wxString& caption, long style)
+{
+    const int fallback = (style & wxYES_NO) ? wxNO : wxOK;
+    if (wxIsMainThread())
+        return m_shower(message, caption, style);
+    if (!wxTheApp)
+        return fallback;
+
+    // The UI thread shows the box; the copies keep the texts alive for it.
+    auto answer = std::make_shared<std::promise<int>>();
+    std::future<int> result = answer->get_future();
+    Shower shower = m_shower;
+    const wxString text = message;
+    const wxString title = caption;
+    wxTheApp->CallAfter([answer, shower, text, title, style] { answer->set_value(shower(text, title, style)); });
+
+    // Give up only if the application goes away while we wait.
+    while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+    {
+        if (!wxTheApp)
+            return fallback;
+    }
+    return result.get();
+}
