@@ -5,6 +5,7 @@
 #include "platform/SystemPaths.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -17,14 +18,28 @@ namespace
 // header must not make the library ask for more than this.
 const long kMaxJpegMemory = 512L * 1024 * 1024;
 
-// A file that ends before its picture does is a damaged file, not a picture
-// to be completed in grey.
+// Pictures beyond this are refused rather than re-encoded for minutes.
+const uint64_t kMaxJpegPixels = uint64_t(256) * 1024 * 1024;
+
+// A file whose picture data ends early or is damaged is a damaged file, not
+// a picture to be completed in grey.
 void EmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        cinfo->err->error_exit(cinfo);
     if (level < 0)
-        cinfo->err->num_warnings++;
+    {
+        switch (cinfo->err->msg_code)
+        {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+            cinfo->err->error_exit(cinfo);
+            break;
+        default:
+            cinfo->err->num_warnings++;
+            break;
+        }
+    }
 }
 
 jpeg_error_mgr* InstallErrors(KvJpegErrorMgr& err)
@@ -109,7 +124,8 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target)
     dinfo.mem->max_memory_to_use = kMaxJpegMemory;
     jpeg_stdio_src(&dinfo, in);
     jpeg_read_header(&dinfo, TRUE);
-    if (dinfo.out_color_space != JCS_CMYK || target.empty())
+    if (dinfo.out_color_space != JCS_CMYK || target.empty() ||
+        uint64_t(dinfo.image_width) * dinfo.image_height > kMaxJpegPixels)
     {
         jpeg_destroy_decompress(&dinfo);
         std::fclose(in);

@@ -117,7 +117,6 @@ int CPSDDevice::Load(const wxString& path)
 
 std::unique_ptr<CPsdBitmap> CPSDDevice::DetachBitmap()
 {
-    m_detached = true;
     return std::move(mhBitmap);
 }
 

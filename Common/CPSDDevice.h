@@ -135,7 +135,6 @@ private:
     bool DecodeRle(std::vector<unsigned char>& planar, int64_t planeBytes, int channels);
 
     std::unique_ptr<CPsdBitmap> mhBitmap;
-    bool m_detached = false;
     HeaderInfo header_info;
     ColourModeData colour_mode_data;
     int16_t mnColourCount = -1;

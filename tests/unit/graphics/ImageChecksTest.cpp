@@ -146,6 +146,12 @@ TEST_F(ImageChecksTest, CmykJpegBecomesAnRgbCopyOfTheSameSize)
 TEST_F(ImageChecksTest, OnlyWholeCmykJpegsConvertAndTheTemporaryNameStays)
 {
     const std::string cmyk = ReadFileBytes(Jpeg("big.jpg", JCS_CMYK, {1, 2, 3, 4}, 256, 256));
+    // The same data under frame headers that claim 12000 and 60000 pixels square.
+    const size_t frame = cmyk.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    std::string larger = cmyk, oversize = cmyk;
+    larger.replace(frame + 5, 4, "\x2e\xe0\x2e\xe0");
+    oversize.replace(frame + 5, 4, "\xea\x60\xea\x60");
     struct Case
     {
         const char* name;
@@ -156,6 +162,8 @@ TEST_F(ImageChecksTest, OnlyWholeCmykJpegsConvertAndTheTemporaryNameStays)
         {"grey", Jpeg("grey.jpg", JCS_GRAYSCALE, {1})},
         {"cut inside the picture", Write("cut.jpg", cmyk.substr(0, cmyk.size() / 2))},
         {"cut inside the header", Write("head.jpg", cmyk.substr(0, 30))},
+        {"claims more picture than it holds", Write("larger.jpg", larger)},
+        {"claims a huge picture", Write("huge.jpg", oversize)},
         {"missing", Path("missing.jpg")},
     };
     for (const Case& c : cases)

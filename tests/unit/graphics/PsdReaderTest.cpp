@@ -339,7 +339,9 @@ TEST_F(PsdReaderTest, DamagedDocumentsNeverCrashOrOverreach)
         const int rc = Load(bytes);
         ASSERT_TRUE(codes.count(rc)) << rc;
         if (m_bitmap)
+        {
             ASSERT_EQ(m_bitmap->rgb.size(), size_t(m_bitmap->width) * m_bitmap->height * 3);
+        }
         const int content = GetPsdColorContent(m_dir.File("doc.psd"));
         ASSERT_TRUE(content == -2 || content == 0 || content == 2 || content == 3 || content == 4);
     }
