@@ -1,6 +1,6 @@
 // Numbers from the service are read the same way under a user locale whose
 // decimal separator is a comma.
-#include "DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/RefData/LookupTables.h"

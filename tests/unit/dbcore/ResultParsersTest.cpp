@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/ResultParsers.h"
 #include "Common/RefData/LookupTables.h"

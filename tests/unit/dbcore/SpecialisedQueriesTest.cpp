@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/RefData/LookupTables.h"

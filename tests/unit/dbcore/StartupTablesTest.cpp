@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "Common/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StartupTables.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Every database-layer test: a fake service, a prompt recorder, a main log in
 // a temporary folder and empty lookup tables.
-#include "FakeWsBackend.h"
+#include "support/FakeWsBackend.h"
 #include "support/TempDir.h"
 #include "support/TestPrompt.h"
 #include <gtest/gtest.h>

@@ -18,6 +18,25 @@ public:
     /// Answer of a write: status and update flag.
     void AnswerWrite(const std::string& sql, int status, bool updated) { m_writes[sql] = {status, updated}; }
 
+    /// A stored procedure's answer: call status, the service's error flag and
+    /// text, and the output values (names "P1", "P2" ...).
+    void AnswerProcedure(const std::string& name, int status, int isError, std::vector<std::string> outputs,
+                         const std::string& errorDescription = std::string());
+    /// The procedure calls received, in order.
+    std::vector<CProcedureCall> Procedures() const;
+    /// Answers of the typed requests (status 0 unless set).
+    int restartStatus = 0;
+    int restartRet = 0;
+    CWsErrorReport restartReport;
+    CRestartAdCall lastRestart;
+    int revertStatus = 0;
+    CRevertStatusResult revertResult;
+    CWsErrorReport revertReport;
+    CRevertStatusCall lastRevert;
+    int preflightStatus = 0;
+    CCompPreflightResult preflightResult;
+    CCompPreflightCall lastPreflight;
+
     std::vector<std::string> Sent() const;
     std::vector<std::string> Urls() const;
     void ClearSent();
@@ -27,6 +46,13 @@ public:
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override;
     int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override;
     int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override;
+    int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report) override;
+    int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
+                     CWsErrorReport* report) override;
+    int DoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
+                        CWsErrorReport* report) override;
 
 private:
     struct Select
@@ -39,6 +65,15 @@ private:
         int status;
         bool updated;
     };
+    struct Procedure
+    {
+        int status;
+        int isError;
+        std::vector<std::string> outputs;
+        std::string errorDescription;
+    };
+    std::map<std::string, Procedure> m_procedures;
+    std::vector<CProcedureCall> m_procedureCalls;
     mutable std::mutex m_lock;
     std::map<std::string, Select> m_selects;
     std::map<std::string, Write> m_writes;

@@ -1,4 +1,4 @@
-#include "DbTestFixture.h"
+#include "support/DbTestFixture.h"
 #include "Common/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"

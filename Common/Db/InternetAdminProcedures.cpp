@@ -1,0 +1,109 @@
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/StoredProcedures.h"
+
+namespace
+{
+/// True when a value came back that is not "0".
+bool NotZero(const CProcedureAnswer& answer)
+{
+    return answer.HasValue() && answer.FirstValue() != "0";
+}
+}
+
+bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
+                            int32_t newStatusId, const wxString& comment, int32_t actionId)
+{
+    CProcedureValues values;
+    values.IdText(campaignIds)
+        .IdText(unitIds)
+        .FreeText(comment, DbNull::WhenEmpty)
+        .Number(actionId)
+        .FreeText(WorkStationName(), DbNull::WhenEmpty)
+        .Number(LoggedInUserId)
+        .Number(newStatusId, DbNull::WhenEmptyOrMinusOne);
+    return RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values).Positive(historyId);
+}
+
+bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds)
+{
+    if (!campaignIds.empty())
+        campaignIds.RemoveLast();
+    if (!unitIds.empty())
+        unitIds.RemoveLast();
+    CProcedureValues values;
+    values.IdText(campaignIds)
+        .IdText(unitIds)
+        .FreeText(WorkStationName(), DbNull::WhenEmpty)
+        .Number(LoggedInUserId);
+    return RunProcedure("PDU_KV_RESTARTINTAD", 1, values).Positive(historyId);
+}
+
+bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
+                              int32_t assignedUserId, const wxString& comment)
+{
+    CProcedureValues values;
+    values.IdText(campaignIds)
+        .IdText(unitIds)
+        .FreeText(comment, DbNull::WhenEmpty)
+        .Number(assignedUserId, DbNull::WhenNotPositive)
+        .FreeText(WorkStationName(), DbNull::WhenEmpty)
+        .Number(LoggedInUserId);
+    return RunProcedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values).Positive(historyId);
+}
+
+bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
+                            int32_t priority)
+{
+    CProcedureValues values;
+    values.IdText(campaignIds, DbNull::WhenEmpty)
+        .IdText(unitIds, DbNull::WhenEmpty)
+        .IdText(WorkStationName(), DbNull::WhenEmpty)
+        .IdText(priorityText, DbNull::WhenEmpty)
+        .Number(LoggedInUserId)
+        .Number(priority);
+    return RunProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 1, values).succeeded;
+}
+
+bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
+                      const wxString& userId)
+{
+    wxString storedValue = value;
+    if (!IsOracleDialect)
+        storedValue.Replace("'", "''");
+    wxString storedName = name;
+    storedName.Replace("&", "&amp;");
+    CProcedureValues values;
+    if (userId == "null")
+        values.Constant("DBNull");
+    else
+        values.IdText(userId, DbNull::WhenEmpty);
+    values.IdText(programId, DbNull::WhenEmpty)
+        .FreeText(storedName, DbNull::WhenEmpty)
+        .FreeText(storedValue, DbNull::WhenEmpty);
+    return RunProcedure("PI_KV_SHAPPSETTINGS", 1, values).Positive(id);
+}
+
+bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice)
+{
+    CProcedureValues values;
+    values.Number(approvalChoice).Number(customerId);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_ALLOWSALESREPTOAPPROVE", 1, values);
+    if (answer.HasValue())
+        id = answer.FirstNumber();
+    return answer.succeeded && id > 0;
+}
+
+bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses)
+{
+    CProcedureValues values;
+    values.Number(customerId).FreeText(addresses, DbNull::WhenEmpty);
+    return NotZero(RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values));
+}
+
+bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId)
+{
+    CProcedureValues values;
+    values.Number(contactPersonId).Number(roleId);
+    return NotZero(RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values));
+}

@@ -1,0 +1,29 @@
+#pragma once
+/// Stored procedures of internet ads (status, restart, assignment, priority)
+/// and of the settings and e-proof administration. Internet ads are named by
+/// two parallel lists of campaign ids and campaign unit ids, each id
+/// followed by a comma.
+#include <wx/string.h>
+#include <cstdint>
+
+/// `historyId` gets the history row; true when it is positive.
+bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
+                            int32_t newStatusId, const wxString& comment, int32_t actionId);
+/// Drops the final comma of both lists (in the caller's texts) and restarts
+/// the ads; `historyId` gets the history row, true when it is positive.
+bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds);
+/// Assigns the ads to a user (0 or less: to nobody).
+bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
+                              int32_t assignedUserId, const wxString& comment);
+bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
+                            int32_t priority);
+/// Inserts or updates one settings row; a user id "null" or empty belongs to
+/// no user. `id` gets the row's id; true when it is positive.
+bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
+                      const wxString& userId);
+/// Whether the sales representative may approve the customer's proofs.
+bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice);
+/// Adds proof e-mail addresses of a customer (each followed by a comma).
+bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses);
+/// Grants a contact person one role.
+bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId);

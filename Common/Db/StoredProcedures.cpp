@@ -1,0 +1,133 @@
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "webservice/WsOperations.h"
+
+#include <wx/utils.h>
+
+#include <mutex>
+
+namespace
+{
+std::mutex g_hostLock;
+wxString g_hostOverride;
+}
+
+wxString WorkStationName()
+{
+    wxString host;
+    {
+        std::lock_guard<std::mutex> guard(g_hostLock);
+        host = wxString(g_hostOverride.wc_str());
+    }
+    if (host.empty())
+        host = wxGetFullHostName();
+    return host.Left(16);
+}
+
+void OverrideWorkStationHost(const wxString& host)
+{
+    std::lock_guard<std::mutex> guard(g_hostLock);
+    g_hostOverride = wxString(host.wc_str());
+}
+
+CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values)
+{
+    CProcedureCall call;
+    call.procedureName = name;
+    call.noOfOutputParams = outputParameters;
+    call.values = values.Texts();
+    CProcOutputList outputs;
+    CWsErrorReport report;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+
+    CProcedureAnswer answer;
+    if (WsExecuteProcedureRequest(url.c_str(), call, outputs, &report) != 0)
+    {
+        ShowWebserviceError();
+        return answer;
+    }
+    if (report.isError != 0)
+    {
+        // The procedure ran and said it failed: no success, whatever came back.
+        DBLOG(wxString(name) + " reported an error", WidenBytes(report.errorDescription.c_str()));
+        answer.errorDescription = report.errorDescription;
+        return answer;
+    }
+    answer.succeeded = true;
+    answer.outputs = std::move(outputs.items);
+    return answer;
+}
+
+bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                    int32_t actionId, int32_t adKind, int32_t historyFlag)
+{
+    CProcedureValues values;
+    values.IdText(adIds)
+        .Number(newStatusId, DbNull::WhenEmptyOrMinusOne)
+        .FreeText(comment, DbNull::WhenEmpty)
+        .FreeText(WorkStationName(), DbNull::WhenEmpty)
+        .Number(actionId)
+        .Number(LoggedInUserId)
+        .Number(adKind)
+        .Number(historyFlag);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGESTATUS", 1, values);
+    if (!answer.HasValue())
+        return false;
+    historyId = answer.FirstNumber();
+    return historyId > 0 || historyId == -2;
+}
+
+bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
+                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId)
+{
+    CProcedureValues values;
+    values.Number(userId)
+        .Number(programId, DbNull::WhenEmptyOrMinusOne)
+        .Number(recordId)
+        .IdText(description, DbNull::WhenEmpty)
+        .Number(changeKind, DbNull::WhenEmptyOrMinusOne)
+        .IdText(oldValue, DbNull::WhenEmptyOrMinusOne)
+        .IdText(newValue)
+        .Number(columnId);
+    return RunProcedure("PI_KV_AUDITDETAIL", 1, values).Positive(id);
+}
+
+bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
+                           int32_t priority)
+{
+    CProcedureValues values;
+    values.IdText(adIds, DbNull::WhenEmpty)
+        .IdText(preprintFlags, DbNull::WhenEmpty)
+        .IdText(WorkStationName(), DbNull::WhenEmpty)
+        .IdText(priorityText, DbNull::WhenEmpty)
+        .Number(LoggedInUserId)
+        .Number(priority);
+    return RunProcedure("PDU_KV_UPDATEPRINTADPRIORITY", 1, values).succeeded;
+}
+
+bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag)
+{
+    const wxString comment = "Preflight Aborted by : " + CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
+    CProcedureValues values;
+    values.Number(adId)
+        .Number(preprintFlag)
+        .Number(LoggedInUserId)
+        .IdText(WorkStationName(), DbNull::WhenEmpty)
+        .IdText(comment, DbNull::WhenEmpty);
+    return RunProcedure("PDU_KV_ABORTPREFLIGHT", 1, values).Positive(historyId);
+}
+
+bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
+                            bool forced)
+{
+    CProcedureValues values;
+    values.IdText(adNumber, DbNull::WhenEmpty)
+        .Flag(preprint)
+        .Constant("0")
+        .Flag(forced)
+        .IdText(idleTime, DbNull::WhenEmpty);
+    return RunProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 1, values).Positive(historyId);
+}

@@ -1,0 +1,61 @@
+#pragma once
+/// Stored procedures of print ads, preprints and ad locks, and the call that
+/// every stored procedure of the program goes through: the values by
+/// position, one request, and a result that counts only when the call went
+/// through and the service reported no error.
+#include "Common/Db/CProcedureValues.h"
+#include "Common/Db/DbText.h"
+#include "webservice/CProcOutputPair.h"
+#include <wx/string.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// What a procedure call came back with.
+struct CProcedureAnswer
+{
+    /// The call went through and the service reported no error.
+    bool succeeded = false;
+    /// The service's error text when it reported one.
+    std::string errorDescription;
+    std::vector<CProcOutputPair> outputs;
+
+    bool HasValue() const { return succeeded && !outputs.empty(); }
+    /// The first output value, empty when there is none.
+    std::string FirstValue() const { return HasValue() ? outputs.front().parameterValue : std::string(); }
+    /// The first value read as a number, byte by byte as far as it goes.
+    int32_t FirstNumber() const { return DbToInt(FirstValue().c_str()); }
+    /// When a value came back `out` gets it as a number; true when it is positive.
+    bool Positive(int32_t& out) const
+    {
+        if (!HasValue())
+            return false;
+        out = FirstNumber();
+        return out > 0;
+    }
+};
+
+/// Runs `name` with `values`, asking for `outputParameters` outputs. A failed
+/// call shows the web-service box; a procedure error is logged.
+CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values);
+
+/// The first 16 characters of this computer's full host name.
+wxString WorkStationName();
+/// Tests: the name WorkStationName() cuts (empty text: the real host name).
+void OverrideWorkStationHost(const wxString& host);
+
+/// Gives ads or preprints a new production status (-1 keeps it) and records
+/// the action; `historyId` gets the history row. True for a positive id or -2.
+bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                    int32_t actionId, int32_t adKind, int32_t historyFlag);
+/// Records an audit row; `id` gets its id, true when it is positive.
+bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
+                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId);
+/// Sets the priority of print ads and preprints.
+bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
+                           int32_t priority);
+/// Aborts the preflight of one ad; `historyId` gets the history row.
+bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag);
+/// Ends an ad's editing session and releases its lock; `historyId` gets the history row.
+bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
+                            bool forced);
