@@ -153,7 +153,7 @@ TEST_F(ProcedureTest, ComponentRecordSendsItsFortySixValues)
     other.statusId = 2;
     other.size = 0.0009;
     SaveComponentRecord(other, id);
-    const Values& oracle = m_service->Procedures()[1].values;
+    const Values oracle = m_service->Procedures()[1].values;
     EXPECT_EQ(oracle[0], "A&amp;B&lt;C'd");
     EXPECT_EQ(oracle[39], "2");
     EXPECT_EQ(oracle[40], "3");
