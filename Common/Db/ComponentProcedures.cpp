@@ -124,6 +124,17 @@ bool ManageAssociationUsage(const std::vector<wxString>& componentIds, const std
                             int32_t mode, const wxString& firstText, int32_t firstNumber, int32_t secondNumber,
                             bool firstFlag, bool secondFlag, int32_t thirdNumber, const wxString& secondText)
 {
+    int32_t result = 0;
+    return ManageAssociationUsage(result, componentIds, adIds, firstNumbers, secondNumbers, mode, firstText,
+                                  firstNumber, secondNumber, firstFlag, secondFlag, thirdNumber, secondText);
+}
+
+bool ManageAssociationUsage(int32_t& result, const std::vector<wxString>& componentIds,
+                            const std::vector<wxString>& adIds, const std::vector<int32_t>& firstNumbers,
+                            const std::vector<int32_t>& secondNumbers, int32_t mode, const wxString& firstText,
+                            int32_t firstNumber, int32_t secondNumber, bool firstFlag, bool secondFlag,
+                            int32_t thirdNumber, const wxString& secondText)
+{
     CProcedureValues values;
     values.IdText(CommaList(componentIds), DbNull::WhenEmpty)
         .IdText(CommaList(adIds), DbNull::WhenEmpty)
@@ -140,7 +151,10 @@ bool ManageAssociationUsage(const std::vector<wxString>& componentIds, const std
         .Flag(secondFlag)
         .Number(thirdNumber)
         .IdText(secondText, DbNull::WhenEmpty);
-    return !RunProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 1, values).FirstValue().empty();
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 1, values);
+    if (answer.HasValue())
+        result = answer.FirstNumber();
+    return !answer.FirstValue().empty();
 }
 
 bool ManageInternetAssociation(const wxString& firstId, const wxString& secondId, const wxString& thirdId,

@@ -21,6 +21,12 @@ bool ManageAssociationUsage(const std::vector<wxString>& componentIds, const std
                             const std::vector<int32_t>& firstNumbers, const std::vector<int32_t>& secondNumbers,
                             int32_t mode, const wxString& firstText, int32_t firstNumber, int32_t secondNumber,
                             bool firstFlag, bool secondFlag, int32_t thirdNumber, const wxString& secondText);
+/// The same; `result` gets the first value as a number when one came back.
+bool ManageAssociationUsage(int32_t& result, const std::vector<wxString>& componentIds,
+                            const std::vector<wxString>& adIds, const std::vector<int32_t>& firstNumbers,
+                            const std::vector<int32_t>& secondNumbers, int32_t mode, const wxString& firstText,
+                            int32_t firstNumber, int32_t secondNumber, bool firstFlag, bool secondFlag,
+                            int32_t thirdNumber, const wxString& secondText);
 /// Associates a component with an internet ad.
 bool ManageInternetAssociation(const wxString& firstId, const wxString& secondId, const wxString& thirdId,
                                const wxString& text, int32_t number);

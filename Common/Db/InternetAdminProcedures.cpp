@@ -4,10 +4,13 @@
 
 namespace
 {
-/// True when a value came back that is not "0".
-bool NotZero(const CProcedureAnswer& answer)
+/// True when a value came back that is not "0"; `result` gets it as a number.
+bool NotZero(const CProcedureAnswer& answer, int32_t& result)
 {
-    return answer.HasValue() && answer.FirstValue() != "0";
+    if (!answer.HasValue())
+        return false;
+    result = answer.FirstNumber();
+    return answer.FirstValue() != "0";
 }
 }
 
@@ -94,16 +97,28 @@ bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalCho
     return answer.succeeded && id > 0;
 }
 
-bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses)
+bool SetCustomerProofEmail(int32_t& result, int32_t customerId, const wxString& addresses)
 {
     CProcedureValues values;
     values.Number(customerId).FreeText(addresses, DbNull::WhenEmpty);
-    return NotZero(RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values));
+    return NotZero(RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values), result);
+}
+
+bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses)
+{
+    int32_t result = 0;
+    return SetCustomerProofEmail(result, customerId, addresses);
+}
+
+bool SaveContactPersonRoles(int32_t& result, int32_t contactPersonId, int32_t roleId)
+{
+    CProcedureValues values;
+    values.Number(contactPersonId).Number(roleId);
+    return NotZero(RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values), result);
 }
 
 bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId)
 {
-    CProcedureValues values;
-    values.Number(contactPersonId).Number(roleId);
-    return NotZero(RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values));
+    int32_t result = 0;
+    return SaveContactPersonRoles(result, contactPersonId, roleId);
 }

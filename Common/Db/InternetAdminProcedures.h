@@ -24,6 +24,9 @@ bool SaveShAppSetting(const wxString& name, const wxString& value, const wxStrin
 /// Whether the sales representative may approve the customer's proofs.
 bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice);
 /// Adds proof e-mail addresses of a customer (each followed by a comma).
+/// True when a value came back that is not "0"; `result` gets it as a number.
+bool SetCustomerProofEmail(int32_t& result, int32_t customerId, const wxString& addresses);
 bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses);
-/// Grants a contact person one role.
+/// Grants a contact person one role; as SetCustomerProofEmail.
+bool SaveContactPersonRoles(int32_t& result, int32_t contactPersonId, int32_t roleId);
 bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId);
