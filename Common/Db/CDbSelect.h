@@ -28,6 +28,18 @@ void WriteDbLog(const wxString& message, const wxString& detail, int line);
 /// Quiet, reported with the web-service box.
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report = DbFailure::ShowBox);
 
+/// Parses an answer obtained elsewhere; a usable one goes to `read`, one that
+/// is not result XML is reported (see AcceptAnswer) and gives false.
+template <class Reader>
+bool ReadAnswer(const std::string& answer, const wxString& context, Reader read)
+{
+    CResultXml xml(answer);
+    if (!AcceptAnswer(xml, context))
+        return false;
+    read(xml);
+    return true;
+}
+
 class CDbSelect
 {
 public:

@@ -11,6 +11,16 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+/// Skips leading blanks and one sign; true for a minus.
+bool SkipBlanksAndSign(const char*& text)
+{
+    while (IsBlank(*text))
+        ++text;
+    if (*text == '+' || *text == '-')
+        return *text++ == '-';
+    return false;
+}
+
 std::string Narrow(const wxString& text)
 {
     // Only ASCII matters to the number readers; anything else stops them.
@@ -92,11 +102,7 @@ int32_t DbToInt(const char* text)
 {
     if (!text)
         return 0;
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-')
-        negative = *text++ == '-';
+    const bool negative = SkipBlanksAndSign(text);
     long long value = 0;
     for (; *text >= '0' && *text <= '9'; ++text)
     {
@@ -120,11 +126,7 @@ double DbToDouble(const char* text)
 {
     if (!text)
         return 0.0;
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-')
-        negative = *text++ == '-';
+    const bool negative = SkipBlanksAndSign(text);
     if (*text == '+' || *text == '-')
         return 0.0;
     double value = 0.0;

@@ -58,14 +58,7 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
                             int32_t priority)
 {
-    CProcedureValues values;
-    values.IdText(campaignIds, DbNull::WhenEmpty)
-        .IdText(unitIds, DbNull::WhenEmpty)
-        .IdText(WorkStationName(), DbNull::WhenEmpty)
-        .IdText(priorityText, DbNull::WhenEmpty)
-        .Number(LoggedInUserId)
-        .Number(priority);
-    return RunProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 1, values).succeeded;
+    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority);
 }
 
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,

@@ -34,15 +34,10 @@ bool RunAndRead(const wxString& sql, Reader read)
     return true;
 }
 
-/// Parses an answer obtained elsewhere and hands it to `read` when usable.
 template <class Reader>
 bool ParseAndRead(const std::string& answer, Reader read)
 {
-    CResultXml xml(answer);
-    if (!AcceptAnswer(xml, "result reader"))
-        return false;
-    read(xml);
-    return true;
+    return ReadAnswer(answer, "result reader", read);
 }
 
 void ReadNamedColumns(const CResultXml& xml, std::initializer_list<const char*> names,

@@ -23,24 +23,20 @@ const char* const kDate = "%Y-%m-%d";
 template <class OnRow>
 bool ForEachRow(const std::string& xml, const char* reader, OnRow onRow)
 {
-    CResultXml result(xml);
-    if (!AcceptAnswer(result, reader))
-        return false;
-    for (const XMLElement* row = result.FirstRow(); row; row = CResultXml::NextRow(row))
-        onRow(row);
-    return true;
+    return ReadAnswer(xml, reader, [&](const CResultXml& result) {
+        for (const XMLElement* row = result.FirstRow(); row; row = CResultXml::NextRow(row))
+            onRow(row);
+    });
 }
 
 /// Parses the answer; on a usable one with rows hands the first to `onRow`.
 template <class OnRow>
 bool FirstRow(const std::string& xml, const char* reader, OnRow onRow)
 {
-    CResultXml result(xml);
-    if (!AcceptAnswer(result, reader))
-        return false;
-    if (const XMLElement* row = result.FirstRow())
-        onRow(row);
-    return true;
+    return ReadAnswer(xml, reader, [&](const CResultXml& result) {
+        if (const XMLElement* row = result.FirstRow())
+            onRow(row);
+    });
 }
 
 /// Sets `field` byte by byte when the column is present.

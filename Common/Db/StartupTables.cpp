@@ -146,27 +146,15 @@ void ReloadStartupTables()
 
 bool ParseGroupIdRows(const std::string& answer, int32_t groupId, CProdGroupIdTable& table)
 {
-    CResultXml xml(answer);
-    if (!AcceptAnswer(xml, "ParseGroupIdRows"))
-        return false;
-    ReadGroupIds(xml, groupId, table);
-    return true;
+    return ReadAnswer(answer, "ParseGroupIdRows", [&](const CResultXml& xml) { ReadGroupIds(xml, groupId, table); });
 }
 
 bool ParseInternetUnitTypeRows(const std::string& answer)
 {
-    CResultXml xml(answer);
-    if (!AcceptAnswer(xml, "ParseInternetUnitTypeRows"))
-        return false;
-    ReadUnitTypes(xml);
-    return true;
+    return ReadAnswer(answer, "ParseInternetUnitTypeRows", ReadUnitTypes);
 }
 
 bool ParseInternetNamedRows(const std::string& answer, CNameTable& table)
 {
-    CResultXml xml(answer);
-    if (!AcceptAnswer(xml, "ParseInternetNamedRows"))
-        return false;
-    ReadNamedRows(xml, table);
-    return true;
+    return ReadAnswer(answer, "ParseInternetNamedRows", [&](const CResultXml& xml) { ReadNamedRows(xml, table); });
 }

@@ -95,17 +95,23 @@ bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t r
     return RunProcedure("PI_KV_AUDITDETAIL", 1, values).Positive(id);
 }
 
-bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
-                           int32_t priority)
+bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
+                    const wxString& priorityText, int32_t priority)
 {
     CProcedureValues values;
-    values.IdText(adIds, DbNull::WhenEmpty)
-        .IdText(preprintFlags, DbNull::WhenEmpty)
+    values.IdText(ids, DbNull::WhenEmpty)
+        .IdText(parallelList, DbNull::WhenEmpty)
         .IdText(WorkStationName(), DbNull::WhenEmpty)
         .IdText(priorityText, DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(priority);
-    return RunProcedure("PDU_KV_UPDATEPRINTADPRIORITY", 1, values).succeeded;
+    return RunProcedure(procedure, 1, values).succeeded;
+}
+
+bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
+                           int32_t priority)
+{
+    return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority);
 }
 
 bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag)

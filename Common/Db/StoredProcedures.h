@@ -51,6 +51,10 @@ bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatus
 /// Records an audit row; `id` gets its id, true when it is positive.
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
                        int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId);
+/// Sets the priority of ads through `procedure`: the ids, a parallel list
+/// (preprint flags or campaign unit ids), the priority's text and number.
+bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
+                    const wxString& priorityText, int32_t priority);
 /// Sets the priority of print ads and preprints.
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
                            int32_t priority);

@@ -56,11 +56,7 @@ void ReadUserRows(const CResultXml& xml)
 
 bool ParseUserRows(const std::string& answer)
 {
-    CResultXml xml(answer);
-    if (!AcceptAnswer(xml, "ParseUserRows"))
-        return false;
-    ReadUserRows(xml);
-    return true;
+    return ReadAnswer(answer, "ParseUserRows", ReadUserRows);
 }
 
 bool LoadUsers()

@@ -1,7 +1,6 @@
 // Every loader against the local test service, in both dialects: what the
 // caches hold afterwards is compared with the seeded rows read from the
 // service's database directly.
-#include "Common/CReadPrefs.h"
 #include "Common/Db/DbRowReader.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -10,10 +9,7 @@
 #include "Common/Db/StartupTables.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/RefData/LookupTables.h"
-#include "platform/SystemPaths.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
-#include "support/TestServiceProcess.h"
+#include "support/DbServiceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,29 +67,8 @@ Lines NameLines(const CNameTable& table)
     return lines;
 }
 
-class LookupServiceTest : public ::testing::TestWithParam<const char*>
+class LookupServiceTest : public DbServiceFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
-        CReadPrefs::Release();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
-        ResetAllLookupTables();
-    }
-    void TearDown() override
-    {
-        ResetAllLookupTables();
-        CReadPrefs::Release();
-    }
-
-    TestServiceProcess m_service{GetParam()};
-    TempDir m_config;
-    ScopedTestPrompt m_prompt;
 };
 }
 

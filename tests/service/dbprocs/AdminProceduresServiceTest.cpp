@@ -1,34 +1,15 @@
 // The administration procedures against the local test service, in both
 // dialects: what the service stored is read back from its database.
-#include "Common/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
-#include "platform/SystemPaths.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
-#include "support/TestServiceProcess.h"
+#include "support/DbServiceFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class AdminProceduresServiceTest : public ::testing::TestWithParam<const char*>
+class AdminProceduresServiceTest : public DbServiceFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
-        CReadPrefs::Release();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        LoggedInUserId = 1;
-    }
-    void TearDown() override { CReadPrefs::Release(); }
-
-    TestServiceProcess m_service{GetParam()};
-    TempDir m_config;
-    ScopedTestPrompt m_prompt;
 };
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Database-layer tests against the local test service, once per dialect
+// ("oracle", "sqlserver"): a fresh service, the preferences pointing at it,
+// empty lookup tables and a prompt recorder.
+#include "Common/CReadPrefs.h"
+#include "Common/Db/DbSession.h"
+#include "Common/RefData/LookupTables.h"
+#include "platform/SystemPaths.h"
+#include "support/TempDir.h"
+#include "support/TestPrompt.h"
+#include "support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+
+class DbServiceFixture : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+        CReadPrefs::Release();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = std::string(GetParam()) == "oracle";
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        ResetAllLookupTables();
+    }
+    void TearDown() override
+    {
+        ResetAllLookupTables();
+        CReadPrefs::Release();
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    ScopedTestPrompt m_prompt;
+};
