@@ -34,12 +34,6 @@ bool RunAndRead(const wxString& sql, Reader read)
     return true;
 }
 
-template <class Reader>
-bool ParseAndRead(const std::string& answer, Reader read)
-{
-    return ReadAnswer(answer, "result reader", read);
-}
-
 void ReadNamedColumns(const CResultXml& xml, std::initializer_list<const char*> names,
                       std::initializer_list<std::vector<wxString>*> columns)
 {
@@ -192,18 +186,20 @@ void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& 
 
 bool ParseListRows(const std::string& answer, std::vector<wxString>& values)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadListRows(xml, values); });
+    return ReadAnswer(answer, "ParseListRows", [&](const CResultXml& xml) { ReadListRows(xml, values); });
 }
 
 bool ParseTwoColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadNamedColumns(xml, {"COL1", "COL2"}, {&col1, &col2}); });
+    return ReadAnswer(answer, "ParseTwoColumnRows", [&](const CResultXml& xml) {
+        ReadNamedColumns(xml, {"COL1", "COL2"}, {&col1, &col2});
+    });
 }
 
 bool ParseThreeColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2,
                           std::vector<wxString>& col3)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) {
+    return ReadAnswer(answer, "ParseThreeColumnRows", [&](const CResultXml& xml) {
         ReadNamedColumns(xml, {"COL1", "COL2", "COL3"}, {&col1, &col2, &col3});
     });
 }
@@ -217,34 +213,38 @@ bool ParseOutsourcingSettings(const std::string& answer, std::vector<wxString>& 
 bool ParseFourColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2,
                          std::vector<wxString>& col3, std::vector<wxString>& col4)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) {
+    return ReadAnswer(answer, "ParseFourColumnRows", [&](const CResultXml& xml) {
         ReadNamedColumns(xml, {"COL1", "COL2", "COL3", "COL4"}, {&col1, &col2, &col3, &col4});
     });
 }
 
 bool ParseNColumnRows(const std::string& answer, std::vector<std::vector<wxString>>& columns, int n)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
+    return ReadAnswer(answer, "ParseNColumnRows", [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
 }
 
 bool ParseSevenColumnRows(const std::string& answer, std::vector<CCustomerSearchRow>& rows)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadCustomerRows(xml, rows); });
+    return ReadAnswer(answer, "ParseSevenColumnRows", [&](const CResultXml& xml) { ReadCustomerRows(xml, rows); });
 }
 
 bool ParseTenColumnRows(const std::string& answer, std::vector<CContactDetailsRow>& rows)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadContactRows(xml, rows); });
+    return ReadAnswer(answer, "ParseTenColumnRows", [&](const CResultXml& xml) { ReadContactRows(xml, rows); });
 }
 
 bool ParseFirstRowThreeColumns(const std::string& answer, wxString& col1, wxString& col2, wxString& col3)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadFirstRowThree(xml, col1, col2, col3); });
+    return ReadAnswer(answer, "ParseFirstRowThreeColumns", [&](const CResultXml& xml) {
+        ReadFirstRowThree(xml, col1, col2, col3);
+    });
 }
 
 bool ParseFirstRowTextAndDate(const std::string& answer, wxString& text, wxString& dateText)
 {
-    return ParseAndRead(answer, [&](const CResultXml& xml) { ReadFirstRowTextAndDate(xml, text, dateText); });
+    return ReadAnswer(answer, "ParseFirstRowTextAndDate", [&](const CResultXml& xml) {
+        ReadFirstRowTextAndDate(xml, text, dateText);
+    });
 }
 
 bool RunScalarQuery(const wxString& sql, wxString& value)
