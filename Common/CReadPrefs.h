@@ -154,6 +154,24 @@ public:
     /// that it can't be remembered, nothing is kept and the result is false.
     bool RememberLoginPassword(const wxString& password, bool remember);
 
+    // ---- Settings rows of the database ------------------------------------
+
+    /// Start-up, once: reads the user's settings and result-list layouts
+    /// (inserting a row for each setting the user has none of), takes the
+    /// snapshot, then reads the application-wide settings.
+    void LoadUserSettings();
+    /// Reads the application-wide settings and works out EffectiveMaxResults.
+    void LoadAppSettings();
+    /// Exit: writes the user's settings and list layouts that changed since
+    /// the snapshot. A failed write doesn't stop the others; the result is
+    /// false when any setting could not be written. Nothing is written after
+    /// a start whose settings could not be read.
+    bool SaveChangedUserSettings();
+    /// Completes "UPDATE SHAPPSETTINGS SET VarValue = '" with the value and
+    /// the condition naming the logged-in user's setting `key`; quotes in the
+    /// value and the key are doubled here.
+    static void BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key);
+
     // ---- Plug-in preference file ---------------------------------------
 
     /// Writes the production settings of the user's groups and a few
@@ -370,6 +388,8 @@ private:
     void SelectGroupAt(int32_t position);
     void KeepSecrets();
 
+    // The user's settings rows were read this run, so they may be written back.
+    std::atomic<bool> m_userSettingsRead{false};
     mutable std::mutex m_lock;
     std::array<wxString, KeyCount> m_values;
     int32_t m_currentGroupIndex = -1;

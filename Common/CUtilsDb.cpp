@@ -2,12 +2,14 @@
 
 #include "Common/CUtils.h"
 #include "Common/CUtilsLists.h"
+#include "Common/CUser.h"
 #include "Common/CUtilsSql.h"
 #include "Common/ClientVersion.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/TypedRequests.h"
 #include "Common/Prompt.h"
 #include "platform/PathMap.h"
 
@@ -83,6 +85,34 @@ bool CheckDatabaseVersion()
                                                    {major, minor, subMinor}),
                                    value);
     return ok && IsNonZero(value);
+}
+
+int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId)
+{
+    // Without a readable group id the group's setting can't be asked: the
+    // component goes to preflight as when the setting is missing.
+    wxString value;
+    wxString group;
+    if (SqlCheckedInt(groupId, group))
+        RunScalarQuery(FillSqlTemplate("SELECT CAST(VARVALUE AS INT) as COL FROM SHAPPSETTINGS S       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tINNER JOIN KV_PRODGROUPSHAPPSETTINGS M      "
+                                       "\t\t\t\t\t\t\t\t\t\t\tON S.ID = M.SHAPPSETTINGID       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tAND M.PRODUCTIONGROUPID = ^1       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tAND S.VARNAME = 'PrefsIsAutoAfterManualImport'",
+                                       {group}),
+                       value);
+    if (value == "0")
+        return 0;
+
+    int32_t mode = 1;
+    const CUser* user = CUser::Get();
+    if (user && user->HasRight9() &&
+        AskYesNo(wxGetTranslation("Do you want to skip component's Preflight?"), wxGetTranslation("Skip Preflight"),
+                 wxYES_NO | wxICON_QUESTION | kPromptStayOnTop))
+        mode = 6;
+    int32_t result = 0;
+    DoComponentPreflight(result, componentId, programId, mode, "Preflight on Import");
+    return result;
 }
 
 bool AnyPreflightRunning(const std::vector<wxString>& componentIds)

@@ -13,6 +13,12 @@
 /// True when the version table has a row for this client's version.
 bool CheckDatabaseVersion();
 
+/// After a component was imported by hand: sends it to preflight unless its
+/// group's setting says not to (0 then). A user with right 9 may choose to
+/// skip the checks. `groupId` is decimal text; `programId` 161 or 162. The
+/// preflight's result code, or 0 when none was asked for.
+int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId);
+
 /// Whether a preflight of one of the components is running (status 1 or 2).
 bool AnyPreflightRunning(const std::vector<wxString>& componentIds);
 /// Whether every one of the components has a finished preflight (status 4).

@@ -16,6 +16,10 @@ public:
     virtual int Show(const wxString& message, const wxString& caption, long style) = 0;
 };
 
+/// The style bit of a box that stays above other windows: wxSTAY_ON_TOP,
+/// which only the windowed library defines.
+constexpr long kPromptStayOnTop = 0x8000;
+
 /// Shows a message; returns the button pressed (wxOK for plain boxes).
 int ShowMessage(const wxString& message, const wxString& caption = "Message",
                 long style = wxOK | wxCENTRE);

@@ -74,3 +74,54 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
     EXPECT_TRUE(m_service.RequestLog().empty());
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }
+
+namespace
+{
+// The preflight mode the service was asked for by the last preflight call; -1 when none.
+int LastPreflightMode(TestServiceProcess& service)
+{
+    int mode = -1;
+    for (const auto& request : service.RequestLog())
+        if (request.operation == "WS_DoCompPreflight")
+            for (const std::string& value : request.values)
+                if (value.rfind("preflightStatus=", 0) == 0)
+                    mode = std::stoi(value.substr(16));
+    return mode;
+}
+
+void SetImportPreflight(TestServiceProcess& service, int group, const char* value)
+{
+    service.RunSql(std::string("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (161, "
+                               "'PrefsIsAutoAfterManualImport', '") + value + "')");
+    service.RunSql("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) VALUES (" +
+                   std::to_string(group) + ", last_insert_rowid())");
+}
+}
+
+TEST_P(SettingsServiceTest, ImportedComponentsGoToPreflightAsTheirGroupSays)
+{
+    LoggedInUserId = 2;
+    SetImportPreflight(m_service, 1, "0");
+    SetImportPreflight(m_service, 2, "1");
+
+    EXPECT_EQ(AskSkipPreflight("70", "1", 162), 0);  // switched off for the group
+    EXPECT_EQ(LastPreflightMode(m_service), -1);
+    EXPECT_GT(AskSkipPreflight("70", "3", 162), 0);  // no setting: preflight
+    EXPECT_EQ(LastPreflightMode(m_service), 1);
+
+    m_service.ClearLog();
+    CUser::Instance("5");  // no right 9: no question
+    EXPECT_GT(AskSkipPreflight("70", "2", 161), 0);
+    EXPECT_EQ(LastPreflightMode(m_service), 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    CUser::Destroy();
+    CUser::Instance("1");
+    m_prompt->Answer(wxYES);
+    m_service.ClearLog();
+    EXPECT_GT(AskSkipPreflight("70", "2", 161), 0);
+    EXPECT_EQ(LastPreflightMode(m_service), 6);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Skip Preflight");
+    EXPECT_TRUE(m_prompt->Shown()[0].style & kPromptStayOnTop);
+}
