@@ -2,6 +2,7 @@
 
 #include "Common/CUtils.h"
 #include "Common/CUtilsLists.h"
+#include "Common/CReadPrefs.h"
 #include "Common/CUser.h"
 #include "Common/CUtilsSql.h"
 #include "Common/ClientVersion.h"
@@ -11,6 +12,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/TypedRequests.h"
 #include "Common/Prompt.h"
+#include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/PathMap.h"
 
 #include <wx/dir.h>
@@ -284,4 +286,29 @@ bool FindStoredAdNumber(wxString& number, unsigned char& preprint, int kind)
         return true;
     }
     return false;
+}
+
+bool AllComponentFilesPresent(std::vector<CComponentRow> selection)
+{
+    for (CComponentRow& row : selection)
+    {
+        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(LeadingInt(row.productionGroupId));
+        row.productionGroupName = groupName ? *groupName : wxString();
+        wxString fullSize;
+        CReadPrefs::Instance()->GetGroupFolderPath(row.productionGroupName, row.id, &fullSize);
+
+        const wxString local = CPathMap::ToLocal(fullSize);
+        if (!wxDirExists(local))
+            return false;
+        wxDir dir(local);
+        if (!dir.IsOpened())
+            return false;
+        bool found = false;
+        wxString entry;
+        for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_DEFAULT); more && !found; more = dir.GetNext(&entry))
+            found = entry.BeforeFirst('.') == row.id;
+        if (!found)
+            return false;
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 /// decimal integers: a question with any other id sends nothing and answers
 /// as if no row had come back. Ad, preprint and campaign numbers go into the
 /// statements as quoted literals.
+#include "Common/Db/CComponentRow.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -46,3 +48,8 @@ bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, 
 /// characters); on a hit `number` becomes the stored number and `preprint`
 /// says which it is.
 bool FindStoredAdNumber(wxString& number, unsigned char& preprint, int kind);
+
+/// Whether each of the selected components (of the components pane) has its
+/// file in its group's full-size archive folder: an entry whose name before
+/// its first "." is the component id. True for an empty selection.
+bool AllComponentFilesPresent(std::vector<CComponentRow> selection);

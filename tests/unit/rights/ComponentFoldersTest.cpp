@@ -2,6 +2,7 @@
 #include "Common/CProdGroupPrefs.h"
 #include "Common/CReadPrefs.h"
 #include "Common/ComponentFolders.h"
+#include "Common/CUtilsDb.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/PathMap.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace
 {
@@ -132,4 +134,31 @@ TEST_F(ComponentFoldersTest, ArchiveFoldersComeFromTheGroupsProductionSettings)
     // A group without component preferences: the first group's roots, no pattern.
     CReadPrefs::Instance()->GetGroupFolderPath("Display", "1207", &full);
     EXPECT_EQ(full, "A:\\OneOrig\\1207\\");
+}
+
+TEST_F(ComponentFoldersTest, SelectedComponentsHaveTheirFilesInTheArchive)
+{
+    ProdGroupSettingsList = {ArchiveRoots("S:\\Comp\\Arch"), ArchiveRoots("S:\\Comp\\Other")};
+    CompGroupPrefsList = {Record("Display", "1", "S:\\Comp", kGroup)};
+    for (const char* folder : {"ArchOrig/Display/1234", "ArchOrig/Display/1235", "ArchOrig/Display/1236/1236"})
+        ASSERT_TRUE(wxFileName::Mkdir(m_share.Path() + "/" + folder, 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WriteFileBytes(m_share.Path() + "/ArchOrig/Display/1234/1234.eps", "x"));
+    ASSERT_TRUE(WriteFileBytes(m_share.Path() + "/ArchOrig/Display/1235/12350.eps", "x"));
+
+    const auto row = [](const char* id, const char* group) {
+        CComponentRow r;
+        r.id = id;
+        r.productionGroupId = group;
+        return r;
+    };
+    struct Case { std::vector<CComponentRow> selection; bool present; };
+    const Case cases[] = {
+        {{}, true},
+        {{row("1234", "1")}, true},
+        {{row("1234", "1"), row("1236", "1")}, true},  // a folder of that name counts too
+        {{row("1234", "1"), row("1235", "1")}, false},  // "12350" is another component
+        {{row("1237", "1")}, false},                    // no folder at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AllComponentFilesPresent(c.selection), c.present) << c.selection.size();
 }
