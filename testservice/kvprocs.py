@@ -10,6 +10,8 @@ then carries isError 1).
 
 import re
 
+import kvsql
+
 REGISTRY = {}
 
 
@@ -121,6 +123,385 @@ def allow_sales_rep_to_approve(ctx, values):
     ctx.db.raw("DELETE FROM KV_SALESREPAPPROVAL WHERE CUST_ID = ?", (customer,))
     ctx.db.raw("INSERT INTO KV_SALESREPAPPROVAL (CUST_ID, ALLOWAPPROVE) VALUES (?, ?)", (customer, choice))
     return [("p_Result", str(ctx.one("SELECT last_insert_rowid()")[0]))]
+
+
+
+# ------------------------------------------------------------ shared pieces
+
+# History kinds of KV_HISTORY.OBJECTKIND.
+PRINT_AD, PREPRINT, INTERNET_AD, COMPONENT = 0, 1, 2, 3
+
+
+def unquoted(ctx, text):
+    """A free text as the SQL Server procedures store it: they run it through
+    dynamic SQL, which turns the doubled apostrophes back into single ones."""
+    if text is not None and ctx.dialect == "sqlserver":
+        return text.replace("''", "'")
+    return text
+
+
+def julian(value, position):
+    """A "%m-%d-%Y" date value as the stored Julian number."""
+    if value is None:
+        return None
+    try:
+        return kvsql.to_julian(value)
+    except kvsql.SqlError:
+        raise ProcedureError("value %d: '%s' is not a date" % (position, value))
+
+
+def parallel(first, second, what):
+    if len(first) != len(second):
+        raise ProcedureError("%s: %d and %d entries" % (what, len(first), len(second)))
+    return list(zip(first, second))
+
+
+def history(ctx, procedure, kind, object_id, unit=None, status=None, action=None, user=None, workstation=None,
+            comments=None, shown=1):
+    ctx.db.raw("INSERT INTO KV_HISTORY (PROCEDURENAME, OBJECTKIND, OBJECTID, CAMPAIGNUNITID, STATUSID, ACTIONID, "
+               "USERID, WORKSTATION, COMMENTS, SHOWINHISTORY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               (procedure, kind, object_id, unit, status, action, user, workstation, comments, shown))
+    return ctx.one("SELECT last_insert_rowid()")[0]
+
+
+# Where the production status and priority of a print ad or preprint live.
+_AD_TABLES = {PRINT_AD: ("AOADINFO", "ID"), PREPRINT: ("KV_PREPRINTINFO", "PREPRINTINFOID")}
+
+
+def ad_kind(value, position):
+    kind = integer(value, position)
+    if kind not in _AD_TABLES:
+        raise ProcedureError("value %d: %s is no ad kind" % (position, value))
+    return kind
+
+
+def require_ad(ctx, kind, ad):
+    table, key = _AD_TABLES[kind]
+    if ctx.one("SELECT 1 FROM %s WHERE %s = ?" % (table, key), (ad,)) is None:
+        raise ProcedureError("no %s %d" % ("preprint" if kind == PREPRINT else "ad", ad))
+
+
+def require_status(ctx, table, status):
+    if status is not None and ctx.one("SELECT 1 FROM %s WHERE ID = ?" % table, (status,)) is None:
+        raise ProcedureError("no status %d" % status)
+
+
+def internet_ads(ctx, campaigns, units):
+    """The (campaign, unit) pairs of two parallel id lists; each must be an internet ad."""
+    pairs = parallel(id_list(campaigns), id_list(units), "campaign and unit ids")
+    if not pairs:
+        raise ProcedureError("no internet ad given")
+    for campaign, unit in pairs:
+        if ctx.one("SELECT 1 FROM KV_INTERNETADINFO WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
+                   (campaign, unit)) is None:
+            raise ProcedureError("no internet ad %d/%d" % (campaign, unit))
+    return pairs
+
+
+# ------------------------------------------------------------ print ads and preprints
+
+@procedure("PDU_KV_CHANGESTATUS", 8)
+def change_ad_status(ctx, values):
+    """Ads or preprints get the new status (NULL keeps it); one history row
+    each, shown in the history unless the history flag is 0."""
+    ids, status, comment, workstation, action, user, kind, shown = values
+    status = integer(status, 2)
+    kind = ad_kind(kind, 7)
+    ads = id_list(ids)
+    if not ads:
+        raise ProcedureError("no ad given")
+    require_status(ctx, "AOADPRODSTATUS", status)
+    table, key = _AD_TABLES[kind]
+    last = None
+    for ad in ads:
+        require_ad(ctx, kind, ad)
+        if status is not None:
+            ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (status, ad))
+        last = history(ctx, "PDU_KV_CHANGESTATUS", kind, ad, status=status, action=integer(action, 5),
+                       user=integer(user, 6), workstation=workstation, comments=comment, shown=integer(shown, 8))
+    return [("p_HistoryId", str(last))]
+
+
+@procedure("PI_KV_AUDITDETAIL", 8)
+def insert_audit_detail(ctx, values):
+    user, program, record, description, kind, old, new, column = values
+    ctx.db.raw("INSERT INTO KV_AUDITDETAIL (USERID, PROGRAMID, RECORDID, DESCRIPTION, CHANGEKIND, OLDVALUE, NEWVALUE, "
+               "COLUMNID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               (integer(user, 1), integer(program, 2), integer(record, 3), description, integer(kind, 5), old, new,
+                integer(column, 8)))
+    return [("p_Id", str(ctx.one("SELECT last_insert_rowid()")[0]))]
+
+
+@procedure("PDU_KV_UPDATEPRINTADPRIORITY", 6)
+def update_print_ad_priority(ctx, values):
+    """Ad ids with a parallel list of preprint flags; print ads keep their
+    priority in KV_DIGITALADINFO, preprints in KV_PREPRINTINFO."""
+    ids, flags, workstation, text, user, priority = values
+    priority = integer(priority, 6)
+    last = None
+    for ad, flag in parallel(id_list(ids), id_list(flags), "ad ids and preprint flags"):
+        kind = PREPRINT if flag else PRINT_AD
+        require_ad(ctx, kind, ad)
+        if kind == PREPRINT:
+            ctx.db.raw("UPDATE KV_PREPRINTINFO SET PRIORITY = ? WHERE PREPRINTINFOID = ?", (priority, ad))
+        elif ctx.db.raw("UPDATE KV_DIGITALADINFO SET PRIORITY = ? WHERE ADINFOID = ?", (priority, ad)) == 0:
+            ctx.db.raw("INSERT INTO KV_DIGITALADINFO (ADINFOID, PRIORITY) VALUES (?, ?)", (ad, priority))
+        last = history(ctx, "PDU_KV_UPDATEPRINTADPRIORITY", kind, ad, user=integer(user, 5), workstation=workstation,
+                       comments=text)
+    if last is None:
+        raise ProcedureError("no ad given")
+    return [("p_HistoryId", str(last))]
+
+
+@procedure("PDU_KV_ABORTPREFLIGHT", 5)
+def abort_preflight(ctx, values):
+    ad, flag, user, workstation, comment = values
+    ad = integer(ad, 1)
+    kind = PREPRINT if integer(flag, 2) else PRINT_AD
+    require_ad(ctx, kind, ad)
+    return [("p_HistoryId", str(history(ctx, "PDU_KV_ABORTPREFLIGHT", kind, ad, user=integer(user, 3),
+                                         workstation=workstation, comments=comment)))]
+
+
+@procedure("PDU_KV_UPDATESESSIONANDUNLOCK", 5)
+def update_session_and_unlock(ctx, values):
+    """Releases the lock of the ad or preprint with that number and records
+    the closed session with its idle time."""
+    number, flag, _, forced, idle = values
+    kind = PREPRINT if integer(flag, 2) else PRINT_AD
+    table, column = ("AOPREPRINTINFO", "PREPRINTNUMBER") if kind == PREPRINT else ("AOADINFO", "ADNUMBER")
+    row = ctx.one("SELECT ID FROM %s WHERE %s = ?" % (table, column), (number,))
+    if row is None:
+        raise ProcedureError("no %s numbered '%s'" % ("preprint" if kind == PREPRINT else "ad", number))
+    ctx.db.raw("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ?", (row[0], kind))
+    comment = ("Forced check-in" if integer(forced, 4) else "Session closed") + \
+        ("" if idle is None else ", idle time " + idle)
+    return [("p_HistoryId", str(history(ctx, "PDU_KV_UPDATESESSIONANDUNLOCK", kind, row[0], comments=comment)))]
+
+
+# ------------------------------------------------------------ components
+
+@procedure("PI_KV_GRAPHICADLOGO", 46)
+def save_component(ctx, values):
+    """Writes a component's row: the row of the same external name and
+    checksum when there is one (its details were reloaded), else a new one."""
+    v = [None] + values  # by position, as the procedure's parameters are numbered
+    row = {
+        "DESCRIPTION": unquoted(ctx, v[1]), "NOTES": unquoted(ctx, v[4]), "DATECREATED": julian(v[5], 5),
+        "DATELASTMODIFIED": julian(v[6], 6), "COLORCONTENTTYPE": integer(v[7], 7), "GRAPHICTYPE": integer(v[8], 8),
+        "HORIZONTALPIXELS": v[10], "VERTICALPIXELS": v[12], "EXTERNALNAME": unquoted(ctx, v[15]),
+        "DATELASTACCESSED": julian(v[22], 22), "CREATEDBY": integer(v[23], 23), "CHECKSUM": integer(v[28], 28),
+        "ASSIGNEDPRODUCTIONGROUP": integer(v[39], 39), "STATUSID": integer(v[40], 40),
+        "ATTRIBUTEID": integer(v[41], 41), "FILESIZE": integer(v[43], 43), "NEVERDELETEFLAG": integer(v[46], 46),
+    }
+    if row["EXTERNALNAME"] is None:
+        raise ProcedureError("the external name is required")
+    existing = ctx.one("SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = ? AND CHECKSUM = ?",
+                       (row["EXTERNALNAME"], row["CHECKSUM"]))
+    names = list(row)
+    if existing is not None:
+        ctx.db.raw("UPDATE KV_GRAPHICADLOGO SET %s WHERE GRAPHICADLOGOID = ?" % ", ".join(n + " = ?" for n in names),
+                   tuple(row[n] for n in names) + (existing[0],))
+        return [("p_Id", str(existing[0]))]
+    ctx.db.raw("INSERT INTO KV_GRAPHICADLOGO (%s) VALUES (%s)" % (", ".join(names), ", ".join("?" for _ in names)),
+               tuple(row[n] for n in names))
+    return [("p_Id", str(ctx.one("SELECT last_insert_rowid()")[0]))]
+
+
+def require_component(ctx, component):
+    if ctx.one("SELECT 1 FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = ?", (component,)) is None:
+        raise ProcedureError("no component %d" % component)
+
+
+@procedure("PDU_KV_CLCHANGESTATUS", 9)
+def change_component_status(ctx, values):
+    ids, status, comment, workstation, action, user, _, _, _ = values
+    status = integer(status, 2)
+    components = id_list(ids)
+    if not components:
+        raise ProcedureError("no component given")
+    require_status(ctx, "KV_COMPONENTSTATUS", status)
+    last = None
+    for component in components:
+        require_component(ctx, component)
+        if status is not None:
+            ctx.db.raw("UPDATE KV_GRAPHICADLOGO SET STATUSID = ? WHERE GRAPHICADLOGOID = ?", (status, component))
+        last = history(ctx, "PDU_KV_CLCHANGESTATUS", COMPONENT, component, status=status, action=integer(action, 5),
+                       user=integer(user, 6), workstation=workstation, comments=comment)
+    return [("p_HistoryId", str(last))]
+
+
+def link_internet_ad(ctx, component, campaign, unit, camera_ready):
+    """Inserts the link of a component with an internet ad, or sets its camera-ready flag."""
+    if ctx.db.raw("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ? WHERE GRAPHICADLOGOID = ? AND "
+                  "CAMPAIGNID = ? AND CAMPAIGNUNIT = ?", (camera_ready, component, campaign, unit)) == 0:
+        ctx.db.raw("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                   "VALUES (?, ?, ?, ?)", (campaign, unit, component, camera_ready))
+
+
+@procedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 15)
+def manage_association_usage(ctx, values):
+    """Links of components with print ads and preprints (the component ids
+    run parallel to the targets, or one component goes with all of them) or,
+    when a unit list is given, of one component with internet ads.
+    Modes: 0 write the links (internet: the component's whole list),
+    1 remove the listed links (internet: write them), 2 remove the listed
+    internet links, 3 set the camera-ready flag of the links of the ads or
+    preprints given by number. Answers the number of links written or removed."""
+    components, targets, preprint_flags, camera_flags = values[0:4]
+    mode = integer(values[6], 7)
+    units = values[14]
+    if units is not None:
+        component = integer(values[8], 9)
+        require_component(ctx, component)
+        wanted = parallel(id_list(targets), id_list(units), "campaign and unit ids")
+        flags = id_list(camera_flags) or [0] * len(wanted)
+        flags = [flag for _, flag in parallel(wanted, flags, "internet ads and camera-ready flags")]
+        if mode == 0:
+            ctx.db.raw("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = ?", (component,))
+        if mode in (0, 1):
+            for (campaign, unit), flag in zip(wanted, flags):
+                link_internet_ad(ctx, component, campaign, unit, flag)
+        elif mode == 2:
+            for campaign, unit in wanted:
+                ctx.db.raw("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = ? AND CAMPAIGNID = ? AND "
+                           "CAMPAIGNUNIT = ?", (component, campaign, unit))
+        else:
+            raise ProcedureError("mode %d is not one for internet ads" % mode)
+        return [("p_Result", str(len(wanted)))]
+
+    ads = [t.strip() for t in (targets or "").split(",") if t.strip()]
+    kinds = id_list(preprint_flags)
+    crs = id_list(camera_flags) or [0] * len(ads)
+    comps = id_list(components)
+    if len(comps) == 1:
+        comps = comps * len(ads)
+    links = [(c, a, k, f) for (c, a), (k, f) in zip(parallel(comps, ads, "component and ad ids"),
+                                                     parallel(kinds, crs, "preprint and camera-ready flags"))]
+    parallel(ads, kinds, "ad ids and preprint flags")
+    touched = 0
+    for component, ad, kind, flag in links:
+        require_component(ctx, component)
+        if mode == 3:
+            table, column = ("AOPREPRINTINFO", "PREPRINTNUMBER") if kind else ("AOADINFO", "ADNUMBER")
+            touched += ctx.db.raw("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ? WHERE GRAPHICADLOGOID = ? AND "
+                                  "ISPREPRINT = ? AND ADINFOID IN (SELECT ID FROM %s WHERE %s = ?)" % (table, column),
+                                  (flag, component, kind, ad))
+            continue
+        ad = integer(ad, 2)
+        if mode == 1:
+            touched += ctx.db.raw("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ? AND ADINFOID = ? AND "
+                                  "ISPREPRINT = ?", (component, ad, kind))
+        elif mode == 0:
+            require_ad(ctx, PREPRINT if kind else PRINT_AD, ad)
+            if ctx.db.raw("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ? WHERE GRAPHICADLOGOID = ? AND ADINFOID = ? "
+                          "AND ISPREPRINT = ?", (flag, component, ad, kind)) == 0:
+                ctx.db.raw("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                           "VALUES (?, ?, ?, ?)", (ad, kind, component, flag))
+            touched += 1
+        else:
+            raise ProcedureError("mode %d is not one for print ads" % mode)
+    return [("p_Result", str(touched))]
+
+
+@procedure("PDU_KV_MANAGEINTERNETASSOC", 7)
+def manage_internet_association(ctx, values):
+    """One link of a component with an internet ad: campaign, unit and
+    camera-ready flag as one-entry lists, the component id; mode 1 writes it,
+    2 removes it."""
+    campaigns, units, flags, _, component, mode, _ = values
+    component = integer(component, 5)
+    mode = integer(mode, 6)
+    require_component(ctx, component)
+    pairs = internet_ads(ctx, campaigns, units)
+    camera = id_list(flags) or [0] * len(pairs)
+    for (campaign, unit), flag in zip(pairs, [f for _, f in parallel(pairs, camera, "units and flags")]):
+        if mode == 1:
+            link_internet_ad(ctx, component, campaign, unit, flag)
+        elif mode == 2:
+            ctx.db.raw("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = ? AND CAMPAIGNID = ? AND "
+                       "CAMPAIGNUNIT = ?", (component, campaign, unit))
+        else:
+            raise ProcedureError("mode %d is unknown" % mode)
+    return [("p_Result", str(len(pairs)))]
+
+
+@procedure("PDU_KV_CRISPROCESSEDANDHISTORY", 8)
+def mark_camera_ready_processed(ctx, values):
+    """Sets the camera-ready state of one link to the number sent (2:
+    processed) and writes the history of the ad."""
+    ad, unit, component, internet, preprint, user, workstation, state = values
+    ad, component, state = integer(ad, 1), integer(component, 3), integer(state, 8)
+    if integer(internet, 4):
+        unit = integer(unit, 2)
+        changed = ctx.db.raw("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ? WHERE CAMPAIGNID = ? AND "
+                             "CAMPAIGNUNIT = ? AND GRAPHICADLOGOID = ?", (state, ad, unit, component))
+        kind = INTERNET_AD
+    else:
+        unit = None
+        kind = PREPRINT if integer(preprint, 5) else PRINT_AD
+        changed = ctx.db.raw("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ? WHERE ADINFOID = ? AND ISPREPRINT = ? "
+                             "AND GRAPHICADLOGOID = ?", (state, ad, kind, component))
+    if changed == 0:
+        raise ProcedureError("component %d is not linked with that ad" % component)
+    return [("p_HistoryId", str(history(ctx, "PDU_KV_CRISPROCESSEDANDHISTORY", kind, ad, unit=unit,
+                                         user=integer(user, 6), workstation=workstation,
+                                         comments="Camera-ready component %d processed" % component)))]
+
+
+# ------------------------------------------------------------ internet ads
+
+@procedure("PDU_KV_CHANGEINTERNETSTATUS", 7)
+def change_internet_status(ctx, values):
+    campaigns, units, comment, action, workstation, user, status = values
+    status = integer(status, 7)
+    require_status(ctx, "AOADPRODSTATUS", status)
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        if status is not None:
+            ctx.db.raw("UPDATE KV_INTERNETADINFO SET STATUSID = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
+                       (status, campaign, unit))
+        last = history(ctx, "PDU_KV_CHANGEINTERNETSTATUS", INTERNET_AD, campaign, unit=unit, status=status,
+                       action=integer(action, 4), user=integer(user, 6), workstation=workstation, comments=comment)
+    return [("p_HistoryId", str(last))]
+
+
+@procedure("PDU_KV_RESTARTINTAD", 4)
+def restart_internet_ad(ctx, values):
+    """Records the restart of each internet ad (the lists come without their final comma)."""
+    campaigns, units, workstation, user = values
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        last = history(ctx, "PDU_KV_RESTARTINTAD", INTERNET_AD, campaign, unit=unit, user=integer(user, 4),
+                       workstation=workstation, comments="Restart an Ad")
+    return [("p_HistoryId", str(last))]
+
+
+@procedure("PDU_KV_INTERNETASSIGNTEDTO", 6)
+def assign_internet_ads(ctx, values):
+    """Assigns the internet ads to a user; NULL assigns them to nobody."""
+    campaigns, units, comment, assigned, workstation, user = values
+    assigned = integer(assigned, 4)
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        ctx.db.raw("UPDATE KV_INTERNETADINFO SET ASSIGNEDTO = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
+                   (assigned, campaign, unit))
+        last = history(ctx, "PDU_KV_INTERNETASSIGNTEDTO", INTERNET_AD, campaign, unit=unit, user=integer(user, 6),
+                       workstation=workstation, comments=comment)
+    return [("p_HistoryId", str(last))]
+
+
+@procedure("PDU_KV_UPDATEINTERNETPRIORITY", 6)
+def update_internet_priority(ctx, values):
+    campaigns, units, workstation, text, user, priority = values
+    priority = integer(priority, 6)
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        ctx.db.raw("UPDATE KV_INTERNETADINFO SET PRIORITY = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
+                   (priority, campaign, unit))
+        last = history(ctx, "PDU_KV_UPDATEINTERNETPRIORITY", INTERNET_AD, campaign, unit=unit, user=integer(user, 5),
+                       workstation=workstation, comments=text)
+    return [("p_HistoryId", str(last))]
 
 
 def run(ctx, name, values):

@@ -88,8 +88,8 @@ def _seed(db):
 
     # Lookup tables.
     _rows(db, "AOADPRODSTATUS", ("ID", "NAME", "RGBCOLOR", "DISALLOWMANUALSETTING"), [
-        (1, "New", "16777215", 0), (2, "In Production", "65535", 0), (3, "Proof Sent", "16776960", 0),
-        (4, "Approved", "65280", 0), (5, "Final", "8421504", 1)])
+        (1, "New", "FFFFFF", 0), (2, "In Production", "00FFFF", 0), (3, "Proof Sent", "FFFF00", 0),
+        (4, "Approved", "00FF00", 0), (5, "Final", "808080", 1)])
     _rows(db, "AOADORDERSTATUS", ("ID", "NAME", "MEANING"), [(1, "Booked", "B"), (2, "Quote", "Q"), (3, "Killed", "K")])
     _rows(db, "AOZONES", ("ID", "NAME"), [(1, "City"), (2, "North")])
     _rows(db, "AOEDITIONS", ("ID", "NAME"), [(1, "Morning"), (2, "Weekend")])
@@ -117,7 +117,7 @@ def _seed(db):
     _rows(db, "AOORDERROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Read Only")])
     _rows(db, "KV_ATTRIBUTE", ("ID", "NAME"), [(1, "Logo"), (2, "Photo")])
     _rows(db, "KV_COMPONENTSTATUS", ("ID", "NAME", "RGBCOLOR", "DESCRIPTION"),
-          [(1, "New", "16777215", "Imported"), (2, "Approved", "65280", "Ready to use")])
+          [(1, "New", "FFFFFF", "Imported"), (2, "Approved", "00FF00", "Ready to use")])
     _rows(db, "KV_GRAPHICTYPE", ("ID", "NAME", "PCEXTENSION", "ISASSET"),
           [(1, "EPS", "eps", 1), (2, "PDF", "pdf", 1), (3, "JPEG", "jpg", 1), (4, "InDesign", "indd", 0)])
     _rows(db, "KV_PRODUCTIONCOMPLEXITY", ("ID", "NAME"), [(1, "Simple"), (2, "Medium"), (3, "Complex")])

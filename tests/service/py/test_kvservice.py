@@ -218,8 +218,8 @@ class OperationTests(BothDialects):
             rows = select_rows(service.result("WS_ExecuteSelect", text_request("WS_ExecuteSelect", strQuery=sql)))
             second = "COL2" if dialect == "oracle" else "col2"  # Oracle names unquoted aliases in capitals
             rgb = "RGBCOLOR"
-            self.assertEqual([{"COL1": "1", second: "New", rgb: "16777215"},
-                              {"COL1": "2", second: "In Production", rgb: "65535"}], rows)
+            self.assertEqual([{"COL1": "1", second: "New", rgb: "FFFFFF"},
+                              {"COL1": "2", second: "In Production", rgb: "00FFFF"}], rows)
             write = service.result("WS_DoDatabaseWrite", text_request(
                 "WS_DoDatabaseWrite", strQuery="UPDATE AOADPRODSTATUS SET RGBCOLOR = '1' WHERE ID = 5"))
             self.assertEqual("true", write.findtext(q("m_bUpdate")))
