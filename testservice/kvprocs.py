@@ -376,9 +376,9 @@ def manage_association_usage(ctx, values):
     comps = id_list(components)
     if len(comps) == 1:
         comps = comps * len(ads)
+    parallel(ads, kinds, "ad ids and preprint flags")
     links = [(c, a, k, f) for (c, a), (k, f) in zip(parallel(comps, ads, "component and ad ids"),
                                                      parallel(kinds, crs, "preprint and camera-ready flags"))]
-    parallel(ads, kinds, "ad ids and preprint flags")
     touched = 0
     for component, ad, kind, flag in links:
         require_component(ctx, component)
@@ -451,57 +451,50 @@ def mark_camera_ready_processed(ctx, values):
 
 # ------------------------------------------------------------ internet ads
 
+def update_internet_ads(ctx, procedure, campaigns, units, column, value, **recorded):
+    """Sets one column of each internet ad (none: records the action only)
+    and writes a history row per ad; answers the last one's id."""
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        if column is not None:
+            ctx.db.raw("UPDATE KV_INTERNETADINFO SET %s = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?" % column,
+                       (value, campaign, unit))
+        last = history(ctx, procedure, INTERNET_AD, campaign, unit=unit, **recorded)
+    return [("p_HistoryId", str(last))]
+
+
 @procedure("PDU_KV_CHANGEINTERNETSTATUS", 7)
 def change_internet_status(ctx, values):
     campaigns, units, comment, action, workstation, user, status = values
     status = integer(status, 7)
     require_status(ctx, "AOADPRODSTATUS", status)
-    last = None
-    for campaign, unit in internet_ads(ctx, campaigns, units):
-        if status is not None:
-            ctx.db.raw("UPDATE KV_INTERNETADINFO SET STATUSID = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
-                       (status, campaign, unit))
-        last = history(ctx, "PDU_KV_CHANGEINTERNETSTATUS", INTERNET_AD, campaign, unit=unit, status=status,
-                       action=integer(action, 4), user=integer(user, 6), workstation=workstation, comments=comment)
-    return [("p_HistoryId", str(last))]
+    return update_internet_ads(ctx, "PDU_KV_CHANGEINTERNETSTATUS", campaigns, units,
+                               None if status is None else "STATUSID", status, status=status,
+                               action=integer(action, 4), user=integer(user, 6), workstation=workstation,
+                               comments=comment)
 
 
 @procedure("PDU_KV_RESTARTINTAD", 4)
 def restart_internet_ad(ctx, values):
     """Records the restart of each internet ad (the lists come without their final comma)."""
     campaigns, units, workstation, user = values
-    last = None
-    for campaign, unit in internet_ads(ctx, campaigns, units):
-        last = history(ctx, "PDU_KV_RESTARTINTAD", INTERNET_AD, campaign, unit=unit, user=integer(user, 4),
-                       workstation=workstation, comments="Restart an Ad")
-    return [("p_HistoryId", str(last))]
+    return update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=integer(user, 4),
+                               workstation=workstation, comments="Restart an Ad")
 
 
 @procedure("PDU_KV_INTERNETASSIGNTEDTO", 6)
 def assign_internet_ads(ctx, values):
     """Assigns the internet ads to a user; NULL assigns them to nobody."""
     campaigns, units, comment, assigned, workstation, user = values
-    assigned = integer(assigned, 4)
-    last = None
-    for campaign, unit in internet_ads(ctx, campaigns, units):
-        ctx.db.raw("UPDATE KV_INTERNETADINFO SET ASSIGNEDTO = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
-                   (assigned, campaign, unit))
-        last = history(ctx, "PDU_KV_INTERNETASSIGNTEDTO", INTERNET_AD, campaign, unit=unit, user=integer(user, 6),
-                       workstation=workstation, comments=comment)
-    return [("p_HistoryId", str(last))]
+    return update_internet_ads(ctx, "PDU_KV_INTERNETASSIGNTEDTO", campaigns, units, "ASSIGNEDTO",
+                               integer(assigned, 4), user=integer(user, 6), workstation=workstation, comments=comment)
 
 
 @procedure("PDU_KV_UPDATEINTERNETPRIORITY", 6)
 def update_internet_priority(ctx, values):
     campaigns, units, workstation, text, user, priority = values
-    priority = integer(priority, 6)
-    last = None
-    for campaign, unit in internet_ads(ctx, campaigns, units):
-        ctx.db.raw("UPDATE KV_INTERNETADINFO SET PRIORITY = ? WHERE CAMPAIGNID = ? AND CAMPAIGNUNITID = ?",
-                   (priority, campaign, unit))
-        last = history(ctx, "PDU_KV_UPDATEINTERNETPRIORITY", INTERNET_AD, campaign, unit=unit, user=integer(user, 5),
-                       workstation=workstation, comments=text)
-    return [("p_HistoryId", str(last))]
+    return update_internet_ads(ctx, "PDU_KV_UPDATEINTERNETPRIORITY", campaigns, units, "PRIORITY",
+                               integer(priority, 6), user=integer(user, 5), workstation=workstation, comments=text)
 
 
 def run(ctx, name, values):
