@@ -13,6 +13,7 @@ PACKAGES=(
   libsecret-1-dev dbus-daemon gnome-keyring
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib
+  locales
   xvfb xauth
 )
 
