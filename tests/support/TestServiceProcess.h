@@ -39,7 +39,7 @@ public:
 
     /// Starts the service and waits (at most `timeoutMs`) for its URL. False
     /// with Error() set when python3 or the script is missing or it does not start.
-    bool Start(int timeoutMs = 20000);
+    bool Start(int timeoutMs = 60000);
     /// SIGTERM, then SIGKILL when it has not ended after a few seconds.
     void Stop();
     bool IsRunning() const { return m_pid > 0; }

@@ -77,7 +77,8 @@ public:
         if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 200 && m_pid > 0 && m_port == 0; ++i)
+        // A loaded machine can take a long while to start python; only a failure waits it out.
+        for (int i = 0; i < 1200 && m_pid > 0 && m_port == 0; ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             m_port = std::atoi(ReadFileBytes(out).c_str());
