@@ -377,9 +377,12 @@ class OperationTests(BothDialects):
 class ShimTests(unittest.TestCase):
     """The dialect functions, run on a bare database."""
 
-    def run_table(self, dialect, cases):
+    def make_db(self, dialect):
         with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
-            db = kvsql.Database(":memory:", dialect, schema.read())
+            return kvsql.Database(":memory:", dialect, schema.read())
+
+    def run_table(self, dialect, cases):
+        db = self.make_db(dialect)
         db.raw("INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERLNAME, LASTPASSWORDCHANGE) "
                "VALUES (1, 'Admin', 'Ada', 'Lovelace', ?)", (kvsql.julian_from_datetime(
                    kvsql.parse_date_text("2007-03-05 14:30:00")),))
@@ -397,7 +400,6 @@ class ShimTests(unittest.TestCase):
              ["1440"]),
             ("SELECT LASTPASSWORDCHANGE FROM USRUSERS", ["2007-03-05 14:30:00"]),
             ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE < SYSDATE", ["1"]),
-            ("Select SYSDATE as COL from dual", [kvsql.format_date_value(kvsql.now_julian())]),
             ("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'AOPAGETYPE' AND COLUMN_NAME = 'LEFTADTRIMMARGIN' ",
              ["1"]),
             ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'admin'", []),  # Oracle compares case-sensitively
@@ -405,6 +407,15 @@ class ShimTests(unittest.TestCase):
             ("select * from (SELECT USERID AS C1, DENSE_RANK() over(order by USERID) as Rank FROM USRUSERS) "
              "checktbl where Rank < = 5 order by Rank", ["1", "1"]),
         ])
+
+    def test_oracle_sysdate_is_now(self):
+        db = self.make_db("oracle")
+        before = kvsql.format_date_value(kvsql.now_julian())
+        got = [v for row in db.query("Select SYSDATE as COL from dual")[1] for v in row]
+        after = kvsql.format_date_value(kvsql.now_julian())
+        # The clock may tick between the reads: either side of it is right.
+        self.assertEqual(1, len(got))
+        self.assertIn(got[0], {before, after})
 
     def test_sqlserver(self):
         self.run_table("sqlserver", [
