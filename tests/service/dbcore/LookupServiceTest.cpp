@@ -6,6 +6,7 @@
 #include "Common/Db/DbText.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Db/StartupTables.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/RefData/LookupTables.h"
@@ -261,6 +262,11 @@ TEST_P(LookupServiceTest, RunnersReadAndWriteThroughTheService)
     std::vector<wxString> names;
     ASSERT_TRUE(RunListQuery("SELECT NAME AS COL FROM AOZONES WHERE ID = 1", names));
     EXPECT_EQ(names, std::vector<wxString>{"O'Neil"});
+    // Quotes, an ampersand and letters beyond ASCII survive a write and a select.
+    const wxString text = wxString::FromUTF8("M\xC3\xBCller & S\xC3\xB6hne 'A'");
+    EXPECT_TRUE(RunWriteQuery("UPDATE AOZONES SET NAME = " + SqlQuote(text) + " WHERE ID = 1"));
+    ASSERT_TRUE(RunListQuery("SELECT NAME AS COL FROM AOZONES WHERE ID = 1", names));
+    EXPECT_EQ(names, std::vector<wxString>{text});
 
     m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Truncate, 1);
     EXPECT_FALSE(RunListQuery("SELECT NAME AS COL FROM AOZONES", names));
