@@ -354,7 +354,8 @@ wxString StatusNameOf(const wxString& statusId)
 bool IsFullEndpoint(const wxString& url)
 {
     const wxString lower = url.Lower();
-    return lower.StartsWith("http://") && lower.Contains(".asmx");
+    // The service is reached over TLS as well as plain HTTP.
+    return (lower.StartsWith("http://") || lower.StartsWith("https://")) && lower.Contains(".asmx");
 }
 
 // Pieces of a "#"-separated list: empty pieces between two signs count, a

@@ -217,7 +217,7 @@ public:
     // ---- Run-time values -------------------------------------------------
 
     /// The service URL names a full endpoint: lower-cased, it starts with
-    /// "http://" and contains ".asmx".
+    /// "http://" or "https://" and contains ".asmx".
     bool IsFullServiceEndpoint() const { return m_isFullServiceEndpoint; }
     /// Set by the search before it starts its worker, cleared by the worker.
     std::atomic<bool> SearchingPrintAds{false};

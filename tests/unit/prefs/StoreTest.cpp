@@ -137,7 +137,8 @@ TEST_F(PrefsTest, FullServiceEndpointFollowsTheUrl)
         bool full;
     } cases[] = {{"HTTP://ADS01/WebService 2.0/KVWEBSERVICE.ASMX", true},
                  {"http://ads01/kv.asmx?wsdl", true},
-                 {"https://ads01/kv.asmx", false},
+                 {"https://ads01/kv.asmx", true},
+                 {"ftp://ads01/kv.asmx", false},
                  {"http://ads01/kv", false},
                  {"", false}};
     CReadPrefs& prefs = Prefs();
