@@ -14,6 +14,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib
   locales
+  xdg-utils  # xdg-open: how the program opens files in the desktop's own programs
   xvfb xauth
 )
 
