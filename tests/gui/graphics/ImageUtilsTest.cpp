@@ -30,9 +30,13 @@ TEST(ImageUtilsTest, LargerImagesShrinkAndAllAreCentredOnTheBox)
         EXPECT_EQ(image.GetGreen(c.left, c.top), 200);
         EXPECT_EQ(image.GetGreen(c.left + c.contentW - 1, c.top + c.contentH - 1), 200);
         if (c.top > 0)
+        {
             EXPECT_NE(image.GetGreen(c.left, c.top - 1), 200);
+        }
         if (c.left > 0)
+        {
             EXPECT_NE(image.GetGreen(c.left - 1, c.top), 200);
+        }
     }
     wxImage invalid;
     ScaleImageToFit(invalid, 10, 10);
