@@ -98,8 +98,9 @@ class Service:
     def _record(self, table, **columns):
         names = ", ".join(columns)
         marks = ", ".join("?" for _ in columns)
-        self.db.raw("INSERT INTO %s (%s) VALUES (%s)" % (table, names, marks), tuple(columns.values()))
-        return self.db.raw("SELECT last_insert_rowid()")[0][0]
+        with self.db.lock:  # the new id must be this insert's, not another thread's
+            self.db.raw("INSERT INTO %s (%s) VALUES (%s)" % (table, names, marks), tuple(columns.values()))
+            return self.db.raw("SELECT last_insert_rowid()")[0][0]
 
     # ------------------------------------------------------------ operations
 
@@ -224,7 +225,8 @@ class Service:
         wanted = request.number("noOfOutputParams", record)
         context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
         try:
-            outputs = kvprocs.run(context, name or "", values)
+            with self.db.lock:  # a procedure runs as one unit, as in the database
+                outputs = kvprocs.run(context, name or "", values)
         except KeyError:
             raise SoapFault("Server", "Unknown stored procedure: %s" % name)
         except ValueError as error:
@@ -242,6 +244,10 @@ class Service:
         ad_number = request.text("adNumber", record)
         internet = 1 if request.flag("IsInternet", record) else 0
         where = "ADNUMBER = ? AND ISINTERNET = ?"
+        with self.db.lock:
+            return self._blob_texts(request, record, ad_number, internet, where)
+
+    def _blob_texts(self, request, record, ad_number, internet, where):
         if request.flag("IsUpdate", record):
             column = BLOB_NOTES.get(request.number("NotesId", record))
             if column is None:

@@ -9,10 +9,14 @@ Dates are stored as Julian day numbers (REAL), so that Oracle's
 """
 
 import datetime
+import hashlib
 import math
+import os
 import re
 import sqlite3
+import sys
 import threading
+import time
 
 JULIAN_UNIX_EPOCH = 2440587.5
 # SQL Server turns the integer 0 into 1900-01-01 wherever a date is expected.
@@ -480,6 +484,10 @@ def _is_operand_end(token):
     return token.kind in ("string", "number", "word", "quoted") or token.text == ")"
 
 
+_TEXT_FUNCTIONS = {"COALESCE", "ISNULL", "CONVERT", "SUBSTRING", "LTRIM", "RTRIM", "UPPER", "LOWER",
+                   "REPLACE", "LEFT", "RIGHT"}
+
+
 def _rewrite_string_plus(tokens):
     """SQL Server joins texts with '+'. Within one run of '+'-joined operands,
     when any operand is a text literal, every '+' of that run becomes '||'."""
@@ -518,7 +526,11 @@ def _rewrite_string_plus(tokens):
             runs[run]["plus"].append(index)
         elif token.kind == "string":
             runs[run]["text"] = True
-    # A run whose operand is a parenthesised text expression counts as text too.
+        elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
+            # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
+            nxt = _significant(tokens, index, 1)
+            if nxt < len(tokens) and tokens[nxt].text == "(":
+                runs[run]["text"] = True
     for run in runs.values():
         if run["text"]:
             for index in run["plus"]:
@@ -652,34 +664,48 @@ class Database:
         self.path = path
         self.dialect = dialect
         self.lock = threading.RLock()
-        self.connection = sqlite3.connect(path, check_same_thread=False,
-                                          detect_types=sqlite3.PARSE_DECLTYPES,
-                                          isolation_level=None)
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
         sqlite3.register_converter("DATETIME", _stored_date)
+        self._open()
+        self._create(schema_text)
+
+    def _open(self):
+        self.connection = sqlite3.connect(self.path, check_same_thread=False,
+                                          detect_types=sqlite3.PARSE_DECLTYPES,
+                                          isolation_level=None)
         self.connection.execute("PRAGMA foreign_keys = OFF")
         # A test database: speed over surviving a power cut.
         self.connection.execute("PRAGMA synchronous = OFF")
         register_functions(self.connection)
-        self._create(schema_text)
 
     def _create(self, schema_text):
+        fingerprint = hashlib.sha256(schema_text.encode("utf-8")).hexdigest()[:16]
         existing = self.connection.execute(
             "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()
         if existing:
-            row = self.connection.execute("SELECT DIALECT FROM KV_SERVICEMETA").fetchone()
+            try:
+                row = self.connection.execute("SELECT DIALECT, SCHEMA FROM KV_SERVICEMETA").fetchone()
+            except sqlite3.Error:
+                row = self.connection.execute("SELECT DIALECT, NULL FROM KV_SERVICEMETA").fetchone()
             if row and row[0] != self.dialect:
                 raise SqlError("the database %s was made for %s, not %s" % (self.path, row[0], self.dialect))
-        else:
-            if self.dialect == "sqlserver":
-                # SQL Server compares texts without regard to case by default.
-                schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
-            self.connection.executescript(
-                "BEGIN;\n" + schema_text + _CATALOG_VIEWS +
-                "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT);\n"
-                "INSERT INTO KV_SERVICEMETA VALUES ('%s');\nCOMMIT;\n" % self.dialect)
+            if row and row[1] == fingerprint:
+                return
+            # Made with another schema: keep it aside and start afresh.
+            self.connection.close()
+            backup = "%s.old-%s" % (self.path, time.strftime("%Y%m%d%H%M%S"))
+            os.replace(self.path, backup)
+            sys.stderr.write("kvservice: %s had another schema; moved to %s\n" % (self.path, backup))
+            self._open()
+        if self.dialect == "sqlserver":
+            # SQL Server compares texts without regard to case by default.
+            schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
+        self.connection.executescript(
+            "BEGIN;\n" + schema_text + _CATALOG_VIEWS +
+            "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT, SCHEMA TEXT);\n"
+            "INSERT INTO KV_SERVICEMETA VALUES ('%s', '%s');\nCOMMIT;\n" % (self.dialect, fingerprint))
 
     def close(self):
         with self.lock:
