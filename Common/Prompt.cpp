@@ -1,17 +1,17 @@
 #include "Common/Prompt.h"
 
+#include "platform/InstanceSlot.h"
+
 #include <cstdio>
-#include <mutex>
 
 namespace
 {
-std::mutex g_lock;
-std::shared_ptr<IPromptHandler> g_handler;
+// No handler by default: texts go to standard error.
+CInstanceSlot<IPromptHandler> g_handler([] { return std::shared_ptr<IPromptHandler>(); });
 
 std::shared_ptr<IPromptHandler> Current()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_handler;
+    return g_handler.Get();
 }
 }
 
@@ -30,7 +30,5 @@ bool AskYesNo(const wxString& message, const wxString& caption, long style)
 
 std::shared_ptr<IPromptHandler> SetPromptHandler(std::shared_ptr<IPromptHandler> handler)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    std::swap(g_handler, handler);
-    return handler;
+    return g_handler.Replace(std::move(handler));
 }

@@ -3,25 +3,22 @@
 
 #include "soapH.h"
 
-#include <mutex>
+#include "platform/InstanceSlot.h"
 
 namespace
 {
-std::mutex g_lock;
-std::shared_ptr<IWsBackend> g_backend;
+// No backend by default: the wrappers use the network.
+CInstanceSlot<IWsBackend> g_backend([] { return std::shared_ptr<IWsBackend>(); });
 }  // namespace
 
 std::shared_ptr<IWsBackend> SetWsBackend(std::shared_ptr<IWsBackend> backend)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    std::swap(g_backend, backend);
-    return backend;
+    return g_backend.Replace(std::move(backend));
 }
 
 std::shared_ptr<IWsBackend> GetWsBackend()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_backend;
+    return g_backend.Get();
 }
 
 // What a backend leaves out behaves like a service that cannot be reached.
