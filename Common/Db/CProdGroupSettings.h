@@ -1,6 +1,6 @@
 #pragma once
 /// The 67 working settings of one production group, as the preferences
 /// store keeps them.
-#include "Common/CProdGroupPrefs.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
 
 using CProdGroupSettings = CProdGroupPrefs;

@@ -1,5 +1,5 @@
 #include "Common/Db/DbSession.h"
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 
 std::atomic<bool> IsOracleDialect{false};
 std::atomic<int32_t> CorvexDbVersion{0};

@@ -1,3 +1,5 @@
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"
@@ -403,6 +405,9 @@ bool LoadUserProdGroups(const wxString& userId)
         DBLOG("User id is not a number", userId);
         return false;
     }
+    // From now on the preferences read the user's groups and the statuses from these tables.
+    if (!CReadPrefs::HasReferenceData())
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
     CKvProdGroupUsersTbl* table = CKvProdGroupUsersTbl::Instance();
     return LoadRows("SELECT PRODUCTIONGROUPID AS COL FROM KV_PRODGROUPUSERS WHERE USERID =" + id,
                     [&](const XMLElement* row, int32_t) {

@@ -1,11 +1,11 @@
 #include "Common/Db/SettingsLoaders.h"
 
-#include "Common/CConfig.h"
-#include "Common/CLogWriter.h"
-#include "Common/CProdGroupPrefs.h"
-#include "Common/CReadPrefs.h"
-#include "Common/CUtils.h"
-#include "Common/CUtilsLists.h"
+#include "Common/Prefs/CConfig.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Prefs/CUtilsLists.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/ColumnHeaders.h"
 #include "Common/Db/DbSession.h"
@@ -13,7 +13,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
-#include "Common/RefData/ListColumnSets.h"
+#include "Common/Prefs/ListColumnSets.h"
 
 #include <wx/translation.h>
 

@@ -3,7 +3,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/StoredProcedures.h"
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/translation.h>

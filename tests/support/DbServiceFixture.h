@@ -2,13 +2,13 @@
 // Database-layer tests against the local test service, once per dialect
 // ("oracle", "sqlserver"): a fresh service, the preferences pointing at it,
 // empty lookup tables and a prompt recorder.
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/RefData/LookupTables.h"
 #include "platform/SystemPaths.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
-#include "support/TestServiceProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "support/DbTestFixture.h"
-#include "Common/CLogWriter.h"
+#include "tests/support/DbTestFixture.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/RefData/LookupTables.h"
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 

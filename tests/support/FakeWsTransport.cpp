@@ -1,4 +1,4 @@
-#include "FakeWsTransport.h"
+#include "tests/support/FakeWsTransport.h"
 
 #include "webservice/CWsCallContext.h"
 

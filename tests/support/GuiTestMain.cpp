@@ -1,5 +1,5 @@
 // Entry point of the windowed test programs (run under Xvfb).
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Entry point of the non-windowed test programs: wxBase initialised, no display.
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>

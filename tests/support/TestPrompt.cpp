@@ -1,4 +1,4 @@
-#include "TestPrompt.h"
+#include "tests/support/TestPrompt.h"
 
 int TestPrompt::Show(const wxString& message, const wxString& caption, long style)
 {

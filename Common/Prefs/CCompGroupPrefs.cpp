@@ -1,0 +1,3 @@
+#include "Common/Prefs/CCompGroupPrefs.h"
+
+std::vector<CCompGroupPrefs> CompGroupPrefsList;
