@@ -203,6 +203,10 @@ TEST_F(PsdReaderTest, FailureCodes)
     PsdTestFile deepRle = Flat(1, 32, {1});
     deepRle.compression = 1;
     PsdTestFile bitmapMode = Flat(0, 8, {1});
+    PsdTestFile rgbRle = Flat(3, 8, {1, 2, 3});
+    rgbRle.compression = 1;
+    std::string rleClaimingMuch = rgbRle.Bytes();
+    rleClaimingMuch.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
 
     struct Case
     {
@@ -227,6 +231,8 @@ TEST_F(PsdReaderTest, FailureCodes)
         {"cut before the image data", good.substr(0, good.size() - 14), 0},
         {"cut inside the image data", good.substr(0, good.size() - 3), 0},
         {"bitmap mode is not read", bitmapMode.Bytes(), 0},
+        {"run-length data far shorter than the picture", rleClaimingMuch, 0},
+        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0},
     };
     for (const Case& c : cases)
     {

@@ -68,16 +68,18 @@ TEST_F(PrefsTest, AppFileIsWrittenExactlyAndWithoutPasswords)
     ASSERT_TRUE(m_keyring->Load("DBPASSWORD", kept));
     EXPECT_EQ(kept, "db-secret");
 
-    // Read back by a fresh store: every value returns, the passwords from the keyring.
-    CReadPrefs& again = Reload();
+    // Read back by a fresh store: every value returns, the passwords from the
+    // keyring. The values are taken first: reloading releases `prefs`.
+    std::vector<std::pair<P::Key, wxString>> written;
     for (int k = 0; k < P::KeyCount; ++k)
     {
         const P::Key key = static_cast<P::Key>(k);
         if (P::Info(key).source == P::Source::AppFile)
-        {
-            EXPECT_EQ(again.Text(key), prefs.Text(key)) << P::Info(key).key;
-        }
+            written.emplace_back(key, prefs.Text(key));
     }
+    CReadPrefs& again = Reload();
+    for (const auto& w : written)
+        EXPECT_EQ(again.Text(w.first), w.second) << P::Info(w.first).key;
     EXPECT_TRUE(again.IsFullServiceEndpoint());
 }
 
