@@ -1,5 +1,6 @@
 #include "Common/Db/SettingsLoaders.h"
 
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CConfig.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
@@ -97,7 +98,7 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
         return;
     int32_t numbers[3] = {0, 0, 0};
     for (size_t i = 0; i < 3 && i < tokens.size(); ++i)
-        numbers[i] = LeadingInt(tokens[i]);
+        numbers[i] = DbToInt(tokens[i]);
     const int32_t shown = numbers[0];
     const int32_t position = numbers[1];
     const int32_t width = numbers[2];

@@ -1,5 +1,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/IPrefsReferenceData.h"
+#include "Common/Text/NumberText.h"
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
@@ -358,7 +359,7 @@ std::vector<int32_t> UserGroupIds()
 
 wxString StatusNameOf(const wxString& statusId)
 {
-    return ReferenceData()->ProdStatusName(LeadingInt(statusId));
+    return ReferenceData()->ProdStatusName(DbToInt(statusId));
 }
 
 bool IsFullEndpoint(const wxString& url)
@@ -549,7 +550,7 @@ void CReadPrefs::SetText(Key key, const wxString& value)
 
 int32_t CReadPrefs::Int(Key key) const
 {
-    return LeadingInt(Text(key));
+    return DbToInt(Text(key));
 }
 
 void CReadPrefs::SetInt(Key key, int32_t value)
@@ -578,9 +579,9 @@ void CReadPrefs::SetFromStored(Key key, const wxString& value)
         break;
     case Kind::Integer:
         if (key == IsMaximizedWindow)
-            SetIsMaximizedWindow(LeadingInt(value) != 0);
+            SetIsMaximizedWindow(DbToInt(value) != 0);
         else
-            SetInt(key, LeadingInt(value));
+            SetInt(key, DbToInt(value));
         break;
     case Kind::Flag:
         SetFlag(key, info.rule == FlagRule::OnlyOne ? value == "1" : value != "0");
@@ -593,7 +594,7 @@ void CReadPrefs::SetWebserviceUrl(const wxString& url)
     SetText(WebserviceUrl, url);
 }
 
-wxString CReadPrefs::GetGlobalMaxResults() const
+wxString CReadPrefs::GetPrefsGlobalMaxResults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const wxString& limit = m_values[PrefsGlobalMaxResults];

@@ -157,7 +157,7 @@ void CReadPrefs::LoadAppSettings()
     // change the limit.
     if (globalLimitRead)
     {
-        const wxString global = GetGlobalMaxResults();
+        const wxString global = GetPrefsGlobalMaxResults();
         EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
     }
 }
