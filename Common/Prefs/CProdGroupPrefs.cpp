@@ -1,6 +1,14 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
 
+#include "Common/Base/SessionState.h"
+
 std::vector<CProdGroupPrefs> ProdGroupSettingsList;
+
+namespace
+{
+// The user's groups belong to the session.
+const bool g_resetRegistered = (RegisterSessionReset([] { ProdGroupSettingsList.clear(); }), true);
+}
 
 namespace
 {

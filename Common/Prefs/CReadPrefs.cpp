@@ -21,10 +21,6 @@
 #include <cstdio>
 #include <new>
 
-CGuardedValue<wxString> EffectiveMaxResults;
-CGuardedValue<int32_t> SelectedInDesignVersion;
-CGuardedValue<int32_t> SelectedQuarkVersion;
-
 namespace
 {
 using Key = CReadPrefs::Key;
@@ -434,6 +430,9 @@ CReadPrefs::~CReadPrefs() = default;
 
 CReadPrefs* CReadPrefs::Instance()
 {
+    // The user's settings belong to the session.
+    static const bool resetRegistered = (RegisterSessionReset(&CReadPrefs::Release), true);
+    (void)resetRegistered;
     std::lock_guard<std::mutex> guard(g_instanceLock);
     if (!g_live)
         g_live = new (std::nothrow) CReadPrefs();

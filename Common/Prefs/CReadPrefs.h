@@ -8,8 +8,8 @@
 /// text and flags hold "1" or "0". The UI thread changes per-user settings and
 /// the current production group while worker threads read, so every value is
 /// read and written whole under the object's lock; getters hand out copies.
-#include "Common/Base/CGuardedValue.h"
 #include "Common/Base/CSingleton.h"
+#include "Common/Base/SessionState.h"
 
 #include <wx/string.h>
 
@@ -398,15 +398,6 @@ private:
     int32_t m_currentGroupIndex = -1;
     std::atomic<bool> m_isFullServiceEndpoint{false};
 };
-
-/// Program-wide values that the store sets and the search, the preferences
-/// dialog and the layout-application integration read.
-/// The result limit that searches use.
-extern CGuardedValue<wxString> EffectiveMaxResults;
-/// PrefsInDesignVersion plus 2.
-extern CGuardedValue<int32_t> SelectedInDesignVersion;
-/// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
-extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
 /// The byte shift older preference files used for their passwords; only the
 /// key's length matters. Both return a text of the data's length.

@@ -2,7 +2,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"
-#include "Common/RefData/LookupTables.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
@@ -13,13 +13,10 @@ void DbTestFixture::SetUp()
 {
     m_previous = SetWsBackend(m_service);
     CSystemPaths::OverrideUserConfigFolder(m_config.Path());
-    CReadPrefs::Release();
+    ResetSessionState();
     CReadPrefs::Instance()->SetWebserviceUrl("http://service.test/kv.asmx");
     IsOracleDialect = true;
     CorvexDbVersion = 240;
-    LoggedInUserId = 0;
-    SpecificJobFunctionList.clear();
-    ResetAllLookupTables();
     CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}});
     CLogWriter::Destroy();
     CLogWriter::Instance("C:\\dblogs");
@@ -29,8 +26,7 @@ void DbTestFixture::TearDown()
 {
     CLogWriter::Destroy();
     CPathMap::SetTable({});
-    ResetAllLookupTables();
-    CReadPrefs::Release();
+    ResetSessionState();
     SetWsBackend(m_previous);
 }
 
