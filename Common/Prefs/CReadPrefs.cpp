@@ -431,7 +431,7 @@ CReadPrefs::~CReadPrefs() = default;
 CReadPrefs* CReadPrefs::Instance()
 {
     // The user's settings belong to the session.
-    static const bool resetRegistered = (RegisterSessionReset(&CReadPrefs::Release), true);
+    static const bool resetRegistered = (RegisterSessionReset(&CReadPrefs::Reset), true);
     (void)resetRegistered;
     std::lock_guard<std::mutex> guard(g_instanceLock);
     if (!g_live)
@@ -489,7 +489,7 @@ void CReadPrefs::TakeSnapshot()
         copyColumnLists();
 }
 
-void CReadPrefs::Release()
+void CReadPrefs::Reset()
 {
     std::lock_guard<std::mutex> guard(g_instanceLock);
     delete g_snapshot;
@@ -689,7 +689,7 @@ bool CReadPrefs::ReadAppPrefFile()
     for (const auto& value : values)
         SetText(value.first, value.second);
 
-    auto store = CSecretStore::Get();
+    auto store = CSecretStore::Instance();
     const auto moveToKeyring = [&](const char* secretKey, const wxString& password) {
         if (store->Store(secretKey, password))
             KVLOG("A password of the preference file was moved to the keyring", secretKey);
@@ -749,7 +749,7 @@ void CReadPrefs::KeepSecrets()
         remember = m_values[KV_REMEMBER_PASSWORD];
         dbPassword = m_values[DBPASSWORD];
     }
-    auto store = CSecretStore::Get();
+    auto store = CSecretStore::Instance();
     if (remember == "true" && !loginPassword.empty())
     {
         if (!store->Store(kLoginSecret, loginPassword))
@@ -763,7 +763,7 @@ void CReadPrefs::KeepSecrets()
 
 bool CReadPrefs::CanRememberPassword()
 {
-    return CSecretStore::Get()->IsAvailable();
+    return CSecretStore::Instance()->IsAvailable();
 }
 
 bool CReadPrefs::RememberLoginPassword(const wxString& password, bool remember)

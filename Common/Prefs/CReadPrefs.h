@@ -106,7 +106,7 @@ public:
     static CReadPrefs* Snapshot();
     /// Deletes the snapshot and then the live object; the next Instance()
     /// builds a fresh one.
-    static void Release();
+    static void Reset();
 
     /// True once a session (or a test) installed the reference data.
     static bool HasReferenceData();

@@ -58,7 +58,7 @@ CUser* ReadUser(const wxString& userId)
 CUser* CUser::Instance(const wxString& userId)
 {
     // The user's rights belong to the session.
-    static const bool resetRegistered = (RegisterSessionReset(&CUser::Destroy), true);
+    static const bool resetRegistered = (RegisterSessionReset(&CUser::Reset), true);
     (void)resetRegistered;
     if (CUser* user = s_instance.load())
         return user;
@@ -73,7 +73,7 @@ CUser* CUser::Get()
     return s_instance.load();
 }
 
-void CUser::Destroy()
+void CUser::Reset()
 {
     std::lock_guard<std::mutex> guard(s_instanceLock);
     delete s_instance.exchange(nullptr);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
         ResetSessionState();
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         IsOracleDialect = std::string(GetParam()) == "oracle";

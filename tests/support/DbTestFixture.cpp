@@ -11,23 +11,23 @@ const wxString kWebserviceProblem = "Problem with Webservice, Please contact you
 
 void DbTestFixture::SetUp()
 {
-    m_previous = SetWsBackend(m_service);
-    CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+    m_previous = IWsBackend::Replace(m_service);
+    CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
     ResetSessionState();
     CReadPrefs::Instance()->SetWebserviceUrl("http://service.test/kv.asmx");
     IsOracleDialect = true;
     CorvexDbVersion = 240;
     CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}});
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CLogWriter::Instance("C:\\dblogs");
 }
 
 void DbTestFixture::TearDown()
 {
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CPathMap::SetTable({});
     ResetSessionState();
-    SetWsBackend(m_previous);
+    IWsBackend::Replace(m_previous);
 }
 
 std::vector<wxString> DbTestFixture::Boxes() const

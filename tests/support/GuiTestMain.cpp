@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         return 2;
     wxTheApp->SetAppName("Kestrovan");
     TempDir configFolder;
-    CSystemPaths::OverrideUserConfigFolder(configFolder.Path());
+    CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

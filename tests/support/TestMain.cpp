@@ -27,6 +27,6 @@ int main(int argc, char** argv)
     wxTheApp->SetAppName("Kestrovan");
     // Nothing a test does may touch the real user's settings.
     TempDir configFolder;
-    CSystemPaths::OverrideUserConfigFolder(configFolder.Path());
+    CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     return RUN_ALL_TESTS();
 }

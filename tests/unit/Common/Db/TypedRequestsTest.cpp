@@ -12,11 +12,11 @@ protected:
     {
         DbTestFixture::SetUp();
         LoggedInUserId = 42;
-        OverrideWorkStationHost("ws-01");
+        ReplaceWorkStationHost("ws-01");
     }
     void TearDown() override
     {
-        OverrideWorkStationHost("");
+        ReplaceWorkStationHost("");
         DbTestFixture::TearDown();
     }
 };

@@ -195,7 +195,7 @@ TEST_F(PrefsTest, SnapshotKeepsThePerUserValuesAsLoaded)
     EXPECT_EQ(snapshot->GetMaxResults(), "250");
     EXPECT_EQ(m_reference->snapshots, 1);
 
-    CReadPrefs::Release();
+    CReadPrefs::Reset();
     EXPECT_EQ(CReadPrefs::Snapshot(), nullptr);
     EXPECT_EQ(Prefs().GetMaxResults(), "100");
 }
