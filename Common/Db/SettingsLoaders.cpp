@@ -24,21 +24,6 @@ namespace
 {
 using Key = CReadPrefs::Key;
 
-// The user's settings, in the order their missing rows are inserted.
-const Key kUserKeys[] = {
-    CReadPrefs::MaxResults, CReadPrefs::DepthUnits, CReadPrefs::DecimalPos, CReadPrefs::TodoSearchOn,
-    CReadPrefs::ValidateCalender, CReadPrefs::UnPublishableAds, CReadPrefs::QuoteAds,
-    CReadPrefs::PreferenceLastPageSelected, CReadPrefs::VerSashPos, CReadPrefs::PreviewSashPos,
-    CReadPrefs::SearchSashPos, CReadPrefs::LastPageSelected, CReadPrefs::FrameXCoordinate,
-    CReadPrefs::FrameYCoordinate, CReadPrefs::FrameWidth, CReadPrefs::FrameHeight, CReadPrefs::IsMaximizedWindow,
-    CReadPrefs::SavedDefaultSearchName, CReadPrefs::ColumnWidths, CReadPrefs::PrefsIsAutoRefresh,
-    CReadPrefs::PrefsRefreshInterval, CReadPrefs::LastHistoryTabSelected, CReadPrefs::PrefsIsSearchPreprints,
-    CReadPrefs::PrefsPreprintsBGColor, CReadPrefs::ShowGhostScriptErr, CReadPrefs::ShowLocaleErr,
-    CReadPrefs::PrefsInDesignVersion, CReadPrefs::PrefsQuarkVersion, CReadPrefs::QuickSearchOperator,
-    CReadPrefs::PrefsOverWriteMaxSrchReslt, CReadPrefs::PrefsShowMaxResultMsg, CReadPrefs::ShowArchivedAds,
-    CReadPrefs::PrefsIsSearchInternetAd, CReadPrefs::PrefsStandbyBGColor, CReadPrefs::PrefsPhotoshopVersion,
-    CReadPrefs::SearchOrderByOperator, CReadPrefs::PrefsShowExactChildAd};
-
 const char* const kUserProgram = "161";
 
 wxString UserIdText()
@@ -189,9 +174,13 @@ bool FetchPrefsData(const wxString& select)
     }
 
     const wxString userId = UserIdText();
-    for (Key key : kUserKeys)
-        if (!found[key])
+    // Missing rows are added in the order of the settings table.
+    for (int k = 0; k < CReadPrefs::KeyCount; ++k)
+    {
+        const Key key = static_cast<Key>(k);
+        if (CReadPrefs::Info(key).source == CReadPrefs::Source::PerUser && !found[key])
             InsertUserSetting(CReadPrefs::Info(key).key, StoredForm(*prefs, key), userId);
+    }
 
     if (print.size() < PrintColumnSet.size())
         ReInsertColumnPreferences(print, PrintColumnSet);

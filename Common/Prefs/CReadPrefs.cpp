@@ -68,21 +68,21 @@ const CReadPrefs::SettingInfo kSettings[CReadPrefs::KeyCount] = {
     {"PrefsIsAutoRefresh", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "0", false},
     {"PrefsRefreshInterval", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"LastHistoryTabSelected", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"PrefsInDesignVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "0", false},
-    {"PrefsQuarkVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"PrefsPhotoshopVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"QuickSearchOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
-    {"SearchOrderByOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsIsSearchPreprints", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"PrefsIsSearchInternetAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsPreprintsBGColor", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"ShowGhostScriptErr", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"ShowLocaleErr", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"ShowArchivedAds", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsInDesignVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "0", false},
+    {"PrefsQuarkVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
+    {"QuickSearchOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsOverWriteMaxSrchReslt", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsShowMaxResultMsg", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"PrefsShowExactChildAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"ShowArchivedAds", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsIsSearchInternetAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsStandbyBGColor", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsPhotoshopVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
+    {"SearchOrderByOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
+    {"PrefsShowExactChildAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsAppIsBlockRGB", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsAppIsRemoveLeadZero", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsAppIsDisableIgnorePG", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
@@ -306,20 +306,6 @@ bool IsStatusName(Key key)
     default:
         return FallsBackToNone(key);
     }
-}
-
-// The store setting of each group record entry; -1 for the one entry the
-// store does not hold.
-const std::array<int, CProdGroupPrefs::EntryCount>& EntryKeys()
-{
-    static const std::array<int, CProdGroupPrefs::EntryCount> keys = [] {
-        std::array<int, CProdGroupPrefs::EntryCount> k{};
-        for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
-            k[e] = CReadPrefs::FindKey(CProdGroupPrefs::KeyOf(static_cast<CProdGroupPrefs::Entry>(e)),
-                                       Source::ProdGroup);
-        return k;
-    }();
-    return keys;
 }
 
 std::mutex g_instanceLock;
@@ -809,11 +795,11 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
     const CProdGroupPrefs record = index >= 0 && static_cast<size_t>(index) < ProdGroupSettingsList.size()
                                        ? ProdGroupSettingsList[index]
                                        : CProdGroupPrefs();
-    const auto& keys = EntryKeys();
+    const auto keyOf = [](int e) { return CProdGroupPrefs::StoreKey(static_cast<CProdGroupPrefs::Entry>(e)); };
     std::array<wxString, CProdGroupPrefs::EntryCount> names;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
     {
-        if (keys[e] >= 0 && IsStatusName(static_cast<Key>(keys[e])))
+        if (keyOf(e) >= 0 && IsStatusName(static_cast<Key>(keyOf(e))))
             names[e] = StatusNameOf(record.Get(static_cast<CProdGroupPrefs::Entry>(e)));
     }
     const wxString none = _("None");
@@ -822,9 +808,9 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
     m_currentGroupIndex = index;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
     {
-        if (keys[e] < 0)
+        if (keyOf(e) < 0)
             continue;
-        const Key key = static_cast<Key>(keys[e]);
+        const Key key = static_cast<Key>(keyOf(e));
         if (!IsStatusName(key))
             m_values[key] = record.Get(static_cast<CProdGroupPrefs::Entry>(e));
         else if (!names[e].empty())
