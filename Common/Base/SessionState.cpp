@@ -1,7 +1,18 @@
 #include "Common/Base/SessionState.h"
 
+#include <wx/intl.h>
+
 #include <mutex>
 #include <vector>
+
+std::atomic<bool> IsOracleDialect{false};
+std::atomic<int32_t> CorvexDbVersion{0};
+std::atomic<int32_t> LoggedInUserId{0};
+std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
+wxString SpecificJobFunctionList;
+CGuardedValue<wxString> EffectiveMaxResults;
+CGuardedValue<int32_t> SelectedInDesignVersion;
+CGuardedValue<int32_t> SelectedQuarkVersion;
 
 namespace
 {
@@ -22,6 +33,15 @@ void RegisterSessionReset(std::function<void()> reset)
 
 void ResetSessionState()
 {
+    IsOracleDialect = false;
+    CorvexDbVersion = 0;
+    LoggedInUserId = 0;
+    AppLocaleLanguage = wxLANGUAGE_DEFAULT;
+    SpecificJobFunctionList.clear();
+    EffectiveMaxResults.Set(wxString());
+    SelectedInDesignVersion.Set(0);
+    SelectedQuarkVersion.Set(0);
+
     std::vector<std::function<void()>> resets;
     {
         std::lock_guard<std::mutex> guard(g_resetLock);

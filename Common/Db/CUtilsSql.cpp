@@ -7,8 +7,6 @@
 #include <cwctype>
 #include <string>
 
-std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
-
 namespace
 {
 using Text = std::wstring;

@@ -78,13 +78,13 @@ protected:
     {
         wxFileName::Mkdir(m_root.File("jackets"), 0700);
         CPathMap::SetTable({{"C:\\logs", m_logs.Path()}});
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CLogWriter::Instance("C:\\logs");
     }
     void TearDown() override
     {
         SetFtpTimeoutSeconds(m_timeout);
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CPathMap::SetTable({});
     }
     void Serve(const std::map<std::string, std::string>& files)

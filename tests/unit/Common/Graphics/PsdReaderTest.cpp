@@ -17,8 +17,8 @@ namespace
 class PsdReaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSystemPaths::OverrideTempFolder(m_temp.Path()); }
-    void TearDown() override { CSystemPaths::OverrideTempFolder(""); }
+    void SetUp() override { CSystemPaths::ReplaceTempFolder(m_temp.Path()); }
+    void TearDown() override { CSystemPaths::ReplaceTempFolder(""); }
 
     wxString Write(const std::string& bytes, const wxString& name = "doc.psd")
     {
@@ -267,7 +267,7 @@ TEST_F(PsdReaderTest, ConvertWritesAJpegOfTheDocumentsSizeIntoTheTemporaryFolder
 TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissingPicture)
 {
     CPathMap::SetTable({{"C:\\logs", m_dir.Path()}});
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CLogWriter::Instance("C:\\logs");
     const wxString logFile = CLogWriter::Get()->GetLocalPath();
 
@@ -286,7 +286,7 @@ TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissing
     EXPECT_NE(log.find("Extracting Image is NOT OK"), std::string::npos);
     EXPECT_NE(log.find("PSD TRACE: conversion"), std::string::npos);
 
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CPathMap::SetTable({});
 }
 

@@ -7,8 +7,8 @@ namespace
 class LookupTablesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetAllLookupTables(); }
-    void TearDown() override { ResetAllLookupTables(); }
+    void SetUp() override { ResetSessionState(); }
+    void TearDown() override { ResetSessionState(); }
 };
 
 CNamedNumberRow Named(const char* name, int32_t number)
