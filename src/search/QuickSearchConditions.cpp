@@ -146,8 +146,8 @@ void CSearchAdsHelper::NormaliseIdList(wxString& list)
     std::sort(items.begin(), items.end(), [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
     items.erase(std::unique(items.begin(), items.end()), items.end());
     list.clear();
-    for (const wxString& item : items)
-        list += (list.empty() ? "" : ",") + item;
+    for (size_t i = 0; i < items.size(); ++i)
+        list += (i ? "," : "") + items[i];
 }
 
 void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
