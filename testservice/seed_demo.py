@@ -220,31 +220,31 @@ def _seed_search_ads(db):
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
     _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(4, "Pickup", 0, 1)])
     _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
-        (110, "K-110", "O'Brien Motors", "Porthaven"),
-        (111, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
-        (112, "Z-112", "Tilde~Works", "Porthaven")])
-    _rows(db, "CUSTOMERALIAS", ("ALIASACCOUNTID", "NAME"), [(112, "Northwind Trading")])
-    # Orders: 602 has an apostrophe in its number; 603 and 604 belong to the
-    # joint ad 0000011400-01, whose own ad is on order 605.
+        (150, "K-110", "O'Brien Motors", "Porthaven"),
+        (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
+        (152, "Z-112", "Tilde~Works", "Porthaven")])
+    _rows(db, "CUSTOMERALIAS", ("ALIASACCOUNTID", "NAME"), [(152, "Northwind Trading")])
+    # Orders: 652 has an apostrophe in its number; 653 and 654 belong to the
+    # joint ad 0000011400-01, whose own ad is on order 655.
     _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "JOINTADNUMBER", "CREATEDATE"), [
-        (600, "0000000600", 1, 5, 5, None, day - 5), (601, "0000000601", 2, 2, 5, None, day - 5),
-        (602, "O'602", 1, 5, 5, None, day - 5), (603, "0000000603", 1, 5, 5, "0000011400-01", day - 5),
-        (604, "0000000604", 1, 5, 5, "0000011400-01", day - 5), (605, "0000000605", 1, 5, 5, None, day - 5),
-        (606, "0000000606", 1, 5, 5, None, day - 5)])
+        (650, "0000000650", 1, 5, 5, None, day - 5), (651, "0000000651", 2, 2, 5, None, day - 5),
+        (652, "O'652", 1, 5, 5, None, day - 5), (653, "0000000653", 1, 5, 5, "0000011400-01", day - 5),
+        (654, "0000000654", 1, 5, 5, "0000011400-01", day - 5), (655, "0000000655", 1, 5, 5, None, day - 5),
+        (656, "0000000656", 1, 5, 5, None, day - 5)])
     _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"), [
-        (600, 110, 1, 1, 1), (601, 111, 1, 1, 1), (602, 110, 1, 1, 1), (603, 111, 1, 1, 1), (604, 110, 1, 1, 1),
-        (605, 111, 1, 1, 1), (606, 112, 1, 1, 1)])
-    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID"), [(606, 110, 2)])
+        (650, 150, 1, 1, 1), (651, 151, 1, 1, 1), (652, 150, 1, 1, 1), (653, 151, 1, 1, 1), (654, 150, 1, 1, 1),
+        (655, 151, 1, 1, 1), (656, 152, 1, 1, 1)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID"), [(656, 150, 2)])
     ads = [  # id, number, status, assigned to, group, method, zone, order, run day, deadline, proof deadline, stand-by
-        (1100, "0000011000-01", 2, 2, 1, 1, 1, 600, 1, 0.75, 0.5, 0),
-        (1101, "0000011001-01", 3, 3, 2, 2, 2, 601, 3, 2.5, None, 0),
-        (1102, "0000011002", 1, 2, 1, 1, 1, 602, -2, -1.5, None, 0),
-        (1103, "0000011003-01", 1, 2, 1, 1, 1, 600, None, 3.5, None, 1),
-        (1104, "0000011004-02", 1, 2, 1, 4, 1, 600, 1, 1.5, None, 0),
-        (1105, "0000011402-01", 1, 2, 1, 1, 1, 603, 2, 2.5, None, 0),
-        (1106, "0000011403-01", 1, 2, 1, 1, 1, 604, 2, 2.5, None, 0),
-        (1107, "0000011400-01", 1, 2, 1, 1, 1, 605, 2, 2.5, None, 0),
-        (1108, "0000011008-01", 1, 2, 2, 1, 2, 606, 4, 4.5, None, 0),
+        (1500, "0000011000-01", 2, 2, 1, 1, 1, 650, 1, 0.75, 0.5, 0),
+        (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
+        (1502, "0000011002", 1, 2, 1, 1, 1, 652, -2, -1.5, None, 0),
+        (1503, "0000011003-01", 1, 2, 1, 1, 1, 650, None, 3.5, None, 1),
+        (1504, "0000011004-02", 1, 2, 1, 4, 1, 650, 1, 1.5, None, 0),
+        (1505, "0000011402-01", 1, 2, 1, 1, 1, 653, 2, 2.5, None, 0),
+        (1506, "0000011403-01", 1, 2, 1, 1, 1, 654, 2, 2.5, None, 0),
+        (1507, "0000011400-01", 1, 2, 1, 1, 1, 655, 2, 2.5, None, 0),
+        (1508, "0000011008-01", 1, 2, 2, 1, 2, 656, 4, 4.5, None, 0),
     ]
     _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "ADTYPEID",
                            "PRODMETHODID"), [(a[0], a[1], a[2], a[3], a[4], 1, a[5]) for a in ads])
@@ -253,10 +253,10 @@ def _seed_search_ads(db):
           [(a[0] + 1000, a[0], a[7], 1, 1, a[6], 1, 1, None if a[8] is None else day + a[8],
             None if a[8] is None else day + a[8], a[11]) for a in ads])
     _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(a[0] + 1000, day + (a[8] or 0)) for a in ads])
-    _rows(db, "AOSTANDBYRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(2103, day + 1, day + 4)])
+    _rows(db, "AOSTANDBYRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(2503, day + 1, day + 4)])
     _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADWIDTH",
                               "PRODADDEPTH", "COLORTYPEID"),
           [(a[0], 1, day + a[9], None if a[10] is None else day + a[10], 1, 2340, 1440, 2) for a in ads])
-    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1107, 1105), (1107, 1106)])
+    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
     _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
-          [(2100, 0, 1, day + 1)])
+          [(2500, 0, 1, day + 1)])

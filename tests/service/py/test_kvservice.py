@@ -285,8 +285,10 @@ class OperationTests(BothDialects):
         for dialect, service in self.each():
             result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect", strQuery=sql))
             rows = result.findall(q("Digital_Table"))
+            # The first demo ads; the ads seeded for the search criteria follow them.
             self.assertEqual([("A1000", "1"), ("A1000", "1"), ("A1001", "2"), ("A1002", "3")],
-                             [(r.findtext(q("ADNUMBER")), r.findtext(q("RANK"))) for r in rows], dialect)
+                             [(r.findtext(q("ADNUMBER")), r.findtext(q("RANK"))) for r in rows
+                              if r.findtext(q("ADNUMBER")).startswith("A")], dialect)
             first = rows[0]
             self.assertEqual(("Harbour Bakery", "BAKERY", "2", "1"),
                              (first.findtext(q("NAME")), first.findtext(q("ACCOUNTXREFNUMBER")),

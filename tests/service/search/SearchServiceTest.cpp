@@ -21,6 +21,20 @@ using Entries = std::vector<std::pair<const char*, const char*>>;
 
 enum class Kind { Print, Preprint, Internet };
 
+/// The fetches send their text lower-cased outside quoted literals.
+wxString LowerOutsideQuotes(const wxString& sql)
+{
+    wxString out;
+    bool quoted = false;
+    for (wxUniChar c : sql)
+    {
+        if (c == '\'')
+            quoted = !quoted;
+        out += quoted ? c : wxUniChar(wxTolower(c));
+    }
+    return out;
+}
+
 class SearchServiceTest : public ::testing::TestWithParam<const char*>
 {
 protected:
@@ -61,7 +75,7 @@ protected:
         const wxString query = kind == Kind::Print      ? helper.BuildSearchWhere(0)
                                : kind == Kind::Preprint ? helper.BuildSearchWhere(1)
                                                         : helper.BuildInternetWhere();
-        const std::string sql = EncodeSqlText("select * from (" + query + ") checktbl where Rank < = 500 order by Rank");
+        const std::string sql = EncodeSqlText(LowerOutsideQuotes("select * from (" + query + ") checktbl where Rank < = 500 order by Rank"));
         const char* url = Service().Url().c_str();
         CWsErrorReport report;
         Numbers numbers;
@@ -153,7 +167,7 @@ TEST_P(SearchServiceTest, DirectConditionsAndDayWindows)
         std::function<void(CSearchAdsHelper&)> build;
         Numbers expected;
     } cases[] = {
-        {"order number with an apostrophe", [](CSearchAdsHelper& h) { h.AddCriterion(37, "O'602", 2); }, {"0000011002"}},
+        {"order number with an apostrophe", [](CSearchAdsHelper& h) { h.AddCriterion(37, "O'652", 2); }, {"0000011002"}},
         {"deadline today", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(6, 0); }, {"0000011000-01"}},
         {"earliest deadline today", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(8, 0); }, {"0000011000-01"}},
         {"starting tomorrow, stand-by included", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(7, 1); },
@@ -234,9 +248,9 @@ TEST_P(SearchServiceTest, JointAdNumberListsAndTheQuickSearch)
     EXPECT_EQ(Run(quick, Kind::Print), Numbers{"0000011400-01"});
 
     CSearchAdsHelper order;
-    order.GetQuickSearchJointAdLists(normalised, stored, "O'602", "Order No.");
+    order.GetQuickSearchJointAdLists(normalised, stored, "O'652", "Order No.");
     EXPECT_EQ(stored, "");
-    order.AddQuickCriterion("O'602", normalised, stored, 2, 37);
+    order.AddQuickCriterion("O'652", normalised, stored, 2, 37);
     EXPECT_EQ(Run(order, Kind::Print), Numbers{"0000011002"});
 }
 
