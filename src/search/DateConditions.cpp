@@ -4,6 +4,7 @@
 
 #include "Common/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/SqlText.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchText.h"
 
@@ -48,7 +49,7 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
     {
     case 0: c = " IN " + value; break;
     case 1: {
-        const wxString e = Replaced(value, "'", "''");
+        const wxString e = SqlEscape(value);
         c = HasWildcard(e) ? " LIKE '" + e + "' " : " LIKE '%" + e + "%' ";
         break;
     }

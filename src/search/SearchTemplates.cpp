@@ -247,6 +247,23 @@ wxString QuickJointAdTemplate(bool oracle)
     return wxString(kQuickJointAdBase) + (oracle ? " " : " AND B.JOINTADNUMBER <>'' ");
 }
 
+void ConvertPaneQueryForSqlServer(wxString& query)
+{
+    // The run-dates forms keep only the date, where the Oracle forms carry the time too.
+    static const char* const kPieces[][2] = {
+        {"TO_CHAR(KVG.dateCreated, 'yyyy-mm-dd')", "CONVERT(varchar(10), KVG.dateCreated, 120)"},
+        {"TO_CHAR(KVG.dateLastModified, 'yyyy-mm-dd')", "CONVERT(varchar(10), KVG.dateLastModified, 120)"},
+        {"TO_CHAR(KVG.dateLastAccessed, 'yyyy-mm-dd')", "CONVERT(varchar(10), KVG.dateLastAccessed, 120)"},
+        {"TO_CHAR(B.StartDate, 'yyyy-mm-dd hh24:mi:ss')", "CONVERT(varchar(10), B.StartDate, 120)"},
+        {"TO_CHAR(B.EndDate, 'yyyy-mm-dd hh24:mi:ss')", "CONVERT(varchar(10), B.EndDate, 120)"},
+        {"TO_CHAR(SB.StartDate, 'yyyy-mm-dd hh24:mi:ss')", "CONVERT(varchar(10), SB.StartDate, 120)"},
+        {"TO_CHAR(SB.EndDate, 'yyyy-mm-dd hh24:mi:ss')", "CONVERT(varchar(10), SB.EndDate, 120)"},
+        {"TO_CHAR(Docs.DeliveryDate, 'yyyy-mm-dd')", "CONVERT(varchar(10), Docs.DeliveryDate, 120)"},
+    };
+    for (const auto& piece : kPieces)
+        query.Replace(piece[0], piece[1], false);
+}
+
 bool AreSearchTemplatesPatched()
 {
     std::lock_guard<std::mutex> guard(Lock());

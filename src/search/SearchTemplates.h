@@ -16,6 +16,11 @@ wxString JointSearchTemplate();
 /// The joint-ad numbers that belong to a quick-search value, in the dialect's form.
 wxString QuickJointAdTemplate(bool oracle);
 
+/// The SQL Server forms of the date columns of the detail panes' queries
+/// (component details, run dates, stand-by run dates, e-proof deliveries);
+/// each pane passes its query once when the dialect is SQL Server.
+void ConvertPaneQueryForSqlServer(wxString& query);
+
 /// Whether the one-time adaptation has been done in this process.
 bool AreSearchTemplatesPatched();
 /// Adapts the templates once (see CSearchAdsHelper); later calls do nothing.

@@ -52,6 +52,18 @@ TEST(SearchTemplates, EveryAnchorOccursOnceAndTheWhereClauseEndsTheText)
     EXPECT_NE(InternetSearchTemplate().Find("C38, IC.CONTENTTYPEID AS C39  ,LO.USERID AS C40 ,DENSE_RANK()"), wxNOT_FOUND);
 }
 
+TEST(SearchTemplates, PaneQueriesGetTheSqlServerDateForms)
+{
+    wxString runDates = "SELECT  A.AdNumber as COL1, TO_CHAR(B.StartDate, 'yyyy-mm-dd hh24:mi:ss') as COL2, "
+                        "TO_CHAR(B.EndDate, 'yyyy-mm-dd hh24:mi:ss') as COL3 FROM AoAdRunDates B";
+    ConvertPaneQueryForSqlServer(runDates);
+    EXPECT_EQ(runDates, "SELECT  A.AdNumber as COL1, CONVERT(varchar(10), B.StartDate, 120) as COL2, "
+                        "CONVERT(varchar(10), B.EndDate, 120) as COL3 FROM AoAdRunDates B");
+    wxString delivery = "SELECT  TO_CHAR(Docs.DeliveryDate, 'yyyy-mm-dd')  as COL1,";
+    ConvertPaneQueryForSqlServer(delivery);
+    EXPECT_EQ(delivery, "SELECT  CONVERT(varchar(10), Docs.DeliveryDate, 120)  as COL1,");
+}
+
 class TemplatePatching : public SearchBuilderTest
 {
 };
