@@ -41,7 +41,6 @@ public:
     const std::string& Text() const { return m_text; }
 
 private:
-    friend class RequestDocument;
     std::string m_text;
 };
 
