@@ -95,38 +95,39 @@ void XMLWriter::ElementWithAttributes(const std::string& name, const std::string
     EndTag(name);
 }
 
-RequestDocument::RequestDocument(const std::string& type)
+XMLWriter XMLWriter::BeginDocument(const std::string& type)
 {
+    XMLWriter writer;
     AttributeList root;
     root.Add("Type", type);
-    m_writer.StartElement("Kestrovan", root);
+    writer.StartElement("Kestrovan", root);
+    return writer;
 }
 
-void RequestDocument::WriteRequestPairs(const std::vector<std::pair<std::string, std::string>>& pairs)
+void XMLWriter::WriteRequestPairs(const std::vector<std::pair<std::string, std::string>>& pairs)
 {
-    m_writer.StartTag("Request");
+    StartTag("Request");
     for (const auto& [name, value] : pairs)
-        m_writer.TextElement(name, value);
-    m_writer.EndTag("Request");
+        TextElement(name, value);
+    EndTag("Request");
 }
 
-void RequestDocument::EndDocument()
+void XMLWriter::EndDocument()
 {
-    m_writer.EndTag("Kestrovan");
+    EndTag("Kestrovan");
 }
 
 std::string BuildRequestXml(const std::string& type, const std::vector<std::pair<std::string, std::string>>& pairs)
 {
-    RequestDocument document(type);
-    document.WriteRequestPairs(pairs);
-    document.EndDocument();
-    return document.Text();
+    XMLWriter writer = XMLWriter::BeginDocument(type);
+    writer.WriteRequestPairs(pairs);
+    writer.EndDocument();
+    return writer.Text();
 }
 
 std::string BuildSearchRequestXml(const std::string& type, const std::vector<CSearchXmlElement>& items)
 {
-    RequestDocument document(type);
-    XMLWriter& writer = document.Writer();
+    XMLWriter writer = XMLWriter::BeginDocument(type);
     writer.StartTag("Request");
     for (const CSearchXmlElement& item : items)
     {
@@ -145,6 +146,6 @@ std::string BuildSearchRequestXml(const std::string& type, const std::vector<CSe
             writer.ElementWithAttributes(item.tag, &item.text, attributes);
     }
     writer.EndTag("Request");
-    document.EndDocument();
-    return document.Text();
+    writer.EndDocument();
+    return writer.Text();
 }

@@ -38,6 +38,13 @@ public:
     /// With a text: start element, text, end tag; without (null): an empty element.
     void ElementWithAttributes(const std::string& name, const std::string* text, const AttributeList& attributes);
 
+    /// A new writer holding the declaration and the root start tag of a document of `type`.
+    static XMLWriter BeginDocument(const std::string& type);
+    /// "<Request>", one text element per pair, "</Request>".
+    void WriteRequestPairs(const std::vector<std::pair<std::string, std::string>>& pairs);
+    /// Closes the root element.
+    void EndDocument();
+
     const std::string& Text() const { return m_text; }
 
 private:
@@ -51,20 +58,6 @@ struct CSearchXmlElement
     std::string expression;
     std::string tag;
     std::string text;
-};
-
-/// The writer of one document: BeginDocument on construction.
-class RequestDocument
-{
-public:
-    explicit RequestDocument(const std::string& type);
-    void WriteRequestPairs(const std::vector<std::pair<std::string, std::string>>& pairs);
-    void EndDocument();
-    XMLWriter& Writer() { return m_writer; }
-    const std::string& Text() const { return m_writer.Text(); }
-
-private:
-    XMLWriter m_writer;
 };
 
 /// A request document from element name/value pairs (an empty value gives "<n></n>").
