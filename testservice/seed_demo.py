@@ -130,6 +130,7 @@ def _seed(db):
 
     _seed_settings(db)
     _seed_ads(db)
+    _seed_search_ads(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -209,3 +210,53 @@ def _seed_ads(db):
         (4000, 1, 1, 1, 1, 1)])
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
+
+
+def _seed_search_ads(db):
+    """Ads that the search criteria tell apart: two groups, statuses, zones,
+    customers with an apostrophe and with non-ASCII letters, numbers with and
+    without a unit suffix, a stand-by ad, a joint ad with its children, and
+    dates around today."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(4, "Pickup", 0, 1)])
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
+        (150, "K-110", "O'Brien Motors", "Porthaven"),
+        (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
+        (152, "Z-112", "Tilde~Works", "Porthaven")])
+    _rows(db, "CUSTOMERALIAS", ("ALIASACCOUNTID", "NAME"), [(152, "Northwind Trading")])
+    # Orders: 652 has an apostrophe in its number; 653 and 654 belong to the
+    # joint ad 0000011400-01, whose own ad is on order 655.
+    _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "JOINTADNUMBER", "CREATEDATE"), [
+        (650, "0000000650", 1, 5, 5, None, day - 5), (651, "0000000651", 2, 2, 5, None, day - 5),
+        (652, "O'652", 1, 5, 5, None, day - 5), (653, "0000000653", 1, 5, 5, "0000011400-01", day - 5),
+        (654, "0000000654", 1, 5, 5, "0000011400-01", day - 5), (655, "0000000655", 1, 5, 5, None, day - 5),
+        (656, "0000000656", 1, 5, 5, None, day - 5)])
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"), [
+        (650, 150, 1, 1, 1), (651, 151, 1, 1, 1), (652, 150, 1, 1, 1), (653, 151, 1, 1, 1), (654, 150, 1, 1, 1),
+        (655, 151, 1, 1, 1), (656, 152, 1, 1, 1)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID"), [(656, 150, 2)])
+    ads = [  # id, number, status, assigned to, group, method, zone, order, run day, deadline, proof deadline, stand-by
+        (1500, "0000011000-01", 2, 2, 1, 1, 1, 650, 1, 0.75, 0.5, 0),
+        (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
+        (1502, "0000011002", 1, 2, 1, 1, 1, 652, -2, -1.5, None, 0),
+        (1503, "0000011003-01", 1, 2, 1, 1, 1, 650, None, 3.5, None, 1),
+        (1504, "0000011004-02", 1, 2, 1, 4, 1, 650, 1, 1.5, None, 0),
+        (1505, "0000011402-01", 1, 2, 1, 1, 1, 653, 2, 2.5, None, 0),
+        (1506, "0000011403-01", 1, 2, 1, 1, 1, 654, 2, 2.5, None, 0),
+        (1507, "0000011400-01", 1, 2, 1, 1, 1, 655, 2, 2.5, None, 0),
+        (1508, "0000011008-01", 1, 2, 2, 1, 2, 656, 4, 4.5, None, 0),
+    ]
+    _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "ADTYPEID",
+                           "PRODMETHODID"), [(a[0], a[1], a[2], a[3], a[4], 1, a[5]) for a in ads])
+    _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
+                                  "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"),
+          [(a[0] + 1000, a[0], a[7], 1, 1, a[6], 1, 1, None if a[8] is None else day + a[8],
+            None if a[8] is None else day + a[8], a[11]) for a in ads])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(a[0] + 1000, day + (a[8] or 0)) for a in ads])
+    _rows(db, "AOSTANDBYRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(2503, day + 1, day + 4)])
+    _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADWIDTH",
+                              "PRODADDEPTH", "COLORTYPEID"),
+          [(a[0], 1, day + a[9], None if a[10] is None else day + a[10], 1, 2340, 1440, 2) for a in ads])
+    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
+    _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
+          [(2500, 0, 1, day + 1)])
