@@ -2,7 +2,7 @@
 // and the child-ad filter for the children of the joint ads found.
 #include "src/search/CSearchAdsHelper.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SqlText.h"
 #include "src/search/SearchState.h"

@@ -1,6 +1,6 @@
 #include "src/search/CSearchAdsHelper.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "src/search/SearchState.h"

@@ -1,10 +1,10 @@
 // The walk over the global criteria list and the default restrictions.
 #include "src/search/CSearchAdsHelper.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SearchState.h"

@@ -2,7 +2,7 @@
 // searches.
 #include "src/search/CSearchAdsHelper.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"

@@ -2,7 +2,7 @@
 // server's present moment, never a literal date.
 #include "src/search/CSearchAdsHelper.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SqlText.h"
 #include "src/search/SearchState.h"

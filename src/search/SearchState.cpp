@@ -1,6 +1,6 @@
 #include "src/search/SearchState.h"
 
-#include "Common/CGuardedValue.h"
+#include "Common/Base/CGuardedValue.h"
 #include "src/search/SearchTemplates.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "src/search/SearchTemplates.h"
 
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 
 #include <mutex>

@@ -2,14 +2,14 @@
 // A clean search environment for one dialect: search state and templates
 // reset, preferences with every optional column shown, two production groups
 // of which the user holds 3 and 4.
-#include "Common/CReadPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/SystemPaths.h"
 #include "src/search/SearchState.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Date comparisons, "Dates" ranges, publication dates and to-do day windows.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 
 namespace
 {

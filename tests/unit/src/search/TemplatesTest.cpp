@@ -1,6 +1,6 @@
 // The search templates, their one-time adaptation and the joining of
 // conditions into the final texts.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 #include "src/search/SearchTemplates.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include "Common/Db/DbText.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
-#include "support/SearchTestSetup.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
-#include "support/TestServiceProcess.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
 #include "webservice/WsOperations.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The conditions of the criterion codes, one table per rule family, with
 // the expected piece of each dialect side by side.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Whole queries of a few typical searches, byte for byte against reviewed
 // copies (tabs included). KV_WRITE_GOLDEN=1 rewrites the copies after an
 // intended change; review the difference before committing it.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +11,7 @@ namespace
 {
 std::string GoldenPath(const std::string& name)
 {
-    return std::string(KV_SOURCE_DIR) + "/tests/unit/search/golden/" + name + ".sql";
+    return std::string(KV_SOURCE_DIR) + "/tests/unit/src/search/golden/" + name + ".sql";
 }
 
 void ExpectGolden(const std::string& name, const wxString& text)

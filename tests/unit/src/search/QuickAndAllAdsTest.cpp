@@ -1,5 +1,5 @@
 // Quick-search conditions and the All-Ads counterparts of the criteria.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The joint-ad query of a quick search as it is sent, and what a failed
 // service leaves behind.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 #include "src/search/SearchTemplates.h"
-#include "support/FakeWsBackend.h"
+#include "tests/support/FakeWsBackend.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 // in one of the texts. A piece starting with "!" must not occur.
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
-#include "support/SearchTestSetup.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <functional>

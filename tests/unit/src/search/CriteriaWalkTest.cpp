@@ -1,6 +1,6 @@
 // The walk over the criteria list, its defaults, and the checks of values
 // that a stored search could carry into SQL.
-#include "SearchCases.h"
+#include "tests/unit/src/search/SearchCases.h"
 
 namespace
 {
