@@ -151,8 +151,7 @@ def _seed_settings(db):
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
                         ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0"),
                         ("CRPrefsIdentifyCameraReady", "4"), ("PrefsAppSorwickSettingsEnable", "1"),
-                        ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0"),
-                        ("PrefsProofHeader1", "0,3"), ("PrefsProofHeader2", "5,10"), ("PrefsProofHeader3", "")):
+                        ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0")):
         _setting(db, 163, name, value)
     # The password policy, read by name alone: passwords last 90 days.
     for name, value in (("Password interval", "90"), ("Min Password Len", "6"), ("Password Digit Req", "True"),
