@@ -59,7 +59,12 @@ TEST_P(StartupServiceTest, OldPasswordMustBeChangedUnlessTheUserIgnoresIt)
 {
     m_service.RunSql("UPDATE USRUSERS SET LASTPASSWORDCHANGE = LASTPASSWORDCHANGE - 91 WHERE USERID IN (1, 2)");
     m_service.RunSql("UPDATE USRUSERS SET IGNOREFORCEDPWD = 1 WHERE USERID = 2");
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '91' WHERE VARNAME = 'Password interval'");
     ASSERT_TRUE(LogIn("admin"));
+    ASSERT_TRUE(LoadPasswordPolicy());
+    EXPECT_FALSE(MustChangePassword);  // exactly as old as allowed
+
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '90' WHERE VARNAME = 'Password interval'");
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_TRUE(MustChangePassword);
 
