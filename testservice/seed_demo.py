@@ -84,7 +84,9 @@ def _seed(db):
         _rows(db, "KV_PRODGROUPADPOSITION", ("PRODUCTIONGROUPID", "ADPOSITIONID"), [(group, 1), (group, 2)])
         _rows(db, "KV_PRODGROUPCAMPAIGNTYPE", ("PRODUCTIONGROUPID", "CAMPAIGNTYPEID"), [(group, 1)])
         _rows(db, "KV_PRODGROUPUNITTYPE", ("PRODUCTIONGROUPID", "INTERNETUNITID"), [(group, 1), (group, 2)])
+    _rows(db, "KV_ADMAINTAINENCESCENARIO", ("ID", "NAME"), [(1, "Archive after 30 days"), (2, "Purge after 90 days")])
     _rows(db, "KV_MAINTAINENCESETTINGS", ("PRODGROUPID", "ADSCENARIOID", "COMPSCENARIOID"), [(1, 1, 2)])
+    _rows(db, "BUSINESSAREATYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Real Estate"), (3, "Recruitment")])
 
     # Lookup tables.
     _rows(db, "AOADPRODSTATUS", ("ID", "NAME", "RGBCOLOR", "DISALLOWMANUALSETTING"), [
@@ -96,7 +98,8 @@ def _seed(db):
     _rows(db, "AOPRODUCTS", ("ID", "NAME"), [(1, "Daily Courier"), (2, "Sunday Courier")])
     _rows(db, "AOPLACEMENTS", ("ID", "NAME"), [(1, "General News"), (2, "Sports")])
     _rows(db, "AOADPOSITIONS", ("ID", "NAME"), [(1, "Top Right"), (2, "Bottom Left")])
-    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1)])
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1),
+                                                            (4, "Camera Ready", 0)])
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
         (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
         (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
@@ -147,7 +150,13 @@ def _seed_settings(db):
     for name, value in (("PrefsEnableInternetAd", "1"), ("PrefsAppTimeLeftOn", "1"), ("PrefsAppShowPriority", "1"),
                         ("PrefsIsGlobalMaxResultCheck", "0"), ("PrefsGlobalMaxResults", "500"),
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
-                        ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0")):
+                        ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0"),
+                        ("CRPrefsIdentifyCameraReady", "4"), ("PrefsAppSorwickSettingsEnable", "1"),
+                        ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0")):
+        _setting(db, 163, name, value)
+    # The password policy, read by name alone: passwords last 90 days.
+    for name, value in (("Password interval", "90"), ("Min Password Len", "6"), ("Password Digit Req", "True"),
+                        ("MixedCaseRequiredInPassword", "false")):
         _setting(db, 163, name, value)
     # Per production group: production settings (161) and component preferences (162).
     for group, folder in ((1, "Display"), (2, "Classified")):
@@ -161,6 +170,10 @@ def _seed_settings(db):
                             ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
                             ("PrefsTemplateType", "4")):
             _setting(db, 162, name, value, group=group)
+    # The display group sends work to an outsourcer.
+    for name, value in (("OSEmailAddress", "studio@outsourcer.example.invalid"), ("OSConnectivityPath", "FTP"),
+                        ("OSftpPort", "21"), ("OSFtpOut", "/in")):
+        _setting(db, 161, name, value, group=1)
 
 
 def _seed_ads(db):
@@ -210,6 +223,10 @@ def _seed_ads(db):
         (4000, 1, 1, 1, 1, 1)])
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
+    # Documents John has open: a print ad and the internet campaign.
+    _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
+                                "CAMPAIGNUNITID"), [(2, 1001, 2, day - 0.25, 0, "Ad is Opened", 0),
+                                                    (2, 4000, 2, day - 0.125, 2, "Ad is Opened", 4100)])
 
 
 def _seed_search_ads(db):

@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,12 @@ void RegisterSessionReset(std::function<void()> reset)
     Resets().push_back(std::move(reset));
 }
 
+namespace
+{
+std::atomic<bool> g_allAdsSearch{false};
+std::atomic<uint32_t> g_listStateBits{0};
+}  // namespace
+
 void ResetSessionState()
 {
     IsOracleDialect = false;
@@ -41,6 +48,8 @@ void ResetSessionState()
     EffectiveMaxResults.Set(wxString());
     SelectedInDesignVersion.Set(0);
     SelectedQuarkVersion.Set(0);
+    g_allAdsSearch = false;
+    g_listStateBits = 0;
 
     std::vector<std::function<void()>> resets;
     {
@@ -50,3 +59,9 @@ void ResetSessionState()
     for (auto& reset : resets)
         reset();
 }
+
+void SetAllAdsSearch(bool allAds) { g_allAdsSearch = allAds; }
+bool IsAllAdsSearch() { return g_allAdsSearch; }
+void SetListStateBits(uint32_t bits) { g_listStateBits |= bits; }
+uint32_t GetListStateBits() { return g_listStateBits; }
+void ClearListStateBits() { g_listStateBits = 0; }

@@ -38,3 +38,18 @@ void RegisterSessionReset(std::function<void()> reset);
 
 /// Puts every session value back to its start-up state.
 void ResetSessionState();
+
+// ---- Search and result-list state ------------------------------------------
+// Set by the search panels and list views, read by the search worker.
+#include <cstdint>
+
+/// The current search is an "All Ads" search.
+void SetAllAdsSearch(bool allAds);
+bool IsAllAdsSearch();
+
+/// Bit 1: the print-ad list received rows from the last search; bit 2: the
+/// internet-ad list did. Bits are added, never removed, until cleared.
+void SetListStateBits(uint32_t bits);
+uint32_t GetListStateBits();
+/// After the catalog page for a search's results has been chosen.
+void ClearListStateBits();

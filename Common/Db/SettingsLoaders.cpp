@@ -141,6 +141,16 @@ void PinPrintColumn(std::vector<CListColumn>& set, size_t index, const wxString&
 }
 }
 
+// Defined with the settings writers it serves, below the session layer
+// whose exit writer uses it too.
+void CReadPrefs::BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key)
+{
+    wxString userId;
+    LongToString(userId, LoggedInUserId.load());
+    statement << SqlEscape(value) << "' WHERE UserID =" << userId << " AND ProgramID=" << "161"
+              << " AND VarName='" << SqlEscape(key) << "'";
+}
+
 bool FetchPrefsData(const wxString& select)
 {
     LogQuery("Fetch Prefs Data Query ", select);

@@ -80,14 +80,6 @@ void WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
 }
 }
 
-void CReadPrefs::BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key)
-{
-    wxString userId;
-    LongToString(userId, LoggedInUserId.load());
-    statement << SqlEscape(value) << "' WHERE UserID =" << userId << " AND ProgramID=" << "161"
-              << " AND VarName='" << SqlEscape(key) << "'";
-}
-
 void CReadPrefs::LoadUserSettings()
 {
     wxString userId;

@@ -7,7 +7,6 @@
 
 namespace
 {
-std::atomic<bool> s_allAds{false};
 std::atomic<bool> s_standbyOnly{false};
 std::atomic<bool> s_collectionAds{false};
 std::atomic<bool> s_fetchNormalAds{true};
@@ -25,6 +24,11 @@ CGuardedValue<std::vector<CSearchCriterion>>& Criteria()
     return criteria;
 }
 
+const bool s_registered = [] {
+    RegisterSessionReset(ResetSearchState);
+    return true;
+}();
+
 std::mutex& AppendLock()
 {
     static std::mutex lock;
@@ -32,8 +36,6 @@ std::mutex& AppendLock()
 }
 } // namespace
 
-bool IsAllAdsSearch() { return s_allAds; }
-void SetAllAdsSearch(bool allAds) { s_allAds = allAds; }
 bool IsStandbyOnlySearch() { return s_standbyOnly; }
 void SetStandbyOnlySearch(bool standbyOnly) { s_standbyOnly = standbyOnly; }
 bool IsCollectionAdsSearch() { return s_collectionAds; }
@@ -72,7 +74,7 @@ void SetSearchCriteria(const std::vector<CSearchCriterion>& criteria)
 
 void ResetSearchState()
 {
-    s_allAds = false;
+    SetAllAdsSearch(false);
     s_standbyOnly = false;
     s_collectionAds = false;
     s_fetchNormalAds = true;

@@ -3,14 +3,11 @@
 /// a search, the global criteria list, and what the last criteria walk left
 /// for the print-ad list. The UI thread writes while the search worker reads,
 /// so flags are atomic and texts are read and written whole under a lock.
+#include "Common/Base/SessionState.h"  // the All-Ads flag
 #include "Common/Db/CSearchCriterion.h"
 
 #include <wx/string.h>
 #include <vector>
-
-/// The current search is an All-Ads search.
-bool IsAllAdsSearch();
-void SetAllAdsSearch(bool allAds);
 
 /// The current search looks for stand-by ads only (advanced pane); the print
 /// fetch clears it after use.
