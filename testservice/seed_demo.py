@@ -130,6 +130,7 @@ def _seed(db):
 
     _seed_settings(db)
     _seed_ads(db)
+    _seed_contacts_and_queues(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -209,3 +210,21 @@ def _seed_ads(db):
         (4000, 1, 1, 1, 1, 1)])
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
+
+
+def _seed_contacts_and_queues(db):
+    db.raw("UPDATE AOADCONTENT SET PAGETYPEID = 1 WHERE ADINFOID = 1000")
+    _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 0.125), (2, "Wide", 0.25)])
+    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing")])
+    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "FIRSTNAME", "LASTNAME", "EMAILADDRESS",
+                                "PRIMARYCONTACTFLAG"), [(1, 100, "Bea", "Baker", "bea@bakery.example.invalid", 1)])
+    _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
+    _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
+    # Outsourcing: every group has its outsourcer's address, FTP account and message texts.
+    for group, outsourcer in ((1, "studio"), (2, "layouts")):
+        for name, value in (("OSEmailAddress", outsourcer + "@example.invalid"),
+                            ("OSConnectivityPath", "\\\\outsourcer\\" + outsourcer), ("OSftpPort", "21"),
+                            ("OSftpUsername", outsourcer), ("OSftpPassword", ""), ("OSFtpOut", "/out"),
+                            ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
+                            ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
+            _setting(db, 161, name, value, group=group)

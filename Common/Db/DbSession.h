@@ -10,7 +10,6 @@
 extern std::atomic<bool> IsOracleDialect;
 /// The same flag under the names other modules know it by.
 inline std::atomic<bool>& g_bIsOracle = IsOracleDialect;
-inline std::atomic<bool>& IsOracleDatabase = IsOracleDialect;
 
 /// Version number of the advertising database; 0 until the login reads it.
 extern std::atomic<int32_t> CorvexDbVersion;
