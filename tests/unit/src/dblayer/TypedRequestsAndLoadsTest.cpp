@@ -55,7 +55,7 @@ struct TypedBackend : FakeWsBackend
     }
 };
 
-class AdBlobTextsTest : public DbTestFixture
+class TypedRequestsAndLoadsTest : public DbTestFixture
 {
 protected:
     void SetUp() override
@@ -85,7 +85,7 @@ struct Texts
 };
 }  // namespace
 
-TEST_F(AdBlobTextsTest, ReadsTheEightTextsAndEmptiesNull)
+TEST_F(TypedRequestsAndLoadsTest, ReadsTheEightTextsAndEmptiesNull)
 {
     m_typed->answer = {"msg", "null", "kv", "\xC3\xA9t\xC3\xA9", "o'k", "inv", "content", "manus"};
     m_typed->present[7] = false;
@@ -108,7 +108,7 @@ TEST_F(AdBlobTextsTest, ReadsTheEightTextsAndEmptiesNull)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(AdBlobTextsTest, AFailedOrRefusedReadKeepsTheCallersTexts)
+TEST_F(TypedRequestsAndLoadsTest, AFailedOrRefusedReadKeepsTheCallersTexts)
 {
     for (int failure = 0; failure < 2; ++failure)
     {
@@ -125,7 +125,7 @@ TEST_F(AdBlobTextsTest, AFailedOrRefusedReadKeepsTheCallersTexts)
     }
 }
 
-TEST_F(AdBlobTextsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer)
+TEST_F(TypedRequestsAndLoadsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer)
 {
     EXPECT_FALSE(ResetContactPersonPassword("7", "", true));
     EXPECT_EQ(m_typed->resetCalls, 0);
@@ -145,7 +145,7 @@ TEST_F(AdBlobTextsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer)
     EXPECT_EQ(LogText().find("secret"), std::string::npos);
 }
 
-TEST_F(AdBlobTextsTest, DialectComesFromTheServiceAndAFailureKeepsOracle)
+TEST_F(TypedRequestsAndLoadsTest, DialectComesFromTheServiceAndAFailureKeepsOracle)
 {
     m_typed->oracle = false;
     EXPECT_FALSE(IsOracleDatabase());
@@ -158,7 +158,7 @@ TEST_F(AdBlobTextsTest, DialectComesFromTheServiceAndAFailureKeepsOracle)
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
 
-TEST_F(AdBlobTextsTest, OutsourcingSettingsOfAllGroupsInOneSelect)
+TEST_F(TypedRequestsAndLoadsTest, OutsourcingSettingsOfAllGroupsInOneSelect)
 {
     const std::string sql =
         "Select ml.PRODUCTIONGROUPID as COL1, s.VARVALUE as COL2, s.VARNAME as COL3 from SHAPPSETTINGS s Inner Join "
