@@ -134,6 +134,7 @@ def _seed(db):
     _seed_settings(db)
     _seed_ads(db)
     _seed_search_ads(db)
+    _seed_contacts_and_queues(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -170,10 +171,6 @@ def _seed_settings(db):
                             ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
                             ("PrefsTemplateType", "4")):
             _setting(db, 162, name, value, group=group)
-    # The display group sends work to an outsourcer.
-    for name, value in (("OSEmailAddress", "studio@outsourcer.example.invalid"), ("OSConnectivityPath", "FTP"),
-                        ("OSftpPort", "21"), ("OSFtpOut", "/in")):
-        _setting(db, 161, name, value, group=1)
 
 
 def _seed_ads(db):
@@ -277,3 +274,21 @@ def _seed_search_ads(db):
     _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
     _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
           [(2500, 0, 1, day + 1)])
+
+
+def _seed_contacts_and_queues(db):
+    db.raw("UPDATE AOADCONTENT SET PAGETYPEID = 1 WHERE ADINFOID = 1000")
+    _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 0.125), (2, "Wide", 0.25)])
+    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing")])
+    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "FIRSTNAME", "LASTNAME", "EMAILADDRESS",
+                                "PRIMARYCONTACTFLAG"), [(1, 100, "Bea", "Baker", "bea@bakery.example.invalid", 1)])
+    _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
+    _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
+    # Outsourcing: every group has its outsourcer's address, FTP account and message texts.
+    for group, outsourcer in ((1, "studio"), (2, "layouts")):
+        for name, value in (("OSEmailAddress", outsourcer + "@example.invalid"),
+                            ("OSConnectivityPath", "\\\\outsourcer\\" + outsourcer), ("OSftpPort", "21"),
+                            ("OSftpUsername", outsourcer), ("OSftpPassword", ""), ("OSFtpOut", "/out"),
+                            ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
+                            ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
+            _setting(db, 161, name, value, group=group)

@@ -1,20 +1,27 @@
 #include "Common/Db/OutsourcingSettings.h"
+
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
+#include "webservice/WsOperations.h"
+
+#include <string>
 
 std::vector<COutsourcingSetting> OutsourcingSettingsList;
 
 namespace
 {
-const char* const kSettingNames[] = {
-    "OSEmailAddress", "OSConnectivityPath", "OSftpPort", "OSftpUsername", "OSftpPassword", "OSFtpOut",
-    "OSFtpInProof", "OSFtpInOutput", "OSJJRequest", "OSJJRequestErrSending", "OSJJProof", "OSJJProofApproved",
-    "OSJJProofDisApproved", "OSJJAdChange", "OSJJAdKilled", "OSJJCreateOutput"};
-
-const bool g_reset = [] {
+const bool g_registered = [] {
     RegisterSessionReset([] { OutsourcingSettingsList.clear(); });
     return true;
 }();
+
+const char* const kNames[] = {"OSEmailAddress", "OSConnectivityPath", "OSftpPort",           "OSftpUsername",
+                              "OSftpPassword",  "OSFtpOut",           "OSFtpInProof",        "OSFtpInOutput",
+                              "OSJJRequest",    "OSJJRequestErrSending", "OSJJProof",       "OSJJProofApproved",
+                              "OSJJProofDisApproved", "OSJJAdChange", "OSJJAdKilled",        "OSJJCreateOutput"};
 }  // namespace
 
 bool LoadOutsourcingSettings()
@@ -22,19 +29,23 @@ bool LoadOutsourcingSettings()
     OutsourcingSettingsList.clear();
     wxString sql = "Select ml.PRODUCTIONGROUPID as COL1, s.VARVALUE as COL2, s.VARNAME as COL3 from SHAPPSETTINGS s "
                    "Inner Join KV_PRODGROUPSHAPPSETTINGS ml on ml.SHAPPSETTINGID = s.ID where  s.VARNAME IN ('";
-    bool first = true;
-    for (const char* name : kSettingNames)
+    for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i)
+        sql << (i ? "','" : "") << kNames[i];
+    sql << "') ";
+
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    std::string answer;
+    if (WsExecuteSelect(url.c_str(), EncodeSqlText(sql), answer) != 0)
     {
-        if (!first)
-            sql += "','";
-        sql += name;
-        first = false;
-    }
-    sql += "') ";
-    std::vector<wxString> groupIds, values, names;
-    if (!RunThreeColumnQuery(sql, groupIds, values, names))
+        ShowWebserviceError();
         return false;
-    for (size_t i = 0; i < groupIds.size() && i < values.size() && i < names.size(); ++i)
-        OutsourcingSettingsList.push_back({groupIds[i], names[i], values[i]});
+    }
+    std::vector<wxString> groups;
+    std::vector<wxString> values;
+    std::vector<wxString> names;
+    if (!ParseOutsourcingSettings(answer, groups, values, names))
+        return false;
+    for (size_t i = 0; i < groups.size(); ++i)
+        OutsourcingSettingsList.push_back({groups[i], names[i], values[i]});
     return !OutsourcingSettingsList.empty();
 }

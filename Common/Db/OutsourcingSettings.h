@@ -1,21 +1,22 @@
 #pragma once
-/// The outsourcing settings of every production group (outsourcer's mail
-/// address, connectivity path, FTP account and folders, job-jacket texts),
-/// read once at start-up and looked up by group id and setting name.
+/// The outsourcing settings of every production group (e-mail address, FTP
+/// account and folders, job-jacket message texts), read once at start-up.
+/// Written on the UI thread before any worker exists; read by the
+/// outsourcing dialog and the job-jacket import.
 #include <wx/string.h>
 #include <vector>
 
 struct COutsourcingSetting
 {
-    wxString groupId;  ///< decimal text
+    wxString productionGroupId;  ///< decimal text
     wxString name;
     wxString value;
 };
 
-/// In the order the rows came back. Written once at start-up on the UI
-/// thread, read afterwards.
+/// The settings in the order the rows came back; emptied by ResetSessionState.
 extern std::vector<COutsourcingSetting> OutsourcingSettingsList;
 
-/// Replaces the list with the rows of all groups; true when any came back.
-/// A failed call shows the web-service box and leaves the list empty.
+/// Replaces OutsourcingSettingsList with the rows of all groups. True when a
+/// row came back; a failed call shows the web-service box and leaves the
+/// list empty.
 bool LoadOutsourcingSettings();

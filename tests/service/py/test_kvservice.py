@@ -372,7 +372,8 @@ class OperationTests(BothDialects):
             call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
             blob_fields[4] = ("IsUpdate", "false")
             blob = call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
-            self.assertEqual("Call \u00c3\u00a9", blob.findtext(q("adKVOrderNotes")))
+            # Long texts are answered as UTF-8 text: the note written byte by byte reads back whole.
+            self.assertEqual("Call \u00e9", blob.findtext(q("adKVOrderNotes")))
             self.assertEqual("", blob.findtext(q("adOrderMsg")))
 
 
