@@ -2,6 +2,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "platform/PathMap.h"
 
 #include <wx/filefn.h>
@@ -39,7 +40,7 @@ wxString FolderAdNumber(wxString adNumber)
 {
     if (KeepsLeadingZeros() && adNumber.length() <= 13)
         adNumber = wxString('0', 13 - adNumber.length()) + adNumber;
-    if (LeadingInt(Setting(CReadPrefs::GroupByAdNumber)) != 0)
+    if (DbToInt(Setting(CReadPrefs::GroupByAdNumber)) != 0)
     {
         const int times = adNumber.length() > 13 ? 2 : 1;
         for (int i = 0; i < times; ++i)
@@ -53,7 +54,7 @@ wxString FolderAdNumber(wxString adNumber)
 
 wxString OrderGroupName(const wxString& adNumber)
 {
-    const int k = LeadingInt(Setting(CReadPrefs::GroupBy));
+    const int k = DbToInt(Setting(CReadPrefs::GroupBy));
     if (k <= 0 || static_cast<int>(adNumber.length()) <= k)
         return adNumber;
     return adNumber.Left(adNumber.length() - k) + wxString('x', k);

@@ -1,4 +1,5 @@
 #include "Common/Prefs/NumberTexts.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"
@@ -13,7 +14,7 @@ namespace
 int UserDecimals()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs ? LeadingInt(prefs->GetDecimalPos()) : 0;
+    return prefs ? DbToInt(prefs->GetDecimalPos()) : 0;
 }
 
 /// The number the text starts with, read in the C locale; 0 when none.

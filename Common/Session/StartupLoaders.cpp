@@ -157,7 +157,7 @@ bool LoadPasswordPolicy()
             : "SELECT DATEDIFF(DAY,LastPasswordChange,GetDate()) from UsrUsers where UserId = ^1";
         wxString days;
         RunScalarQuery(FillSqlTemplate(age, {SqlInt(LoggedInUserId)}), days);
-        if (LeadingInt(days) > LeadingInt(interval))
+        if (DbToInt(days) > DbToInt(interval))
             MustChangePassword = true;
         if (CUsrUsersTbl::Instance()->IgnoresForcedPassword(LoggedInUserId))
             MustChangePassword = false;
@@ -176,7 +176,7 @@ void LoadCameraReadyIdentification()
 {
     std::vector<wxString> values;
     RunListQuery(SettingSelect("CRPrefsIdentifyCameraReady"), values);
-    CameraReadyProdMethodId = values.empty() ? -3 : LeadingInt(values.front());
+    CameraReadyProdMethodId = values.empty() ? -3 : DbToInt(values.front());
 }
 
 void LoadBusinessAreaTypes()
@@ -200,5 +200,5 @@ bool LoadProdActions()
 int32_t GetProdActionId(const wxString& actionName)
 {
     wxString id;
-    return ProdActionIds.Find(actionName, id) ? LeadingInt(id) : 0;
+    return ProdActionIds.Find(actionName, id) ? DbToInt(id) : 0;
 }

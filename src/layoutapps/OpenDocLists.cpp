@@ -162,9 +162,9 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
     {
-        prefs->SelectProdGroup(LeadingInt(groupId));
-        if (request->m_revert == "true" && LeadingInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
-            LeadingInt(prefs->GetIsAutoStatusAssignChk()) != 0)
+        prefs->SelectProdGroup(DbToInt(groupId));
+        if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
+            DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
             lists->UpdateStatusInList(adNumber, adId, preprint);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);
