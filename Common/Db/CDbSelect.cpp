@@ -7,28 +7,17 @@
 
 #include <wx/translation.h>
 
-namespace
-{
-// The database layer's entries name its source the way the log has always shown it.
-const char* const kDbSourceFile = "..\\..\\..\\Common\\Db\\CCommonDBLayer.cpp";
-}
-
 void ShowWebserviceError()
 {
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
 }
 
-void WriteDbLog(const wxString& message, const wxString& detail, int line)
-{
-    KvLogEntry(message, detail, kDbSourceFile, line);
-}
-
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report)
 {
     if (!xml.IsMalformed())
         return true;
-    DBLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
+    KVLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
     if (report == DbFailure::ShowBox)
         ShowWebserviceError();
     return false;
