@@ -37,4 +37,8 @@ protected:
                 ids.push_back(id);
             }
     }
+
+private:
+    // Lists go in through InsertIdList only.
+    using CRecordTable<std::vector<int32_t>>::Insert;
 };
