@@ -232,7 +232,7 @@ def _seed_search_ads(db):
     without a unit suffix, a stand-by ad, a joint ad with its children, and
     dates around today."""
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
-    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(4, "Pickup", 0, 1)])
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(5, "Pickup", 0, 1)])
     _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
         (150, "K-110", "O'Brien Motors", "Porthaven"),
         (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
@@ -254,7 +254,7 @@ def _seed_search_ads(db):
         (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
         (1502, "0000011002", 1, 2, 1, 1, 1, 652, -2, -1.5, None, 0),
         (1503, "0000011003-01", 1, 2, 1, 1, 1, 650, None, 3.5, None, 1),
-        (1504, "0000011004-02", 1, 2, 1, 4, 1, 650, 1, 1.5, None, 0),
+        (1504, "0000011004-02", 1, 2, 1, 5, 1, 650, 1, 1.5, None, 0),
         (1505, "0000011402-01", 1, 2, 1, 1, 1, 653, 2, 2.5, None, 0),
         (1506, "0000011403-01", 1, 2, 1, 1, 1, 654, 2, 2.5, None, 0),
         (1507, "0000011400-01", 1, 2, 1, 1, 1, 655, 2, 2.5, None, 0),

@@ -1,3 +1,4 @@
+#include "Common/Text/NumberText.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -86,7 +87,7 @@ bool LoadLoginData()
 {
     LoadLookupTables();
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetLoginName() : wxString());
+    LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetKVUSERNAME() : wxString());
 
     wxString jobFunctionLimit;
     GetUserJobFunctionLimit(jobFunctionLimit);

@@ -9,11 +9,6 @@
 class StartupServiceTest : public SettingsServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsServiceTest::SetUp();
-        ResetSessionState();
-    }
     void TearDown() override
     {
         ResetSessionState();
@@ -21,7 +16,7 @@ protected:
     }
     bool LogIn(const char* loginName)
     {
-        CReadPrefs::Instance()->SetLoginName(loginName);
+        CReadPrefs::Instance()->SetKVUSERNAME(loginName);
         return LoadLoginData();
     }
 };
@@ -68,8 +63,7 @@ TEST_P(StartupServiceTest, OldPasswordMustBeChangedUnlessTheUserIgnoresIt)
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_TRUE(MustChangePassword);
 
-    ResetSessionState();
-    ResetAllLookupTables();
+    StartSession();
     ASSERT_TRUE(LogIn("jdoe"));
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_FALSE(MustChangePassword);
