@@ -271,7 +271,6 @@ void CFrame::BuildToolBar()
     for (size_t i = 0; i < count; ++i)
     {
         const KvToolEntry& t = tools[i];
-        const wxSize size(t.width, -1);
         switch (t.kind)
         {
         case KvToolEntry::Tool:
@@ -300,7 +299,10 @@ void CFrame::BuildToolBar()
             if (t.id != KV_ID_PROD_GROUP)
                 for (const wxString& item : wxSplit(t.label, '|', '\0'))
                     items.Add(wxGetTranslation(item));
-            auto* choice = new wxChoice(m_toolbar, t.id, wxDefaultPosition, size, items);
+            auto* choice = new wxChoice(m_toolbar, t.id, wxDefaultPosition, wxDefaultSize, items);
+            // The stated width, unless this toolkit's arrow leaves too little for the text.
+            choice->SetSize(std::max(t.width, choice->GetBestSize().x), -1);
+            choice->SetMinSize(wxSize(std::max(t.width, choice->GetBestSize().x), -1));
             if (t.id == KV_ID_AD_KIND)
                 m_adKind = choice;
             else if (t.id == KV_ID_SEARCH_BY)

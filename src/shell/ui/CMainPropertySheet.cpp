@@ -40,6 +40,9 @@ CMainPropertySheet::CMainPropertySheet(wxWindow* parent)
         m_pages[page] = CreateDetailPage(page, this);
         AddPage(m_pages[page]->GetWindow(), wxGetTranslation(DetailPageTitle(page)), false, page);
     }
+    // This toolkit raises no page change while the pages are added; the flag
+    // must not swallow the user's first one instead.
+    m_skipNextPageChange = 0;
 }
 
 CMainPropertySheet::~CMainPropertySheet()
