@@ -300,9 +300,10 @@ void CFrame::BuildToolBar()
                 for (const wxString& item : wxSplit(t.label, '|', '\0'))
                     items.Add(wxGetTranslation(item));
             auto* choice = new wxChoice(m_toolbar, t.id, wxDefaultPosition, wxDefaultSize, items);
-            // The stated width, unless this toolkit's arrow leaves too little for the text.
-            choice->SetSize(std::max(t.width, choice->GetBestSize().x), -1);
-            choice->SetMinSize(wxSize(std::max(t.width, choice->GetBestSize().x), -1));
+            // The stated width plus the room this toolkit's drop-down arrow takes.
+            const int width = std::min(t.width + 24, std::max(t.width, choice->GetBestSize().x));
+            choice->SetSize(width, -1);
+            choice->SetMinSize(wxSize(width, -1));
             if (t.id == KV_ID_AD_KIND)
                 m_adKind = choice;
             else if (t.id == KV_ID_SEARCH_BY)
@@ -470,7 +471,9 @@ void CFrame::OnSize(wxSizeEvent& event)
     if (m_spacer && m_prodGroupLabel && m_prodGroup)
     {
         const int w = event.GetSize().x;
-        const int x = m_spacer->GetPosition().x;
+        // On this toolkit a toolbar control sits in its own tool item, so its
+        // place on the toolbar comes from the screen.
+        const int x = m_spacer->GetScreenPosition().x - m_toolbar->GetScreenPosition().x;
         const int lw = m_prodGroupLabel->GetSize().x;
         const int cw = m_prodGroup->GetSize().x;
         m_spacer->SetSize(wxSize(std::max(0, w - cw - x - lw - 20), m_spacer->GetSize().y));

@@ -94,7 +94,7 @@ protected:
         prefs = CReadPrefs::Instance();
         prefs->SetFrameXCoordinate(30);
         prefs->SetFrameYCoordinate(20);
-        prefs->SetFrameWidth(1100);
+        prefs->SetFrameWidth(1240);
         prefs->SetFrameHeight(760);
         prefs->SetIsMaximizedWindow(false);
         prefs->SetText(CReadPrefs::SavedDefaultSearchName, "0");
@@ -337,6 +337,7 @@ TEST_F(MainFrameTest, OpensWithItsTitleStatusTextPanesAndScreenshot)
     EXPECT_EQ(groups->GetSelection(), 0);
     // The group controls sit at the toolbar's right end.
     EXPECT_GT(groups->GetScreenRect().GetRight(), frame->GetScreenRect().GetRight() - 60);
+    EXPECT_LE(groups->GetScreenRect().GetRight(), frame->GetScreenRect().GetRight());
 
     SaveScreenshot(frame, "MainFrame");
 }
@@ -578,7 +579,7 @@ TEST_F(MainFrameTest, SashesAreRestoredAndTheSearchSashDoesNotDrift)
         EXPECT_EQ(prefs->GetSearchSashPos(), 300) << "run " << run;
         EXPECT_EQ(prefs->GetVerSashPos(), 260);
     }
-    EXPECT_EQ(prefs->GetFrameWidth(), 1100);
+    EXPECT_EQ(prefs->GetFrameWidth(), 1240);
     EXPECT_EQ(prefs->Text(CReadPrefs::IsMaximizedWindow), "0");
 
     // Nothing stored: the initial positions.
