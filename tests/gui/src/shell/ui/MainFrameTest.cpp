@@ -647,3 +647,23 @@ TEST_F(MainFrameTest, CommandsOnThePrintList)
     EXPECT_EQ(print->selected, (std::vector<int>{0, 1, 2}));
 }
 }  // namespace
+
+namespace
+{
+TEST_F(MainFrameTest, StopSearchCancelsTheWorkerAndRestoresTheTools)
+{
+    int cancelled = 0;
+    KvShellPanes().services.isSearchRunning = [] { return true; };
+    KvShellPanes().services.cancelSearch = [&] { ++cancelled; };
+    MakeFrame();
+    frame->SetSearchState(true);
+    CVerticalSplitter::Instance()->Disable();
+    wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
+    frame->GetEventHandler()->ProcessEvent(stop);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(frame->IsStopSearchEnabled());
+    EXPECT_TRUE(frame->GetQuickSearchText()->IsEnabled());
+    EXPECT_TRUE(CVerticalSplitter::Instance()->IsEnabled());
+    KvShellPanes().services.isSearchRunning = [] { return false; };
+}
+}  // namespace
