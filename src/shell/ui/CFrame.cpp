@@ -223,7 +223,6 @@ void CFrame::ShowAtStartup()
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && prefs->GetIsMaximizedWindow())
         Maximize(true);
-    RestoreSplitterSashes();
 }
 
 wxMenuBar* CFrame::CreateMenuBar()

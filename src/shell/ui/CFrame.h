@@ -5,7 +5,9 @@
 ///
 /// The application object makes it once after the login:
 ///     CFrame* frame = CFrame::Instance(title);  // saved geometry, fitted to the screens
-///     frame->ShowAtStartup();                   // show, maximise if saved so, restore sashes
+///     frame->ShowAtStartup();                   // show; maximised when saved so
+///     RestoreSplitterSashes();                  // Splitters.h
+///     NudgeSearchSash();                        // the start-up move, not saved
 #include "Common/Base/CSingleton.h"
 
 #include <wx/frame.h>
@@ -33,7 +35,7 @@ public:
     ~CFrame() override;
 
     /// Shows the frame, maximised when the preferences say so (on this
-    /// platform a maximised window keeps its caption), and restores the sashes.
+    /// platform a maximised window with its caption stands for a full screen).
     void ShowAtStartup();
 
     /// A new menu bar with the menus "File", "View" and "Actions".

@@ -113,10 +113,17 @@ void CSearchPaneSplitter::Resplit(int position)
 
 void CSearchPaneSplitter::RestoreSash(int stored)
 {
-    // Computed from the wanted position, not from GetSashPosition(): before
-    // the first layout the splitter may still hold a clamped one.
-    m_startupShift = kSearchSashStartupShift;
-    SetSashPosition(SashToRestore(stored, kInitialSash) + m_startupShift);
+    m_restored = SashToRestore(stored, kInitialSash);
+    SetSashPosition(m_restored + m_startupShift);
+}
+
+void CSearchPaneSplitter::ApplyStartupShift()
+{
+    // From the restored position when there is one: before the first layout
+    // the splitter may still report a clamped one.
+    const int standing = m_restored != 0 ? m_restored + m_startupShift : GetSashPosition();
+    m_startupShift += kSearchSashStartupShift;
+    SetSashPosition(standing + kSearchSashStartupShift);
 }
 
 void RestoreSplitterSashes()
@@ -130,4 +137,10 @@ void RestoreSplitterSashes()
         s->SetSashPosition(SashToRestore(prefs->GetPreviewSashPos(), CPreviewPaneSplitter::kInitialSash));
     if (auto* s = CSearchPaneSplitter::Instance())
         s->RestoreSash(prefs->GetSearchSashPos());
+}
+
+void NudgeSearchSash()
+{
+    if (auto* s = CSearchPaneSplitter::Instance())
+        s->ApplyStartupShift();
 }

@@ -48,10 +48,12 @@ public:
     ~CSearchPaneSplitter() override;
 
     void Resplit(int position);
-    /// Puts the sash at the stored position (or the initial one), nudged by
-    /// the start-up shift; the shift is taken back out of the position stored
-    /// at exit.
+    /// Puts the sash at the stored position (or the initial one).
     void RestoreSash(int stored);
+    /// Moves the sash 10 pixels up from where it stands (or was just
+    /// restored to); the move is taken back out of the position stored at
+    /// exit, so that it does not add up from run to run.
+    void ApplyStartupShift();
 
     static constexpr int kInitialSash = 10;
 
@@ -60,9 +62,12 @@ private:
     wxWindow* m_catalog = nullptr;
     wxWindow* m_details = nullptr;
     int m_startupShift = 0;
+    int m_restored = 0;  // 0: not restored
 };
 
 /// Puts the three sashes where the preferences say (a splitter without a
-/// stored position keeps its initial one), then nudges the search-pane sash.
-/// Called once the frame is shown.
+/// stored position keeps its initial one). Called once the frame is shown.
 void RestoreSplitterSashes();
+/// The start-up move of the search-pane sash, 10 pixels up (see
+/// CSearchPaneSplitter::ApplyStartupShift).
+void NudgeSearchSash();

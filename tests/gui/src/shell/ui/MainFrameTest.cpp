@@ -114,6 +114,8 @@ protected:
         if (show)
         {
             frame->ShowAtStartup();
+            RestoreSplitterSashes();
+            NudgeSearchSash();
             Settle();
         }
         return frame;
