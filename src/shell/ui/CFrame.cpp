@@ -361,6 +361,12 @@ void CFrame::SetSearchState(bool running)
     m_adKind->Enable(!running);
 }
 
+void CFrame::SetStatusText(const wxString& text, int field)
+{
+    if (CStatusBar* status = CStatusBar::Instance())
+        status->SetStatusText(text, field);
+}
+
 int CFrame::GetAdKindSelection() const
 {
     return m_adKind->GetSelection();

@@ -49,6 +49,9 @@ public:
     /// Whether a search runs (the Stop Search tool is enabled).
     bool IsStopSearchEnabled() const;
 
+    /// Status text through the status bar's lock; any thread may call it.
+    void SetStatusText(const wxString& text, int field = 0) override;
+
     wxToolBar* GetMainToolBar() const { return m_toolbar; }
     wxChoice* GetSearchByChoice() const { return m_searchBy; }
     wxChoice* GetAdKindChoice() const { return m_adKind; }

@@ -472,6 +472,11 @@ TEST_F(MainFrameTest, ServiceDotTurnsRedAndGreenWithItsTooltip)
     worker.join();
     Settle(3);
     EXPECT_EQ(status->GetStatusText(0), "Searching...");
+    CFrame* target = frame;
+    std::thread other([target] { target->SetStatusText("Done", 0); });
+    other.join();
+    Settle(3);
+    EXPECT_EQ(status->GetStatusText(0), "Done");
 }
 
 TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
