@@ -11,20 +11,19 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
+
 
 #include <chrono>
 #include <thread>
@@ -147,22 +146,6 @@ protected:
     FakeList* print = nullptr;
     FakeList* internet = nullptr;
 };
-
-void SaveScreenshot(wxWindow* window, const wxString& name)
-{
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    Settle(15);
-    const wxRect r = window->GetScreenRect();
-    wxBitmap shot(r.width, r.height);
-    wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    mem.SelectObject(wxNullBitmap);
-    wxFileName::Mkdir(KV_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shot.SaveFile(wxString(KV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
-}
 
 // The menu tables as the user sees them: id, label with accelerator, help text.
 struct MenuRow
