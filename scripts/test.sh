@@ -15,14 +15,10 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then
   generator=(-G Ninja)
 fi
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 if [ ! -f "$asan/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DKV_SANITIZE=ON -DKV_BUILD_GUI=OFF "${launcher[@]}" >/dev/null
+    -DKV_SANITIZE=ON -DKV_BUILD_GUI=OFF >/dev/null
 fi
 cmake --build "$asan" -j "$(nproc)"
 sanitized=0
