@@ -1,6 +1,6 @@
 // Scans a 10 MB file of many small objects for RGB colour and prints its
 // speed beside a bare pass over the same file that finds every keyword once.
-#include "Common/CPdfScan.h"
+#include "Common/Graphics/CPdfScan.h"
 
 #include <wx/init.h>
 

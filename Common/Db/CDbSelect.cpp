@@ -1,8 +1,8 @@
 #include "Common/Db/CDbSelect.h"
-#include "Common/CLogWriter.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/translation.h>

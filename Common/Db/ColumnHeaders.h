@@ -1,6 +1,6 @@
 #pragma once
 /// Checks on the stored column layouts of the result lists.
-#include "Common/CListColumn.h"
+#include "Common/Prefs/CListColumn.h"
 #include <wx/string.h>
 
 /// True when `header` is, exactly, the translation of one of the result

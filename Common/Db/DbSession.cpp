@@ -1,9 +1,5 @@
 #include "Common/Db/DbSession.h"
-#include "Common/CReadPrefs.h"
-
-std::atomic<bool> IsOracleDialect{false};
-std::atomic<int32_t> CorvexDbVersion{0};
-std::atomic<int32_t> LoggedInUserId{0};
+#include "Common/Prefs/CReadPrefs.h"
 
 wxString GetDbServiceUrl()
 {

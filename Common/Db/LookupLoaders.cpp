@@ -1,3 +1,5 @@
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"
@@ -356,7 +358,7 @@ bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
     CAoPageTypeTbl* table = CAoPageTypeTbl::Instance();
     return LoadRows(sql, [&](const XMLElement* row, int32_t) {
         CPageTypeRow entry;
-        entry.unitMeasure = DbRow::Int(row, "C2", 0);
+        entry.unitCode = DbRow::Int(row, "C2", 0);
         float* fields[] = {&entry.topMargin, &entry.bottomMargin, &entry.leftMargin, &entry.rightMargin,
                            &entry.topTrim,   &entry.bottomTrim,   &entry.leftTrim,   &entry.rightTrim,
                            &entry.topBleed,  &entry.bottomBleed,  &entry.leftBleed,  &entry.rightBleed,
@@ -403,6 +405,9 @@ bool LoadUserProdGroups(const wxString& userId)
         DBLOG("User id is not a number", userId);
         return false;
     }
+    // From now on the preferences read the user's groups and the statuses from these tables.
+    if (!CReadPrefs::HasReferenceData())
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
     CKvProdGroupUsersTbl* table = CKvProdGroupUsersTbl::Instance();
     return LoadRows("SELECT PRODUCTIONGROUPID AS COL FROM KV_PRODGROUPUSERS WHERE USERID =" + id,
                     [&](const XMLElement* row, int32_t) {

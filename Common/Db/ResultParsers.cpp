@@ -1,5 +1,5 @@
 #include "Common/Db/ResultParsers.h"
-#include "Common/CUtils.h"
+#include "Common/Text/CUtils.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"
 #include "Common/Db/DbSession.h"

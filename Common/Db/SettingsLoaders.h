@@ -2,8 +2,8 @@
 /// The settings rows the preferences fill themselves from at start-up: the
 /// user's own settings and result-list layouts, every production group's
 /// working settings and every group's component preferences.
-#include "Common/CCompGroupPrefs.h"
-#include "Common/CListColumn.h"
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CListColumn.h"
 
 #include <wx/string.h>
 

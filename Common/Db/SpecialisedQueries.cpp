@@ -1,5 +1,5 @@
 #include "Common/Db/SpecialisedQueries.h"
-#include "Common/CUtils.h"
+#include "Common/Text/CUtils.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"
 #include "Common/Db/DbSession.h"
@@ -14,8 +14,6 @@
 #include <cwctype>
 
 using tinyxml2::XMLElement;
-
-wxString SpecificJobFunctionList;
 
 namespace
 {

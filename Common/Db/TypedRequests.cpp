@@ -3,7 +3,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/StoredProcedures.h"
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/translation.h>
@@ -70,7 +70,7 @@ bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxS
         ShowWebserviceError();
         return false;
     }
-    if (report.isError != 0 || result.historyId <= 0)
+    if (report.isError != 0 || result.historyId < 0)
     {
         ShowServiceRefusal(result.errorDescription.empty() ? report.errorDescription : result.errorDescription);
         return false;

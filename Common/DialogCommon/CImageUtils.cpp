@@ -1,6 +1,6 @@
 #include "Common/DialogCommon/CImageUtils.h"
 
-#include "Common/CImageChecks.h"
+#include "Common/Graphics/CImageChecks.h"
 
 #include <wx/bitmap.h>
 #include <wx/log.h>

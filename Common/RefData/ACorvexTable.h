@@ -2,7 +2,7 @@
 /// Base of the lookup-table caches: one process-wide object per reference
 /// table of the advertising database, filled once after the login and only
 /// read afterwards (from the UI, search and plug-in threads, without a lock).
-#include "Common/CSingleton.h"
+#include "Common/Base/CSingleton.h"
 #include <wx/string.h>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "lists/CKvListData.h"
+#include "src/lists/CKvListData.h"
 
 #include <algorithm>
 

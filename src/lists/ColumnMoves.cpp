@@ -1,4 +1,4 @@
-#include "lists/ColumnMoves.h"
+#include "src/lists/ColumnMoves.h"
 
 bool MoveColumnRecord(std::vector<CListColumn>& set, int listColumnCount, int from, int to,
                       const wxString& fromHeader, const wxString& toHeader)

@@ -3,7 +3,7 @@
 /// control reports the dragged column and its new position (command 6100),
 /// and the list view moves the column's entry in its layout the same way
 /// before it moves the list column itself.
-#include "Common/CListColumn.h"
+#include "Common/Prefs/CListColumn.h"
 
 #include <wx/string.h>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 // Every database-layer test: a fake service, a prompt recorder, a main log in
-// a temporary folder and empty lookup tables.
-#include "support/FakeWsBackend.h"
-#include "support/TempDir.h"
-#include "support/TestPrompt.h"
+// a temporary folder and the session state reset.
+#include "tests/support/FakeWsBackend.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
 #include <gtest/gtest.h>
 
 class DbTestFixture : public ::testing::Test

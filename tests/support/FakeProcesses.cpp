@@ -1,4 +1,4 @@
-#include "FakeProcesses.h"
+#include "tests/support/FakeProcesses.h"
 
 bool FakeProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
 {

@@ -1,4 +1,4 @@
-#include "FakeShellOpen.h"
+#include "tests/support/FakeShellOpen.h"
 
 bool FakeShellOpen::Open(const wxString& path, const std::vector<wxString>& args)
 {

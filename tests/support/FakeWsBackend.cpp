@@ -1,4 +1,4 @@
-#include "support/FakeWsBackend.h"
+#include "tests/support/FakeWsBackend.h"
 
 std::vector<std::string> FakeWsBackend::Sent() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Records every message box and question; answers questions from a queue.
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include <deque>
 #include <mutex>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "TestServiceProcess.h"
+#include "tests/support/TestServiceProcess.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "lists/ui/CKvListCellRenderer.h"
-#include "lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/CKvListCellRenderer.h"
+#include "src/lists/ui/CKvListCtrl.h"
 
 #include <wx/imaglist.h>
 

@@ -1,6 +1,6 @@
-#include "lists/ui/CKvListCtrl.h"
-#include "lists/ui/CKvListCellRenderer.h"
-#include "lists/ui/CKvListTable.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/CKvListCellRenderer.h"
+#include "src/lists/ui/CKvListTable.h"
 
 #include <wx/renderer.h>
 

@@ -14,7 +14,7 @@
 /// is clicked without being dragged; the arrows are the views' to set, see
 /// CKvListData::SetColumnArrow). A view must not handle
 /// wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would stop header drags.
-#include "lists/CKvListData.h"
+#include "src/lists/CKvListData.h"
 
 #include <wx/grid.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "lists/ui/CKvListTable.h"
+#include "src/lists/ui/CKvListTable.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 /// The grid's view of a CKvListData: cells are read as the grid paints them.
-#include "lists/CKvListData.h"
+#include "src/lists/CKvListData.h"
 
 #include <wx/grid.h>
 

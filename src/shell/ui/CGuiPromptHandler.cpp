@@ -1,4 +1,4 @@
-#include "shell/ui/CGuiPromptHandler.h"
+#include "src/shell/ui/CGuiPromptHandler.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

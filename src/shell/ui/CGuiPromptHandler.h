@@ -3,7 +3,7 @@
 /// (search, preview, plug-in calls) may ask too: their box is shown by the UI
 /// thread and the worker waits for the answer, so no window is ever touched
 /// off the UI thread.
-#include "Common/Prompt.h"
+#include "Common/Base/Prompt.h"
 #include <functional>
 
 class CGuiPromptHandler : public IPromptHandler

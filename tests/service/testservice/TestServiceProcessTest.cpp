@@ -1,4 +1,4 @@
-#include "support/TestServiceProcess.h"
+#include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+#include "Common/Base/SessionState.h"
+
+#include <wx/intl.h>
+
+#include <mutex>
+#include <vector>
+
+std::atomic<bool> IsOracleDialect{false};
+std::atomic<int32_t> CorvexDbVersion{0};
+std::atomic<int32_t> LoggedInUserId{0};
+std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
+wxString SpecificJobFunctionList;
+CGuardedValue<wxString> EffectiveMaxResults;
+CGuardedValue<int32_t> SelectedInDesignVersion;
+CGuardedValue<int32_t> SelectedQuarkVersion;
+
+namespace
+{
+std::mutex g_resetLock;
+
+std::vector<std::function<void()>>& Resets()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+void RegisterSessionReset(std::function<void()> reset)
+{
+    std::lock_guard<std::mutex> guard(g_resetLock);
+    Resets().push_back(std::move(reset));
+}
+
+void ResetSessionState()
+{
+    IsOracleDialect = false;
+    CorvexDbVersion = 0;
+    LoggedInUserId = 0;
+    AppLocaleLanguage = wxLANGUAGE_DEFAULT;
+    SpecificJobFunctionList.clear();
+    EffectiveMaxResults.Set(wxString());
+    SelectedInDesignVersion.Set(0);
+    SelectedQuarkVersion.Set(0);
+
+    std::vector<std::function<void()>> resets;
+    {
+        std::lock_guard<std::mutex> guard(g_resetLock);
+        resets = Resets();
+    }
+    for (auto& reset : resets)
+        reset();
+}

@@ -1,3 +1,0 @@
-#include "Common/CCompGroupPrefs.h"
-
-std::vector<CCompGroupPrefs> CompGroupPrefsList;

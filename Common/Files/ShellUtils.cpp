@@ -1,0 +1,127 @@
+#include "Common/Files/ShellUtils.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Text/CodePage.h"
+#include "platform/PathMap.h"
+#include "platform/Processes.h"
+#include "platform/ShellOpen.h"
+
+#include <wx/cmdline.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Activates the first visible window without owner that `matches` accepts.
+template <class Match>
+bool ActivateFirstWindow(Match matches)
+{
+    const std::shared_ptr<AProcesses> processes = AProcesses::Instance();
+    for (const CTopWindow& window : processes->ListTopWindows())
+    {
+        if (window.owned || !window.visible || !matches(*processes, window))
+            continue;
+        KVLOG("Bringing window to front", window.title);
+        processes->BringToFront(window, window.minimised);
+        return false;
+    }
+    return true;
+}
+
+// The names a narrow path may stand for: its UTF-8 reading, then its
+// Windows code-page reading when that differs.
+std::vector<wxString> Readings(const char* path)
+{
+    std::vector<wxString> readings;
+    const wxString utf8 = wxString::FromUTF8(path);
+    if (!utf8.empty())
+        readings.push_back(utf8);
+    const wxString codePage = FromSystemCodePage(path);
+    if (!codePage.empty() && codePage != utf8)
+        readings.push_back(codePage);
+    return readings;
+}
+
+bool OpensForReading(const wxString& localPath)
+{
+    const int fd = open(localPath.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(fd);
+    return isFile;
+}
+
+// The local path of the first reading of `path` that names a readable file.
+bool FindLocalFile(const char* path, wxString& local)
+{
+    if (!path)
+        return false;
+    for (const wxString& reading : Readings(path))
+    {
+        const wxString candidate = CPathMap::ToLocal(reading);
+        if (OpensForReading(candidate))
+        {
+            local = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+}
+
+bool EnumWindowsActivate()
+{
+    std::vector<CProcessEntry> snapshot;
+    bool taken = false;
+    return ActivateFirstWindow([&](AProcesses& processes, const CTopWindow& window) {
+        if (!taken)
+            taken = processes.ListProcesses(snapshot);
+        for (const CProcessEntry& p : snapshot)
+            if (p.pid == window.pid)
+                return p.name.Find("InDesign.exe") != wxNOT_FOUND;
+        return false;
+    });
+}
+
+bool EnumWindowsActivateQuark()
+{
+    // The application titles its window "QuarkXPress"; any case matches.
+    return ActivateFirstWindow([](AProcesses&, const CTopWindow& window) {
+        return window.title.Lower().Find("quarkxpress") != wxNOT_FOUND;
+    });
+}
+
+void OpenWithShell(const wxString& path)
+{
+    if (path.empty())
+        return;
+    AShellOpen::Instance()->Open(CPathMap::ToLocal(path), {});
+}
+
+bool FileExistsUtf8(const char* path)
+{
+    wxString local;
+    return FindLocalFile(path, local);
+}
+
+bool OpenFileWithShell(const char* path, const char* parameters)
+{
+    wxString local;
+    if (!FindLocalFile(path, local))
+        return false;
+    std::vector<wxString> args;
+    if (parameters && *parameters)
+        for (const wxString& a :
+             wxCmdLineParser::ConvertStringToArgs(wxString::FromUTF8(parameters), wxCMD_LINE_SPLIT_DOS))
+            args.push_back(a);
+    return AShellOpen::Instance()->Open(local, args);
+}
+
+bool OpenFileWithShellW(const char* path)
+{
+    return OpenFileWithShell(path, nullptr);
+}

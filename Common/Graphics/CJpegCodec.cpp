@@ -1,0 +1,220 @@
+#include "Common/Graphics/CJpegCodec.h"
+
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace
+{
+// Coefficient buffers of progressive files grow with the picture; a crafted
+// header must not make the library ask for more than this.
+const long kMaxJpegMemory = 512L * 1024 * 1024;
+
+// Pictures beyond this are refused rather than re-encoded for minutes.
+const uint64_t kMaxJpegPixels = uint64_t(256) * 1024 * 1024;
+
+// A file whose picture data ends early or is damaged is a damaged file, not
+// a picture to be completed in grey.
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+    {
+        switch (cinfo->err->msg_code)
+        {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+            cinfo->err->error_exit(cinfo);
+            break;
+        default:
+            cinfo->err->num_warnings++;
+            break;
+        }
+    }
+}
+
+jpeg_error_mgr* InstallErrors(KvJpegErrorMgr& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = JpegErrorExit;
+    err.pub.emit_message = EmitMessage;
+    return &err.pub;
+}
+
+FILE* Open(const wxString& path, const char* mode)
+{
+    return std::fopen(CPathMap::ToLocal(path).fn_str(), mode);
+}
+}
+
+int GetJpegColorContent(const wxString& path)
+{
+    FILE* volatile file = Open(path, "rb");
+    if (!file)
+        return -2;
+    jpeg_decompress_struct cinfo;
+    KvJpegErrorMgr err;
+    cinfo.err = InstallErrors(err);
+    if (setjmp(err.setjmpBuffer))
+    {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return -2;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    int result = -2;
+    switch (cinfo.out_color_space)
+    {
+    case JCS_GRAYSCALE:
+        result = 2;
+        break;
+    case JCS_CMYK:
+        result = 4;
+        break;
+    case JCS_RGB:
+        result = 3;
+        break;
+    default:
+        break;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return result;
+}
+
+bool ConvertCmykJpegToRgb(const wxString& source, wxString& target)
+{
+    target = CSystemPaths::NewTempFileName("CL");
+    FILE* volatile in = Open(source, "rb");
+    if (!in)
+        return false;
+    FILE* volatile out = nullptr;
+
+    jpeg_decompress_struct dinfo;
+    jpeg_compress_struct cinfo;
+    // Both objects share one error manager, so one recovery point serves.
+    KvJpegErrorMgr err;
+    dinfo.err = InstallErrors(err);
+    cinfo.err = &err.pub;
+    volatile bool compressorMade = false;
+    std::vector<JSAMPLE> cmykRow, rgbRow;
+
+    if (setjmp(err.setjmpBuffer))
+    {
+        if (compressorMade)
+            jpeg_destroy_compress(&cinfo);
+        jpeg_destroy_decompress(&dinfo);
+        if (out)
+            std::fclose(out);
+        std::fclose(in);
+        return false;
+    }
+    jpeg_create_decompress(&dinfo);
+    dinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    jpeg_stdio_src(&dinfo, in);
+    jpeg_read_header(&dinfo, TRUE);
+    if (dinfo.out_color_space != JCS_CMYK || target.empty() ||
+        uint64_t(dinfo.image_width) * dinfo.image_height > kMaxJpegPixels)
+    {
+        jpeg_destroy_decompress(&dinfo);
+        std::fclose(in);
+        return false;
+    }
+    out = Open(target, "wb");
+    if (!out)
+    {
+        jpeg_destroy_decompress(&dinfo);
+        std::fclose(in);
+        return false;
+    }
+
+    jpeg_create_compress(&cinfo);
+    compressorMade = true;
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = dinfo.image_width;
+    cinfo.image_height = dinfo.image_height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, JCS_RGB);
+    cinfo.optimize_coding = TRUE;
+    cinfo.density_unit = dinfo.density_unit;
+    cinfo.X_density = dinfo.X_density ? dinfo.X_density : 96;
+    cinfo.Y_density = dinfo.Y_density ? dinfo.Y_density : 96;
+    jpeg_set_quality(&cinfo, 100, TRUE);
+
+    jpeg_start_decompress(&dinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    cmykRow.resize(size_t(dinfo.output_width) * 4);
+    rgbRow.resize(size_t(dinfo.output_width) * 3);
+    while (dinfo.output_scanline < dinfo.output_height)
+    {
+        JSAMPROW inRow = cmykRow.data();
+        jpeg_read_scanlines(&dinfo, &inRow, 1);
+        // Adobe's CMYK JPEGs hold inverted inks, so the product is the colour.
+        for (size_t x = 0; x < dinfo.output_width; ++x)
+        {
+            const unsigned c = cmykRow[x * 4], m = cmykRow[x * 4 + 1], y = cmykRow[x * 4 + 2],
+                           k = cmykRow[x * 4 + 3];
+            rgbRow[x * 3] = JSAMPLE(c * k / 255);
+            rgbRow[x * 3 + 1] = JSAMPLE(m * k / 255);
+            rgbRow[x * 3 + 2] = JSAMPLE(y * k / 255);
+        }
+        JSAMPROW outRow = rgbRow.data();
+        jpeg_write_scanlines(&cinfo, &outRow, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    compressorMade = false;
+    const bool closed = std::fclose(out) == 0;
+    out = nullptr;
+    jpeg_finish_decompress(&dinfo);
+    jpeg_destroy_decompress(&dinfo);
+    std::fclose(in);
+    return closed;
+}
+
+bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned char* rgb)
+{
+    if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+        return false;
+    FILE* volatile out = Open(path, "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct cinfo;
+    KvJpegErrorMgr err;
+    cinfo.err = InstallErrors(err);
+    if (setjmp(err.setjmpBuffer))
+    {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(out);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb + size_t(cinfo.next_scanline) * size_t(width) * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}

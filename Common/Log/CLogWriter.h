@@ -1,0 +1,44 @@
+#pragma once
+/// The main log: one text file per weekday ("Kestrovan_Monday.txt") in the
+/// log folder, each entry a framed block of eight lines.
+#include "Common/Base/CSingleton.h"
+#include <wx/string.h>
+#include <cstdint>
+
+class CLogWriter : public CSingleton
+{
+public:
+    /// Creates the writer on the first call with its file in `folder` (a
+    /// Windows-style folder as the preferences hold it); later calls ignore
+    /// the argument. Returns the writer.
+    static CLogWriter* Instance(const wxString& folder);
+    /// The writer, or null before Instance(folder) and after Reset().
+    static CLogWriter* Get();
+    static void Reset();
+
+    virtual ~CLogWriter() = default;
+
+    /// Appends one entry; failures to write are silent.
+    void Write(const wxChar* message, int32_t optionalInt, wxString optionalString,
+               const wxChar* file, int32_t line, const char* function);
+
+    /// The log file as the program names it (Windows form).
+    const wxString& GetPath() const { return m_path; }
+    /// Where the file really lives on this machine.
+    wxString GetLocalPath() const;
+
+    /// The eight lines of one entry, each closed by a line feed.
+    static wxString ComposeEntry(const wxString& message, int32_t optionalInt,
+                                 const wxString& optionalString, const wxString& file,
+                                 int32_t line, const wxString& function);
+
+private:
+    explicit CLogWriter(const wxString& folder);
+    wxString m_path;
+};
+
+/// The shorthand every call site uses: message, -5, detail, source position.
+/// Entries made before the writer exists (at most 100) are written first
+/// when it is created.
+void KvLogEntry(const wxString& message, const wxString& detail, const char* file, int line);
+#define KVLOG(message, detail) KvLogEntry((message), (detail), __FILE__, __LINE__)

@@ -1,0 +1,211 @@
+#include "Common/Prefs/CUtilsLists.h"
+
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
+#include "Common/Base/ClientVersion.h"
+#include "Common/Files/ShellUtils.h"
+
+#include <wx/crt.h>
+#include <wx/stdpaths.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace
+{
+double LeadingDouble(const wxString& text)
+{
+    // As far as the text reads as a number, in the runtime's numeric locale,
+    // the one the size texts are written in.
+    return std::wcstod(text.wc_str(), nullptr);
+}
+}
+
+wxString TruncateDecimals(const wxString& text, int n)
+{
+    if (n == 0)
+    {
+        const double rounded = std::trunc(LeadingDouble(text) + 0.5);
+        if (!std::isfinite(rounded))
+            return "0";
+        // The low 32 bits, as an unsigned number.
+        double low = std::fmod(rounded, 4294967296.0);
+        if (low < 0)
+            low += 4294967296.0;
+        wxString out;
+        return ULongToString(out, static_cast<uint32_t>(low));
+    }
+    size_t separator = text.find(',');
+    if (separator == wxString::npos || separator == 0)
+        separator = text.find('.');
+    if (separator == wxString::npos)
+        return text;
+    const long length = static_cast<long>(separator) + n + 1;
+    return text.Left(length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+namespace
+{
+bool IsUnsignedNumber(const wxString& text)
+{
+    size_t i = text.StartsWith("+") || text.StartsWith("-") ? 1 : 0;
+    for (; i < text.length(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// An unsigned long of 32 bits read from a checked number: a value that does
+// not fit gives the largest one, a minus sign wraps around.
+uint32_t UnsignedValue(const wxString& number)
+{
+    const bool negative = number.StartsWith("-");
+    uint64_t value = 0;
+    for (wxUniChar c : number)
+    {
+        if (c < '0' || c > '9')
+            continue;
+        value = value * 10 + (c.GetValue() - '0');
+        if (value > std::numeric_limits<uint32_t>::max())
+            return std::numeric_limits<uint32_t>::max();
+    }
+    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
+}
+}
+
+uint32_t ParseUnsigned(const wxString& text)
+{
+    for (size_t length = text.length(); length > 0; --length)
+    {
+        const wxString part = text.Left(length);
+        if (IsUnsignedNumber(part))
+            return UnsignedValue(part);
+    }
+    return 0;
+}
+
+bool ContainsIntText(const std::vector<int32_t>& list, const wxString& text)
+{
+    const int32_t value = DbToInt(text);
+    for (int32_t entry : list)
+        if (entry == value)
+            return true;
+    return false;
+}
+
+void SplitCommaList(const wxString& text, std::vector<int32_t>& list)
+{
+    size_t start = 0;
+    while (start < text.length())
+    {
+        size_t comma = text.find(',', start);
+        if (comma == wxString::npos)
+            comma = text.length();
+        list.push_back(DbToInt(text.Mid(start, comma - start)));
+        start = comma + 1;
+    }
+}
+
+bool FindByNameFromEnd(CListColumn& column, const std::vector<CListColumn>& stored)
+{
+    if (stored.empty())
+        return false;
+    size_t low = 0;
+    size_t high = stored.size() - 1;
+    const auto take = [&column](const CListColumn& match) {
+        if (match.m_header != column.m_header)
+            return false;
+        column.m_shown = match.m_shown;
+        column.m_width = match.m_width;
+        return true;
+    };
+    while (low <= high)
+    {
+        if (take(stored[high]))
+            return true;
+        if (low != high && take(stored[low]))
+            return true;
+        if (high == 0)
+            break;
+        --high;
+        ++low;
+    }
+    return false;
+}
+
+namespace
+{
+int UnitCode(const wxString& unit)
+{
+    if (unit == "Inches")
+        return KV_UNIT_INCHES;
+    if (unit == "Millimeters")
+        return KV_UNIT_MILLIMETERS;
+    if (unit == "Centimeters")
+        return KV_UNIT_CENTIMETERS;
+    if (unit == "Picas")
+        return KV_UNIT_PICAS;
+    if (unit == "Points")
+        return KV_UNIT_POINTS;
+    return 0;
+}
+}
+
+wxString FormatComponentSizeText(const wxString& fileType, const wxString& width, const wxString& height)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString unit = prefs ? prefs->GetDepthUnits() : wxString();
+    const int decimals = prefs ? DbToInt(prefs->GetDecimalPos()) : 0;
+    const int code = UnitCode(unit);
+    const bool points = fileType == "eps" || fileType == "pdf";
+
+    const auto size = [&](const wxString& text) {
+        double value = LeadingDouble(text);
+        if (!points)
+            value = ToTwips(KV_UNIT_PIXELS, value);
+        else if (unit != "Points")
+            value = ToTwips(KV_UNIT_POINTS, value);
+        if (!(points && unit == "Points") && unit != "Twips")
+            value = FromTwips(value, code);
+        wxString written;
+        DoubleToString4(written, RoundToDecimalsFloat(value, decimals));
+        return TruncateDecimals(written, decimals);
+    };
+    return size(width) + " x " + size(height) + " " + unit;
+}
+
+wxString BuildVersionText()
+{
+    wxString major, minor, subMinor;
+    LongToString(major, kClientVersionMajor);
+    LongToString(minor, kClientVersionMinor);
+    LongToString(subMinor, kClientVersionSubMinor);
+    wxString text = major + "." + minor;
+    if (!subMinor.empty())
+        text << "." << subMinor;
+    // The compiler's build date, "Mmm dd yyyy" with the day padded by a blank.
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string built(__DATE__);
+    int month = 0;
+    while (month < 12 && built.compare(0, 3, months[month]) != 0)
+        ++month;
+    const int day = std::atoi(built.c_str() + 4);
+    const int year = std::atoi(built.c_str() + 7);
+    text << " 1." << wxString::Format("%02d%02d%02d", year % 100, month + 1, day);
+    return text;
+}
+
+bool JsflScriptExists()
+{
+    const wxString path = wxStandardPaths::Get().GetDataDir() + "/JSFL/Kestrovan.jsfl";
+    return FileExistsUtf8(path.utf8_str());
+}
+
+wxString EmptyText()
+{
+    return wxString();
+}

@@ -1,0 +1,182 @@
+// The preferences' settings rows in the database: the user's own settings
+// (read at start-up, written back at exit where they changed) and the
+// application-wide settings (read only).
+#include "Common/Prefs/CReadPrefs.h"
+
+#include "Common/Log/CLogWriter.h"
+#include "Common/Session/CUser.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/ListColumnSets.h"
+
+namespace
+{
+using Key = CReadPrefs::Key;
+
+// Application-wide settings, in the order the select names them.
+const Key kAppKeys[] = {
+    CReadPrefs::PrefsAppIsBlockRGB, CReadPrefs::PrefsAppIsRemoveLeadZero, CReadPrefs::PrefsAppIsDisableIgnorePG,
+    CReadPrefs::PrefsAppIsDisablePlugins, CReadPrefs::PrefsAppFinalStatus, CReadPrefs::PrefsAppEProofURL,
+    CReadPrefs::PrefsAppTimeLeftOn, CReadPrefs::PrefsIsGlobalMaxResultCheck, CReadPrefs::PrefsGlobalMaxResults,
+    CReadPrefs::PrefsIsSearchOnEarliestDate, CReadPrefs::PrefsProofHeader1, CReadPrefs::PrefsProofHeader2,
+    CReadPrefs::PrefsProofHeader3, CReadPrefs::PrefsAppSupressWarnOnCreateOut,
+    CReadPrefs::CRPrefsIsSupportEpsFormatCheck, CReadPrefs::CRPrefsIsSupportPdfFormatCheck,
+    CReadPrefs::PrefsAppShowComplexity, CReadPrefs::PrefsAppShowOrderTaker, CReadPrefs::PrefsAppShowManuScript,
+    CReadPrefs::PrefsAppShowSalesTeam, CReadPrefs::PrefsDisableIccProfile, CReadPrefs::PrefsAppShowSortText,
+    CReadPrefs::PrefsAppShowBleed, CReadPrefs::PrefsAppShowExternal, CReadPrefs::PrefsAppIsChkCRCOnPGLevel,
+    CReadPrefs::PrefsAppShowTimeStatusChange, CReadPrefs::PrefsAppShowCustomerAlias,
+    CReadPrefs::PrefsEnableInternetAd, CReadPrefs::PrefsAppProofFromUser, CReadPrefs::PrefsEnableCustApproval,
+    CReadPrefs::PrefsEnableScheduleExplosion, CReadPrefs::PrefsAppShowPayor, CReadPrefs::PrefsSearchOnAllCustomer,
+    CReadPrefs::PrefsAppShowPriority, CReadPrefs::PrefsEmbedCustomerCredentials,
+    CReadPrefs::PrefsIsPickupWChangeCheck, CReadPrefs::PrefsIsPWCSalesRepCheck,
+    CReadPrefs::PrefsIsPWCOrderTakerCheck, CReadPrefs::PrefsIsPWCCustomerCheck, CReadPrefs::PrefsAutoPickup,
+    CReadPrefs::PrefsAppIsSuppressAdLock, CReadPrefs::PrefsAddDblTruckGutterToSize,
+    CReadPrefs::PrefsAppUnitForEmail};
+
+bool Differs(const CReadPrefs& live, const CReadPrefs& snapshot, Key key)
+{
+    switch (CReadPrefs::Info(key).kind)
+    {
+    case CReadPrefs::Kind::Integer:
+        return live.Int(key) != snapshot.Int(key);
+    case CReadPrefs::Kind::Flag:
+        return live.Flag(key) != snapshot.Flag(key);
+    case CReadPrefs::Kind::Text:
+        break;
+    }
+    return live.Text(key) != snapshot.Text(key);
+}
+
+bool SameLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot)
+{
+    if (live.size() != snapshot.size())
+        return false;
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        if (live[i].m_header != snapshot[i].m_header || live[i].m_shown != snapshot[i].m_shown ||
+            live[i].m_width != snapshot[i].m_width)
+            return false;
+    }
+    return true;
+}
+
+// Writes every column of a changed layout again; these results are not
+// counted, the layout is rewritten whole at the next exit anyway.
+void WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot, const char* tag)
+{
+    if (SameLayout(live, snapshot))
+        return;
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
+        CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(live[i], static_cast<int32_t>(i)),
+                                      live[i].m_header);
+        statement << " and VarValue like '%" << tag << "%' ";
+        RunWriteQuery(statement);
+    }
+}
+}
+
+void CReadPrefs::BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key)
+{
+    wxString userId;
+    LongToString(userId, LoggedInUserId.load());
+    statement << SqlEscape(value) << "' WHERE UserID =" << userId << " AND ProgramID=" << "161"
+              << " AND VarName='" << SqlEscape(key) << "'";
+}
+
+void CReadPrefs::LoadUserSettings()
+{
+    wxString userId;
+    LongToString(userId, LoggedInUserId.load());
+    LoadPrintColumnHeaders();
+    LoadInternetColumnHeaders();
+    FillAllAdsColumnSet();
+
+    // After a failed read the defaults stay in memory only: inserting them
+    // would add second rows beside the user's real ones, and writing back
+    // would overwrite those with values the user never chose.
+    m_userSettingsRead = FetchPrefsData(
+        "Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE ProgramID = 161 AND UserID ='" + userId +
+        "'");
+    if (!m_userSettingsRead)
+        KVLOG("User settings not read; defaults in use and not written back this run", userId);
+
+    UpdateSelectedVersions();
+    SetColumnSnapshot(SnapshotColumnSets);
+    TakeSnapshot();
+    LoadAppSettings();
+}
+
+void CReadPrefs::LoadAppSettings()
+{
+    wxString names;
+    for (Key key : kAppKeys)
+    {
+        if (!names.empty())
+            names << "','";
+        names << Info(key).key;
+    }
+    std::vector<wxString> rowNames;
+    std::vector<wxString> rowValues;
+    AppendTwoColumnQuery(FillSqlTemplate("Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE "
+                                         "ProgramID = 163 and VarName in ('^1')",
+                                         {names}),
+                         rowNames, rowValues);
+
+    bool globalLimitRead = false;
+    for (size_t i = 0; i < rowNames.size() && i < rowValues.size(); ++i)
+    {
+        const int key = FindKey(rowNames[i], Source::AppWide);
+        if (key < 0)
+            continue;
+        SetFromStored(static_cast<Key>(key), rowValues[i]);
+        if (key == PrefsGlobalMaxResults)
+            globalLimitRead = true;
+    }
+
+    // Worked out once all rows are in, so that the order of the rows can't
+    // change the limit.
+    if (globalLimitRead)
+    {
+        const wxString global = GetPrefsGlobalMaxResults();
+        EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
+    }
+}
+
+bool CReadPrefs::SaveChangedUserSettings()
+{
+    const CReadPrefs* snapshot = Snapshot();
+    if (!snapshot || !m_userSettingsRead)
+        return true;
+
+    const CUser* user = CUser::Get();
+    const bool internetAds = user && user->CanAccessInternetAds();
+    wxString failed;
+    for (int k = 0; k < KeyCount; ++k)
+    {
+        const Key key = static_cast<Key>(k);
+        // SavedDefaultSearchName is kept by the saved searches themselves.
+        if (Info(key).source != Source::PerUser || key == SavedDefaultSearchName)
+            continue;
+        if (key == PrefsIsSearchInternetAd && !internetAds)
+            continue;
+        if (!Differs(*this, *snapshot, key))
+            continue;
+        wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
+        BuildUpdateSuffix(statement, Text(key), Info(key).key);
+        if (!RunWriteQuery(statement))
+            failed << Info(key).key << " ";
+    }
+
+    WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
+    WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
+
+    if (failed.empty())
+        return true;
+    KVLOG("User settings not written", failed.Trim());
+    return false;
+}

@@ -1,0 +1,315 @@
+#include "Common/Session/CUtilsDb.h"
+
+#include "Common/Text/NumberText.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/CUser.h"
+#include "Common/Db/CUtilsSql.h"
+#include "Common/Base/ClientVersion.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/Base/Prompt.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "platform/PathMap.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/translation.h>
+
+namespace
+{
+bool IsNonZero(const wxString& value)
+{
+    return !value.empty() && value != "0";
+}
+
+// The ids as checked integers; false when any of them is not one.
+bool CheckedIds(const std::vector<wxString>& ids, std::vector<wxString>& checked)
+{
+    for (const wxString& id : ids)
+    {
+        wxString number;
+        if (!SqlCheckedInt(id, number))
+            return false;
+        checked.push_back(number);
+    }
+    return true;
+}
+
+const char* const kCameraReadyAd =
+    "select count(*) As COL from KV_GRAPHICASADINFO where ISPREPRINT = ^2 AND ISCAMERAREADY = 1 And AdinfoId = "
+    "(SELECT ID  FROM AOADINFO where Adnumber = '^1')";
+const char* const kCameraReadyPreprint =
+    "select count(*) AS COL from KV_GRAPHICASADINFO where ISPREPRINT = ^2 AND ISCAMERAREADY = 1 And AdinfoId = "
+    "(SELECT ID  FROM AOPREPRINTINFO where preprintnumber = '^1')";
+
+wxString CameraReadyByNumberSql(const wxString& number, int preprint)
+{
+    return FillSqlTemplate(preprint == 0 ? kCameraReadyAd : kCameraReadyPreprint,
+                           {SqlEscape(number), SqlInt(preprint)});
+}
+
+// Appends `prefix` and the id when one is given; false for an id that is
+// not an integer.
+bool AppendIdCondition(wxString& sql, const char* prefix, const wxString& id)
+{
+    if (id.empty())
+        return true;
+    wxString number;
+    if (!SqlCheckedInt(id, number))
+        return false;
+    sql << prefix << number;
+    return true;
+}
+
+bool FindFirstStored(const char* select, const wxString& inList, wxString& number)
+{
+    std::vector<wxString> found;
+    if (!RunListQuery(FillSqlTemplate(select, {inList}), found) || found.empty())
+        return false;
+    number = found.front();
+    return true;
+}
+}
+
+bool CheckDatabaseVersion()
+{
+    wxString major, minor, subMinor;
+    LongToString(major, kClientVersionMajor);
+    LongToString(minor, kClientVersionMinor);
+    LongToString(subMinor, kClientVersionSubMinor);
+    wxString value = "0";
+    const bool ok = RunScalarQuery(FillSqlTemplate("select id as COL from KV_VERSIONS where MAJORVERSION = ^1 and "
+                                                   "MINORVERSION = ^2 and MINORMINORVERSION = ^3 ",
+                                                   {major, minor, subMinor}),
+                                   value);
+    return ok && IsNonZero(value);
+}
+
+int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId)
+{
+    // Without a readable group id the group's setting can't be asked: the
+    // component goes to preflight as when the setting is missing.
+    wxString value;
+    wxString group;
+    if (SqlCheckedInt(groupId, group))
+        RunScalarQuery(FillSqlTemplate("SELECT CAST(VARVALUE AS INT) as COL FROM SHAPPSETTINGS S       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tINNER JOIN KV_PRODGROUPSHAPPSETTINGS M      "
+                                       "\t\t\t\t\t\t\t\t\t\t\tON S.ID = M.SHAPPSETTINGID       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tAND M.PRODUCTIONGROUPID = ^1       "
+                                       "\t\t\t\t\t\t\t\t\t\t\tAND S.VARNAME = 'PrefsIsAutoAfterManualImport'",
+                                       {group}),
+                       value);
+    if (value == "0")
+        return 0;
+
+    int32_t mode = 1;
+    const CUser* user = CUser::Get();
+    if (user && user->HasRight9() &&
+        AskYesNo(wxGetTranslation("Do you want to skip component's Preflight?"), wxGetTranslation("Skip Preflight"),
+                 wxYES_NO | wxICON_QUESTION | kPromptStayOnTop))
+        mode = 6;
+    int32_t result = 0;
+    DoComponentPreflight(result, componentId, programId, mode, "Preflight on Import");
+    return result;
+}
+
+bool AnyPreflightRunning(const std::vector<wxString>& componentIds)
+{
+    std::vector<wxString> ids;
+    if (componentIds.empty() || !CheckedIds(componentIds, ids))
+        return false;
+    wxString count;
+    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId IN(^1) "
+                                   "and PREFLIGHTSTATUS in(1,2)",
+                                   {JoinForInList(ids)}),
+                   count);
+    return IsNonZero(count);
+}
+
+bool AllPreflightsFinished(const std::vector<wxString>& componentIds)
+{
+    std::vector<wxString> ids;
+    if (componentIds.empty() || !CheckedIds(componentIds, ids))
+        return false;
+    wxString count;
+    if (!RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId "
+                                        "IN(^1) and PREFLIGHTSTATUS = 4",
+                                        {JoinForInList(ids)}),
+                        count))
+        return false;
+    return DbToInt(count) == static_cast<int32_t>(ids.size());
+}
+
+bool ConfirmPreflightAgain(const wxString& componentId)
+{
+    wxString id;
+    if (!SqlCheckedInt(componentId, id))
+        return true;
+    const char* const sql =
+        IsOracleDialect
+            ? "SELECT U.UserFName||' '|| U.UserMName||' '||U.UserLName AS COL1,TO_CHAR(C.STOPTIMESTAMP, "
+              "'yyyy-mm-dd hh24:mi:ss') as COL2 from KV_COMPPREFLIGHTDETAIL C,UsrUsers U where U.UserId = C.UserId "
+              "and ComponentId = ^1 and PREFLIGHTSTATUS = 3"
+            : "SELECT   COALESCE(UserFName,'')  +' ' + COALESCE(UserMName, '') +' ' + COALESCE(UserLName,'')  AS "
+              "COL1,Convert(varchar(20), C.STOPTIMESTAMP, 120) as COL2 from KV_COMPPREFLIGHTDETAIL C,UsrUsers U "
+              "where U.UserId = C.UserId and ComponentId = ^1 and PREFLIGHTSTATUS = 3";
+    wxString userName, stopTime;
+    RunTextAndDateQuery(FillSqlTemplate(sql, {id}), userName, stopTime);
+    if (userName.empty())
+        return true;
+    const wxString message = wxGetTranslation("This component is already preflighted successfully by : ") +
+                              userName + wxGetTranslation(" on Dated : ") + stopTime + "\n" +
+                              wxGetTranslation("Do you want to sent it again for preflight ?");
+    const wxString caption =
+        wxGetTranslation("Warning") + "(" + wxGetTranslation("Component ID") + " : " + componentId + ")";
+    return AskYesNo(message, caption, wxYES_NO | wxICON_QUESTION);
+}
+
+wxString FindPreflightResultFiles(const wxString& base)
+{
+    const size_t cut = base.find_last_of("\\/");
+    const wxString folder = cut == wxString::npos ? wxString() : base.substr(0, cut + 1);
+    const wxString name = cut == wxString::npos ? base : base.substr(cut + 1);
+    wxDir dir(CPathMap::ToLocal(folder.empty() ? wxString(".") : folder));
+    if (!dir.IsOpened())
+        return wxString();
+
+    wxString newest;
+    time_t newestTime = 0;
+    for (const char* outcome : {"_Success.*", "_Fail.*"})
+    {
+        wxString file;
+        for (bool more = dir.GetFirst(&file, name + outcome, wxDIR_FILES | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&file))
+        {
+            const wxString path = folder + file;
+            bool report = false;
+            for (const char* kind : {"pdf", "xml", "html", "log", "txt", "htm"})
+                report = report || path.find(kind) != wxString::npos;
+            if (!report)
+                continue;
+            const time_t modified = wxFileModificationTime(CPathMap::ToLocal(path));
+            if (newest.empty() || modified > newestTime)
+            {
+                newest = path;
+                newestTime = modified;
+            }
+        }
+    }
+    return newest;
+}
+
+bool CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId)
+{
+    wxString sql = CameraReadyByNumberSql(number, preprint);
+    if (!AppendIdCondition(sql, "and GraphicAdLogoId <> ", leaveOutId))
+        return false;
+    wxString count;
+    RunScalarQuery(sql, count);
+    return IsNonZero(count);
+}
+
+bool CountCameraReadyComponents(const wxString& number, int preprint, int internet, const wxString& componentId)
+{
+    wxString sql;
+    if (internet)
+    {
+        // An internet ad's number is its campaign number and unit joined by "-".
+        const size_t dash = number.rfind('-');
+        const wxString campaign = dash == wxString::npos ? wxString() : number.substr(0, dash);
+        wxString unit;
+        if (!SqlCheckedInt(dash == wxString::npos ? number : number.substr(dash + 1), unit))
+            return false;
+        sql = FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE ISCAMERAREADY = 1 AND "
+                              "CAMPAIGNID = (SELECT ID  FROM AOINCAMPAIGN WHERE CAMPAIGNNUMBER = '^1') AND "
+                              "CAMPAIGNUNIT = ^2 ",
+                              {SqlEscape(campaign), unit});
+    }
+    else
+    {
+        sql = CameraReadyByNumberSql(number, preprint);
+    }
+    if (!AppendIdCondition(sql, "AND GRAPHICADLOGOID = ", componentId))
+        return false;
+    wxString count;
+    RunScalarQuery(sql, count);
+    return IsNonZero(count);
+}
+
+bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
+                             wxString& graphicType)
+{
+    wxString checksumText;
+    wxString sql = "Select G.GRAPHICADLOGOID as COL1,G.ExternalName as COL2, G.Description as COL3, G.GraphicType "
+                   "as COL4, G.AssignedProductionGroup AS COL5 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
+                   ULongToString(checksumText, checksum);
+    if (restrict && !AppendIdCondition(sql, " AND ASSIGNEDPRODUCTIONGROUP = ", group))
+        return false;
+    wxString name, description, type, id, rowGroup;
+    RunComponentListQuery(sql, name, description, type, id, rowGroup);
+    if (id.empty())
+        return false;
+    componentId = id;
+    group = rowGroup;
+    graphicType = type;
+    return true;
+}
+
+bool FindStoredAdNumber(wxString& number, unsigned char& preprint, int kind)
+{
+    // Numbers are stored with a "-01" style suffix, some zero-padded to 13 characters.
+    const size_t dash = number.find('-');
+    const wxString after = dash == wxString::npos ? wxString() : number.substr(dash + 1);
+    const wxString suffix = after.empty() || after == "0" ? wxString("-01") : "-" + after;
+    const wxString candidate = (dash == wxString::npos ? number : number.substr(0, dash)) + suffix;
+    wxString inList = SqlEscape(candidate);
+    if (candidate.length() < 13)
+        inList << "','" << SqlEscape(wxString(13 - candidate.length(), '0') + candidate);
+
+    wxString stored;
+    if ((kind == 0 || kind == 2) && FindFirstStored("SELECT ADNUMBER as COL FROM AOADINFO WHERE  ADNUMBER IN ('^1')", inList, stored))
+    {
+        number = stored;
+        preprint = 0;
+        return true;
+    }
+    if ((kind == 1 || kind == 2) &&
+        FindFirstStored("SELECT PREPRINTNUMBER as COL FROM AOPREPRINTINFO WHERE  PREPRINTNUMBER IN ('^1')", inList,
+                        stored))
+    {
+        number = stored;
+        preprint = 1;
+        return true;
+    }
+    return false;
+}
+
+bool AllComponentFilesPresent(std::vector<CComponentRow> selection)
+{
+    for (CComponentRow& row : selection)
+    {
+        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+        row.productionGroupName = groupName ? *groupName : wxString();
+        wxString fullSize;
+        CReadPrefs::Instance()->GetGroupFolderPath(row.productionGroupName, row.id, &fullSize);
+
+        const wxString local = CPathMap::ToLocal(fullSize);
+        if (!wxDirExists(local))
+            return false;
+        wxDir dir(local);
+        if (!dir.IsOpened())
+            return false;
+        bool found = false;
+        wxString entry;
+        for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_DEFAULT); more && !found; more = dir.GetNext(&entry))
+            found = entry.BeforeFirst('.') == row.id;
+        if (!found)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,164 @@
+#include "Common/Session/ComponentFolders.h"
+
+#include "Common/Text/NumberText.h"
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "platform/PathMap.h"
+
+#include <wx/filefn.h>
+
+#include <algorithm>
+
+namespace
+{
+struct FolderPattern
+{
+    bool groupFolder = false;
+    bool twoDigitFolder = false;
+};
+
+FolderPattern PatternOf(const wxString& pattern)
+{
+    if (pattern == "{Root path}\\{Production Group}\\{Id}")
+        return {true, false};
+    if (pattern == "{Root path}\\{Production Group}\\{Group by last two digit}\\{Id}")
+        return {true, true};
+    if (pattern == "{Root path}\\{Group by last two digit}\\{Id}")
+        return {false, true};
+    return {};
+}
+
+const CCompGroupPrefs* FindByName(const wxString& groupName)
+{
+    for (const CCompGroupPrefs& record : CompGroupPrefsList)
+        if (record.m_groupName == groupName)
+            return &record;
+    return nullptr;
+}
+
+const CCompGroupPrefs* FindById(const wxString& groupId)
+{
+    for (const CCompGroupPrefs& record : CompGroupPrefsList)
+        if (record.m_groupId == groupId)
+            return &record;
+    return nullptr;
+}
+
+bool ListHolds(const wxString& commaList, int32_t id)
+{
+    std::vector<int32_t> ids;
+    SplitCommaList(commaList, ids);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Components are spread over a hundred folders by the last two digits of their id.
+wxString TwoDigitFolder(const wxString& componentId)
+{
+    return wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100));
+}
+
+void CreateFolder(const wxString& windowsPath)
+{
+    const wxString local = CPathMap::ToLocal(windowsPath);
+    if (!wxDirExists(local))
+        wxMkdir(local, 0777);
+}
+}
+
+wxString GetGroupFileServerPath(const wxString& groupName)
+{
+    const CCompGroupPrefs* record = FindByName(groupName);
+    return record ? record->m_compFileServPath : wxString();
+}
+
+bool GroupHasFileType(const wxString& groupName, const wxString& fileType)
+{
+    for (const CCompGroupPrefs& record : CompGroupPrefsList)
+        if (record.m_groupName == groupName && record.m_fileTypesName.find(fileType) != wxString::npos)
+            return true;
+    return false;
+}
+
+bool IsTemplateTypeForGroup(const wxString& groupId, int32_t id)
+{
+    const CCompGroupPrefs* record = FindById(groupId);
+    return record && ListHolds(record->m_templateType, id);
+}
+
+bool IsAssetTypeForGroup(const wxString& groupId, int32_t id)
+{
+    const CCompGroupPrefs* record = FindById(groupId);
+    return record && ListHolds(record->m_assetType, id);
+}
+
+wxString BuildComponentFilePath(const wxString& groupName, const wxString& componentId, wxString* originalPath,
+                                wxString* lowResPath, wxString* highResPath)
+{
+    const CCompGroupPrefs* record = FindByName(groupName);
+    wxString path = record ? record->m_compFileServPath : wxString();
+    const FolderPattern pattern = PatternOf(record ? record->m_compFolderStruct : wxString());
+
+    path << "\\";
+    if (pattern.groupFolder)
+    {
+        path << groupName << "\\";
+        CreateFolder(path);
+    }
+    if (pattern.twoDigitFolder)
+    {
+        path << TwoDigitFolder(componentId) << "\\";
+        CreateFolder(path);
+    }
+    path << componentId << "\\";
+    CreateFolder(path);
+
+    const wxString original = path + "Original\\";
+    const wxString lowRes = path + "LowRes\\";
+    const wxString highRes = path + "HighRes\\";
+    CreateFolder(original);
+    CreateFolder(lowRes);
+    CreateFolder(highRes);
+    if (originalPath)
+        *originalPath = original;
+    if (lowResPath)
+        *lowResPath = lowRes;
+    if (highResPath)
+        *highResPath = highRes;
+    return path;
+}
+
+void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& componentId, wxString* fullSizePath,
+                                    wxString* lowResPath, wxString* highResPath) const
+{
+    // The archive roots are production settings of the group; without
+    // component preferences for the name the user's first group stands in.
+    const CCompGroupPrefs* record = FindByName(groupName);
+    const FolderPattern pattern = PatternOf(record ? record->m_compFolderStruct : wxString());
+    size_t position = 0;
+    if (record)
+    {
+        const std::vector<wxString>& names = CKvProdGroupUsersTbl::Instance()->GetGroupNames();
+        const auto found = std::find(names.begin(), names.end(), groupName);
+        if (found != names.end())
+            position = static_cast<size_t>(found - names.begin());
+    }
+    const CProdGroupPrefs settings =
+        position < ProdGroupSettingsList.size() ? ProdGroupSettingsList[position] : CProdGroupPrefs();
+
+    wxString tail;
+    if (pattern.groupFolder)
+        tail << groupName << "\\";
+    if (pattern.twoDigitFolder)
+        tail << TwoDigitFolder(componentId) << "\\";
+    tail << componentId << "\\";
+
+    if (fullSizePath)
+        *fullSizePath = settings.Get(CProdGroupPrefs::PrefsCompOrigFolderArchPath) + "\\" + tail;
+    if (lowResPath)
+        *lowResPath = settings.Get(CProdGroupPrefs::PrefsCompLowResArchPath) + "\\" + tail;
+    if (highResPath)
+        *highResPath = settings.Get(CProdGroupPrefs::PrefsCompHighResFolderArchPath) + "\\" + tail;
+}

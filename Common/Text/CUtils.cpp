@@ -1,0 +1,516 @@
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/tokenzr.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------------------
+// Numbers and units
+// ---------------------------------------------------------------------------
+
+namespace
+{
+// Numbers in SQL, files and size texts always use the full stop, whatever the
+// user's locale says; the buffer holds any double in fixed notation.
+wxString FixedText(double value, int decimals)
+{
+    std::array<char, 400> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::fixed, decimals);
+    return wxString::FromAscii(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
+}
+}
+
+wxString& LongToString(wxString& out, int32_t value)
+{
+    out = wxString::Format("%ld", static_cast<long>(value));
+    return out;
+}
+
+wxString& ULongToString(wxString& out, uint32_t value)
+{
+    out = wxString::Format("%lu", static_cast<unsigned long>(value));
+    return out;
+}
+
+wxString& DoubleToString8(wxString& out, double value)
+{
+    out = FixedText(static_cast<float>(value), 8);
+    return out;
+}
+
+wxString& DoubleToString8Raw(wxString& out, double value)
+{
+    out = FixedText(value, 8);
+    return out;
+}
+
+wxString& DoubleToString4(wxString& out, double value)
+{
+    out = FixedText(static_cast<float>(value), 4);
+    return out;
+}
+
+double RoundToDecimalsFloat(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    const double m = std::trunc(std::pow(10.0, decimals));
+    // The sum is narrowed before the floor: 1.005 at 2 decimals gives 1.01.
+    const float s = static_cast<float>(m * value + 0.5);
+    const float f = static_cast<float>(std::floor(s));
+    return static_cast<double>(f / static_cast<float>(m));
+}
+
+double ToTwips(int unit, double value)
+{
+    switch (unit)
+    {
+    case KV_UNIT_CENTIMETERS: return value / 2.54 * 1440;
+    case KV_UNIT_INCHES: return value * 1440;
+    case KV_UNIT_POINTS: return value / 72 * 1440;
+    case KV_UNIT_PICAS: return value / 6 * 1440;
+    case KV_UNIT_MILLIMETERS: return value / 25.4 * 1440;
+    case KV_UNIT_PIXELS: return value * 15;
+    default: return 0;
+    }
+}
+
+double FromTwips(double twips, int unit)
+{
+    switch (unit)
+    {
+    case KV_UNIT_CENTIMETERS: return twips * 2.54 / 1440;
+    case KV_UNIT_INCHES: return twips / 1440;
+    case KV_UNIT_POINTS: return twips * 72 / 1440;
+    case KV_UNIT_PICAS: return twips * 6 / 1440;
+    case KV_UNIT_MILLIMETERS: return twips * 25.4 / 1440;
+    default: return twips;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checksums, base64 and UTF conversions
+// ---------------------------------------------------------------------------
+
+namespace
+{
+std::array<uint32_t, 256> MakeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n)
+    {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+const std::array<uint32_t, 256>& CrcTable()
+{
+    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    return table;
+}
+}
+
+uint32_t ComputeFileCrc32(wxString path)
+{
+    const std::array<uint32_t, 256>& table = CrcTable();
+    uint32_t crc = 0xFFFFFFFFu;
+    FILE* f = std::fopen(CPathMap::ToLocal(path).utf8_str(), "rb");
+    if (!f)
+        return ~crc;
+    std::array<unsigned char, 10000> block;
+    size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
+    {
+        for (size_t i = 0; i < got; ++i)
+            crc = (crc >> 8) ^ table[(crc ^ block[i]) & 0xFF];
+    }
+    std::fclose(f);
+    return ~crc;
+}
+
+namespace
+{
+int Base64Index(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+}
+
+unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4])
+{
+    uint32_t acc = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const int index = Base64Index(in[i]);
+        if (index >= 0)
+            acc = (acc << 6) + static_cast<uint32_t>(index);
+        else if (in[i] == '=')
+            acc <<= 6;
+    }
+    out[0] = static_cast<unsigned char>((acc >> 16) & 0xFF);
+    out[1] = static_cast<unsigned char>((acc >> 8) & 0xFF);
+    out[2] = static_cast<unsigned char>(acc & 0xFF);
+    return out;
+}
+
+size_t Base64Decode(const char* text, unsigned char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!text)
+        return 0;
+    size_t n = 0;
+    while (text[n] != '\0' && text[n] != '=')
+        ++n;
+    size_t pad = 0;
+    if (text[n] == '=')
+        pad = text[n + 1] == '=' ? 2 : 1;
+    const size_t groups = (n + pad) / 4;
+    if (groups == 0)
+        return 0;
+    const size_t size = groups * 3 - pad;
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size + 4));
+    if (!buffer)
+        return 0;
+    *out = buffer;
+    for (size_t g = 0; g + 1 < groups; ++g)
+        Base64DecodeQuantum(buffer + g * 3, text + g * 4);
+    unsigned char last[3];
+    Base64DecodeQuantum(last, text + (groups - 1) * 4);
+    std::memcpy(buffer + (groups - 1) * 3, last, 3 - pad);
+    buffer[size] = 0;
+    return size;
+}
+
+size_t ConvertUtf16ToUtf8(const unsigned char* src, size_t srcBytes, unsigned char* dst,
+                          size_t dstBytes, bool swap)
+{
+    if (!src || !dst)
+        return 0;
+    const size_t units = srcBytes / 2;
+    auto unitAt = [&](size_t i) -> uint32_t {
+        const unsigned char lo = src[2 * i], hi = src[2 * i + 1];
+        return swap ? (uint32_t(lo) << 8) | hi : (uint32_t(hi) << 8) | lo;
+    };
+    size_t written = 0;
+    size_t i = 0;
+    while (i < units && written < dstBytes)
+    {
+        uint32_t cp = unitAt(i);
+        size_t used = 1;
+        if (cp >= 0xD800 && cp <= 0xDBFF)
+        {
+            if (i + 1 >= units)
+                break;
+            const uint32_t w = unitAt(i + 1);
+            if (w >= 0xDC00 && w <= 0xDFFF)
+            {
+                cp = ((cp - 0xD800) << 10) + (w - 0xDC00) + 0x10000;
+                used = 2;
+            }
+        }
+        unsigned char seq[4];
+        size_t len;
+        if (cp < 0x80)
+        {
+            seq[0] = static_cast<unsigned char>(cp);
+            len = 1;
+        }
+        else if (cp < 0x800)
+        {
+            seq[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+            seq[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            len = 2;
+        }
+        else if (cp < 0x10000)
+        {
+            seq[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+            seq[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+            seq[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            len = 3;
+        }
+        else
+        {
+            seq[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
+            seq[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+            seq[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+            seq[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+            len = 4;
+        }
+        if (written + len > dstBytes)
+            break;
+        std::memcpy(dst + written, seq, len);
+        written += len;
+        i += used;
+    }
+    return written;
+}
+
+bool IsLegalUtf8Sequence(const unsigned char* bytes, int length)
+{
+    if (!bytes || length < 1 || length > 4)
+        return false;
+    const unsigned char b0 = bytes[0];
+    auto cont = [&](int k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return bytes[k] >= lo && bytes[k] <= hi;
+    };
+    switch (length)
+    {
+    case 1:
+        return b0 < 0x80;
+    case 2:
+        return b0 >= 0xC2 && b0 <= 0xDF && cont(1);
+    case 3:
+        if (b0 == 0xE0)
+            return cont(1, 0xA0) && cont(2);
+        if (b0 == 0xED)
+            return cont(1, 0x80, 0x9F) && cont(2);
+        return b0 >= 0xE1 && b0 <= 0xEF && cont(1) && cont(2);
+    default:
+        if (b0 == 0xF0)
+            return cont(1, 0x90) && cont(2) && cont(3);
+        if (b0 == 0xF4)
+            return cont(1, 0x80, 0x8F) && cont(2) && cont(3);
+        return b0 >= 0xF1 && b0 <= 0xF3 && cont(1) && cont(2) && cont(3);
+    }
+}
+
+size_t ConvertUtf8ToUtf16(const unsigned char* src, size_t srcBytes, uint16_t* dst,
+                          size_t dstBytes)
+{
+    static const uint32_t kOffsets[4] = {0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u};
+    if (!src || !dst)
+        return 0;
+    const size_t capacity = dstBytes / 2;
+    size_t written = 0;
+    size_t pos = 0;
+    while (pos < srcBytes)
+    {
+        const unsigned char b0 = src[pos];
+        const size_t t = b0 < 0xC0 ? 0 : b0 < 0xE0 ? 1 : b0 < 0xF0 ? 2 : b0 < 0xF8 ? 3 : b0 < 0xFC ? 4 : 5;
+        if (pos + t >= srcBytes)
+            break;
+        if (!IsLegalUtf8Sequence(src + pos, static_cast<int>(t + 1)))
+            break;
+        uint32_t cp = 0;
+        for (size_t k = 0; k <= t; ++k)
+        {
+            cp += src[pos + k];
+            if (k < t)
+                cp <<= 6;
+        }
+        cp -= kOffsets[t];
+        if (written >= capacity)
+            break;
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            dst[written++] = 0xFFFD;
+        else if (cp > 0xFFFF)
+        {
+            if (written + 2 > capacity)
+                break;
+            cp -= 0x10000;
+            dst[written++] = static_cast<uint16_t>(0xD800 + (cp >> 10));
+            dst[written++] = static_cast<uint16_t>(0xDC00 + (cp & 0x3FF));
+        }
+        else
+            dst[written++] = static_cast<uint16_t>(cp);
+        pos += t + 1;
+    }
+    return written;
+}
+
+char* GetTempDirUtf8(char* buffer, size_t size)
+{
+    if (!buffer)
+        return nullptr;
+    const std::string utf8 = (CSystemPaths::TempFolder() + "/").utf8_string();
+    // Too small a buffer gives no path rather than a cut one.
+    if (utf8.length() + 1 > size)
+        return nullptr;
+    std::memcpy(buffer, utf8.data(), utf8.length());
+    buffer[utf8.length()] = '\0';
+    return buffer;
+}
+
+std::string& AssignUtf8Text(const wxString& text, std::string& narrow)
+{
+    narrow = text.utf8_string();
+    return narrow;
+}
+
+// ---------------------------------------------------------------------------
+// Text and file utilities
+// ---------------------------------------------------------------------------
+
+namespace
+{
+bool IsRfc822Special(signed char c)
+{
+    return c != '\0' && std::strchr("()<>@,;:\\\"[]", c) != nullptr;
+}
+}
+
+bool IsValidEmailAddress(const char* address)
+{
+    if (!address || *address == '\0')
+        return false;
+    // Bytes are signed here on purpose: anything from 0x80 on is below the blank.
+    const signed char* const start = reinterpret_cast<const signed char*>(address);
+    const signed char* c = start;
+    for (; *c != '\0'; ++c)
+    {
+        if (*c == '"' && (c == start || c[-1] == '.' || c[-1] == '"'))
+        {
+            while (*++c != '\0')
+            {
+                if (*c == '"')
+                    break;
+                if (*c == '\\' && *++c == ' ')
+                    continue;
+                if (*c < ' ' || *c >= 127)
+                    return false;
+            }
+            if (*c++ == '\0')
+                return false;
+            if (*c == '@')
+                break;
+            if (*c != '.')
+                return false;
+            continue;
+        }
+        if (*c == '@')
+            break;
+        if (*c <= ' ' || *c >= 127 || IsRfc822Special(*c))
+            return false;
+    }
+    if (*c != '@' || c == start || c[-1] == '.')
+        return false;
+    const signed char* const domain = ++c;
+    if (*domain == '\0')
+        return false;
+    int dots = 0;
+    for (; *c != '\0'; ++c)
+    {
+        if (*c == '.')
+        {
+            if (c == domain || c[-1] == '.')
+                return false;
+            ++dots;
+        }
+        if (*c <= ' ' || *c >= 127 || IsRfc822Special(*c))
+            return false;
+    }
+    return dots >= 1;
+}
+
+const unsigned char* FindBytes(const unsigned char* data, unsigned dataLength,
+                               const unsigned char* pattern, unsigned patternLength)
+{
+    if (!data || !pattern || patternLength == 0 || patternLength > dataLength)
+        return nullptr;
+    // Every start position is tried, so "xy" is found in "xxy".
+    for (unsigned start = 0; start + patternLength <= dataLength; ++start)
+    {
+        unsigned i = 0;
+        while (i < patternLength && (pattern[i] == 0 || pattern[i] == data[start + i]))
+            ++i;
+        if (i == patternLength)
+            return data + start;
+    }
+    return nullptr;
+}
+
+void SplitCommaListInto(const wxString& text, wxArrayString& out)
+{
+    out.Empty();
+    wxStringTokenizer tokens(text, ",");
+    while (tokens.HasMoreTokens())
+        out.Add(tokens.GetNextToken());
+}
+
+void SanitizeFileName(wxString& name)
+{
+    name.Trim(true).Trim(false);
+    for (const char* bad : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|"})
+        name.Replace(bad, "");
+    if (!name.empty() && (name.StartsWith(".") || name.EndsWith(".")))
+        name.Replace(".", "");
+}
+
+wxString& ArchiveStateText(wxString& out, int state)
+{
+    switch (state)
+    {
+    case 0: out = wxGetTranslation("Present"); break;
+    case 1: out = wxGetTranslation("Archived"); break;
+    case 2: out = wxGetTranslation("Purged"); break;
+    default: out.clear(); break;
+    }
+    return out;
+}
+
+void SplitAdNumberSuffix(const wxString& number, wxString& base, wxString& suffix)
+{
+    if (number.BeforeFirst('-') == number.BeforeLast('-'))
+    {
+        base = number;
+        return;
+    }
+    base = number.BeforeLast('-');
+    suffix = number.AfterLast('-');
+}
+
+bool HasAdNumberSuffix(const wxString& number)
+{
+    return number.Freq('-') >= 2;
+}
+
+bool CopyFolderFiles(const wxString& source, const wxString& target)
+{
+    const wxString from = CPathMap::ToLocal(source);
+    const wxString to = CPathMap::ToLocal(target);
+    wxLogNull quiet;
+    if (!wxDir::Exists(from))
+        return false;
+    wxDir dir(from);
+    if (!dir.IsOpened())
+        return false;
+    bool result = false;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+        result = wxCopyFile(from + "/" + name, to + "/" + name, true);
+    return result;
+}
+
+void JpegErrorExit(j_common_ptr info)
+{
+    KvJpegErrorMgr* err = reinterpret_cast<KvJpegErrorMgr*>(info->err);
+    (*info->err->output_message)(info);
+    std::longjmp(err->setjmpBuffer, 1);
+}

@@ -1,0 +1,63 @@
+#include "src/shell/ui/CGuiPromptHandler.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+struct Shown
+{
+    bool onMainThread = false;
+    wxString message;
+    wxString caption;
+    int calls = 0;
+};
+}
+
+TEST(GuiPromptHandler, WorkerThreadBoxIsShownByTheUiThreadAndItsAnswerReturned)
+{
+    Shown shown;
+    CGuiPromptHandler handler([&shown](const wxString& message, const wxString& caption, long style) {
+        ++shown.calls;
+        shown.onMainThread = wxIsMainThread();
+        shown.message = message;
+        shown.caption = caption;
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    });
+
+    std::atomic<int> answer{-1};
+    std::thread worker([&] {
+        answer = handler.Show("Problem with Webservice, Please contact your network administrator",
+                              "Webservice Error", wxYES_NO | wxICON_ERROR);
+    });
+    // The UI thread's event processing is what shows the box.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answer == -1 && std::chrono::steady_clock::now() < deadline)
+    {
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+
+    EXPECT_EQ(answer, wxYES);
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_TRUE(shown.onMainThread);
+    EXPECT_EQ(shown.message, "Problem with Webservice, Please contact your network administrator");
+    EXPECT_EQ(shown.caption, "Webservice Error");
+}
+
+TEST(GuiPromptHandler, UiThreadShowsDirectly)
+{
+    int calls = 0;
+    CGuiPromptHandler handler([&calls](const wxString&, const wxString&, long) {
+        ++calls;
+        return wxOK;
+    });
+    EXPECT_EQ(handler.Show("m", "c", wxOK), wxOK);
+    EXPECT_EQ(calls, 1);
+}

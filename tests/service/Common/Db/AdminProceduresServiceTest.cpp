@@ -1,0 +1,51 @@
+// The administration procedures against the local test service, in both
+// dialects: what the service stored is read back from its database.
+#include "Common/Db/DbSession.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "tests/support/DbServiceFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class AdminProceduresServiceTest : public DbServiceFixture
+{
+};
+}
+
+TEST_P(AdminProceduresServiceTest, SettingsRolesAndProofAddressesAreStored)
+{
+    int32_t id = 0;
+    ASSERT_TRUE(SaveShAppSetting("Kv&Test", "it's", "161", id, "2"));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(m_service.RunSql("SELECT USERID, PROGRAMID, VARNAME, VARVALUE FROM SHAPPSETTINGS WHERE ID = " +
+                               std::to_string(id)),
+              (TestServiceProcess::Rows{{"2", "161", "Kv&amp;Test", "it's"}}));
+
+    int32_t shared = 0;
+    ASSERT_TRUE(SaveShAppSetting("KvShared", "1", "163", shared, "null"));
+    EXPECT_EQ(m_service.RunSql("SELECT IFNULL(USERID, 'none') FROM SHAPPSETTINGS WHERE ID = " + std::to_string(shared)),
+              (TestServiceProcess::Rows{{"none"}}));
+
+    EXPECT_TRUE(SaveContactPersonRoles(7, 1));
+    EXPECT_EQ(m_service.RunSql("SELECT ROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 7"),
+              (TestServiceProcess::Rows{{"1"}}));
+
+    EXPECT_TRUE(SetCustomerProofEmail(100, "a@example.invalid,b@example.invalid,"));
+    EXPECT_EQ(m_service.RunSql("SELECT EMAILID FROM KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100 ORDER BY ID"),
+              (TestServiceProcess::Rows{{"a@example.invalid"}, {"b@example.invalid"}}));
+
+    int32_t approval = 0;
+    EXPECT_TRUE(AllowSalesRepToApprove(approval, 100, 2));
+    EXPECT_GT(approval, 0);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1);
+    EXPECT_FALSE(SaveContactPersonRoles(8, 2));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1);
+    EXPECT_FALSE(SaveContactPersonRoles(8, 2));
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, AdminProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,289 @@
+// Every stored procedure of the client and the typed requests against the
+// local test service, in both dialects: the result as the client judges it,
+// then what the service stored or received.
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
+#include "tests/support/DbServiceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+using Rows = TestServiceProcess::Rows;
+
+class ProceduresServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        ReplaceWorkStationHost("kv-desk-7.example.invalid");
+        // An editing session of ad A1002 that is still open.
+        m_service.RunSql("INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT) VALUES (1, 1002, 1, 0)");
+    }
+    void TearDown() override
+    {
+        ReplaceWorkStationHost(wxString());
+        DbServiceFixture::TearDown();
+    }
+
+    bool Sqlserver() const { return std::string(GetParam()) == "sqlserver"; }
+};
+
+/// "{c}" stands for the component the first case saves, "{id}" for the
+/// case's own out id.
+std::string Fill(std::string text, int32_t component, int32_t id)
+{
+    for (const auto& [mark, value] : {std::make_pair(std::string("{c}"), component), std::make_pair(std::string("{id}"), id)})
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, mark.size(), std::to_string(value));
+    return text;
+}
+
+CComponentFileInfo Logo()
+{
+    CComponentFileInfo logo;
+    logo.name = "bakery's.eps";
+    logo.description = "Tom's <b> & co";
+    logo.width = "300";
+    logo.depth = "200";
+    logo.dateCreated = wxDateTime(4, wxDateTime::Mar, 2026);
+    logo.dateLastModified = wxDateTime(5, wxDateTime::Mar, 2026);
+    logo.dateLastAccessed = wxDateTime(6, wxDateTime::Mar, 2026);
+    logo.graphicTypeId = 1;
+    logo.statusId = -5;
+    logo.attributeId = 0;
+    logo.size = 1.5;
+    logo.checksum = 4000000000u;
+    logo.productionGroupId = "1";
+    logo.neverDeleteFlag = 1;
+    logo.colorContentType = 4;
+    return logo;
+}
+}
+
+TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
+{
+    int32_t component = 0;
+    const auto text = [&](const char* pattern) { return wxString(Fill(pattern, component, 0)); };
+    const std::vector<wxString> none;
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool(int32_t&)> call;
+        bool succeeds;
+        std::string check;  ///< SQL on the service's tables after the call
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"component row written", [&](int32_t& id) { return SaveComponentRecord(Logo(), id) && (component = id) > 0; },
+         true,
+         "SELECT EXTERNALNAME, DESCRIPTION, NOTES, GRAPHICTYPE, IFNULL(STATUSID, 'none'), IFNULL(ATTRIBUTEID, 'none'), "
+         "FILESIZE, CHECKSUM, ASSIGNEDPRODUCTIONGROUP, NEVERDELETEFLAG, COLORCONTENTTYPE, HORIZONTALPIXELS, "
+         "VERTICALPIXELS, CREATEDBY, strftime('%m-%d-%Y', DATECREATED), strftime('%m-%d-%Y', DATELASTACCESSED) "
+         "FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = {id}",
+         {{"bakery's.eps", "Tom's &lt;b> &amp; co", " ", "1", "none", "none", "1536", "4000000000", "1", "1", "4", "300",
+           "200", "1", "03-04-2026", "03-06-2026"}}},
+        {"reloaded component keeps its row", [&](int32_t& id) { return SaveComponentRecord(Logo(), id) && id == component; },
+         true, "SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE CHECKSUM = 4000000000", {{"1"}}},
+        {"component status",
+         [&](int32_t& id) {
+             return ChangeComponentStatus(id, text("{c},"), 2, "Cleared by art desk", WorkStationName(), 1,
+                                          LoggedInUserId, -1, -1, 0);
+         },
+         true,
+         "SELECT G.STATUSID, H.OBJECTKIND, H.OBJECTID, H.ACTIONID, H.USERID, H.WORKSTATION, H.COMMENTS FROM "
+         "KV_GRAPHICADLOGO G, KV_HISTORY H WHERE G.GRAPHICADLOGOID = {c} AND H.ID = {id}",
+         {{"2", "3", "{c}", "1", "1", "kv-desk-7.exampl", "Cleared by art desk"}}},
+        {"component status of an unknown component",
+         [&](int32_t& id) { return ChangeComponentStatus(id, "999999,", 2, "", WorkStationName(), 1, 1, -1, -1, 0); },
+         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
+        {"associate with a print ad and a preprint",
+         [&](int32_t&) {
+             return ManageAssociationUsage({text("{c}")}, {"1000", "3000"}, {0, 1}, {1, 0}, 0, "", 0, 0, false, false,
+                                           0, "");
+         },
+         true,
+         "SELECT ADINFOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c} ORDER BY "
+         "ADINFOID",
+         {{"1000", "0", "1"}, {"3000", "1", "0"}}},
+        {"camera-ready flag by preprint number",
+         [&](int32_t&) {
+             return ManageAssociationUsage({text("{c}")}, {"PP3000"}, {1}, {1}, 3, "", 0, 0, false, false, 0, "");
+         },
+         true, "SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c} AND ADINFOID = 3000",
+         {{"1"}}},
+        {"associate with an ad that does not exist",
+         [&](int32_t&) {
+             return ManageAssociationUsage({text("{c}")}, {"999999"}, {0}, {0}, 0, "", 0, 0, false, false, 0, "");
+         },
+         false, "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 999999", {{"0"}}},
+        {"camera-ready link processed",
+         [&](int32_t&) { return MarkCameraReadyProcessed("1000", "", text("{c}"), false, false, 2); }, true,
+         "SELECT A.ISCAMERAREADY, H.PROCEDURENAME, H.OBJECTKIND FROM KV_GRAPHICASADINFO A, KV_HISTORY H WHERE "
+         "A.GRAPHICADLOGOID = {c} AND A.ADINFOID = 1000 AND H.ID = (SELECT MAX(ID) FROM KV_HISTORY)",
+         {{"2", "PDU_KV_CRISPROCESSEDANDHISTORY", "0"}}},
+        // A procedure that reports an error has not done its work, whatever the result test.
+        {"camera-ready mark without a link",
+         [&](int32_t&) { return MarkCameraReadyProcessed("1001", "", text("{c}"), false, false, 2); }, false,
+         "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1001", {{"0"}}},
+        {"print link removed",
+         [&](int32_t&) {
+             return ManageAssociationUsage({text("{c}")}, {"1000"}, {0}, {0}, 1, "", 0, 0, false, false, 0, "");
+         },
+         true, "SELECT ADINFOID FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c}", {{"3000"}}},
+        {"internet link written",
+         [&](int32_t&) { return ManageInternetAssociation("4000,", "4100,", "1,", text("{c}"), 1); }, true,
+         "SELECT CAMPAIGNID, CAMPAIGNUNIT, ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}",
+         {{"4000", "4100", "1"}}},
+        {"internet camera-ready link processed",
+         [&](int32_t&) { return MarkCameraReadyProcessed("4000", "4100", text("{c}"), true, false, 2); }, true,
+         "SELECT ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"2"}}},
+        {"internet link removed",
+         [&](int32_t&) {
+             return ManageAssociationUsage({text("{c}")}, {"4000"}, {}, {0}, 2, "", 0, component, false, false, 0,
+                                           "4100,");
+         },
+         true, "SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"0"}}},
+
+        {"ad status of two print ads", [](int32_t& id) { return ChangeAdStatus(id, "1000,1001,", 3, "Proof out", 1, 0, 1); },
+         true,
+         "SELECT A.ID, A.PRODSTATUSID, H.COMMENTS, H.WORKSTATION, H.SHOWINHISTORY FROM AOADINFO A, KV_HISTORY H WHERE "
+         "A.ID IN (1000, 1001) AND H.ID = {id} ORDER BY A.ID",
+         {{"1000", "3", "Proof out", "kv-desk-7.exampl", "1"}, {"1001", "3", "Proof out", "kv-desk-7.exampl", "1"}}},
+        {"comment on a preprint keeps its status",
+         [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
+         "SELECT P.PRODSTATUSID, IFNULL(H.STATUSID, 'none'), H.OBJECTKIND, H.SHOWINHISTORY FROM KV_PREPRINTINFO P, "
+         "KV_HISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
+         {{"1", "none", "1", "0"}}},
+        {"ad status of an unknown ad", [](int32_t& id) { return ChangeAdStatus(id, "999999,", 3, "", 1, 0, 1); }, false,
+         "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
+        {"audit row",
+         [](int32_t& id) { return InsertAuditDetail(id, LoggedInUserId, 161, 500, "P M Change", 2, "-1", "03-05-2026", 12); },
+         true,
+         "SELECT USERID, PROGRAMID, RECORDID, DESCRIPTION, CHANGEKIND, IFNULL(OLDVALUE, 'none'), NEWVALUE, COLUMNID "
+         "FROM KV_AUDITDETAIL WHERE ID = {id}",
+         {{"1", "161", "500", "P M Change", "2", "none", "03-05-2026", "12"}}},
+        {"priority of a print ad and a preprint",
+         [](int32_t&) { return UpdatePrintAdPriority("1000,3000,", "0,1,", "High", 5); }, true,
+         "SELECT (SELECT PRIORITY FROM KV_DIGITALADINFO WHERE ADINFOID = 1000), PRIORITY FROM KV_PREPRINTINFO WHERE "
+         "PREPRINTINFOID = 3000",
+         {{"5", "5"}}},
+        {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, true,
+         "SELECT OBJECTID, OBJECTKIND, COMMENTS LIKE 'Preflight Aborted by :%' FROM KV_HISTORY WHERE ID = {id}",
+         {{"1001", "0", "1"}}},
+        {"session closed and ad unlocked",
+         [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1002", "00:05", false, false); }, true,
+         "SELECT (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1002), OBJECTID, COMMENTS FROM KV_HISTORY "
+         "WHERE ID = {id}",
+         {{"0", "1002", "Session closed, idle time 00:05"}}},
+        {"session of an unknown ad", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A9999", "", false, true); },
+         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
+
+        {"internet ad status",
+         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,
+         "SELECT I.STATUSID, H.OBJECTKIND, H.CAMPAIGNUNITID, H.COMMENTS FROM KV_INTERNETADINFO I, KV_HISTORY H WHERE "
+         "I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
+         {{"2", "2", "4100", "Live"}}},
+        {"internet ad status of an unknown unit",
+         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4999,", 2, "", 1); }, false,
+         "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"2"}}},
+        {"internet ad restarted",
+         [](int32_t& id) {
+             wxString campaigns = "4000,", units = "4100,";
+             return RestartInternetAd(id, campaigns, units);
+         },
+         true, "SELECT PROCEDURENAME, OBJECTID, CAMPAIGNUNITID FROM KV_HISTORY WHERE ID = {id}",
+         {{"PDU_KV_RESTARTINTAD", "4000", "4100"}}},
+        {"internet ad assigned to nobody",
+         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 0, "Back to the pool"); }, true,
+         "SELECT IFNULL(ASSIGNEDTO, 'none') FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"none"}}},
+        {"internet ad assigned to a user",
+         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 3, ""); }, true,
+         "SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"3"}}},
+        {"internet priority", [](int32_t&) { return UpdateInternetPriority("4000,", "4100,", "Urgent", 7); }, true,
+         "SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"7"}}},
+    };
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int32_t id = -99;
+        EXPECT_EQ(c.call(id), c.succeeds);
+        if (c.succeeds && id != -99)
+        {
+            EXPECT_GT(id, 0);
+        }
+        Rows expected = c.expected;
+        for (auto& row : expected)
+            for (auto& cell : row)
+                cell = Fill(cell, component, id);
+        EXPECT_EQ(m_service.RunSql(Fill(c.check, component, id)), expected);
+    }
+    // Refusals are the procedures' own: the client shows nothing for them.
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ProceduresServiceTest, TextsArriveInTheFormOfTheDialect)
+{
+    int32_t id = 0;
+    ASSERT_TRUE(SaveComponentRecord(Logo(), id));
+    const auto log = m_service.RequestLog();
+    ASSERT_FALSE(log.empty());
+    const auto& sent = log.back().values;
+    ASSERT_EQ(sent.size(), 46u);
+    EXPECT_EQ(sent[0], Sqlserver() ? "Tom''s &lt;b> &amp; co" : "Tom's &lt;b> &amp; co");
+    EXPECT_EQ(sent[14], Sqlserver() ? "bakery''s.eps" : "bakery's.eps");
+    EXPECT_EQ(sent[4], "03-04-2026");
+    EXPECT_EQ(sent[42], "1536");
+    // Both dialects store the same text.
+    EXPECT_EQ(m_service.RunSql("SELECT DESCRIPTION FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + std::to_string(id)),
+              (Rows{{"Tom's &lt;b> &amp; co"}}));
+}
+
+TEST_P(ProceduresServiceTest, TypedRequests)
+{
+    const char* actions = "SELECT OPERATION, ADID, IFNULL(STATUSID, 'none'), USERID, IFNULL(COMMENTS, 'none') FROM "
+                          "KV_SERVICEACTIONS WHERE ID = ";
+
+    int32_t history = 0;
+    ASSERT_TRUE(HandleRestartAd(history, "1000", 1, "Restart an Ad", 6, 0));
+    EXPECT_EQ(m_service.RunSql(actions + std::to_string(history)),
+              (Rows{{"WS_HandleRestartAd", "1000", "1", "1", "Restart an Ad"}}));
+
+    int32_t status = 0;
+    ASSERT_TRUE(RevertStatus(history, status, 1001, WorkStationName(), 1, true));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(m_service.RunSql(actions + std::to_string(history)), (Rows{{"WS_RevertStatus", "1001", "none", "1", "none"}}));
+    const auto log = m_service.RequestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::find(log.back().values.begin(), log.back().values.end(), "preprintFlag=1"), log.back().values.end());
+
+    int32_t code = 0;
+    ASSERT_TRUE(DoComponentPreflight(code, "9abc", 1, 7, "Override Preflight Result"));
+    EXPECT_EQ(m_service.RunSql(actions + std::to_string(code)),
+              (Rows{{"WS_DoCompPreflight", "9", "7", "1", "Override Preflight Result"}}));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // A failed call: one box, the out arguments as the caller left them.
+    m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 3);
+    history = 41;
+    status = 42;
+    EXPECT_FALSE(HandleRestartAd(history, "1000", 1, "", 6, 0));
+    EXPECT_FALSE(RevertStatus(history, status, 1001, WorkStationName(), 1, false));
+    EXPECT_EQ(history, 41);
+    EXPECT_EQ(status, 42);
+    code = 43;
+    EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight"));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(m_prompt->Shown().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, ProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,127 @@
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+
+#include "Common/Session/CUtilsDb.h"
+
+TEST_P(SettingsServiceTest, VersionCheckAndStoredAdNumbers)
+{
+    EXPECT_TRUE(CheckDatabaseVersion());
+    m_service.RunSql("UPDATE KV_VERSIONS SET ID = 0");
+    EXPECT_FALSE(CheckDatabaseVersion());
+
+    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER) VALUES (1100, '0000012345-01')");
+    m_service.RunSql("INSERT INTO AOPREPRINTINFO (ID, PREPRINTNUMBER) VALUES (3100, 'PP3000-2')");
+    struct Case { const char* typed; int kind; bool found; const char* stored; unsigned char preprint; };
+    const Case cases[] = {
+        {"12345", 0, true, "0000012345-01", 0},   // the padded form is asked for too
+        {"12345-0", 2, true, "0000012345-01", 0},
+        {"12345", 1, false, "12345", 9},           // only preprints
+        {"PP3000-2", 2, true, "PP3000-2", 1},      // not an ad, so a preprint
+        {"12'345' OR ''='", 2, false, "12'345' OR ''='", 9},
+    };
+    for (const Case& c : cases)
+    {
+        wxString number = c.typed;
+        unsigned char preprint = 9;
+        EXPECT_EQ(FindStoredAdNumber(number, preprint, c.kind), c.found) << c.typed;
+        EXPECT_EQ(number, c.stored) << c.typed;
+        EXPECT_EQ(preprint, c.preprint) << c.typed;
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(SettingsServiceTest, ComponentQuestions)
+{
+    m_service.RunSql("INSERT INTO KV_COMPPREFLIGHTDETAIL (COMPONENTID, USERID, PREFLIGHTSTATUS, STOPTIMESTAMP) VALUES "
+                     "(11, 2, 4, 2456000.5), (12, 2, 4, 2456000.5), (13, 2, 2, NULL), (20, 2, 3, 2456000.5)");
+    m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+                     "(1000, 0, 50, 1)");
+    m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                     "VALUES (4000, 3, 60, 1)");
+    m_service.RunSql("INSERT INTO KV_GRAPHICADLOGO (GRAPHICADLOGOID, EXTERNALNAME, GRAPHICTYPE, "
+                     "ASSIGNEDPRODUCTIONGROUP, CHECKSUM) VALUES (70, 'logo', 3, 2, 4000000000)");
+
+    EXPECT_TRUE(AnyPreflightRunning({"11", "12", "13"}));
+    EXPECT_FALSE(AnyPreflightRunning({"11", "12"}));
+    EXPECT_FALSE(AllPreflightsFinished({"11", "12", "13"}));
+    EXPECT_TRUE(AllPreflightsFinished({"11", "12"}));
+    EXPECT_TRUE(ConfirmPreflightAgain("11"));  // never preflighted successfully: no question
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    m_prompt->Answer(wxNO);
+    EXPECT_FALSE(ConfirmPreflightAgain("20"));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Warning(Component ID : 20)");
+    EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith("This component is already preflighted successfully by : "
+                                                        "John Q Doe on Dated : "))
+        << m_prompt->Shown()[0].message;
+
+    EXPECT_TRUE(CountCameraReadyByNumber("A1000", 0, ""));
+    EXPECT_FALSE(CountCameraReadyByNumber("A1000", 0, "50"));
+    EXPECT_FALSE(CountCameraReadyByNumber("A1000' OR '1'='1", 0, ""));
+    EXPECT_TRUE(CountCameraReadyComponents("W4000-3", 0, 1, "60"));
+    EXPECT_FALSE(CountCameraReadyComponents("W4000-3", 0, 1, "61"));
+    EXPECT_TRUE(CountCameraReadyComponents("A1000", 0, 0, ""));
+
+    wxString group = "1", id, type;
+    EXPECT_FALSE(FindComponentByChecksum(4000000000u, true, group, id, type));
+    EXPECT_TRUE(FindComponentByChecksum(4000000000u, false, group, id, type));
+    EXPECT_EQ(id + "/" + group + "/" + type, "70/2/3");
+
+    // Ids that are not numbers never reach the service.
+    m_service.ClearLog();
+    EXPECT_FALSE(AnyPreflightRunning({"11", "0) OR (1=1"}));
+    EXPECT_FALSE(CountCameraReadyComponents("W4000-3 OR 1=1", 0, 1, ""));
+    EXPECT_FALSE(CountCameraReadyByNumber("A1000", 0, "50 OR 1=1"));
+    EXPECT_TRUE(m_service.RequestLog().empty());
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+}
+
+namespace
+{
+// The preflight mode the service was asked for by the last preflight call; -1 when none.
+int LastPreflightMode(TestServiceProcess& service)
+{
+    int mode = -1;
+    for (const auto& request : service.RequestLog())
+        if (request.operation == "WS_DoCompPreflight")
+            for (const std::string& value : request.values)
+                if (value.rfind("preflightStatus=", 0) == 0)
+                    mode = std::stoi(value.substr(16));
+    return mode;
+}
+
+void SetImportPreflight(TestServiceProcess& service, int group, const char* value)
+{
+    service.RunSql(std::string("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (161, "
+                               "'PrefsIsAutoAfterManualImport', '") + value + "')");
+    service.RunSql("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) VALUES (" +
+                   std::to_string(group) + ", last_insert_rowid())");
+}
+}
+
+TEST_P(SettingsServiceTest, ImportedComponentsGoToPreflightAsTheirGroupSays)
+{
+    LoggedInUserId = 2;
+    SetImportPreflight(m_service, 1, "0");
+    SetImportPreflight(m_service, 2, "1");
+
+    EXPECT_EQ(AskSkipPreflight("70", "1", 162), 0);  // switched off for the group
+    EXPECT_EQ(LastPreflightMode(m_service), -1);
+    EXPECT_GT(AskSkipPreflight("70", "3", 162), 0);  // no setting: preflight
+    EXPECT_EQ(LastPreflightMode(m_service), 1);
+
+    m_service.ClearLog();
+    CUser::Instance("5");  // no right 9: no question
+    EXPECT_GT(AskSkipPreflight("70", "2", 161), 0);
+    EXPECT_EQ(LastPreflightMode(m_service), 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    CUser::Reset();
+    CUser::Instance("1");
+    m_prompt->Answer(wxYES);
+    m_service.ClearLog();
+    EXPECT_GT(AskSkipPreflight("70", "2", 161), 0);
+    EXPECT_EQ(LastPreflightMode(m_service), 6);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Skip Preflight");
+    EXPECT_TRUE(m_prompt->Shown()[0].style & kPromptStayOnTop);
+}

@@ -1,0 +1,194 @@
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+
+#include "Common/Prefs/ListColumnSets.h"
+
+#include <algorithm>
+
+namespace
+{
+int Count(TestServiceProcess& service, const std::string& where)
+{
+    const auto rows = service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE " + where);
+    return rows.empty() ? -1 : std::stoi(rows[0][0]);
+}
+
+std::string Stored(TestServiceProcess& service, const std::string& name, int user = 2)
+{
+    const auto rows = service.RunSql("SELECT VARVALUE FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND USERID = " +
+                                     std::to_string(user) + " AND VARNAME = '" + name + "'");
+    return rows.size() == 1 ? rows[0][0] : "<" + std::to_string(rows.size()) + " rows>";
+}
+
+// A start of the program as far as the settings go, for jdoe (2).
+CReadPrefs& Start(const std::string& url)
+{
+    CReadPrefs::SetColumnSnapshot(nullptr);
+    CReadPrefs::Reset();
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SetWebserviceUrl(wxString::FromUTF8(url));
+    LoggedInUserId = 2;
+    prefs.LoadUserSettings();
+    return prefs;
+}
+
+std::vector<std::string> Updates(TestServiceProcess& service)
+{
+    std::vector<std::string> updates;
+    for (const auto& request : service.RequestLog())
+        if (request.operation == "WS_DoDatabaseWrite" && request.text.find("UPDATE") == 0)
+            updates.push_back(request.text);
+    return updates;
+}
+}
+
+TEST_P(SettingsServiceTest, FirstStartInsertsTheDefaultsOnceAndTheNextReadsThem)
+{
+    const std::string user = "PROGRAMID = 161 AND USERID = 2";
+    ASSERT_EQ(Count(m_service, user), 0);
+
+    CReadPrefs* prefs = &Start(m_service.Url());
+    // 37 settings and one row per column of both lists.
+    EXPECT_EQ(Count(m_service, user), 37 + 44 + 30);
+    EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
+    EXPECT_EQ(Stored(m_service, "IsMaximizedWindow"), "1");
+    EXPECT_EQ(Stored(m_service, "FrameWidth"), "0");
+    EXPECT_EQ(Stored(m_service, "Prod Icon"), "1,0,21,1,#PRINT#");
+    EXPECT_EQ(Stored(m_service, "Ad Number"), "1,4,-1,1,#PRINT#");
+    EXPECT_EQ(Count(m_service, user + " AND VARNAME = 'Ad Number'"), 1);
+    EXPECT_EQ(Count(m_service, user + " AND VARVALUE LIKE '%#INTERNET#'"), 30);
+    EXPECT_EQ(PrintColumnSet.size(), 44u);
+    EXPECT_EQ(PrintColumnSet[0].m_header, "Prod Icon");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '250' WHERE USERID = 2 AND VARNAME = 'MaxResults'");
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '0,2,90,1,#PRINT#' WHERE USERID = 2 AND VARNAME = 'Status' "
+                     "AND VARVALUE LIKE '%#PRINT#'");
+    m_service.ClearLog();
+    prefs = &Start(m_service.Url());
+    EXPECT_EQ(Count(m_service, user), 37 + 44 + 30);
+    EXPECT_EQ(prefs->GetMaxResults(), "250");
+    const auto status = std::find_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                                     [](const CListColumn& c) { return c.m_header == "Status"; });
+    ASSERT_NE(status, PrintColumnSet.end());
+    EXPECT_FALSE(status->m_shown);
+    EXPECT_EQ(status->m_width, 90);
+    for (const auto& request : m_service.RequestLog())
+        EXPECT_NE(request.operation, "WS_ExecuteProcedureRequest") << request.text;
+}
+
+TEST_P(SettingsServiceTest, ChangedSettingsAreWrittenAtExit)
+{
+    CReadPrefs& prefs = Start(m_service.Url());
+    m_service.ClearLog();
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    EXPECT_TRUE(Updates(m_service).empty());  // nothing changed, nothing written
+
+    prefs.SetFrameWidth(1024);
+    prefs.SetText(CReadPrefs::QuickSearchOperator, "Don't care");
+    prefs.SetFlag(CReadPrefs::PrefsIsSearchInternetAd, true);  // jdoe has no CUser object here: not written
+    const auto adType = std::find_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                                     [](const CListColumn& c) { return c.m_header == "Ad Type"; });
+    ASSERT_NE(adType, PrintColumnSet.end());
+    adType->m_width = 77;
+    const int adTypeIndex = static_cast<int>(adType - PrintColumnSet.begin());
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+
+    const auto updates = Updates(m_service);
+    ASSERT_EQ(updates.size(), 2u + 44u);
+    EXPECT_NE(std::find(updates.begin(), updates.end(),
+                        "UPDATE SHAPPSETTINGS SET VarValue = '1024' WHERE UserID =2 AND ProgramID=161 AND "
+                        "VarName='FrameWidth'"),
+              updates.end());
+    EXPECT_EQ(Stored(m_service, "FrameWidth"), "1024");
+    EXPECT_EQ(Stored(m_service, "QuickSearchOperator"), "Don't care");
+    EXPECT_EQ(Stored(m_service, "PrefsIsSearchInternetAd"), "0");
+    EXPECT_EQ(Stored(m_service, "Ad Type"), "1," + std::to_string(adTypeIndex) + ",77,1,#PRINT#");
+    for (const auto& update : updates)
+        EXPECT_EQ(update.find("#INTERNET#"), std::string::npos) << update;
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(SettingsServiceTest, AFailedWriteDoesNotStopTheOthers)
+{
+    CReadPrefs& prefs = Start(m_service.Url());
+    prefs.SetText(CReadPrefs::MaxResults, "300");
+    prefs.SetFrameHeight(700);
+    m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1);
+
+    EXPECT_FALSE(prefs.SaveChangedUserSettings());
+    EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
+    EXPECT_EQ(Stored(m_service, "FrameHeight"), "700");
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+}
+
+TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)
+{
+    Start(m_service.Url());  // the user has rows now
+    m_prompt->Clear();
+    m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1);
+    CReadPrefs& prefs = Start(m_service.Url());
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(Count(m_service, "PROGRAMID = 161 AND USERID = 2"), 37 + 44 + 30);
+
+    m_service.ClearLog();
+    prefs.SetFrameWidth(640);
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    EXPECT_TRUE(Updates(m_service).empty());
+}
+
+TEST_P(SettingsServiceTest, ApplicationSettingsAndTheEffectiveResultLimit)
+{
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME LIKE 'PrefsIsGlobal%'");
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME LIKE 'PrefsGlobal%'");
+    // The limit row comes before the switch that turns it off.
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (163, 'PrefsGlobalMaxResults', "
+                     "'300'), (163, 'PrefsIsGlobalMaxResultCheck', '0'), (163, 'prefsappshowbleed', '1'), "
+                     "(163, 'PrefsAppShowPayor', 'yes')");
+    EffectiveMaxResults.Set("");
+
+    CReadPrefs& prefs = Start(m_service.Url());
+    EXPECT_EQ(EffectiveMaxResults.Get(), "100");
+    EXPECT_TRUE(prefs.Flag(CReadPrefs::PrefsEnableInternetAd));
+    EXPECT_TRUE(prefs.Flag(CReadPrefs::PrefsAppShowPayor));  // anything but "0"
+    EXPECT_EQ(prefs.Text(CReadPrefs::PrefsAppShowBleed), "0");  // other letter case: ignored
+
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '1' WHERE VARNAME = 'PrefsIsGlobalMaxResultCheck'");
+    Start(m_service.Url());
+    EXPECT_EQ(EffectiveMaxResults.Get(), "300");
+    EffectiveMaxResults.Set("");
+}
+
+TEST_P(SettingsServiceTest, StoredLayoutsAreCheckedUpgradedAndPinned)
+{
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES "
+                     "(2, 161, 'Ad Number', '1,4,120'), (2, 161, 'Status', '0,74,50,1,#PRINT#'), "
+                     "(2, 161, 'Comments', '1,0,30,1,#PRINT#'), (2, 161, 'Prod Icon', '0,1,21,1,#PRINT#'), "
+                     "(2, 161, 'Manuscript', '0,3,21,1,#PRINT#'), (2, 161, 'Late ads.kvx', '<Search/>'), "
+                     "(2, 161, 'Ad Number', '0,0,99,2,#INTERNET#')");
+    Start(m_service.Url());
+
+    std::vector<std::string> updates = Updates(m_service);
+    EXPECT_NE(std::find(updates.begin(), updates.end(),
+                        "UPDATE SHAPPSETTINGS SET VarValue = '1,4,120,1,#PRINT#' WHERE UserID =2 AND ProgramID=161 "
+                        "AND VarName='Ad Number'"),
+              updates.end());
+    ASSERT_EQ(PrintColumnSet.size(), 44u);
+    struct Case { size_t index; const char* header; bool shown; int width; };
+    const Case cases[] = {{0, "Prod Icon", true, 21}, {1, "Comments", true, 21}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(PrintColumnSet[c.index].m_header, c.header);
+        EXPECT_EQ(PrintColumnSet[c.index].m_shown, c.shown) << c.header;
+        EXPECT_EQ(PrintColumnSet[c.index].m_width, c.width) << c.header;
+    }
+    const auto column = [](const std::vector<CListColumn>& set, const char* header) {
+        return *std::find_if(set.begin(), set.end(), [&](const CListColumn& c) { return c.m_header == header; });
+    };
+    EXPECT_EQ(column(PrintColumnSet, "Ad Number").m_width, 120);
+    EXPECT_FALSE(column(PrintColumnSet, "Manuscript").m_shown);  // a stored layout the header check doesn't know
+    EXPECT_TRUE(column(PrintColumnSet, "Status").m_shown);       // its position was out of range: default again
+    EXPECT_EQ(column(InternetColumnSet, "Ad Number").m_width, 99);
+    EXPECT_EQ(Stored(m_service, "Late ads.kvx"), "<Search/>");
+    EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'Prod Icon'"), 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}

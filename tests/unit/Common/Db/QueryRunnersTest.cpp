@@ -1,0 +1,298 @@
+#include "tests/support/DbTestFixture.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+
+#include <thread>
+
+namespace
+{
+using Strings = std::vector<wxString>;
+
+class QueryRunnersTest : public DbTestFixture
+{
+};
+
+const std::string kSql = "SELECT X";
+}
+
+TEST_F(QueryRunnersTest, RowsComeInOrderAndAbsentColumnsAreEmpty)
+{
+    m_service->Answer(kSql, "<?xml version=\"1.0\"?>\n<Response>\n  <Table><COL1>a</COL1><COL2>1</COL2></Table>\n"
+                            "  <Table><COL2>only two</COL2></Table>\n"
+                            "  <Table><COL1/><col1>lower</col1><COL2><b>not text</b></COL2></Table>\n"
+                            "  <Table><COL2>first</COL2><COL2>second</COL2><COL1>x &amp; y</COL1></Table>\n"
+                            "</Response>");
+    Strings c1 = {"old"}, c2 = {"old"};
+    ASSERT_TRUE(RunTwoColumnQuery(kSql, c1, c2));
+    EXPECT_EQ(c1, (Strings{"a", "", "", "x & y"}));
+    EXPECT_EQ(c2, (Strings{"1", "only two", "", "first"}));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(QueryRunnersTest, EmptyAnswersGiveNoRowsWithoutAMessage)
+{
+    for (const char* answer : {"", "  \r\n", "<Response/>", "<Response>\n \n</Response>",
+                                     "<Response><Other/></Response>"})
+    {
+        m_service->Answer(kSql, answer);
+        wxString value = "kept";
+        EXPECT_FALSE(RunScalarQuery(kSql, value)) << answer;
+        EXPECT_EQ(value, "kept");
+        Strings list = {"old"};
+        EXPECT_TRUE(RunListQuery(kSql, list)) << answer;
+        EXPECT_TRUE(list.empty());
+        wxString a = "a", b = "b", c = "c";
+        EXPECT_TRUE(RunThreeScalarQuery(kSql, a, b, c));
+        EXPECT_EQ(a + b + c, "");
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(QueryRunnersTest, BrokenAnswersAreFailuresShownAndLogged)
+{
+    const std::string cut = "<Response><Table><COL1>1</COL1></Table><Table><COL1>2";
+    for (const std::string& answer : {cut, std::string("<Rows><Table/></Rows>"), std::string("not xml")})
+    {
+        m_prompt->Clear();
+        m_service->Answer(kSql, answer);
+        Strings list = {"old"};
+        EXPECT_FALSE(RunListQuery(kSql, list)) << answer;
+        EXPECT_TRUE(list.empty());
+        Strings c1 = {"keep"}, c2 = {"keep"};
+        EXPECT_FALSE(AppendTwoColumnQuery(kSql, c1, c2));
+        EXPECT_EQ(c1, Strings{"keep"});
+        EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, kWebserviceProblem}));
+    }
+    EXPECT_NE(LogText().find("Webservice answer is not result XML"), std::string::npos);
+    EXPECT_NE(LogText().find("..\\..\\..\\Common\\Db\\CCommonDBLayer.cpp"), std::string::npos);
+}
+
+TEST_F(QueryRunnersTest, FailedCallShowsOneErrorBoxAndKeepsOutputsAsDocumented)
+{
+    m_service->Fail(kSql);
+    wxString value = "kept";
+    EXPECT_FALSE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(value, "kept");
+    Strings list = {"old"};
+    EXPECT_FALSE(RunListQuery(kSql, list));
+    EXPECT_TRUE(list.empty());
+    Strings a = {"a"}, b = {"b"};
+    EXPECT_FALSE(RunTwoColumnQuery(kSql, a, b));
+    EXPECT_TRUE(a.empty() && b.empty());
+    Strings c = {"c"}, d = {"d"}, e = {"e"};
+    EXPECT_FALSE(RunThreeColumnQuery(kSql, c, d, e));
+    EXPECT_EQ(c, Strings{"c"});
+
+    const auto shown = m_prompt->Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].message, kWebserviceProblem);
+    EXPECT_EQ(shown[0].caption, "Webservice Error");
+    EXPECT_EQ(shown[0].style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(QueryRunnersTest, FailureOnAWorkerThreadOnlyGoesThroughThePrompt)
+{
+    m_service->Fail(kSql);
+    bool result = true;
+    std::thread worker([&] {
+        wxString value;
+        result = RunScalarQuery(kSql, value);
+    });
+    worker.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
+TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames)
+{
+    m_service->Answer(kSql, ResultXml({{{"COL2", "b"}, {"COL1", "a"}}, {}, {{"ANY", "z"}}}));
+    wxString value;
+    ASSERT_TRUE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(value, "b");
+    Strings list;
+    ASSERT_TRUE(RunListQuery(kSql, list));
+    EXPECT_EQ(list, (Strings{"b", "", "z"}));
+
+    m_service->Answer(kSql, ResultXml({{{"COL", "1"}, {"COL1", "2"}}, {{"X", "3"}, {"Y", "4"}, {"Z", "5"}}}));
+    std::vector<Strings> columns(4, Strings{"pre"});
+    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 4));
+    EXPECT_EQ(columns[0], (Strings{"pre", "1", "3"}));
+    EXPECT_EQ(columns[1], (Strings{"pre", "2", "4"}));
+    EXPECT_EQ(columns[2], (Strings{"pre", "", "5"}));
+    EXPECT_EQ(columns[3], (Strings{"pre", "", ""}));
+    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 0));
+    EXPECT_EQ(columns[0].size(), 3u);
+}
+
+TEST_F(QueryRunnersTest, NamedReadersReplaceTheirVectors)
+{
+    m_service->Answer(kSql, ResultXml({{{"COL1", "1"}, {"COL2", "2"}, {"COL3", "3"}, {"COL4", "4"}},
+                                       {{"COL4", "d"}}}));
+    Strings a = {"x"}, b, c, d;
+    ASSERT_TRUE(RunFourColumnQuery(kSql, a, b, c, d));
+    EXPECT_EQ(a, (Strings{"1", ""}));
+    EXPECT_EQ(d, (Strings{"4", "d"}));
+    Strings e = {"x"}, f, g;
+    ASSERT_TRUE(RunThreeColumnQuery(kSql, e, f, g));
+    EXPECT_EQ(e, (Strings{"1", ""}));
+    EXPECT_EQ(g, (Strings{"3", ""}));
+    Strings h = {"x"}, i = {"y"};
+    ASSERT_TRUE(AppendTwoColumnQuery(kSql, h, i));
+    EXPECT_EQ(h, (Strings{"1", ""}));
+}
+
+TEST_F(QueryRunnersTest, FirstRowReaders)
+{
+    m_service->Answer(kSql, ResultXml({{{"COL1", "one"}, {"COL3", "three"}}, {{"COL2", "later"}}}));
+    wxString a = "a", b = "b", c = "c";
+    ASSERT_TRUE(RunThreeScalarQuery(kSql, a, b, c));
+    EXPECT_EQ(a, "one");
+    EXPECT_EQ(b, "");
+    EXPECT_EQ(c, "three");
+
+    m_service->Answer(kSql, ResultXml({{{"COL1", "Ann Lee"}, {"COL2", "2008-05-01 10:20:30"}}}));
+    wxString who, when;
+    ASSERT_TRUE(RunTextAndDateQuery(kSql, who, when));
+    EXPECT_EQ(who, "Ann Lee");
+    EXPECT_EQ(when, wxDateTime(1, wxDateTime::May, 2008, 10, 20, 30).Format("%c"));
+
+    m_service->Answer(kSql, ResultXml({{{"COL1", "x"}}}));
+    ASSERT_TRUE(RunTextAndDateQuery(kSql, who, when));
+    EXPECT_EQ(when, "");
+    m_service->Answer(kSql, ResultXml({}));
+    who = "kept";
+    ASSERT_TRUE(RunTextAndDateQuery(kSql, who, when));
+    EXPECT_EQ(who, "kept");
+}
+
+TEST_F(QueryRunnersTest, CustomerAndContactRows)
+{
+    m_service->Answer(kSql, "<Response><Table><COL1>17</COL1><COL2>A-17</COL2><COL3>Acme</COL3><COL4>Road 1</COL4>"
+                            "<COL5>Town</COL5><COL6>555</COL6><COL7>a@b.c</COL7><Column1>Retail</Column1></Table>"
+                            "<Table><COL3>No id</COL3></Table></Response>");
+    std::vector<CCustomerSearchRow> customers;
+    ASSERT_TRUE(RunSevenColumnQuery(kSql, customers));
+    ASSERT_EQ(customers.size(), 2u);
+    EXPECT_EQ(customers[0].accountId, 17);
+    EXPECT_EQ(customers[0].accountNumber, "A-17");
+    EXPECT_EQ(customers[0].name, "Acme");
+    EXPECT_EQ(customers[0].email, "a@b.c");
+    EXPECT_EQ(customers[0].customerType, "Retail");
+    EXPECT_EQ(customers[1].accountId, 0);
+    EXPECT_EQ(customers[1].name, "No id");
+
+    std::vector<std::pair<std::string, std::string>> cols;
+    for (int i = 1; i <= 10; ++i)
+        cols.push_back({"COL" + std::to_string(i), "v" + std::to_string(i)});
+    m_service->Answer(kSql, ResultXml({cols}));
+    std::vector<CContactDetailsRow> contacts(1);
+    ASSERT_TRUE(RunTenColumnQuery(kSql, contacts));
+    ASSERT_EQ(contacts.size(), 2u);
+    const CContactDetailsRow& r = contacts[1];
+    EXPECT_EQ(r.fullName, "v9");
+    EXPECT_EQ(r.primaryTelephone, "v2");
+    EXPECT_EQ(r.sex, "v8");
+    EXPECT_EQ(r.email, "v1");
+    EXPECT_EQ(r.contactPersonId, "v10");
+}
+
+TEST_F(QueryRunnersTest, WriteReportsWhatTheServiceSays)
+{
+    m_service->AnswerWrite("UPDATE A", 0, true);
+    m_service->AnswerWrite("UPDATE B", 0, false);
+    m_service->AnswerWrite("UPDATE C", -2, false);
+    EXPECT_TRUE(RunWriteQuery("UPDATE A"));
+    EXPECT_FALSE(RunWriteQuery("UPDATE B"));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(RunWriteQuery("UPDATE C"));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
+TEST_F(QueryRunnersTest, StatementsHoldingANulAreNotSent)
+{
+    // Sent, the text would end at the NUL and the first part would run alone.
+    m_service->AnswerWrite("DELETE FROM T", 0, true);
+    m_service->Answer("SELECT X", ResultXml({{{"COL", "x"}}}));
+    const wxString cut = wxString("DELETE FROM T") + wxUniChar(0) + " WHERE ID = 1";
+    EXPECT_FALSE(RunWriteQuery(cut));
+    wxString value = "kept";
+    EXPECT_FALSE(RunScalarQuery(wxString("SELECT X") + wxUniChar(0) + "Y", value));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_NE(LogText().find("Statement holds a NUL character"), std::string::npos);
+}
+
+TEST_F(QueryRunnersTest, SqlIsSentAsUtf8ToASevenBitUrl)
+{
+    CReadPrefs::Instance()->SetWebserviceUrl(wxString(L"http://s\u00E9rver/kv"));
+    m_service->Answer("SELECT 'caf\xC3\xA9'", ResultXml({{{"COL", "x"}}}));
+    wxString value;
+    EXPECT_TRUE(RunScalarQuery(wxString(L"SELECT 'caf\u00E9'"), value));
+    EXPECT_EQ(m_service->Urls(), std::vector<std::string>{"http://s_rver/kv"});
+}
+
+TEST_F(QueryRunnersTest, SavedSearchStatements)
+{
+    const std::string own = "SELECT DISTINCT VARNAME as COL FROM SHAPPSETTINGS WHERE \t\t\t\t\t\t\t\t\t\tVarName like "
+                            "'%.kvx' and ProgramID=161 AND UserID ='7'";
+    const std::string general =
+        "SELECT DISTINCT s.VARNAME as COL FROM SHAPPSETTINGS s \t\t\t\t\t\t\t\t\t\tInner join "
+        "KV_ProdGroupShAppSettings mps on mps.shappsettingid = s.id \t\t\t\t\t\t\t\t\t\tWHERE s.VarName like "
+        "'%.kvx' AND s.USERID is null \t\t\t\t\t\t\t\t\t\tAND mps.productiongroupid is null and s.ProgramID=161";
+    m_service->Answer(own, ResultXml({{{"COL", "Mine.kvx"}}}));
+    m_service->Answer(general, ResultXml({{{"COL", "All.kvx"}}, {{"COL", "Late.kvx"}}}));
+    Strings names = {"old"};
+    ASSERT_TRUE(ReadSavedSearchRows("7", 0, names));
+    EXPECT_EQ(names, Strings{"Mine.kvx"});
+    ASSERT_TRUE(ReadSavedSearchRows("-1", 2, names));
+    EXPECT_EQ(names, (Strings{"All.kvx", "Late.kvx"}));
+
+    m_service->ClearSent();
+    ReadSavedSearchRows("x' OR '1'='1", 0, names);
+    EXPECT_EQ(m_service->Sent().at(0).substr(own.size() - 3), "'x'' OR ''1''=''1'");
+}
+
+TEST_F(QueryRunnersTest, LockOwnerTellsLockedUnlockedAndUnknownApart)
+{
+    CUsrUsersRow ann;
+    ann.firstName = "Ann";
+    ann.middleName = "B";
+    ann.lastName = "Lee";
+    CUsrUsersTbl::Instance()->Insert(12, ann);
+    const std::string sql = "Select userid from lockobject where ObjectId = (Select ID from AOADORDER where "
+                            "AdOrderNumber = '^1')";
+    auto lockSql = [&](const std::string& order) {
+        std::string s = sql;
+        return s.replace(s.find("^1"), 2, order);
+    };
+    struct Case
+    {
+        std::string answer;
+        LockState state;
+    };
+    const Case cases[] = {{ResultXml({{{"USERID", "12"}}}), LockState::Locked},
+                          {ResultXml({}), LockState::Unlocked},
+                          {ResultXml({{{"USERID", "0"}}}), LockState::Unlocked},
+                          {ResultXml({{{"USERID", "-3"}}}), LockState::Unlocked},
+                          {ResultXml({{{"USERID", "abc"}}}), LockState::Unlocked}};
+    for (const Case& c : cases)
+    {
+        m_service->Answer(lockSql("A100"), c.answer);
+        wxString owner = "nobody";
+        EXPECT_EQ(GetLockOwner("A100", owner), c.state) << c.answer;
+        EXPECT_EQ(owner, c.state == LockState::Locked ? "Ann B Lee" : "nobody");
+    }
+    m_service->Fail(lockSql("A100"));
+    wxString owner = "nobody";
+    EXPECT_EQ(GetLockOwner("A100", owner), LockState::Unknown);
+    EXPECT_EQ(owner, "nobody");
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+
+    m_service->ClearSent();
+    GetLockOwner("O'Neil ^1", owner);
+    EXPECT_EQ(m_service->Sent().at(0), lockSql("O''Neil ^1"));
+}

@@ -1,0 +1,181 @@
+#include "Common/Graphics/CPdfScan.h"
+#include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+// A small PDF whose objects are the given dictionaries, one per object.
+std::string Pdf(const std::vector<std::string>& objects, const std::string& header = "%PDF-1.4\n")
+{
+    std::string s = header;
+    int n = 1;
+    for (const std::string& o : objects)
+        s += std::to_string(n++) + " 0 obj\n" + o + "\nendobj\n";
+    return s + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+}
+
+class PdfScanTest : public ::testing::Test
+{
+protected:
+    wxString Write(const std::string& bytes)
+    {
+        const wxString path = m_dir.File("file.pdf");
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        return path;
+    }
+    bool FindPage(const std::string& bytes, std::string& object)
+    {
+        FILE* f = std::fopen(Write(bytes).fn_str(), "rb");
+        std::string data;
+        const bool found = FindPdfPageObject(f, data, object);
+        std::fclose(f);
+        return found;
+    }
+    TempDir m_dir;
+};
+}
+
+TEST_F(PdfScanTest, ColourContentOfHandWrittenFiles)
+{
+    const std::string page = "<< /Type /Page /MediaBox [0 0 595 842] >>";
+    const std::string imageWithStream = "<< /Subtype /Image /ColorSpace /DeviceRGB /Length 3 >>\nstream\nabc\nendstream";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"rgb object", Pdf({page, "<< /ColorSpace /DeviceRGB >>"}), 3},
+        {"rgb image with a stream", Pdf({page, imageWithStream}), 3},
+        {"cmyk and grey only", Pdf({page, "<< /ColorSpace /DeviceCMYK >>", "<< /CS /DeviceGray >>"}), 4},
+        {"no colour space", Pdf({page}), 4},
+        {"icc profile with three components",
+         Pdf({page, "<< /ColorSpace [/ICCBased 3 0 R] >>", "<< /N 3 /Alternate /DeviceRGB /Length 0 >>"}), 3},
+        {"icc profile with four components",
+         Pdf({page, "<< /ColorSpace [/ICCBased 3 0 R] >>", "<< /N 4 /Length 0 >>"}), 4},
+        {"rgb only in a stream's data", Pdf({"<< /Length 20 >>\nstream\n/DeviceRGB\nendstream"}), 4},
+        {"objects in compressed object streams", Pdf({"<< /Type /ObjStm /N 3 /First 9 >>\nstream\nxx\nendstream"}), -2},
+        {"eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", -2},
+        {"header not within the first four bytes", "%abc%PDF-1.4\n1 0 obj << /ColorSpace /DeviceRGB >> endobj", -2},
+        {"header at byte three", "abc%PDF-1.4\n1 0 obj << /ColorSpace /DeviceRGB >> endobj", 3},
+        {"empty", "", -2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanPdfColorContent(Write(c.bytes)), c.code);
+        EXPECT_EQ(GetPdfColorContent(Write(c.bytes)), c.code);
+    }
+    EXPECT_EQ(ScanPdfColorContent(m_dir.File("missing.pdf")), -2);
+}
+
+TEST_F(PdfScanTest, FilesOfManyObjectsGiveTheSameAnswers)
+{
+    // Thousands of small objects, some with streams, many sharing one profile
+    // that is stored last; the deciding object comes at the very end.
+    auto many = [](const std::string& last, const std::string& profile) {
+        std::vector<std::string> objects;
+        for (int i = 0; i < 4000; ++i)
+        {
+            if (i % 3 == 0)
+                objects.push_back("<< /ColorSpace [/ICCBased 4002 0 R] >>");
+            else if (i % 3 == 1)
+                objects.push_back("<< /ColorSpace /DeviceCMYK /Length 2 >>\nstream\nab\nendstream");
+            else
+                objects.push_back("<< /CS /DeviceGray >>");
+        }
+        objects.push_back(last);
+        objects.push_back(profile);
+        return Pdf(objects);
+    };
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /Other 1 >>", "<< /N 4 /Length 0 >>"))), 4);
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /ColorSpace /DeviceRGB >>", "<< /N 4 /Length 0 >>"))), 3);
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /Other 1 >>", "<< /N 3 /Length 0 >>"))), 3);
+}
+
+TEST_F(PdfScanTest, ObjectReferencesMatchOnlyWholeObjectNumbers)
+{
+    EXPECT_EQ(GetPdfReferenceAfterKey("[/ICCBased 12 0 R]", "/ICCBased"), "12 0 obj");
+    EXPECT_EQ(GetPdfReferenceAfterKey("/N 3 /Alternate /DeviceRGB", "/N").substr(0, 1), "3");
+    EXPECT_EQ(GetPdfReferenceAfterKey("<< /Other 1 >>", "/N"), "");
+
+    const std::string data = "%PDF-1.4\n112 0 obj\n<< /N 4 >>\nendobj\n12 0 obj\n<< /N 3 >>\nendobj\n";
+    EXPECT_EQ(FindPdfObjectText(data, "12 0 obj"), "<< /N 3 >>\n");
+    EXPECT_EQ(FindPdfObjectText(data, "7 0 obj"), "");
+    // The profile named is object 12, not 112.
+    EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 12 0 R] >>"), 3);
+    EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 99 0 R] >>"), -2);
+}
+
+TEST_F(PdfScanTest, FirstPageObjectWithItsBox)
+{
+    std::string object;
+    ASSERT_TRUE(FindPage(Pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Page /MediaBox [0 0 595 842] /Resources 4 0 R >>"}),
+                         object));
+    EXPECT_NE(object.find("/MediaBox [0 0 595 842]"), std::string::npos);
+
+    object = "untouched";
+    EXPECT_FALSE(FindPage("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", object));
+    EXPECT_EQ(object, "untouched");
+
+    EXPECT_FALSE(FindPage(Pdf({"<< /Type /Page >>", "<< /Other 1 >>"}), object));
+    EXPECT_NE(object.find("/Other 1"), std::string::npos); // the last object cut
+}
+
+TEST_F(PdfScanTest, FilesWrittenByGhostscript)
+{
+    const wxString rgb = m_dir.File("rgb.pdf");
+    const wxString cmyk = m_dir.File("cmyk.pdf");
+    const wxString grey = m_dir.File("grey.pdf");
+    ASSERT_TRUE(WritePdfWithGhostscript(m_dir, PagesProgram({{200, 100}, {300, 150}}, "DeviceRGB"), rgb));
+    ASSERT_TRUE(WritePdfWithGhostscript(m_dir, PagesProgram({{200, 100}}, "DeviceCMYK"), cmyk));
+    ASSERT_TRUE(WritePdfWithGhostscript(m_dir, PagesProgram({{200, 100}}, "DeviceGray"), grey));
+    EXPECT_EQ(ScanPdfColorContent(rgb), 3);
+    EXPECT_EQ(ScanPdfColorContent(cmyk), 4);
+    EXPECT_EQ(ScanPdfColorContent(grey), 4);
+
+    FILE* f = std::fopen(rgb.fn_str(), "rb");
+    std::string data, object;
+    EXPECT_TRUE(FindPdfPageObject(f, data, object));
+    std::fclose(f);
+    EXPECT_NE(object.find("[0 0 200 100]"), std::string::npos);
+}
+
+TEST_F(PdfScanTest, DamagedFilesNeverCrash)
+{
+    const std::vector<std::string> seeds = {
+        Pdf({"<< /Type /Page /MediaBox [0 0 595 842] >>", "<< /ColorSpace [/ICCBased 3 0 R] >>", "<< /N 4 >>"}),
+        Pdf({"<< /Length 3 >>\nstream\nabc\nendstream", "<< /ColorSpace /DeviceCMYK >>"}),
+    };
+    const std::vector<std::string> words = {"obj", "endobj", "stream", "/ICCBased 1 0 R", "/N", "\n", "/MediaBox",
+                                            "/Page", "R", "["};
+    std::mt19937 random(1234567);
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::string bytes = seeds[random() % seeds.size()];
+        for (int e = 0, edits = 1 + int(random() % 6); e < edits && !bytes.empty(); ++e)
+        {
+            const size_t at = random() % bytes.size();
+            switch (random() % 4)
+            {
+            case 0: bytes[at] = char(random()); break;
+            case 1: bytes.erase(at, random() % 16); break;
+            case 2: bytes.resize(at); break;
+            default: bytes.insert(at, words[random() % words.size()]); break;
+            }
+        }
+        SCOPED_TRACE(i);
+        const wxString path = Write(bytes);
+        ScanPdfColorContent(path);
+        FILE* f = std::fopen(path.fn_str(), "rb");
+        std::string data, object;
+        FindPdfPageObject(f, data, object);
+        std::fclose(f);
+        ASSERT_LE(object.size(), bytes.size());
+    }
+}

@@ -1,0 +1,281 @@
+#include "tests/unit/Common/Prefs/PrefsFixture.h"
+
+using P = CReadPrefs;
+
+namespace
+{
+// An application preference file as older clients wrote it, elements in the
+// given order; a null value leaves the element out, "" writes it empty.
+std::string OldFile(const std::vector<std::pair<const char*, const char*>>& elements)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><APP-PREF-FILE-PREFERENCESDATA>";
+    for (const auto& e : elements)
+        if (e.second)
+            xml += std::string("<") + e.first + ">" + e.second + "</" + e.first + ">";
+    return xml + "</APP-PREF-FILE-PREFERENCESDATA>";
+}
+
+const char* const kHistory17 = "0,90#1,90#2,90#3,90#4,90#5,90#6,90#0,90#1,90#2,90#3,90#0,90#1,90#2,90#3,90#4,90#5,90#";
+
+std::vector<std::pair<const char*, const char*>> FullOldFile()
+{
+    return {{"WebserviceUrl", "http://ads01/kv.asmx"},
+            {"DsnType", "0"},
+            {"DBNAME", "ADS"},
+            {"DBUSERNAME", "dbu"},
+            {"DBPASSWORD", ""},
+            {"KVUSERNAME", "anna"},
+            {"KVPASSWORD", ""},
+            {"KV-REMEMBER-PASSWORD", "false"},
+            {"KV-HISTORY-COL-SETTINGS", kHistory17},
+            {"KV-SCHEDULE-COL-SETTINGS", "0,1#"},
+            {"KV-EPROOF-COL-SETTINGS", "0,2#"},
+            {"KV-COMPONENTS-COL-SETTINGS", "0,3#"},
+            {"KV-CUSTOMER-INFO-COL-SETTINGS", "0,4#"},
+            {"KVLOGPATH", "D:\\logs\\"},
+            {"KV-INTERNET-SCHEDULE-COL-SETTINGS", "0,5#"},
+            {"USE-WINDOWS-AUTHENTICATION", "1"},
+            {"KVLOGLEVEL", "Debug"}};
+}
+
+std::vector<std::pair<const char*, const char*>> With(std::vector<std::pair<const char*, const char*>> file,
+                                                      const char* name, const char* value)
+{
+    for (auto& e : file)
+        if (std::string(e.first) == name)
+            e.second = value;
+    return file;
+}
+}
+
+TEST_F(PrefsTest, AppFileIsWrittenExactlyAndWithoutPasswords)
+{
+    CReadPrefs& prefs = Prefs();
+    prefs.SetWebserviceUrl("http://ads01/WebService 2.0/KVWebservice.asmx");
+    prefs.SetDsnType("1");
+    prefs.SetText(P::DBNAME, "ADS&PROD<1>");
+    prefs.SetText(P::DBUSERNAME, "kvuser");
+    prefs.SetText(P::DBPASSWORD, "db-secret");
+    prefs.SetKVUSERNAME(wxString::FromUTF8("Müller €"));
+    ASSERT_TRUE(prefs.RememberLoginPassword("s3cret", true));
+    prefs.SetText(P::KV_EPROOF_COL_SETTINGS, "0,120#1,80#2,80#3,80#4,80#");
+    prefs.WriteAppPrefFile();
+
+    EXPECT_EQ(ReadFileBytes(AppFile()), GoldenFile("KVPreferenceApp.xml"));
+    wxString kept;
+    ASSERT_TRUE(m_keyring->Load("KVPASSWORD", kept));
+    EXPECT_EQ(kept, "s3cret");
+    ASSERT_TRUE(m_keyring->Load("DBPASSWORD", kept));
+    EXPECT_EQ(kept, "db-secret");
+
+    // Read back by a fresh store: every value returns, the passwords from the
+    // keyring. The values are taken first: reloading releases `prefs`.
+    std::vector<std::pair<P::Key, wxString>> written;
+    for (int k = 0; k < P::KeyCount; ++k)
+    {
+        const P::Key key = static_cast<P::Key>(k);
+        if (P::Info(key).source == P::Source::AppFile)
+            written.emplace_back(key, prefs.Text(key));
+    }
+    CReadPrefs& again = Reload();
+    for (const auto& w : written)
+        EXPECT_EQ(again.Text(w.first), w.second) << P::Info(w.first).key;
+    EXPECT_TRUE(again.IsFullServiceEndpoint());
+}
+
+TEST_F(PrefsTest, ForgettingThePasswordClearsItFromTheKeyring)
+{
+    CReadPrefs& prefs = Prefs();
+    prefs.RememberLoginPassword("s3cret", true);
+    prefs.WriteAppPrefFile();
+    ASSERT_EQ(m_keyring->Count(), 1u);
+
+    EXPECT_TRUE(prefs.RememberLoginPassword("s3cret", false));
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
+    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
+    prefs.WriteAppPrefFile();
+    EXPECT_EQ(m_keyring->Count(), 0u);
+    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
+}
+
+TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)
+{
+    ScopedTestPrompt prompt;
+    m_keyring->SetAvailable(false);
+    CReadPrefs& prefs = Prefs();
+    EXPECT_FALSE(P::CanRememberPassword());
+    EXPECT_FALSE(prefs.RememberLoginPassword("s3cret", true));
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_TRUE(prompt->Shown()[0].message.Contains("can't be remembered"));
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
+    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
+
+    prefs.WriteAppPrefFile();
+    EXPECT_EQ(ReadFileBytes(AppFile()).find("s3cret"), std::string::npos);
+    // Not asking to remember needs no keyring and shows nothing.
+    EXPECT_TRUE(prefs.RememberLoginPassword("s3cret", false));
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+}
+
+TEST_F(PrefsTest, ScrambledPasswordsOfAnOldFileMoveToTheKeyring)
+{
+    const std::string login = ScramblePassword("Geheim\xe9", "q97053750m");
+    const std::string db = ScramblePassword("dbpw", "q97053750m");
+    auto file = With(With(With(FullOldFile(), "KVPASSWORD", login.c_str()), "DBPASSWORD", db.c_str()),
+                     "KV-REMEMBER-PASSWORD", "true");
+    ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(file)));
+
+    CReadPrefs& prefs = Prefs();
+    EXPECT_EQ(prefs.GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
+    EXPECT_EQ(prefs.GetDBPASSWORD(), "dbpw");
+    wxString kept;
+    ASSERT_TRUE(m_keyring->Load("KVPASSWORD", kept));
+    EXPECT_EQ(kept, wxString::FromUTF8("Geheimé"));
+    ASSERT_TRUE(m_keyring->Load("DBPASSWORD", kept));
+    EXPECT_EQ(kept, "dbpw");
+
+    prefs.WriteAppPrefFile();
+    const std::string written = ReadFileBytes(AppFile());
+    EXPECT_NE(written.find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
+    EXPECT_NE(written.find("<DBPASSWORD></DBPASSWORD>"), std::string::npos);
+    EXPECT_EQ(Reload().GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
+}
+
+TEST_F(PrefsTest, ScrambledPasswordWithoutKeyringIsUsedOnceAndDropped)
+{
+    m_keyring->SetAvailable(false);
+    const std::string login = ScramblePassword("pw", "q97053750m");
+    ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(With(FullOldFile(), "KVPASSWORD", login.c_str()))));
+    CReadPrefs& prefs = Prefs();
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "pw");
+    prefs.WriteAppPrefFile();
+    EXPECT_NE(ReadFileBytes(AppFile()).find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
+    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
+}
+
+TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> file;
+        bool complete;
+        const char* dbName;
+        const char* userName;
+        const char* logPath;
+        const char* history;
+        const char* logLevel;
+    } cases[] = {
+        {"all elements, any order", [] { auto f = FullOldFile(); std::reverse(f.begin(), f.end()); return f; }(),
+         true, "ADS", "anna", "D:\\logs\\", kHistory17, "Debug"},
+        // DBNAME is looked up first: without it nothing is taken.
+        {"no DBNAME", With(FullOldFile(), "DBNAME", nullptr), false, "", "", "C:\\temp\\", nullptr, "Error"},
+        // Reading stops at the first missing element; those before it count.
+        {"no KVUSERNAME", With(FullOldFile(), "KVUSERNAME", nullptr), false, "ADS", "", "C:\\temp\\", nullptr,
+         "Error"},
+        // An empty element keeps the setting and reading goes on.
+        {"empty KVLOGPATH", With(FullOldFile(), "KVLOGPATH", ""), true, "ADS", "anna", "C:\\temp\\", kHistory17,
+         "Debug"},
+        {"history of 16", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "0,1#1,1#2,1#3,1#4,1#5,1#6,1#7,1#8,1#9,1#10,1#11,1#12,1#13,1#14,1#15,1#"),
+         true, "ADS", "anna", "D:\\logs\\", nullptr, "Debug"},
+        {"history of 18", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r#"),
+         true, "ADS", "anna", "D:\\logs\\", nullptr, "Debug"},
+        // 17 pieces are taken whatever they hold; empty pieces count, a trailing sign opens none.
+        {"history of 17 odd entries", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "##############x#y#z"), true,
+         "ADS", "anna", "D:\\logs\\", "##############x#y#z", "Debug"},
+    };
+    const wxString defaultHistory = Prefs().GetKV_HISTORY_COL_SETTINGS();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(c.file)));
+        CReadPrefs& prefs = Reload();
+        EXPECT_EQ(prefs.GetDBNAME(), c.dbName);
+        EXPECT_EQ(prefs.GetKVUSERNAME(), c.userName);
+        EXPECT_EQ(prefs.GetKVLOGPATH(), c.logPath);
+        EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(), c.history ? wxString(c.history) : defaultHistory);
+        EXPECT_EQ(prefs.GetKVLOGLEVEL(), c.logLevel);
+        EXPECT_EQ(prefs.ReadAppPrefFile(), c.complete);
+    }
+}
+
+TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
+{
+    const struct
+    {
+        const char* name;
+        const char* bytes; // null: no file
+    } cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"truncated", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><APP-PREF-FILE-PREFERENCESDATA><DBNAME>ADS</DBNAME>"
+                      "<WebserviceUrl>http://x/kv.asmx</WebserviceUrl><DsnT"},
+        {"not XML", "DBNAME=ADS\n"},
+        {"other root", "<?xml version=\"1.0\"?><PREFS><DBNAME>ADS</DBNAME></PREFS>"},
+    };
+    StartMainLog();
+    size_t before = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxRemoveFile(AppFile());
+        if (c.bytes)
+        {
+            ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
+        }
+        CReadPrefs& prefs = Reload();
+        EXPECT_EQ(prefs.GetDBNAME(), "");
+        EXPECT_EQ(prefs.GetWebserviceUrl(), "");
+        EXPECT_EQ(prefs.GetKVLOGPATH(), "C:\\temp\\");
+        const size_t after = MainLogMessages().size();
+        EXPECT_EQ(after, before + 1);
+        before = after;
+    }
+}
+
+TEST_F(PrefsTest, ProblemsMetBeforeTheMainLogExistsReachItWhenItStarts)
+{
+    Prefs(); // no file and no log yet: the start-up order
+    StartMainLog();
+    const auto messages = MainLogMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Contains("not found"));
+}
+
+TEST_F(PrefsTest, AFailedWriteIsLoggedAndLeavesTheSettings)
+{
+    StartMainLog();
+    CReadPrefs& prefs = Prefs();
+    // A folder where the file should be: the new file can't take its place.
+    ASSERT_TRUE(wxFileName::Mkdir(AppFile(), 0755));
+    prefs.SetText(P::DBNAME, "changed");
+    prefs.WriteAppPrefFile();
+    const auto messages = MainLogMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().Contains("could not be written"));
+    EXPECT_EQ(prefs.GetDBNAME(), "changed");
+}
+
+TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)
+{
+    const struct
+    {
+        size_t keyLength;
+        unsigned shift;
+    } cases[] = {{10, 40}, {4, 4}, {2, 0}, {1, 0}, {0, 0}, {300, 156}};
+    for (const auto& c : cases)
+    {
+        const std::string key(c.keyLength, 'k');
+        const std::string scrambled = ScramblePassword(std::string("\x00\x41\xff", 3), key);
+        ASSERT_EQ(scrambled.size(), 3u);
+        EXPECT_EQ(static_cast<unsigned char>(scrambled[0]), c.shift) << c.keyLength;
+        EXPECT_EQ(static_cast<unsigned char>(scrambled[1]), (0x41 + c.shift) & 0xFF) << c.keyLength;
+        EXPECT_EQ(static_cast<unsigned char>(scrambled[2]), (0xFF + c.shift) & 0xFF) << c.keyLength;
+    }
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(UnscramblePassword(ScramblePassword(all, "q97053750m"), "q97053750m"), all);
+    EXPECT_EQ(UnscramblePassword(ScramblePassword(all, "q97053750m"), "abcdefghij"), all);
+    EXPECT_EQ(ScramblePassword("", "q97053750m"), "");
+}

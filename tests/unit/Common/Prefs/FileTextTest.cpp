@@ -1,0 +1,102 @@
+#include "Common/Text/CodePage.h"
+#include "platform/AtomicFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Every change of the process-wide file mask in this test program is
+// counted: another thread's new file would take a mask changed for a moment.
+static std::atomic<int> g_umaskCalls{0};
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    ++g_umaskCalls;
+    return mode_t(syscall(SYS_umask, mask));
+}
+
+TEST(SystemCodePage, EveryByteHasACharacterAndComesBack)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const wxString text = FromSystemCodePage(all);
+    ASSERT_EQ(text.length(), 256u);
+    EXPECT_EQ(ToSystemCodePage(text), all);
+
+    const struct
+    {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {{"€", "\x80"}, {"é", "\xe9"}, {"Ÿ", "\x9f"}, {"\xc2\x81", "\x81"}, {"A", "A"}, {"中", "?"}, {"Ā", "?"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ToSystemCodePage(wxString::FromUTF8(c.utf8)), c.bytes) << c.utf8;
+        if (std::string(c.bytes) != "?")
+        {
+            EXPECT_EQ(FromSystemCodePage(c.bytes), wxString::FromUTF8(c.utf8)) << c.utf8;
+        }
+    }
+}
+
+namespace
+{
+size_t EntriesIn(const wxString& folder)
+{
+    wxDir dir(folder);
+    size_t count = 0;
+    wxString name;
+    for (bool found = dir.GetFirst(&name, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); found;
+         found = dir.GetNext(&name))
+        ++count;
+    return count;
+}
+}
+
+TEST(AtomicFile, ReplacesTheWholeFile)
+{
+    TempDir dir;
+    const wxString path = dir.File("prefs.xml");
+    ASSERT_TRUE(CAtomicFile::Write(path, "first, longer content"));
+    ASSERT_TRUE(CAtomicFile::Write(path, "second"));
+    EXPECT_EQ(ReadFileBytes(path), "second");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, TheFileTakesTheUsualModeWithoutAChangeOfTheProcessMask)
+{
+    TempDir dir;
+    const mode_t saved = mode_t(syscall(SYS_umask, 027));
+    g_umaskCalls = 0;
+    const bool written = CAtomicFile::Write(dir.File("prefs.xml"), "content");
+    const int calls = g_umaskCalls;
+    syscall(SYS_umask, saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(calls, 0);
+    struct stat st;
+    ASSERT_EQ(::stat(dir.File("prefs.xml").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)
+{
+    TempDir dir;
+    // A name at the length limit leaves no room for the temporary beside it.
+    const wxString longName = dir.File(wxString('p', 255));
+    ASSERT_TRUE(WriteFileBytes(longName, "old"));
+    wxString error;
+    EXPECT_FALSE(CAtomicFile::Write(longName, "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFileBytes(longName), "old");
+
+    // A folder in the file's place: the rename fails and the temporary goes.
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("taken"), 0755));
+    EXPECT_FALSE(CAtomicFile::Write(dir.File("taken"), "new"));
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+
+    EXPECT_FALSE(CAtomicFile::Write(dir.File("no/such/folder/file"), "new"));
+}

@@ -1,0 +1,201 @@
+#include "tests/unit/Common/Prefs/PrefsFixture.h"
+
+#include <limits>
+
+using P = CReadPrefs;
+
+TEST_F(PrefsTest, WithoutFileOrRowsEveryGetterGivesItsDefault)
+{
+    CReadPrefs& prefs = Prefs();
+    EXPECT_EQ(prefs.GetMaxResults(), "100");
+    EXPECT_EQ(prefs.GetDepthUnits(), "Inches");
+    EXPECT_EQ(prefs.GetKVLOGPATH(), "C:\\temp\\");
+    EXPECT_TRUE(prefs.GetIsMaximizedWindow());
+    EXPECT_EQ(prefs.GetKVLOGLEVEL(), "Error");
+    EXPECT_EQ(prefs.Text(P::USE_WINDOWS_AUTHENTICATION), "0");
+    EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(),
+              "0,80#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#");
+    EXPECT_EQ(prefs.GetColumnWidths().length(), 23u * 3);
+    EXPECT_EQ(prefs.GetSavedDefaultSearchName(), "0");
+    EXPECT_EQ(prefs.GetPrefsInDesignVersion(), 0);
+    EXPECT_EQ(prefs.GetPrefsQuarkVersion(), 0);
+    EXPECT_FALSE(prefs.Flag(P::PrefsOverWriteMaxSrchReslt));
+    EXPECT_FALSE(prefs.Flag(P::PrefsEnableInternetAd));
+    EXPECT_EQ(prefs.Text(P::PrefsAppShowSortText), "0");
+    EXPECT_EQ(prefs.GetAdFolderStruct(), "{Root path}\\{Order}");
+    EXPECT_EQ(prefs.GetApplication(), "No Default Application");
+    EXPECT_EQ(prefs.GetPostScript(), "Level1");
+    EXPECT_EQ(prefs.GetPrefsProofNamingConvn(), "AdNumber");
+    EXPECT_EQ(prefs.GetPrefsProofStatus(), "");
+    EXPECT_EQ(prefs.GetCurrentGroupIndex(), -1);
+    EXPECT_FALSE(prefs.IsFullServiceEndpoint());
+}
+
+TEST_F(PrefsTest, TheSettingsTableHoldsEveryKeyOnceInItsGroup)
+{
+    std::map<P::Source, int> counts;
+    for (int k = 0; k < P::KeyCount; ++k)
+    {
+        const P::SettingInfo& info = P::Info(static_cast<P::Key>(k));
+        ++counts[info.source];
+        EXPECT_EQ(P::FindKey(info.key, info.source), k) << info.key;
+    }
+    EXPECT_EQ(counts[P::Source::AppFile], 17);
+    EXPECT_EQ(counts[P::Source::PerUser], 37);
+    EXPECT_EQ(counts[P::Source::AppWide], 43);
+    EXPECT_EQ(counts[P::Source::ProdGroup], 66);
+    EXPECT_EQ(P::FindKey("KV-REMEMBER-PASSWORD", P::Source::AppFile), P::KV_REMEMBER_PASSWORD);
+    EXPECT_EQ(P::FindKey("maxresults", P::Source::PerUser), -1);
+    EXPECT_EQ(P::FindKey("MaxResults", P::Source::AppWide), -1);
+}
+
+TEST_F(PrefsTest, IntegerSettingsReadTheirLeadingNumber)
+{
+    const struct
+    {
+        const char* text;
+        int32_t value;
+    } cases[] = {{"", 0},          {"abc", 0},      {"640px", 640},          {"  -12", -12},
+                 {"+7", 7},        {"1 2", 1},      {"99999999999", std::numeric_limits<int32_t>::max()},
+                 {"-99999999999", std::numeric_limits<int32_t>::min()}};
+    CReadPrefs& prefs = Prefs();
+    for (const auto& c : cases)
+    {
+        prefs.SetText(P::FrameWidth, c.text);
+        EXPECT_EQ(prefs.GetFrameWidth(), c.value) << c.text;
+    }
+    prefs.SetFrameWidth(800);
+    EXPECT_EQ(prefs.Text(P::FrameWidth), "800");
+    prefs.SetVerSashPos(-1);
+    EXPECT_EQ(prefs.Text(P::VerSashPos), "-1");
+    prefs.SetIsMaximizedWindow(false);
+    EXPECT_EQ(prefs.Text(P::IsMaximizedWindow), "0");
+    EXPECT_FALSE(prefs.GetIsMaximizedWindow());
+}
+
+TEST_F(PrefsTest, StoredRowValuesFollowTheRuleOfTheirSetting)
+{
+    const struct
+    {
+        P::Key key;
+        const char* stored;
+        const char* held;
+    } cases[] = {
+        {P::MaxResults, " 250 ", " 250 "},          // texts as they are
+        {P::FrameWidth, "1024px", "1024"},          // integers through their setter
+        {P::IsMaximizedWindow, "5", "1"},           // read as non-zero
+        {P::IsMaximizedWindow, "x", "0"},
+        {P::PrefsIsSearchPreprints, "1", "1"},      // per-user flags: exactly "1"
+        {P::PrefsIsSearchPreprints, "true", "0"},
+        {P::PrefsEnableInternetAd, "2", "0"},       // application-wide, only "1"
+        {P::PrefsEnableInternetAd, "1", "1"},
+        {P::PrefsAppShowPayor, "", "1"},            // application-wide, unless "0"
+        {P::PrefsAppShowPayor, "0", "0"},
+        {P::PrefsAppShowPayor, "no", "1"},
+    };
+    CReadPrefs& prefs = Prefs();
+    for (const auto& c : cases)
+    {
+        prefs.SetFromStored(c.key, c.stored);
+        EXPECT_EQ(prefs.Text(c.key), c.held) << P::Info(c.key).key << " <- " << c.stored;
+    }
+}
+
+TEST_F(PrefsTest, ApplicationWideTestsReadTheirTexts)
+{
+    CReadPrefs& prefs = Prefs();
+    EXPECT_FALSE(prefs.IsPrefsAppShowBleedOn()); // default "0"
+    EXPECT_TRUE(prefs.IsPrefsAppShowComplexityOn()); // empty counts as on
+    prefs.SetText(P::PrefsAppShowComplexity, "0");
+    EXPECT_FALSE(prefs.IsPrefsAppShowComplexityOn());
+    EXPECT_FALSE(prefs.IsPrefsAppIsSuppressAdLockOn());
+    prefs.SetText(P::PrefsAppIsSuppressAdLock, "1");
+    EXPECT_TRUE(prefs.IsPrefsAppIsSuppressAdLockOn());
+    prefs.SetText(P::PrefsAddDblTruckGutterToSize, "yes");
+    EXPECT_FALSE(prefs.IsPrefsAddDblTruckGutterToSizeOn());
+    EXPECT_TRUE(prefs.IsPrefsIsUseColDefOn());
+
+    const struct
+    {
+        const char* check;
+        const char* limit;
+        const char* result;
+    } limits[] = {{"", "", ""}, {"", "500", "500"}, {"1", "300", "300"}, {"0", "300", ""}, {"1", "", ""}};
+    for (const auto& l : limits)
+    {
+        prefs.SetText(P::PrefsIsGlobalMaxResultCheck, l.check);
+        prefs.SetText(P::PrefsGlobalMaxResults, l.limit);
+        EXPECT_EQ(prefs.GetPrefsGlobalMaxResults(), l.result) << "check '" << l.check << "' limit '" << l.limit << "'";
+    }
+}
+
+TEST_F(PrefsTest, FullServiceEndpointFollowsTheUrl)
+{
+    const struct
+    {
+        const char* url;
+        bool full;
+    } cases[] = {{"HTTP://ADS01/WebService 2.0/KVWEBSERVICE.ASMX", true},
+                 {"http://ads01/kv.asmx?wsdl", true},
+                 {"https://ads01/kv.asmx", true},
+                 {"ftp://ads01/kv.asmx", false},
+                 {"http://ads01/kv", false},
+                 {"", false}};
+    CReadPrefs& prefs = Prefs();
+    for (const auto& c : cases)
+    {
+        prefs.SetWebserviceUrl(c.url);
+        EXPECT_EQ(prefs.IsFullServiceEndpoint(), c.full) << c.url;
+        EXPECT_EQ(prefs.GetWebserviceUrl(), c.url);
+    }
+}
+
+TEST_F(PrefsTest, SelectedVersionsDeriveFromTheVersionSettings)
+{
+    const struct
+    {
+        const char* quark;
+        int32_t selected;
+    } cases[] = {{"", 6}, {"0", 6}, {"3", 9}, {"4", 6}, {"-1", 6}};
+    CReadPrefs& prefs = Prefs();
+    prefs.SetPrefsInDesignVersion(5);
+    for (const auto& c : cases)
+    {
+        prefs.SetText(P::PrefsQuarkVersion, c.quark);
+        prefs.UpdateSelectedVersions();
+        EXPECT_EQ(SelectedQuarkVersion.Get(), c.selected) << c.quark;
+    }
+    EXPECT_EQ(SelectedInDesignVersion.Get(), 7);
+}
+
+TEST_F(PrefsTest, SnapshotKeepsThePerUserValuesAsLoaded)
+{
+    CReadPrefs& live = Prefs();
+    live.SetText(P::MaxResults, "250");
+    live.SetText(P::FrameWidth, "1000px");
+    live.SetIsMaximizedWindow(false);
+    live.SetFlag(P::PrefsShowExactChildAd, true);
+    live.SetText(P::SavedDefaultSearchName, "Mine");
+
+    EXPECT_EQ(CReadPrefs::Snapshot(), nullptr);
+    CReadPrefs::TakeSnapshot();
+    CReadPrefs* snapshot = CReadPrefs::Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_NE(snapshot, &live);
+    EXPECT_EQ(snapshot->GetMaxResults(), "250");
+    EXPECT_EQ(snapshot->Text(P::FrameWidth), "1000"); // copied through the setter
+    EXPECT_FALSE(snapshot->GetIsMaximizedWindow());
+    EXPECT_TRUE(snapshot->Flag(P::PrefsShowExactChildAd));
+    EXPECT_EQ(snapshot->GetSavedDefaultSearchName(), "0"); // never written back, so not copied
+    EXPECT_EQ(m_reference->snapshots, 1);
+
+    live.SetText(P::MaxResults, "500");
+    CReadPrefs::TakeSnapshot();
+    EXPECT_EQ(CReadPrefs::Snapshot(), snapshot);
+    EXPECT_EQ(snapshot->GetMaxResults(), "250");
+    EXPECT_EQ(m_reference->snapshots, 1);
+
+    CReadPrefs::Reset();
+    EXPECT_EQ(CReadPrefs::Snapshot(), nullptr);
+    EXPECT_EQ(Prefs().GetMaxResults(), "100");
+}

@@ -1,0 +1,143 @@
+#include "platform/LinuxProcesses.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+// Waits up to five seconds for a started program to write its file.
+std::string WaitForFile(const wxString& path)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        if (wxFileName::FileExists(path))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return ReadFileBytes(path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "(never written)";
+}
+
+wxString WriteScript(const TempDir& dir, const wxString& name, const std::string& body)
+{
+    const wxString path = dir.File(name);
+    WriteFileBytes(path, "#!/bin/sh\n" + body);
+    chmod(path.fn_str(), 0700);
+    return path;
+}
+}
+
+TEST(LinuxProcessesTest, ExecutableNameIsTheFirstArgumentsLastElement)
+{
+    struct Case
+    {
+        std::string cmdline;
+        std::string comm;
+        const char* name;
+    } const cases[] = {
+        {std::string("/usr/bin/bash\0-c\0echo /x\0", 24), "", "bash"},
+        {std::string("C:\\Program Files\\Adobe\\InDesign.exe\0", 36), "", "InDesign.exe"},
+        {std::string("QuarkXPress.exe\0", 16), "", "QuarkXPress.exe"},
+        {"", "kworker/0:1-events\n", "kworker/0:1-events"},
+        {std::string("/opt/tool/\0", 11), "tool\n", "tool"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CLinuxProcesses::ExecutableName(c.cmdline, c.comm), c.name) << c.name;
+}
+
+TEST(LinuxProcessesTest, ListsNumberedEntriesOfTheProcFolderAndMatchesNamesWithCase)
+{
+    TempDir proc;
+    wxFileName::Mkdir(proc.File("17"));
+    WriteFileBytes(proc.File("17/cmdline"), std::string("C:\\Apps\\InDesign.exe\0-x\0", 24));
+    wxFileName::Mkdir(proc.File("42"));
+    WriteFileBytes(proc.File("42/comm"), "kthreadd\n");
+    wxFileName::Mkdir(proc.File("self"));
+    WriteFileBytes(proc.File("self/cmdline"), std::string("Quark\0", 6));
+    wxFileName::Mkdir(proc.File("99")); // ended while listed: no files left
+
+    CLinuxProcesses processes(proc.Path());
+    std::vector<CProcessEntry> list;
+    ASSERT_TRUE(processes.ListProcesses(list));
+    ASSERT_EQ(list.size(), 2u);
+    std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    EXPECT_EQ(list[0].pid, 17);
+    EXPECT_EQ(list[0].name, "InDesign.exe");
+    EXPECT_EQ(list[1].name, "kthreadd");
+
+    EXPECT_TRUE(processes.IsRunning("InDesign"));
+    EXPECT_FALSE(processes.IsRunning("indesign"));
+    EXPECT_FALSE(processes.IsRunning("Quark"));
+
+    CLinuxProcesses missing(proc.File("nothing"));
+    EXPECT_FALSE(missing.ListProcesses(list));
+    EXPECT_FALSE(missing.IsRunning("k"));
+}
+
+TEST(LinuxProcessesTest, TheRealProcessListHoldsThisTestWithAWindowStandingForIt)
+{
+    CLinuxProcesses processes;
+    std::vector<CProcessEntry> list;
+    ASSERT_TRUE(processes.ListProcesses(list));
+    const wxString self = wxFileName(wxStandardPathsBase::Get().GetExecutablePath()).GetFullName();
+    const auto me = std::find_if(list.begin(), list.end(), [](auto& p) { return p.pid == getpid(); });
+    ASSERT_NE(me, list.end());
+    EXPECT_EQ(me->name, self);
+
+    const std::vector<CTopWindow> windows = processes.ListTopWindows();
+    const auto mine = std::find_if(windows.begin(), windows.end(), [](auto& w) { return w.pid == getpid(); });
+    ASSERT_NE(mine, windows.end());
+    EXPECT_EQ(mine->title, self);
+    EXPECT_TRUE(mine->visible && !mine->owned && !mine->minimised);
+}
+
+TEST(LinuxProcessesTest, LaunchPassesEachArgumentWholeAndNoShellSeesThem)
+{
+    TempDir dir;
+    const wxString out = dir.File("args.txt");
+    const wxString script = WriteScript(dir, "record.sh", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$KV_OUT.tmp\"\n"
+                                                          "mv \"$KV_OUT.tmp\" \"$KV_OUT\"\n");
+    wxSetEnv("KV_OUT", out);
+    const std::vector<wxString> args = {"two words", "it's \"quoted\"", "$(touch " + dir.File("pwned") + ")",
+                                        "; rm -rf x", "*", ""};
+    ASSERT_TRUE(CLinuxProcesses().Launch(script, args));
+    EXPECT_EQ(WaitForFile(out), "[two words]\n[it's \"quoted\"]\n[$(touch " + dir.File("pwned").utf8_string() +
+                                    ")]\n[; rm -rf x]\n[*]\n[]\n");
+    EXPECT_FALSE(wxFileName::FileExists(dir.File("pwned")));
+    wxUnsetEnv("KV_OUT");
+}
+
+TEST(LinuxProcessesTest, AMissingOrNonExecutableProgramIsNotCreated)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("plain.txt"), "text");
+    CLinuxProcesses processes;
+    EXPECT_FALSE(processes.Launch(dir.File("missing"), {}));
+    EXPECT_FALSE(processes.Launch(dir.File("plain.txt"), {}));
+    EXPECT_FALSE(processes.Launch("", {}));
+}
+
+TEST(LinuxProcessesTest, TheStartedProgramInheritsNoDescriptorOfOurs)
+{
+    TempDir dir;
+    const int held = open(dir.File("held.txt").fn_str(), O_CREAT | O_WRONLY, 0600); // no close-on-exec
+    ASSERT_GE(held, 3);
+    const wxString out = dir.File("fds.txt");
+    ASSERT_TRUE(CLinuxProcesses().Launch(
+        "/bin/sh", {"-c", "for f in /proc/$$/fd/*; do readlink $f; done > " + out + ".tmp; mv " + out + ".tmp " + out}));
+    const std::string open = WaitForFile(out);
+    close(held);
+    EXPECT_NE(open, "(never written)");
+    EXPECT_EQ(open.find("held.txt"), std::string::npos) << open;
+}

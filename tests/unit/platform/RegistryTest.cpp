@@ -1,0 +1,116 @@
+#include "platform/FileRegistry.h"
+#include "platform/MemoryRegistry.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace
+{
+const wxString kQuark = "HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK";
+
+struct ReadCase
+{
+    const char* key;
+    const char* name;
+    bool found;
+    const char* value;
+};
+}
+
+TEST(MemoryRegistryTest, ReadsIgnoreCaseOfKeysAndNamesAndLeaveTheValueWhenMissing)
+{
+    CMemoryRegistry reg;
+    ASSERT_TRUE(reg.WriteValue(kQuark, "QXPPath", "C:\\Quark6\\"));
+    ASSERT_TRUE(reg.WriteValue("HKEY_LOCAL_MACHINE/Software/Microsoft/Windows/CurrentVersion/App Paths/Quark.EXE/",
+                               "", "C:\\Q7\\Quark.exe"));
+    const ReadCase cases[] = {
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK", "QXPPath", true, "C:\\Quark6\\"},
+        {"hkey_local_machine\\software\\quark", "qxppath", true, "C:\\Quark6\\"},
+        {"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\QUARK\\", "QXPPath", true, "C:\\Quark6\\"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK", "QuarkXPress 8", false, "untouched"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK", "", false, "untouched"},
+        {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quark.EXE", "", true,
+         "C:\\Q7\\Quark.exe"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARKX", "QXPPath", false, "untouched"},
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE", "QXPPath", false, "untouched"},
+    };
+    for (const ReadCase& c : cases)
+    {
+        wxString value = "untouched";
+        EXPECT_EQ(reg.ReadValue(c.key, c.name, value), c.found) << c.key << " / " << c.name;
+        EXPECT_EQ(value, c.value) << c.key << " / " << c.name;
+    }
+}
+
+TEST(MemoryRegistryTest, ParentsOfAKeyExistAndListTheirSubkeysOnceInCreationOrder)
+{
+    CMemoryRegistry reg;
+    reg.WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript\\9.56", "GS_DLL", "a");
+    reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript\\10.01\\Extra");
+    reg.WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\gpl ghostscript\\9.56", "GS_LIB", "b");
+    reg.WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostscriptX", "", "c");
+
+    EXPECT_TRUE(reg.KeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE"));
+    EXPECT_TRUE(reg.KeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript\\10.01"));
+    EXPECT_FALSE(reg.KeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\AFPL Ghostscript"));
+    EXPECT_FALSE(reg.KeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL"));
+    EXPECT_FALSE(reg.KeyExists(""));
+
+    const wxArrayString versions = reg.SubKeys("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript");
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0], "9.56");
+    EXPECT_EQ(versions[1], "10.01");
+    EXPECT_TRUE(reg.SubKeys("HKEY_LOCAL_MACHINE\\SOFTWARE\\AFPL Ghostscript").empty());
+
+    // A second write of a value replaces it.
+    reg.WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript\\9.56", "gs_dll", "z");
+    wxString value;
+    ASSERT_TRUE(reg.ReadValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL Ghostscript\\9.56", "GS_DLL", value));
+    EXPECT_EQ(value, "z");
+}
+
+TEST(FileRegistryTest, WritesSurviveInTheFileWithAnyText)
+{
+    TempDir dir;
+    const wxString file = dir.File("Registry.xml");
+    const wxString awkward = wxString::FromUTF8("C:\\Prog <&> \"Grüße\" 'x'\\");
+    {
+        CFileRegistry writer(file);
+        EXPECT_FALSE(writer.KeyExists(kQuark));
+        ASSERT_TRUE(writer.WriteValue(kQuark, "QXPPATH7", awkward));
+        ASSERT_TRUE(writer.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan"));
+    }
+    CFileRegistry reader(file);
+    wxString value;
+    ASSERT_TRUE(reader.ReadValue(kQuark, "QXPPATH7", value));
+    EXPECT_EQ(value, awkward);
+    EXPECT_TRUE(reader.KeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan"));
+    EXPECT_FALSE(wxFileName::FileExists(file + ".new"));
+}
+
+TEST(FileRegistryTest, AHandWrittenFileIsReadAndABrokenOneIsNeverOverwritten)
+{
+    TempDir dir;
+    const wxString file = dir.File("Registry.xml");
+    ASSERT_TRUE(WriteFileBytes(file, "<Registry>\n"
+                                     "  <Key Path=\"HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan\">\n"
+                                     "    <Value Name=\"InDesignCS3\">yes</Value>\n"
+                                     "    <Value>default</Value>\n"
+                                     "  </Key>\n"
+                                     "</Registry>\n"));
+    CFileRegistry reg(file);
+    wxString value;
+    EXPECT_TRUE(reg.ReadValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan", "InDesignCS3", value));
+    EXPECT_EQ(value, "yes");
+    EXPECT_TRUE(reg.ReadValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan", "", value));
+    EXPECT_EQ(value, "default");
+    EXPECT_FALSE(reg.ReadValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan", "InDesignCS2", value));
+
+    const std::string broken = "<Registry><Key Path=\"A\"><Value Name=\"x\">1</Key>";
+    ASSERT_TRUE(WriteFileBytes(file, broken));
+    EXPECT_FALSE(reg.KeyExists("A"));
+    EXPECT_FALSE(reg.WriteValue("A", "x", "2"));
+    EXPECT_FALSE(reg.CreateKey("B"));
+    EXPECT_EQ(ReadFileBytes(file), broken);
+}
