@@ -2,6 +2,7 @@
 // ad merged, against canned typed rows.
 #include "tests/support/DbTestFixture.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CUtilsSql.h"
 #include "Common/Prefs/CConfig.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -305,4 +306,26 @@ TEST_F(SearchFetchesTest, EmptyJointQueryIsLoggedAndNotSent)
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_TRUE(m_typed->sent.empty());
     EXPECT_NE(LogText().find("Query is Empty"), std::string::npos);
+}
+
+TEST_F(SearchFetchesTest, OracleJoinFormOnlyWhenSwitchedOnForOracle)
+{
+    CConfig::Instance()->m_logQueries = true;
+    const wxString wrapped = WrapWithRankLimit(kPrintQuery, SearchFetchKind::Catalog, "100");
+    std::vector<CPrintAdSearch> rows;
+    for (bool oracle : {true, false})
+        for (bool rewrite : {true, false})
+        {
+            IsOracleDialect = oracle;
+            CConfig::Instance()->m_oracleJoins = rewrite;
+            m_typed->sent.clear();
+            ASSERT_TRUE(FetchCatalogData(kPrintQuery, rows));
+            const wxString expected = CleanCatalogQuery(oracle && rewrite ? ConvertJoinsToOracle(wrapped) : wrapped);
+            EXPECT_EQ(m_typed->sent.at(0), expected.ToStdString()) << oracle << rewrite;
+        }
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Fetch Catalog Data Query "), std::string::npos);
+    EXPECT_NE(log.find("Normal Ads Query (ANSI)"), std::string::npos);
+    EXPECT_NE(log.find("Normal Ads Query (NON ANSI)"), std::string::npos);
+    EXPECT_NE(ConvertJoinsToOracle(wrapped), wrapped);
 }
