@@ -1,0 +1,133 @@
+// The search fetches run searches built from criteria on the local test
+// service, in both dialects: the seeded ads come back as one row each.
+#include "Common/Base/SessionState.h"
+#include "src/dblayer/SearchFetches.h"
+#include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchState.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace
+{
+using Numbers = std::multiset<wxString>;
+
+class SearchFetchesServiceTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void TearDownTestSuite() { s_services.clear(); }
+
+    void SetUp() override
+    {
+        auto& service = s_services[GetParam()];
+        if (!service)
+        {
+            service = std::make_unique<TestServiceProcess>(GetParam());
+            ASSERT_TRUE(service->Start()) << service->Error();
+        }
+        Prepare();
+    }
+    void TearDown() override
+    {
+        ClearSearchEnvironment();
+        g_nLargestFetchCount = 0;
+    }
+
+    void Prepare()
+    {
+        ResetSearchEnvironment(GetParam(), m_config.Path());
+        CReadPrefs::Instance()->SetWebserviceUrl(s_services[GetParam()]->Url());
+        CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "500");
+        // The seeded ads belong to groups 1 and 2.
+        CProductionGroupTbl::Reset();
+        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
+        CKvProdGroupUsersTbl::Reset();
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        g_nLargestFetchCount = 0;
+    }
+
+    static CSearchAdsHelper Built(const std::vector<std::pair<const char*, const char*>>& entries)
+    {
+        std::vector<CSearchCriterion> criteria;
+        for (const auto& [key, value] : entries)
+            criteria.push_back({key, "", "", "", wxString::FromUTF8(value)});
+        SetSearchCriteria(criteria);
+        CSearchAdsHelper helper;
+        EXPECT_TRUE(helper.BuildFromCriteria());
+        return helper;
+    }
+
+    template <class Row>
+    static Numbers NumbersOf(const std::vector<Row>& rows)
+    {
+        Numbers numbers;
+        for (const Row& row : rows)
+            numbers.insert(row.m_strAdNumber);
+        return numbers;
+    }
+
+    static std::map<std::string, std::unique_ptr<TestServiceProcess>> s_services;
+    TempDir m_config;
+    ScopedTestPrompt m_prompt;
+};
+
+std::map<std::string, std::unique_ptr<TestServiceProcess>> SearchFetchesServiceTest::s_services;
+}
+
+TEST_P(SearchFetchesServiceTest, PrintSearchGivesOneRowPerAd)
+{
+    CSearchAdsHelper helper = Built({{"AdNumber", "11000"}});
+    std::vector<CPrintAdSearch> rows;
+    ASSERT_TRUE(FetchCatalogData(helper.BuildSearchWhere(0), rows)) << s_services[GetParam()]->ServiceOutput();
+    EXPECT_EQ(NumbersOf(rows), Numbers{"0000011000-01"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].m_nKind, 0);
+    EXPECT_GT(rows[0].m_nAdId, 0);
+    EXPECT_TRUE(rows[0].m_dtStart.IsValid());
+    EXPECT_EQ(g_nLargestFetchCount, 1);
+
+    Prepare();
+    CSearchAdsHelper window = Built({{"Deadline", "1"}, {"Dates", "-3,+1"}});
+    ASSERT_TRUE(FetchCatalogData(window.BuildSearchWhere(0), rows));
+    EXPECT_EQ(NumbersOf(rows), (Numbers{"0000011000-01", "0000011001-01", "0000011002", "0000011402-01",
+                                        "0000011403-01", "0000011400-01", "A1000", "A1001"}));
+    EXPECT_EQ(g_nLargestFetchCount, 8);
+
+    Prepare();
+    CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "3");
+    CSearchAdsHelper limited = Built({{"Deadline", "1"}, {"Dates", "-3,+1"}});
+    ASSERT_TRUE(FetchCatalogData(limited.BuildSearchWhere(0), rows));
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(SearchFetchesServiceTest, PreprintAndInternetSearches)
+{
+    CSearchAdsHelper helper = Built({{"Status", "(1)"}});
+    std::vector<CPrintAdSearch> rows;
+    ASSERT_TRUE(FetchPrePrintData(helper.BuildSearchWhere(1), rows)) << s_services[GetParam()]->ServiceOutput();
+    EXPECT_EQ(NumbersOf(rows), Numbers{"PP3000"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].m_bPreprint);
+    EXPECT_EQ(rows[0].m_nKind, 1);
+
+    std::vector<CInternetAdSearch> units;
+    ASSERT_TRUE(FetchInternetData(helper.BuildInternetWhere(), units)) << s_services[GetParam()]->ServiceOutput();
+    ASSERT_FALSE(units.empty());
+    for (const CInternetAdSearch& unit : units)
+    {
+        EXPECT_EQ(unit.m_strAdNumber, "W4000");
+        EXPECT_EQ(unit.m_nKind, 2);
+        EXPECT_GT(unit.m_nCampaignUnitId, 0);
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SearchFetchesServiceTest, ::testing::Values("oracle", "sqlserver"));

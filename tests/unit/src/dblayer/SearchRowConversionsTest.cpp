@@ -1,0 +1,221 @@
+// Typed search rows into result rows: dates, sizes, settings and the
+// stand-by and preprint choices.
+#include "tests/support/DbTestFixture.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoPositionsTbl.h"
+#include "Common/RefData/CKvPreprintSizeTbl.h"
+#include "src/dblayer/SearchRowConversions.h"
+
+namespace
+{
+using P = CReadPrefs;
+
+wxDateTime At(int day, int hour, int minute = 0)
+{
+    return wxDateTime(day, wxDateTime::Mar, 2007, hour, minute, 0);
+}
+
+class SearchRowConversionsTest : public DbTestFixture
+{
+protected:
+    void ShowAll(const wxString& value)
+    {
+        for (P::Key key : {P::PrefsAppShowManuScript, P::PrefsAppShowSortText, P::PrefsAppShowBleed,
+                           P::PrefsAppShowExternal, P::PrefsAppShowCustomerAlias, P::PrefsAppShowPayor})
+            CReadPrefs::Instance()->SetText(key, value);
+    }
+};
+}
+
+TEST_F(SearchRowConversionsTest, NewPrintRowIsEmptyAndResetKeepsCreationAndCommonFields)
+{
+    CPrintAdSearch row(1);
+    EXPECT_EQ(row.m_nKind, 1);
+    EXPECT_FALSE(row.m_dtStart.IsValid());
+    EXPECT_FALSE(row.m_dtCreated.IsValid());
+    EXPECT_EQ(row.m_nAdId, 0);
+    EXPECT_FALSE(row.m_bPreprint);
+
+    row.m_dtCreated = At(1, 9);
+    row.m_dtDeadline = At(2, 9);
+    row.m_dtProofDeadline = At(3, 9);
+    row.m_dtStart = At(4, 9);
+    row.m_nAdId = 5;
+    row.m_strPayor = "payor";
+    row.m_nJointCacheCount = 2;
+    row.m_strAdNumber = "A1";
+    CPrintAdSearch copy(row);
+    copy.Reset();
+    EXPECT_EQ(copy.m_dtCreated, At(1, 9));
+    EXPECT_FALSE(copy.m_dtDeadline.IsValid());
+    EXPECT_FALSE(copy.m_dtProofDeadline.IsValid());
+    EXPECT_EQ(copy.m_dtStart, At(4, 9));
+    EXPECT_EQ(copy.m_strAdNumber, "A1");
+    EXPECT_EQ(copy.m_nAdId, 0);
+    EXPECT_EQ(copy.m_strPayor, "");
+    EXPECT_EQ(copy.m_nJointCacheCount, 0);
+    EXPECT_EQ(row.m_strPayor, "payor");
+}
+
+TEST_F(SearchRowConversionsTest, DateAndNumberTexts)
+{
+    EXPECT_EQ(ReadSearchDate("2007-03-05"), At(5, 2));
+    EXPECT_EQ(ReadSearchDate("2007-03-05 14:30:00"), At(5, 2));
+    EXPECT_FALSE(ReadSearchDate("").IsValid());
+    EXPECT_FALSE(ReadSearchDate("soon").IsValid());
+    EXPECT_EQ(ReadSearchDateTime("2007-03-05 14:30:00"), At(5, 14, 30));
+    EXPECT_FALSE(ReadSearchDateTime("2007-03-05").IsValid());
+
+    for (int language : {int(wxLANGUAGE_ENGLISH_US), int(wxLANGUAGE_GERMAN)})
+    {
+        AppLocaleLanguage = language;
+        EXPECT_DOUBLE_EQ(ReadSearchNumber("12.5"), 12.5) << language;
+        EXPECT_DOUBLE_EQ(ReadSearchNumber("7.25in"), 7.25) << language;
+        EXPECT_DOUBLE_EQ(ReadSearchNumber(""), 0) << language;
+        EXPECT_DOUBLE_EQ(ReadSearchNumber("n/a"), 0) << language;
+    }
+}
+
+TEST_F(SearchRowConversionsTest, StandbyRowShowsStandbyDatesOnlyFromTheNormalAdsSearch)
+{
+    CDigitalSearchRow t;
+    t.ADNUMBER = "A100";
+    t.RUNDATEFIRST = "2007-03-01";
+    t.RUNDATELAST = "2007-03-09";
+    t.PRODDEADLINE = "2007-03-01 10:00:00";
+    t.PROOFDEADLINE = "2007-02-28 10:00:00";
+    t.STANDBYSTARTDATE = "2007-03-02";
+    t.STANDBYENDDATE = "2007-03-03";
+    t.STANDBYPRODDEADLINE = "2007-03-02 08:00:00";
+    t.CREATEDATE = "2007-02-01 12:00:00";
+    t.ISSTANDBY = 1;
+
+    const CPrintAdSearch standby = MakePrintAdRow(t, PrintRowSource::Catalog);
+    EXPECT_TRUE(standby.m_bStandby);
+    EXPECT_EQ(standby.m_dtStart, At(2, 2));
+    EXPECT_EQ(standby.m_dtEnd, At(3, 2));
+    EXPECT_EQ(standby.m_dtDeadline, At(2, 8));
+    EXPECT_FALSE(standby.m_dtProofDeadline.IsValid());
+    EXPECT_TRUE(standby.m_dtCreated.IsValid());
+
+    const CPrintAdSearch joint = MakePrintAdRow(t, PrintRowSource::Joint);
+    EXPECT_FALSE(joint.m_bStandby);
+    EXPECT_EQ(joint.m_dtStart, At(1, 2));
+    EXPECT_EQ(joint.m_dtEnd, At(9, 2));
+    EXPECT_EQ(joint.m_dtDeadline, At(1, 10));
+    EXPECT_TRUE(joint.m_dtProofDeadline.IsValid());
+    EXPECT_FALSE(joint.m_dtCreated.IsValid());
+
+    t.ISSTANDBY = 0;
+    const CPrintAdSearch normal = MakePrintAdRow(t, PrintRowSource::Catalog);
+    EXPECT_EQ(normal.m_dtStart, At(1, 2));
+    EXPECT_EQ(normal.m_dtDeadline, At(1, 10));
+    EXPECT_TRUE(normal.m_dtProofDeadline.IsValid());
+    EXPECT_EQ(normal.m_nKind, 0);
+    EXPECT_EQ(normal.m_strAdNumber, "A100");
+}
+
+TEST_F(SearchRowConversionsTest, PrintFieldsFollowTheSettingsAndTables)
+{
+    CAoPositionsTbl::Instance()->Insert(4, "Front page");
+    CDigitalSearchRow t;
+    t.VERSION = 1;
+    t.DATEDIFFERENCE = -30;
+    t.POSITIONID = 4;
+    t.CUSTOMERNAME = "Payor Ltd";
+    t.ACCOUNTXREFNUMBER = "X-9";
+    t.SORTTEXT = "sort";
+    t.EXTERNALADNUMBER = "EXT1";
+    t.ISMANUSCRIPT = 1;
+    t.BLEEDFLAG = 1;
+    t.JOINTADCOUNT = 3;
+    t.NAME = "K\xc3\xb8" "benhavn";
+
+    ShowAll("1");
+    CPrintAdSearch row = MakePrintAdRow(t, PrintRowSource::Catalog);
+    EXPECT_EQ(row.m_strRevision, "1");
+    EXPECT_EQ(row.m_strTimeLeft, "-30");
+    EXPECT_EQ(row.m_strPosition, "Front page");
+    EXPECT_EQ(row.m_strPayor, "Payor Ltd");
+    EXPECT_EQ(row.m_strCustomerAlias, "X-9");
+    EXPECT_EQ(row.m_strSortText, "sort");
+    EXPECT_EQ(row.m_strExternalAdNumber, "EXT1");
+    EXPECT_EQ(row.m_strManuscript, "1");
+    EXPECT_TRUE(row.m_bBleed);
+    EXPECT_TRUE(row.m_bHasJointAds);
+    EXPECT_EQ(row.m_strCustomerName, wxString::FromUTF8("K\xc3\xb8" "benhavn"));
+
+    ShowAll("0");
+    t.DATEDIFFERENCE = 0;
+    t.POSITIONID = 5;
+    row = MakePrintAdRow(t, PrintRowSource::Catalog);
+    EXPECT_EQ(row.m_strTimeLeft, "");
+    EXPECT_EQ(row.m_strPosition, "");
+    EXPECT_EQ(row.m_strPayor, "");
+    EXPECT_EQ(row.m_strCustomerAlias, "");
+    EXPECT_EQ(row.m_strSortText, "");
+    EXPECT_EQ(row.m_strExternalAdNumber, "");
+    EXPECT_EQ(row.m_strManuscript, "");
+    EXPECT_FALSE(row.m_bBleed);
+}
+
+TEST_F(SearchRowConversionsTest, PreprintSizesComeFromOverridesOrTheTypeTable)
+{
+    ShowAll("0");
+    CKvPreprintSizeTbl::Instance()->Insert(8, {297.0, 210.0});
+    CPrePrintSearchRow t;
+    t.PREPRINTNUMBER = "P-1";
+    t.PREPRINTTYPEID = 8;
+    t.OVERRIDEWIDTH = 10;
+    t.BLEEDFLAG = 1;
+    t.DATEDIFFERENCE = 0;
+
+    CPrintAdSearch row = MakePrePrintRow(t);
+    EXPECT_EQ(row.m_nKind, 1);
+    EXPECT_TRUE(row.m_bPreprint);
+    EXPECT_EQ(row.m_strAdNumber, "P-1");
+    EXPECT_EQ(row.m_nAdTypeId, 8);
+    EXPECT_DOUBLE_EQ(row.m_dProducedWidth, 10);
+    EXPECT_DOUBLE_EQ(row.m_dProducedDepth, 0);
+    EXPECT_TRUE(row.m_bBleed);
+    EXPECT_EQ(row.m_strRevision, "");
+    EXPECT_EQ(row.m_strTimeLeft, "");
+    EXPECT_FALSE(row.m_dtDeadline.IsValid());
+
+    t.OVERRIDEWIDTH = 0;
+    row = MakePrePrintRow(t);
+    EXPECT_DOUBLE_EQ(row.m_dProducedDepth, 297);
+    EXPECT_DOUBLE_EQ(row.m_dProducedWidth, 210);
+    EXPECT_DOUBLE_EQ(row.m_dBookedWidth, 0);
+
+    t.PREPRINTTYPEID = 9;
+    row = MakePrePrintRow(t);
+    EXPECT_DOUBLE_EQ(row.m_dProducedDepth, 0);
+    EXPECT_DOUBLE_EQ(row.m_dProducedWidth, 0);
+}
+
+TEST_F(SearchRowConversionsTest, InternetRowKeepsStartDateAndTime)
+{
+    CReadPrefs::Instance()->SetText(P::PrefsAppShowCustomerAlias, "0");
+    CInternetSearchRow t;
+    t.STARTDATE = "2007-03-05 14:30:00";
+    t.ENDDATE = "2007-03-09";
+    t.CAMPAIGNNUMBER = "C-7";
+    t.CAMPAIGNID = 70;
+    t.CAMPAIGNUNITID = 71;
+    t.ACCOUNTXREFNUMBER = "X";
+    t.LOCKEDBYUSERID = 12;
+
+    const CInternetAdSearch row = MakeInternetRow(t);
+    EXPECT_EQ(row.m_nKind, 2);
+    EXPECT_EQ(row.m_dtStart, At(5, 2));
+    EXPECT_EQ(row.m_dtInternet1, At(5, 14, 30));
+    EXPECT_EQ(row.m_dtEnd, At(9, 2));
+    EXPECT_EQ(row.m_strAdNumber, "C-7");
+    EXPECT_EQ(row.m_nCampaignId, 70);
+    EXPECT_EQ(row.m_nCampaignUnitId, 71);
+    EXPECT_EQ(row.m_strCustomerAlias, "");
+    EXPECT_EQ(row.m_nInternetLockedById, 12);
+    EXPECT_FALSE(row.m_dtDeadline.IsValid());
+}
