@@ -12,7 +12,6 @@ public:
 
     /// Clears everything but the campaign id and the common part.
     void Reset() override;
-    void Clear() { Reset(); }
 
     int32_t m_nCampaignId = 0;
     int32_t m_nCampaignTypeId = 0;

@@ -41,7 +41,7 @@ TEST(RecordsTest, InternetRowResetKeepsCampaignAndCommonFields)
     row.m_nStatusId = 9;
 
     CInternetAdSearch copy(row);
-    copy.Clear();
+    copy.Reset();
     EXPECT_EQ(copy.m_nCampaignId, 77);
     EXPECT_EQ(copy.m_nRank, 0);
     EXPECT_EQ(copy.m_nSectionId, 0);
