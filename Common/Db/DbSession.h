@@ -8,9 +8,12 @@
 
 /// True when the service runs Oracle, false for SQL Server.
 extern std::atomic<bool> IsOracleDialect;
-/// The same flag under the names other modules know it by.
+/// The same flag under the name other modules know it by.
 inline std::atomic<bool>& g_bIsOracle = IsOracleDialect;
-inline std::atomic<bool>& IsOracleDatabase = IsOracleDialect;
+
+/// Asks the service which dialect its database speaks: true for Oracle,
+/// false for SQL Server; true (after the web-service box) when the call fails.
+bool IsOracleDatabase();
 
 /// Version number of the advertising database; 0 until the login reads it.
 extern std::atomic<int32_t> CorvexDbVersion;
