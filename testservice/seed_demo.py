@@ -76,8 +76,6 @@ def _seed(db):
         (1, "KestrovanPurgingService", "10.0.0.11"), (2, "KVPreflightService", "10.0.0.12"),
         (3, "CameraReadyService", ""), (4, "KestrovanSetupService", "10.0.0.11"),
         (5, "ReminderService", "10.0.0.13")])
-    _rows(db, "KV_ADMAINTAINENCESCENARIO", ("ID", "NAME"), [(1, "Keep 30 days"), (2, "Keep 90 days")])
-    _rows(db, "BUSINESSAREATYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Classified"), (3, "Recruitment")])
 
     # Production groups and what each one works on.
     _rows(db, "PRODUCTIONGROUP", ("ID", "NAME", "PRIORITY"), [(1, "Display Ads", 1), (2, "Classified", 2)])
@@ -154,10 +152,7 @@ def _seed_settings(db):
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
                         ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0")):
         _setting(db, 163, name, value)
-    # The password policy, read by name alone.
-    for name, value in (("Password interval", "0"), ("Min Password Len", "5"), ("Password Digit Req", "FALSE"),
-                        ("MixedCaseRequiredInPassword", "FALSE")):
-        _setting(db, 163, name, value)
+
     # Per production group: production settings (161) and component preferences (162).
     for group, folder in ((1, "Display"), (2, "Classified")):
         for name, value in (("RootPath", "S:\\Ads\\" + folder), ("AdFolderStruct", "%Y\\%m\\%d"),

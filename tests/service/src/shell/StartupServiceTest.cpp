@@ -93,7 +93,7 @@ protected:
         m_startup = std::make_unique<CAppStartup>(m_host);
         return m_startup->Run();
     }
-    std::vector<wxString> Messages() const
+    std::vector<wxString> Messages()
     {
         std::vector<wxString> shown;
         for (const auto& prompt : m_prompt->Shown())
