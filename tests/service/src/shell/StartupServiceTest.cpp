@@ -105,15 +105,12 @@ protected:
     std::unique_ptr<CAppStartup> m_startup;
 };
 
-std::string Dialect()
-{
-    return ::testing::UnitTest::GetInstance()->current_test_info()->value_param();
-}
 }  // namespace
 
 TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTime)
 {
-    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages()) << static_cast<int>(m_host.outcome) << "\n"
+                       << ::testing::PrintToString(GoldenLines(m_service.RequestLog()));
     EXPECT_TRUE(m_prompt->Shown().empty()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(1, m_host.frames);
     EXPECT_EQ(0, m_host.autoRefreshMinutes);
@@ -125,7 +122,7 @@ TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTi
     EXPECT_EQ(1, m_host.lastStatus[2].status);  // listed without an address
     EXPECT_EQ(1, m_host.lastStatus[7].status);  // not listed
     const std::string mismatch =
-        CompareWithGolden(GoldenLines(m_service.RequestLog()), "startup_" + Dialect() + ".txt");
+        CompareWithGolden(GoldenLines(m_service.RequestLog()), "startup_" + std::string(GetParam()) + ".txt");
     EXPECT_EQ("", mismatch);
 
     m_startup->SaveOnExit();

@@ -14,6 +14,7 @@
 #include "src/shell/ui/CApp.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/CLoginModel.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -26,16 +27,27 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
 {
+// Toolkit log messages go to standard error: a log box would stop the test.
+void LogToStderr()
+{
+    wxInitAllImageHandlers();
+    if (!dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+}
+
 void Settle(int rounds = 10)
 {
     for (int i = 0; i < rounds; ++i)
@@ -59,7 +71,7 @@ class LoginDriver : public wxTimer
 public:
     LoginDriver(wxString user, wxString password) : m_user(std::move(user)), m_password(std::move(password))
     {
-        Start(150);
+        Start(250);
     }
     bool Pressed() const { return m_step > 5; }
 
@@ -68,31 +80,50 @@ public:
         CLoginDlg* dialog = FindDialog();
         if (!dialog)
             return;
-        switch (m_step++)
+        // Without a window manager a click does not move the keyboard focus
+        // reliably, so the focus is put into each field and the keys typed.
+        switch (m_step)
         {
         case 0:
-            dialog->Raise();
-            m_sim.MouseMove(Centre(dialog->GetUserField()));
-            m_sim.MouseClick();
-            break;
-        case 1:
-            dialog->GetUserField()->SelectAll();
-            m_sim.Text(m_user.utf8_str());
-            break;
         case 2:
-            m_sim.MouseMove(Centre(dialog->GetPasswordField()));
-            m_sim.MouseClick();
+        {
+            wxTextCtrl* field = m_step == 0 ? dialog->GetUserField() : dialog->GetPasswordField();
+            field->SetFocus();
+            field->Clear();
+            ++m_step;
             break;
+        }
+        case 1:
         case 3:
-            m_sim.Text(m_password.utf8_str());
+        {
+            wxTextCtrl* field = m_step == 1 ? dialog->GetUserField() : dialog->GetPasswordField();
+            const wxString& text = m_step == 1 ? m_user : m_password;
+            if (!m_typed)
+            {
+                m_sim.Text(text.utf8_str());
+                m_typed = true;
+                m_waits = 0;
+            }
+            else if (field->GetValue() == text)
+            {
+                m_typed = false;
+                ++m_step;
+            }
+            else if (++m_waits > 8)
+            {
+                m_typed = false;  // keys lost: type the field again
+                --m_step;
+            }
             break;
+        }
         case 4:
-            EXPECT_EQ(m_user, dialog->GetUserField()->GetValue());
-            EXPECT_EQ(m_password, dialog->GetPasswordField()->GetValue());
-            m_sim.MouseMove(Centre(dialog->GetLoginButton()));
+            // Enter in the password field presses the default button, Login.
+            dialog->GetPasswordField()->SetFocus();
+            ++m_step;
             break;
         case 5:
-            m_sim.MouseClick();
+            m_sim.Char(WXK_RETURN);
+            ++m_step;
             Stop();
             break;
         default:
@@ -108,9 +139,12 @@ private:
                 return dialog;
         return nullptr;
     }
+
     wxString m_user;
     wxString m_password;
     int m_step = 0;
+    int m_waits = 0;
+    bool m_typed = false;
     wxUIActionSimulator m_sim;
 };
 
@@ -132,11 +166,23 @@ void SaveScreenshot(wxWindow* window, const wxString& name)
     EXPECT_TRUE(bitmap.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
+// Runs `action` once, shortly after the modal loop of a dialog started.
+class OnceShown : public wxTimer
+{
+public:
+    explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
+    void Notify() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
 class AppStartGuiTest : public ::testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override
     {
+        LogToStderr();
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         CSystemPaths::OverrideUserConfigFolder(m_config.Path());
         m_workingFolder = wxGetCwd();
@@ -179,7 +225,15 @@ protected:
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         m_service.ClearLog();
 
+        // The test program's own application object stays the toolkit's one.
+        wxAppConsole* testApp = wxApp::GetInstance();
         auto app = std::make_unique<CApp>();
+        wxApp::SetInstance(testApp);
+        struct RestoreApp
+        {
+            wxAppConsole* app;
+            ~RestoreApp() { wxApp::SetInstance(app); }
+        } restore{testApp};
         LoginDriver driver("admin", "admin");
         result.started = app->OnInit();
         EXPECT_TRUE(driver.Pressed());
@@ -201,6 +255,7 @@ protected:
         Settle();
         app->OnExit();
         app.reset();
+        wxApp::SetInstance(testApp);
         result.log = ReadText(logPath);
         return result;
     }
@@ -253,11 +308,12 @@ TEST(LogPathDialog, SaveReturnsTheEditedFolderAndCancelKeepsBoth)
         const char* typed;
         const char* folderAfter;
     };
+    LogToStderr();
     for (const Case& c : {Case{true, "/no/such/folder", "/no/such/folder"}, Case{false, "/elsewhere", "C:\\temp\\"}})
     {
         CLogPathDlg dialog(nullptr);
         std::pair<wxString, wxString> values("C:\\temp\\", "Error");
-        dialog.CallAfter([&dialog, c] {
+        OnceShown press([&dialog, c] {
             dialog.GetPathField()->SetValue(c.typed);
             wxCommandEvent press(wxEVT_BUTTON, c.save ? 100 : 101);
             dialog.GetEventHandler()->ProcessEvent(press);
@@ -271,11 +327,12 @@ TEST(LogPathDialog, SaveReturnsTheEditedFolderAndCancelKeepsBoth)
 
 TEST(AboutDialog, ShowsTheVersionTextAndClosesLikeCancel)
 {
+    LogToStderr();
     wxString path = wxGetCwd();
     wxSetWorkingDirectory(wxString(KV_SOURCE_DIR) + "/src");
     CAboutDlg dialog(nullptr);
     EXPECT_GT(dialog.GetClientSize().x, 160);
-    dialog.CallAfter([&dialog] {
+    OnceShown close([&dialog] {
         SaveScreenshot(&dialog, "about.png");
         wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
         close.SetEventObject(dialog.FindWindow(wxID_CANCEL));
