@@ -7,11 +7,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Log/CLogWriter.h"
-#include "Common/Prefs/CCompGroupPrefs.h"
-#include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/RefData/LookupTables.h"
-#include "Common/Session/CUser.h"
 #include "platform/SystemPaths.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CLoginModel.h"
@@ -62,14 +58,8 @@ public:
 
 void ResetProgram()
 {
-    CUser::Destroy();
-    CLogWriter::Destroy();
-    ProdGroupSettingsList.clear();
-    CompGroupPrefsList.clear();
-    ResetAllLookupTables();
+    CLogWriter::Reset();
     ResetSessionState();
-    CReadPrefs::SetColumnSnapshot(nullptr);
-    CReadPrefs::Release();
 }
 
 size_t GoldenCount(const std::string& dialect)
@@ -96,7 +86,7 @@ int main()
             return 1;
         }
         TempDir config;
-        CSystemPaths::OverrideUserConfigFolder(config.Path());
+        CSystemPaths::ReplaceUserConfigFolder(config.Path());
         double ms = 0;
         size_t trips = 0;
         {
@@ -131,7 +121,7 @@ int main()
         if (trips != expected)
             status = 2;
         ResetProgram();
-        CSystemPaths::OverrideUserConfigFolder("");
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     return status;
 }

@@ -17,7 +17,7 @@ CActionManager* CActionManager::Instance()
     return g_manager.get();
 }
 
-void CActionManager::Release()
+void CActionManager::Reset()
 {
     std::lock_guard<std::mutex> guard(g_managerLock);
     g_manager.reset();

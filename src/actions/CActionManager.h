@@ -9,7 +9,7 @@ public:
     /// The manager, created on the first call.
     static CActionManager* Instance();
     /// Deletes the manager; the next Instance() makes a new one.
-    static void Release();
+    static void Reset();
     /// Whether the manager exists.
     static bool Exists();
 

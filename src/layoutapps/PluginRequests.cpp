@@ -1,19 +1,20 @@
 #include "src/layoutapps/PluginRequests.h"
-
 #include "Common/Base/SessionState.h"
 
 CPluginRequestQueue PluginRequestQueue;
 
 namespace
 {
-const bool g_queueReset = [] {
-    RegisterSessionReset([] { PluginRequestQueue.TakeAll(); });
+const bool g_reset = [] {
+    RegisterSessionReset([] { PluginRequestQueue.Clear(); });
     return true;
 }();
 }  // namespace
 
 void CPluginRequestQueue::Push(std::unique_ptr<ARequest> request)
 {
+    if (!request)
+        return;
     std::lock_guard<std::mutex> guard(m_lock);
     m_requests.push_back(std::move(request));
 }
@@ -30,4 +31,10 @@ bool CPluginRequestQueue::IsEmpty() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_requests.empty();
+}
+
+void CPluginRequestQueue::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_requests.clear();
 }

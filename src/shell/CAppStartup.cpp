@@ -1,8 +1,10 @@
+#include "Common/Text/NumberText.h"
 #include "src/shell/CAppStartup.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/CUtilsSql.h"
 #include "Common/Db/DbSession.h"
+#include "src/dblayer/DbOperationFrame.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StartupTables.h"
@@ -14,6 +16,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
+#include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CUtils.h"
 #include "platform/Registry.h"
 #include "src/actions/CActionManager.h"
@@ -87,7 +90,7 @@ bool CAppStartup::Run()
 
     if (!CReadPrefs::Instance())
         return false;
-    CLogWriter::Instance(Prefs().GetLogPath());
+    CLogWriter::Instance(Prefs().GetKVLOGPATH());
     KVLOG("KESTROVAN LAUNCH START", "");
 
     if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())
@@ -117,7 +120,7 @@ bool CAppStartup::SetupLocaleAndLogin()
 
     std::vector<wxString> values;
     if (RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values) && !values.empty())
-        CorvexDbVersion = LeadingInt(values.front());
+        CorvexDbVersion = DbToInt(values.front());
     wxString version;
     LongToString(version, CorvexDbVersion.load());
     KVLOG("Corvex DB Version", version);
@@ -126,9 +129,9 @@ bool CAppStartup::SetupLocaleAndLogin()
 
 bool CAppStartup::LoadSession()
 {
-    g_bIsOracle = IsOracleDatabase();
-    KVLOG("Database", g_bIsOracle ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....");
-    Prefs().SetDsnType(g_bIsOracle ? "1" : "0");
+    IsOracleDialect = IsOracleDatabase();
+    KVLOG("Database", IsOracleDialect ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....");
+    Prefs().SetDsnType(IsOracleDialect ? "1" : "0");
     Prefs().WriteAppPrefFile();
 
     if (!CheckDatabaseVersion())
@@ -143,9 +146,7 @@ bool CAppStartup::LoadSession()
     {
         // Without a policy the program used to end without a word.
         KVLOG("Login", "No password policy");
-        ShowMessage(_("The password policy could not be read from the database, so Kestrovan can't start.\n"
-                      "Please contact your system administrator."),
-                    _("Login Error"), wxOK | wxCENTRE | wxICON_ERROR);
+        ReportMissingPasswordPolicy();
         return false;
     }
     if (!user || !user->CanLaunch())
@@ -265,10 +266,10 @@ void CAppStartup::ShutdownCallbackThread()
 void CAppStartup::ReleaseSingletons(const std::function<void()>& releaseTimers)
 {
     m_socketServer.reset();
-    CUser::Destroy();
-    CReadPrefs::Release();
+    CUser::Reset();
+    CReadPrefs::Reset();
     if (releaseTimers)
         releaseTimers();
-    CActionManager::Release();
-    CLogWriter::Destroy();
+    CActionManager::Reset();
+    CLogWriter::Reset();
 }

@@ -61,7 +61,7 @@ CLoginModel::Outcome CLoginModel::Logon(const wxString& user, const wxString& pa
     if (retCode == 0)
     {
         if (CReadPrefs* prefs = CReadPrefs::Instance())
-            prefs->SetLoginName(DecodeDbText(userOut.c_str()));
+            prefs->SetKVUSERNAME(DecodeDbText(userOut.c_str()));
         return Outcome::Accepted;
     }
     if (retCode == 1)

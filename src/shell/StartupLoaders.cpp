@@ -1,7 +1,5 @@
-#include "src/shell/CAppStartup.h"
-
-#if __has_include("Common/Session/StartupLoaders.h")
 #include "Common/Session/StartupLoaders.h"
+#include "src/shell/CAppStartup.h"
 
 StartupLoaders StartupLoaders::Defaults()
 {
@@ -13,15 +11,3 @@ StartupLoaders StartupLoaders::Defaults()
     loaders.mustChangePassword = [] { return MustChangePassword.load(); };
     return loaders;
 }
-#else
-StartupLoaders StartupLoaders::Defaults()
-{
-    StartupLoaders loaders;
-    loaders.loadLoginData = [] { return false; };
-    loaders.loadPasswordPolicy = [] { return false; };
-    loaders.loadCameraReadyIdentification = [] {};
-    loaders.loadBusinessAreaTypes = [] {};
-    loaders.mustChangePassword = [] { return false; };
-    return loaders;
-}
-#endif

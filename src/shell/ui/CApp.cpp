@@ -55,8 +55,8 @@ bool CApp::OnInit()
 {
     // Boxes are dialogs from here on; a handler installed before (a test's
     // recorder) stays.
-    auto previous = SetPromptHandler(nullptr);
-    SetPromptHandler(previous ? previous : std::make_shared<CGuiPromptHandler>());
+    auto previous = IPromptHandler::Replace(nullptr);
+    IPromptHandler::Replace(previous ? previous : std::make_shared<CGuiPromptHandler>());
     m_instanceChecker = new wxSingleInstanceChecker(CAppStartup::SingleInstanceName());
     if (m_instanceChecker->IsAnotherRunning())
     {
@@ -136,7 +136,7 @@ void CApp::ShowSplash()
 
 bool CApp::CreateMainFrame()
 {
-    const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetLoginName();
+    const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetKVUSERNAME();
     m_mainFrame = MainFrameHost::Create(title);
     if (!m_mainFrame)
         return false;

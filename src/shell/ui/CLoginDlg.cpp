@@ -84,9 +84,9 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
 
     if (prefs)
     {
-        m_user->SetValue(prefs->GetLoginName());
-        m_password->SetValue(prefs->GetStoredPassword());
-        m_remember->SetValue(prefs->GetRememberPassword() == "true");
+        m_user->SetValue(prefs->GetKVUSERNAME());
+        m_password->SetValue(prefs->GetKVPASSWORD());
+        m_remember->SetValue(prefs->GetKV_REMEMBER_PASSWORD() == "true");
     }
     CentreOnScreen();
 }

@@ -3,9 +3,6 @@
 // that end start-up.
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
-#include "Common/Prefs/CCompGroupPrefs.h"
-#include "Common/Prefs/CProdGroupPrefs.h"
-#include "Common/Session/CUser.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CLoginModel.h"
 #include "tests/support/DbServiceFixture.h"
@@ -66,25 +63,20 @@ protected:
         m_startup.reset();
         ResetProgram();
         DbServiceFixture::TearDown();
-        CSystemPaths::OverrideUserConfigFolder("");
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     // What one run of the program leaves behind in this process.
     static void ResetProgram()
     {
-        CUser::Destroy();
-        CLogWriter::Destroy();
-        ProdGroupSettingsList.clear();
-        CompGroupPrefsList.clear();
-        ResetAllLookupTables();
+        CLogWriter::Reset();
         ResetSessionState();
-        CReadPrefs::SetColumnSnapshot(nullptr);
     }
     // A second start: the objects of the first are gone, the files stay.
     void Restart()
     {
         m_startup.reset();
         ResetProgram();
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
         m_service.ClearLog();
         m_prompt->Clear();
     }
@@ -114,8 +106,8 @@ TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTi
     EXPECT_TRUE(m_prompt->Shown().empty()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(1, m_host.frames);
     EXPECT_EQ(0, m_host.autoRefreshMinutes);
-    EXPECT_EQ(std::string(GetParam()) == "oracle", g_bIsOracle.load());
-    EXPECT_EQ("admin", CReadPrefs::Instance()->GetLoginName());
+    EXPECT_EQ(std::string(GetParam()) == "oracle", IsOracleDialect.load());
+    EXPECT_EQ("admin", CReadPrefs::Instance()->GetKVUSERNAME());
     ASSERT_EQ(1, m_host.statusShown);
     EXPECT_EQ(0, m_host.lastStatus[0].status);
     EXPECT_EQ("10.0.0.11", m_host.lastStatus[0].address);
@@ -129,7 +121,7 @@ TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTi
     EXPECT_TRUE(wxFileName::FileExists(CReadPrefs::AppPrefFilePath()));
     Restart();
     ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
-    EXPECT_EQ("admin", CReadPrefs::Instance()->GetLoginName());
+    EXPECT_EQ("admin", CReadPrefs::Instance()->GetKVUSERNAME());
     EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));
     m_startup->SaveOnExit();
     EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));

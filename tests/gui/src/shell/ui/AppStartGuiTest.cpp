@@ -3,11 +3,7 @@
 // main log and the calls sent, then quitting. Once per dialect.
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
-#include "Common/Prefs/CCompGroupPrefs.h"
-#include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/RefData/LookupTables.h"
-#include "Common/Session/CUser.h"
 #include "platform/SystemPaths.h"
 #include "src/shell/AppState.h"
 #include "src/shell/ui/CAboutDlg.h"
@@ -184,7 +180,7 @@ protected:
     {
         LogToStderr();
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
         m_workingFolder = wxGetCwd();
         // The program finds its images in ../Images.
         wxSetWorkingDirectory(wxString(KV_SOURCE_DIR) + "/src");
@@ -193,18 +189,13 @@ protected:
     {
         wxSetWorkingDirectory(m_workingFolder);
         ResetProgram();
-        CReadPrefs::Release();
-        CSystemPaths::OverrideUserConfigFolder("");
+        CReadPrefs::Reset();
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     static void ResetProgram()
     {
-        CUser::Destroy();
-        CLogWriter::Destroy();
-        ProdGroupSettingsList.clear();
-        CompGroupPrefsList.clear();
-        ResetAllLookupTables();
+        CLogWriter::Reset();
         ResetSessionState();
-        CReadPrefs::SetColumnSnapshot(nullptr);
     }
 
     struct RunResult
@@ -221,7 +212,7 @@ protected:
     {
         RunResult result;
         ResetProgram();
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         m_service.ClearLog();
 
