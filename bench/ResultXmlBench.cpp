@@ -100,7 +100,7 @@ int main()
     std::printf("document: %d rows x %d columns, %.1f MB\n", kRows, kColumns, answer.size() / 1e6);
 
     size_t cells = 0;
-    SetWsBackend(std::make_shared<CannedService>(answer));
+    IWsBackend::Replace(std::make_shared<CannedService>(answer));
     const std::vector<double> best = BestSeconds({
         [&] {
             tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -116,7 +116,7 @@ int main()
             RunNColumnQuery("SELECT C1 ... C60", columns, kColumns);
         },
     });
-    SetWsBackend(nullptr);
+    IWsBackend::Replace(nullptr);
     const double bare = best[0];
     const double runner = best[2];
     Print("bare tinyxml2 parse", bare, answer.size());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,20 +17,35 @@ bool Fail(wxString* error, const wxString& what, int code)
         *error = what + ": " + wxString::FromUTF8(std::strerror(code));
     return false;
 }
+
+// Creates a new file of a free name `target` + "." + six letters. The mode
+// asked for is the usual one, which the system narrows by the process's
+// mask: reading the mask would mean changing it for every thread.
+int CreateBeside(const std::string& target, std::string& name)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        name = target + ".";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
 }
 
 bool CAtomicFile::Write(const wxString& path, const std::string& bytes, wxString* error)
 {
     const std::string target(path.fn_str());
-    std::string tmpl = target + ".XXXXXX";
-    const int fd = mkstemp(tmpl.data());
+    std::string tmpl;
+    const int fd = CreateBeside(target, tmpl);
     if (fd < 0)
         return Fail(error, "cannot create a file beside " + path, errno);
-
-    // mkstemp makes the file private; a replaced file keeps the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
 
     size_t done = 0;
     while (done < bytes.size())

@@ -18,7 +18,7 @@ wxDateTime CClock::Now()
     return now ? now() : wxDateTime::Now();
 }
 
-void CClock::Override(std::function<wxDateTime()> now)
+void CClock::Replace(std::function<wxDateTime()> now)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_now = std::move(now);

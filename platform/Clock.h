@@ -8,5 +8,5 @@ class CClock
 public:
     static wxDateTime Now();
     /// Replaces the clock; an empty function restores the system clock.
-    static void Override(std::function<wxDateTime()> now);
+    static void Replace(std::function<wxDateTime()> now);
 };

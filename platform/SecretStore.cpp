@@ -11,7 +11,7 @@ namespace
 CInstanceSlot<ISecretStore> g_store(CreateDesktopSecretStore);
 }
 
-std::shared_ptr<ISecretStore> CSecretStore::Get()
+std::shared_ptr<ISecretStore> CSecretStore::Instance()
 {
     return g_store.Get();
 }

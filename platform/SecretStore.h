@@ -23,7 +23,7 @@ class CSecretStore
 {
 public:
     /// The store in use: the desktop keyring unless a test replaced it.
-    static std::shared_ptr<ISecretStore> Get();
+    static std::shared_ptr<ISecretStore> Instance();
     /// Installs `store` (null: the desktop keyring again); returns the previous one.
     static std::shared_ptr<ISecretStore> Replace(std::shared_ptr<ISecretStore> store);
 };

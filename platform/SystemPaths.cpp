@@ -54,13 +54,13 @@ wxString CSystemPaths::NewTempFileName(const wxString& prefix)
     return wxFileName::CreateTempFileName(TempFolder() + "/" + prefix);
 }
 
-void CSystemPaths::OverrideTempFolder(const wxString& folder)
+void CSystemPaths::ReplaceTempFolder(const wxString& folder)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_tempOverride = StripSeparator(folder);
 }
 
-void CSystemPaths::OverrideUserConfigFolder(const wxString& folder)
+void CSystemPaths::ReplaceUserConfigFolder(const wxString& folder)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     g_configOverride = StripSeparator(folder);

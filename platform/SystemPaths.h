@@ -14,6 +14,6 @@ public:
     /// with `prefix`; returns its full path, or empty text on failure.
     static wxString NewTempFileName(const wxString& prefix);
 
-    static void OverrideTempFolder(const wxString& folder);
-    static void OverrideUserConfigFolder(const wxString& folder);
+    static void ReplaceTempFolder(const wxString& folder);
+    static void ReplaceUserConfigFolder(const wxString& folder);
 };

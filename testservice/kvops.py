@@ -56,6 +56,16 @@ def check_password(password, stored):
     return hmac.compare_digest(candidate.hex(), digest)
 
 
+def long_text(text):
+    """Long texts are kept as characters and answered as UTF-8 text (the
+    client reads them so), while the client writes them one character per
+    UTF-8 byte like every other text: a note it wrote is decoded once."""
+    try:
+        return text.encode("latin-1").decode("utf-8")
+    except (UnicodeEncodeError, UnicodeDecodeError):
+        return text
+
+
 def result_xml(names, rows):
     """The result XML of a select: Response, one Table per row, one element
     per column; a NULL leaves its element out, as the real service does."""
@@ -255,7 +265,7 @@ class Service:
             if not self.db.raw("SELECT 1 FROM KV_SERVICEADTEXTS WHERE " + where, (ad_number, internet)):
                 self.db.raw("INSERT INTO KV_SERVICEADTEXTS (ADNUMBER, ISINTERNET) VALUES (?, ?)", (ad_number, internet))
             self.db.raw("UPDATE KV_SERVICEADTEXTS SET %s = ? WHERE %s" % (column.upper(), where),
-                        (request.text("Notes", record) or "", ad_number, internet))
+                        (long_text(request.text("Notes", record) or ""), ad_number, internet))
         rows = self.db.raw("SELECT %s FROM KV_SERVICEADTEXTS WHERE %s" % (", ".join(BLOB_TEXTS), where),
                            (ad_number, internet))
         texts = rows[0] if rows else ("",) * len(BLOB_TEXTS)

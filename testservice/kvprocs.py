@@ -497,6 +497,261 @@ def update_internet_priority(ctx, values):
                                integer(priority, 6), user=integer(user, 5), workstation=workstation, comments=text)
 
 
+# ------------------------------------------------------------ history entries
+
+def _new_id(ctx):
+    return str(ctx.one("SELECT last_insert_rowid()")[0])
+
+
+def _unescaped(text):
+    """The reason of an ad history entry comes with "&" and "<" as entities."""
+    if text is None:
+        return None
+    return text.replace("&lt;", "<").replace("&amp;", "&")
+
+
+@procedure("Pi_Aoadhistory", 8)
+def insert_ad_history(ctx, values):
+    ad, user, action, time, reason, revision, workstation, customer = values
+    ad = integer(ad, 1)
+    require_ad(ctx, PRINT_AD, ad)
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, WORKSTATION, "
+               "CUSTOMERID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               (ad, integer(user, 2), action, julian(time or None, 4), _unescaped(unquoted(ctx, reason)),
+                integer(revision, 6), workstation, integer(customer, 8)))
+    return [("p_Id", _new_id(ctx))]
+
+
+@procedure("Pi_KV_AoAdHistory", 4)
+def link_ad_history(ctx, values):
+    history_id, previous, new, action = values
+    history_id = integer(history_id, 1)
+    if ctx.one("SELECT 1 FROM AOADHISTORY WHERE ID = ?", (history_id,)) is None:
+        raise ProcedureError("no ad history entry %d" % history_id)
+    ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) VALUES (?, ?, ?, ?)",
+               (history_id, integer(previous, 2), integer(new, 3), integer(action, 4)))
+    return [("p_Id", _new_id(ctx))]
+
+
+@procedure("PI_KV_AOPREPRINTHISTORY", 9)
+def insert_preprint_history(ctx, values):
+    """The procedure stamps the entry with the server's time itself."""
+    preprint, user, action, reason, revision, workstation, customer, previous, new = values
+    preprint = integer(preprint, 1)
+    require_ad(ctx, PREPRINT, preprint)
+    ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, REVISION, "
+               "WORKSTATION, CUSTOMERID, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               (preprint, integer(user, 2), integer(action, 3), kvsql.now_julian(), reason, integer(revision, 5),
+                workstation, integer(customer, 7), integer(previous, 8), integer(new, 9)))
+    return [("p_Id", _new_id(ctx))]
+
+
+# ------------------------------------------------------------ single operations of the panes and dialogs
+
+def _upsert(ctx, table, key_columns, keys, columns, row):
+    """Updates the row with these keys or inserts it; answers its id."""
+    where = " AND ".join("%s = ?" % c for c in key_columns)
+    found = ctx.one("SELECT ID FROM %s WHERE %s" % (table, where), keys)
+    if found is not None:
+        ctx.db.raw("UPDATE %s SET %s WHERE ID = ?" % (table, ", ".join("%s = ?" % c for c in columns)),
+                   tuple(row) + (found[0],))
+        return str(found[0])
+    ctx.db.raw("INSERT INTO %s (%s) VALUES (%s)" % (table, ", ".join(key_columns + columns),
+                                                   ", ".join("?" for _ in key_columns + columns)),
+               tuple(keys) + tuple(row))
+    return _new_id(ctx)
+
+
+@procedure("PI_KV_ADINFOASGUTTERSIZE", 2)
+def set_ad_gutter_size(ctx, values):
+    ad, gutter = integer(values[0], 1), integer(values[1], 2)
+    require_ad(ctx, PRINT_AD, ad)
+    if ctx.one("SELECT 1 FROM KV_GUTTERSIZE WHERE ID = ?", (gutter,)) is None:
+        raise ProcedureError("no gutter size %s" % gutter)
+    return [("p_Id", _upsert(ctx, "KV_ADINFOASGUTTERSIZE", ["ADINFOID"], (ad,), ["GUTTERSIZEID"], (gutter,)))]
+
+
+@procedure("PI_KV_PRODGROUPSHAPPSETTINGS", 2)
+def link_group_setting(ctx, values):
+    group, setting = integer(values[0], 1), integer(values[1], 2)
+    if ctx.one("SELECT 1 FROM SHAPPSETTINGS WHERE ID = ?", (setting,)) is None:
+        raise ProcedureError("no settings row %s" % setting)
+    ctx.db.raw("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) VALUES (?, ?)",
+               (group, setting))
+    return [("p_Id", _new_id(ctx))]
+
+
+@procedure("PI_KV_AOADPRODCOMPLEXITY", 2)
+def set_ad_complexity(ctx, values):
+    ad, complexity = integer(values[0], 1), integer(values[1], 2)
+    require_ad(ctx, PRINT_AD, ad)
+    if ctx.one("SELECT 1 FROM KV_PRODUCTIONCOMPLEXITY WHERE ID = ?", (complexity,)) is None:
+        raise ProcedureError("no complexity %s" % complexity)
+    return [("p_Id", _upsert(ctx, "KV_AOADPRODCOMPLEXITY", ["ADINFOID"], (ad,), ["COMPLEXITYID"], (complexity,)))]
+
+
+@procedure("PDU_KV_CHANGEASSIGNTO", 7)
+def change_assigned_to(ctx, values):
+    """Assigns print ads (kind 0) or preprints (kind 1) to a user, NULL to
+    nobody; one history row each."""
+    ids, comment, workstation, action, user, assignee, kind = values
+    kind = ad_kind(kind, 7)
+    assignee = integer(assignee, 6)
+    ads = id_list(ids)
+    if not ads:
+        raise ProcedureError("no ad given")
+    table, key = _AD_TABLES[kind]
+    last = None
+    for ad in ads:
+        require_ad(ctx, kind, ad)
+        ctx.db.raw("UPDATE %s SET ASSIGNEDTO = ? WHERE %s = ?" % (table, key), (assignee, ad))
+        last = history(ctx, "PDU_KV_CHANGEASSIGNTO", kind, ad, action=integer(action, 4), user=integer(user, 5),
+                       workstation=workstation, comments=comment)
+    return [("p_HistoryId", str(last))]
+
+
+def _text_or_null(value):
+    return "null" if value is None else str(value)
+
+
+@procedure("PI_KV_FetchOrderInfo", 6)
+def fetch_order_info(ctx, values):
+    """Order information of a print ad or (kind "2") a preprint: its number,
+    order number, comments, pickup number, external number, order status and
+    production colour; a missing value answers "null"."""
+    ad, _, _, _, _, kind = values
+    ad = integer(ad, 1)
+    if kind == "2":
+        row = ctx.one("SELECT P.PREPRINTNUMBER, O.ADORDERNUMBER, P.PRINTERNOTES, P.PICKUPNUMBER, NULL, S.NAME, NULL "
+                      "FROM AOPREPRINTINFO P LEFT JOIN AOPRPRUNSCHEDULE R ON R.PREPRINTID = P.ID "
+                      "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
+                      "WHERE P.ID = ?", (ad,))
+    else:
+        row = ctx.one("SELECT A.ADNUMBER, O.ADORDERNUMBER, A.PRODCOMMENTS, A.PICKUPNUMBER, A.EXTERNALADNUMBER, S.NAME, "
+                      "A.PRODUCTIONCOLOR FROM AOADINFO A LEFT JOIN AOADRUNSCHEDULE R ON R.ADID = A.ID "
+                      "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
+                      "WHERE A.ID = ?", (ad,))
+    if row is None:
+        raise ProcedureError("no ad %d" % ad)
+    return [("p_Out%d" % (i + 1), _text_or_null(v)) for i, v in enumerate(row)]
+
+
+@procedure("PI_KV_CAMERAREADYQUEUE", 3)
+def queue_camera_ready(ctx, values):
+    ad, recipients, comment = values
+    ad = integer(ad, 1)
+    if ad is not None:
+        require_ad(ctx, PRINT_AD, ad)
+    ctx.db.raw("INSERT INTO KV_CAMERAREADYQUEUE (ADID, RECIPIENTS, COMMENTS) VALUES (?, ?, ?)", (ad, recipients, comment))
+    return [("p_Id", _new_id(ctx))]
+
+
+@procedure("PI_KV_OUTSOURCEQUEUE", 8)
+def queue_outsourcing(ctx, values):
+    if values[0] is None:
+        raise ProcedureError("no ad given")
+    ctx.db.raw("INSERT INTO KV_OUTSOURCEQUEUE (OBJECTID, CAMPAIGNUNITID, ADKIND, PROOFREQUESTED, RESERVED, "
+               "PRODUCTIONGROUPID, OUTSOURCER, COMMENTS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", tuple(values))
+    return [("p_Id", _new_id(ctx))]
+
+
+_CONTACT_COLUMNS = ("ACCOUNTID", "TITLE", "FIRSTNAME", "MIDDLEINITIAL", "LASTNAME", "PRIMARYTELEPHONE",
+                    "PRIMARYEXTENSION", "CELLPHONENUMBER", "EMAILADDRESS", "SEX", "PRIMARYCONTACTFLAG",
+                    "BUSINESSAREAID")
+
+
+def _save_contact_person(ctx, values, check_email):
+    """Inserts (id -1) or updates a contact person, replaces its roles and
+    adds the new note. With the check, an e-mail address another person of
+    the account has answers -1 and saves nothing."""
+    account, person, title, first, middle, last, phone, ext, cell, email, sex, primary, roles, note, area = values
+    account, person = integer(account, 1), integer(person, 2)
+    if check_email and email is not None and ctx.one(
+            "SELECT 1 FROM CONTACTPERSON WHERE LOWER(EMAILADDRESS) = LOWER(?) AND CONTACTPERSONID <> ?",
+            (email, person if person is not None else -1)) is not None:
+        return [("p_Result", "-1")]
+    row = (account, title, first, middle, last, phone, ext, cell, email, sex, integer(primary, 12), integer(area, 15))
+    if person is None or person < 0:
+        ctx.db.raw("INSERT INTO CONTACTPERSON (%s) VALUES (%s)" % (", ".join(_CONTACT_COLUMNS),
+                                                                  ", ".join("?" for _ in _CONTACT_COLUMNS)), row)
+        person = ctx.one("SELECT last_insert_rowid()")[0]
+    elif ctx.db.raw("UPDATE CONTACTPERSON SET %s WHERE CONTACTPERSONID = ?" %
+                    ", ".join("%s = ?" % c for c in _CONTACT_COLUMNS), row + (person,)) == 0:
+        raise ProcedureError("no contact person %d" % person)
+    ctx.db.raw("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = ?", (person,))
+    for role in id_list(roles):
+        ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, ROLEID) VALUES (?, ?)", (person, role))
+    if note is not None:
+        ctx.db.raw("INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (?, ?)", (person, note))
+    return [("p_Result", str(person))]
+
+
+@procedure("PDU_CONTACTPERSONDETAILS", 15)
+def save_contact_person(ctx, values):
+    return _save_contact_person(ctx, values, True)
+
+
+@procedure("PDU_CONTACTPERSONDETEMAILEXIST", 15)
+def save_contact_person_email_exists(ctx, values):
+    return _save_contact_person(ctx, values, False)
+
+
+@procedure("PD_CONTACTPERSON", 2)
+def delete_contact_person(ctx, values):
+    person = integer(values[1], 2)
+    ctx.db.raw("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = ?", (person,))
+    ctx.db.raw("DELETE FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = ?", (person,))
+    return [("p_Result", str(ctx.db.raw("DELETE FROM CONTACTPERSON WHERE CONTACTPERSONID = ?", (person,))))]
+
+
+_ACCOUNT_NOTES = ("CUSTOMERNOTES", "ADMATERIALCONTACT", "GRAPHICALPROFILES", "PROOFINGCONTACT", "IMAGEBANK")
+
+
+@procedure("PI_KV_ACCOUNTNOTES", 7)
+def save_account_notes(ctx, values):
+    """Selector 0 writes all five notes, 1 to 5 only the note at that place."""
+    account, notes, selector = integer(values[0], 1), values[1:6], integer(values[6], 7)
+    if account is None:
+        raise ProcedureError("no account given")
+    if selector is None or not 0 <= selector <= 5:
+        raise ProcedureError("note selector %s" % values[6])
+    columns = _ACCOUNT_NOTES if selector == 0 else (_ACCOUNT_NOTES[selector - 1],)
+    chosen = notes if selector == 0 else [notes[selector - 1]]
+    if ctx.one("SELECT 1 FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = ?", (account,)) is None:
+        ctx.db.raw("INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID) VALUES (?)", (account,))
+    ctx.db.raw("UPDATE KV_ACCOUNTNOTES SET %s WHERE ACCOUNTID = ?" % ", ".join("%s = ?" % c for c in columns),
+               tuple(chosen) + (account,))
+    return [("p_Result", str(account))]
+
+
+@procedure("PI_KV_ORDERNOTES", 2)
+def save_order_notes(ctx, values):
+    key, notes = values
+    if key is None:
+        raise ProcedureError("no order given")
+    if ctx.db.raw("UPDATE KV_ORDERNOTES SET NOTES = ? WHERE ORDERKEY = ?", (notes, key)) == 0:
+        ctx.db.raw("INSERT INTO KV_ORDERNOTES (ORDERKEY, NOTES) VALUES (?, ?)", (key, notes))
+    return [("p_Result", "1")]
+
+
+@procedure("PU_KV_REMINDERQUEUE", 1)
+def queue_manual_reminder(ctx, values):
+    """1 when the ad's reminder was queued, 0 when it has none or is disabled."""
+    row = ctx.one("SELECT ID, REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE ADNUMBER = ?", (values[0],))
+    if row is None or row[1]:
+        return [("p_Result", "0")]
+    ctx.db.raw("UPDATE KV_REMINDERQUEUE SET MANUALSEND = 1 WHERE ID = ?", (row[0],))
+    return [("p_Result", "1")]
+
+
+@procedure("PS_KV_ExternalCategory", 1)
+def external_category(ctx, values):
+    row = ctx.one("SELECT ID, NAME FROM KV_EXTERNALCATEGORY ORDER BY ID")
+    if row is None:
+        return [("p_Id", "0"), ("p_Name", "")]
+    return [("p_Id", str(row[0])), ("p_Name", row[1] or "")]
+
+
 def run(ctx, name, values):
     """Runs a procedure by name; KeyError for an unknown one, ValueError when
     the number of values is not the procedure's."""

@@ -266,6 +266,25 @@ def _fn_nvl(value, fallback):
     return fallback if value is None else value
 
 
+def _case_fold(value, upper):
+    """LOWER/UPPER over client texts, which are stored one character per UTF-8
+    byte: the letters are folded as the real databases fold them."""
+    if not isinstance(value, str):
+        return value
+    try:
+        text = value.encode("latin-1").decode("utf-8")
+    except (UnicodeEncodeError, UnicodeDecodeError):
+        return "".join((c.upper() if upper else c.lower()) if c < "\x80" else c for c in value)
+    text = text.upper() if upper else text.lower()
+    return text.encode("utf-8").decode("latin-1")
+
+
+def _fn_xor(left, right):
+    if left is None or right is None:
+        return None
+    return int(left) ^ int(right)
+
+
 def register_functions(connection):
     connection.create_function("KV_NOW", 0, now_julian)
     connection.create_function("GETDATE", 0, now_julian)
@@ -285,6 +304,9 @@ def register_functions(connection):
     connection.create_function("KV_CONVERT", 3, _fn_convert)
     connection.create_function("DATEDIFF", 3, _fn_datediff)
     connection.create_function("DATEADD", 3, _fn_dateadd)
+    connection.create_function("LOWER", 1, lambda v: _case_fold(v, False))
+    connection.create_function("UPPER", 1, lambda v: _case_fold(v, True))
+    connection.create_function("KV_XOR", 2, _fn_xor)
 
 
 # ---------------------------------------------------------------- tokens
@@ -564,6 +586,109 @@ def _rewrite_date_literals(tokens):
     return tokens
 
 
+_COMPARISONS = ("=", "<", ">", "<=", ">=", "<>", "!=")
+
+
+def _is_comparison(token):
+    return token.kind == "op" and token.text in _COMPARISONS
+
+
+def _between_pending(tokens, index):
+    """True when the AND at `index` closes a BETWEEN of its own depth."""
+    depth = 0
+    back = index - 1
+    while back >= 0:
+        token = tokens[back]
+        if token.text == ")":
+            depth += 1
+        elif token.text == "(":
+            if depth == 0:
+                return False
+            depth -= 1
+        elif depth == 0:
+            if token.is_word("BETWEEN"):
+                return True
+            if token.is_word("AND", "OR", "WHERE", "ON", "SELECT"):
+                return False
+        back -= 1
+    return False
+
+
+def _rewrite_text_date_comparisons(tokens):
+    """SQL Server reads a date text such as CONVERT(varchar(10), GETDATE()+1, 101)
+    as a date when it is compared with a date; SQLite would compare a number
+    with a text. Such a styled CONVERT beside a comparison becomes a date again."""
+    spans = []
+    for index, token in enumerate(tokens):
+        if not token.is_word("CONVERT"):
+            continue
+        open_index = _significant(tokens, index, 1)
+        if open_index >= len(tokens) or tokens[open_index].text != "(":
+            continue
+        close = _matching_paren(tokens, open_index)
+        depth = 0
+        commas = []
+        for k in range(open_index + 1, close):
+            if tokens[k].text == "(":
+                depth += 1
+            elif tokens[k].text == ")":
+                depth -= 1
+            elif tokens[k].text == "," and depth == 0:
+                commas.append(k)
+        if len(commas) != 2:
+            continue
+        kind = "".join(t.text for t in tokens[open_index + 1:commas[0]]).strip().lower()
+        if not kind.startswith(("varchar", "nvarchar", "char", "nchar")):
+            continue
+        before = _significant(tokens, index, -1)
+        after = _significant(tokens, close, 1)
+        previous = tokens[before] if before >= 0 else None
+        following = tokens[after] if after < len(tokens) else None
+        compared = (previous is not None and (_is_comparison(previous) or previous.is_word("BETWEEN") or
+                                              (previous.is_word("AND") and _between_pending(tokens, before)))) or \
+                   (following is not None and (_is_comparison(following) or following.is_word("BETWEEN")))
+        if compared:
+            style = "".join(t.text for t in tokens[commas[1] + 1:close]).strip()
+            spans.append((index, close, style))
+    for start, end, style in sorted(spans, reverse=True):
+        tokens[end + 1:end + 1] = [Token("op", ","), Token("number", style), Token("op", ")")]
+        tokens[start:start] = [Token("word", "CONVERT"), Token("op", "("), Token("word", "datetime"), Token("op", ",")]
+    return tokens
+
+
+def _rewrite_xor(tokens):
+    """SQL Server's a ^ b on flags; SQLite has no such operator."""
+    def operand(index, step):
+        # A dotted name such as N.QuoteFlag, walked from its end or its start.
+        end = index
+        probe = index
+        while True:
+            nxt = _significant(tokens, probe, step)
+            if not (0 <= nxt < len(tokens) and tokens[nxt].text == "."):
+                break
+            name = _significant(tokens, nxt, step)
+            if not (0 <= name < len(tokens) and tokens[name].kind == "word"):
+                break
+            probe = name
+        return (probe, end) if step < 0 else (end, probe)
+
+    index = 0
+    while index < len(tokens):
+        if tokens[index].kind == "op" and tokens[index].text == "^":
+            left_end = _significant(tokens, index, -1)
+            right_start = _significant(tokens, index, 1)
+            if 0 <= left_end and right_start < len(tokens) and tokens[left_end].kind in ("word", "number") \
+                    and tokens[right_start].kind in ("word", "number"):
+                left_start, _ = operand(left_end, -1)
+                _, right_end = operand(right_start, 1)
+                left = "".join(t.text for t in tokens[left_start:left_end + 1])
+                right = "".join(t.text for t in tokens[right_start:right_end + 1])
+                tokens[left_start:right_end + 1] = [Token("word", "KV_XOR(%s, %s)" % (left, right))]
+                index = left_start
+        index += 1
+    return tokens
+
+
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
@@ -606,6 +731,8 @@ def translate(sql, dialect):
         tokens = _rewrite_top(cleaned)
         tokens = _rewrite_string_plus(tokens)
         tokens = _rewrite_date_literals(tokens)
+        tokens = _rewrite_xor(tokens)
+        tokens = _rewrite_text_date_comparisons(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
     return "".join(token.text for token in tokens)
 

@@ -84,7 +84,9 @@ def _seed(db):
         _rows(db, "KV_PRODGROUPADPOSITION", ("PRODUCTIONGROUPID", "ADPOSITIONID"), [(group, 1), (group, 2)])
         _rows(db, "KV_PRODGROUPCAMPAIGNTYPE", ("PRODUCTIONGROUPID", "CAMPAIGNTYPEID"), [(group, 1)])
         _rows(db, "KV_PRODGROUPUNITTYPE", ("PRODUCTIONGROUPID", "INTERNETUNITID"), [(group, 1), (group, 2)])
+    _rows(db, "KV_ADMAINTAINENCESCENARIO", ("ID", "NAME"), [(1, "Archive after 30 days"), (2, "Purge after 90 days")])
     _rows(db, "KV_MAINTAINENCESETTINGS", ("PRODGROUPID", "ADSCENARIOID", "COMPSCENARIOID"), [(1, 1, 2)])
+    _rows(db, "BUSINESSAREATYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Real Estate"), (3, "Recruitment")])
 
     # Lookup tables.
     _rows(db, "AOADPRODSTATUS", ("ID", "NAME", "RGBCOLOR", "DISALLOWMANUALSETTING"), [
@@ -96,7 +98,8 @@ def _seed(db):
     _rows(db, "AOPRODUCTS", ("ID", "NAME"), [(1, "Daily Courier"), (2, "Sunday Courier")])
     _rows(db, "AOPLACEMENTS", ("ID", "NAME"), [(1, "General News"), (2, "Sports")])
     _rows(db, "AOADPOSITIONS", ("ID", "NAME"), [(1, "Top Right"), (2, "Bottom Left")])
-    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1)])
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1),
+                                                            (4, "Camera Ready", 0)])
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
         (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
         (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
@@ -130,6 +133,8 @@ def _seed(db):
 
     _seed_settings(db)
     _seed_ads(db)
+    _seed_search_ads(db)
+    _seed_contacts_and_queues(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -146,7 +151,13 @@ def _seed_settings(db):
     for name, value in (("PrefsEnableInternetAd", "1"), ("PrefsAppTimeLeftOn", "1"), ("PrefsAppShowPriority", "1"),
                         ("PrefsIsGlobalMaxResultCheck", "0"), ("PrefsGlobalMaxResults", "500"),
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
-                        ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0")):
+                        ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0"),
+                        ("CRPrefsIdentifyCameraReady", "4"), ("PrefsAppSorwickSettingsEnable", "1"),
+                        ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0")):
+        _setting(db, 163, name, value)
+    # The password policy, read by name alone: passwords last 90 days.
+    for name, value in (("Password interval", "90"), ("Min Password Len", "6"), ("Password Digit Req", "True"),
+                        ("MixedCaseRequiredInPassword", "false")):
         _setting(db, 163, name, value)
     # Per production group: production settings (161) and component preferences (162).
     for group, folder in ((1, "Display"), (2, "Classified")):
@@ -209,3 +220,75 @@ def _seed_ads(db):
         (4000, 1, 1, 1, 1, 1)])
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
+    # Documents John has open: a print ad and the internet campaign.
+    _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
+                                "CAMPAIGNUNITID"), [(2, 1001, 2, day - 0.25, 0, "Ad is Opened", 0),
+                                                    (2, 4000, 2, day - 0.125, 2, "Ad is Opened", 4100)])
+
+
+def _seed_search_ads(db):
+    """Ads that the search criteria tell apart: two groups, statuses, zones,
+    customers with an apostrophe and with non-ASCII letters, numbers with and
+    without a unit suffix, a stand-by ad, a joint ad with its children, and
+    dates around today."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(4, "Pickup", 0, 1)])
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
+        (150, "K-110", "O'Brien Motors", "Porthaven"),
+        (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
+        (152, "Z-112", "Tilde~Works", "Porthaven")])
+    _rows(db, "CUSTOMERALIAS", ("ALIASACCOUNTID", "NAME"), [(152, "Northwind Trading")])
+    # Orders: 652 has an apostrophe in its number; 653 and 654 belong to the
+    # joint ad 0000011400-01, whose own ad is on order 655.
+    _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "JOINTADNUMBER", "CREATEDATE"), [
+        (650, "0000000650", 1, 5, 5, None, day - 5), (651, "0000000651", 2, 2, 5, None, day - 5),
+        (652, "O'652", 1, 5, 5, None, day - 5), (653, "0000000653", 1, 5, 5, "0000011400-01", day - 5),
+        (654, "0000000654", 1, 5, 5, "0000011400-01", day - 5), (655, "0000000655", 1, 5, 5, None, day - 5),
+        (656, "0000000656", 1, 5, 5, None, day - 5)])
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"), [
+        (650, 150, 1, 1, 1), (651, 151, 1, 1, 1), (652, 150, 1, 1, 1), (653, 151, 1, 1, 1), (654, 150, 1, 1, 1),
+        (655, 151, 1, 1, 1), (656, 152, 1, 1, 1)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID"), [(656, 150, 2)])
+    ads = [  # id, number, status, assigned to, group, method, zone, order, run day, deadline, proof deadline, stand-by
+        (1500, "0000011000-01", 2, 2, 1, 1, 1, 650, 1, 0.75, 0.5, 0),
+        (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
+        (1502, "0000011002", 1, 2, 1, 1, 1, 652, -2, -1.5, None, 0),
+        (1503, "0000011003-01", 1, 2, 1, 1, 1, 650, None, 3.5, None, 1),
+        (1504, "0000011004-02", 1, 2, 1, 4, 1, 650, 1, 1.5, None, 0),
+        (1505, "0000011402-01", 1, 2, 1, 1, 1, 653, 2, 2.5, None, 0),
+        (1506, "0000011403-01", 1, 2, 1, 1, 1, 654, 2, 2.5, None, 0),
+        (1507, "0000011400-01", 1, 2, 1, 1, 1, 655, 2, 2.5, None, 0),
+        (1508, "0000011008-01", 1, 2, 2, 1, 2, 656, 4, 4.5, None, 0),
+    ]
+    _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "ADTYPEID",
+                           "PRODMETHODID"), [(a[0], a[1], a[2], a[3], a[4], 1, a[5]) for a in ads])
+    _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
+                                  "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"),
+          [(a[0] + 1000, a[0], a[7], 1, 1, a[6], 1, 1, None if a[8] is None else day + a[8],
+            None if a[8] is None else day + a[8], a[11]) for a in ads])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(a[0] + 1000, day + (a[8] or 0)) for a in ads])
+    _rows(db, "AOSTANDBYRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(2503, day + 1, day + 4)])
+    _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADWIDTH",
+                              "PRODADDEPTH", "COLORTYPEID"),
+          [(a[0], 1, day + a[9], None if a[10] is None else day + a[10], 1, 2340, 1440, 2) for a in ads])
+    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
+    _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
+          [(2500, 0, 1, day + 1)])
+
+
+def _seed_contacts_and_queues(db):
+    db.raw("UPDATE AOADCONTENT SET PAGETYPEID = 1 WHERE ADINFOID = 1000")
+    _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 0.125), (2, "Wide", 0.25)])
+    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing")])
+    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "FIRSTNAME", "LASTNAME", "EMAILADDRESS",
+                                "PRIMARYCONTACTFLAG"), [(1, 100, "Bea", "Baker", "bea@bakery.example.invalid", 1)])
+    _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
+    _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
+    # Outsourcing: every group has its outsourcer's address, FTP account and message texts.
+    for group, outsourcer in ((1, "studio"), (2, "layouts")):
+        for name, value in (("OSEmailAddress", outsourcer + "@example.invalid"),
+                            ("OSConnectivityPath", "\\\\outsourcer\\" + outsourcer), ("OSftpPort", "21"),
+                            ("OSftpUsername", outsourcer), ("OSftpPassword", ""), ("OSFtpOut", "/out"),
+                            ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
+                            ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
+            _setting(db, 161, name, value, group=group)

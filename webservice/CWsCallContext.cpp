@@ -30,7 +30,7 @@ bool IsHttps(const char* url)
 }
 }  // namespace
 
-WsTransportHook SetWsTransportHook(WsTransportHook hook)
+WsTransportHook ReplaceWsTransportHook(WsTransportHook hook)
 {
     return g_transportHook.exchange(hook);
 }

@@ -15,7 +15,7 @@ extern const char* const kWsAuthUser;
 /// after its set-up, so a test can put a fake transport under it.
 using WsTransportHook = void (*)(struct soap*);
 /// Installs `hook` (null: the network again); returns the previous one.
-WsTransportHook SetWsTransportHook(WsTransportHook hook);
+WsTransportHook ReplaceWsTransportHook(WsTransportHook hook);
 
 class CWsCallContext
 {

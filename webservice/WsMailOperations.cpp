@@ -37,7 +37,7 @@ int HistoryIdOr(int rc, int historyId)
 
 int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& historyId)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->SendMailForProofing(url, call, historyId);
     AddressLists lists(call.toList, call.ccList, call.bccList);
     return TypedCall<Kestrovan__SendMailProofRequest, _Kestrovan__WS_USCORESendMailForProofing,
@@ -59,7 +59,7 @@ int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& hist
 
 int WsSendMailToSalesRep(const char* url, const char* mailXml)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->SendMailToSalesRep(url, mailXml);
     CWsCallContext ctx(url);
     std::string xml = mailXml ? mailXml : "";
@@ -73,7 +73,7 @@ int WsSendMailToSalesRep(const char* url, const char* mailXml)
 
 int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->SendMailToCustomer(url, call);
     AddressLists lists(call.toList, call.ccList, call.bccList);
     int historyId = kWsMailFailed;
@@ -97,7 +97,7 @@ int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
 
 int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->SendMailToOutsourcer(url, call);
     int historyId = kWsMailFailed;
     int rc = TypedCall<Kestrovan__SendMailOutsourceRequest, _Kestrovan__WS_USCORESendMailToOutsourcer,

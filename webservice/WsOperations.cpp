@@ -11,12 +11,12 @@ namespace
 CInstanceSlot<IWsBackend> g_backend([] { return std::shared_ptr<IWsBackend>(); });
 }  // namespace
 
-std::shared_ptr<IWsBackend> SetWsBackend(std::shared_ptr<IWsBackend> backend)
+std::shared_ptr<IWsBackend> IWsBackend::Replace(std::shared_ptr<IWsBackend> backend)
 {
     return g_backend.Replace(std::move(backend));
 }
 
-std::shared_ptr<IWsBackend> GetWsBackend()
+std::shared_ptr<IWsBackend> IWsBackend::Instance()
 {
     return g_backend.Get();
 }

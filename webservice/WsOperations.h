@@ -99,6 +99,12 @@ class IWsBackend
 {
 public:
     virtual ~IWsBackend() = default;
+
+    /// The installed backend, or null (the network).
+    static std::shared_ptr<IWsBackend> Instance();
+    /// Installs `backend` (null: the network again); returns the previous one.
+    static std::shared_ptr<IWsBackend> Replace(std::shared_ptr<IWsBackend> backend);
+
     virtual int UserLogon(const char* url, const std::string& user, const std::string& password,
                           int& retCode, std::string& userOut) = 0;
     virtual int IsOracleDSN(const char* url, bool& isOracle) = 0;
@@ -128,8 +134,3 @@ public:
     virtual int ExecuteInternetSelect(const char* url, const std::string& sql,
                                       std::vector<CInternetSearchRow>& rows, CWsErrorReport* report);
 };
-
-/// Installs `backend` (null: the network again); returns the previous one.
-std::shared_ptr<IWsBackend> SetWsBackend(std::shared_ptr<IWsBackend> backend);
-/// The installed backend, or null.
-std::shared_ptr<IWsBackend> GetWsBackend();

@@ -201,7 +201,7 @@ int TypedSelect(const char* url, const std::string& sql, Stub stub, Read read)
 int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
                            CWsErrorReport* report)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->ExecuteDigitalSelect(url, sql, rows, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecuteDigitalSelect, _Kestrovan__WS_USCOREExecuteDigitalSelectResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, [&](const auto& response) {
@@ -216,7 +216,7 @@ int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<
 int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
                             CWsErrorReport* report)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->ExecutePrePrintSelect(url, sql, rows, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecutePrePrintSelect,
                        _Kestrovan__WS_USCOREExecutePrePrintSelectResponse>(
@@ -232,7 +232,7 @@ int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector
 int WsExecuteInternetSelect(const char* url, const std::string& sql, std::vector<CInternetSearchRow>& rows,
                             CWsErrorReport* report)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->ExecuteInternetSelect(url, sql, rows, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecuteInternetSelect,
                        _Kestrovan__WS_USCOREExecuteInternetSelectResponse>(

@@ -27,7 +27,7 @@ int XmlSelect(const char* url, const std::string& sql, Stub stub, ResultOf resul
 int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
                 std::string& userOut)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->UserLogon(url, user, password, retCode, userOut);
     CWsCallContext ctx(url);
     _Kestrovan__WS_USCOREUserLogon request;
@@ -50,7 +50,7 @@ int WsUserLogon(const char* url, const std::string& user, const std::string& pas
 
 int WsIsOracleDSN(const char* url, bool& isOracle)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->IsOracleDSN(url, isOracle);
     CWsCallContext ctx(url);
     // No request record: the body stays empty and the action names the operation.
@@ -64,7 +64,7 @@ int WsIsOracleDSN(const char* url, bool& isOracle)
 
 int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->ExecuteSelect(url, sql, xml);
     return XmlSelect<_Kestrovan__WS_USCOREExecuteSelect, _Kestrovan__WS_USCOREExecuteSelectResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREExecuteSelect,
@@ -73,7 +73,7 @@ int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 
 int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->DoDatabaseWrite(url, sql, updated);
     CWsCallContext ctx(url);
     _Kestrovan__WS_USCOREDoDatabaseWrite request;
@@ -90,7 +90,7 @@ int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
 
 int WsGetPreview(const char* url, const std::string& sql, std::string& xml)
 {
-    if (auto b = GetWsBackend())
+    if (auto b = IWsBackend::Instance())
         return b->GetPreview(url, sql, xml);
     return XmlSelect<_Kestrovan__WS_USCOREGetPreview, _Kestrovan__WS_USCOREGetPreviewResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREGetPreview,

@@ -8,16 +8,11 @@ namespace
 {
 // No handler by default: texts go to standard error.
 CInstanceSlot<IPromptHandler> g_handler([] { return std::shared_ptr<IPromptHandler>(); });
-
-std::shared_ptr<IPromptHandler> Current()
-{
-    return g_handler.Get();
-}
 }
 
 int ShowMessage(const wxString& message, const wxString& caption, long style)
 {
-    if (auto handler = Current())
+    if (auto handler = IPromptHandler::Instance())
         return handler->Show(message, caption, style);
     std::fprintf(stderr, "[%s] %s\n", caption.utf8_str().data(), message.utf8_str().data());
     return (style & wxYES_NO) ? wxNO : wxOK;
@@ -28,7 +23,12 @@ bool AskYesNo(const wxString& message, const wxString& caption, long style)
     return ShowMessage(message, caption, style | wxYES_NO) == wxYES;
 }
 
-std::shared_ptr<IPromptHandler> SetPromptHandler(std::shared_ptr<IPromptHandler> handler)
+std::shared_ptr<IPromptHandler> IPromptHandler::Instance()
+{
+    return g_handler.Get();
+}
+
+std::shared_ptr<IPromptHandler> IPromptHandler::Replace(std::shared_ptr<IPromptHandler> handler)
 {
     return g_handler.Replace(std::move(handler));
 }

@@ -14,6 +14,11 @@ public:
     /// Shows `message` under `caption` with wx message-box style flags and
     /// returns wxOK, wxYES, wxNO or wxCANCEL.
     virtual int Show(const wxString& message, const wxString& caption, long style) = 0;
+
+    /// The installed handler, or null (the default).
+    static std::shared_ptr<IPromptHandler> Instance();
+    /// Installs `handler` and returns the one it replaces (null: the default).
+    static std::shared_ptr<IPromptHandler> Replace(std::shared_ptr<IPromptHandler> handler);
 };
 
 /// The style bit of a box that stays above other windows: wxSTAY_ON_TOP,
@@ -26,6 +31,3 @@ int ShowMessage(const wxString& message, const wxString& caption = "Message",
 /// Asks a question with Yes and No buttons; true for Yes.
 bool AskYesNo(const wxString& message, const wxString& caption,
               long style = wxYES_NO | wxICON_QUESTION);
-
-/// Installs `handler` and returns the one it replaces (null: the default).
-std::shared_ptr<IPromptHandler> SetPromptHandler(std::shared_ptr<IPromptHandler> handler);

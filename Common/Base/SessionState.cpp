@@ -1,7 +1,19 @@
 #include "Common/Base/SessionState.h"
 
+#include <wx/intl.h>
+
+#include <atomic>
 #include <mutex>
 #include <vector>
+
+std::atomic<bool> IsOracleDialect{false};
+std::atomic<int32_t> CorvexDbVersion{0};
+std::atomic<int32_t> LoggedInUserId{0};
+std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
+wxString SpecificJobFunctionList;
+CGuardedValue<wxString> EffectiveMaxResults;
+CGuardedValue<int32_t> SelectedInDesignVersion;
+CGuardedValue<int32_t> SelectedQuarkVersion;
 
 namespace
 {
@@ -20,8 +32,25 @@ void RegisterSessionReset(std::function<void()> reset)
     Resets().push_back(std::move(reset));
 }
 
+namespace
+{
+std::atomic<bool> g_allAdsSearch{false};
+std::atomic<uint32_t> g_listStateBits{0};
+}  // namespace
+
 void ResetSessionState()
 {
+    IsOracleDialect = false;
+    CorvexDbVersion = 0;
+    LoggedInUserId = 0;
+    AppLocaleLanguage = wxLANGUAGE_DEFAULT;
+    SpecificJobFunctionList.clear();
+    EffectiveMaxResults.Set(wxString());
+    SelectedInDesignVersion.Set(0);
+    SelectedQuarkVersion.Set(0);
+    g_allAdsSearch = false;
+    g_listStateBits = 0;
+
     std::vector<std::function<void()>> resets;
     {
         std::lock_guard<std::mutex> guard(g_resetLock);
@@ -30,3 +59,9 @@ void ResetSessionState()
     for (auto& reset : resets)
         reset();
 }
+
+void SetAllAdsSearch(bool allAds) { g_allAdsSearch = allAds; }
+bool IsAllAdsSearch() { return g_allAdsSearch; }
+void SetListStateBits(uint32_t bits) { g_listStateBits |= bits; }
+uint32_t GetListStateBits() { return g_listStateBits; }
+void ClearListStateBits() { g_listStateBits = 0; }

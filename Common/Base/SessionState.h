@@ -4,10 +4,52 @@
 /// ResetSessionState() puts all of it back as at start-up; tests call it
 /// between cases. Caches and singletons that hold session data register
 /// their own reset with RegisterSessionReset when they are first made.
+#include "Common/Base/CGuardedValue.h"
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
 #include <functional>
+
+/// True when the service runs Oracle, false for SQL Server.
+extern std::atomic<bool> IsOracleDialect;
+/// Version number of the advertising database; 0 until the login reads it.
+extern std::atomic<int32_t> CorvexDbVersion;
+/// Id of the logged-in user; set by the login-data loader.
+extern std::atomic<int32_t> LoggedInUserId;
+/// The toolkit language of the application's locale, set once at start-up.
+extern std::atomic<int> AppLocaleLanguage;
+/// The job functions whose users the logged-in user may assign ads to
+/// ("3,7,12" or "-1"); empty until worked out at start-up.
+extern wxString SpecificJobFunctionList;
+
+/// Values the preferences store works out and the search, the preferences
+/// dialog and the layout-application integration read.
+/// The result limit that searches use.
+extern CGuardedValue<wxString> EffectiveMaxResults;
+/// PrefsInDesignVersion plus 2.
+extern CGuardedValue<int32_t> SelectedInDesignVersion;
+/// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
+extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
 /// Adds a reset that ResetSessionState runs, in the order registered.
 void RegisterSessionReset(std::function<void()> reset);
 
 /// Puts every session value back to its start-up state.
 void ResetSessionState();
+
+// ---- Search and result-list state ------------------------------------------
+// Set by the search panels and list views, read by the search worker.
+#include <cstdint>
+
+/// The current search is an "All Ads" search.
+void SetAllAdsSearch(bool allAds);
+bool IsAllAdsSearch();
+
+/// Bit 1: the print-ad list received rows from the last search; bit 2: the
+/// internet-ad list did. Bits are added, never removed, until cleared.
+void SetListStateBits(uint32_t bits);
+uint32_t GetListStateBits();
+/// After the catalog page for a search's results has been chosen.
+void ClearListStateBits();

@@ -1,13 +1,9 @@
 #pragma once
 /// The full description of one component (or of a file about to become one)
-/// while it is loaded, imported, checked or associated. The working images
-/// belong to the windowed code; copies share them.
+/// while it is loaded, imported, checked or associated.
 #include <wx/datetime.h>
 #include <wx/string.h>
 #include <cstdint>
-#include <memory>
-
-class wxImage;
 
 struct CComponentFileInfo
 {
@@ -35,9 +31,6 @@ struct CComponentFileInfo
     wxString fileStatusText;
     double size = 0.0;
     uint32_t checksum = 0;
-    std::shared_ptr<wxImage> image1;
-    std::shared_ptr<wxImage> image2;
-    std::shared_ptr<wxImage> image3;
     int32_t counter1 = 0;
     int32_t counter2 = 0;
     int32_t spareInt = 0;

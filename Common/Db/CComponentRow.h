@@ -1,12 +1,8 @@
 #pragma once
-/// One component as the component lists show it. The thumbnail belongs to
-/// the windowed code; copies share it.
+/// One component as the component lists show it.
 #include <wx/datetime.h>
 #include <wx/string.h>
 #include <cstdint>
-#include <memory>
-
-class wxBitmap;
 
 struct CComponentRow
 {
@@ -22,7 +18,6 @@ struct CComponentRow
     wxString extension;
     int32_t statusId = -1;
     wxString statusName;
-    std::shared_ptr<wxBitmap> thumbnail;
     wxString fileStatus;
     wxString productionGroupName;
     wxString importedId;

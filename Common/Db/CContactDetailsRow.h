@@ -16,6 +16,3 @@ struct CContactDetailsRow
     wxString email;
     wxString contactPersonId;
 };
-
-/// The administration page knows the row by this name.
-using CTenColumnRow = CContactDetailsRow;

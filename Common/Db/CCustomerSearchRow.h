@@ -14,6 +14,3 @@ struct CCustomerSearchRow
     wxString customerType;
     int32_t accountId = 0;
 };
-
-/// The customer dialogs know the row by this name.
-using CCustSearchRow = CCustomerSearchRow;

@@ -24,6 +24,16 @@ void WriteDbLog(const wxString& message, const wxString& detail, int line)
     KvLogEntry(message, detail, kDbSourceFile, line);
 }
 
+// The service's wrappers carry text up to its first NUL: a statement holding
+// one would run cut short, so it is not sent at all.
+static bool HoldsNul(const wxString& sql)
+{
+    if (sql.find(wxUniChar(0)) == wxString::npos)
+        return false;
+    DBLOG("Statement holds a NUL character and is not sent", sql.BeforeFirst(wxUniChar(0)));
+    return true;
+}
+
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report)
 {
     if (!xml.IsMalformed())
@@ -39,6 +49,8 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
     m_answer.clear();
     m_result.reset();
     m_callFailed = false;
+    if (HoldsNul(sql))
+        return false;
 
     const std::string url = SevenBitText(GetDbServiceUrl());
     const int status = WsExecuteSelect(url.c_str(), EncodeSqlText(sql), m_answer);
@@ -60,6 +72,8 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
 
 bool ExecuteDbWrite(const wxString& sql)
 {
+    if (HoldsNul(sql))
+        return false;
     const std::string url = SevenBitText(GetDbServiceUrl());
     bool updated = false;
     if (WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated) != 0)

@@ -15,6 +15,3 @@ struct CFlightRow
     int32_t pageId = 0;
     int32_t quantityRequested = 0;
 };
-
-/// The schedule pane knows the row by this name.
-using CInternetScheduleRow = CFlightRow;

@@ -7,8 +7,6 @@
 #include <cwctype>
 #include <string>
 
-std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
-
 namespace
 {
 using Text = std::wstring;
@@ -21,7 +19,9 @@ wchar_t LowerAscii(wchar_t c)
 
 // String literals are replaced by tokens of private-use characters while the
 // statement is rewritten, so that neither the keyword searches, the blank
-// collapsing, the case change nor the "=" marking can reach into them.
+// collapsing, the case change nor the "=" marking can reach into them. A token
+// start that stands in the statement itself is kept as a token without
+// digits, so any text masks and unmasks unchanged.
 constexpr wchar_t kTokenStart = 0xE000;
 constexpr wchar_t kTokenEnd = 0xE001;
 constexpr wchar_t kTokenDigit0 = 0xE010;
@@ -32,13 +32,18 @@ public:
     // Lower-cases what lies outside the literals and masks the literals.
     Text Mask(const Text& text)
     {
-        const bool canMask = text.find_first_of(Text{kTokenStart, kTokenEnd}) == npos;
         Text out;
         out.reserve(text.size());
         size_t i = 0;
         while (i < text.size())
         {
-            if (text[i] != L'\'' || !canMask)
+            if (text[i] == kTokenStart)
+            {
+                out += Text{kTokenStart, kTokenEnd};
+                ++i;
+                continue;
+            }
+            if (text[i] != L'\'')
             {
                 out += LowerAscii(text[i++]);
                 continue;
@@ -64,9 +69,15 @@ public:
                 continue;
             }
             size_t index = 0;
+            bool digits = false;
             for (++i; i < text.size() && text[i] != kTokenEnd; ++i)
+            {
                 index = index * 10 + static_cast<size_t>(text[i] - kTokenDigit0);
-            if (index < m_literals.size())
+                digits = true;
+            }
+            if (!digits)
+                out += kTokenStart;
+            else if (index < m_literals.size())
                 out += m_literals[index];
         }
         return out;

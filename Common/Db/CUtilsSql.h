@@ -25,9 +25,6 @@ void LowerCaseOutsideQuotes(wxString& text);
 /// where the statement supplies the quotes.
 wxString FormatSqlDateLiteral(const wxDateTime& date);
 
-/// The toolkit language of the application's locale, set once at start-up.
-extern std::atomic<int> AppLocaleLanguage;
-
 /// Turns a number text from a result into the form the user's language reads
 /// ("," for Danish, German, Norwegian, Portuguese and Swedish, "." otherwise).
 /// Returns the number of separators replaced.

@@ -1,10 +1,6 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Prefs/CReadPrefs.h"
 
-std::atomic<bool> IsOracleDialect{false};
-std::atomic<int32_t> CorvexDbVersion{0};
-std::atomic<int32_t> LoggedInUserId{0};
-
 wxString GetDbServiceUrl()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();

@@ -1,7 +1,8 @@
 #pragma once
 /// Text and number conversions at the boundary to the web service: what goes
 /// out (UTF-8 SQL, 7-bit identifiers) and what comes back (values of the
-/// result XML). Numbers are always read the C way, whatever the user's locale.
+/// result XML). Its numbers are read by the readers of NumberText.h.
+#include "Common/Text/NumberText.h"
 #include <wx/string.h>
 #include <cstdint>
 #include <string>
@@ -20,15 +21,3 @@ void DecodeDbTextInto(const char* bytes, size_t length, wxString& out);
 void DecodeDbTextInto(const char* bytes, wxString& out);
 /// Each byte becomes the character with that code (0 to 255).
 wxString WidenBytes(const char* bytes);
-
-/// Leading blanks and a sign, then decimal digits up to the first other
-/// character; no leading digit gives 0. Out-of-range values saturate.
-int32_t DbToInt(const char* text);
-int32_t DbToInt(const wxString& text);
-/// The leading decimal number of the text, "." as separator; 0 when none.
-double DbToDouble(const char* text);
-double DbToDouble(const wxString& text);
-
-/// True when the whole text (blanks around it allowed) is one decimal integer
-/// within the 32-bit range; `value` is set only then.
-bool ParseDbInteger(const wxString& text, int32_t& value);

@@ -358,7 +358,7 @@ bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
     CAoPageTypeTbl* table = CAoPageTypeTbl::Instance();
     return LoadRows(sql, [&](const XMLElement* row, int32_t) {
         CPageTypeRow entry;
-        entry.unitMeasure = DbRow::Int(row, "C2", 0);
+        entry.unitCode = DbRow::Int(row, "C2", 0);
         float* fields[] = {&entry.topMargin, &entry.bottomMargin, &entry.leftMargin, &entry.rightMargin,
                            &entry.topTrim,   &entry.bottomTrim,   &entry.leftTrim,   &entry.rightTrim,
                            &entry.topBleed,  &entry.bottomBleed,  &entry.leftBleed,  &entry.rightBleed,

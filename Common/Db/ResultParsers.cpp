@@ -54,8 +54,13 @@ void Int(const XMLElement* row, const char* name, int32_t& field)
 
 std::vector<unsigned char> FromBase64(const char* text)
 {
+    // Encoders may wrap their lines; breaks and blanks carry no data.
+    std::string plain;
+    for (const char* c = text; *c; ++c)
+        if (*c != '\r' && *c != '\n' && *c != ' ' && *c != '\t')
+            plain += *c;
     unsigned char* buffer = nullptr;
-    const size_t length = Base64Decode(text, &buffer);
+    const size_t length = Base64Decode(plain.c_str(), &buffer);
     std::vector<unsigned char> bytes;
     if (buffer)
         bytes.assign(buffer, buffer + length);

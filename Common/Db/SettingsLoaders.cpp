@@ -1,5 +1,6 @@
 #include "Common/Db/SettingsLoaders.h"
 
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CConfig.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
@@ -22,21 +23,6 @@
 namespace
 {
 using Key = CReadPrefs::Key;
-
-// The user's settings, in the order their missing rows are inserted.
-const Key kUserKeys[] = {
-    CReadPrefs::MaxResults, CReadPrefs::DepthUnits, CReadPrefs::DecimalPos, CReadPrefs::TodoSearchOn,
-    CReadPrefs::ValidateCalender, CReadPrefs::UnPublishableAds, CReadPrefs::QuoteAds,
-    CReadPrefs::PreferenceLastPageSelected, CReadPrefs::VerSashPos, CReadPrefs::PreviewSashPos,
-    CReadPrefs::SearchSashPos, CReadPrefs::LastPageSelected, CReadPrefs::FrameXCoordinate,
-    CReadPrefs::FrameYCoordinate, CReadPrefs::FrameWidth, CReadPrefs::FrameHeight, CReadPrefs::IsMaximizedWindow,
-    CReadPrefs::SavedDefaultSearchName, CReadPrefs::ColumnWidths, CReadPrefs::PrefsIsAutoRefresh,
-    CReadPrefs::PrefsRefreshInterval, CReadPrefs::LastHistoryTabSelected, CReadPrefs::PrefsIsSearchPreprints,
-    CReadPrefs::PrefsPreprintsBGColor, CReadPrefs::ShowGhostScriptErr, CReadPrefs::ShowLocaleErr,
-    CReadPrefs::PrefsInDesignVersion, CReadPrefs::PrefsQuarkVersion, CReadPrefs::QuickSearchOperator,
-    CReadPrefs::PrefsOverWriteMaxSrchReslt, CReadPrefs::PrefsShowMaxResultMsg, CReadPrefs::ShowArchivedAds,
-    CReadPrefs::PrefsIsSearchInternetAd, CReadPrefs::PrefsStandbyBGColor, CReadPrefs::PrefsPhotoshopVersion,
-    CReadPrefs::SearchOrderByOperator, CReadPrefs::PrefsShowExactChildAd};
 
 const char* const kUserProgram = "161";
 
@@ -97,7 +83,7 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
         return;
     int32_t numbers[3] = {0, 0, 0};
     for (size_t i = 0; i < 3 && i < tokens.size(); ++i)
-        numbers[i] = LeadingInt(tokens[i]);
+        numbers[i] = DbToInt(tokens[i]);
     const int32_t shown = numbers[0];
     const int32_t position = numbers[1];
     const int32_t width = numbers[2];
@@ -155,6 +141,16 @@ void PinPrintColumn(std::vector<CListColumn>& set, size_t index, const wxString&
 }
 }
 
+// Defined with the settings writers it serves, below the session layer
+// whose exit writer uses it too.
+void CReadPrefs::BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key)
+{
+    wxString userId;
+    LongToString(userId, LoggedInUserId.load());
+    statement << SqlEscape(value) << "' WHERE UserID =" << userId << " AND ProgramID=" << "161"
+              << " AND VarName='" << SqlEscape(key) << "'";
+}
+
 bool FetchPrefsData(const wxString& select)
 {
     LogQuery("Fetch Prefs Data Query ", select);
@@ -188,9 +184,13 @@ bool FetchPrefsData(const wxString& select)
     }
 
     const wxString userId = UserIdText();
-    for (Key key : kUserKeys)
-        if (!found[key])
+    // Missing rows are added in the order of the settings table.
+    for (int k = 0; k < CReadPrefs::KeyCount; ++k)
+    {
+        const Key key = static_cast<Key>(k);
+        if (CReadPrefs::Info(key).source == CReadPrefs::Source::PerUser && !found[key])
             InsertUserSetting(CReadPrefs::Info(key).key, StoredForm(*prefs, key), userId);
+    }
 
     if (print.size() < PrintColumnSet.size())
         ReInsertColumnPreferences(print, PrintColumnSet);

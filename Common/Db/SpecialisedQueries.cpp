@@ -15,8 +15,6 @@
 
 using tinyxml2::XMLElement;
 
-wxString SpecificJobFunctionList;
-
 namespace
 {
 const wxString kJobTypeUsers =

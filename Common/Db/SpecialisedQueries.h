@@ -11,10 +11,6 @@
 #include <wx/string.h>
 #include <vector>
 
-/// The job functions whose users the logged-in user may assign ads to
-/// ("3,7,12" or "-1"); empty until worked out at start-up.
-extern wxString SpecificJobFunctionList;
-
 /// Ad id, group, customer and colour type of an ad: COL2 to `first`, COL1 to
 /// `second`, COL3 to `third`, COL4 to `fourth`, each from the last row that
 /// has it. Always false.

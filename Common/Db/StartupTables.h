@@ -23,12 +23,6 @@ bool LoadInternetSections();
 bool LoadInternetPages();
 bool LoadInternetCampaignTypes();
 bool LoadInternetCampaignCategories();
-/// The same loaders under the names the start-up code knows them by.
-inline bool LoadUnitTypes() { return LoadInternetUnitTypes(); }
-inline bool LoadSections() { return LoadInternetSections(); }
-inline bool LoadPages() { return LoadInternetPages(); }
-inline bool LoadCampaignTypes() { return LoadInternetCampaignTypes(); }
-inline bool LoadCampaignCategories() { return LoadInternetCampaignCategories(); }
 
 /// With internet ads enabled: the five internet tables, then the unit-type
 /// and campaign-type lists of the user's groups. Otherwise nothing.

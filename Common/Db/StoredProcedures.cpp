@@ -27,7 +27,7 @@ wxString WorkStationName()
     return host.Left(16);
 }
 
-void OverrideWorkStationHost(const wxString& host)
+void ReplaceWorkStationHost(const wxString& host)
 {
     std::lock_guard<std::mutex> guard(g_hostLock);
     g_hostOverride = wxString(host.wc_str());

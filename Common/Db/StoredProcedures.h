@@ -42,7 +42,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
 /// The first 16 characters of this computer's full host name.
 wxString WorkStationName();
 /// Tests: the name WorkStationName() cuts (empty text: the real host name).
-void OverrideWorkStationHost(const wxString& host);
+void ReplaceWorkStationHost(const wxString& host);
 
 /// Gives ads or preprints a new production status (-1 keeps it) and records
 /// the action; `historyId` gets the history row. True for a positive id or -2.

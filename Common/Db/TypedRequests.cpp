@@ -70,7 +70,7 @@ bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxS
         ShowWebserviceError();
         return false;
     }
-    if (report.isError != 0 || result.historyId <= 0)
+    if (report.isError != 0 || result.historyId < 0)
     {
         ShowServiceRefusal(result.errorDescription.empty() ? report.errorDescription : result.errorDescription);
         return false;

@@ -5,16 +5,24 @@
 #include "Common/Base/Prompt.h"
 #include "platform/PathMap.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/protocol/ftp.h>
 #include <wx/sckaddr.h>
 #include <wx/wfstream.h>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 namespace
 {
+std::atomic<int> g_timeoutSeconds{60};
+
+
 // The toolkit's own name listing can spin forever when the server closes
 // the data connection at an unlucky moment; names are read here instead.
 class CFtpClient : public wxFTP
@@ -37,18 +45,10 @@ public:
     bool ListNames(wxArrayString& names, const wxString& wildcard)
     {
         names.clear();
-        wxSocketBase* socket = GetPort();
-        if (!socket)
-            return false;
         wxString command = "NLST";
         if (!wildcard.empty())
             command << ' ' << wildcard;
-        if (!CheckCommand(command, '1'))
-        {
-            delete socket;
-            return false;
-        }
-        socket = AcceptIfActive(socket);
+        std::unique_ptr<wxSocketBase> socket(OpenDataConnection(command));
         if (!socket)
             return false;
         std::string data;
@@ -63,8 +63,9 @@ public:
                 break;
             data.append(buffer, n);
         }
-        delete socket;
-        if (!CheckResult('2'))
+        const bool whole = socket->IsClosed();
+        socket.reset();
+        if (!whole || !CheckResult('2'))
             return false;
         size_t start = 0;
         while (start < data.size())
@@ -86,10 +87,55 @@ public:
         }
         return true;
     }
+
+    /// Reads the server's verdict on the last transfer.
+    bool Confirmed() { return CheckResult('2'); }
+
+    /// Sends `command` over a new passive data connection and returns that
+    /// connection once the server has accepted the command; null on failure.
+    /// Only the port of the passive-mode reply is used: the connection goes
+    /// to the host of the control connection, so a server cannot point the
+    /// client at another machine.
+    wxSocketBase* OpenDataConnection(const wxString& command)
+    {
+        if (!CheckCommand("PASV", '2'))
+            return nullptr;
+        const wxString reply = GetLastResult().Mid(3);
+        const size_t first = reply.find_first_of("0123456789");
+        int part[6];
+        if (first == wxString::npos ||
+            std::sscanf(reply.Mid(first).utf8_str().data(), "%d,%d,%d,%d,%d,%d", &part[0], &part[1], &part[2],
+                        &part[3], &part[4], &part[5]) != 6 ||
+            part[4] < 0 || part[4] > 255 || part[5] < 0 || part[5] > 255)
+            return nullptr;
+        wxIPV4address peer;
+        if (!GetPeer(peer))
+            return nullptr;
+        wxIPV4address address;
+        address.Hostname(peer.IPAddress());
+        address.Service(wxUint16(part[4] << 8 | part[5]));
+
+        // Only a main thread with a running event loop may wait without
+        // blocking; everywhere else the socket must block.
+        const bool block = !wxIsMainThread() || !wxApp::IsMainLoopRunning();
+        std::unique_ptr<wxSocketClient> socket(new wxSocketClient(block ? wxSOCKET_BLOCK : wxSOCKET_NONE));
+        const int seconds = g_timeoutSeconds.load();
+        socket->SetTimeout(seconds);
+        socket->Notify(false);
+        if (!socket->Connect(address, true))
+            return nullptr;
+        // A blocking socket waits in the system, which knows nothing of the
+        // socket's own time-out: the system is given it too.
+        timeval limit{seconds, 0};
+        if (!socket->SetOption(SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) ||
+            !socket->SetOption(SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) || !CheckCommand(command, '1'))
+            return nullptr;
+        return socket.release();
+    }
 };
 
 bool Connect(wxFTP& ftp, const wxString& host, const wxString& user, const wxString& password,
-             const wxString& port, const wxString& serverFolder)
+             const wxString& port)
 {
     wxIPV4address address;
     address.Hostname(host);
@@ -99,11 +145,21 @@ bool Connect(wxFTP& ftp, const wxString& host, const wxString& user, const wxStr
         address.Service(port);
     ftp.SetUser(user);
     ftp.SetPassword(password);
+    // A server that stops answering must not hold the caller for good.
+    ftp.SetDefaultTimeout(wxUint32(g_timeoutSeconds.load()));
     if (!ftp.Connect(address, true))
         return false;
-    ftp.ChDir(serverFolder);
     ftp.SetPassive(true);
     return true;
+}
+
+// Working in the login folder instead would fetch and rename the wrong files.
+bool EnterFolder(wxFTP& ftp, const wxString& serverFolder)
+{
+    if (ftp.ChDir(serverFolder))
+        return true;
+    KVLOG("Unable to change to sub-directory on FTP Server", serverFolder);
+    return false;
 }
 
 // A name from the server's listing becomes part of a local path and of
@@ -145,41 +201,44 @@ wxDateTime ArchiveDate(const wxString& name)
 }
 
 // Copies the server file into the local file; true only when every byte the
-// server announced arrived and was written.
+// server announced arrived and was written. The bytes go to a temporary file
+// beside the local one, which replaces it only when complete, so a failed
+// transfer leaves an earlier copy as it was.
 bool Transfer(CFtpClient& ftp, const wxString& name, const wxString& localPath)
 {
     const long long expected = ftp.RemoteSize(name);
-    std::unique_ptr<wxInputStream> in(ftp.GetInputStream(name));
+    const wxString partPath = localPath + ".part";
+    std::unique_ptr<wxSocketBase> in(ftp.OpenDataConnection("RETR " + name));
     if (!in)
         return false;
     bool written = true;
-    wxFileOffset received = 0;
+    long long received = 0;
     {
-        wxFileOutputStream out(localPath);
+        wxFileOutputStream out(partPath);
         written = out.IsOk();
         char buffer[65536];
         while (written)
         {
             in->Read(buffer, sizeof buffer);
-            const size_t n = in->LastRead();
-            if (n > 0)
-            {
-                out.Write(buffer, n);
-                written = out.LastWrite() == n;
-                received += wxFileOffset(n);
-            }
-            if (n == 0 || in->GetLastError() != wxSTREAM_NO_ERROR)
+            const size_t n = in->LastCount();
+            if (n == 0)
                 break;
+            out.Write(buffer, n);
+            written = out.LastWrite() == n;
+            received += (long long)n;
         }
-        const bool readToEnd = in->GetLastError() == wxSTREAM_EOF;
-        written = out.Close() && written && readToEnd;
+        written = out.Close() && written;
     }
-    // Closing the data stream reads the server's verdict on the transfer.
+    // Only a connection the server closed ended the file; a silent one
+    // timed out.
+    const bool readToEnd = in->IsClosed();
     in.reset();
-    const bool confirmed = ftp.GetLastResult().StartsWith("2");
-    const bool complete = written && confirmed && (expected < 0 || received == expected);
+    // The server's verdict on the transfer follows the closed connection.
+    const bool confirmed = readToEnd && ftp.Confirmed();
+    const bool complete = written && confirmed && (expected < 0 || received == expected) &&
+                          wxRenameFile(partPath, localPath, true);
     if (!complete)
-        wxRemoveFile(localPath);
+        wxRemoveFile(partPath);
     return complete;
 }
 }
@@ -193,12 +252,17 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     KVLOG("FTP Location for downloading file", host);
     wxLogNull quiet;
     CFtpClient ftp;
-    if (!Connect(ftp, host, user, password, port, serverFolder))
+    if (!Connect(ftp, host, user, password, port))
     {
         ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
         return false;
     }
     KVLOG("sub-directory on FTP Server", serverFolder);
+    if (!EnterFolder(ftp, serverFolder))
+    {
+        ftp.Close();
+        return false;
+    }
     KVLOG("zip File spec on FTP Server", pattern);
     const wxArrayString names = ListArchives(ftp, pattern);
     wxString count;
@@ -254,11 +318,21 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
         return false;
     wxLogNull quiet;
     wxFTP ftp;
-    if (!Connect(ftp, host, user, password, port, serverFolder))
+    if (!Connect(ftp, host, user, password, port))
         return false;
     bool renamed = false;
-    if (IsPlainName(name))
+    if (IsPlainName(name) && EnterFolder(ftp, serverFolder))
         renamed = ftp.Rename(name, prefix + name);
     ftp.Close();
     return renamed;
+}
+
+void SetFtpTimeoutSeconds(int seconds)
+{
+    g_timeoutSeconds = seconds;
+}
+
+int FtpTimeoutSeconds()
+{
+    return g_timeoutSeconds;
 }

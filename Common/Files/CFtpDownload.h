@@ -17,3 +17,8 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);
+
+/// How long, in seconds, any wait on the server may last before the
+/// operation counts as failed. Process-wide; 60 unless set.
+void SetFtpTimeoutSeconds(int seconds);
+int FtpTimeoutSeconds();

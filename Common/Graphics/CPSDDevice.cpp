@@ -339,7 +339,7 @@ bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeByte
         {
             const int header = std::fgetc(m_file);
             if (header == EOF)
-                return true;
+                return false;
             if (header < 128)
             {
                 const size_t n = size_t(header) + 1;
@@ -348,13 +348,13 @@ bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeByte
                     planar[size_t(out++)] = chunk[i];
                 produced += int64_t(n);
                 if (got < n)
-                    return true;
+                    return false;
             }
             else if (header > 128)
             {
                 const int value = std::fgetc(m_file);
                 if (value == EOF)
-                    return true;
+                    return false;
                 const int n = 257 - header;
                 for (int i = 0; i < n && out < planeEnd; ++i)
                     planar[size_t(out++)] = static_cast<unsigned char>(value);
@@ -460,11 +460,17 @@ int CPSDDevice::ReadImageData()
     {
         if (total > kMaxImageBytes)
             return -6;
-        // Skip the byte counts of the rows.
-        std::fseek(m_file, long(int64_t(channels) * height * 2), SEEK_CUR);
+        // A run gives at most 128 bytes for its two stored ones: a file too
+        // short to hold the row byte counts and the planes is refused before
+        // anything is allocated for them.
         const int64_t planeBytes = pixels * b;
+        const int64_t rowCounts = int64_t(channels) * height * 2;
+        if (rowCounts + int64_t(channels) * ((planeBytes + 127) / 128) * 2 > BytesLeft())
+            return 0; // a short file: no picture
+        std::fseek(m_file, long(rowCounts), SEEK_CUR);
         std::vector<unsigned char> planar(size_t(total), 0xFE);
-        DecodeRle(planar, planeBytes, channels);
+        if (!DecodeRle(planar, planeBytes, channels))
+            return 0; // data cut short: no picture
 
         if (mode == kModeRgb && depth == 16)
             sampleSize = 1; // only the high byte of each sample is shown

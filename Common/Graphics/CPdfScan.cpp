@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -19,13 +20,21 @@ bool IsPdfHeader(const std::string& data)
 void WalkObjects(const std::string& data, std::string& objectText,
                  const std::function<bool(const std::string&)>& visit)
 {
+    // Each keyword's next place is kept until the walk passes it: searching
+    // the rest of the file again at every object made large files of many
+    // small objects take time in the square of their size.
     size_t p = 0;
+    size_t o = 0, s = 0, e = 0;
+    auto next = [&](size_t& at, const char* keyword, size_t from) {
+        if (at != npos && at < from)
+            at = data.find(keyword, from);
+    };
     for (;;)
     {
         const size_t from = p + 6;
-        const size_t o = data.find("obj", from);
-        const size_t s = data.find("stream", from);
-        const size_t e = data.find("endobj", from);
+        next(o, "obj", from);
+        next(s, "stream", from);
+        next(e, "endobj", from);
         p = e;
         if (o == npos || (s == npos && e == npos))
             return;
@@ -64,8 +73,18 @@ int ScanPdfColorContent(const wxString& path)
         return -2;
     int result = 4;
     std::string objectText;
+    // Objects sharing a profile look it up once.
+    std::map<std::string, int> profileKinds;
+    auto kindOf = [&](const std::string& text) {
+        if (text.find("ICCBased") == npos)
+            return GetPdfObjectColorKind(data, text);
+        const auto known = profileKinds.emplace(GetPdfReferenceAfterKey(text, "/ICCBased"), 0);
+        if (known.second)
+            known.first->second = GetPdfObjectColorKind(data, text);
+        return known.first->second;
+    };
     WalkObjects(data, objectText, [&](const std::string& text) {
-        if (!text.empty() && GetPdfObjectColorKind(data, text) == 3)
+        if (!text.empty() && kindOf(text) == 3)
         {
             result = 3;
             return false;

@@ -59,7 +59,7 @@ CLogWriter* CLogWriter::Get()
     return g_instance;
 }
 
-void CLogWriter::Destroy()
+void CLogWriter::Reset()
 {
     std::lock_guard<std::mutex> guard(g_instanceLock);
     delete g_instance;

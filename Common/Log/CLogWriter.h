@@ -12,9 +12,9 @@ public:
     /// Windows-style folder as the preferences hold it); later calls ignore
     /// the argument. Returns the writer.
     static CLogWriter* Instance(const wxString& folder);
-    /// The writer, or null before Instance(folder) and after Destroy().
+    /// The writer, or null before Instance(folder) and after Reset().
     static CLogWriter* Get();
-    static void Destroy();
+    static void Reset();
 
     virtual ~CLogWriter() = default;
 

@@ -1,3 +1,11 @@
 #include "Common/Prefs/CCompGroupPrefs.h"
 
+#include "Common/Base/SessionState.h"
+
 std::vector<CCompGroupPrefs> CompGroupPrefsList;
+
+namespace
+{
+// The user's groups belong to the session.
+const bool g_resetRegistered = (RegisterSessionReset([] { CompGroupPrefsList.clear(); }), true);
+}

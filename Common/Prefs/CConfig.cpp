@@ -28,7 +28,7 @@ CConfig* CConfig::Instance()
     return g_instance;
 }
 
-void CConfig::Destroy()
+void CConfig::Reset()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     delete g_instance;

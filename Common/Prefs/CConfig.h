@@ -14,7 +14,7 @@ public:
     /// first call.
     static CConfig* Instance();
     /// Releases the configuration; the next Instance() reads the file again.
-    static void Destroy();
+    static void Reset();
 
     /// Reads the given file. A missing, empty or malformed file leaves every
     /// value at its default and writes one main-log entry.

@@ -1,89 +1,105 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+
+#include "Common/Base/SessionState.h"
 
 std::vector<CProdGroupPrefs> ProdGroupSettingsList;
 
 namespace
 {
-const char* const kKeys[CProdGroupPrefs::EntryCount] = {
-    "RootPath",
-    "PrefsCompExternalPath",
-    "AdFolderStruct",
-    "GroupBy",
-    "GroupByAdNumber",
-    "IsEmbedFont",
-    "WorkFlow",
-    "Application",
-    "Zoom",
-    "Template",
-    "PostScript",
-    "AdPreview",
-    "AdPreviewPath",
-    "SpecsPrev",
-    "Specified",
-    "IsAdFolderStruct",
-    "ProofSentStatus",
-    "EProofSentStatus",
-    "ProofApprovedStatus",
-    "ProofDisapprovedStatus",
-    "ProofApprovedWithChangeStatus",
-    "ProofEditStatus",
-    "PrefsOpenAdStatus",
-    "PrefsCloseAdStatus",
-    "PrefsResizeAdStatus",
-    "PrefsCreateAdStatus",
-    "PrefsRestartAdStatus",
-    "PrefsAutoPickupFailAdStatus",
-    "PrefsIsOpenAdCheck",
-    "PrefsIsCloseAdCheck",
-    "PrefsIsResizeAdCheck",
-    "PrefsIsCreateAdCheck",
-    "PrefsIsAutoAssignedToCheck",
-    "PrefsIsAutoChangeStatusCheck",
-    "PrefsIsAutoStatusAssignToCheck",
-    "PrefsIsRestartAdCheck",
-    "PrefsAssignToAdStatus",
-    "PrefsProofOP2AdFolder",
-    "PrefsProofFormat",
-    "PrefsProofStatus",
-    "PrefsProofNamingConvn",
-    "PrefsProofBWPath",
-    "PrefsProofColorPath",
-    "PrefsEProofPath",
-    "PrefsFinalNamingConvn",
-    "PrefsFinalBWPath",
-    "PrefsFinalColorPath",
-    "PrefsIsSrchSubfolderCheck",
-    "PrefsManuscriptPath",
-    "PrefsIsStopAutoStatusAfterCrtOpt",
-    "PrefsIsUseColDef",
-    "PrefsRoundMM",
-    "PrefsPreflightAdOnFinalOutput",
-    "PrefsPreflightAdOnProofOutput",
-    "PrefsIsApproveSalesRep",
-    "PrefsAdFolderArchivePath",
-    "PrefsCompOrigFolderArchPath",
-    "PrefsCompHighResFolderArchPath",
-    "PrefsCompLowResArchPath",
-    "PrefsEproofArchivePath",
-    "ADSCENARIOID",
-    "COMPSCENARIOID",
-    "PrefsImportedCompStatus",
-    "IsAutoCreateFinalOutput",
-    "SalesRepEmailFlag",
-    "PrefsSorwickReminderOverrule",
-    "PrefsSorwickReminderPeriod"};
+// The user's groups belong to the session.
+const bool g_resetRegistered = (RegisterSessionReset([] { ProdGroupSettingsList.clear(); }), true);
+
+// The group settings the store keeps under the same key, in entry order.
+// The store does not hold "ProofApprovedWithChangeStatus".
+const int kStoreKeys[CProdGroupPrefs::EntryCount] = {
+    CReadPrefs::RootPath,
+    CReadPrefs::PrefsCompExternalPath,
+    CReadPrefs::AdFolderStruct,
+    CReadPrefs::GroupBy,
+    CReadPrefs::GroupByAdNumber,
+    CReadPrefs::IsEmbedFont,
+    CReadPrefs::WorkFlow,
+    CReadPrefs::Application,
+    CReadPrefs::Zoom,
+    CReadPrefs::Template,
+    CReadPrefs::PostScript,
+    CReadPrefs::AdPreview,
+    CReadPrefs::AdPreviewPath,
+    CReadPrefs::SpecsPrev,
+    CReadPrefs::Specified,
+    CReadPrefs::IsAdFolderStruct,
+    CReadPrefs::ProofSentStatus,
+    CReadPrefs::EProofSentStatus,
+    CReadPrefs::ProofApprovedStatus,
+    CReadPrefs::ProofDisapprovedStatus,
+    -1,
+    CReadPrefs::ProofEditStatus,
+    CReadPrefs::PrefsOpenAdStatus,
+    CReadPrefs::PrefsCloseAdStatus,
+    CReadPrefs::PrefsResizeAdStatus,
+    CReadPrefs::PrefsCreateAdStatus,
+    CReadPrefs::PrefsRestartAdStatus,
+    CReadPrefs::PrefsAutoPickupFailAdStatus,
+    CReadPrefs::PrefsIsOpenAdCheck,
+    CReadPrefs::PrefsIsCloseAdCheck,
+    CReadPrefs::PrefsIsResizeAdCheck,
+    CReadPrefs::PrefsIsCreateAdCheck,
+    CReadPrefs::PrefsIsAutoAssignedToCheck,
+    CReadPrefs::PrefsIsAutoChangeStatusCheck,
+    CReadPrefs::PrefsIsAutoStatusAssignToCheck,
+    CReadPrefs::PrefsIsRestartAdCheck,
+    CReadPrefs::PrefsAssignToAdStatus,
+    CReadPrefs::PrefsProofOP2AdFolder,
+    CReadPrefs::PrefsProofFormat,
+    CReadPrefs::PrefsProofStatus,
+    CReadPrefs::PrefsProofNamingConvn,
+    CReadPrefs::PrefsProofBWPath,
+    CReadPrefs::PrefsProofColorPath,
+    CReadPrefs::PrefsEProofPath,
+    CReadPrefs::PrefsFinalNamingConvn,
+    CReadPrefs::PrefsFinalBWPath,
+    CReadPrefs::PrefsFinalColorPath,
+    CReadPrefs::PrefsIsSrchSubfolderCheck,
+    CReadPrefs::PrefsManuscriptPath,
+    CReadPrefs::PrefsIsStopAutoStatusAfterCrtOpt,
+    CReadPrefs::PrefsIsUseColDef,
+    CReadPrefs::PrefsRoundMM,
+    CReadPrefs::PrefsPreflightAdOnFinalOutput,
+    CReadPrefs::PrefsPreflightAdOnProofOutput,
+    CReadPrefs::PrefsIsApproveSalesRep,
+    CReadPrefs::PrefsAdFolderArchivePath,
+    CReadPrefs::PrefsCompOrigFolderArchPath,
+    CReadPrefs::PrefsCompHighResFolderArchPath,
+    CReadPrefs::PrefsCompLowResArchPath,
+    CReadPrefs::PrefsEproofArchivePath,
+    CReadPrefs::ADSCENARIOID,
+    CReadPrefs::COMPSCENARIOID,
+    CReadPrefs::PrefsImportedCompStatus,
+    CReadPrefs::IsAutoCreateFinalOutput,
+    CReadPrefs::SalesRepEmailFlag,
+    CReadPrefs::PrefsSorwickReminderOverrule,
+    CReadPrefs::PrefsSorwickReminderPeriod};
+}
+
+int CProdGroupPrefs::StoreKey(Entry entry)
+{
+    return kStoreKeys[entry];
 }
 
 wxString CProdGroupPrefs::KeyOf(Entry entry)
 {
-    return kKeys[entry];
+    const int key = kStoreKeys[entry];
+    if (key < 0)
+        return "ProofApprovedWithChangeStatus";
+    return CReadPrefs::Info(static_cast<CReadPrefs::Key>(key)).key;
 }
 
 int CProdGroupPrefs::FindEntry(const wxString& key)
 {
     for (int i = 0; i < EntryCount; ++i)
     {
-        if (key == kKeys[i])
+        if (key == KeyOf(static_cast<Entry>(i)))
             return i;
     }
     return -1;

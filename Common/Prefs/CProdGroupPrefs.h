@@ -32,6 +32,9 @@ public:
 
     /// The settings key of an entry.
     static wxString KeyOf(Entry entry);
+    /// The store setting (CReadPrefs::Key) of an entry; -1 for the one entry
+    /// the store does not hold.
+    static int StoreKey(Entry entry);
     /// The entry whose key is `key` (exact, case-sensitive), or -1.
     static int FindEntry(const wxString& key);
 

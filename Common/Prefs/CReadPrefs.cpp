@@ -1,5 +1,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/IPrefsReferenceData.h"
+#include "Common/Text/NumberText.h"
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
@@ -19,10 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-
-CGuardedValue<wxString> EffectiveMaxResults;
-CGuardedValue<int32_t> SelectedInDesignVersion;
-CGuardedValue<int32_t> SelectedQuarkVersion;
 
 namespace
 {
@@ -71,21 +68,21 @@ const CReadPrefs::SettingInfo kSettings[CReadPrefs::KeyCount] = {
     {"PrefsIsAutoRefresh", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "0", false},
     {"PrefsRefreshInterval", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"LastHistoryTabSelected", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"PrefsInDesignVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "0", false},
-    {"PrefsQuarkVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"PrefsPhotoshopVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
-    {"QuickSearchOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
-    {"SearchOrderByOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsIsSearchPreprints", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"PrefsIsSearchInternetAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsPreprintsBGColor", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"ShowGhostScriptErr", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"ShowLocaleErr", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"ShowArchivedAds", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsInDesignVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "0", false},
+    {"PrefsQuarkVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
+    {"QuickSearchOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsOverWriteMaxSrchReslt", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsShowMaxResultMsg", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
-    {"PrefsShowExactChildAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"ShowArchivedAds", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsIsSearchInternetAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsStandbyBGColor", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
+    {"PrefsPhotoshopVersion", Source::PerUser, Kind::Integer, FlagRule::OnlyOne, "", false},
+    {"SearchOrderByOperator", Source::PerUser, Kind::Text, FlagRule::OnlyOne, "", false},
+    {"PrefsShowExactChildAd", Source::PerUser, Kind::Flag, FlagRule::OnlyOne, "0", false},
     {"PrefsAppIsBlockRGB", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsAppIsRemoveLeadZero", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
     {"PrefsAppIsDisableIgnorePG", Source::AppWide, Kind::Text, FlagRule::OnlyOne, "", false},
@@ -311,20 +308,6 @@ bool IsStatusName(Key key)
     }
 }
 
-// The store setting of each group record entry; -1 for the one entry the
-// store does not hold.
-const std::array<int, CProdGroupPrefs::EntryCount>& EntryKeys()
-{
-    static const std::array<int, CProdGroupPrefs::EntryCount> keys = [] {
-        std::array<int, CProdGroupPrefs::EntryCount> k{};
-        for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
-            k[e] = CReadPrefs::FindKey(CProdGroupPrefs::KeyOf(static_cast<CProdGroupPrefs::Entry>(e)),
-                                       Source::ProdGroup);
-        return k;
-    }();
-    return keys;
-}
-
 std::mutex g_instanceLock;
 CReadPrefs* g_live = nullptr;
 CReadPrefs* g_snapshot = nullptr;
@@ -358,7 +341,7 @@ std::vector<int32_t> UserGroupIds()
 
 wxString StatusNameOf(const wxString& statusId)
 {
-    return ReferenceData()->ProdStatusName(LeadingInt(statusId));
+    return ReferenceData()->ProdStatusName(DbToInt(statusId));
 }
 
 bool IsFullEndpoint(const wxString& url)
@@ -433,6 +416,9 @@ CReadPrefs::~CReadPrefs() = default;
 
 CReadPrefs* CReadPrefs::Instance()
 {
+    // The user's settings belong to the session.
+    static const bool resetRegistered = (RegisterSessionReset(&CReadPrefs::Reset), true);
+    (void)resetRegistered;
     std::lock_guard<std::mutex> guard(g_instanceLock);
     if (!g_live)
         g_live = new (std::nothrow) CReadPrefs();
@@ -489,7 +475,7 @@ void CReadPrefs::TakeSnapshot()
         copyColumnLists();
 }
 
-void CReadPrefs::Release()
+void CReadPrefs::Reset()
 {
     std::lock_guard<std::mutex> guard(g_instanceLock);
     delete g_snapshot;
@@ -549,7 +535,7 @@ void CReadPrefs::SetText(Key key, const wxString& value)
 
 int32_t CReadPrefs::Int(Key key) const
 {
-    return LeadingInt(Text(key));
+    return DbToInt(Text(key));
 }
 
 void CReadPrefs::SetInt(Key key, int32_t value)
@@ -578,9 +564,9 @@ void CReadPrefs::SetFromStored(Key key, const wxString& value)
         break;
     case Kind::Integer:
         if (key == IsMaximizedWindow)
-            SetIsMaximizedWindow(LeadingInt(value) != 0);
+            SetIsMaximizedWindow(DbToInt(value) != 0);
         else
-            SetInt(key, LeadingInt(value));
+            SetInt(key, DbToInt(value));
         break;
     case Kind::Flag:
         SetFlag(key, info.rule == FlagRule::OnlyOne ? value == "1" : value != "0");
@@ -593,7 +579,7 @@ void CReadPrefs::SetWebserviceUrl(const wxString& url)
     SetText(WebserviceUrl, url);
 }
 
-wxString CReadPrefs::GetGlobalMaxResults() const
+wxString CReadPrefs::GetPrefsGlobalMaxResults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const wxString& limit = m_values[PrefsGlobalMaxResults];
@@ -689,7 +675,7 @@ bool CReadPrefs::ReadAppPrefFile()
     for (const auto& value : values)
         SetText(value.first, value.second);
 
-    auto store = CSecretStore::Get();
+    auto store = CSecretStore::Instance();
     const auto moveToKeyring = [&](const char* secretKey, const wxString& password) {
         if (store->Store(secretKey, password))
             KVLOG("A password of the preference file was moved to the keyring", secretKey);
@@ -749,7 +735,7 @@ void CReadPrefs::KeepSecrets()
         remember = m_values[KV_REMEMBER_PASSWORD];
         dbPassword = m_values[DBPASSWORD];
     }
-    auto store = CSecretStore::Get();
+    auto store = CSecretStore::Instance();
     if (remember == "true" && !loginPassword.empty())
     {
         if (!store->Store(kLoginSecret, loginPassword))
@@ -763,7 +749,7 @@ void CReadPrefs::KeepSecrets()
 
 bool CReadPrefs::CanRememberPassword()
 {
-    return CSecretStore::Get()->IsAvailable();
+    return CSecretStore::Instance()->IsAvailable();
 }
 
 bool CReadPrefs::RememberLoginPassword(const wxString& password, bool remember)
@@ -809,11 +795,11 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
     const CProdGroupPrefs record = index >= 0 && static_cast<size_t>(index) < ProdGroupSettingsList.size()
                                        ? ProdGroupSettingsList[index]
                                        : CProdGroupPrefs();
-    const auto& keys = EntryKeys();
+    const auto keyOf = [](int e) { return CProdGroupPrefs::StoreKey(static_cast<CProdGroupPrefs::Entry>(e)); };
     std::array<wxString, CProdGroupPrefs::EntryCount> names;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
     {
-        if (keys[e] >= 0 && IsStatusName(static_cast<Key>(keys[e])))
+        if (keyOf(e) >= 0 && IsStatusName(static_cast<Key>(keyOf(e))))
             names[e] = StatusNameOf(record.Get(static_cast<CProdGroupPrefs::Entry>(e)));
     }
     const wxString none = _("None");
@@ -822,9 +808,9 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
     m_currentGroupIndex = index;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
     {
-        if (keys[e] < 0)
+        if (keyOf(e) < 0)
             continue;
-        const Key key = static_cast<Key>(keys[e]);
+        const Key key = static_cast<Key>(keyOf(e));
         if (!IsStatusName(key))
             m_values[key] = record.Get(static_cast<CProdGroupPrefs::Entry>(e));
         else if (!names[e].empty())

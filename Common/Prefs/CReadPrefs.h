@@ -8,8 +8,8 @@
 /// text and flags hold "1" or "0". The UI thread changes per-user settings and
 /// the current production group while worker threads read, so every value is
 /// read and written whole under the object's lock; getters hand out copies.
-#include "Common/Base/CGuardedValue.h"
 #include "Common/Base/CSingleton.h"
+#include "Common/Base/SessionState.h"
 
 #include <wx/string.h>
 
@@ -34,16 +34,15 @@ public:
         KV_REMEMBER_PASSWORD, KV_HISTORY_COL_SETTINGS, KV_SCHEDULE_COL_SETTINGS,
         KV_EPROOF_COL_SETTINGS, KV_COMPONENTS_COL_SETTINGS, KV_CUSTOMER_INFO_COL_SETTINGS,
         KVLOGPATH, KV_INTERNET_SCHEDULE_COL_SETTINGS, USE_WINDOWS_AUTHENTICATION, KVLOGLEVEL,
-        // Per-user settings.
-        MaxResults, DepthUnits, DecimalPos, TodoSearchOn, ValidateCalender, UnPublishableAds,
-        QuoteAds, PreferenceLastPageSelected, VerSashPos, PreviewSashPos, SearchSashPos,
-        LastPageSelected, FrameXCoordinate, FrameYCoordinate, FrameWidth, FrameHeight,
-        IsMaximizedWindow, SavedDefaultSearchName, ColumnWidths, PrefsIsAutoRefresh,
-        PrefsRefreshInterval, LastHistoryTabSelected, PrefsInDesignVersion, PrefsQuarkVersion,
-        PrefsPhotoshopVersion, QuickSearchOperator, SearchOrderByOperator, PrefsIsSearchPreprints,
-        PrefsIsSearchInternetAd, PrefsPreprintsBGColor, ShowGhostScriptErr, ShowLocaleErr,
-        ShowArchivedAds, PrefsOverWriteMaxSrchReslt, PrefsShowMaxResultMsg, PrefsShowExactChildAd,
-        PrefsStandbyBGColor,
+        // Per-user settings, in the order their rows are added for a new user.
+        MaxResults, DepthUnits, DecimalPos, TodoSearchOn, ValidateCalender, UnPublishableAds, QuoteAds,
+        PreferenceLastPageSelected, VerSashPos, PreviewSashPos, SearchSashPos, LastPageSelected,
+        FrameXCoordinate, FrameYCoordinate, FrameWidth, FrameHeight, IsMaximizedWindow,
+        SavedDefaultSearchName, ColumnWidths, PrefsIsAutoRefresh, PrefsRefreshInterval,
+        LastHistoryTabSelected, PrefsIsSearchPreprints, PrefsPreprintsBGColor, ShowGhostScriptErr,
+        ShowLocaleErr, PrefsInDesignVersion, PrefsQuarkVersion, QuickSearchOperator,
+        PrefsOverWriteMaxSrchReslt, PrefsShowMaxResultMsg, ShowArchivedAds, PrefsIsSearchInternetAd,
+        PrefsStandbyBGColor, PrefsPhotoshopVersion, SearchOrderByOperator, PrefsShowExactChildAd,
         // Application-wide settings (read only).
         PrefsAppIsBlockRGB, PrefsAppIsRemoveLeadZero, PrefsAppIsDisableIgnorePG,
         PrefsAppIsDisablePlugins, PrefsAppFinalStatus, PrefsAppEProofURL, PrefsAppTimeLeftOn,
@@ -106,7 +105,7 @@ public:
     static CReadPrefs* Snapshot();
     /// Deletes the snapshot and then the live object; the next Instance()
     /// builds a fresh one.
-    static void Release();
+    static void Reset();
 
     /// True once a session (or a test) installed the reference data.
     static bool HasReferenceData();
@@ -208,14 +207,14 @@ public:
     void SetProofApprovedStatus(const wxString& statusId) { SetStatusName(ProofApprovedStatus, statusId); }
     void SetProofDisapprovedStatus(const wxString& statusId) { SetStatusName(ProofDisapprovedStatus, statusId); }
     void SetProofEditStatus(const wxString& statusId) { SetStatusName(ProofEditStatus, statusId); }
-    void SetProofStatus(const wxString& statusId) { SetStatusName(PrefsProofStatus, statusId); }
-    void SetAutoPickupFailAdStatus(const wxString& statusId) { SetStatusName(PrefsAutoPickupFailAdStatus, statusId); }
+    void SetPrefsProofStatus(const wxString& statusId) { SetStatusName(PrefsProofStatus, statusId); }
+    void SetPrefsAutoPickupFailAdStatus(const wxString& statusId) { SetStatusName(PrefsAutoPickupFailAdStatus, statusId); }
     /// ... and these five keep their previous name.
-    void SetOpenAdStatus(const wxString& statusId) { SetStatusName(PrefsOpenAdStatus, statusId); }
-    void SetCloseAdStatus(const wxString& statusId) { SetStatusName(PrefsCloseAdStatus, statusId); }
-    void SetResizeAdStatus(const wxString& statusId) { SetStatusName(PrefsResizeAdStatus, statusId); }
-    void SetCreateAdStatus(const wxString& statusId) { SetStatusName(PrefsCreateAdStatus, statusId); }
-    void SetRestartAdStatus(const wxString& statusId) { SetStatusName(PrefsRestartAdStatus, statusId); }
+    void SetPrefsOpenAdStatus(const wxString& statusId) { SetStatusName(PrefsOpenAdStatus, statusId); }
+    void SetPrefsCloseAdStatus(const wxString& statusId) { SetStatusName(PrefsCloseAdStatus, statusId); }
+    void SetPrefsResizeAdStatus(const wxString& statusId) { SetStatusName(PrefsResizeAdStatus, statusId); }
+    void SetPrefsCreateAdStatus(const wxString& statusId) { SetStatusName(PrefsCreateAdStatus, statusId); }
+    void SetPrefsRestartAdStatus(const wxString& statusId) { SetStatusName(PrefsRestartAdStatus, statusId); }
 
     // ---- Run-time values -------------------------------------------------
 
@@ -236,23 +235,23 @@ public:
     void SetWebserviceUrl(const wxString& url);
     /// Written by the application shell at login and dialect decision.
     void SetDsnType(const wxString& value) { SetText(DsnType, value); }
-    void SetLoginName(const wxString& value) { SetText(KVUSERNAME, value); }
+    void SetKVUSERNAME(const wxString& value) { SetText(KVUSERNAME, value); }
 
     wxString GetWebserviceUrl() const { return Text(WebserviceUrl); }
-    wxString GetDbName() const { return Text(DBNAME); }
-    wxString GetDbUserName() const { return Text(DBUSERNAME); }
-    wxString GetDbPassword() const { return Text(DBPASSWORD); }
-    wxString GetLoginName() const { return Text(KVUSERNAME); }
-    wxString GetStoredPassword() const { return Text(KVPASSWORD); }
-    wxString GetRememberPassword() const { return Text(KV_REMEMBER_PASSWORD); }
-    wxString GetHistoryColSettings() const { return Text(KV_HISTORY_COL_SETTINGS); }
-    wxString GetScheduleColSettings() const { return Text(KV_SCHEDULE_COL_SETTINGS); }
-    wxString GetEProofColSettings() const { return Text(KV_EPROOF_COL_SETTINGS); }
-    wxString GetComponentsColSettings() const { return Text(KV_COMPONENTS_COL_SETTINGS); }
-    wxString GetCustomerInfoColSettings() const { return Text(KV_CUSTOMER_INFO_COL_SETTINGS); }
-    wxString GetLogPath() const { return Text(KVLOGPATH); }
-    wxString GetInternetScheduleColSettings() const { return Text(KV_INTERNET_SCHEDULE_COL_SETTINGS); }
-    wxString GetLogLevel() const { return Text(KVLOGLEVEL); }
+    wxString GetDBNAME() const { return Text(DBNAME); }
+    wxString GetDBUSERNAME() const { return Text(DBUSERNAME); }
+    wxString GetDBPASSWORD() const { return Text(DBPASSWORD); }
+    wxString GetKVUSERNAME() const { return Text(KVUSERNAME); }
+    wxString GetKVPASSWORD() const { return Text(KVPASSWORD); }
+    wxString GetKV_REMEMBER_PASSWORD() const { return Text(KV_REMEMBER_PASSWORD); }
+    wxString GetKV_HISTORY_COL_SETTINGS() const { return Text(KV_HISTORY_COL_SETTINGS); }
+    wxString GetKV_SCHEDULE_COL_SETTINGS() const { return Text(KV_SCHEDULE_COL_SETTINGS); }
+    wxString GetKV_EPROOF_COL_SETTINGS() const { return Text(KV_EPROOF_COL_SETTINGS); }
+    wxString GetKV_COMPONENTS_COL_SETTINGS() const { return Text(KV_COMPONENTS_COL_SETTINGS); }
+    wxString GetKV_CUSTOMER_INFO_COL_SETTINGS() const { return Text(KV_CUSTOMER_INFO_COL_SETTINGS); }
+    wxString GetKVLOGPATH() const { return Text(KVLOGPATH); }
+    wxString GetKV_INTERNET_SCHEDULE_COL_SETTINGS() const { return Text(KV_INTERNET_SCHEDULE_COL_SETTINGS); }
+    wxString GetKVLOGLEVEL() const { return Text(KVLOGLEVEL); }
 
     wxString GetMaxResults() const { return Text(MaxResults); }
     wxString GetDepthUnits() const { return Text(DepthUnits); }
@@ -284,12 +283,12 @@ public:
     wxString GetPrefsRefreshInterval() const { return Text(PrefsRefreshInterval); }
     int32_t GetLastHistoryTabSelected() const { return Int(LastHistoryTabSelected); }
     void SetLastHistoryTabSelected(int32_t value) { SetInt(LastHistoryTabSelected, value); }
-    int32_t GetInDesignVersion() const { return Int(PrefsInDesignVersion); }
-    void SetInDesignVersion(int32_t value) { SetInt(PrefsInDesignVersion, value); }
-    int32_t GetQuarkVersion() const { return Int(PrefsQuarkVersion); }
-    void SetQuarkVersion(int32_t value) { SetInt(PrefsQuarkVersion, value); }
-    int32_t GetPhotoshopVersion() const { return Int(PrefsPhotoshopVersion); }
-    void SetPhotoshopVersion(int32_t value) { SetInt(PrefsPhotoshopVersion, value); }
+    int32_t GetPrefsInDesignVersion() const { return Int(PrefsInDesignVersion); }
+    void SetPrefsInDesignVersion(int32_t value) { SetInt(PrefsInDesignVersion, value); }
+    int32_t GetPrefsQuarkVersion() const { return Int(PrefsQuarkVersion); }
+    void SetPrefsQuarkVersion(int32_t value) { SetInt(PrefsQuarkVersion, value); }
+    int32_t GetPrefsPhotoshopVersion() const { return Int(PrefsPhotoshopVersion); }
+    void SetPrefsPhotoshopVersion(int32_t value) { SetInt(PrefsPhotoshopVersion, value); }
     wxString GetQuickSearchOperator() const { return Text(QuickSearchOperator); }
     wxString GetSearchOrderByOperator() const { return Text(SearchOrderByOperator); }
     bool GetIsMaximizedWindow() const { return Int(IsMaximizedWindow) != 0; }
@@ -297,7 +296,7 @@ public:
 
     /// PrefsGlobalMaxResults when PrefsIsGlobalMaxResultCheck is not "0" and
     /// the limit is not empty; the empty text otherwise.
-    wxString GetGlobalMaxResults() const;
+    wxString GetPrefsGlobalMaxResults() const;
 
     wxString GetPrefsAppIsBlockRGB() const { return Text(PrefsAppIsBlockRGB); }
     wxString GetPrefsAppIsRemoveLeadZero() const { return Text(PrefsAppIsRemoveLeadZero); }
@@ -310,14 +309,14 @@ public:
     wxString GetPrefsProofHeader2() const { return Text(PrefsProofHeader2); }
     wxString GetPrefsProofHeader3() const { return Text(PrefsProofHeader3); }
     wxString GetPrefsAppSupressWarnOnCreateOut() const { return Text(PrefsAppSupressWarnOnCreateOut); }
-    bool IsShowComplexityOn() const { return IsOn(PrefsAppShowComplexity); }
-    bool IsShowOrderTakerOn() const { return IsOn(PrefsAppShowOrderTaker); }
-    bool IsShowSalesTeamOn() const { return IsOn(PrefsAppShowSalesTeam); }
-    bool IsShowBleedOn() const { return IsOn(PrefsAppShowBleed); }
+    bool IsPrefsAppShowComplexityOn() const { return IsOn(PrefsAppShowComplexity); }
+    bool IsPrefsAppShowOrderTakerOn() const { return IsOn(PrefsAppShowOrderTaker); }
+    bool IsPrefsAppShowSalesTeamOn() const { return IsOn(PrefsAppShowSalesTeam); }
+    bool IsPrefsAppShowBleedOn() const { return IsOn(PrefsAppShowBleed); }
     wxString GetPrefsAppProofFromUser() const { return Text(PrefsAppProofFromUser); }
-    wxString GetUnitForEmail() const { return Text(PrefsAppUnitForEmail); }
-    bool IsSuppressAdLockOn() const { return IsExactlyOne(PrefsAppIsSuppressAdLock); }
-    bool IsAddDblTruckGutterOn() const { return IsExactlyOne(PrefsAddDblTruckGutterToSize); }
+    wxString GetPrefsAppUnitForEmail() const { return Text(PrefsAppUnitForEmail); }
+    bool IsPrefsAppIsSuppressAdLockOn() const { return IsExactlyOne(PrefsAppIsSuppressAdLock); }
+    bool IsPrefsAddDblTruckGutterToSizeOn() const { return IsExactlyOne(PrefsAddDblTruckGutterToSize); }
 
     wxString GetRootPath() const { return Text(RootPath); }
     wxString GetAdFolderStruct() const { return Text(AdFolderStruct); }
@@ -325,44 +324,44 @@ public:
     wxString GetGroupByAdNumber() const { return Text(GroupByAdNumber); }
     wxString GetIsEmbedFont() const { return Text(IsEmbedFont); }
     wxString GetWorkFlow() const { return Text(WorkFlow); }
-    wxString GetAdScenarioId() const { return Text(ADSCENARIOID); }
-    wxString GetCompScenarioId() const { return Text(COMPSCENARIOID); }
+    wxString GetADSCENARIOID() const { return Text(ADSCENARIOID); }
+    wxString GetCOMPSCENARIOID() const { return Text(COMPSCENARIOID); }
     wxString GetApplication() const { return Text(Application); }
     wxString GetZoom() const { return Text(Zoom); }
-    wxString GetTemplateHandling() const { return Text(Template); }
-    wxString GetPostScriptLevel() const { return Text(PostScript); }
+    wxString GetTemplate() const { return Text(Template); }
+    wxString GetPostScript() const { return Text(PostScript); }
     wxString GetSpecsPrev() const { return Text(SpecsPrev); }
-    wxString GetSpecifiedPath() const { return Text(Specified); }
-    wxString GetOutputToAdFolder() const { return Text(IsAdFolderStruct); }
+    wxString GetSpecified() const { return Text(Specified); }
+    wxString GetIsAdFolderStruct() const { return Text(IsAdFolderStruct); }
     wxString GetProofSentStatus() const { return Text(ProofSentStatus); }
     wxString GetProofApprovedStatus() const { return Text(ProofApprovedStatus); }
     wxString GetProofDisapprovedStatus() const { return Text(ProofDisapprovedStatus); }
     wxString GetProofEditStatus() const { return Text(ProofEditStatus); }
     wxString GetPrefsOpenAdStatus() const { return Text(PrefsOpenAdStatus); }
-    wxString GetCloseAdStatus() const { return Text(PrefsCloseAdStatus); }
+    wxString GetPrefsCloseAdStatus() const { return Text(PrefsCloseAdStatus); }
     wxString GetPrefsResizeAdStatus() const { return Text(PrefsResizeAdStatus); }
     wxString GetPrefsCreateAdStatus() const { return Text(PrefsCreateAdStatus); }
     wxString GetPrefsRestartAdStatus() const { return Text(PrefsRestartAdStatus); }
     wxString GetPrefsAutoPickupFailAdStatus() const { return Text(PrefsAutoPickupFailAdStatus); }
     wxString GetPrefsIsOpenAdCheck() const { return Text(PrefsIsOpenAdCheck); }
-    wxString GetIsCloseAdStatusChk() const { return Text(PrefsIsCloseAdCheck); }
+    wxString GetPrefsIsCloseAdCheck() const { return Text(PrefsIsCloseAdCheck); }
     wxString GetPrefsIsResizeAdCheck() const { return Text(PrefsIsResizeAdCheck); }
     wxString GetPrefsIsCreateAdCheck() const { return Text(PrefsIsCreateAdCheck); }
-    wxString GetAssignOnStartAd() const { return Text(PrefsIsAutoAssignedToCheck); }
-    wxString GetIsAutoStatusAssignChk() const { return Text(PrefsIsAutoChangeStatusCheck); }
+    wxString GetPrefsIsAutoAssignedToCheck() const { return Text(PrefsIsAutoAssignedToCheck); }
+    wxString GetPrefsIsAutoChangeStatusCheck() const { return Text(PrefsIsAutoChangeStatusCheck); }
     wxString GetPrefsIsAutoStatusAssignToCheck() const { return Text(PrefsIsAutoStatusAssignToCheck); }
     wxString GetPrefsIsRestartAdCheck() const { return Text(PrefsIsRestartAdCheck); }
     wxString GetPrefsAssignToAdStatus() const { return Text(PrefsAssignToAdStatus); }
-    wxString GetGroupFlag() const { return Text(AdPreview); }
-    wxString GetPreviewPath() const { return Text(AdPreviewPath); }
+    wxString GetAdPreview() const { return Text(AdPreview); }
+    wxString GetAdPreviewPath() const { return Text(AdPreviewPath); }
     wxString GetPrefsIsApproveSalesRep() const { return Text(PrefsIsApproveSalesRep); }
     wxString GetPrefsImportedCompStatus() const { return Text(PrefsImportedCompStatus); }
     wxString GetSalesRepEmailFlag() const { return Text(SalesRepEmailFlag); }
-    wxString GetReminderOverrule() const { return Text(PrefsSorwickReminderOverrule); }
-    wxString GetReminderPeriod() const { return Text(PrefsSorwickReminderPeriod); }
-    wxString GetProofOutputToAdFolder() const { return Text(PrefsProofOP2AdFolder); }
+    wxString GetPrefsSorwickReminderOverrule() const { return Text(PrefsSorwickReminderOverrule); }
+    wxString GetPrefsSorwickReminderPeriod() const { return Text(PrefsSorwickReminderPeriod); }
+    wxString GetPrefsProofOP2AdFolder() const { return Text(PrefsProofOP2AdFolder); }
     wxString GetPrefsProofFormat() const { return Text(PrefsProofFormat); }
-    wxString GetProofStatus() const { return Text(PrefsProofStatus); }
+    wxString GetPrefsProofStatus() const { return Text(PrefsProofStatus); }
     wxString GetPrefsProofNamingConvn() const { return Text(PrefsProofNamingConvn); }
     wxString GetPrefsProofBWPath() const { return Text(PrefsProofBWPath); }
     wxString GetPrefsProofColorPath() const { return Text(PrefsProofColorPath); }
@@ -370,9 +369,9 @@ public:
     wxString GetPrefsFinalNamingConvn() const { return Text(PrefsFinalNamingConvn); }
     wxString GetPrefsFinalBWPath() const { return Text(PrefsFinalBWPath); }
     wxString GetPrefsFinalColorPath() const { return Text(PrefsFinalColorPath); }
-    wxString GetPrefPath() const { return Text(PrefsManuscriptPath); }
-    wxString GetStopAutoStatusAfterOutput() const { return Text(PrefsIsStopAutoStatusAfterCrtOpt); }
-    bool IsUseColDefOn() const { return IsOn(PrefsIsUseColDef); }
+    wxString GetPrefsManuscriptPath() const { return Text(PrefsManuscriptPath); }
+    wxString GetPrefsIsStopAutoStatusAfterCrtOpt() const { return Text(PrefsIsStopAutoStatusAfterCrtOpt); }
+    bool IsPrefsIsUseColDefOn() const { return IsOn(PrefsIsUseColDef); }
     wxString GetPrefsAdFolderArchivePath() const { return Text(PrefsAdFolderArchivePath); }
     wxString GetPrefsCompOrigFolderArchPath() const { return Text(PrefsCompOrigFolderArchPath); }
     wxString GetPrefsCompHighResFolderArchPath() const { return Text(PrefsCompHighResFolderArchPath); }
@@ -398,15 +397,6 @@ private:
     int32_t m_currentGroupIndex = -1;
     std::atomic<bool> m_isFullServiceEndpoint{false};
 };
-
-/// Program-wide values that the store sets and the search, the preferences
-/// dialog and the layout-application integration read.
-/// The result limit that searches use.
-extern CGuardedValue<wxString> EffectiveMaxResults;
-/// PrefsInDesignVersion plus 2.
-extern CGuardedValue<int32_t> SelectedInDesignVersion;
-/// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
-extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
 /// The byte shift older preference files used for their passwords; only the
 /// key's length matters. Both return a text of the data's length.

@@ -2,6 +2,7 @@
 
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Base/ClientVersion.h"
 #include "Common/Files/ShellUtils.h"
 
@@ -12,30 +13,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-
-int32_t LeadingInt(const wxString& text)
-{
-    size_t i = 0;
-    const size_t n = text.length();
-    while (i < n && wxIsspace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-    {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-    {
-        value = value * 10 + (text[i].GetValue() - '0');
-        if (value > limit)
-            value = limit;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
-}
 
 namespace
 {
@@ -112,7 +89,7 @@ uint32_t ParseUnsigned(const wxString& text)
 
 bool ContainsIntText(const std::vector<int32_t>& list, const wxString& text)
 {
-    const int32_t value = LeadingInt(text);
+    const int32_t value = DbToInt(text);
     for (int32_t entry : list)
         if (entry == value)
             return true;
@@ -127,7 +104,7 @@ void SplitCommaList(const wxString& text, std::vector<int32_t>& list)
         size_t comma = text.find(',', start);
         if (comma == wxString::npos)
             comma = text.length();
-        list.push_back(LeadingInt(text.Mid(start, comma - start)));
+        list.push_back(DbToInt(text.Mid(start, comma - start)));
         start = comma + 1;
     }
 }
@@ -181,7 +158,7 @@ wxString FormatComponentSizeText(const wxString& fileType, const wxString& width
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString();
-    const int decimals = prefs ? LeadingInt(prefs->GetDecimalPos()) : 0;
+    const int decimals = prefs ? DbToInt(prefs->GetDecimalPos()) : 0;
     const int code = UnitCode(unit);
     const bool points = fileType == "eps" || fileType == "pdf";
 

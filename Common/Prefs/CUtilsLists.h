@@ -9,11 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-/// The integer a text starts with, read as base 10: leading blanks and a sign
-/// are allowed, reading stops at the first other character, and a text
-/// without leading digits gives 0. Values beyond 32 bits stop at the limit.
-int32_t LeadingInt(const wxString& text);
-
 /// Cuts a number text `n` digits behind its first "," (or, when there is none
 /// or it comes first, its first "."); nothing is rounded. With `n` 0 the value
 /// is rounded half up to a whole number instead. A text without separator is

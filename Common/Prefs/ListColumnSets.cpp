@@ -1,5 +1,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 
+#include "Common/Base/SessionState.h"
+
 #include <wx/translation.h>
 
 std::vector<CListColumn> PrintColumnSet;
@@ -7,6 +9,19 @@ std::vector<CListColumn> InternetColumnSet;
 std::vector<CListColumn> AllAdsColumnSet;
 std::vector<CListColumn> PrintColumnSetSnapshot;
 std::vector<CListColumn> InternetColumnSetSnapshot;
+
+namespace
+{
+// The user's list layouts belong to the session.
+const bool g_resetRegistered = (RegisterSessionReset([] {
+                                     PrintColumnSet.clear();
+                                     InternetColumnSet.clear();
+                                     AllAdsColumnSet.clear();
+                                     PrintColumnSetSnapshot.clear();
+                                     InternetColumnSetSnapshot.clear();
+                                 }),
+                                 true);
+}
 
 namespace
 {

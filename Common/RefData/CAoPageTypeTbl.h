@@ -1,7 +1,6 @@
 #pragma once
 /// Page types (AOPAGETYPE) with their margins, and whether the database has
 /// the double-truck gutter column.
-#include "Common/RefData/CBleedMarginInfo.h"
 #include "Common/RefData/CPageTypeRow.h"
 #include "Common/RefData/CRecordTable.h"
 #include "Common/RefData/CTableSingleton.h"
@@ -23,18 +22,6 @@ public:
         const CPageTypeRow* row = Find(id);
         if (!row)
             return;
-        info.unitCode = row->unitMeasure;
-        info.topMargin = row->topMargin;
-        info.bottomMargin = row->bottomMargin;
-        info.leftMargin = row->leftMargin;
-        info.rightMargin = row->rightMargin;
-        info.topTrim = row->topTrim;
-        info.bottomTrim = row->bottomTrim;
-        info.leftTrim = row->leftTrim;
-        info.rightTrim = row->rightTrim;
-        info.topBleed = row->topBleed;
-        info.bottomBleed = row->bottomBleed;
-        info.leftBleed = row->leftBleed;
-        info.rightBleed = row->rightBleed;
+        info = *row;
     }
 };

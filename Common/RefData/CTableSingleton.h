@@ -1,6 +1,9 @@
 #pragma once
 /// The accessor every lookup table shares: Instance() creates the empty
-/// table on first use; Reset() lets tests start from an empty one.
+/// table on first use and registers its Reset() with the session state, so
+/// that ResetSessionState() starts every table from empty again.
+#include "Common/Base/SessionState.h"
+
 #include <mutex>
 #include <new>
 
@@ -10,6 +13,8 @@ class CTableSingleton
 public:
     static T* Instance()
     {
+        static const bool resetRegistered = (RegisterSessionReset(&CTableSingleton::Reset), true);
+        (void)resetRegistered;
         std::lock_guard<std::mutex> guard(Lock());
         if (!Pointer())
             Pointer() = new (std::nothrow) T();

@@ -33,10 +33,18 @@ wxString CUsrUsersTbl::GetFirstLastName(int32_t id) const
 
 int32_t CUsrUsersTbl::FindIdByLoginName(const wxString& loginName) const
 {
+    // Two users may differ only in letter case: the exact name decides, and
+    // a name in other case counts only when it can mean one user alone.
+    int32_t found = -1;
+    int matches = 0;
     for (const auto& [id, row] : Rows())
-        if (SameName(row.loginName, loginName))
+    {
+        if (row.loginName == loginName)
             return id;
-    return -1;
+        if (SameName(row.loginName, loginName) && matches++ == 0)
+            found = id;
+    }
+    return matches == 1 ? found : -1;
 }
 
 wxString CUsrUsersTbl::Field(int32_t id, wxString CUsrUsersRow::*field) const

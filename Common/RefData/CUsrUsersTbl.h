@@ -17,7 +17,8 @@ public:
     wxString GetFullName(int32_t id) const;
     /// First and last name; empty when absent.
     wxString GetFirstLastName(int32_t id) const;
-    /// The id of the first user (by id) with this login name in any case; -1 when none.
+    /// The id of the user with exactly this login name; else of the one user
+    /// whose name differs only in letter case; -1 when none or several do.
     int32_t FindIdByLoginName(const wxString& loginName) const;
 
     wxString GetEmailAddress(int32_t id) const;

@@ -1,5 +1,6 @@
 #pragma once
-/// Every lookup-table cache of the program.
+/// Every lookup-table cache of the program. Each registers its reset with
+/// the session state when first used (ResetSessionState empties them all).
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CAoAdTypeDefinitionTbl.h"
@@ -38,7 +39,3 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/RefData/CSalesTeamNameTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-
-/// Deletes every table, so the next Instance() of each is empty again.
-/// The program loads once; tests start each case from empty tables.
-void ResetAllLookupTables();

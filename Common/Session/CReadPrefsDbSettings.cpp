@@ -36,21 +36,6 @@ const Key kAppKeys[] = {
     CReadPrefs::PrefsAppIsSuppressAdLock, CReadPrefs::PrefsAddDblTruckGutterToSize,
     CReadPrefs::PrefsAppUnitForEmail};
 
-// The user's settings the exit compares with the snapshot, in writing order.
-// SavedDefaultSearchName is kept by the saved searches themselves.
-const Key kWrittenBackKeys[] = {
-    CReadPrefs::MaxResults, CReadPrefs::DepthUnits, CReadPrefs::DecimalPos, CReadPrefs::TodoSearchOn,
-    CReadPrefs::QuickSearchOperator, CReadPrefs::SearchOrderByOperator, CReadPrefs::ValidateCalender,
-    CReadPrefs::UnPublishableAds, CReadPrefs::QuoteAds, CReadPrefs::PreferenceLastPageSelected,
-    CReadPrefs::VerSashPos, CReadPrefs::PreviewSashPos, CReadPrefs::SearchSashPos, CReadPrefs::LastPageSelected,
-    CReadPrefs::FrameXCoordinate, CReadPrefs::FrameYCoordinate, CReadPrefs::FrameWidth, CReadPrefs::FrameHeight,
-    CReadPrefs::IsMaximizedWindow, CReadPrefs::ColumnWidths, CReadPrefs::PrefsIsAutoRefresh,
-    CReadPrefs::PrefsRefreshInterval, CReadPrefs::LastHistoryTabSelected, CReadPrefs::PrefsIsSearchPreprints,
-    CReadPrefs::PrefsIsSearchInternetAd, CReadPrefs::PrefsPreprintsBGColor, CReadPrefs::ShowGhostScriptErr,
-    CReadPrefs::ShowLocaleErr, CReadPrefs::ShowArchivedAds, CReadPrefs::PrefsOverWriteMaxSrchReslt,
-    CReadPrefs::PrefsShowMaxResultMsg, CReadPrefs::PrefsShowExactChildAd, CReadPrefs::PrefsInDesignVersion,
-    CReadPrefs::PrefsQuarkVersion, CReadPrefs::PrefsPhotoshopVersion, CReadPrefs::PrefsStandbyBGColor};
-
 bool Differs(const CReadPrefs& live, const CReadPrefs& snapshot, Key key)
 {
     switch (CReadPrefs::Info(key).kind)
@@ -93,14 +78,6 @@ void WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
         RunWriteQuery(statement);
     }
 }
-}
-
-void CReadPrefs::BuildUpdateSuffix(wxString& statement, const wxString& value, const wxString& key)
-{
-    wxString userId;
-    LongToString(userId, LoggedInUserId.load());
-    statement << SqlEscape(value) << "' WHERE UserID =" << userId << " AND ProgramID=" << "161"
-              << " AND VarName='" << SqlEscape(key) << "'";
 }
 
 void CReadPrefs::LoadUserSettings()
@@ -157,7 +134,7 @@ void CReadPrefs::LoadAppSettings()
     // change the limit.
     if (globalLimitRead)
     {
-        const wxString global = GetGlobalMaxResults();
+        const wxString global = GetPrefsGlobalMaxResults();
         EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
     }
 }
@@ -171,8 +148,12 @@ bool CReadPrefs::SaveChangedUserSettings()
     const CUser* user = CUser::Get();
     const bool internetAds = user && user->CanAccessInternetAds();
     wxString failed;
-    for (Key key : kWrittenBackKeys)
+    for (int k = 0; k < KeyCount; ++k)
     {
+        const Key key = static_cast<Key>(k);
+        // SavedDefaultSearchName is kept by the saved searches themselves.
+        if (Info(key).source != Source::PerUser || key == SavedDefaultSearchName)
+            continue;
         if (key == PrefsIsSearchInternetAd && !internetAds)
             continue;
         if (!Differs(*this, *snapshot, key))

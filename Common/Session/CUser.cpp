@@ -1,4 +1,5 @@
 #include "Common/Session/CUser.h"
+#include "Common/Base/SessionState.h"
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -56,6 +57,9 @@ CUser* ReadUser(const wxString& userId)
 
 CUser* CUser::Instance(const wxString& userId)
 {
+    // The user's rights belong to the session.
+    static const bool resetRegistered = (RegisterSessionReset(&CUser::Reset), true);
+    (void)resetRegistered;
     if (CUser* user = s_instance.load())
         return user;
     std::lock_guard<std::mutex> guard(s_instanceLock);
@@ -69,7 +73,7 @@ CUser* CUser::Get()
     return s_instance.load();
 }
 
-void CUser::Destroy()
+void CUser::Reset()
 {
     std::lock_guard<std::mutex> guard(s_instanceLock);
     delete s_instance.exchange(nullptr);

@@ -16,10 +16,10 @@ public:
     /// calls return it unchanged whatever id they pass. `userId` is the
     /// user's numeric id in decimal.
     static CUser* Instance(const wxString& userId);
-    /// The rights object, or null before the first Instance() and after Destroy().
+    /// The rights object, or null before the first Instance() and after Reset().
     static CUser* Get();
     /// Deletes the object; the next Instance() reads the rights again.
-    static void Destroy();
+    static void Reset();
 
     /// `rights`: function numbers granted to the user directly or through a
     /// group; `ownRights`: those granted directly.

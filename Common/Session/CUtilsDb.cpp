@@ -1,5 +1,6 @@
 #include "Common/Session/CUtilsDb.h"
 
+#include "Common/Text/NumberText.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -141,7 +142,7 @@ bool AllPreflightsFinished(const std::vector<wxString>& componentIds)
                                         {JoinForInList(ids)}),
                         count))
         return false;
-    return LeadingInt(count) == static_cast<int32_t>(ids.size());
+    return DbToInt(count) == static_cast<int32_t>(ids.size());
 }
 
 bool ConfirmPreflightAgain(const wxString& componentId)
@@ -292,7 +293,7 @@ bool AllComponentFilesPresent(std::vector<CComponentRow> selection)
 {
     for (CComponentRow& row : selection)
     {
-        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(LeadingInt(row.productionGroupId));
+        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
         row.productionGroupName = groupName ? *groupName : wxString();
         wxString fullSize;
         CReadPrefs::Instance()->GetGroupFolderPath(row.productionGroupName, row.id, &fullSize);

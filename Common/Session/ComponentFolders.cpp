@@ -1,5 +1,6 @@
 #include "Common/Session/ComponentFolders.h"
 
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -56,7 +57,7 @@ bool ListHolds(const wxString& commaList, int32_t id)
 // Components are spread over a hundred folders by the last two digits of their id.
 wxString TwoDigitFolder(const wxString& componentId)
 {
-    return wxString::Format("%02d", static_cast<int>(LeadingInt(componentId) % 100));
+    return wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100));
 }
 
 void CreateFolder(const wxString& windowsPath)

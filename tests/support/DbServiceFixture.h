@@ -1,10 +1,10 @@
 #pragma once
 // Database-layer tests against the local test service, once per dialect
 // ("oracle", "sqlserver"): a fresh service, the preferences pointing at it,
-// empty lookup tables and a prompt recorder.
+// the session state reset and a prompt recorder.
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
-#include "Common/RefData/LookupTables.h"
+#include "Common/Base/SessionState.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -18,19 +18,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
-        CReadPrefs::Release();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        ResetSessionState();
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         IsOracleDialect = std::string(GetParam()) == "oracle";
         CorvexDbVersion = 240;
         LoggedInUserId = 1;
-        ResetAllLookupTables();
     }
-    void TearDown() override
-    {
-        ResetAllLookupTables();
-        CReadPrefs::Release();
-    }
+    void TearDown() override { ResetSessionState(); }
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;

@@ -2,7 +2,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/SpecialisedQueries.h"
-#include "Common/RefData/LookupTables.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
@@ -11,27 +11,23 @@ const wxString kWebserviceProblem = "Problem with Webservice, Please contact you
 
 void DbTestFixture::SetUp()
 {
-    m_previous = SetWsBackend(m_service);
-    CSystemPaths::OverrideUserConfigFolder(m_config.Path());
-    CReadPrefs::Release();
+    m_previous = IWsBackend::Replace(m_service);
+    CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+    ResetSessionState();
     CReadPrefs::Instance()->SetWebserviceUrl("http://service.test/kv.asmx");
     IsOracleDialect = true;
     CorvexDbVersion = 240;
-    LoggedInUserId = 0;
-    SpecificJobFunctionList.clear();
-    ResetAllLookupTables();
     CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}});
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CLogWriter::Instance("C:\\dblogs");
 }
 
 void DbTestFixture::TearDown()
 {
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CPathMap::SetTable({});
-    ResetAllLookupTables();
-    CReadPrefs::Release();
-    SetWsBackend(m_previous);
+    ResetSessionState();
+    IWsBackend::Replace(m_previous);
 }
 
 std::vector<wxString> DbTestFixture::Boxes() const

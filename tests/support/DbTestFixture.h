@@ -1,6 +1,6 @@
 #pragma once
 // Every database-layer test: a fake service, a prompt recorder, a main log in
-// a temporary folder and empty lookup tables.
+// a temporary folder and the session state reset.
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"

@@ -25,7 +25,7 @@ FakeWsTransport::~FakeWsTransport()
 {
     if (m_global)
     {
-        SetWsTransportHook(nullptr);
+        ReplaceWsTransportHook(nullptr);
         g_allCalls.store(nullptr);
     }
 }
@@ -45,7 +45,7 @@ void FakeWsTransport::AttachToAllCalls()
 {
     m_global = true;
     g_allCalls.store(this);
-    SetWsTransportHook(HookForAllCalls);
+    ReplaceWsTransportHook(HookForAllCalls);
 }
 
 void FakeWsTransport::HookForAllCalls(struct soap* soap)

@@ -1,20 +1,31 @@
 // Entry point of the windowed test programs (run under Xvfb).
 #include "tests/support/TempDir.h"
+#include "Common/Base/SessionState.h"
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
+namespace
+{
+// Every case starts from the state of a fresh start.
+class SessionReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
+};
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SessionReset);
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxTheApp->SetAppName("Kestrovan");
     TempDir configFolder;
-    CSystemPaths::OverrideUserConfigFolder(configFolder.Path());
+    CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -35,10 +35,10 @@ void TestPrompt::Clear()
 ScopedTestPrompt::ScopedTestPrompt()
     : m_prompt(std::make_shared<TestPrompt>())
 {
-    m_previous = SetPromptHandler(m_prompt);
+    m_previous = IPromptHandler::Replace(m_prompt);
 }
 
 ScopedTestPrompt::~ScopedTestPrompt()
 {
-    SetPromptHandler(m_previous);
+    IPromptHandler::Replace(m_previous);
 }

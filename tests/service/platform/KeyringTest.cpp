@@ -135,7 +135,7 @@ protected:
 
 TEST_F(KeyringTest, SecretsRoundTripThroughTheSecretService)
 {
-    std::shared_ptr<ISecretStore> store = CSecretStore::Get();
+    std::shared_ptr<ISecretStore> store = CSecretStore::Instance();
     // A bus on which no keyring runs: nothing is kept, and nothing claims to be.
     EXPECT_FALSE(store->IsAvailable());
     EXPECT_FALSE(store->Store("KVPASSWORD", "pw"));
@@ -166,7 +166,7 @@ TEST(KeyringWithoutBus, IsUnavailable)
 {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrovan-test-bus", 1);
     CSecretStore::Replace(nullptr);
-    std::shared_ptr<ISecretStore> store = CSecretStore::Get();
+    std::shared_ptr<ISecretStore> store = CSecretStore::Instance();
     wxString secret;
     EXPECT_FALSE(store->IsAvailable());
     EXPECT_FALSE(store->Store("KVPASSWORD", "pw"));

@@ -285,8 +285,10 @@ class OperationTests(BothDialects):
         for dialect, service in self.each():
             result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect", strQuery=sql))
             rows = result.findall(q("Digital_Table"))
+            # The first demo ads; the ads seeded for the search criteria follow them.
             self.assertEqual([("A1000", "1"), ("A1000", "1"), ("A1001", "2"), ("A1002", "3")],
-                             [(r.findtext(q("ADNUMBER")), r.findtext(q("RANK"))) for r in rows], dialect)
+                             [(r.findtext(q("ADNUMBER")), r.findtext(q("RANK"))) for r in rows
+                              if r.findtext(q("ADNUMBER")).startswith("A")], dialect)
             first = rows[0]
             self.assertEqual(("Harbour Bakery", "BAKERY", "2", "1"),
                              (first.findtext(q("NAME")), first.findtext(q("ACCOUNTXREFNUMBER")),
@@ -370,7 +372,8 @@ class OperationTests(BothDialects):
             call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
             blob_fields[4] = ("IsUpdate", "false")
             blob = call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
-            self.assertEqual("Call \u00c3\u00a9", blob.findtext(q("adKVOrderNotes")))
+            # Long texts are answered as UTF-8 text: the note written byte by byte reads back whole.
+            self.assertEqual("Call \u00e9", blob.findtext(q("adKVOrderNotes")))
             self.assertEqual("", blob.findtext(q("adOrderMsg")))
 
 
@@ -434,7 +437,24 @@ class ShimTests(unittest.TestCase):
             ("SELECT TOP 1 LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'admin'", ["Admin"]),  # case-insensitive
             ("SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON A.ID = B.ID "
              "AND A.NAME = 'DOUBLETRUCKPAGEGUTTER' AND B.NAME = 'AOPAGETYPE' ", ["1"]),
+            # A date column against a styled date text compares as dates.
+            ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE >= CONVERT(VARCHAR(10), '2007-03-05', 101)", ["1"]),
+            ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN CONVERT(VARCHAR(10),GETDATE()-9000, 101) "
+             "AND CONVERT(VARCHAR(10),GETDATE(), 101)", ["1"]),
+            ("SELECT COUNT(*) FROM USRUSERS WHERE CONVERT(VARCHAR(10),LASTPASSWORDCHANGE, 101) < GETDATE()", ["1"]),
+            ("SELECT (USERID  ^ JOBFUNCTIONID ), USERID ^ 3 FROM USRUSERS", [None, "2"]),
         ])
+
+    def test_letters_beyond_ascii_fold_in_both_dialects(self):
+        for dialect in ("oracle", "sqlserver"):
+            db = self.make_db(dialect)
+            db.raw("INSERT INTO CUSTOMER (ACCOUNTID, NAME1) VALUES (1, ?)",
+                   ("SM\u00d8RREBR\u00d8D".encode("utf-8").decode("latin-1"),))
+            lowered = "sm\u00f8rrebr\u00f8d".encode("utf-8").decode("latin-1")
+            with self.subTest(dialect=dialect):
+                self.assertEqual([[lowered]], db.query("SELECT LOWER(NAME1) FROM CUSTOMER")[1])
+                self.assertEqual([["1"]], db.query("SELECT ACCOUNTID FROM CUSTOMER WHERE LOWER(NAME1) LIKE '%%%s%%'"
+                                                   % lowered)[1])
 
     def test_unsupported_and_unknown_statements_name_themselves(self):
         with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:

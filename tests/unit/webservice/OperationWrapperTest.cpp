@@ -97,7 +97,7 @@ TEST_F(WrapperFixture, EveryCallHasItsOwnContext)
     static FakeWsTransport* fake;
     seen.clear();
     fake = m_fake.get();
-    SetWsTransportHook([](struct soap* s) {
+    ReplaceWsTransportHook([](struct soap* s) {
         std::lock_guard<std::mutex> guard(seenLock);
         auto* header = static_cast<SOAP_ENV__Header*>(s->header);
         seen.push_back({{s->recv_timeout, s->send_timeout, s->connect_timeout, s->accept_timeout},
@@ -111,7 +111,7 @@ TEST_F(WrapperFixture, EveryCallHasItsOwnContext)
     WsExecuteSelect(kTestUrl, "SELECT 2", xml);
     CBlobTexts texts;
     WsGetAdBlobData(kTestUrl, CBlobDataCall(), texts, "1");
-    SetWsTransportHook(nullptr);
+    ReplaceWsTransportHook(nullptr);
 
     ASSERT_EQ(seen.size(), 3u);
     for (const Seen& s : seen)
@@ -713,7 +713,7 @@ public:
 
 TEST_F(WrapperFixture, BackendSeamTakesEveryOperation)
 {
-    auto previous = SetWsBackend(std::make_shared<CountingBackend>());
+    auto previous = IWsBackend::Replace(std::make_shared<CountingBackend>());
     CProcedureCall call;
     call.procedureName = "PI_X";
     CProcOutputList out;
@@ -724,6 +724,6 @@ TEST_F(WrapperFixture, BackendSeamTakesEveryOperation)
     std::vector<CInternetSearchRow> rows;
     EXPECT_EQ(WsExecuteInternetSelect(kTestUrl, "S", rows), SOAP_TCP_ERROR);
     EXPECT_EQ(WsSendMailToCustomer(kTestUrl, CCustomerMailCall()), kWsMailFailed);
-    SetWsBackend(previous);
+    IWsBackend::Replace(previous);
     EXPECT_EQ(m_fake->Connections(), 0);
 }

@@ -194,7 +194,7 @@ TEST_P(LookupServiceTest, EveryLoaderFillsItsTableWithTheSeededRows)
     const CPageTypeRow* page = CAoPageTypeTbl::Instance()->Find(1);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter);
-    EXPECT_EQ(Lines({Number(page->unitMeasure) + "|" + Number(page->topMargin) + "|" + Number(page->leftTrim) + "|" +
+    EXPECT_EQ(Lines({Number(page->unitCode) + "|" + Number(page->topMargin) + "|" + Number(page->leftTrim) + "|" +
                      Number(page->rightBleed) + "|" + Number(page->doubleTruckGutter)}),
               Expected(m_service,
                        "SELECT UNITMEASURE, TOPMARGIN, LEFTADTRIMMARGIN, RIGHTBLEEDADMARGIN, DOUBLETRUCKPAGEGUTTER "

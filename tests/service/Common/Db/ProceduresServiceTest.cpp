@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         DbServiceFixture::SetUp();
-        OverrideWorkStationHost("kv-desk-7.example.invalid");
+        ReplaceWorkStationHost("kv-desk-7.example.invalid");
         // An editing session of ad A1002 that is still open.
         m_service.RunSql("INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT) VALUES (1, 1002, 1, 0)");
     }
     void TearDown() override
     {
-        OverrideWorkStationHost(wxString());
+        ReplaceWorkStationHost(wxString());
         DbServiceFixture::TearDown();
     }
 

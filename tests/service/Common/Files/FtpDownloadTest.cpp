@@ -78,12 +78,13 @@ protected:
     {
         wxFileName::Mkdir(m_root.File("jackets"), 0700);
         CPathMap::SetTable({{"C:\\logs", m_logs.Path()}});
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CLogWriter::Instance("C:\\logs");
     }
     void TearDown() override
     {
-        CLogWriter::Destroy();
+        SetFtpTimeoutSeconds(m_timeout);
+        CLogWriter::Reset();
         CPathMap::SetTable({});
     }
     void Serve(const std::map<std::string, std::string>& files)
@@ -91,15 +92,17 @@ protected:
         for (const auto& f : files)
             ASSERT_TRUE(WriteFileBytes(m_root.File("jackets/" + f.first), f.second));
     }
-    std::set<wxString> ServerNames() const
+    static std::set<wxString> FileNames(const wxString& folder)
     {
         wxArrayString names;
-        wxDir::GetAllFiles(m_root.File("jackets"), &names, wxEmptyString, wxDIR_FILES);
+        wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES);
         std::set<wxString> out;
         for (const wxString& n : names)
             out.insert(wxFileName(n).GetFullName());
         return out;
     }
+    std::set<wxString> ServerNames() const { return FileNames(m_root.File("jackets")); }
+    std::set<wxString> LocalNames() const { return FileNames(m_local.Path()); }
     std::string Log() const { return ReadFileBytes(CLogWriter::Get()->GetLocalPath()); }
     bool Download(const LoopbackFtpServer& server, wxString& newest, const wxString& pattern = "SHOP_*.zip")
     {
@@ -107,6 +110,7 @@ protected:
                                   "reason", newest);
     }
 
+    const int m_timeout = FtpTimeoutSeconds();
     TempDir m_root;
     TempDir m_local;
     TempDir m_logs;
@@ -222,4 +226,55 @@ TEST_F(FtpDownloadTest, FailuresBeforeTheTransfer)
     EXPECT_FALSE(RenameZipOnFtp("processed_", "127.0.0.1", kUser, "wrong", server.Port(), "jackets",
                                 "OTHER_12-01-2014.zip"));
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_F(FtpDownloadTest, TransferCutShortOrFallenSilentFailsAndKeepsTheCopyOnDisk)
+{
+    SetFtpTimeoutSeconds(1);
+    const std::string good = Bytes(200000, 3);
+    Serve({{"SHOP_12-01-2014.zip", "one"}, {"SHOP_12-03-2014.zip", good}});
+    for (const char* mode : {"--truncate", "--stall"})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(WriteFileBytes(m_local.File("SHOP_12-03-2014.zip"), good));
+        LoopbackFtpServer server(m_root.Path(), {mode, "SHOP_12-03-2014.zip"});
+        ASSERT_TRUE(server.Ok());
+        wxString newest;
+        EXPECT_FALSE(Download(server, newest));
+        EXPECT_EQ(LocalNames(), (std::set<wxString>{"SHOP_12-03-2014.zip"}));
+        EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), good);
+        EXPECT_EQ(ServerNames(), (std::set<wxString>{"SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip"}));
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
+TEST_F(FtpDownloadTest, MissingServerFolderIsAFailureAndTouchesNothing)
+{
+    // The login folder holds archives too: none of them may be taken or renamed.
+    ASSERT_TRUE(WriteFileBytes(m_root.File("SHOP_12-01-2014.zip"), "one"));
+    ASSERT_TRUE(WriteFileBytes(m_root.File("SHOP_12-02-2014.zip"), "two"));
+    LoopbackFtpServer server(m_root.Path());
+    ASSERT_TRUE(server.Ok());
+
+    wxString newest;
+    EXPECT_FALSE(DownloadZipFromFtp(m_local.Path(), "SHOP_*.zip", "127.0.0.1", kUser, kPassword, server.Port(),
+                                    "missing", "", newest));
+    EXPECT_TRUE(newest.empty());
+    EXPECT_TRUE(LocalNames().empty());
+    EXPECT_FALSE(RenameZipOnFtp("processed_", "127.0.0.1", kUser, kPassword, server.Port(), "missing",
+                                "SHOP_12-01-2014.zip"));
+    EXPECT_EQ(FileNames(m_root.Path()), (std::set<wxString>{"SHOP_12-01-2014.zip", "SHOP_12-02-2014.zip"}));
+}
+
+TEST_F(FtpDownloadTest, DataConnectionGoesToTheControlPeerWhateverThePassiveReplyNames)
+{
+    // Nothing listens on the address the server names; the transfer still
+    // works because only the port of the reply is taken.
+    Serve({{"SHOP_12-01-2014.zip", "one"}, {"SHOP_12-03-2014.zip", "three"}});
+    LoopbackFtpServer server(m_root.Path(), {"--pasv-address", "127.0.0.2"});
+    ASSERT_TRUE(server.Ok());
+    wxString newest;
+    ASSERT_TRUE(Download(server, newest));
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), "three");
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip"}));
 }

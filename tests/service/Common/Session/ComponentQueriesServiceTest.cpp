@@ -115,7 +115,7 @@ TEST_P(SettingsServiceTest, ImportedComponentsGoToPreflightAsTheirGroupSays)
     EXPECT_EQ(LastPreflightMode(m_service), 1);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    CUser::Destroy();
+    CUser::Reset();
     CUser::Instance("1");
     m_prompt->Answer(wxYES);
     m_service.ClearLog();

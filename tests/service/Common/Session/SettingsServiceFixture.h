@@ -16,7 +16,7 @@ class SettingsServiceTest : public DbServiceFixture
 protected:
     void TearDown() override
     {
-        CUser::Destroy();
+        CUser::Reset();
         CReadPrefs::SetColumnSnapshot(nullptr);
         ProdGroupSettingsList.clear();
         CompGroupPrefsList.clear();
@@ -24,7 +24,7 @@ protected:
         LoggedInUserId = 0;
         CorvexDbVersion = 0;
         IsOracleDialect = false;
-        CSystemPaths::OverrideUserConfigFolder("");
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
 
     /// The user's production groups as the login loads them.

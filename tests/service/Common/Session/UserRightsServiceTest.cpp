@@ -19,7 +19,7 @@ TEST_P(SettingsServiceTest, RightsAreReadOnceForTheLoggedInUser)
     EXPECT_EQ(CUser::Instance("1"), artist);  // later calls keep the first user
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    CUser::Destroy();
+    CUser::Reset();
     const CUser* admin = CUser::Instance("1");
     EXPECT_TRUE(admin->CanSetAnyStatus());
     EXPECT_TRUE(admin->CanCreateFinalOutput());

@@ -23,7 +23,7 @@ std::string Stored(TestServiceProcess& service, const std::string& name, int use
 CReadPrefs& Start(const std::string& url)
 {
     CReadPrefs::SetColumnSnapshot(nullptr);
-    CReadPrefs::Release();
+    CReadPrefs::Reset();
     CReadPrefs& prefs = *CReadPrefs::Instance();
     prefs.SetWebserviceUrl(wxString::FromUTF8(url));
     LoggedInUserId = 2;

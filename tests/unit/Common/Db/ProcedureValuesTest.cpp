@@ -19,12 +19,12 @@ protected:
     {
         DbTestFixture::SetUp();
         LoggedInUserId = 42;
-        OverrideWorkStationHost("WS-1234567890ABCDEFG");
+        ReplaceWorkStationHost("WS-1234567890ABCDEFG");
         IsOracleDialect = false;
     }
     void TearDown() override
     {
-        OverrideWorkStationHost("");
+        ReplaceWorkStationHost("");
         DbTestFixture::TearDown();
     }
     const std::string kStation = "WS-1234567890ABC";
@@ -169,7 +169,7 @@ TEST_F(ProcedureTest, ComponentRecordSendsItsFortySixValues)
 
 TEST_F(ProcedureTest, WorkStationIsCutAndEncodedPerValue)
 {
-    OverrideWorkStationHost(wxString(L"st\u00E4tion"));
+    ReplaceWorkStationHost(wxString(L"st\u00E4tion"));
     EXPECT_EQ(WorkStationName(), wxString(L"st\u00E4tion"));
     int32_t out = 0;
     ChangeAdStatus(out, "1,", 2, "c", 3, 0, 1);

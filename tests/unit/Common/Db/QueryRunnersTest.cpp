@@ -212,6 +212,20 @@ TEST_F(QueryRunnersTest, WriteReportsWhatTheServiceSays)
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
 
+TEST_F(QueryRunnersTest, StatementsHoldingANulAreNotSent)
+{
+    // Sent, the text would end at the NUL and the first part would run alone.
+    m_service->AnswerWrite("DELETE FROM T", 0, true);
+    m_service->Answer("SELECT X", ResultXml({{{"COL", "x"}}}));
+    const wxString cut = wxString("DELETE FROM T") + wxUniChar(0) + " WHERE ID = 1";
+    EXPECT_FALSE(RunWriteQuery(cut));
+    wxString value = "kept";
+    EXPECT_FALSE(RunScalarQuery(wxString("SELECT X") + wxUniChar(0) + "Y", value));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_NE(LogText().find("Statement holds a NUL character"), std::string::npos);
+}
+
 TEST_F(QueryRunnersTest, SqlIsSentAsUtf8ToASevenBitUrl)
 {
     CReadPrefs::Instance()->SetWebserviceUrl(wxString(L"http://s\u00E9rver/kv"));

@@ -68,6 +68,8 @@ TEST_F(ResultParsersTest, PreviewDataIsCheckedAgainstItsStatedLength)
     const Case cases[] = {
         {{{"COL1", "4"}, {"COL2", "AAECAw=="}, {"COL3", "EPS"}}, true, std::string("\0\1\2\3", 4), "EPS"},
         {{{"COL2", "aGk="}}, true, "hi", "old"},
+        {{{"COL1", "6"}, {"COL2", "aGVs\r\nbG8h\n"}, {"COL3", "JPG"}}, true, "hello!", "JPG"},
+        {{{"COL1", "4"}, {"COL2", " AAEC\r\n\tAw==\n"}}, true, std::string("\0\1\2\3", 4), "old"},
         {{{"COL1", "4000"}, {"COL2", "aGk="}, {"COL3", "JPG"}}, false, "", "old"},
         {{{"COL1", "1"}, {"COL2", "aGk="}}, false, "", "old"},
         {{{"COL1", "12"}}, false, "", "old"},

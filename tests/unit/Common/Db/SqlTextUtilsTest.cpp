@@ -36,6 +36,11 @@ TEST(ConvertJoinsToOracle, RewritesJoinsAndKeepsLiterals)
          "U.NOTE = 'X FROM Y INNER JOIN Z ON A=B'",
          "select a.x  from aoadinfo a , usr u  where 1 <> 0  and  a.uid = u.id(+) and "
          "u.note = 'X FROM Y INNER JOIN Z ON A=B'"},
+        {"literals holding private-use characters are kept as written",
+         "SELECT A.X FROM AOADINFO A LEFT OUTER JOIN USR U ON A.UID = U.ID WHERE 1<>0 AND "
+         "U.NOTE = 'P=Q\xEE\x80\x80  R\xEE\x80\x81' AND U.K\xEE\x80\x80 = '\xEE\x80\x81S'",
+         "select a.x  from aoadinfo a , usr u  where 1 <> 0  and  a.uid = u.id(+) and "
+         "u.note = 'P=Q\xEE\x80\x80  R\xEE\x80\x81' and u.k\xEE\x80\x80 = '\xEE\x80\x81S'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertJoinsToOracle(wxString::FromUTF8(c.in)), wxString::FromUTF8(c.out)) << c.name;

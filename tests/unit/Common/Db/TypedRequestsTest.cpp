@@ -12,11 +12,11 @@ protected:
     {
         DbTestFixture::SetUp();
         LoggedInUserId = 42;
-        OverrideWorkStationHost("ws-01");
+        ReplaceWorkStationHost("ws-01");
     }
     void TearDown() override
     {
-        OverrideWorkStationHost("");
+        ReplaceWorkStationHost("");
         DbTestFixture::TearDown();
     }
 };
@@ -76,7 +76,12 @@ TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
     EXPECT_EQ(m_service->lastRevert.userId, "42");
     EXPECT_EQ(m_service->lastRevert.workStation, "ws-01");
 
-    m_service->revertResult.historyId = 0;
+    m_service->revertResult.historyId = 0;  // the first history row is a valid one
+    history = status = -1;
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true));
+    EXPECT_EQ(history * 10 + status, 3);
+
+    m_service->revertResult.historyId = -1;
     m_service->revertResult.errorDescription = "Nothing to revert";
     history = status = -1;
     EXPECT_FALSE(RevertStatus(history, status, 55, "ws-01", 42, false));

@@ -19,7 +19,7 @@ class GhostscriptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CSystemPaths::OverrideTempFolder(m_temp.Path());
+        CSystemPaths::ReplaceTempFolder(m_temp.Path());
         wxString library;
         ARegistry::Replace(std::make_shared<CMemoryRegistry>());
         CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
@@ -31,7 +31,7 @@ protected:
         CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
         ARegistry::Replace(nullptr);
         CGhostscript::SetTimeoutMs(120000);
-        CSystemPaths::OverrideTempFolder("");
+        CSystemPaths::ReplaceTempFolder("");
     }
     wxString Write(const wxString& name, const std::string& bytes)
     {

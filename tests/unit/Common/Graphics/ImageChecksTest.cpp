@@ -15,8 +15,8 @@ namespace
 class ImageChecksTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSystemPaths::OverrideTempFolder(m_temp.Path()); }
-    void TearDown() override { CSystemPaths::OverrideTempFolder(""); }
+    void SetUp() override { CSystemPaths::ReplaceTempFolder(m_temp.Path()); }
+    void TearDown() override { CSystemPaths::ReplaceTempFolder(""); }
 
     wxString Path(const wxString& name) const { return m_dir.File(name); }
     wxString Write(const wxString& name, const std::string& bytes)

@@ -74,6 +74,30 @@ TEST_F(PdfScanTest, ColourContentOfHandWrittenFiles)
     EXPECT_EQ(ScanPdfColorContent(m_dir.File("missing.pdf")), -2);
 }
 
+TEST_F(PdfScanTest, FilesOfManyObjectsGiveTheSameAnswers)
+{
+    // Thousands of small objects, some with streams, many sharing one profile
+    // that is stored last; the deciding object comes at the very end.
+    auto many = [](const std::string& last, const std::string& profile) {
+        std::vector<std::string> objects;
+        for (int i = 0; i < 4000; ++i)
+        {
+            if (i % 3 == 0)
+                objects.push_back("<< /ColorSpace [/ICCBased 4002 0 R] >>");
+            else if (i % 3 == 1)
+                objects.push_back("<< /ColorSpace /DeviceCMYK /Length 2 >>\nstream\nab\nendstream");
+            else
+                objects.push_back("<< /CS /DeviceGray >>");
+        }
+        objects.push_back(last);
+        objects.push_back(profile);
+        return Pdf(objects);
+    };
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /Other 1 >>", "<< /N 4 /Length 0 >>"))), 4);
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /ColorSpace /DeviceRGB >>", "<< /N 4 /Length 0 >>"))), 3);
+    EXPECT_EQ(ScanPdfColorContent(Write(many("<< /Other 1 >>", "<< /N 3 /Length 0 >>"))), 3);
+}
+
 TEST_F(PdfScanTest, ObjectReferencesMatchOnlyWholeObjectNumbers)
 {
     EXPECT_EQ(GetPdfReferenceAfterKey("[/ICCBased 12 0 R]", "/ICCBased"), "12 0 obj");

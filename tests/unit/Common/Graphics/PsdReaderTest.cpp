@@ -17,8 +17,8 @@ namespace
 class PsdReaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSystemPaths::OverrideTempFolder(m_temp.Path()); }
-    void TearDown() override { CSystemPaths::OverrideTempFolder(""); }
+    void SetUp() override { CSystemPaths::ReplaceTempFolder(m_temp.Path()); }
+    void TearDown() override { CSystemPaths::ReplaceTempFolder(""); }
 
     wxString Write(const std::string& bytes, const wxString& name = "doc.psd")
     {
@@ -203,6 +203,10 @@ TEST_F(PsdReaderTest, FailureCodes)
     PsdTestFile deepRle = Flat(1, 32, {1});
     deepRle.compression = 1;
     PsdTestFile bitmapMode = Flat(0, 8, {1});
+    PsdTestFile rgbRle = Flat(3, 8, {1, 2, 3});
+    rgbRle.compression = 1;
+    std::string rleClaimingMuch = rgbRle.Bytes();
+    rleClaimingMuch.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
 
     struct Case
     {
@@ -227,6 +231,8 @@ TEST_F(PsdReaderTest, FailureCodes)
         {"cut before the image data", good.substr(0, good.size() - 14), 0},
         {"cut inside the image data", good.substr(0, good.size() - 3), 0},
         {"bitmap mode is not read", bitmapMode.Bytes(), 0},
+        {"run-length data far shorter than the picture", rleClaimingMuch, 0},
+        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0},
     };
     for (const Case& c : cases)
     {
@@ -261,7 +267,7 @@ TEST_F(PsdReaderTest, ConvertWritesAJpegOfTheDocumentsSizeIntoTheTemporaryFolder
 TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissingPicture)
 {
     CPathMap::SetTable({{"C:\\logs", m_dir.Path()}});
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CLogWriter::Instance("C:\\logs");
     const wxString logFile = CLogWriter::Get()->GetLocalPath();
 
@@ -280,7 +286,7 @@ TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissing
     EXPECT_NE(log.find("Extracting Image is NOT OK"), std::string::npos);
     EXPECT_NE(log.find("PSD TRACE: conversion"), std::string::npos);
 
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     CPathMap::SetTable({});
 }
 

@@ -18,13 +18,13 @@ protected:
     {
         CPathMap::SetTable({{"C:\\logs", m_dir.Path()}});
         // 2026-01-05 is a Monday.
-        CClock::Override([] { return wxDateTime(5, wxDateTime::Jan, 2026, 9, 3, 7); });
-        CLogWriter::Destroy();
+        CClock::Replace([] { return wxDateTime(5, wxDateTime::Jan, 2026, 9, 3, 7); });
+        CLogWriter::Reset();
     }
     void TearDown() override
     {
-        CLogWriter::Destroy();
-        CClock::Override({});
+        CLogWriter::Reset();
+        CClock::Replace({});
         CPathMap::SetTable({});
     }
     TempDir m_dir;
@@ -34,7 +34,7 @@ protected:
 TEST_F(LogWriterTest, PathIsFolderAppNameAndWeekdayWithOrWithoutTrailingBackslash)
 {
     EXPECT_EQ(CLogWriter::Instance("C:\\logs\\")->GetPath(), "C:\\logs\\Kestrovan_Monday.txt");
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     EXPECT_EQ(CLogWriter::Instance("C:\\logs")->GetPath(), "C:\\logs\\Kestrovan_Monday.txt");
     EXPECT_EQ(CLogWriter::Get()->GetLocalPath(), m_dir.File("Kestrovan_Monday.txt"));
 }
@@ -60,7 +60,7 @@ TEST_F(LogWriterTest, FileFromAnEarlierWeekIsReplacedButTodaysIsKept)
     CLogWriter::Instance("C:\\logs");
     EXPECT_FALSE(wxFileName::FileExists(file));
 
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     ASSERT_TRUE(WriteFileBytes(file, "today"));
     wxDateTime earlierToday(5, wxDateTime::Jan, 2026, 1, 0, 0);
     ASSERT_TRUE(wxFileName(file).SetTimes(&earlierToday, &earlierToday, nullptr));

@@ -56,7 +56,7 @@ TEST_F(PrefsTest, AppFileIsWrittenExactlyAndWithoutPasswords)
     prefs.SetText(P::DBNAME, "ADS&PROD<1>");
     prefs.SetText(P::DBUSERNAME, "kvuser");
     prefs.SetText(P::DBPASSWORD, "db-secret");
-    prefs.SetLoginName(wxString::FromUTF8("Müller €"));
+    prefs.SetKVUSERNAME(wxString::FromUTF8("Müller €"));
     ASSERT_TRUE(prefs.RememberLoginPassword("s3cret", true));
     prefs.SetText(P::KV_EPROOF_COL_SETTINGS, "0,120#1,80#2,80#3,80#4,80#");
     prefs.WriteAppPrefFile();
@@ -68,16 +68,18 @@ TEST_F(PrefsTest, AppFileIsWrittenExactlyAndWithoutPasswords)
     ASSERT_TRUE(m_keyring->Load("DBPASSWORD", kept));
     EXPECT_EQ(kept, "db-secret");
 
-    // Read back by a fresh store: every value returns, the passwords from the keyring.
-    CReadPrefs& again = Reload();
+    // Read back by a fresh store: every value returns, the passwords from the
+    // keyring. The values are taken first: reloading releases `prefs`.
+    std::vector<std::pair<P::Key, wxString>> written;
     for (int k = 0; k < P::KeyCount; ++k)
     {
         const P::Key key = static_cast<P::Key>(k);
         if (P::Info(key).source == P::Source::AppFile)
-        {
-            EXPECT_EQ(again.Text(key), prefs.Text(key)) << P::Info(key).key;
-        }
+            written.emplace_back(key, prefs.Text(key));
     }
+    CReadPrefs& again = Reload();
+    for (const auto& w : written)
+        EXPECT_EQ(again.Text(w.first), w.second) << P::Info(w.first).key;
     EXPECT_TRUE(again.IsFullServiceEndpoint());
 }
 
@@ -89,11 +91,11 @@ TEST_F(PrefsTest, ForgettingThePasswordClearsItFromTheKeyring)
     ASSERT_EQ(m_keyring->Count(), 1u);
 
     EXPECT_TRUE(prefs.RememberLoginPassword("s3cret", false));
-    EXPECT_EQ(prefs.GetStoredPassword(), "");
-    EXPECT_EQ(prefs.GetRememberPassword(), "false");
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
+    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
     prefs.WriteAppPrefFile();
     EXPECT_EQ(m_keyring->Count(), 0u);
-    EXPECT_EQ(Reload().GetStoredPassword(), "");
+    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
 }
 
 TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)
@@ -105,8 +107,8 @@ TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)
     EXPECT_FALSE(prefs.RememberLoginPassword("s3cret", true));
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_TRUE(prompt->Shown()[0].message.Contains("can't be remembered"));
-    EXPECT_EQ(prefs.GetStoredPassword(), "");
-    EXPECT_EQ(prefs.GetRememberPassword(), "false");
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
+    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
 
     prefs.WriteAppPrefFile();
     EXPECT_EQ(ReadFileBytes(AppFile()).find("s3cret"), std::string::npos);
@@ -124,8 +126,8 @@ TEST_F(PrefsTest, ScrambledPasswordsOfAnOldFileMoveToTheKeyring)
     ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(file)));
 
     CReadPrefs& prefs = Prefs();
-    EXPECT_EQ(prefs.GetStoredPassword(), wxString::FromUTF8("Geheimé"));
-    EXPECT_EQ(prefs.GetDbPassword(), "dbpw");
+    EXPECT_EQ(prefs.GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
+    EXPECT_EQ(prefs.GetDBPASSWORD(), "dbpw");
     wxString kept;
     ASSERT_TRUE(m_keyring->Load("KVPASSWORD", kept));
     EXPECT_EQ(kept, wxString::FromUTF8("Geheimé"));
@@ -136,7 +138,7 @@ TEST_F(PrefsTest, ScrambledPasswordsOfAnOldFileMoveToTheKeyring)
     const std::string written = ReadFileBytes(AppFile());
     EXPECT_NE(written.find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
     EXPECT_NE(written.find("<DBPASSWORD></DBPASSWORD>"), std::string::npos);
-    EXPECT_EQ(Reload().GetStoredPassword(), wxString::FromUTF8("Geheimé"));
+    EXPECT_EQ(Reload().GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
 }
 
 TEST_F(PrefsTest, ScrambledPasswordWithoutKeyringIsUsedOnceAndDropped)
@@ -145,10 +147,10 @@ TEST_F(PrefsTest, ScrambledPasswordWithoutKeyringIsUsedOnceAndDropped)
     const std::string login = ScramblePassword("pw", "q97053750m");
     ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(With(FullOldFile(), "KVPASSWORD", login.c_str()))));
     CReadPrefs& prefs = Prefs();
-    EXPECT_EQ(prefs.GetStoredPassword(), "pw");
+    EXPECT_EQ(prefs.GetKVPASSWORD(), "pw");
     prefs.WriteAppPrefFile();
     EXPECT_NE(ReadFileBytes(AppFile()).find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
-    EXPECT_EQ(Reload().GetStoredPassword(), "");
+    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
 }
 
 TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
@@ -182,17 +184,17 @@ TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
         {"history of 17 odd entries", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "##############x#y#z"), true,
          "ADS", "anna", "D:\\logs\\", "##############x#y#z", "Debug"},
     };
-    const wxString defaultHistory = Prefs().GetHistoryColSettings();
+    const wxString defaultHistory = Prefs().GetKV_HISTORY_COL_SETTINGS();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(c.file)));
         CReadPrefs& prefs = Reload();
-        EXPECT_EQ(prefs.GetDbName(), c.dbName);
-        EXPECT_EQ(prefs.GetLoginName(), c.userName);
-        EXPECT_EQ(prefs.GetLogPath(), c.logPath);
-        EXPECT_EQ(prefs.GetHistoryColSettings(), c.history ? wxString(c.history) : defaultHistory);
-        EXPECT_EQ(prefs.GetLogLevel(), c.logLevel);
+        EXPECT_EQ(prefs.GetDBNAME(), c.dbName);
+        EXPECT_EQ(prefs.GetKVUSERNAME(), c.userName);
+        EXPECT_EQ(prefs.GetKVLOGPATH(), c.logPath);
+        EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(), c.history ? wxString(c.history) : defaultHistory);
+        EXPECT_EQ(prefs.GetKVLOGLEVEL(), c.logLevel);
         EXPECT_EQ(prefs.ReadAppPrefFile(), c.complete);
     }
 }
@@ -222,9 +224,9 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
             ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
         }
         CReadPrefs& prefs = Reload();
-        EXPECT_EQ(prefs.GetDbName(), "");
+        EXPECT_EQ(prefs.GetDBNAME(), "");
         EXPECT_EQ(prefs.GetWebserviceUrl(), "");
-        EXPECT_EQ(prefs.GetLogPath(), "C:\\temp\\");
+        EXPECT_EQ(prefs.GetKVLOGPATH(), "C:\\temp\\");
         const size_t after = MainLogMessages().size();
         EXPECT_EQ(after, before + 1);
         before = after;
@@ -251,7 +253,7 @@ TEST_F(PrefsTest, AFailedWriteIsLoggedAndLeavesTheSettings)
     const auto messages = MainLogMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(messages.back().Contains("could not be written"));
-    EXPECT_EQ(prefs.GetDbName(), "changed");
+    EXPECT_EQ(prefs.GetDBNAME(), "changed");
 }
 
 TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)

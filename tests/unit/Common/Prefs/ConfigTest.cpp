@@ -20,15 +20,15 @@ protected:
     void SetUp() override
     {
         CPathMap::SetTable({{"C:\\logs", m_logs.Path()}});
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CLogWriter::Instance("C:\\logs");
-        CSystemPaths::OverrideTempFolder(m_temp.Path());
+        CSystemPaths::ReplaceTempFolder(m_temp.Path());
     }
     void TearDown() override
     {
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CPathMap::SetTable({});
-        CSystemPaths::OverrideTempFolder("");
+        CSystemPaths::ReplaceTempFolder("");
     }
     int ConfigLogEntries() const
     {
@@ -131,7 +131,7 @@ TEST_F(ConfigTest, BadFilesLeaveDefaultsWithOneLogEntryEach)
 // Read before the main log exists, as at start-up: the note still reaches it.
 TEST_F(ConfigTest, ProblemFoundBeforeTheLogExistsIsWrittenWhenItIsCreated)
 {
-    CLogWriter::Destroy();
+    CLogWriter::Reset();
     const CConfig config(m_dir.File("none.xml"));
     EXPECT_EQ(ConfigLogEntries(), 0);
     CLogWriter::Instance("C:\\logs");
@@ -143,7 +143,7 @@ TEST_F(ConfigTest, InstanceReadsTheWorkingFolderAndStartsTheTraceLog)
     ASSERT_TRUE(WriteFileBytes(m_dir.File("Config.xml"), Settings("<MacLogFilePath/><a>%temp%</a><b>Error</b>")));
     const wxString previous = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(m_dir.Path()));
-    CConfig::Destroy();
+    CConfig::Reset();
     CConfig* config = CConfig::Instance();
     EXPECT_EQ(CConfig::Instance(), config);
     wxSetWorkingDirectory(previous);
@@ -157,5 +157,5 @@ TEST_F(ConfigTest, InstanceReadsTheWorkingFolderAndStartsTheTraceLog)
     std::free(trace);
     EXPECT_TRUE(wxFileName::FileExists(m_temp.Path() + "/KestrovanLog.log"));
     EXPECT_EQ(ReadFileBytes(m_temp.Path() + "/KestrovanLog.log"), "");
-    CConfig::Destroy();
+    CConfig::Reset();
 }

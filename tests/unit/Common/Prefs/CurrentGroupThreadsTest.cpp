@@ -16,7 +16,7 @@
 TEST(CurrentGroup, WorkersReadWholeValuesWhileTheGroupChanges)
 {
     TempDir config;
-    CSystemPaths::OverrideUserConfigFolder(config.Path());
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
     CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
     CProductionGroupTbl::Instance()->Insert(1, {"Display", 1});
     CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
@@ -50,10 +50,10 @@ TEST(CurrentGroup, WorkersReadWholeValuesWhileTheGroupChanges)
         worker.join();
 
     EXPECT_EQ(torn, 0);
-    CReadPrefs::Release();
+    CReadPrefs::Reset();
     ProdGroupSettingsList.clear();
     CReadPrefs::SetReferenceData(nullptr);
     CKvProdGroupUsersTbl::Reset();
     CProductionGroupTbl::Reset();
-    CSystemPaths::OverrideUserConfigFolder("");
+    CSystemPaths::ReplaceUserConfigFolder("");
 }

@@ -5,6 +5,20 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Every change of the process-wide file mask in this test program is
+// counted: another thread's new file would take a mask changed for a moment.
+static std::atomic<int> g_umaskCalls{0};
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    ++g_umaskCalls;
+    return mode_t(syscall(SYS_umask, mask));
+}
+
 TEST(SystemCodePage, EveryByteHasACharacterAndComesBack)
 {
     std::string all;
@@ -51,6 +65,21 @@ TEST(AtomicFile, ReplacesTheWholeFile)
     ASSERT_TRUE(CAtomicFile::Write(path, "second"));
     EXPECT_EQ(ReadFileBytes(path), "second");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, TheFileTakesTheUsualModeWithoutAChangeOfTheProcessMask)
+{
+    TempDir dir;
+    const mode_t saved = mode_t(syscall(SYS_umask, 027));
+    g_umaskCalls = 0;
+    const bool written = CAtomicFile::Write(dir.File("prefs.xml"), "content");
+    const int calls = g_umaskCalls;
+    syscall(SYS_umask, saved);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(calls, 0);
+    struct stat st;
+    ASSERT_EQ(::stat(dir.File("prefs.xml").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)

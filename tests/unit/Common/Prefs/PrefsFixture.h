@@ -54,7 +54,7 @@ class PrefsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
         m_previousStore = CSecretStore::Replace(m_keyring);
         m_reference = std::make_shared<FakeReferenceData>();
         CReadPrefs::SetReferenceData(m_reference);
@@ -65,13 +65,13 @@ protected:
 
     void TearDown() override
     {
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
         CReadPrefs::SetReferenceData(nullptr);
         CReadPrefs::SetColumnSnapshot(nullptr);
-        CLogWriter::Destroy();
+        CLogWriter::Reset();
         CPathMap::SetTable({});
         CSecretStore::Replace(m_previousStore);
-        CSystemPaths::OverrideUserConfigFolder("");
+        CSystemPaths::ReplaceUserConfigFolder("");
         ProdGroupSettingsList.clear();
     }
 
@@ -85,7 +85,7 @@ protected:
     /// Builds the store afresh from whatever the configuration folder holds.
     CReadPrefs& Reload()
     {
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
         return Prefs();
     }
 

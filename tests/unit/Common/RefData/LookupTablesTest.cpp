@@ -7,8 +7,8 @@ namespace
 class LookupTablesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetAllLookupTables(); }
-    void TearDown() override { ResetAllLookupTables(); }
+    void SetUp() override { ResetSessionState(); }
+    void TearDown() override { ResetSessionState(); }
 };
 
 CNamedNumberRow Named(const char* name, int32_t number)
@@ -258,6 +258,12 @@ TEST_F(LookupTablesTest, UsersNamesAndLoginSearch)
     EXPECT_EQ(CUsrUsersTbl::Instance()->GetFullName(2), "Ann B Lee");
     EXPECT_EQ(CUsrUsersTbl::Instance()->GetFullName(3), "");
     EXPECT_EQ(CUsrUsersTbl::Instance()->GetFirstLastName(2), "Ann Lee");
-    EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALee"), 2);
+    // The exact name wins; a name in other case that fits two users fits none.
+    EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALEE"), 4);
+    EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("alee"), 2);
+    EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALee"), -1);
     EXPECT_EQ(*CUsrUsersTbl::Instance()->GetName(4), "ALEE");
+    CUsrUsersTbl::Instance()->Clear();
+    CUsrUsersTbl::Instance()->Insert(4, ann);
+    EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALee"), 4);
 }

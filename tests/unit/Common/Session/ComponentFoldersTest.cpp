@@ -47,7 +47,7 @@ class ComponentFoldersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CSystemPaths::OverrideUserConfigFolder(m_config.Path());
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
         CPathMap::SetTable({{"S:\\Comp", m_share.Path()}});
         CProductionGroupTbl::Instance()->Insert(1, {"Display", 1});
         CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
@@ -61,9 +61,9 @@ protected:
         ProdGroupSettingsList.clear();
         CKvProdGroupUsersTbl::Reset();
         CProductionGroupTbl::Reset();
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
         CPathMap::SetTable({});
-        CSystemPaths::OverrideUserConfigFolder("");
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     bool Exists(const wxString& relative) const { return wxDirExists(m_share.Path() + "/" + relative); }
 

@@ -25,13 +25,13 @@ std::string Answers(const CUser& user)
 class UserRightsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSystemPaths::OverrideUserConfigFolder(m_config.Path()); }
+    void SetUp() override { CSystemPaths::ReplaceUserConfigFolder(m_config.Path()); }
     void TearDown() override
     {
         CorvexDbVersion = 0;
-        CUser::Destroy();
-        CReadPrefs::Release();
-        CSystemPaths::OverrideUserConfigFolder("");
+        CUser::Reset();
+        CReadPrefs::Reset();
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     TempDir m_config;
 };

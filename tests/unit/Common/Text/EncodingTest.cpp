@@ -161,14 +161,14 @@ TEST(TempDirUtf8, TheTempFolderWithItsSeparator)
 {
     TempDir dir;
     const wxString folder = dir.Path() + wxString::FromUTF8("/t\xc3\xa9mp");
-    CSystemPaths::OverrideTempFolder(folder);
+    CSystemPaths::ReplaceTempFolder(folder);
     char buffer[1024] = {};
     EXPECT_EQ(GetTempDirUtf8(buffer, sizeof buffer), buffer);
     EXPECT_EQ(std::string(buffer), folder.utf8_string() + "/");
     char small[4] = {};
     EXPECT_EQ(GetTempDirUtf8(small, sizeof small), nullptr);
     EXPECT_EQ(GetTempDirUtf8(nullptr, 1024), nullptr);
-    CSystemPaths::OverrideTempFolder("");
+    CSystemPaths::ReplaceTempFolder("");
 
     std::string narrow = "old";
     EXPECT_EQ(AssignUtf8Text(wxString::FromUTF8("M\xc3\xbcller \xe2\x82\xac"), narrow), "M\xc3\xbcller \xe2\x82\xac");

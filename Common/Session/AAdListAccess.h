@@ -1,0 +1,51 @@
+#pragma once
+/// What the shared ad operations (locks, open documents, component checks,
+/// proof headers) need of the result lists and detail panes, which live in
+/// the layers above. The print-ad list, the internet-ad list and the detail
+/// notebook install their implementation when they are built; until then
+/// (and in tests without windows) no row is listed and nothing is shown.
+///
+/// Calls may come from plug-in threads: an implementation that touches
+/// windows posts the change to the UI thread.
+#include <wx/string.h>
+#include <cstdint>
+#include <memory>
+
+class AAdListAccess
+{
+public:
+    virtual ~AAdListAccess() = default;
+
+    // ---- Print-ad list --------------------------------------------------
+    /// Index of the print row with that ad or preprint number; -1 when none.
+    virtual int FindRowByAdNumber(const wxString& adNumber);
+    /// One field of a print row (1 ad number, 27 group id, 30 database id,
+    /// ...); empty when the row is out of range.
+    virtual wxString GetColumnText(int row, int field);
+    virtual bool IsPreprint(int row);
+    /// Sets the cell of the column with that header; nothing when the column
+    /// isn't shown or the row doesn't exist.
+    virtual void SetCellText(int row, const wxString& header, const wxString& text);
+    virtual int GetSelectedCount();
+    /// -1 when nothing is selected.
+    virtual int GetFirstSelected();
+
+    // ---- Internet-ad list -------------------------------------------------
+    /// The campaign id of an internet row; empty when the row is out of range.
+    virtual wxString GetCampaignId(int row);
+    virtual uint32_t GetCampaignUnitId(int row);
+
+    // ---- Detail panes and actions -------------------------------------------
+    /// The detail notebook shows its "History" page.
+    virtual bool IsHistoryPageShown();
+    /// The history pane reloads the editing sessions.
+    virtual void LoadSessions(int32_t sessionKey, bool preprint);
+    /// After an automated status change of a closing ad: the new status into
+    /// the print list and the history row.
+    virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);
+
+    /// The lists in use: none until the windows install theirs.
+    static std::shared_ptr<AAdListAccess> Instance();
+    /// Replaces them (null: none) and returns the previous.
+    static std::shared_ptr<AAdListAccess> Replace(std::shared_ptr<AAdListAccess> access);
+};

@@ -1,0 +1,128 @@
+#include "Common/Session/ComponentChecks.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/SharedLookups.h"
+#include "platform/PathMap.h"
+
+#include <wx/filename.h>
+
+#include <vector>
+
+namespace
+{
+bool IsMonochrome(int code) { return code == 0 || code == 1 || code == 2 || code == 5; }
+
+const char* const kAdsOfComponent =
+    "SELECT ADNUMBER as COL FROM AOADINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM KV_GRAPHICASADINFO "
+    "WHERE GRAPHICADLOGOID = ^1 and ispreprint = 0 )";
+const char* const kPreprintsOfComponent =
+    "SELECT Preprintnumber as COL FROM AOPREPRINTINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM "
+    "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 and ispreprint = 1)";
+}  // namespace
+
+bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, const wxString& componentId,
+                              const wxString& adColorName, int32_t productionGroupId, const wxString& extension,
+                              int& colorContent)
+{
+    if (colorContent == 1)
+        RefreshComponentColorContent(componentId, productionGroupId, extension, colorContent);
+    const bool blackAndWhiteAd = !colorFlag && (adColorValue.empty() || adColorValue == "0");
+    const bool mismatch = blackAndWhiteAd ? !IsMonochrome(colorContent) : IsMonochrome(colorContent);
+    if (!mismatch)
+        return true;
+    const wxString message = FillSqlTemplate(
+        wxGetTranslation("Color space of component (ID : ^2) does not match with Ads color (^1).\n Do you want to "
+                         "continue?"),
+        {adColorName, componentId});
+    return AskYesNo(message, wxGetTranslation("Warning"), wxYES_NO | wxICON_EXCLAMATION | kPromptStayOnTop);
+}
+
+void RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
+                                  int& colorContent)
+{
+    wxString id;
+    if (!SqlCheckedInt(componentId, id))
+        return;
+    const wxString folder =
+        BuildComponentFilePath(GetCompGroupNameById(SqlInt(productionGroupId)), componentId, nullptr, nullptr, nullptr);
+    const wxString path = CPathMap::ToLocal(folder + "\\" + componentId + "." + extension);
+    if (extension == "psd")
+        colorContent = GetPsdColorContent(path);
+    else if (extension == "eps")
+        colorContent = GetEpsColorContent(path);
+    else if (extension == "pdf")
+        colorContent = GetPdfColorContent(path);
+    else
+        colorContent = GetFileColorContent(path);
+    RunWriteQuery(FillSqlTemplate("Update KV_GRAPHICADLOGO set COLORCONTENTTYPE = ^1 where GRAPHICADLOGOID = ^2 ",
+                                  {SqlInt(colorContent), id}));
+}
+
+bool HasCameraReadyComponent(const wxString& componentId)
+{
+    auto lists = AAdListAccess::Instance();
+    if (lists->GetSelectedCount() >= 2)
+        return true;
+    const int row = lists->GetFirstSelected();
+    wxString adId, groupCondition;
+    // Without a selected ad (or with ids that aren't numbers) there is nothing to ask.
+    if (!SqlCheckedInt(lists->GetColumnText(row, 30), adId))
+        return false;
+    if (!componentId.empty())
+    {
+        wxString id;
+        if (!SqlCheckedInt(componentId, id))
+            return false;
+        groupCondition = "and GraphicAdLogoId = " + id;
+    }
+    const wxString sql = FillSqlTemplate("select count(*) AS COL from KV_GRAPHICASADINFO where AdinfoId = ^1 and "
+                                         "ISCAMERAREADY = 1 and ISPREPRINT = ^2",
+                                         {adId, lists->IsPreprint(row) ? "1" : "0"}) +
+                         groupCondition;
+    wxString count;
+    RunScalarQuery(sql, count);
+    return !count.empty() && count != "0";
+}
+
+bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)
+{
+    wxString id;
+    if (!SqlCheckedInt(componentId, id))
+        return false;
+    std::vector<wxString> numbers;
+    RunListQuery(FillSqlTemplate(preprint ? kPreprintsOfComponent : kAdsOfComponent, {id}), numbers);
+    for (const wxString& number : numbers)
+        if (number == adNumber)
+            return true;
+    return false;
+}
+
+bool IsCameraReadyCheckFormat(const wxString& fileName)
+{
+    const wxString extension = wxFileName(fileName, wxPATH_UNIX).GetExt();
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return false;
+    if (extension == "eps")
+        return prefs->Text(CReadPrefs::CRPrefsIsSupportEpsFormatCheck) != "0";
+    if (extension == "pdf")
+        return prefs->Text(CReadPrefs::CRPrefsIsSupportPdfFormatCheck) != "0";
+    return false;
+}
+
+bool SetFileCreator(const wxString& adId, const wxString& creator, bool preprint)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return false;
+    const wxString update = preprint ? "UPDATE KV_PREPRINTINFO SET FILECREATORID = '^1' where Preprintinfoid ="
+                                     : "UPDATE AoAdInfo SET FILECREATORID = '^1' Where Id =";
+    return RunWriteQuery(FillSqlTemplate(update, {SqlEscape(creator)}) + id);
+}

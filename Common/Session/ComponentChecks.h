@@ -1,0 +1,31 @@
+#pragma once
+/// Checks and small writes about graphic components and the ads they belong
+/// to: colour space against the ad's colour, camera-ready components, links
+/// between ads and components, formats under the camera-ready check and the
+/// layout application that created an ad's document.
+///
+/// Colour-content codes: 1 not yet determined, 2 greyscale, 3 RGB, 4 CMYK,
+/// 0 other, -2 unreadable. 0, 1, 2 and 5 count as monochrome.
+#include <wx/string.h>
+#include <cstdint>
+
+/// True when the component may be used with the ad: the colours fit, or the
+/// user answered Yes to going on. A component whose code is still 1 is
+/// measured and stored first (`colorContent` gets the new code).
+bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, const wxString& componentId,
+                              const wxString& adColorName, int32_t productionGroupId, const wxString& extension,
+                              int& colorContent);
+/// Reads the colour content of the component's file and stores it.
+void RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
+                                  int& colorContent);
+/// Whether the ad of the first selected print row has a camera-ready
+/// component (that one, when an id is given); true at once with several
+/// rows selected.
+bool HasCameraReadyComponent(const wxString& componentId);
+/// Whether the ad or preprint with that number is linked to the component.
+bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber);
+/// "eps" or "pdf" files whose camera-ready check is switched on (exact case).
+bool IsCameraReadyCheckFormat(const wxString& fileName);
+/// Stores the creator code ("XPR3" QuarkXPress, "InDn" InDesign) of the ad's
+/// document; false when the id is not a number or the write failed.
+bool SetFileCreator(const wxString& adId, const wxString& creator, bool preprint);

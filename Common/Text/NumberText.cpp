@@ -1,0 +1,102 @@
+#include "Common/Text/NumberText.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+/// Skips leading blanks and one sign; true for a minus.
+bool SkipBlanksAndSign(const char*& text)
+{
+    while (IsBlank(*text))
+        ++text;
+    if (*text == '+' || *text == '-')
+        return *text++ == '-';
+    return false;
+}
+
+std::string Narrow(const wxString& text)
+{
+    // Only ASCII matters to the number readers; anything else stops them.
+    std::string out;
+    out.reserve(text.length());
+    for (wxUniChar c : text)
+        out += c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '\x7f';
+    return out;
+}
+}
+
+
+int32_t DbToInt(const char* text)
+{
+    if (!text)
+        return 0;
+    const bool negative = SkipBlanksAndSign(text);
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+    {
+        value = value * 10 + (*text - '0');
+        if (value > static_cast<long long>(INT32_MAX) + 1)
+            value = static_cast<long long>(INT32_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+int32_t DbToInt(const wxString& text)
+{
+    return DbToInt(Narrow(text).c_str());
+}
+
+double DbToDouble(const char* text)
+{
+    if (!text)
+        return 0.0;
+    const bool negative = SkipBlanksAndSign(text);
+    if (*text == '+' || *text == '-')
+        return 0.0;
+    double value = 0.0;
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value, std::chars_format::general);
+    if (result.ec != std::errc())
+        return 0.0;
+    return negative ? -value : value;
+}
+
+double DbToDouble(const wxString& text)
+{
+    return DbToDouble(Narrow(text).c_str());
+}
+
+bool ParseDbInteger(const wxString& text, int32_t& value)
+{
+    const std::string narrow = Narrow(text);
+    const char* p = narrow.c_str();
+    const char* end = p + narrow.size();
+    while (p < end && IsBlank(*p))
+        ++p;
+    while (end > p && IsBlank(end[-1]))
+        --end;
+    if (p < end && *p == '+')
+    {
+        ++p;
+        if (p == end || *p < '0' || *p > '9')
+            return false;
+    }
+    int32_t parsed = 0;
+    const auto result = std::from_chars(p, end, parsed, 10);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "src/dblayer/AdBlobTexts.h"
+
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "webservice/WsOperations.h"
+
+#include <array>
+
+bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
+                   wxString& orderMessage, wxString& prodComment, wxString& kvProdComment, wxString& orderNotes,
+                   wxString& kvOrderNotes, wxString& invoiceText, wxString& contentText, wxString& manuscriptText,
+                   int32_t notesId, const wxString& notes)
+{
+    CBlobDataCall call;
+    call.adNumber = adNumber.empty() ? std::string("DBNull") : SevenBitText(adNumber);
+    call.IsDigital = isDigital;
+    call.IsInternet = isInternet;
+    call.InternalNotesId = internalNotesId;
+    call.IsUpdate = isUpdate;
+    call.NotesId = notesId;
+    call.Notes = EncodeSqlText(notes);
+
+    const std::array<wxString*, 8> outputs = {&orderMessage, &prodComment,  &kvProdComment, &orderNotes,
+                                              &kvOrderNotes, &invoiceText, &contentText,   &manuscriptText};
+    CBlobTexts texts;
+    std::string* const answers[] = {&texts.adOrderMsg,     &texts.adProdComment,  &texts.adKVProdComment,
+                                    &texts.adOrderNotes,   &texts.adKVOrderNotes, &texts.adOrderInvText,
+                                    &texts.adContentText,  &texts.adManusText};
+    // A text the answer lacks stays as the caller had it.
+    for (size_t i = 0; i < outputs.size(); ++i)
+        *answers[i] = EncodeSqlText(*outputs[i]);
+
+    CWsErrorReport report;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    bool ok = WsGetAdBlobData(url.c_str(), call, texts, std::to_string(LoggedInUserId.load()), &report) == 0;
+    if (ok && report.isError != 0)
+    {
+        DBLOG("GetAdBlobData reported an error", WidenBytes(report.errorDescription.c_str()));
+        ok = false;
+    }
+    if (!ok)
+        ShowWebserviceError();
+    else
+        for (size_t i = 0; i < outputs.size(); ++i)
+            *outputs[i] = DecodeDbText(answers[i]->c_str());
+    for (wxString* output : outputs)
+        if (*output == "null")
+            output->clear();
+    return ok;
+}
+
+bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange)
+{
+    if (password.empty())
+        return false;
+    CResetPasswordCall call;
+    call.contactIds.push_back(EncodeSqlText(contactPersonId));
+    call.password = SevenBitText(password);
+    call.bCorvexChangePassword = corvexChange;
+    int outcome = 0;
+    CWsErrorReport report;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
+        return false;
+    return report.isError == 0 && outcome != 0;
+}

@@ -1,0 +1,115 @@
+#include "src/dblayer/AdLocks.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/AAdListAccess.h"
+
+#include <vector>
+
+namespace
+{
+const char* const kLockedBy = "Locked By";
+
+const char* const kInsertLock =
+    "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
+    "Values(2, ^1, ^2, ^3,^4,'^5', '^6')";
+const char* const kLockHolder =
+    "SELECT userId AS COL FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2";
+
+const char* const kDeletePreprintLock =
+    "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AoPrePrintInfo "
+    "WHERE PrePrintNumber = '^1') AND ISPREPRINT = 1";
+const char* const kDeleteAdLock =
+    "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AOADINFO WHERE "
+    "AdNumber = '^1') AND ISPREPRINT = 0 ";
+}  // namespace
+
+bool IsAdNumberForm(const wxString& text)
+{
+    if (text.empty() || text.length() > 50)
+        return false;
+    for (wxUniChar c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+AdLockResult LockAdForEditing(int row, bool internet)
+{
+    auto lists = AAdListAccess::Instance();
+    wxString objectId;
+    wxString campaignUnit = "0";
+    int kind = 0;
+    if (internet)
+    {
+        if (!SqlCheckedInt(lists->GetCampaignId(row), objectId))
+            return AdLockResult::NotLocked;
+        campaignUnit = SqlInt(lists->GetCampaignUnitId(row));
+        kind = 2;
+    }
+    else
+    {
+        if (!SqlCheckedInt(lists->GetColumnText(row, 30), objectId))
+            return AdLockResult::NotLocked;
+        kind = lists->IsPreprint(row) ? 1 : 0;
+    }
+
+    // A lock already there is someone's open document: never a second one.
+    std::vector<wxString> holders;
+    if (!RunListQuery(FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind)}), holders))
+        return AdLockResult::NotLocked;
+    if (!holders.empty())
+        return AdLockResult::AlreadyLocked;
+
+    // The server's own clock, in its own dialect: no time text to read back
+    // and format, so the insert can't go out without a time.
+    const wxString lockTime = IsOracleDialect ? "SYSDATE" : "GETDATE()";
+    const wxString insert = FillSqlTemplate(
+        kInsertLock, {objectId, SqlInt(LoggedInUserId), lockTime, SqlInt(kind), "Ad is Opened", campaignUnit});
+    if (!RunWriteQuery(insert))
+    {
+        KVLOG("The ad could not be locked", insert);
+        return AdLockResult::NotLocked;
+    }
+    if (!internet)
+        lists->SetCellText(row, wxGetTranslation(kLockedBy), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
+    return AdLockResult::Locked;
+}
+
+bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
+{
+    if (skip)
+        return false;
+    if (!IsAdNumberForm(adNumber))
+    {
+        KVLOG("Not an ad number; no lock removed", adNumber);
+        return false;
+    }
+    auto lists = AAdListAccess::Instance();
+    const int row = lists->FindRowByAdNumber(adNumber);
+    if (row >= 0)
+        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
+    const bool deleted =
+        DeleteRows(FillSqlTemplate(preprint ? kDeletePreprintLock : kDeleteAdLock, {SqlEscape(adNumber)}));
+    if (deleted && row >= 0)
+        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
+    return deleted;
+}
+
+bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced)
+{
+    auto lists = AAdListAccess::Instance();
+    const int row = lists->FindRowByAdNumber(adNumber);
+    int32_t sessionKey = 0;
+    if (!UpdateSessionAndUnlock(sessionKey, adNumber, idleTime, preprint, forced))
+        return false;
+    if (row >= 0)
+        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
+    if (lists->IsHistoryPageShown() && sessionKey > 0)
+        lists->LoadSessions(sessionKey, preprint);
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "src/dblayer/DbOperationFrame.h"
+
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CConfig.h"
+#include "webservice/WsOperations.h"
+
+bool IsOracleDatabase()
+{
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    bool isOracle = true;
+    if (WsIsOracleDSN(url.c_str(), isOracle) != 0)
+    {
+        ShowWebserviceError();
+        return true;
+    }
+    return isOracle;
+}
+
+void LogQueryEntry(const wxString& label, const wxString& sql)
+{
+    if (CConfig::Instance()->m_logQueries)
+        KVLOG(label, sql);
+}
+
+bool SendNamedSelect(const wxString& sql, std::string& answer, bool preview)
+{
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    const std::string text = EncodeSqlText(sql);
+    const int status = preview ? WsGetPreview(url.c_str(), text, answer) : WsExecuteSelect(url.c_str(), text, answer);
+    if (status != 0)
+    {
+        answer.clear();
+        ShowWebserviceError();
+        return false;
+    }
+    return true;
+}
+
+bool UsualProcedureResult(const CProcedureAnswer& answer, int32_t& id)
+{
+    return answer.Positive(id);
+}
+
+bool HasProcedureOutput(const CProcedureAnswer& answer, size_t position)
+{
+    return answer.succeeded && position < answer.outputs.size();
+}
+
+wxString ProcedureOutputText(const CProcedureAnswer& answer, size_t position)
+{
+    if (!HasProcedureOutput(answer, position))
+        return wxString();
+    return DecodeDbText(answer.outputs[position].parameterValue.c_str());
+}

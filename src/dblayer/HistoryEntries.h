@@ -1,0 +1,24 @@
+#pragma once
+/// The history entries every production action leaves: the ad history row
+/// with the database server's time, the preprint history row, and the link
+/// of an ad history row to its production statuses and action. Each answers
+/// the new row's id in `newId`; true when it is positive. Without an id
+/// (failed call, error reported by the service) `newId` keeps its value.
+#include <wx/string.h>
+#include <cstdint>
+
+/// `workStation`: the first 16 characters of the host name; a customer id
+/// of -1 is sent as NULL.
+bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxString& actionName,
+                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId);
+/// The reason goes unchanged; a status id of -1 is sent as it is.
+bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, int32_t actionId,
+                           const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
+                           int32_t previousStatusId, int32_t newStatusId);
+/// Status ids of -1 and an empty action id are sent as NULL.
+bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                          const wxString& actionId);
+
+/// The database server's time as "date time" (the "T" between them made a
+/// blank, the fraction of a second cut); empty when the query failed.
+wxString ReadServerTime();

@@ -1,0 +1,191 @@
+#include "src/dblayer/NamedSelects.h"
+
+#include "Common/Db/DbText.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "src/dblayer/DbOperationFrame.h"
+
+namespace
+{
+wxString Join(std::initializer_list<const char*> clauses, const wxString& separator)
+{
+    wxString out;
+    for (const char* clause : clauses)
+    {
+        if (!out.empty())
+            out << separator;
+        out << clause;
+    }
+    return out;
+}
+
+// Both statements keep the layout the log has always shown: the print form
+// joins its clauses with 57 blanks, the preprint form with a blank and 14 tabs.
+const wxString& RebillSourceSql(bool preprint)
+{
+    static const wxString print = Join(
+        {"select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber AS COL2,K.Name1 AS COL3 from aoadinfo AI",
+         "inner join aoadrunschedule ARS on AI.Id = ARS.AdId",
+         "inner join AOORDERCUSTOMERS J on ARS.AdOrderId = J.AdOrderId and J.primaryordererflag = 1",
+         "inner join Customers K ON J.CUSTOMERID = K.ACCOUNTID", "and ARS.adorderid = ^1",
+         "and AI.AdNumber like '%-^2' "},
+        wxString(' ', 57));
+    static const wxString pre = Join(
+        {"select distinct kv.AssignedProductionGroup AS COL1, AI.preprintnumber AS COL2, K.Name1 AS COL3 from "
+         "aopreprintinfo AI",
+         "inner join kv_preprintinfo KV on kv.preprintinfoid = ai.id",
+         "inner join aoprprunschedule ARS on AI.Id = ARS.preprintid",
+         "inner join AOORDERCUSTOMERS J on ARS.AdOrderId = J.AdOrderId and J.primaryordererflag = 1",
+         "inner join Customers K ON J.CUSTOMERID = K.ACCOUNTID", "and ARS.adorderid = ^1",
+         "and AI.preprintnumber like '%-^2' "},
+        " " + wxString('\t', 14));
+    return preprint ? pre : print;
+}
+}  // namespace
+
+bool SelectComponents(const wxString& sql, CComponentFileInfo& component)
+{
+    return RunNamedSelect("Select Components Query ", sql,
+                          [&](const std::string& xml) { return ParseComponentRows(xml, component); });
+}
+
+void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours)
+{
+    RunNamedSelect("Fetch Order Info Query ", sql,
+                   [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
+}
+
+void FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
+{
+    RunNamedSelect("Fetch Schedule Info Query ", sql,
+                   [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
+}
+
+void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
+{
+    RunNamedSelect("Fetch Customer Info Query ", sql,
+                   [&](const std::string& xml) { return ParseCustomerInfoRows(xml, rows); });
+}
+
+void FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
+{
+    RunNamedSelect("Fetch Customer Info Roles Query ", sql,
+                   [&](const std::string& xml) { return ParseCustomerRolesRows(xml, rows); });
+}
+
+void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows)
+{
+    RunNamedSelect("Fetch InternetSch Info  Query ", sql,
+                   [&](const std::string& xml) { return ParseInternetScheduleRows(xml, rows); });
+}
+
+void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows)
+{
+    RunNamedSelect("Fetch Eproof Info  Query ", sql,
+                   [&](const std::string& xml) { return ParseEproofInfoRows(xml, rows); });
+}
+
+void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount, wxString& type)
+{
+    RunNamedSelect(
+        "Fetch Previous Data Query ", sql,
+        [&](const std::string& xml) { return ParsePreviousDataRows(xml, data, byteCount, type); },
+        /*preview=*/true);
+}
+
+void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows)
+{
+    RunNamedSelect("Fetch Component Details Query ", sql,
+                   [&](const std::string& xml) { return ParseComponentDetailsRows(xml, rows); });
+}
+
+void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
+                         wxString& userId, wxString& reason)
+{
+    RunNamedSelect("Fetch Locked Ad Record Query ", sql, [&](const std::string& xml) {
+        return ParseLockedAdRows(xml, userName, telephone, lockTime, userId, reason);
+    });
+}
+
+void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows)
+{
+    rows.clear();
+    RunNamedSelect("Fetch Session History Info Query ", sql,
+                   [&](const std::string& xml) { return ParseSessionHistoryRows(xml, rows); });
+}
+
+bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows)
+{
+    RunNamedSelect("Fetch Gutter Size Query ", sql,
+                   [&](const std::string& xml) { return ParseGutterSizeRows(xml, rows); });
+    return true;
+}
+
+bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows)
+{
+    RunNamedSelect("Fetch KVAccount Notes Query ", sql,
+                   [&](const std::string& xml) { return ParseAccountNotes(xml, rows); });
+    return true;
+}
+
+bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows)
+{
+    RunNamedSelect("Fetch Contact Person Notes Query ", sql,
+                   [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
+    return true;
+}
+
+void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)
+{
+    rows.clear();
+    RunNamedSelect("Fetch History Pane Query ", sql,
+                   [&](const std::string& xml) { return ParseHistoryPaneRows(xml, rows); });
+}
+
+int32_t GetAdPageTypeId(const wxString& adId)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return 0;
+    const wxString sql = FillSqlTemplate("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = ^1 ", {id});
+    LogQueryEntry("Get AdPage Type Id Query ", sql);
+    wxString value;
+    RunScalarQuery(sql, value);
+    return DbToInt(value);
+}
+
+int32_t GetContactPersonRoles(const wxString& roleName)
+{
+    const wxString sql = "SELECT Id as COL1, Name as COL2 From KV_CONTACTPERSONROLES Order by Id ";
+    LogQueryEntry("Get Contact Person RoleID Query ", sql);
+    std::vector<wxString> ids;
+    std::vector<wxString> names;
+    RunTwoColumnQuery(sql, ids, names);
+    int32_t id = 0;
+    for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
+        if (names[i] == roleName)
+            id = DbToInt(ids[i]);
+    return id;
+}
+
+bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
+                              int32_t orderId, const wxString& suffix, bool preprint)
+{
+    const wxString sql = FillSqlTemplate(RebillSourceSql(preprint), {SqlInt(orderId), SqlEscape(suffix)});
+    LogQueryEntry("Get Rebill Source Order Info Query ", sql);
+    std::vector<wxString> groups;
+    std::vector<wxString> numbers;
+    std::vector<wxString> names;
+    RunThreeColumnQuery(sql, groups, numbers, names);
+    if (groups.empty())
+    {
+        adNumber.clear();
+        customerName.clear();
+        productionGroupId = 0;
+        return false;
+    }
+    adNumber = numbers.front();
+    customerName = names.front();
+    productionGroupId = DbToInt(groups.front());
+    return true;
+}

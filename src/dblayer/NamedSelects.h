@@ -1,0 +1,57 @@
+#pragma once
+/// The named reads of the panes, lists and dialogs. Most take the complete
+/// statement their caller composed and add only the log label and the reader
+/// of the rows; three look-ups own their statement. A failed call shows the
+/// web-service box; what the outputs hold afterwards is stated per function.
+#include "Common/Db/ResultParsers.h"
+#include <wx/string.h>
+#include <cstdint>
+#include <vector>
+
+/// The first row's component file information. False after a failed call.
+bool SelectComponents(const wxString& sql, CComponentFileInfo& component);
+/// Order information from the first row; with `base64Colours` the colour
+/// column comes base64-encoded.
+void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours);
+/// Run dates of an ad or preprint; the rows are replaced on success.
+void FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows);
+/// Customers of the ad's order with their flags; replaced on success.
+void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
+/// Customers of the ad's order with their order roles; replaced on success.
+void FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
+/// Flights of an internet campaign unit; replaced on success.
+void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows);
+/// E-proof deliveries, appended.
+void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
+/// The ad's stored preview through the preview select: decoded bytes, their
+/// count and the blob type. Runs on the preview loader's thread.
+void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount, wxString& type);
+/// Graphic and logo components; replaced on success.
+void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
+/// The lock of an ad from the first row; untouched without one.
+void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
+                         wxString& userId, wxString& reason);
+/// Editing sessions. The vector is emptied before anything is sent, so a
+/// failed call leaves it empty.
+void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
+/// Every gutter size, appended. True in every case.
+bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows);
+/// The notes of one account; replaced on success. True in every case.
+bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows);
+/// Notes of one contact person; replaced on success. True in every case.
+bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows);
+/// History entries. The vector is emptied before anything is sent.
+void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);
+
+/// Page type of the ad's content; 0 when there is none, when the call failed
+/// or when `adId` is not a decimal integer (nothing is sent then).
+int32_t GetAdPageTypeId(const wxString& adId);
+/// Id of the contact-person role named exactly `roleName` (case counts; the
+/// last of equal names wins); 0 when none.
+int32_t GetContactPersonRoles(const wxString& roleName);
+/// The ad (or preprint) of order `orderId` whose number ends in "-" and
+/// `suffix`, from which a rebilled ad was made: its number, the primary
+/// orderer's name and its production group. False, with both texts emptied
+/// and the group 0, when there is none.
+bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
+                              int32_t orderId, const wxString& suffix, bool preprint);

@@ -1,0 +1,184 @@
+#include "src/dblayer/ProcedureOperations.h"
+
+#include "Common/Db/DbText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "src/dblayer/DbOperationFrame.h"
+
+namespace
+{
+// The queues leave a mark in the query log that the request went out.
+void LogQueued(const char* message)
+{
+    LogQueryEntry(message, "Completed");
+}
+
+wxString UnlessNull(const wxString& value)
+{
+    return value == "null" ? wxString() : value;
+}
+}  // namespace
+
+bool SetAdGutterSize(int32_t& id, const wxString& adId, int32_t gutterSizeId)
+{
+    CProcedureValues values;
+    values.IdText(adId).Number(gutterSizeId);
+    return UsualProcedureResult(RunProcedure("PI_KV_ADINFOASGUTTERSIZE", 1, values), id);
+}
+
+bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t settingsRowId)
+{
+    CProcedureValues values;
+    values.Number(productionGroupId, DbNull::WhenNotPositive).Number(settingsRowId);
+    return UsualProcedureResult(RunProcedure("PI_KV_PRODGROUPSHAPPSETTINGS", 1, values), id);
+}
+
+bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& complexityId)
+{
+    CProcedureValues values;
+    values.IdText(adId).IdText(complexityId);
+    return UsualProcedureResult(RunProcedure("PI_KV_AOADPRODCOMPLEXITY", 1, values), id);
+}
+
+bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
+                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind)
+{
+    CProcedureValues values;
+    values.IdText(adIds)
+        .FreeText(comment)
+        .IdText(workStation)
+        .IdText(actionId)
+        .IdText(userId)
+        .IdText(assigneeId, DbNull::WhenEmpty)
+        .Number(adKind);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEASSIGNTO", 1, values);
+    if (!answer.HasValue())
+        return false;
+    result = answer.FirstNumber();
+    // -2 is the procedure's "done, nothing to record"; other values of 0 or
+    // less say it failed.
+    return result > 0 || result == -2;
+}
+
+bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third, const wxString& fourth,
+                            int32_t fifth, const wxString& sixth, CSevenColumnRow& row, bool internet)
+{
+    CProcedureValues values;
+    values.Number(first)
+        .Number(second, DbNull::WhenEmptyOrMinusOne)
+        .IdText(third, DbNull::WhenEmpty)
+        .IdText(fourth, DbNull::WhenEmpty)
+        .Number(fifth, DbNull::WhenEmptyOrMinusOne)
+        .IdText(sixth, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_FetchOrderInfo", 7, values);
+    auto output = [&](size_t position) { return UnlessNull(ProcedureOutputText(answer, position)); };
+
+    row.text[0] = internet ? wxString() : output(0);
+    row.text[2] = output(1);
+    row.text[3] = output(2);
+    row.text[1] = output(4);
+    row.text[5] = output(5);
+    row.text[6] = output(6);
+    if (internet && (output(3).empty() || output(3) == "0"))
+        row.text[3].clear();
+    return HasProcedureOutput(answer, 0);
+}
+
+bool QueueCameraReady(const CCameraReadyQueueEntry& entry)
+{
+    CProcedureValues values;
+    values.Number(entry.adId, DbNull::WhenEmptyOrMinusOne)
+        .IdText(entry.recipients, DbNull::WhenEmpty)
+        .IdText(entry.comment, DbNull::WhenEmpty);
+    const bool queued = RunProcedure("PI_KV_CAMERAREADYQUEUE", 0, values).succeeded;
+    LogQueued("CallPI_KV_CAMERAREADYQUEUE");
+    return queued;
+}
+
+bool QueueOutsourcing(const std::array<wxString, 8>& texts)
+{
+    CProcedureValues values;
+    for (size_t i = 0; i < texts.size(); ++i)
+        values.IdText(texts[i], i < 2 ? DbNull::WhenEmptyOrMinusOne : DbNull::WhenEmpty);
+    const bool queued = RunProcedure("PI_KV_OUTSOURCEQUEUE", 1, values).succeeded;
+    LogQueued("CALLPI_KV_OUTSOURCEQUEUE");
+    return queued;
+}
+
+int32_t SaveContactPersonDetails(CContactPersonSave& save)
+{
+    CContactPersonRow& person = save.person;
+    CProcedureValues values;
+    values.IdText(person.accountId, DbNull::WhenEmpty)
+        .IdText(person.contactPersonId.empty() ? wxString("-1") : person.contactPersonId)
+        .FreeText(person.title, DbNull::WhenEmpty)
+        .FreeText(person.firstName, DbNull::WhenEmpty)
+        .FreeText(person.middleInitial, DbNull::WhenEmpty)
+        .FreeText(person.lastName, DbNull::WhenEmpty)
+        .IdText(person.phone, DbNull::WhenEmpty)
+        .IdText(person.extension, DbNull::WhenEmpty)
+        .IdText(person.cellPhone, DbNull::WhenEmpty)
+        .IdText(person.email, DbNull::WhenEmpty)
+        .IdText(person.sex, DbNull::WhenEmpty)
+        .Flag(person.isPrimaryContact)
+        .IdText(save.roleIds, DbNull::WhenEmpty)
+        .FreeText(save.newNote, DbNull::WhenEmpty)
+        .IdText(person.businessAreaId, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure(save.procedureName.utf8_str().data(), 1, values);
+    if (!answer.succeeded)
+        return -2;
+    if (!answer.HasValue())
+        return 0;
+    const int32_t value = answer.FirstNumber();
+    if (value <= 0)
+        return value;
+    if (person.contactPersonId.empty())
+        person.contactPersonId = ProcedureOutputText(answer, 0);
+    return 1;
+}
+
+bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
+                      const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
+                      const wxString& selector)
+{
+    CProcedureValues values;
+    values.IdText(accountId, DbNull::WhenEmpty)
+        .FreeText(customerNotes, DbNull::WhenEmpty)
+        .FreeText(adMaterial, DbNull::WhenEmpty)
+        .FreeText(graphicalProfiles, DbNull::WhenEmpty)
+        .FreeText(proofing, DbNull::WhenEmpty)
+        .FreeText(imageBank, DbNull::WhenEmpty)
+        .IdText(selector, DbNull::WhenEmpty);
+    return RunProcedure("PI_KV_ACCOUNTNOTES", 1, values).succeeded;
+}
+
+bool SaveOrderNotes(const wxString& orderKey, const wxString& notes)
+{
+    CProcedureValues values;
+    values.IdText(orderKey, DbNull::WhenEmpty).FreeText(notes, DbNull::WhenEmpty);
+    return RunProcedure("PI_KV_ORDERNOTES", 1, values).succeeded;
+}
+
+bool DeleteContactPerson(const wxString& contactPersonId)
+{
+    CProcedureValues values;
+    values.Constant("0").IdText(contactPersonId.empty() ? wxString("-1") : contactPersonId);
+    return RunProcedure("PD_CONTACTPERSON", 1, values).succeeded;
+}
+
+int32_t UpdateReminderQueue(const wxString& adNumber)
+{
+    CProcedureValues values;
+    values.IdText(adNumber, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure("PU_KV_REMINDERQUEUE", 1, values);
+    return answer.HasValue() ? answer.FirstNumber() : 0;
+}
+
+bool GetExternalCategory(wxString& category)
+{
+    CProcedureValues values;
+    values.Constant("1");
+    const CProcedureAnswer answer = RunProcedure("PS_KV_ExternalCategory", 2, values);
+    if (HasProcedureOutput(answer, 1))
+        category = ProcedureOutputText(answer, 1);
+    return answer.HasValue() && answer.FirstNumber() > 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+/// Single stored-procedure operations of the lists, dialogs and panels: ad
+/// assignments, group settings links, order information, the camera-ready,
+/// outsourcing and reminder queues, contact persons, notes and the external
+/// category. A call the service marks as failed counts as a failed call.
+#include "Common/Db/CContactPersonRow.h"
+#include "Common/Db/CSevenColumnRow.h"
+#include <wx/string.h>
+#include <array>
+#include <cstdint>
+
+/// The three operations below answer an id in `id`: true when it is
+/// positive; `id` is untouched when none came back.
+bool SetAdGutterSize(int32_t& id, const wxString& adId, int32_t gutterSizeId);
+/// A group id of 0 or less is sent as NULL.
+bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t settingsRowId);
+bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& complexityId);
+
+/// Reassigns ads (`adKind` 0 print ads, 1 preprints) to `assigneeId` (empty:
+/// nobody). `result` gets the answer; true unless it is 0 or -1.
+bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
+                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind);
+
+/// Fills fields 1 to 4, 6 and 7 of `row` from the order-information
+/// procedure (field 5 is never touched); "null" values become empty. With
+/// `internet` set field 1 stays empty. A failed call empties those fields.
+/// True when the procedure answered.
+bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third, const wxString& fourth,
+                            int32_t fifth, const wxString& sixth, CSevenColumnRow& row, bool internet);
+
+/// One camera-ready mail request; an ad id of -1 is sent as NULL.
+struct CCameraReadyQueueEntry
+{
+    int32_t adId = -1;
+    wxString recipients;
+    wxString comment;
+};
+/// Queues the request; false when the call failed.
+bool QueueCameraReady(const CCameraReadyQueueEntry& entry);
+/// Queues an outsourcing request: the outsourcing dialog's eight texts in
+/// its order. False when the call failed.
+bool QueueOutsourcing(const std::array<wxString, 8>& texts);
+
+/// A contact person to save, with the ids of its roles (each followed by a
+/// comma), the text of a new note (empty: none) and the procedure to use.
+struct CContactPersonSave
+{
+    CContactPersonRow person;
+    wxString roleIds;
+    wxString newNote;
+    wxString procedureName = "PDU_CONTACTPERSONDETAILS";
+};
+/// 1 when saved (a new person's id is stored in the record), the
+/// procedure's own answer when it is 0 or less (-1: the e-mail address is
+/// in use), 0 without one, -2 when the call failed.
+int32_t SaveContactPersonDetails(CContactPersonSave& save);
+
+/// The five notes of an account; `selector` "0" saves all five, "1" to "5"
+/// only the one at that position. False only when the call failed.
+bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
+                      const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
+                      const wxString& selector);
+bool SaveOrderNotes(const wxString& orderKey, const wxString& notes);
+/// An empty id is sent as -1.
+bool DeleteContactPerson(const wxString& contactPersonId);
+/// Queues a manual reminder for the ad; the procedure's answer, 0 when none.
+int32_t UpdateReminderQueue(const wxString& adNumber);
+/// The external category text into `category`; true when the procedure's
+/// first answer is positive. The text is untouched when none came back.
+bool GetExternalCategory(wxString& category);

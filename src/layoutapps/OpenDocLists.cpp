@@ -1,0 +1,186 @@
+#include "src/layoutapps/OpenDocLists.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/Session/AAdListAccess.h"
+#include "platform/Processes.h"
+#include "src/dblayer/AdLocks.h"
+
+COpenDocList QuarkOpenDocs;
+COpenDocList InDesignOpenDocs;
+
+namespace
+{
+const bool g_reset = [] {
+    RegisterSessionReset([] {
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+    });
+    return true;
+}();
+
+const char* const kPreprintRow =
+    "SELECT PREPRINTINFOID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP \t\t\t\t\t\t\t\t\t\tas COL3 FROM "
+    "KV_PREPRINTINFO WHERE \t\t\t\t\t\t\t\t\t\tPREPRINTINFOID = (SELECT ID FROM AOPREPRINTINFO WHERE PreprintNumber "
+    "= '^1')";
+const char* const kAdRow =
+    "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 \t\t\t\t\t\t\t\t\t\tFrom AOADINFO "
+    "WHERE ADNUMBER = '^1'";
+
+std::vector<wxString> OpenAdsIn(const COpenDocList& list, const std::vector<wxString>& adNumbers)
+{
+    std::vector<wxString> open;
+    const std::vector<COpenDocInfo> entries = list.Entries();
+    for (const wxString& number : adNumbers)
+        for (const COpenDocInfo& entry : entries)
+            if (entry.adNumber == number)
+                open.push_back(number);
+    return open;
+}
+}  // namespace
+
+void COpenDocList::Add(const COpenDocInfo& entry)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.push_back(entry);
+}
+
+std::vector<COpenDocInfo> COpenDocList::Entries() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries;
+}
+
+bool COpenDocList::IsEmpty() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries.empty();
+}
+
+bool COpenDocList::Contains(const wxString& adNumber) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const COpenDocInfo& entry : m_entries)
+        if (entry.adNumber == adNumber)
+            return true;
+    return false;
+}
+
+bool COpenDocList::EraseFirst(const wxString& adNumber)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->adNumber == adNumber)
+        {
+            m_entries.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void COpenDocList::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.clear();
+}
+
+bool IsQuarkRunning() { return AProcesses::Instance()->IsRunning("Quark"); }
+
+bool IsInDesignRunning() { return AProcesses::Instance()->IsRunning("InDesign"); }
+
+void PruneOpenDocLists()
+{
+    if (!QuarkOpenDocs.IsEmpty() && !IsQuarkRunning())
+        QuarkOpenDocs.Clear();
+    if (!InDesignOpenDocs.IsEmpty() && !IsInDesignRunning())
+        InDesignOpenDocs.Clear();
+}
+
+bool IsAdOpenInLayoutApp(const wxString& adNumber, int& application)
+{
+    if (QuarkOpenDocs.Contains(adNumber))
+    {
+        application = kQuarkApplication;
+        return true;
+    }
+    if (InDesignOpenDocs.Contains(adNumber))
+    {
+        application = kInDesignApplication;
+        return true;
+    }
+    return false;
+}
+
+std::vector<wxString> OpenAdsInQuark(const std::vector<wxString>& adNumbers)
+{
+    return OpenAdsIn(QuarkOpenDocs, adNumbers);
+}
+
+std::vector<wxString> OpenAdsInInDesign(const std::vector<wxString>& adNumbers)
+{
+    return OpenAdsIn(InDesignOpenDocs, adNumbers);
+}
+
+void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, bool preprint)
+{
+    // Taking the entry out first means a close reported twice, on two
+    // threads, ends the session once.
+    if (QuarkOpenDocs.EraseFirst(adNumber) || InDesignOpenDocs.EraseFirst(adNumber))
+        UnlockAndEndSession(adNumber, idleTime, preprint, false);
+}
+
+void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
+{
+    if (!request)
+        return;
+    const wxString adNumber = wxString::FromUTF8(request->m_order.c_str());
+    if (!IsAdNumberForm(adNumber))
+    {
+        KVLOG("Document-closed request refused: Order is not an ad number", adNumber);
+        return;
+    }
+    const bool preprint = request->m_isPrePrint != 0;
+
+    auto lists = AAdListAccess::Instance();
+    const int row = lists->FindRowByAdNumber(adNumber);
+    wxString adId, groupId;
+    if (row < 0)
+    {
+        wxString status;
+        RunThreeScalarQuery(FillSqlTemplate(preprint ? kPreprintRow : kAdRow, {SqlEscape(adNumber)}), adId, status,
+                            groupId);
+    }
+    else
+    {
+        groupId = lists->GetColumnText(row, 27);
+        adId = lists->GetColumnText(row, 30);
+    }
+
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+    {
+        prefs->SelectProdGroup(LeadingInt(groupId));
+        if (request->m_revert == "true" && LeadingInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
+            LeadingInt(prefs->GetIsAutoStatusAssignChk()) != 0)
+            lists->UpdateStatusInList(adNumber, adId, preprint);
+    }
+    UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);
+}
+
+void HandleQuitRequest(const CQxpIndnQuitRequest* request)
+{
+    if (!request)
+        return;
+    if (request->m_application != 0)
+        InDesignOpenDocs.Clear();
+    else
+        QuarkOpenDocs.Clear();
+}
+
+void HandleRefreshRequest(const CRefreshRequest*)
+{
+    // Plug-ins send it, but nothing is to be refreshed by it.
+}

@@ -1,0 +1,71 @@
+#pragma once
+/// The ad documents this program has opened in the two layout applications,
+/// one list each. An entry is added once the open request reached the
+/// application and removed when the plug-in reports the document closed; a
+/// whole list goes when its application quits or no longer runs. The UI
+/// thread and the plug-in threads share the lists: every use takes the lock.
+#include "src/layoutapps/PluginRequests.h"
+
+#include <wx/string.h>
+
+#include <mutex>
+#include <vector>
+
+/// One open ad document; the lists hold copies.
+struct COpenDocInfo
+{
+    /// The ad or preprint number as the lists show it: the key of every look-up.
+    wxString adNumber;
+    /// Recorded by the open-ad road; not read here.
+    wxString secondText;
+};
+
+class COpenDocList
+{
+public:
+    void Add(const COpenDocInfo& entry);
+    std::vector<COpenDocInfo> Entries() const;
+    bool IsEmpty() const;
+    bool Contains(const wxString& adNumber) const;
+    /// Removes the first entry with that number; false when there is none.
+    bool EraseFirst(const wxString& adNumber);
+    void Clear();
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<COpenDocInfo> m_entries;
+};
+
+extern COpenDocList QuarkOpenDocs;
+extern COpenDocList InDesignOpenDocs;
+
+/// Application codes of the plug-in targets.
+constexpr int kQuarkApplication = 0;
+constexpr int kInDesignApplication = 1;
+
+/// A running process's executable name contains "Quark" (case-sensitive).
+bool IsQuarkRunning();
+/// ... contains "InDesign".
+bool IsInDesignRunning();
+/// Clears the list of an application that no longer runs; an empty list
+/// isn't tested.
+void PruneOpenDocLists();
+/// Whether the ad is open, QuarkXPress first; `application` gets its code
+/// and is untouched when the ad is in neither list.
+bool IsAdOpenInLayoutApp(const wxString& adNumber, int& application);
+/// The numbers of `adNumbers`, in order, open in QuarkXPress (once per entry).
+std::vector<wxString> OpenAdsInQuark(const std::vector<wxString>& adNumbers);
+std::vector<wxString> OpenAdsInInDesign(const std::vector<wxString>& adNumbers);
+/// The first entry of the ad, QuarkXPress first, leaves its list and its
+/// lock and editing session end. An ad in neither list is left alone.
+void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, bool preprint);
+
+/// A document was closed: looks the ad up (list row, else database), makes
+/// its group current, updates its status when the group asks for it, and
+/// ends its session. A request whose "Order" is not an ad number is refused
+/// and logged. Nothing for a null request.
+void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request);
+/// An application quit: its list is cleared.
+void HandleQuitRequest(const CQxpIndnQuitRequest* request);
+/// A refresh request changes nothing.
+void HandleRefreshRequest(const CRefreshRequest* request);

@@ -1,0 +1,248 @@
+// Quick searches by one typed value, and the joint-ad number lists that go
+// with them.
+#include "src/search/CSearchAdsHelper.h"
+
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "src/search/SearchState.h"
+#include "src/search/SearchTemplates.h"
+#include "src/search/SearchText.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+using namespace search_text;
+
+namespace
+{
+const char* const kTabs = "\t\t\t\t\t\t\t\t\t\t\t\t";
+
+wxString Setting(CReadPrefs::Key key)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    return prefs ? prefs->Text(key) : wxString();
+}
+} // namespace
+
+void CSearchAdsHelper::AddQuickCriterion(const wxString& value, const wxString& adNumberList,
+                                         const wxString& jointList, int32_t mode, int32_t code)
+{
+    if (code == kCritCustomerNumber)
+    {
+        AddJointAdsCustomerNumber(adNumberList, value, mode);
+        return;
+    }
+    if (code == kCritCustomerName)
+    {
+        AddJointAdsCustomerName(adNumberList, value, mode);
+        return;
+    }
+    if (code == kCritOrderNumber)
+    {
+        AddQuickOrderNumber(jointList, adNumberList, value, mode);
+        return;
+    }
+    if (code != kCritAdNumber)
+        return;
+
+    const bool oracle = IsOracleDialect;
+    // The joint ads themselves, or the ads whose number matches.
+    const wxString s = adNumberList.empty() ? wxString("A.Id = G.AdId AND (   A.AdNumber ")
+                                            : "A.Id = G.AdId AND ( A.AdNumber IN " + adNumberList + " OR A.AdNumber ";
+    if (!jointList.empty())
+    {
+        // Leaves out the children of those joint ads.
+        const wxString j = oracle ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  N.JOINTADNUMBER NOT IN " +
+                                        jointList + " )"
+                                  : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS NULL OR  N.JOINTADNUMBER NOT  IN " +
+                                        jointList + " )";
+        All(m_printQuery, "G.AdOrderId\t\t= N.Id", j);
+    }
+    wxString v = value;
+    const wxString unit = SplitUnit(v);
+    v = SqlEscape(v);
+    wxString p;
+    if (mode == 2)
+        p = Has(v, "%") ? " like '" + v + "')" : " = '" + v + "')";
+    else
+        p = Has(v, "%") ? " like '" + v + "')" : " like '%" + v + "%')";
+    m_printConditions.push_back(s + p);
+
+    wxString c;
+    if (mode == 2 && !Has(v, "%"))
+        c = GetOperatorText(2) + " '" + v + "'";
+    else
+        c = "like '" + (HasWildcard(v) ? v : "%" + v + (EndsInTwoCharSuffix(v) ? "" : "%")) + "'";
+    wxString unitId;
+    if (!unit.empty() && !SqlCheckedInt(unit, unitId))
+        unitId = "NULL";  // no unit id matches a unit that is no number
+    First(m_internetQuery, "KV.CAMPAIGNID = A.ID",
+          "KV.CAMPAIGNID = A.ID AND A.CAMPAIGNNUMBER " + c +
+              (unit.empty() ? wxString() : "  AND KV.CAMPAIGNUNITID = " + unitId));
+    const wxString folded = unit.empty() ? c : c.Left(c.length() - 1) + SqlEscape(unit) + "'";
+    First(m_preprintQuery, "A.Id = G1.PreprintId", "A.Id = G1.PreprintId AND A.PreprintNumber " + folded);
+}
+
+void CSearchAdsHelper::AddQuickOrderNumber(const wxString& jointList, const wxString& adNumberList,
+                                           const wxString& value, int32_t mode)
+{
+    if (!jointList.empty())
+    {
+        const wxString j =
+            IsOracleDialect
+                ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  N.JOINTADNUMBER NOT IN  " + jointList + " )"
+                : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS  NULL OR  N.JOINTADNUMBER NOT IN  " + jointList + " )";
+        All(m_printQuery, "G.AdOrderId\t\t= N.Id", j);
+    }
+    // Typed text: quotes doubled so the literal holds it whole.
+    wxString v = SqlEscape(value);
+    wxString p;
+    wxString i;
+    if (mode == 2)
+    {
+        p = Has(v, "%") ? "   N.AdOrderNumber like '" : "  N.AdOrderNumber = '";
+        i = Has(v, "%") ? "  AO.AdOrderNumber like '" : " AO.AdOrderNumber = '";
+    }
+    else
+    {
+        p = "  N.AdOrderNumber LIKE '";
+        i = "  AO.AdOrderNumber LIKE '";
+        if (!HasWildcard(v))
+            v = "%" + v + "%";
+    }
+    p += v + "'";
+    i += v + "'";
+    const wxString s = adNumberList.empty() ? " (   " + p + " )" : " ( A.AdNumber IN " + adNumberList + " or " + p + " )";
+    m_printConditions.push_back("G.AdOrderId\t\t= N.Id and " + s);
+    All(m_preprintQuery, "G1.AdOrderId = N.Id", " G1.AdOrderId = N.Id and " + p);
+    All(m_internetQuery, "AO.ID = A.ADORDERID", " AO.ID = A.ADORDERID and " + i);
+}
+
+void CSearchAdsHelper::NormaliseIdList(wxString& list)
+{
+    wxString text = list;
+    text.Replace("(", "");
+    text.Replace(")", "");
+    std::vector<wxString> items;
+    if (!text.empty())
+    {
+        size_t start = 0;
+        while (true)
+        {
+            const size_t comma = text.find(',', start);
+            if (comma == wxString::npos)
+            {
+                if (start < text.length())
+                    items.push_back(text.substr(start));
+                break;
+            }
+            items.push_back(text.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    list.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        list += (i ? "," : "") + items[i];
+}
+
+void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
+{
+    std::vector<wxString> values;
+    RunListQuery(m_jointQuery, values);
+    for (wxString value : values)
+    {
+        if (value.empty())
+            continue;
+        if (!Has(value, "-"))
+            value += "-01";
+        if (value.length() < 13)
+            value = wxString('0', 13 - value.length()) + value;
+        list += "'" + SqlEscape(value) + "',";
+    }
+    NormaliseIdList(list);
+    if (!list.empty())
+        list = "(" + list + ")";
+}
+
+void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
+                                                  const wxString& searchKind) const
+{
+    wxString v = SqlEscape(value);
+    wxString q = QuickJointAdTemplate(IsOracleDialect);
+    const bool equal = Setting(CReadPrefs::QuickSearchOperator) == "Equal";
+    if (searchKind == wxGetTranslation("Ad Number"))
+    {
+        if (equal)
+        {
+            if (!Has(v, "%"))
+            {
+                q += " AND A.AdNumber = '";
+                NormalizeAdNumber(v);
+            }
+            else
+                q += " AND A.AdNumber like '";
+            q += v + "'";
+        }
+        else
+            q += " AND A.AdNumber like '%" + v + (EndsInTwoCharSuffix(v) ? "" : "%") + "'";
+    }
+    else if (searchKind == wxGetTranslation("All Customers"))
+    {
+        v = v.Lower();
+        const wxString all = Setting(CReadPrefs::PrefsSearchOnAllCustomer);
+        wxString alias = " OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE '%^1%')) ";
+        if (!all.empty() && all != "0")
+            alias += wxString("UNION SELECT  DISTINCT B.JOINTADNUMBER AS COL FROM AOADORDER B ") + kTabs +
+                     "INNER JOIN AOORDERROLESLINK AL  ON AL.ADORDERID = B.ID  AND B.JOINTADNUMBER IS NOT NULL " + kTabs +
+                     "INNER JOIN CUSTOMER D ON AL.CUSTOMERID = D.ACCOUNTID AND LOWER(D.NAME1) LIKE '%^1%'";
+        else
+            alias += " AND C.PRIMARYORDERERFLAG = 1";
+        q += " AND (lower(D.Name1) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'" + FillSqlTemplate(alias, {v});
+    }
+    else if (searchKind == wxGetTranslation("Customer No."))
+    {
+        v = v.Lower();
+        if (equal)
+            q += (Has(v, "%") ? " AND lower(D.AccountNumber) like '" : " AND lower(D.AccountNumber) = '") + v + "'";
+        else
+            q += " AND lower(D.AccountNumber) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'";
+    }
+    else if (searchKind == wxGetTranslation("Order No."))
+    {
+        v = v.Lower();
+        if (equal)
+        {
+            if (HasWildcard(v))
+                q += " AND lower(B.AdOrderNumber) like '";
+            else
+            {
+                q += " AND lower(B.AdOrderNumber) = '";
+                if (v.length() < 10)
+                    v = wxString('0', 10 - v.length()) + v;
+            }
+            q += v + "'";
+        }
+        else
+            q += " AND lower(B.AdOrderNumber) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'";
+    }
+    std::vector<wxString> rows;
+    RunListQuery(q, rows);
+    wxString normalised;
+    wxString stored;
+    for (const wxString& row : rows)
+    {
+        stored += "'" + SqlEscape(row) + "',";
+        wxString number = row;
+        NormalizeAdNumber(number);
+        normalised += "'" + SqlEscape(number) + "',";
+    }
+    NormaliseIdList(normalised);
+    NormaliseIdList(stored);
+    normalisedList = normalised.empty() ? normalised : "(" + normalised + ")";
+    storedList = stored.empty() ? stored : "(" + stored + ")";
+}

@@ -1,0 +1,53 @@
+#pragma once
+/// Small text steps the search builders share.
+#include <wx/string.h>
+
+namespace search_text
+{
+inline void First(wxString& text, const wxString& anchor, const wxString& by)
+{
+    text.Replace(anchor, by, false);
+}
+inline void All(wxString& text, const wxString& anchor, const wxString& by)
+{
+    text.Replace(anchor, by, true);
+}
+inline bool Has(const wxString& text, const wxString& part)
+{
+    return text.Find(part) != wxNOT_FOUND;
+}
+inline bool HasWildcard(const wxString& text)
+{
+    return Has(text, "%") || Has(text, "_");
+}
+/// The text after the last "-" (all of it without one) is exactly two
+/// characters while the text itself is not: a typed unit suffix such as -01.
+inline bool EndsInTwoCharSuffix(const wxString& v)
+{
+    const int dash = v.Find('-', true);
+    const wxString tail = dash == wxNOT_FOUND ? v : v.Mid(dash + 1);
+    return tail.length() == 2 && v.length() != 2;
+}
+/// Splits a typed unit off an ad number such as 12345-01-2 (at least two
+/// "-" with different texts behind the first and the last): returns the
+/// unit and leaves the number before the last "-" in `v`.
+inline wxString SplitUnit(wxString& v)
+{
+    const int first = v.Find('-');
+    const int last = v.Find('-', true);
+    if (first == wxNOT_FOUND || v.Mid(first + 1) == v.Mid(last + 1))
+        return wxString();
+    const wxString unit = v.Mid(last + 1);
+    v = v.Left(last);
+    return unit;
+}
+/// Stands for a "~" typed inside a customer value while the value sits
+/// between the "~" marks of the child-ad filter, so the marks stay where the
+/// builder put them.
+const wxUniChar kTildeStandIn = wxUniChar(0x1F);
+inline wxString HideTildes(wxString value)
+{
+    value.Replace("~", wxString(kTildeStandIn));
+    return value;
+}
+} // namespace search_text

@@ -1,0 +1,86 @@
+// Ad locks end to end against the test service, in both dialects.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/UserDirectory.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "tests/support/DbServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+
+class AdLocksServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        ResetSessionState();
+        LoadUsers();
+        m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
+        m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});
+        m_lists->internetRows.push_back({"4000", 4100});  // John has it open
+    }
+    void TearDown() override
+    {
+        ResetSessionState();
+        DbServiceFixture::TearDown();
+    }
+    TestServiceProcess::Rows Locks(const std::string& objectId)
+    {
+        return m_service.RunSql("SELECT USERID, ISPREPRINT, REASON, CAMPAIGNUNITID, LOCKTIME IS NOT NULL FROM "
+                                "KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + objectId);
+    }
+    ScopedFakeAdLists m_lists;
+};
+
+TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
+{
+    ASSERT_EQ(LockAdForEditing(0, false), AdLockResult::Locked);
+    EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"1", "0", "Ad is Opened", "0", "1"}}));
+    ASSERT_EQ(m_lists->cells.size(), 1u);
+    EXPECT_EQ(m_lists->cells[0].header, "Locked By");
+    EXPECT_EQ(m_lists->cells[0].text, "Ada Admin");
+
+    EXPECT_EQ(LockAdForEditing(0, false), AdLockResult::AlreadyLocked);
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    EXPECT_EQ(LockAdForEditing(0, true), AdLockResult::AlreadyLocked);  // the seeded internet lock
+
+    ASSERT_EQ(LockAdForEditing(1, false), AdLockResult::Locked);
+    EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
+
+    EXPECT_FALSE(UnlockAdRow("A1000", false, true));  // skipped
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    EXPECT_FALSE(UnlockAdRow("A1000' OR '1'='1", false, false));
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_LOCKOBJECT")[0][0], "4");
+    m_lists->cells.clear();
+    EXPECT_TRUE(UnlockAdRow("A1000", false, false));
+    EXPECT_TRUE(Locks("1000").empty());
+    EXPECT_EQ(m_lists->cells.back().text, "");
+    EXPECT_TRUE(UnlockAdRow("PP3000", true, false));
+    EXPECT_TRUE(Locks("3000").empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
+    EXPECT_EQ(LockAdForEditing(0, false), AdLockResult::NotLocked);
+    EXPECT_TRUE(Locks("1000").empty());
+    EXPECT_TRUE(m_lists->cells.empty());  // "Locked By" only for a lock taken
+    EXPECT_EQ(LockAdForEditing(5, false), AdLockResult::NotLocked);  // no such row
+}
+
+TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)
+{
+    ASSERT_EQ(LockAdForEditing(0, false), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", ""});
+    CQxpIndnDocQuitRequest closed;
+    closed.m_order = "A1000";
+    closed.m_adIdleTime = "5";
+    HandleDocQuitRequest(&closed);
+    EXPECT_TRUE(Locks("1000").empty());
+    EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
+    const auto history = m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000");
+    EXPECT_EQ(history[0][0], "1");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, AdLocksServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,227 @@
+#include "tests/support/DbServiceFixture.h"
+#include "Common/Db/QueryRunners.h"
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/dblayer/NamedSelects.h"
+#include "Common/Db/OutsourcingSettings.h"
+#include "src/dblayer/ProcedureOperations.h"
+
+namespace
+{
+class DbLayerServiceTest : public DbServiceFixture
+{
+protected:
+    std::string One(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = m_service.RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+    }
+    wxString First(const wxString& sql)
+    {
+        std::vector<wxString> values;
+        EXPECT_TRUE(RunListQuery(sql, values)) << sql;
+        return values.empty() ? wxString("<none>") : values[0];
+    }
+    std::vector<wxString> Boxes()
+    {
+        std::vector<wxString> out;
+        for (const RecordedPrompt& p : m_prompt->Shown())
+            out.push_back(p.message);
+        return out;
+    }
+};
+
+// Apostrophes, markup characters and text beyond ASCII in one.
+const wxString kFreeText = wxString::FromUTF8("Zo\xC3\xAB's <proof> & co");
+}  // namespace
+
+TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
+{
+    EXPECT_FALSE(ReadServerTime().empty());
+    int32_t historyId = 0;
+    ASSERT_TRUE(InsertAdHistory(historyId, 1000, 1, "Status Change", kFreeText, 1, "ws-01", -1));
+    int32_t linkId = 0;
+    ASSERT_TRUE(InsertAdHistoryEntry(linkId, historyId, 1, 2, "1"));
+
+    std::vector<CHistoryRow> rows(1);
+    FetchHistoryPane("SELECT A.ADNUMBER as COL1, H.REVISION as COL2, H.USERID as COL5, H.WORKSTATION as COL6, "
+                     "H.ACTIONNAME as COL7, H.HISTORYTIMESTAMP as COL8, H.REASON as COL9, H.CUSTOMERID as COL10, "
+                     "K.PREVSTATUSID as COL11, K.NEWSTATUSID as COL12 FROM AOADHISTORY H INNER JOIN AOADINFO A ON "
+                     "A.ID = H.ADID LEFT OUTER JOIN KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ID = " +
+                         wxString::Format("%d", historyId),
+                     rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].number, "A1000");
+    EXPECT_EQ(rows[0].comments, kFreeText);
+    EXPECT_EQ(rows[0].action, "Status Change");
+    EXPECT_EQ(rows[0].workStation, "ws-01");
+    EXPECT_TRUE(rows[0].time.IsValid());
+    EXPECT_EQ(rows[0].customerId, "");
+    EXPECT_EQ(rows[0].previousStatusId * 10 + rows[0].newStatusId, 12);
+
+    int32_t preprintEntry = 0;
+    ASSERT_TRUE(InsertPrePrintHistory(preprintEntry, 3000, 1, 5, kFreeText, 1, "ws-01", -1, -1, 2));
+    const wxString where = wxString::Format(" FROM KV_AOPREPRINTHISTORY WHERE ID = %d", preprintEntry);
+    EXPECT_EQ(First("SELECT REASON as COL" + where), kFreeText);
+    EXPECT_EQ(One("SELECT IFNULL(CUSTOMERID, 'null') || '/' || PREVSTATUSID || '/' || NEWSTATUSID" + where.ToStdString()),
+              "null/-1/2");
+
+    // An entry for an ad that does not exist is refused by the procedure.
+    int32_t kept = -7;
+    EXPECT_FALSE(InsertAdHistory(kept, 999999, 1, "Status Change", "", 1, "ws-01", -1));
+    EXPECT_EQ(kept, -7);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
+{
+    int32_t id = 0;
+    EXPECT_TRUE(SetAdGutterSize(id, "1000", 2));
+    EXPECT_EQ(One("SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"), "2");
+    EXPECT_TRUE(SetAdProdComplexity(id, "1001", "3"));
+    EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1001"), "3");
+    const std::string setting = One("SELECT MIN(ID) FROM SHAPPSETTINGS");
+    EXPECT_TRUE(SaveProdGroupShAppSettings(id, 0, std::stoi(setting)));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE PRODUCTIONGROUPID IS NULL AND SHAPPSETTINGID = " +
+                  setting),
+              "1");
+
+    EXPECT_TRUE(ChangeAssignTo(id, "1000,1001,", kFreeText, "ws-01", "1", "1", "3", 0));
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(ASSIGNEDTO) FROM AOADINFO WHERE ID IN (1000, 1001)"), "3,3");
+    EXPECT_TRUE(ChangeAssignTo(id, "3000,", "", "ws-01", "1", "1", "", 1));
+    EXPECT_EQ(One("SELECT IFNULL(ASSIGNEDTO, 'nobody') FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "nobody");
+
+    CSevenColumnRow row;
+    row.text.fill("old");
+    EXPECT_TRUE(CallFetchOrderInfoProc(1000, -1, "A1000", "0", 0, "1", row, false));
+    EXPECT_EQ(row.text[0] + "|" + row.text[2] + "|" + row.text[4] + "|" + row.text[5] + "|" + row.text[6],
+              "A1000|O-500|old|Booked|");
+
+    EXPECT_TRUE(QueueCameraReady({1000, "art@example.invalid", kFreeText}));
+    EXPECT_EQ(One("SELECT ADID || '/' || RECIPIENTS || '/' || COMMENTS FROM KV_CAMERAREADYQUEUE"),
+              "1000/art@example.invalid/Zo_'s <proof> & co");
+    EXPECT_TRUE(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}));
+    EXPECT_EQ(One("SELECT OBJECTID || '/' || PROOFREQUESTED || '/' || COMMENTS FROM KV_OUTSOURCEQUEUE"),
+              "1000/1/it's urgent");
+    // A queue entry the procedure refuses is no success.
+    EXPECT_FALSE(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE"), "1");
+
+    EXPECT_EQ(UpdateReminderQueue("A1000"), 1);
+    EXPECT_EQ(UpdateReminderQueue("A1001"), 0) << "its reminder is disabled";
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(MANUALSEND) FROM KV_REMINDERQUEUE ORDER BY ID"), "1,0");
+
+    wxString category;
+    EXPECT_TRUE(GetExternalCategory(category));
+    EXPECT_EQ(category, "External Artwork");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
+{
+    const int32_t proofing = GetContactPersonRoles("Proofing");
+    EXPECT_EQ(proofing, 3);
+    EXPECT_EQ(GetContactPersonRoles("proofing"), 0);
+
+    CContactPersonSave save;
+    save.person.accountId = "100";
+    save.person.firstName = kFreeText;
+    save.person.lastName = "O'Brien";
+    save.person.email = "bea@bakery.example.invalid";
+    save.roleIds = wxString::Format("1,%d,", proofing);
+    save.newNote = kFreeText;
+    EXPECT_EQ(SaveContactPersonDetails(save), -1) << "the e-mail address is in use";
+    EXPECT_TRUE(save.person.contactPersonId.empty());
+    save.procedureName = "PDU_CONTACTPERSONDETEMAILEXIST";
+    ASSERT_EQ(SaveContactPersonDetails(save), 1);
+    const wxString person = save.person.contactPersonId;
+    ASSERT_FALSE(person.empty());
+    EXPECT_EQ(First("SELECT FIRSTNAME as COL FROM CONTACTPERSON WHERE CONTACTPERSONID = " + person), kFreeText);
+    EXPECT_EQ(One("SELECT LASTNAME FROM CONTACTPERSON WHERE CONTACTPERSONID = " + person.ToStdString()), "O'Brien");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = " + person.ToStdString()),
+              "2");
+    std::vector<CContactNoteRow> notes;
+    EXPECT_TRUE(FetchContactPersonNotes(
+        "SELECT ID as COL1, NOTES as COL2 FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = " + person +
+            " ORDER BY ID DESC",
+        notes));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].noteText, kFreeText);
+
+    EXPECT_TRUE(DeleteContactPerson(person));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = " + person.ToStdString()), "0");
+
+    EXPECT_TRUE(SaveAccountNotes("100", kFreeText, "material", "profiles", "proofing", "images", "0"));
+    EXPECT_TRUE(SaveAccountNotes("100", "", "", "new profiles", "", "", "3"));
+    std::vector<CAccountNotesRow> account;
+    EXPECT_TRUE(FetchKVAccountNotes("SELECT CUSTOMERNOTES as COL1, ADMATERIALCONTACT as COL2, GRAPHICALPROFILES as "
+                                    "COL3, PROOFINGCONTACT as COL4, IMAGEBANK as COL5 FROM KV_ACCOUNTNOTES WHERE "
+                                    "ACCOUNTID = 100",
+                                    account));
+    ASSERT_EQ(account.size(), 1u);
+    EXPECT_EQ(account[0].customerNotes, kFreeText);
+    EXPECT_EQ(account[0].graphicalProfiles, "new profiles");
+    EXPECT_EQ(account[0].imageBank, "images");
+
+    EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText));
+    EXPECT_EQ(First("SELECT NOTES as COL FROM KV_ORDERNOTES WHERE ORDERKEY = 'O-500'"), kFreeText);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(DbLayerServiceTest, BlobTextsAndPasswordResetGoThroughTheirRequests)
+{
+    wxString t[8];
+    ASSERT_TRUE(GetAdBlobData(true, "A1000", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 1,
+                              kFreeText));
+    ASSERT_TRUE(GetAdBlobData(false, "A1000", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0, ""));
+    wxString joined;
+    for (const wxString& text : t)
+        joined << text << "|";
+    EXPECT_NE(joined.Find(kFreeText), wxNOT_FOUND) << joined;
+
+    EXPECT_TRUE(ResetContactPersonPassword("1", "n3w-secret", false));
+    EXPECT_EQ(One("SELECT CONTACTPERSONID || '/' || CORVEXCHANGE FROM KV_SERVICEPASSWORDRESETS"), "1/0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE PASSWORDHASH LIKE '%n3w-secret%'"), "0");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(DbLayerServiceTest, LookupsAndSelectsReadTheDemoDepartment)
+{
+    EXPECT_EQ(GetAdPageTypeId("1000"), 1);
+    EXPECT_EQ(GetAdPageTypeId("1002"), 0);
+
+    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER, ASSIGNEDPRODUCTIONGROUP) VALUES (1100, 'A1100-2', 2)");
+    m_service.RunSql("INSERT INTO AOADRUNSCHEDULE (ID, ADID, ADORDERID) VALUES (2100, 1100, 501)");
+    wxString number, customer;
+    int32_t group = -1;
+    ASSERT_TRUE(GetRebillSourceOrderInfo(number, customer, group, 501, "2", false));
+    EXPECT_EQ(number, "A1100-2");
+    EXPECT_EQ(customer, wxString::FromUTF8("Caf\xC3\xA9 M\xC3\xBCller"));
+    EXPECT_EQ(group, 2);
+    EXPECT_FALSE(GetRebillSourceOrderInfo(number, customer, group, 501, "x' OR 'a' LIKE '%", false))
+        << "the suffix stays a literal";
+    EXPECT_EQ(group, 0);
+    EXPECT_FALSE(GetRebillSourceOrderInfo(number, customer, group, 502, "2", true));
+
+    EXPECT_TRUE(LoadOutsourcingSettings());
+    EXPECT_EQ(OutsourcingSettingsList.size(), 20u);
+    size_t secondGroup = 0;
+    for (const COutsourcingSetting& s : OutsourcingSettingsList)
+        if (s.productionGroupId == "2" && s.name == "OSEmailAddress")
+            secondGroup += s.value == "layouts@example.invalid";
+    EXPECT_EQ(secondGroup, 1u);
+
+    std::vector<CGutterSizeRow> gutters;
+    EXPECT_TRUE(FetchGutterSize("SELECT ID as COL1, NAME as COL2, GUTTERSIZE as COL3 FROM KV_GUTTERSIZE ORDER BY ID",
+                                gutters));
+    EXPECT_EQ(gutters.size(), 2u);
+    EXPECT_TRUE(Boxes().empty());
+
+    // A statement the service cannot run is a failure, never an empty answer.
+    std::vector<CScheduleRow> runs(1);
+    FetchScheduleInfo("SELECT NOTHING FROM NOWHERE", runs);
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, DbLayerServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,258 @@
+// Searches built from criteria run as real searches on the local test
+// service, in both dialects: exactly the seeded ads that match come back.
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchState.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+#include "webservice/WsOperations.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <set>
+
+namespace
+{
+using Numbers = std::set<std::string>;
+using Entries = std::vector<std::pair<const char*, const char*>>;
+
+enum class Kind { Print, Preprint, Internet };
+
+/// The fetches send their text lower-cased outside quoted literals.
+wxString LowerOutsideQuotes(const wxString& sql)
+{
+    wxString out;
+    bool quoted = false;
+    for (wxUniChar c : sql)
+    {
+        if (c == '\'')
+            quoted = !quoted;
+        out += quoted ? c : wxUniChar(wxTolower(c));
+    }
+    return out;
+}
+
+class SearchServiceTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void TearDownTestSuite() { s_services.clear(); }
+
+    void SetUp() override
+    {
+        // One service per dialect for the whole program; searches only read.
+        auto& service = s_services[GetParam()];
+        if (!service)
+        {
+            service = std::make_unique<TestServiceProcess>(GetParam());
+            ASSERT_TRUE(service->Start()) << service->Error();
+        }
+        Prepare();
+    }
+    void TearDown() override { ClearSearchEnvironment(); }
+
+    void Prepare()
+    {
+        ResetSearchEnvironment(GetParam(), m_config.Path());
+        CReadPrefs::Instance()->SetWebserviceUrl(Service().Url());
+        CProductionGroupTbl::Reset();
+        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
+        CKvProdGroupUsersTbl::Reset();
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    }
+
+    TestServiceProcess& Service() { return *s_services[GetParam()]; }
+
+    /// The numbers of the ads that the query finds, through the typed selects
+    /// and the row limit the print fetch puts around it.
+    Numbers Run(CSearchAdsHelper& helper, Kind kind)
+    {
+        const wxString query = kind == Kind::Print      ? helper.BuildSearchWhere(0)
+                               : kind == Kind::Preprint ? helper.BuildSearchWhere(1)
+                                                        : helper.BuildInternetWhere();
+        const std::string sql = EncodeSqlText(LowerOutsideQuotes("select * from (" + query + ") checktbl where Rank < = 500 order by Rank"));
+        const char* url = Service().Url().c_str();
+        CWsErrorReport report;
+        Numbers numbers;
+        int result = 0;
+        if (kind == Kind::Print)
+        {
+            std::vector<CDigitalSearchRow> rows;
+            result = WsExecuteDigitalSelect(url, sql, rows, &report);
+            for (const auto& row : rows)
+                numbers.insert(row.ADNUMBER);
+        }
+        else if (kind == Kind::Preprint)
+        {
+            std::vector<CPrePrintSearchRow> rows;
+            result = WsExecutePrePrintSelect(url, sql, rows, &report);
+            for (const auto& row : rows)
+                numbers.insert(row.PREPRINTNUMBER);
+        }
+        else
+        {
+            std::vector<CInternetSearchRow> rows;
+            result = WsExecuteInternetSelect(url, sql, rows, &report);
+            for (const auto& row : rows)
+                numbers.insert(row.CAMPAIGNNUMBER);
+        }
+        EXPECT_EQ(result, 0) << sql << "\n" << Service().ServiceOutput();
+        EXPECT_EQ(report.isError, 0) << report.errorDescription << "\n" << sql;
+        return numbers;
+    }
+
+    static std::vector<CSearchCriterion> Criteria(const Entries& entries)
+    {
+        std::vector<CSearchCriterion> criteria;
+        for (const auto& [key, value] : entries)
+            criteria.push_back({key, "", "", "", wxString::FromUTF8(value)});
+        return criteria;
+    }
+
+    static std::map<std::string, std::unique_ptr<TestServiceProcess>> s_services;
+    TempDir m_config;
+    ScopedTestPrompt m_prompt;
+};
+
+std::map<std::string, std::unique_ptr<TestServiceProcess>> SearchServiceTest::s_services;
+
+TEST_P(SearchServiceTest, CriteriaFindExactlyTheMatchingAds)
+{
+    const struct
+    {
+        const char* name;
+        Entries entries;
+        Numbers expected;
+    } cases[] = {
+        {"ad number", {{"AdNumber", "11000"}}, {"0000011000-01"}},
+        {"ad number with unit suffix", {{"AdNumber", "11003-01"}}, {"0000011003-01"}},
+        {"ad number without suffix, past run", {{"AdNumber", "11002"}, {"Dates", "-5,+5"}}, {"0000011002"}},
+        {"customer with an apostrophe", {{"CustomerName", "o'brien"}}, {"0000011000-01", "0000011003-01", "0000011403-01"}},
+        {"customer with non-ASCII letters", {{"CustomerName", "sm\xc3\xb8rrebr\xc3\xb8" "d"}},
+         {"0000011001-01", "0000011402-01", "0000011400-01"}},
+        {"customer alias", {{"CustomerName", "Northwind"}}, {"0000011008-01"}},
+        {"customer number leaves joint children out", {{"CustomerNumber", "k-11"}},
+         {"0000011000-01", "0000011001-01", "0000011003-01", "0000011400-01"}},
+        {"deadline window", {{"Deadline", "1"}, {"Dates", "-3,+1"}},
+         {"0000011000-01", "0000011001-01", "0000011002", "0000011402-01", "0000011403-01", "0000011400-01", "A1000", "A1001"}},
+        {"start-date window in the past", {{"Dates", "-3,-1"}}, {"0000011002"}},
+        {"stand-by ads", {{"StandByAds", "1"}}, {"0000011003-01"}},
+        {"status", {{"Status", "(3)"}}, {"0000011001-01"}},
+        {"zone, all groups", {{"Zone", "(2)"}, {"IgnorePG", "1"}}, {"0000011001-01", "0000011008-01", "A1001"}},
+        {"one production group", {{"ProductionGroup", "2"}}, {"0000011001-01", "0000011008-01", "A1002"}},
+        {"publication day", {{"Deadline", "3"}, {"Dates", "+1,+1"}}, {"0000011000-01"}},
+        {"typed quotes stay in the literal", {{"AdNumber", "1' OR '1'='1"}}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        SetSearchCriteria(Criteria(c.entries));
+        CSearchAdsHelper helper;
+        ASSERT_TRUE(helper.BuildFromCriteria());
+        EXPECT_EQ(Run(helper, Kind::Print), c.expected);
+    }
+}
+
+TEST_P(SearchServiceTest, DirectConditionsAndDayWindows)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CSearchAdsHelper&)> build;
+        Numbers expected;
+    } cases[] = {
+        {"order number with an apostrophe", [](CSearchAdsHelper& h) { h.AddCriterion(37, "O'652", 2); }, {"0000011002"}},
+        {"deadline today", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(6, 0); }, {"0000011000-01"}},
+        {"earliest deadline today", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(8, 0); }, {"0000011000-01"}},
+        {"starting tomorrow, stand-by included", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(7, 1); },
+         {"0000011000-01", "0000011003-01", "0000011004-02"}},
+        {"stand-by ends in four days", [](CSearchAdsHelper& h) { h.AddToDoDayWindow(6, 4); },
+         {"0000011003-01", "0000011008-01"}},
+        {"children of a joint ad", [](CSearchAdsHelper& h) { h.AddCriterion(10, "('0000011400-01')"); },
+         {"0000011402-01", "0000011403-01"}},
+        {"children of one customer",
+         [](CSearchAdsHelper& h) {
+             SetAllAdsSearch(true);
+             h.AddAllAdsCriterion(5, "O'Brien");
+             SetAllAdsSearch(false);
+             h.AddCriterion(10, "('0000011400-01')", -1, GetChildAdFilter());
+         },
+         {"0000011403-01"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        CSearchAdsHelper helper;
+        c.build(helper);
+        EXPECT_EQ(Run(helper, Kind::Print), c.expected);
+    }
+}
+
+TEST_P(SearchServiceTest, AllCustomersLooksAtEveryCustomerOfTheOrder)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, "1");
+    SetSearchCriteria(Criteria({{"CustomerName", "o'brien"}}));
+    CSearchAdsHelper helper;
+    ASSERT_TRUE(helper.BuildFromCriteria());
+    EXPECT_EQ(Run(helper, Kind::Print), (Numbers{"0000011000-01", "0000011003-01", "0000011008-01"}));
+
+    Prepare();
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, "1");
+    SetSearchCriteria(Criteria({{"CustomerName", "nobody at all"}}));
+    CSearchAdsHelper none;
+    ASSERT_TRUE(none.BuildFromCriteria());
+    EXPECT_NE(none.BuildSearchWhere(0).Find("N.Id IN ( -1 )"), wxNOT_FOUND);
+    EXPECT_EQ(Run(none, Kind::Print), Numbers{});
+}
+
+TEST_P(SearchServiceTest, PreprintAndInternetSearches)
+{
+    SetSearchCriteria(Criteria({{"Status", "(1)"}}));
+    CSearchAdsHelper helper;
+    ASSERT_TRUE(helper.BuildFromCriteria());
+    EXPECT_EQ(Run(helper, Kind::Preprint), Numbers{"PP3000"});
+    EXPECT_EQ(Run(helper, Kind::Internet), Numbers{"W4000"});
+
+    Prepare();
+    SetSearchCriteria(Criteria({{"Status", "(2)"}}));
+    CSearchAdsHelper other;
+    ASSERT_TRUE(other.BuildFromCriteria());
+    EXPECT_EQ(Run(other, Kind::Preprint), Numbers{});
+    EXPECT_EQ(Run(other, Kind::Internet), Numbers{});
+}
+
+TEST_P(SearchServiceTest, JointAdNumberListsAndTheQuickSearch)
+{
+    SetAllAdsSearch(true);
+    CSearchAdsHelper allAds;
+    allAds.AddAllAdsCriterion(5, "o'brien");
+    wxString list;
+    allAds.GetJointAdNumberList(list);
+    EXPECT_EQ(list, "('0000011400-01')");
+    SetAllAdsSearch(false);
+
+    CSearchAdsHelper quick;
+    wxString normalised, stored;
+    // A child's number finds its joint ad instead of the child.
+    quick.GetQuickSearchJointAdLists(normalised, stored, "11402", "Ad Number");
+    EXPECT_EQ(stored, "('0000011400-01')");
+    EXPECT_EQ(normalised, "('0000011400-01')");
+    quick.AddQuickCriterion("11402", normalised, stored, 1, 3);
+    EXPECT_EQ(Run(quick, Kind::Print), Numbers{"0000011400-01"});
+
+    CSearchAdsHelper order;
+    order.GetQuickSearchJointAdLists(normalised, stored, "O'652", "Order No.");
+    EXPECT_EQ(stored, "");
+    order.AddQuickCriterion("O'652", normalised, stored, 2, 37);
+    EXPECT_EQ(Run(order, Kind::Print), Numbers{"0000011002"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SearchServiceTest, ::testing::Values("oracle", "sqlserver"));
+} // namespace

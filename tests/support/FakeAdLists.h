@@ -1,0 +1,96 @@
+#pragma once
+// Result lists for the shared ad operations: print rows by field, internet
+// rows, a selection, and a record of every cell written.
+#include "Common/Session/AAdListAccess.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+struct WrittenCell
+{
+    int row;
+    wxString header;
+    wxString text;
+};
+
+class FakeAdLists : public AAdListAccess
+{
+public:
+    struct PrintRow
+    {
+        std::map<int, wxString> fields;  ///< field id -> text (1 number, 27 group, 30 id ...)
+        bool preprint = false;
+    };
+    struct InternetRow
+    {
+        wxString campaignId;
+        uint32_t campaignUnitId = 0;
+    };
+
+    std::vector<PrintRow> printRows;
+    std::vector<InternetRow> internetRows;
+    std::vector<int> selected;
+    bool historyShown = false;
+
+    int FindRowByAdNumber(const wxString& adNumber) override
+    {
+        for (size_t i = 0; i < printRows.size(); ++i)
+            if (printRows[i].fields[1] == adNumber)
+                return static_cast<int>(i);
+        return -1;
+    }
+    wxString GetColumnText(int row, int field) override
+    {
+        if (row < 0 || row >= static_cast<int>(printRows.size()))
+            return wxString();
+        auto it = printRows[row].fields.find(field);
+        return it == printRows[row].fields.end() ? wxString() : it->second;
+    }
+    bool IsPreprint(int row) override
+    {
+        return row >= 0 && row < static_cast<int>(printRows.size()) && printRows[row].preprint;
+    }
+    void SetCellText(int row, const wxString& header, const wxString& text) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        cells.push_back({row, header, text});
+    }
+    int GetSelectedCount() override { return static_cast<int>(selected.size()); }
+    int GetFirstSelected() override { return selected.empty() ? -1 : selected.front(); }
+    wxString GetCampaignId(int row) override
+    {
+        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignId : wxString();
+    }
+    uint32_t GetCampaignUnitId(int row) override
+    {
+        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignUnitId : 0;
+    }
+    bool IsHistoryPageShown() override { return historyShown; }
+    void LoadSessions(int32_t key, bool) override { sessionsLoaded.push_back(key); }
+    void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool) override
+    {
+        statusUpdates.push_back(adNumber + "/" + adId);
+    }
+
+    std::vector<WrittenCell> cells;
+    std::vector<int32_t> sessionsLoaded;
+    std::vector<wxString> statusUpdates;
+
+private:
+    std::mutex m_lock;
+};
+
+/// Installs the fake for the lifetime of the object.
+class ScopedFakeAdLists
+{
+public:
+    ScopedFakeAdLists() : m_lists(std::make_shared<FakeAdLists>()), m_previous(AAdListAccess::Replace(m_lists)) {}
+    ~ScopedFakeAdLists() { AAdListAccess::Replace(m_previous); }
+    FakeAdLists* operator->() { return m_lists.get(); }
+    FakeAdLists& operator*() { return *m_lists; }
+
+private:
+    std::shared_ptr<FakeAdLists> m_lists;
+    std::shared_ptr<AAdListAccess> m_previous;
+};

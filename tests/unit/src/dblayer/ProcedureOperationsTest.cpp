@@ -1,0 +1,301 @@
+#include "tests/support/DbTestFixture.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Prefs/CConfig.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/dblayer/ProcedureOperations.h"
+
+#include <functional>
+
+namespace
+{
+class ProcedureOperationsTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_service->Answer("Select SYSDATE as COL from dual", ResultXml({{{"COL", "2026-12-12T10:11:12.123"}}}));
+        m_service->Answer("select GETDATE() as COL", ResultXml({{{"COL", "2026-12-12 10:11:12"}}}));
+    }
+    void TearDown() override
+    {
+        CConfig::Destroy();
+        DbTestFixture::TearDown();
+    }
+};
+
+wxString Text(bool ok, int32_t value)
+{
+    return wxString::Format("%s %d", ok ? "true" : "false", value);
+}
+
+const wxString kZoe = wxString::FromUTF8("Zo\xC3\xAB's");
+const std::string kZoeUtf8 = "Zo\xC3\xAB's";
+
+struct ProcedureCase
+{
+    const char* what;
+    const char* procedure;
+    bool oracle;
+    std::function<wxString()> run;  ///< calls the operation, describes its result and outputs
+    std::vector<std::string> values;
+    int status;
+    int isError;
+    std::vector<std::string> outputs;
+    const char* result;
+};
+
+wxString OrderInfo(const CSevenColumnRow& row)
+{
+    wxString out;
+    for (const wxString& text : row.text)
+        out << text << "|";
+    return out;
+}
+
+CSevenColumnRow CallerRow()
+{
+    CSevenColumnRow row;
+    row.text.fill("old");
+    return row;
+}
+}  // namespace
+
+TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheResult)
+{
+    int32_t id = -5;
+    CSevenColumnRow row;
+    wxString category = "caller";
+    CContactPersonSave save;
+    auto newPerson = [&] {
+        save = CContactPersonSave();
+        save.person.accountId = "100";
+        save.person.firstName = kZoe;
+        save.person.email = wxString::FromUTF8("zo\xC3\xAB@example.invalid");
+        save.person.isPrimaryContact = true;
+        save.roleIds = "1,3,";
+        const int32_t result = SaveContactPersonDetails(save);
+        return wxString::Format("%d %s", result, save.person.contactPersonId);
+    };
+    const std::vector<std::string> newPersonValues = {
+        "100", "-1", "DBNull", kZoeUtf8, "DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "zo_@example.invalid",
+        "DBNull", "1", "1,3,", "DBNull", "DBNull"};
+    auto adHistory = [&](const wxString& reason) {
+        id = -5;
+        const bool ok = InsertAdHistory(id, 1000, 42, "Status Change", reason, 1, "ws-01", -1);
+        return Text(ok, id);
+    };
+
+    const std::vector<ProcedureCase> cases = {
+        {"ad history, Oracle", "Pi_Aoadhistory", true, [&] { return adHistory(kZoe + " <b>&"); },
+         {"1000", "42", "Status Change", "2026-12-12 10:11:12", kZoeUtf8 + " &lt;b>&amp;", "1", "ws-01", "DBNull"},
+         0, 0, {"17"}, "true 17"},
+        {"ad history, SQL Server doubles quotes", "Pi_Aoadhistory", false, [&] { return adHistory("it's"); },
+         {"1000", "42", "Status Change", "2026-12-12 10:11:12", "it''s", "1", "ws-01", "DBNull"}, 0, 0, {"18"},
+         "true 18"},
+        {"ad history, empty reason", "Pi_Aoadhistory", true, [&] { return adHistory(""); },
+         {"1000", "42", "Status Change", "2026-12-12 10:11:12", "DBNull", "1", "ws-01", "DBNull"}, 0, 0, {"0"},
+         "false 0"},
+        {"ad history, service error", "Pi_Aoadhistory", true, [&] { return adHistory("x"); },
+         {"1000", "42", "Status Change", "2026-12-12 10:11:12", "x", "1", "ws-01", "DBNull"}, 0, 1, {"19"},
+         "false -5"},
+        {"preprint history keeps the reason", "PI_KV_AOPREPRINTHISTORY", false,
+         [&] {
+             id = -5;
+             const bool ok = InsertPrePrintHistory(id, 3000, 42, 5, "it's <b>&", 1, "", -1, -1, 4);
+             return Text(ok, id);
+         },
+         {"3000", "42", "5", "it's <b>&", "1", "DBNull", "DBNull", "-1", "4"}, 0, 0, {"21"}, "true 21"},
+        {"preprint history without an answer", "PI_KV_AOPREPRINTHISTORY", true,
+         [&] {
+             id = -5;
+             const bool ok = InsertPrePrintHistory(id, 3000, 42, 5, "", 1, "ws", 100, 2, 3);
+             return Text(ok, id);
+         },
+         {"3000", "42", "5", "DBNull", "1", "ws", "100", "2", "3"}, 0, 0, {}, "false -5"},
+        {"history link", "Pi_KV_AoAdHistory", true,
+         [&] {
+             id = -5;
+             const bool ok = InsertAdHistoryEntry(id, 17, -1, 0, "");
+             return Text(ok, id);
+         },
+         {"17", "DBNull", "0", "DBNull"}, 0, 0, {"9"}, "true 9"},
+        {"history link refused", "Pi_KV_AoAdHistory", true,
+         [&] {
+             id = -5;
+             const bool ok = InsertAdHistoryEntry(id, 17, 2, 3, "8");
+             return Text(ok, id);
+         },
+         {"17", "2", "3", "8"}, 0, 0, {"0"}, "false 0"},
+        {"gutter size", "PI_KV_ADINFOASGUTTERSIZE", true,
+         [&] {
+             id = -5;
+             const bool ok = SetAdGutterSize(id, "1000", 2);
+             return Text(ok, id);
+         },
+         {"1000", "2"}, 0, 0, {"4"}, "true 4"},
+        {"gutter size, error reported", "PI_KV_ADINFOASGUTTERSIZE", true,
+         [&] {
+             id = -5;
+             const bool ok = SetAdGutterSize(id, "1000", 2);
+             return Text(ok, id);
+         },
+         {"1000", "2"}, 0, 1, {"4"}, "false -5"},
+        {"group settings link without a group", "PI_KV_PRODGROUPSHAPPSETTINGS", true,
+         [&] {
+             id = -5;
+             const bool ok = SaveProdGroupShAppSettings(id, 0, 31);
+             return Text(ok, id);
+         },
+         {"DBNull", "31"}, 28, 0, {}, "false -5"},
+        {"complexity", "PI_KV_AOADPRODCOMPLEXITY", true,
+         [&] {
+             id = -5;
+             const bool ok = SetAdProdComplexity(id, wxString::FromUTF8("10\xC3\xAB"), "3");
+             return Text(ok, id);
+         },
+         {"10_", "3"}, 0, 0, {"-4"}, "false -4"},
+        {"assign to nobody", "PDU_KV_CHANGEASSIGNTO", true,
+         [&] {
+             id = -5;
+             const bool ok = ChangeAssignTo(id, "1000,1001,", kZoe, "ws-01", "8", "42", "", 0);
+             return Text(ok, id);
+         },
+         {"1000,1001,", kZoeUtf8, "ws-01", "8", "42", "DBNull", "0"}, 0, 0, {"-1"}, "false -1"},
+        {"assign answered -2", "PDU_KV_CHANGEASSIGNTO", true,
+         [&] {
+             id = -5;
+             const bool ok = ChangeAssignTo(id, "3000,", "", "ws-01", "8", "42", "7", 1);
+             return Text(ok, id);
+         },
+         {"3000,", "", "ws-01", "8", "42", "7", "1"}, 0, 0, {"-2"}, "true -2"},
+        {"order information", "PI_KV_FetchOrderInfo", true,
+         [&] {
+             row = CallerRow();
+             const bool ok = CallFetchOrderInfoProc(1000, -1, "A1000", "0", 0, "1", row, false);
+             return OrderInfo(row) + (ok ? "true" : "false");
+         },
+         {"1000", "DBNull", "A1000", "0", "0", "1"}, 0, 0, {"A1000", "O-500", "null", "7", "P-77", "Booked", "Red"},
+         "A1000|P-77|O-500||old|Booked|Red|true"},
+        {"order information of an internet ad", "PI_KV_FetchOrderInfo", true,
+         [&] {
+             row = CallerRow();
+             CallFetchOrderInfoProc(4000, 4100, "", "W4000", -1, "", row, true);
+             return OrderInfo(row);
+         },
+         {"4000", "4100", "DBNull", "W4000", "DBNull", "DBNull"}, 0, 0, {"X", "O", "C", "0", "E", "S"},
+         "|E|O||old|S||"},
+        {"order information failed", "PI_KV_FetchOrderInfo", true,
+         [&] {
+             row = CallerRow();
+             const bool ok = CallFetchOrderInfoProc(1000, 2, "A", "0", 0, "1", row, false);
+             return OrderInfo(row) + (ok ? "true" : "false");
+         },
+         {"1000", "2", "A", "0", "0", "1"}, 28, 0, {}, "||||old|||false"},
+        {"camera-ready queue", "PI_KV_CAMERAREADYQUEUE", true,
+         [&] { return wxString(QueueCameraReady({-1, "a@example.invalid", ""}) ? "true" : "false"); },
+         {"DBNull", "a@example.invalid", "DBNull"}, 0, 0, {}, "true"},
+        {"camera-ready queue failed", "PI_KV_CAMERAREADYQUEUE", true,
+         [&] { return wxString(QueueCameraReady({1000, "", kZoe}) ? "true" : "false"); },
+         {"1000", "DBNull", "Zo_'s"}, 28, 0, {}, "false"},
+        {"camera-ready queue refused", "PI_KV_CAMERAREADYQUEUE", true,
+         [&] { return wxString(QueueCameraReady({1000, "", ""}) ? "true" : "false"); },
+         {"1000", "DBNull", "DBNull"}, 0, 1, {}, "false"},
+        {"outsourcing queue", "PI_KV_OUTSOURCEQUEUE", true,
+         [&] {
+             return wxString(QueueOutsourcing({"-1", "", "1", "0", "-1", "2", kZoe, ""}) ? "true" : "false");
+         },
+         {"DBNull", "DBNull", "1", "0", "-1", "2", "Zo_'s", "DBNull"}, 0, 0, {"3"}, "true"},
+        {"outsourcing queue failed", "PI_KV_OUTSOURCEQUEUE", true,
+         [&] { return wxString(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "x", "y"}) ? "true" : "false"); },
+         {"1000", "0", "0", "1", "0", "1", "x", "y"}, 28, 0, {}, "false"},
+        {"new contact person", "PDU_CONTACTPERSONDETAILS", true,
+         newPerson, newPersonValues, 0, 0,
+         {"55"}, "1 55"},
+        {"contact e-mail in use", "PDU_CONTACTPERSONDETAILS", true,
+         newPerson, newPersonValues, 0, 0,
+         {"-1"}, "-1 "},
+        {"contact without answer", "PDU_CONTACTPERSONDETAILS", true,
+         newPerson, newPersonValues, 0, 0,
+         {}, "0 "},
+        {"contact save failed", "PDU_CONTACTPERSONDETAILS", true,
+         newPerson, newPersonValues, 28, 0,
+         {}, "-2 "},
+        {"account notes", "PI_KV_ACCOUNTNOTES", false,
+         [&] {
+             return wxString(SaveAccountNotes("100", kZoe, "", "", "", "", "1") ? "true" : "false");
+         },
+         {"100", kZoeUtf8, "DBNull", "DBNull", "DBNull", "DBNull", "1"}, 0, 0, {}, "true"},
+        {"account notes refused", "PI_KV_ACCOUNTNOTES", false,
+         [&] { return wxString(SaveAccountNotes("", "", "", "", "", "", "") ? "true" : "false"); },
+         {"DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull"}, 0, 1, {}, "false"},
+        {"order notes", "PI_KV_ORDERNOTES", true,
+         [&] { return wxString(SaveOrderNotes("", kZoe) ? "true" : "false"); }, {"DBNull", kZoeUtf8}, 0, 0, {"1"},
+         "true"},
+        {"delete contact person", "PD_CONTACTPERSON", true,
+         [&] { return wxString(DeleteContactPerson("") ? "true" : "false"); }, {"0", "-1"}, 28, 0, {}, "false"},
+        {"reminder", "PU_KV_REMINDERQUEUE", true, [&] { return wxString::Format("%d", UpdateReminderQueue("A1000")); },
+         {"A1000"}, 0, 0, {"1"}, "1"},
+        {"reminder failed", "PU_KV_REMINDERQUEUE", true,
+         [&] { return wxString::Format("%d", UpdateReminderQueue("")); }, {"DBNull"}, 28, 0, {}, "0"},
+        {"external category", "PS_KV_ExternalCategory", true,
+         [&] {
+             category = "caller";
+             const bool ok = GetExternalCategory(category);
+             return category + (ok ? " true" : " false");
+         },
+         {"1"}, 0, 0, {"7", "External"}, "External true"},
+        {"external category without text", "PS_KV_ExternalCategory", true,
+         [&] {
+             category = "caller";
+             const bool ok = GetExternalCategory(category);
+             return category + (ok ? " true" : " false");
+         },
+         {"1"}, 0, 0, {"0"}, "caller false"},
+    };
+    for (const ProcedureCase& c : cases)
+    {
+        IsOracleDialect = c.oracle;
+        m_prompt->Clear();
+        m_service->AnswerProcedure(c.procedure, c.status, c.isError, c.outputs, c.isError ? "refused" : "");
+        const size_t before = m_service->Procedures().size();
+        EXPECT_EQ(c.run(), c.result) << c.what;
+        const std::vector<CProcedureCall> calls = m_service->Procedures();
+        ASSERT_EQ(calls.size(), before + 1) << c.what;
+        EXPECT_EQ(calls.back().procedureName, c.procedure) << c.what;
+        EXPECT_EQ(calls.back().values, c.values) << c.what;
+        EXPECT_EQ(Boxes().size(), c.status != 0 ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(ProcedureOperationsTest, ServerTimeComesFromTheDatabaseInEitherDialect)
+{
+    IsOracleDialect = true;
+    EXPECT_EQ(ReadServerTime(), "2026-12-12 10:11:12");
+    IsOracleDialect = false;
+    EXPECT_EQ(ReadServerTime(), "2026-12-12 10:11:12");
+    EXPECT_EQ(m_service->Sent(),
+              (std::vector<std::string>{"Select SYSDATE as COL from dual", "select GETDATE() as COL"}));
+
+    // Without the time the entry is still written, with an empty time.
+    m_service->Fail("select GETDATE() as COL");
+    m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"3"});
+    int32_t id = 0;
+    EXPECT_TRUE(InsertAdHistory(id, 1, 2, "Skip Proof", "r", 1, "ws", 5));
+    EXPECT_EQ(m_service->Procedures().back().values,
+              (std::vector<std::string>{"1", "2", "Skip Proof", "", "r", "1", "ws", "5"}));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
+TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)
+{
+    CConfig::Instance()->m_logQueries = true;
+    m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
+    m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 0, {"1"});
+    QueueCameraReady({1, "", ""});
+    QueueOutsourcing({"1", "0", "0", "0", "0", "1", "", ""});
+    const std::string log = LogText();
+    EXPECT_NE(log.find(" MSG: CallPI_KV_CAMERAREADYQUEUE\r\n"), std::string::npos);
+    EXPECT_NE(log.find(" MSG: CALLPI_KV_OUTSOURCEQUEUE\r\n"), std::string::npos);
+    EXPECT_NE(log.find(" OptionalString: Completed\r\n"), std::string::npos);
+}

@@ -1,0 +1,162 @@
+// The open-document lists, the running-application tests and the handling of
+// close reports, over a fake service, fake processes and fake result lists.
+#include "Common/Base/SessionState.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "tests/support/DbTestFixture.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeProcesses.h"
+
+#include <thread>
+
+class OpenDocListsTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_previousProcesses = AProcesses::Replace(m_processes);
+        ResetSessionState();
+    }
+    void TearDown() override
+    {
+        ResetSessionState();
+        AProcesses::Replace(m_previousProcesses);
+        DbTestFixture::TearDown();
+    }
+
+    static std::unique_ptr<CQxpIndnDocQuitRequest> CloseReport(const char* order, const char* revert = "false")
+    {
+        auto request = std::make_unique<CQxpIndnDocQuitRequest>();
+        request->m_order = order;
+        request->m_revert = revert;
+        request->m_adIdleTime = "12";
+        return request;
+    }
+    std::vector<std::string> ProcedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const CProcedureCall& call : m_service->Procedures())
+            names.push_back(call.procedureName);
+        return names;
+    }
+
+    std::shared_ptr<FakeProcesses> m_processes = std::make_shared<FakeProcesses>();
+    std::shared_ptr<AProcesses> m_previousProcesses;
+    ScopedFakeAdLists m_lists;
+};
+
+TEST_F(OpenDocListsTest, LookupsSearchQuarkFirst)
+{
+    QuarkOpenDocs.Add({"A1", ""});
+    InDesignOpenDocs.Add({"A1", ""});
+    InDesignOpenDocs.Add({"A2", ""});
+    int application = -1;
+    EXPECT_TRUE(IsAdOpenInLayoutApp("A1", application));
+    EXPECT_EQ(application, kQuarkApplication);
+    EXPECT_TRUE(IsAdOpenInLayoutApp("A2", application));
+    EXPECT_EQ(application, kInDesignApplication);
+    application = 7;
+    EXPECT_FALSE(IsAdOpenInLayoutApp("a2", application));
+    EXPECT_EQ(application, 7);
+
+    EXPECT_EQ(OpenAdsInQuark({"A2", "A1", "A3"}), std::vector<wxString>({"A1"}));
+    EXPECT_EQ(OpenAdsInInDesign({"A2", "A1"}), std::vector<wxString>({"A2", "A1"}));
+    EXPECT_TRUE(OpenAdsInQuark({"A2"}).empty());
+}
+
+TEST_F(OpenDocListsTest, PruneClearsOnlyTheListOfAnApplicationThatStopped)
+{
+    m_processes->AddProcess(10, "quarkxpress.exe");  // other letter case: not QuarkXPress
+    m_processes->AddProcess(11, "InDesign.exe");
+    EXPECT_FALSE(IsQuarkRunning());
+    EXPECT_TRUE(IsInDesignRunning());
+    QuarkOpenDocs.Add({"A1", ""});
+    InDesignOpenDocs.Add({"A2", ""});
+    PruneOpenDocLists();
+    EXPECT_TRUE(QuarkOpenDocs.IsEmpty());
+    EXPECT_EQ(InDesignOpenDocs.Entries().size(), 1u);
+
+    m_processes->FailSnapshots(true);
+    PruneOpenDocLists();
+    EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
+}
+
+TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
+{
+    m_service->AnswerProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 0, 0, {"55"});
+    QuarkOpenDocs.Add({"A1000", ""});
+    InDesignOpenDocs.Add({"A1000", ""});
+    m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
+    m_lists->historyShown = true;
+
+    HandleDocQuitRequest(CloseReport("A1000").get());
+    EXPECT_TRUE(QuarkOpenDocs.IsEmpty());
+    EXPECT_EQ(InDesignOpenDocs.Entries().size(), 1u);
+    ASSERT_EQ(m_service->Procedures().size(), 1u);
+    EXPECT_EQ(m_service->Procedures()[0].values, (std::vector<std::string>{"A1000", "0", "0", "0", "12"}));
+    ASSERT_FALSE(m_lists->cells.empty());
+    EXPECT_EQ(m_lists->cells.back().header, "Locked By");
+    EXPECT_EQ(m_lists->cells.back().text, "");
+    EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
+    // The listed row named the ad: nothing was read from the database.
+    EXPECT_TRUE(m_service->Sent().empty());
+}
+
+TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)
+{
+    const std::string read = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                             "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1001'";
+    m_service->Answer(read, ResultXml({{{"COL1", "1001"}, {"COL2", "2"}, {"COL3", "1"}}}));
+    HandleDocQuitRequest(CloseReport("A1001", "true").get());
+    EXPECT_EQ(m_service->Sent(), std::vector<std::string>({read}));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    HandleDocQuitRequest(nullptr);
+}
+
+TEST_F(OpenDocListsTest, CloseReportWhoseOrderIsNoAdNumberIsRefused)
+{
+    QuarkOpenDocs.Add({"A1' OR '1'='1", ""});
+    HandleDocQuitRequest(CloseReport("A1' OR '1'='1").get());
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_EQ(QuarkOpenDocs.Entries().size(), 1u);
+}
+
+TEST_F(OpenDocListsTest, QuitRequestClearsTheNamedList)
+{
+    QuarkOpenDocs.Add({"A1", ""});
+    InDesignOpenDocs.Add({"A2", ""});
+    CQxpIndnQuitRequest quit;
+    quit.m_application = 1;
+    HandleQuitRequest(&quit);
+    EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
+    EXPECT_FALSE(QuarkOpenDocs.IsEmpty());
+}
+
+TEST_F(OpenDocListsTest, ListsAndQueueTakeConcurrentUse)
+{
+    // Plug-in threads add, report closes and queue requests while the UI
+    // thread reads: nothing is lost or counted twice.
+    const int perThread = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < perThread; ++i)
+            {
+                const wxString number = wxString::Format("T%d-%d", t, i);
+                InDesignOpenDocs.Add({number, ""});
+                PluginRequestQueue.Push(std::make_unique<CRefreshRequest>());
+                int application = -1;
+                IsAdOpenInLayoutApp(number, application);
+                if (i % 2 == 0)
+                    InDesignOpenDocs.EraseFirst(number);
+            }
+        });
+    size_t taken = 0;
+    while (taken < 4u * perThread)
+        taken += PluginRequestQueue.TakeAll().size();
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(InDesignOpenDocs.Entries().size(), 4u * perThread / 2);
+    EXPECT_TRUE(PluginRequestQueue.IsEmpty());
+}
