@@ -15,18 +15,13 @@
 /// CKvListData::SetColumnArrow). A view must not handle
 /// wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would stop header drags.
 #include "src/lists/CKvListData.h"
+#include "src/shell/CommandIds.h"
 
 #include <wx/grid.h>
 #include <memory>
 #include <vector>
 
 class wxImageList;
-
-/// Command id of the header-column move notification.
-enum
-{
-    KV_ID_COLUMN_MOVED = 6100
-};
 
 class CKvListCtrl : public wxGrid, private CKvListData::Listener
 {

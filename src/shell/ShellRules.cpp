@@ -1,0 +1,147 @@
+#include "src/shell/ShellRules.h"
+
+#include <wx/intl.h>
+
+int QuickSearchLengthLimit(const wxString& searchBy, int current)
+{
+    if (searchBy == _("Ad Number"))
+        return 13;
+    if (searchBy == _("All Customers") || searchBy == _("Customer No."))
+        return 25;
+    return current;
+}
+
+bool ShouldWarnMoreRecords(long largestFetchCount, const wxString& effectiveMaxResults, bool showMaxResultMsg,
+                           bool printListConstructing, bool autoRefreshing)
+{
+    return wxString::Format("%ld", largestFetchCount) == effectiveMaxResults && showMaxResultMsg &&
+           !printListConstructing && !autoRefreshing;
+}
+
+KvCloseAction DecideClose(bool searchRunning, bool documentsOpen)
+{
+    if (searchRunning)
+        return KvCloseAction::Ignore;
+    return documentsOpen ? KvCloseAction::Ask : KvCloseAction::Close;
+}
+
+int PageForResults(unsigned listStateBits)
+{
+    switch (listStateBits & 3u)
+    {
+    case 1u:
+        return kCatalogPrintAds;
+    case 2u:
+        return kCatalogInternetAds;
+    default:
+        return kCatalogAllAds;
+    }
+}
+
+int AdKindOfPage(int page, int selectedAllAdsRows, long storedKindOfSelectedRow)
+{
+    switch (page)
+    {
+    case kCatalogPrintAds:
+        return kAdKindPrint;
+    case kCatalogInternetAds:
+        return kAdKindInternet;
+    case kCatalogAllAds:
+        if (selectedAllAdsRows != 1)
+            return kAdKindNone;
+        if (storedKindOfSelectedRow == 0 || storedKindOfSelectedRow == 1)
+            return kAdKindPrint;
+        if (storedKindOfSelectedRow == 2)
+            return kAdKindInternet;
+        return kAdKindNone;
+    default:
+        return kAdKindNone;
+    }
+}
+
+bool DetailRowForSelection(size_t selectedCount, int firstSelected, int* row)
+{
+    if (selectedCount > 1)
+        return false;
+    *row = selectedCount == 0 ? -1 : firstSelected;
+    return true;
+}
+
+wxString ScheduleTabTitle(int adKind)
+{
+    return adKind == kAdKindInternet ? _("Flights") : _("Schedule Explosion");
+}
+
+namespace
+{
+const char* const kDetailTitles[kDetailPageCount] = {
+    "Order Info", "History", "Schedule Explosion", "Proofing",
+    "Components", "Search", "Advanced Search", "Customer Info"};
+const char* const kDetailImages[kDetailPageCount] = {
+    "orderInfo.gif", "history.gif", "scheduledExplosion.gif", "proofing.gif",
+    "components.gif", "search.gif", "advancedSearch.gif", "custInfo.gif"};
+const char* const kServiceNames[kServiceCount] = {
+    "Camera Ready Service", "Kestrovan Setup Service ", "Kestrovan Ad Change Service ",
+    "Quenmark Watch Service ", "Kestrovan Purging Service", "Preflight Service",
+    "Reminder Service", "JobJacket Service"};
+}  // namespace
+
+const char* DetailPageTitle(int page)
+{
+    return page >= 0 && page < kDetailPageCount ? kDetailTitles[page] : "";
+}
+
+const char* DetailPageImage(int page)
+{
+    return page >= 0 && page < kDetailPageCount ? kDetailImages[page] : "";
+}
+
+const int kStatusFieldWidths[kStatusFieldCount] = {-1, 140, 60, 150};
+
+const char* ServiceName(int button)
+{
+    return button >= 1 && button <= kServiceCount ? kServiceNames[button - 1] : "";
+}
+
+wxString ServiceTooltip(int button, int state, const wxString& host)
+{
+    wxString tip = wxGetTranslation(ServiceName(button));
+    if (state == kServiceRunning)
+        tip << " " << _("Running on : ") << host;
+    else
+        tip << " " << _("Stopped");
+    return tip;
+}
+
+wxString AdCountText(long count)
+{
+    return wxString::Format("%ld", count) + (count == 1 ? " Ad" : " Ads");
+}
+
+bool AdCountOfPage(int page, long printRows, long internetRows, long* count)
+{
+    switch (page)
+    {
+    case kCatalogPrintAds:
+        *count = printRows;
+        return true;
+    case kCatalogInternetAds:
+        *count = internetRows;
+        return true;
+    case kCatalogAllAds:
+        *count = printRows + internetRows;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SashToRestore(int stored, int initial)
+{
+    return stored != 0 ? stored : initial;
+}
+
+int SashToStore(int shown, int shiftApplied)
+{
+    return shown - shiftApplied;
+}

@@ -1,0 +1,533 @@
+#include "src/shell/ui/CFrame.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SearchState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "src/shell/CommandIds.h"
+#include "src/shell/FrameGeometry.h"
+#include "src/shell/MainMenuTables.h"
+#include "src/shell/ShellRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/CStatusBar.h"
+#include "src/shell/ui/ShellImages.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "src/shell/ui/Splitters.h"
+
+#include <wx/busyinfo.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/html/htmprint.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace
+{
+CFrame* g_frame = nullptr;
+
+std::vector<KvScreenRect> CurrentScreens()
+{
+    std::vector<KvScreenRect> screens;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        KvScreenRect rect{r.x, r.y, r.width, r.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), rect);
+        else
+            screens.push_back(rect);
+    }
+    return screens;
+}
+
+bool PluginsEnabled()
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    return prefs && prefs->GetPrefsAppIsDisablePlugins() == "0";
+}
+
+bool ComplexityShown()
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    return prefs && prefs->IsShowComplexityOn();
+}
+
+wxBitmap ToolBitmap(const char* file)
+{
+    wxBitmap bitmap = file ? LoadShellBitmap(file) : wxBitmap();
+    if (bitmap.IsOk())
+        return bitmap;
+    // A missing picture leaves the tool blank, as the toolkit wants a bitmap.
+    wxImage blank(24, 24);
+    blank.InitAlpha();
+    memset(blank.GetAlpha(), 0, 24 * 24);
+    return wxBitmap(blank);
+}
+
+IAdListView* PrintList()
+{
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    return catalog ? catalog->GetPrintPage() : nullptr;
+}
+
+// Tools that a running search disables.
+const int kSearchBlockedTools[] = {
+    KV_ID_TOOL_START_AD, KV_ID_TOOL_PREFERENCES, KV_ID_TOOL_AD_PREVIEW, KV_ID_TOOL_PRINT,
+    KV_ID_TOOL_QUICK_SEARCH, KV_ID_TOOL_REMOVE_FILTER, KV_ID_TOOL_MODIFY_ASSIGNED_TO,
+    KV_ID_TOOL_MODIFY_STATUS, KV_ID_TOOL_ADD_COMMENT, KV_ID_TOOL_ASSIGN_COMPLEXITY,
+    KV_ID_TOOL_EMAIL_AS_EPROOF, KV_ID_TOOL_EMAIL_AS_CAMERA_READY};
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CFrame, wxFrame)
+    EVT_MENU(KV_ID_EXIT, CFrame::OnExit)
+    EVT_MENU(KV_ID_ABOUT, CFrame::OnAbout)
+    EVT_MENU(KV_ID_PRINT_ADS, CFrame::OnPrintAds)
+    EVT_MENU(KV_ID_PRINT_PROOF, CFrame::OnPrintProof)
+    EVT_MENU(KV_ID_PROOF_PRINT_PREVIEW, CFrame::OnProofPrintPreview)
+    EVT_MENU(KV_ID_PAGE_SETUP, CFrame::OnPageSetup)
+    EVT_MENU(KV_ID_PREFERENCES, CFrame::OnPreferences)
+    EVT_MENU(KV_ID_RESTART_AD, CFrame::OnRestartAd)
+    EVT_MENU(KV_ID_START_AD, CFrame::OnStartAd)
+    EVT_MENU(KV_ID_LOCATE_AD, CFrame::OnLocateAd)
+    EVT_MENU(KV_ID_EXPORT_PDF, CFrame::OnExportPdf)
+    EVT_MENU(KV_ID_EDIT_PICKUP, CFrame::OnEditPickup)
+    EVT_MENU(KV_ID_RESIZE_AD, CFrame::OnResizeAd)
+    EVT_MENU(KV_ID_MARK_RESOLVED, CFrame::OnMarkResolved)
+    EVT_MENU(KV_ID_PRINT_PREVIEW, CFrame::OnPrintPreview)
+    EVT_MENU(KV_ID_EXPORT_HTML, CFrame::OnExportHtml)
+    EVT_MENU(KV_ID_EXPORT_CSV, CFrame::OnExportCsv)
+    EVT_MENU(KV_ID_LOG_PATH, CFrame::OnLogPath)
+    EVT_MENU(KV_ID_BLEED_INFO, CFrame::OnBleedInfo)
+    EVT_MENU(KV_ID_CHANGE_PASSWORD, CFrame::OnChangePassword)
+    EVT_MENU(KV_ID_ASSIGN_PRIORITY, CFrame::OnAssignPriority)
+    EVT_MENU(KV_ID_CHANGE_PRODUCTION_METHOD, CFrame::OnChangeProductionMethod)
+    EVT_MENU(KV_ID_CREATE_FINAL_OUTPUT, CFrame::OnCreateFinalOutput)
+    EVT_MENU(KV_ID_SEND_REMINDER, CFrame::OnSendReminder)
+    EVT_MENU(KV_ID_DISABLE_REMINDER, CFrame::OnDisableReminder)
+    EVT_MENU(KV_ID_OUTSOURCER, CFrame::OnOutsourcer)
+    EVT_MENU(KV_ID_IMPORT_JOB_JACKET, CFrame::OnImportJobJacket)
+    EVT_MENU(KV_ID_REVERT_TO_VERSION, CFrame::OnRevertToVersion)
+    EVT_MENU(KV_ID_SHOW_CUSTOMER_INFO, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_ORDER_INFO, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_HISTORY, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_COMPONENTS, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_SEARCH, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_ADVANCED_SEARCH, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_SCHEDULE, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SHOW_PROOFING, CFrame::OnShowDetailPage)
+    EVT_MENU(KV_ID_SELECT_ALL_ADS, CFrame::OnSelectAllAds)
+    EVT_MENU(KV_ID_REFRESH_SELECTED, CFrame::OnRefreshSelectedAds)
+    EVT_MENU(KV_ID_REFRESH_ALL, CFrame::OnRefreshAll)
+    EVT_MENU(KV_ID_EMAIL_PROOF_TO_SALES_REP, CFrame::OnEmailProofToSalesRep)
+    EVT_MENU(KV_ID_EMAIL_PROOF_TO_CUSTOMER, CFrame::OnEmailProofToCustomer)
+    EVT_MENU(KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER, CFrame::OnCameraReadyEmailToCustomer)
+    EVT_MENU(KV_ID_EMAIL_AS_EPROOF, CFrame::OnEmailAsEproof)
+    EVT_MENU(KV_ID_MODIFY_ASSIGNED_TO, CFrame::OnModifyAssignedTo)
+    EVT_MENU(KV_ID_MODIFY_STATUS, CFrame::OnModifyStatus)
+    EVT_MENU(KV_ID_ADD_COMMENT, CFrame::OnAddComment)
+    EVT_MENU(KV_ID_ASSIGN_COMPLEXITY, CFrame::OnAssignComplexity)
+    EVT_MENU(KV_ID_OPEN_PREFLIGHT_FILE, CFrame::OnOpenPreflightFile)
+    EVT_MENU(KV_ID_OPEN_PREFLIGHT_LOG, CFrame::OnOpenPreflightLog)
+    EVT_MENU(KV_ID_EMAIL_AS_CAMERA_READY, CFrame::OnEmailAsCameraReady)
+    EVT_MENU(KV_ID_SEARCH_FINISHED, CFrame::OnSearchFinished)
+    EVT_CLOSE(CFrame::OnClose)
+    EVT_TOOL(KV_ID_TOOL_STOP_SEARCH, CFrame::OnStopSearch)
+    EVT_TOOL(KV_ID_TOOL_START_AD, CFrame::OnStartAd)
+    EVT_TOOL(KV_ID_TOOL_PREFERENCES, CFrame::OnPreferences)
+    EVT_TOOL(KV_ID_TOOL_AD_PREVIEW, CFrame::OnAdPreview)
+    EVT_TOOL(KV_ID_TOOL_PRINT, CFrame::OnPrintAds)
+    EVT_TOOL(KV_ID_TOOL_QUICK_SEARCH, CFrame::OnQuickSearch)
+    EVT_TOOL(KV_ID_TOOL_REMOVE_FILTER, CFrame::OnRemoveSearchFilter)
+    EVT_TOOL(KV_ID_TOOL_EMAIL_AS_EPROOF, CFrame::OnEmailAsEproof)
+    EVT_TOOL(KV_ID_TOOL_MODIFY_ASSIGNED_TO, CFrame::OnModifyAssignedTo)
+    EVT_TOOL(KV_ID_TOOL_MODIFY_STATUS, CFrame::OnModifyStatus)
+    EVT_TOOL(KV_ID_TOOL_ADD_COMMENT, CFrame::OnAddComment)
+    EVT_TOOL(KV_ID_TOOL_ASSIGN_COMPLEXITY, CFrame::OnAssignComplexity)
+    EVT_TOOL(KV_ID_TOOL_EMAIL_AS_CAMERA_READY, CFrame::OnEmailAsCameraReady)
+    EVT_TEXT_ENTER(KV_ID_QUICK_SEARCH_TEXT, CFrame::OnQuickSearch)
+    EVT_CHOICE(KV_ID_SEARCH_BY, CFrame::OnSearchByChanged)
+    EVT_MENU_OPEN(CFrame::OnMenuOpen)
+    EVT_SIZE(CFrame::OnSize)
+    EVT_CHAR(CFrame::OnChar)
+wxEND_EVENT_TABLE()
+
+CFrame* CFrame::Get()
+{
+    return g_frame;
+}
+
+CFrame* CFrame::Instance(const wxString& title)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    KvFrameGeometry g{-1, -1, -1, -1, true};
+    if (prefs)
+        g = FitSavedFrameGeometry(*prefs, CurrentScreens());
+    if (!g_frame)
+    {
+        const wxPoint pos(g.x, g.y);
+        const wxSize size(g.width, g.height);
+        new CFrame(wxID_ANY, title, pos, size);
+        if (prefs && prefs->GetSavedDefaultSearchName() != "0")
+            if (IAdListView* list = PrintList())
+                list->RunDefaultSearch();
+    }
+    return g_frame;
+}
+
+CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size)
+    // No iconized start on this platform: the frame opens as a normal window.
+    : wxFrame(nullptr, id, title, pos, size, wxDEFAULT_FRAME_STYLE)
+{
+    g_frame = this;
+    const wxIcon icon = LoadShellIcon("kestrova.ico");
+    if (icon.IsOk())
+        SetIcon(icon);
+    SetMinSize(wxSize(400, 300));
+    m_htmlPrinter = new wxHtmlEasyPrinting("Kestrovan Ad Catalog", this);
+
+    auto* status = new CStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "statusBar");
+    SetStatusBar(status);
+    status->SetStatusText("Welcome to Kestrovan !!", 0);
+
+    SetMenuBar(CreateMenuBar());
+    GetMenuBar()->Enable(KV_ID_START_AD, PluginsEnabled());
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    BuildToolBar();
+    sizer->Add(m_toolbar, 0, wxEXPAND | wxBOTTOM, 5);
+    m_toolbar->EnableTool(KV_ID_TOOL_STOP_SEARCH, false);
+    sizer->Add(CVerticalSplitter::Instance(this), 1, wxEXPAND);
+    Layout();
+}
+
+CFrame::~CFrame()
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        const wxRect r = GetRect();
+        StoreFrameGeometry(*prefs, KvFrameGeometry{r.x, r.y, r.width, r.height, IsMaximized()});
+    }
+    delete m_htmlPrinter;
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+void CFrame::ShowAtStartup()
+{
+    Show();
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs && prefs->GetIsMaximizedWindow())
+        Maximize(true);
+}
+
+wxMenuBar* CFrame::CreateMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    size_t menuCount = 0;
+    const KvMenuTable* menus = MainMenuTables(&menuCount);
+    for (size_t m = 0; m < menuCount; ++m)
+    {
+        auto* menu = new wxMenu;
+        wxMenu* target = menu;
+        const KvMenuEntry* submenuHead = nullptr;
+        for (size_t i = 0; i < menus[m].count; ++i)
+        {
+            const KvMenuEntry& e = menus[m].entries[i];
+            switch (e.kind)
+            {
+            case KvMenuEntry::Item:
+                target->Append(e.id, wxGetTranslation(e.label), wxGetTranslation(e.help));
+                break;
+            case KvMenuEntry::Separator:
+                target->AppendSeparator();
+                break;
+            case KvMenuEntry::SubmenuBegin:
+                submenuHead = &e;
+                target = new wxMenu;
+                break;
+            case KvMenuEntry::SubmenuEnd:
+                menu->Append(submenuHead->id, wxGetTranslation(submenuHead->label), target, wxString());
+                target = menu;
+                break;
+            }
+        }
+        bar->Append(menu, wxGetTranslation(menus[m].title));
+    }
+    return bar;
+}
+
+void CFrame::BuildToolBar()
+{
+    m_toolbar = new wxToolBar(this, KV_ID_TOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    m_toolbar->SetToolBitmapSize(wxSize(24, 24));
+    size_t count = 0;
+    const KvToolEntry* tools = MainToolbarTable(&count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const KvToolEntry& t = tools[i];
+        switch (t.kind)
+        {
+        case KvToolEntry::Tool:
+            m_toolbar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.image), ToolBitmap(t.disabledImage),
+                               wxITEM_NORMAL, wxGetTranslation(t.tooltip),
+                               *t.longHelp ? wxGetTranslation(t.longHelp) : wxString());
+            break;
+        case KvToolEntry::Separator:
+            m_toolbar->AddSeparator();
+            break;
+        case KvToolEntry::Label:
+        {
+            auto* label = new wxStaticText(m_toolbar, t.id, wxGetTranslation(t.label));
+            if (t.id == KV_ID_PROD_GROUP_LABEL)
+                m_prodGroupLabel = label;
+            m_toolbar->AddControl(label);
+            break;
+        }
+        case KvToolEntry::Spacer:
+            m_spacer = new wxStaticText(m_toolbar, t.id, wxString());
+            m_toolbar->AddControl(m_spacer);
+            break;
+        case KvToolEntry::Choice:
+        {
+            wxArrayString items;
+            if (t.id != KV_ID_PROD_GROUP)
+                for (const wxString& item : wxSplit(t.label, '|', '\0'))
+                    items.Add(wxGetTranslation(item));
+            auto* choice = new wxChoice(m_toolbar, t.id, wxDefaultPosition, wxDefaultSize, items);
+            // The stated width plus the room this toolkit's drop-down arrow takes.
+            const int width = std::min(t.width + 24, std::max(t.width, choice->GetBestSize().x));
+            choice->SetSize(width, -1);
+            choice->SetMinSize(wxSize(width, -1));
+            if (t.id == KV_ID_AD_KIND)
+                m_adKind = choice;
+            else if (t.id == KV_ID_SEARCH_BY)
+                m_searchBy = choice;
+            else
+                m_prodGroup = choice;
+            if (!items.IsEmpty())
+                choice->SetSelection(0);
+            m_toolbar->AddControl(choice);
+            break;
+        }
+        case KvToolEntry::Text:
+            m_quickSearchText = new wxTextCtrl(m_toolbar, t.id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                               wxTE_PROCESS_ENTER);
+            m_quickSearchText->SetMaxLength(m_quickSearchLimit);
+            m_toolbar->AddControl(m_quickSearchText);
+            break;
+        }
+    }
+    m_toolbar->EnableTool(KV_ID_TOOL_START_AD, PluginsEnabled());
+    m_toolbar->EnableTool(KV_ID_TOOL_ASSIGN_COMPLEXITY, ComplexityShown());
+
+    const std::vector<wxString>& groups = CKvProdGroupUsersTbl::Instance()->GetGroupNames();
+    if (!groups.empty())
+    {
+        m_prodGroup->Append(_("All"));
+        for (const wxString& name : groups)
+            m_prodGroup->Append(name);
+        m_prodGroup->SetSelection(0);
+    }
+    else
+    {
+        m_prodGroup->Disable();
+    }
+    m_toolbar->Realize();
+}
+
+void CFrame::SetSearchState(bool running)
+{
+    if (!wxIsMainThread())
+    {
+        // The toolkit is touched from the UI thread only.
+        CallAfter([this, running] { SetSearchState(running); });
+        return;
+    }
+    for (int id : kSearchBlockedTools)
+        m_toolbar->EnableTool(id, !running);
+    m_toolbar->EnableTool(KV_ID_TOOL_STOP_SEARCH, running);
+    if (!running)
+    {
+        m_toolbar->EnableTool(KV_ID_TOOL_START_AD, PluginsEnabled());
+        m_toolbar->EnableTool(KV_ID_TOOL_ASSIGN_COMPLEXITY, ComplexityShown());
+    }
+    m_searchBy->Enable(!running);
+    m_quickSearchText->Enable(!running);
+    m_adKind->Enable(!running);
+}
+
+void CFrame::SetStatusText(const wxString& text, int field)
+{
+    if (CStatusBar* status = CStatusBar::Instance())
+        status->SetStatusText(text, field);
+}
+
+int CFrame::GetAdKindSelection() const
+{
+    return m_adKind->GetSelection();
+}
+
+bool CFrame::IsStopSearchEnabled() const
+{
+    return m_toolbar->GetToolEnabled(KV_ID_TOOL_STOP_SEARCH);
+}
+
+void CFrame::OnSearchFinished(wxCommandEvent&)
+{
+    if (CStatusBar* status = CStatusBar::Instance())
+        status->UpdateAdCount();
+    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+        catalog->SelectPageForResults();
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs && ShouldWarnMoreRecords(g_nLargestFetchCount, EffectiveMaxResults.Get(),
+                                       prefs->Flag(CReadPrefs::PrefsShowMaxResultMsg), g_bPrintListConstructing,
+                                       g_bAutoRefreshing))
+        ShowMessage(_("There may be more records matching search criteria."), _("Information Alert"),
+                    wxOK | wxICON_ERROR);
+}
+
+void CFrame::OnClose(wxCloseEvent& event)
+{
+    const KvShellServices& services = KvShellPanes().services;
+    const bool searching = services.isSearchRunning && services.isSearchRunning();
+    const bool documentsOpen = !searching && services.hasOpenDocuments && services.hasOpenDocuments();
+    switch (DecideClose(searching, documentsOpen))
+    {
+    case KvCloseAction::Ignore:
+        return;
+    case KvCloseAction::Ask:
+        if (!AskYesNo(_("Some Ad Documents are still open. Are you sure you want to continue quit Kestrovan ?"),
+                      _("Warning"), wxYES_NO))
+        {
+            if (event.CanVeto())
+                event.Veto();
+            return;
+        }
+        break;
+    case KvCloseAction::Close:
+        break;
+    }
+    event.Skip();
+}
+
+void CFrame::OnStopSearch(wxCommandEvent&)
+{
+    wxBusyInfo busy("Stopping Current Search ...........", this);
+    const KvShellServices& services = KvShellPanes().services;
+    if (services.isSearchRunning && services.cancelSearch)
+    {
+        services.cancelSearch();
+        if (CVerticalSplitter* splitter = CVerticalSplitter::Instance())
+            splitter->Enable(true);
+        SetSearchState(false);
+    }
+}
+
+void CFrame::OnSearchByChanged(wxCommandEvent& event)
+{
+    m_quickSearchLimit = QuickSearchLengthLimit(m_searchBy->GetStringSelection(), m_quickSearchLimit);
+    m_quickSearchText->SetMaxLength(m_quickSearchLimit);
+    m_quickSearchText->Clear();
+    event.Skip();
+}
+
+void CFrame::OnAddComment(wxCommandEvent&)
+{
+    IAdListView* list = PrintList();
+    if (!list)
+        return;
+    const std::vector<int> selected = list->GetSelectedRows();
+    if (selected.empty() || !KvShellPanes().services.addComment)
+        return;
+    const wxString status = selected.size() == 1 ? list->GetColumnText(selected.front(), 6) : wxString();
+    KvShellPanes().services.addComment(this, status);
+}
+
+void CFrame::OnSelectAllAds(wxCommandEvent&)
+{
+    IAdListView* list = PrintList();
+    if (!list)
+        return;
+    const int rows = list->GetItemCount();
+    if (static_cast<size_t>(rows) == list->GetSelectedRows().size())
+        return;
+    for (int row = 0; row < rows; ++row)
+        list->SelectRow(row);
+}
+
+void CFrame::OnRefreshAll(wxCommandEvent&)
+{
+    if (IAdListView* list = PrintList())
+        list->RefreshAll();
+    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+        if (IAdListView* internet = catalog->GetInternetPage())
+            internet->RefreshSelected();
+    if (CStatusBar* status = CStatusBar::Instance())
+        status->UpdateAdCount();
+}
+
+void CFrame::OnSize(wxSizeEvent& event)
+{
+    if (m_spacer && m_prodGroupLabel && m_prodGroup)
+    {
+        const int w = event.GetSize().x;
+        // On this toolkit a toolbar control sits in its own tool item, so its
+        // place on the toolbar comes from the screen.
+        const int x = m_spacer->GetScreenPosition().x - m_toolbar->GetScreenPosition().x;
+        const int lw = m_prodGroupLabel->GetSize().x;
+        const int cw = m_prodGroup->GetSize().x;
+        m_spacer->SetSize(wxSize(std::max(0, w - cw - x - lw - 20), m_spacer->GetSize().y));
+        m_spacer->SetMinSize(wxSize(std::max(0, w - cw - x - lw - 20), -1));
+        m_toolbar->Realize();
+    }
+    event.Skip();
+}
+
+void CFrame::OnMarkResolved(wxCommandEvent& event)
+{
+    // Menu commands reach the frame; Mark Resolved is the print-ad list's own.
+    // Unhandled there, the command would climb back up to here.
+    static bool forwarding = false;
+    if (forwarding)
+        return;
+    if (IAdListView* list = PrintList())
+    {
+        forwarding = true;
+        list->GetWindow()->GetEventHandler()->ProcessEvent(event);
+        forwarding = false;
+    }
+}
+
+void CFrame::OnChar(wxKeyEvent& event)
+{
+    event.Skip();
+}
+
+void CFrame::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void CFrame::OnShowDetailPage(wxCommandEvent& event)
+{
+    CMainPropertySheet* details = CMainPropertySheet::Instance();
+    if (!details)
+        return;
+    switch (event.GetId())
+    {
+    case KV_ID_SHOW_ORDER_INFO: details->SetSelection(kDetailOrderInfo); break;
+    case KV_ID_SHOW_HISTORY: details->SetSelection(kDetailHistory); break;
+    case KV_ID_SHOW_SCHEDULE: details->SetSelection(kDetailSchedule); break;
+    case KV_ID_SHOW_PROOFING: details->SetSelection(kDetailProofing); break;
+    case KV_ID_SHOW_COMPONENTS: details->SetSelection(kDetailComponents); break;
+    case KV_ID_SHOW_SEARCH: details->SetSelection(kDetailSearch); break;
+    case KV_ID_SHOW_ADVANCED_SEARCH: details->SetSelection(kDetailAdvancedSearch); break;
+    case KV_ID_SHOW_CUSTOMER_INFO: details->SetSelection(kDetailCustomerInfo); break;
+    default: break;
+    }
+}

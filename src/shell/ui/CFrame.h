@@ -1,0 +1,137 @@
+#pragma once
+/// The program's one top-level window: menu bar, toolbar with the quick
+/// search, status bar and, below the toolbar, the splitters that hold every
+/// pane. It routes all menu and tool commands through its event table.
+///
+/// The application object makes it once after the login:
+///     CFrame* frame = CFrame::Instance(title);  // saved geometry, fitted to the screens
+///     frame->ShowAtStartup();                   // show; maximised when saved so
+///     RestoreSplitterSashes();                  // Splitters.h
+///     NudgeSearchSash();                        // the start-up move, not saved
+#include "Common/Base/CSingleton.h"
+
+#include <wx/frame.h>
+
+class wxChoice;
+class wxHtmlEasyPrinting;
+class wxStaticText;
+class wxTextCtrl;
+class wxToolBar;
+class wxMenuBar;
+class wxMenuEvent;
+
+class CFrame : public wxFrame, public CSingleton
+{
+public:
+    /// Creates the frame on the first call, at the saved geometry fitted to the
+    /// screens that exist now, then runs the user's default search; returns the
+    /// frame (the existing one on later calls).
+    static CFrame* Instance(const wxString& title);
+    /// The frame, or null when there is none.
+    static CFrame* Get();
+
+    CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size);
+    /// Stores the geometry in the preferences.
+    ~CFrame() override;
+
+    /// Shows the frame, maximised when the preferences say so (on this
+    /// platform a maximised window with its caption stands for a full screen).
+    void ShowAtStartup();
+
+    /// A new menu bar with the menus "File", "View" and "Actions".
+    wxMenuBar* CreateMenuBar();
+
+    /// Puts the tools and the quick-search controls into their state for a
+    /// running search or for none. Any thread may call it.
+    void SetSearchState(bool running);
+    /// The index of the ad-kind choice (0 "Normal Ads" ... 6 "All Ads").
+    int GetAdKindSelection() const;
+    /// Whether a search runs (the Stop Search tool is enabled).
+    bool IsStopSearchEnabled() const;
+
+    /// Status text through the status bar's lock; any thread may call it.
+    void SetStatusText(const wxString& text, int field = 0) override;
+
+    wxToolBar* GetMainToolBar() const { return m_toolbar; }
+    wxChoice* GetSearchByChoice() const { return m_searchBy; }
+    wxChoice* GetAdKindChoice() const { return m_adKind; }
+    wxChoice* GetProdGroupChoice() const { return m_prodGroup; }
+    wxTextCtrl* GetQuickSearchText() const { return m_quickSearchText; }
+    wxHtmlEasyPrinting* GetHtmlPrinter() const { return m_htmlPrinter; }
+    wxStaticText* GetToolbarSpacer() const { return m_spacer; }
+    /// The length limit of the quick-search text (13, 20 or 25).
+    int GetQuickSearchLimit() const { return m_quickSearchLimit; }
+
+private:
+    void BuildToolBar();
+
+    // Handled here.
+    void OnSearchFinished(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnStopSearch(wxCommandEvent& event);
+    void OnSearchByChanged(wxCommandEvent& event);
+    void OnAddComment(wxCommandEvent& event);
+    void OnSelectAllAds(wxCommandEvent& event);
+    void OnRefreshAll(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnShowDetailPage(wxCommandEvent& event);
+
+    // The frame's commands; each hands its work to the list, dialog or action
+    // it concerns (CFrameCommands.cpp).
+    void OnAbout(wxCommandEvent& event);
+    void OnPrintAds(wxCommandEvent& event);
+    void OnPrintProof(wxCommandEvent& event);
+    void OnProofPrintPreview(wxCommandEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnRestartAd(wxCommandEvent& event);
+    void OnStartAd(wxCommandEvent& event);
+    void OnLocateAd(wxCommandEvent& event);
+    void OnExportPdf(wxCommandEvent& event);
+    void OnEditPickup(wxCommandEvent& event);
+    void OnResizeAd(wxCommandEvent& event);
+    void OnMarkResolved(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnExportHtml(wxCommandEvent& event);
+    void OnExportCsv(wxCommandEvent& event);
+    void OnLogPath(wxCommandEvent& event);
+    void OnBleedInfo(wxCommandEvent& event);
+    void OnChangePassword(wxCommandEvent& event);
+    void OnAssignPriority(wxCommandEvent& event);
+    void OnChangeProductionMethod(wxCommandEvent& event);
+    void OnCreateFinalOutput(wxCommandEvent& event);
+    void OnSendReminder(wxCommandEvent& event);
+    void OnDisableReminder(wxCommandEvent& event);
+    void OnOutsourcer(wxCommandEvent& event);
+    void OnImportJobJacket(wxCommandEvent& event);
+    void OnRevertToVersion(wxCommandEvent& event);
+    void OnRefreshSelectedAds(wxCommandEvent& event);
+    void OnEmailProofToSalesRep(wxCommandEvent& event);
+    void OnEmailProofToCustomer(wxCommandEvent& event);
+    void OnCameraReadyEmailToCustomer(wxCommandEvent& event);
+    void OnEmailAsEproof(wxCommandEvent& event);
+    void OnModifyAssignedTo(wxCommandEvent& event);
+    void OnModifyStatus(wxCommandEvent& event);
+    void OnAssignComplexity(wxCommandEvent& event);
+    void OnOpenPreflightFile(wxCommandEvent& event);
+    void OnOpenPreflightLog(wxCommandEvent& event);
+    void OnEmailAsCameraReady(wxCommandEvent& event);
+    void OnAdPreview(wxCommandEvent& event);
+    void OnQuickSearch(wxCommandEvent& event);
+    void OnRemoveSearchFilter(wxCommandEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+
+    wxChoice* m_searchBy = nullptr;
+    wxChoice* m_adKind = nullptr;
+    wxChoice* m_prodGroup = nullptr;
+    wxTextCtrl* m_quickSearchText = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
+    wxStaticText* m_spacer = nullptr;
+    wxStaticText* m_prodGroupLabel = nullptr;
+    int m_quickSearchLimit = 20;
+
+    wxDECLARE_EVENT_TABLE();
+};

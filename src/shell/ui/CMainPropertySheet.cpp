@@ -1,0 +1,95 @@
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/shell/CommandIds.h"
+#include "src/shell/ShellRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/ShellImages.h"
+#include "src/shell/ui/ShellPanes.h"
+
+#include <wx/imaglist.h>
+
+namespace
+{
+CMainPropertySheet* g_details = nullptr;
+}
+
+wxBEGIN_EVENT_TABLE(CMainPropertySheet, wxNotebook)
+    EVT_NOTEBOOK_PAGE_CHANGED(KV_ID_DETAIL_NOTEBOOK, CMainPropertySheet::OnPageChanged)
+wxEND_EVENT_TABLE()
+
+CMainPropertySheet* CMainPropertySheet::Instance(wxWindow* parent)
+{
+    if (!g_details && parent)
+        g_details = new CMainPropertySheet(parent);
+    return g_details;
+}
+
+CMainPropertySheet::CMainPropertySheet(wxWindow* parent)
+    : wxNotebook(parent, KV_ID_DETAIL_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "NoteBook")
+{
+    g_details = this;
+    auto* images = new wxImageList(16, 16, true);
+    for (int page = 0; page < kDetailPageCount; ++page)
+    {
+        wxBitmap bitmap = LoadShellBitmap(DetailPageImage(page));
+        images->Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
+    }
+    AssignImageList(images);
+    for (int page = 0; page < kDetailPageCount; ++page)
+    {
+        m_pages[page] = CreateDetailPage(page, this);
+        AddPage(m_pages[page]->GetWindow(), wxGetTranslation(DetailPageTitle(page)), false, page);
+    }
+    // This toolkit raises no page change while the pages are added; the flag
+    // must not swallow the user's first one instead.
+    m_skipNextPageChange = 0;
+}
+
+CMainPropertySheet::~CMainPropertySheet()
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SetLastPageSelected(GetSelection());
+    g_details = nullptr;
+}
+
+IDetailPage* CMainPropertySheet::GetDetailPage(int page) const
+{
+    return page >= 0 && page < kDetailPageCount ? m_pages[page] : nullptr;
+}
+
+void CMainPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() != this)
+        return;
+    if (m_skipNextPageChange)
+    {
+        m_skipNextPageChange = 0;
+        return;
+    }
+    UpdateScheduleTabTitle(event.GetSelection());
+}
+
+void CMainPropertySheet::UpdateScheduleTabTitle(int page)
+{
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    if (!catalog)
+        return;
+    int row = -1;
+    const int catalogPage = catalog->GetCurrentPage();
+    if (catalogPage == kCatalogPrintAds || catalogPage == kCatalogInternetAds || catalogPage == kCatalogAllAds)
+    {
+        IAdListView* list = catalog->ListOfPage(catalogPage);
+        const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
+        const int first = selected.empty() ? -1 : selected.front();
+        if (!DetailRowForSelection(selected.size(), first, &row))
+            return;
+        if (catalogPage == kCatalogAllAds && row != -1)
+            row = list->GetPageRow(row);
+    }
+    SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
+    if (page == -1)
+        page = GetSelection();
+    if (IDetailPage* detail = GetDetailPage(page))
+        detail->LoadForRow(row);
+}

@@ -1,0 +1,33 @@
+#pragma once
+/// The notebook of detail panes beside the catalog: order information,
+/// history, schedule, proofing, components, the two search panels and the
+/// customer information. Only the visible page is loaded, for the single
+/// selected ad of the current catalog page.
+#include "Common/Base/CSingleton.h"
+
+#include <wx/notebook.h>
+
+class IDetailPage;
+
+class CMainPropertySheet : public wxNotebook, public CSingleton
+{
+public:
+    static CMainPropertySheet* Instance(wxWindow* parent = nullptr);
+    /// Stores the current page as LastPageSelected.
+    ~CMainPropertySheet() override;
+
+    /// Re-titles the schedule page ("Flights" for internet ads) and loads
+    /// page `page` (-1: the current one) for the current catalog selection.
+    void UpdateScheduleTabTitle(int page);
+    IDetailPage* GetDetailPage(int page) const;
+
+private:
+    explicit CMainPropertySheet(wxWindow* parent);
+    void OnPageChanged(wxBookCtrlEvent& event);
+
+    /// Swallows the page-changed event raised while the pages are added.
+    int m_skipNextPageChange = 1;
+    IDetailPage* m_pages[8] = {};
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,41 @@
+#include "src/shell/ui/ShellImages.h"
+#include "src/shell/ImageFolder.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::AddHandler(new wxICOHandler);
+}
+
+wxBitmap LoadShellBitmap(const wxString& fileName)
+{
+    EnsureImageHandlers();
+    const wxString path = ImagePath(fileName);
+    if (!wxFileName::FileExists(path))
+        return wxBitmap();
+    wxLogNull quiet;
+    wxImage image(path, wxBITMAP_TYPE_ANY);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxIcon LoadShellIcon(const wxString& fileName)
+{
+    EnsureImageHandlers();
+    const wxString path = ImagePath(fileName);
+    if (!wxFileName::FileExists(path))
+        return wxIcon();
+    wxLogNull quiet;
+    wxImage image(path, wxBITMAP_TYPE_ICO);
+    wxIcon icon;
+    if (image.IsOk())
+        icon.CopyFromBitmap(wxBitmap(image));
+    return icon;
+}

@@ -1,0 +1,137 @@
+#pragma once
+/// The panes of the main window that other areas of the program supply, as
+/// the shell sees them, and the slots through which those areas hand them in.
+///
+/// The main window creates every pane where its place is (the catalog
+/// notebook its three lists, the detail notebook its eight pages, the
+/// preview-pane splitter the saved-search tree and the preview). It asks
+/// KvShellPanes() for each one; an area that has built its pane installs its
+/// factory there before the frame is created (the application object does the
+/// wiring). Until then a slot makes a plain empty panel. The frame needs no
+/// more of a pane than the interface here, so a pane can be replaced without
+/// touching the frame, and the areas never include the frame's headers.
+#include <wx/panel.h>
+
+#include <functional>
+#include <vector>
+
+class wxWindow;
+
+/// A result list of the catalog notebook: print ads, internet ads, all ads.
+class IAdListView
+{
+public:
+    virtual ~IAdListView() = default;
+    virtual wxWindow* GetWindow() = 0;
+
+    /// Rows the list shows.
+    virtual int GetItemCount() const = 0;
+    /// Rows the list's controller holds (the ad count of the status bar).
+    virtual long GetRowCount() const { return GetItemCount(); }
+    /// Selected rows, ascending.
+    virtual std::vector<int> GetSelectedRows() const = 0;
+    virtual void SelectRow(int row) = 0;
+    /// Gives the row the focus and scrolls it into view.
+    virtual void FocusRow(int row) = 0;
+    /// The list's reaction to its row being selected (the print list makes it
+    /// the current ad, the all-ads list selects it in its own list without
+    /// turning the catalog page).
+    virtual void OnRowSelected(int row) = 0;
+
+    /// All-ads list: the ad kind stored with a row (0 or 1 print, 2 internet).
+    virtual long GetRowKind(int /*row*/) const { return -1; }
+    /// All-ads list: the row of the print or internet list a row stands for.
+    virtual int GetPageRow(int /*row*/) const { return -1; }
+
+    /// Print list: re-runs its last search; internet list: re-reads its selected ads.
+    virtual void RefreshAll() {}
+    virtual void RefreshSelected() {}
+    /// Print list: runs the user's default search, once after the frame is built.
+    virtual void RunDefaultSearch() {}
+    /// Print list: one field of a row (6 is the production status name).
+    virtual wxString GetColumnText(int /*row*/, int /*field*/) const { return wxString(); }
+};
+
+/// A page of the detail notebook.
+class IDetailPage
+{
+public:
+    virtual ~IDetailPage() = default;
+    virtual wxWindow* GetWindow() = 0;
+    /// Loads the page for a row of the current catalog page; -1 clears it.
+    /// The two search panels load nothing.
+    virtual void LoadForRow(int /*row*/) {}
+};
+
+/// The ad preview below the saved-search tree.
+class IPreviewPane
+{
+public:
+    virtual ~IPreviewPane() = default;
+    virtual wxWindow* GetWindow() = 0;
+    virtual void ShowNoPreview() {}
+};
+
+/// Page indexes of the detail notebook.
+enum KvDetailPage
+{
+    kDetailOrderInfo,
+    kDetailHistory,
+    kDetailSchedule,
+    kDetailProofing,
+    kDetailComponents,
+    kDetailSearch,
+    kDetailAdvancedSearch,
+    kDetailCustomerInfo
+};
+
+/// What the frame asks of the areas that are not panes.
+struct KvShellServices
+{
+    /// The search worker exists and its thread runs.
+    std::function<bool()> isSearchRunning;
+    /// Sets the worker's cancel flag and deletes it, waiting for its thread.
+    std::function<void()> cancelSearch;
+    /// Prunes the open-document lists of applications that no longer run and
+    /// tells whether any document is still open.
+    std::function<bool()> hasOpenDocuments;
+    /// The add-comment dialog for the selected print ads (status text of the
+    /// single selected row, or empty for several).
+    std::function<void(wxWindow* parent, const wxString& status)> addComment;
+    /// Reads the service states now and sets the status-bar dots.
+    std::function<void()> updateServiceStatus;
+};
+
+struct KvShellPaneFactories
+{
+    std::function<IAdListView*(wxWindow* parent)> allAds, printAds, internetAds;
+    std::function<IDetailPage*(wxWindow* parent)> detailPages[8];
+    std::function<wxWindow*(wxWindow* parent)> savedSearchTree;
+    std::function<IPreviewPane*(wxWindow* parent)> preview;
+    KvShellServices services;
+};
+
+/// The slots; empty ones make placeholders.
+KvShellPaneFactories& KvShellPanes();
+/// Empties every slot (tests).
+void ResetShellPanes();
+
+/// The panel that stands in a pane's place until its area supplies it.
+class CPlaceholderPane : public wxPanel, public IAdListView, public IDetailPage, public IPreviewPane
+{
+public:
+    CPlaceholderPane(wxWindow* parent, const wxString& name);
+    wxWindow* GetWindow() override { return this; }
+    int GetItemCount() const override { return 0; }
+    std::vector<int> GetSelectedRows() const override { return {}; }
+    void SelectRow(int) override {}
+    void FocusRow(int) override {}
+    void OnRowSelected(int) override {}
+};
+
+IAdListView* CreateAllAdsPane(wxWindow* parent);
+IAdListView* CreatePrintAdsPane(wxWindow* parent);
+IAdListView* CreateInternetAdsPane(wxWindow* parent);
+IDetailPage* CreateDetailPage(int page, wxWindow* parent);
+wxWindow* CreateSavedSearchTree(wxWindow* parent);
+IPreviewPane* CreatePreviewPane(wxWindow* parent);

@@ -1,0 +1,171 @@
+#include "src/shell/ShellRules.h"
+#include "src/shell/AController.h"
+#include "src/shell/ImageFolder.h"
+#include "src/shell/MainMenuTables.h"
+#include "src/shell/CommandIds.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace
+{
+TEST(ShellRules, QuickSearchLimitFollowsTheSearchByChoice)
+{
+    EXPECT_EQ(QuickSearchLengthLimit("Ad Number", 20), 13);
+    EXPECT_EQ(QuickSearchLengthLimit("All Customers", 13), 25);
+    EXPECT_EQ(QuickSearchLengthLimit("Customer No.", 20), 25);
+    EXPECT_EQ(QuickSearchLengthLimit("Order No.", 13), 13);  // keeps the previous limit
+    EXPECT_EQ(QuickSearchLengthLimit("Order No.", 20), 20);
+}
+
+TEST(ShellRules, MoreRecordsWarningOnlyForAFullFetch)
+{
+    EXPECT_TRUE(ShouldWarnMoreRecords(100, "100", true, false, false));
+    EXPECT_FALSE(ShouldWarnMoreRecords(99, "100", true, false, false));
+    EXPECT_FALSE(ShouldWarnMoreRecords(100, "100", false, false, false));  // the user turned it off
+    EXPECT_FALSE(ShouldWarnMoreRecords(100, "100", true, true, false));    // list still being built
+    EXPECT_FALSE(ShouldWarnMoreRecords(100, "100", true, false, true));    // automatic refresh
+    EXPECT_FALSE(ShouldWarnMoreRecords(100, "0100", true, false, false));  // texts compare exactly
+}
+
+TEST(ShellRules, CloseIsIgnoredWhileSearchingAndAskedWithOpenDocuments)
+{
+    EXPECT_EQ(DecideClose(true, true), KvCloseAction::Ignore);
+    EXPECT_EQ(DecideClose(true, false), KvCloseAction::Ignore);
+    EXPECT_EQ(DecideClose(false, true), KvCloseAction::Ask);
+    EXPECT_EQ(DecideClose(false, false), KvCloseAction::Close);
+}
+
+TEST(ShellRules, CatalogPagesAndAdKinds)
+{
+    EXPECT_EQ(PageForResults(0), kCatalogAllAds);
+    EXPECT_EQ(PageForResults(1), kCatalogPrintAds);
+    EXPECT_EQ(PageForResults(2), kCatalogInternetAds);
+    EXPECT_EQ(PageForResults(3), kCatalogAllAds);
+
+    EXPECT_EQ(AdKindOfPage(1, -1, -1), kAdKindPrint);
+    EXPECT_EQ(AdKindOfPage(2, -1, -1), kAdKindInternet);
+    EXPECT_EQ(AdKindOfPage(-1, 1, 0), kAdKindNone);  // before the first page change
+    EXPECT_EQ(AdKindOfPage(0, 1, 0), kAdKindPrint);
+    EXPECT_EQ(AdKindOfPage(0, 1, 1), kAdKindPrint);  // a preprint
+    EXPECT_EQ(AdKindOfPage(0, 1, 2), kAdKindInternet);
+    EXPECT_EQ(AdKindOfPage(0, 1, 7), kAdKindNone);
+    EXPECT_EQ(AdKindOfPage(0, 2, 0), kAdKindNone);   // two rows selected
+    EXPECT_EQ(AdKindOfPage(0, -1, 0), kAdKindNone);  // no all-ads list
+}
+
+TEST(ShellRules, DetailRowOnlyForASingleSelection)
+{
+    int row = 99;
+    EXPECT_TRUE(DetailRowForSelection(0, -1, &row));
+    EXPECT_EQ(row, -1);
+    EXPECT_TRUE(DetailRowForSelection(1, 4, &row));
+    EXPECT_EQ(row, 4);
+    row = 99;
+    EXPECT_FALSE(DetailRowForSelection(2, 4, &row));
+    EXPECT_EQ(row, 99);
+    EXPECT_EQ(ScheduleTabTitle(kAdKindInternet), "Flights");
+    EXPECT_EQ(ScheduleTabTitle(kAdKindPrint), "Schedule Explosion");
+    EXPECT_EQ(ScheduleTabTitle(kAdKindNone), "Schedule Explosion");
+}
+
+TEST(ShellRules, StatusTexts)
+{
+    EXPECT_EQ(AdCountText(1), "1 Ad");
+    EXPECT_EQ(AdCountText(0), "0 Ads");
+    EXPECT_EQ(AdCountText(250), "250 Ads");
+    long count = -5;
+    EXPECT_FALSE(AdCountOfPage(-1, 3, 4, &count));
+    EXPECT_EQ(count, -5);
+    EXPECT_TRUE(AdCountOfPage(0, 3, 4, &count));
+    EXPECT_EQ(count, 7);
+    EXPECT_TRUE(AdCountOfPage(2, 3, 4, &count));
+    EXPECT_EQ(count, 4);
+
+    EXPECT_EQ(ServiceTooltip(2, kServiceRunning, "srv01"), "Kestrovan Setup Service  Running on : srv01");
+    EXPECT_EQ(ServiceTooltip(6, kServiceStopped, "srv01"), "Preflight Service Stopped");
+    EXPECT_EQ(ServiceTooltip(1, kServiceRunning, ""), "Camera Ready Service Running on : ");
+}
+
+TEST(ShellRules, SearchSashNudgeDoesNotDrift)
+{
+    // Run after run without the user touching the sash: it stays put.
+    int stored = 300;
+    for (int run = 0; run < 5; ++run)
+    {
+        const int shown = SashToRestore(stored, 10) + kSearchSashStartupShift;
+        EXPECT_EQ(shown, 290);
+        stored = SashToStore(shown, kSearchSashStartupShift);
+    }
+    EXPECT_EQ(stored, 300);
+    // Where the user leaves it is where it shows next time.
+    stored = SashToStore(450, kSearchSashStartupShift);
+    EXPECT_EQ(SashToRestore(stored, 10) + kSearchSashStartupShift, 450);
+    EXPECT_EQ(SashToRestore(0, 200), 200);
+}
+
+// Menus and tools: every command id is unique across the bar (except the
+// shared print submenu id) and is one of the program's command ids.
+TEST(MainMenuTables, IdsAreUniqueAndToolbarHasItsPositions)
+{
+    size_t menuCount = 0;
+    const KvMenuTable* menus = MainMenuTables(&menuCount);
+    ASSERT_EQ(menuCount, 3u);
+    std::multiset<int> ids;
+    for (size_t m = 0; m < menuCount; ++m)
+        for (size_t i = 0; i < menus[m].count; ++i)
+            if (menus[m].entries[i].id != 0)
+                ids.insert(menus[m].entries[i].id);
+    for (int id : ids)
+        EXPECT_EQ(ids.count(id), id == KV_ID_MENU_PRINT ? 2u : 1u) << id;
+
+    size_t toolCount = 0;
+    const KvToolEntry* tools = MainToolbarTable(&toolCount);
+    EXPECT_EQ(toolCount, 24u);
+    for (size_t i = 0; i < toolCount; ++i)
+    {
+        if (tools[i].kind == KvToolEntry::Tool)
+        {
+            EXPECT_TRUE(tools[i].image && tools[i].disabledImage) << tools[i].id;
+        }
+    }
+}
+
+TEST(ImageFolder, LooksBesideAndAboveTheProgramFirst)
+{
+    const wxArrayString c = ImageFolderCandidates("/opt/kv/build/tests/gui_x", "/home/u/work");
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[0], "/opt/kv/build/tests/Images");
+    EXPECT_EQ(c[1], "/opt/kv/build/Images");
+    EXPECT_EQ(c[c.size() - 2], "/home/u/Images");
+    EXPECT_EQ(c.Last(), "/home/u/work/Images");
+}
+
+struct Rows : AModel
+{
+    std::vector<int> rows;
+    void Clear() override { rows.clear(); }
+};
+class RowsController : public AController
+{
+public:
+    using AController::AController;
+    void Clear() override
+    {
+        if (Rows* model = ModelAs<Rows>())
+            model->Clear();
+    }
+};
+
+TEST(ModelAndController, ClearEmptiesTheModelAlsoWhenEmpty)
+{
+    Rows model;
+    model.rows = {1, 2, 3};
+    RowsController controller(&model, nullptr);
+    controller.Clear();
+    EXPECT_TRUE(model.rows.empty());
+    controller.Clear();
+    EXPECT_TRUE(model.rows.empty());
+}
+}  // namespace
