@@ -7,21 +7,10 @@
 
 #include <wx/translation.h>
 
-namespace
-{
-// The database layer's entries name its source the way the log has always shown it.
-const char* const kDbSourceFile = "..\\..\\..\\Common\\Db\\CCommonDBLayer.cpp";
-}
-
 void ShowWebserviceError()
 {
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
-}
-
-void WriteDbLog(const wxString& message, const wxString& detail, int line)
-{
-    KvLogEntry(message, detail, kDbSourceFile, line);
 }
 
 // The service's wrappers carry text up to its first NUL: a statement holding
@@ -30,7 +19,7 @@ static bool HoldsNul(const wxString& sql)
 {
     if (sql.find(wxUniChar(0)) == wxString::npos)
         return false;
-    DBLOG("Statement holds a NUL character and is not sent", sql.BeforeFirst(wxUniChar(0)));
+    KVLOG("Statement holds a NUL character and is not sent", sql.BeforeFirst(wxUniChar(0)));
     return true;
 }
 
@@ -38,7 +27,7 @@ bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure repo
 {
     if (!xml.IsMalformed())
         return true;
-    DBLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
+    KVLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
     if (report == DbFailure::ShowBox)
         ShowWebserviceError();
     return false;

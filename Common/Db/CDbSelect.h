@@ -4,6 +4,7 @@
 /// that is not result XML is reported (the box, and the log for a broken
 /// answer) and never taken for an empty result.
 #include "Common/Db/CResultXml.h"
+#include "Common/Log/CLogWriter.h"
 #include <wx/string.h>
 #include <memory>
 #include <string>
@@ -18,10 +19,6 @@ enum class DbFailure
 /// The one failure box of the database layer. Safe on any thread: it only
 /// goes through the prompt seam.
 void ShowWebserviceError();
-
-/// Main-log entry of the database layer (optional integer -5).
-void WriteDbLog(const wxString& message, const wxString& detail, int line);
-#define DBLOG(message, detail) WriteDbLog((message), (detail), __LINE__)
 
 /// Whether an answer can be read. One that is not result XML is logged (with
 /// `context`, the statement or the reader's name) and, unless `report` is

@@ -2,6 +2,7 @@
 
 #include "Common/Db/DbSession.h"
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 
 #include <cwctype>
@@ -313,12 +314,8 @@ wxString& JoinWithCommas(wxString& target, const std::vector<wxString>& items)
 
 wxString JoinForInList(const std::vector<wxString>& items)
 {
-    wxString out;
-    for (size_t i = 0; i < items.size(); ++i)
-    {
-        if (i != 0)
-            out << ",";
-        out << items[i];
-    }
-    return out;
+    wxArrayString list;
+    for (const wxString& item : items)
+        list.Add(item);
+    return wxJoin(list, ',', wxT('\0'));  // no escape character: items go in as they are
 }

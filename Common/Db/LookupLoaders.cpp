@@ -275,7 +275,7 @@ bool LoadProdStatuses()
     if (count == 0 && CorvexDbVersion >= 233)
     {
         CorvexDbVersion = 232;
-        DBLOG("Special case", "set Version:- 232");
+        KVLOG("Special case", "set Version:- 232");
     }
     const bool useDisallow = CorvexDbVersion >= 233;
 
@@ -402,7 +402,7 @@ bool LoadUserProdGroups(const wxString& userId)
     wxString id;
     if (!SqlCheckedInt(userId, id))
     {
-        DBLOG("User id is not a number", userId);
+        KVLOG("User id is not a number", userId);
         return false;
     }
     // From now on the preferences read the user's groups and the statuses from these tables.

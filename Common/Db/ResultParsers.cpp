@@ -136,7 +136,7 @@ bool ParsePreviousDataRows(const std::string& xml, std::vector<unsigned char>& d
         const char* stated = DbRow::Raw(r, "COL1");
         if (stated && static_cast<int64_t>(DbToInt(stated)) != static_cast<int64_t>(bytes.size()))
         {
-            DBLOG("Stored preview data is corrupt",
+            KVLOG("Stored preview data is corrupt",
                   wxString::Format("stated length %s, decoded %zu bytes", WidenBytes(stated), bytes.size()));
             data.clear();
             byteCount = 0;

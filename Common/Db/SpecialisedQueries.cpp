@@ -125,7 +125,7 @@ bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool
     CDbSelect select;
     if (!select.Run(sql, DbFailure::Quiet))
     {
-        DBLOG("Query Failed", sql);
+        KVLOG("Query Failed", sql);
         return false;
     }
     // Rows of earlier lookups in the same vector are never merged away.
@@ -173,7 +173,7 @@ bool UpdateComponentTexts(wxString externalName, wxString description, wxString 
     wxString id;
     if (!SqlCheckedInt(componentId, id))
     {
-        DBLOG("Component id is not a number", componentId);
+        KVLOG("Component id is not a number", componentId);
         return false;
     }
     const wxString sql = FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET EXTERNALNAME = '^1', DESCRIPTION = '^2', "
@@ -243,7 +243,7 @@ void GetAssignedToUserQuery(const wxString& productionGroupId, std::vector<wxStr
     wxString groupId;
     if (!SqlCheckedInt(productionGroupId, groupId))
     {
-        DBLOG("Production group id is not a number", productionGroupId);
+        KVLOG("Production group id is not a number", productionGroupId);
         return;
     }
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();

@@ -52,7 +52,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
     if (report.isError != 0)
     {
         // The procedure ran and said it failed: no success, whatever came back.
-        DBLOG(wxString(name) + " reported an error", WidenBytes(report.errorDescription.c_str()));
+        KVLOG(wxString(name) + " reported an error", WidenBytes(report.errorDescription.c_str()));
         answer.errorDescription = report.errorDescription;
         return answer;
     }

@@ -12,6 +12,13 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+void JpegErrorExit(j_common_ptr info)
+{
+    KvJpegErrorMgr* err = reinterpret_cast<KvJpegErrorMgr*>(info->err);
+    (*info->err->output_message)(info);
+    std::longjmp(err->setjmpBuffer, 1);
+}
+
 namespace
 {
 // Coefficient buffers of progressive files grow with the picture; a crafted

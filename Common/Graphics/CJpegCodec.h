@@ -4,6 +4,11 @@
 /// files written from RGB pictures.
 #include <wx/string.h>
 
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 /// Colour content of a JPEG from its header: 2 grey, 3 RGB (YCbCr and RGB
 /// files), 4 CMYK (CMYK and YCCK files), -2 unreadable or another space.
 int GetJpegColorContent(const wxString& path);
@@ -16,3 +21,15 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target);
 /// a JPEG with the library's default settings; false when nothing usable was
 /// written.
 bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned char* rgb);
+
+/// The error manager the JPEG routines install: the library's own fields
+/// followed by the caller's recovery point.
+struct KvJpegErrorMgr
+{
+    jpeg_error_mgr pub;
+    jmp_buf setjmpBuffer;
+};
+
+/// Error exit for libjpeg (KvJpegErrorMgr::pub.error_exit): prints the
+/// library's message and jumps with 1 to KvJpegErrorMgr::setjmpBuffer.
+[[noreturn]] void JpegErrorExit(j_common_ptr info);

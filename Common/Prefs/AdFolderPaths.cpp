@@ -1,8 +1,8 @@
-#include "Common/Text/NumberText.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "platform/PathMap.h"
 
 #include <wx/filefn.h>

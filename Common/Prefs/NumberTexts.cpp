@@ -1,5 +1,5 @@
-#include "Common/Text/NumberText.h"
 #include "Common/Prefs/NumberTexts.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"

@@ -1,20 +1,11 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
-#include "Common/RefData/OrderedLookup.h"
 
 #include <algorithm>
 
-const wxString* CKvProdGroupUsersTbl::GetName(int32_t id) const
-{
-    return ItemAt(m_names, PositionOf(m_idPositions, id));
-}
-
 void CKvProdGroupUsersTbl::Clear()
 {
-    m_ids.clear();
-    m_names.clear();
-    m_idPositions.clear();
-    m_namePositions.clear();
+    COrderedNameTable::Clear();
     m_idListText.clear();
 }
 
@@ -33,29 +24,14 @@ void CKvProdGroupUsersTbl::BuildGroupList()
             entries.push_back({id, row->name, row->number});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
-
-    m_ids.clear();
-    m_names.clear();
-    m_idPositions.clear();
-    m_namePositions.clear();
-    m_idListText.clear();
+    Clear();
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        const int32_t position = static_cast<int32_t>(i);
-        m_ids.push_back(entries[i].id);
-        m_names.push_back(entries[i].name);
-        m_idPositions.emplace(entries[i].id, position);
-        m_namePositions.emplace(entries[i].name, position);
+        Add(entries[i].id, entries[i].name, static_cast<int32_t>(i));
         m_idListText += (i == 0 ? "(" : ",") + std::to_string(entries[i].id);
     }
     if (!m_idListText.empty())
         m_idListText += ")";
-}
-
-int32_t CKvProdGroupUsersTbl::GetIndexedId(const wxString& name) const
-{
-    const int32_t* id = ItemAt(m_ids, PositionOf(m_namePositions, name));
-    return id ? *id : -1;
 }
 
 int32_t CKvProdGroupUsersTbl::GetGroupIndex(int32_t id) const

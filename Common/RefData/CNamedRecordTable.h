@@ -1,6 +1,7 @@
 #pragma once
 /// A record table whose rows carry a name: looked up by id, searched by name.
 #include "Common/RefData/CRecordTable.h"
+
 #include <vector>
 
 template <class Row>
@@ -10,13 +11,13 @@ public:
     const wxString* GetName(int32_t id) const override
     {
         const Row* row = this->Find(id);
-        return row ? &row->name : nullptr;
+        return row ? &NameOf(*row) : nullptr;
     }
     /// The id of the first row (by id) whose name matches; -1 when none.
     int32_t FindIdByName(const wxString& name) const
     {
         for (const auto& [id, row] : this->Rows())
-            if (ACorvexTable::SameName(row.name, name))
+            if (ACorvexTable::SameName(NameOf(row), name))
                 return id;
         return -1;
     }
@@ -25,8 +26,17 @@ public:
     {
         for (const auto& [id, row] : this->Rows())
         {
-            names.push_back(&row.name);
+            names.push_back(&NameOf(row));
             ids.push_back(id);
         }
+    }
+
+private:
+    // A row is its name, or a record with a `name` field.
+    static const wxString& NameOf(const wxString& row) { return row; }
+    template <class Record>
+    static const wxString& NameOf(const Record& row)
+    {
+        return row.name;
     }
 };

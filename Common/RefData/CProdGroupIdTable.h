@@ -1,31 +1,20 @@
 #pragma once
 /// The ids a production group is linked to (ad types, products ...), per
 /// group of the user, in the database's order.
-#include "Common/RefData/ACorvexTable.h"
+#include "Common/RefData/CRecordTable.h"
+
 #include <algorithm>
-#include <map>
 #include <vector>
 
-class CProdGroupIdTable : public ACorvexTable
+class CProdGroupIdTable : public CRecordTable<std::vector<int32_t>>
 {
 public:
-    const wxString* GetName(int32_t) const override { return nullptr; }
-    void Clear() override { m_lists.clear(); }
-
     /// Adds the group's list unless the group already has one.
-    void InsertIdList(int32_t groupId, const std::vector<int32_t>& ids) { m_lists.emplace(groupId, ids); }
-    void Insert(int32_t groupId, const std::vector<int32_t>& ids) { InsertIdList(groupId, ids); }
+    void InsertIdList(int32_t groupId, const std::vector<int32_t>& ids) { Insert(groupId, ids); }
     /// True when every group has a list (also for no groups at all).
     bool ContainsAll(const std::vector<int32_t>& groupIds) const
     {
-        return std::all_of(groupIds.begin(), groupIds.end(),
-                           [this](int32_t id) { return m_lists.count(id) != 0; });
-    }
-    /// The list of a group, or null.
-    const std::vector<int32_t>* Find(int32_t groupId) const
-    {
-        const auto it = m_lists.find(groupId);
-        return it == m_lists.end() ? nullptr : &it->second;
+        return std::all_of(groupIds.begin(), groupIds.end(), [this](int32_t id) { return Find(id) != nullptr; });
     }
 
 protected:
@@ -50,5 +39,6 @@ protected:
     }
 
 private:
-    std::map<int32_t, std::vector<int32_t>> m_lists;
+    // Lists go in through InsertIdList only.
+    using CRecordTable<std::vector<int32_t>>::Insert;
 };

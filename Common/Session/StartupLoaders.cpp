@@ -1,4 +1,3 @@
-#include "Common/Text/NumberText.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"

@@ -2,6 +2,8 @@
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
+#include <zlib.h>
+#include <wx/base64.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -103,44 +105,18 @@ double FromTwips(double twips, int unit)
 // Checksums, base64 and UTF conversions
 // ---------------------------------------------------------------------------
 
-namespace
-{
-std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n)
-    {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-const std::array<uint32_t, 256>& CrcTable()
-{
-    static const std::array<uint32_t, 256> table = MakeCrcTable();
-    return table;
-}
-}
-
 uint32_t ComputeFileCrc32(wxString path)
 {
-    const std::array<uint32_t, 256>& table = CrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
+    uLong crc = crc32(0L, Z_NULL, 0);
     FILE* f = std::fopen(CPathMap::ToLocal(path).utf8_str(), "rb");
     if (!f)
-        return ~crc;
+        return static_cast<uint32_t>(crc);
     std::array<unsigned char, 10000> block;
     size_t got;
     while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
-    {
-        for (size_t i = 0; i < got; ++i)
-            crc = (crc >> 8) ^ table[(crc ^ block[i]) & 0xFF];
-    }
+        crc = crc32(crc, block.data(), static_cast<uInt>(got));
     std::fclose(f);
-    return ~crc;
+    return static_cast<uint32_t>(crc);
 }
 
 namespace
@@ -198,14 +174,17 @@ size_t Base64Decode(const char* text, unsigned char** out)
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size + 4));
     if (!buffer)
         return 0;
+    // Only whole groups count; characters outside the alphabet are skipped.
+    const size_t decoded = wxBase64Decode(buffer, size + 4, text, groups * 4, wxBase64DecodeMode_Relaxed);
+    if (decoded == wxCONV_FAILED || decoded == 0)
+    {
+        std::free(buffer);
+        return 0;
+    }
+    const size_t length = decoded < size ? decoded : size;
     *out = buffer;
-    for (size_t g = 0; g + 1 < groups; ++g)
-        Base64DecodeQuantum(buffer + g * 3, text + g * 4);
-    unsigned char last[3];
-    Base64DecodeQuantum(last, text + (groups - 1) * 4);
-    std::memcpy(buffer + (groups - 1) * 3, last, 3 - pad);
-    buffer[size] = 0;
-    return size;
+    buffer[length] = 0;
+    return length;
 }
 
 size_t ConvertUtf16ToUtf8(const unsigned char* src, size_t srcBytes, unsigned char* dst,
@@ -506,11 +485,4 @@ bool CopyFolderFiles(const wxString& source, const wxString& target)
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
         result = wxCopyFile(from + "/" + name, to + "/" + name, true);
     return result;
-}
-
-void JpegErrorExit(j_common_ptr info)
-{
-    KvJpegErrorMgr* err = reinterpret_cast<KvJpegErrorMgr*>(info->err);
-    (*info->err->output_message)(info);
-    std::longjmp(err->setjmpBuffer, 1);
 }

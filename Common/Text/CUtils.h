@@ -8,13 +8,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include <jpeglib.h>
 
 // ---------------------------------------------------------------------------
 // Numbers and units
@@ -107,15 +104,3 @@ bool HasAdNumberSuffix(const wxString& number);
 /// Copies the visible files (not folders) of `source` into `target`,
 /// overwriting. The result is that of the last copy; false without files.
 bool CopyFolderFiles(const wxString& source, const wxString& target);
-
-/// The error manager the JPEG routines install: the library's own fields
-/// followed by the caller's recovery point.
-struct KvJpegErrorMgr
-{
-    jpeg_error_mgr pub;
-    jmp_buf setjmpBuffer;
-};
-
-/// Error exit for libjpeg (KvJpegErrorMgr::pub.error_exit): prints the
-/// library's message and jumps with 1 to KvJpegErrorMgr::setjmpBuffer.
-[[noreturn]] void JpegErrorExit(j_common_ptr info);

@@ -1,4 +1,3 @@
-#include "Common/Text/NumberText.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -165,7 +164,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     {
         prefs->SelectProdGroup(DbToInt(groupId));
         if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
-            DbToInt(prefs->GetPrefsIsAutoChangeStatusCheck()) != 0)
+            DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
             lists->UpdateStatusInList(adNumber, adId, preprint);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);

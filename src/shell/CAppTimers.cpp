@@ -19,6 +19,22 @@ bool CAppTimers::MayAutoRefresh(bool frameExists, bool frameActive, bool searchR
     return (!frameExists || frameActive) && !searchRunning;
 }
 
+CAppTimers::DetailRefresh CAppTimers::ChooseDetailRefresh(int page, int selectedCount, int deferredRow,
+                                                           long allAdsRowKind)
+{
+    if (selectedCount != 1 || deferredRow < 0)
+        return DetailRefresh::None;
+    if (page == 0)
+    {
+        if (allAdsRowKind == 0 || allAdsRowKind == 1)
+            return DetailRefresh::Print;
+        return allAdsRowKind == 2 ? DetailRefresh::Internet : DetailRefresh::None;
+    }
+    if (page == 1)
+        return DetailRefresh::Print;
+    return page == 2 ? DetailRefresh::Internet : DetailRefresh::None;
+}
+
 void CAppTimers::SetHandler(int type, Handler handler)
 {
     m_handlers[type] = std::move(handler);

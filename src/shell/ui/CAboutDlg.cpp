@@ -1,4 +1,5 @@
 #include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ImageFolder.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -6,12 +7,15 @@
 
 namespace
 {
-const char* const kAboutImage = "../Images/about.jpg";
+wxString AboutImage()
+{
+    return ImagePath("about.jpg");
+}
 
 wxSize ImageSize()
 {
     wxImage image;
-    if (wxFileExists(kAboutImage) && image.LoadFile(kAboutImage, wxBITMAP_TYPE_JPEG))
+    if (wxFileExists(AboutImage()) && image.LoadFile(AboutImage(), wxBITMAP_TYPE_JPEG))
         return image.GetSize();
     return wxSize(0, 0);
 }
@@ -42,7 +46,7 @@ int CAboutDlg::ShowWithText(const wxString& text)
 void CAboutDlg::OnEraseBackground(wxEraseEvent& event)
 {
     wxImage image;
-    if (!event.GetDC() || !wxFileExists(kAboutImage) || !image.LoadFile(kAboutImage, wxBITMAP_TYPE_JPEG))
+    if (!event.GetDC() || !wxFileExists(AboutImage()) || !image.LoadFile(AboutImage(), wxBITMAP_TYPE_JPEG))
     {
         event.Skip();
         return;

@@ -1,12 +1,15 @@
 #include "src/shell/ui/CApp.h"
+#include "src/shell/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/shell/AppState.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
+#include "src/shell/ui/ShellPanes.h"
 
 #include <wx/busyinfo.h>
 #include <wx/image.h>
@@ -71,6 +74,7 @@ bool CApp::OnInit()
         wxInitAllImageHandlers();
         SetAppName("Kestrovan");
         m_startupAborted = false;
+        WireServices();
         m_startup = std::make_unique<CAppStartup>(*this);
         return m_startup->Run();
     }
@@ -101,6 +105,19 @@ int CApp::OnExit()
     return result;
 }
 
+void CApp::WireServices()
+{
+    KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
+    KvShellPanes().services.hasOpenDocuments = [] {
+        PruneOpenDocLists();
+        return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
+    };
+    m_timers.SetDocumentOpenTest([] { return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty(); });
+    m_timers.SetHandler(8, [](ARequest& r) { HandleQuitRequest(static_cast<CQxpIndnQuitRequest*>(&r)); });
+    m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
+    m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
+}
+
 // ---- Start-up steps with windows ---------------------------------------------
 
 bool CApp::ApplyLocale(const LocaleChoice& choice)
@@ -127,8 +144,8 @@ void CApp::StartServiceStatusTimer()
 void CApp::ShowSplash()
 {
     wxImage image;
-    if (!wxFileExists("../Images/KestrovanSplash.jpg") || !image.LoadFile("../Images/KestrovanSplash.jpg",
-                                                                          wxBITMAP_TYPE_JPEG))
+    const wxString splash = ImagePath("KestrovanSplash.jpg");
+    if (!wxFileExists(splash) || !image.LoadFile(splash, wxBITMAP_TYPE_JPEG))
         return;
     new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 500, nullptr, wxID_ANY,
                        wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER);
@@ -137,11 +154,16 @@ void CApp::ShowSplash()
 bool CApp::CreateMainFrame()
 {
     const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetKVUSERNAME();
+    // Shown on the whole desktop with its caption: maximised when the
+    // preferences say so.
     m_mainFrame = MainFrameHost::Create(title);
     if (!m_mainFrame)
         return false;
-    m_mainFrame->ShowFullScreen(true, wxFULLSCREEN_NOTOOLBAR);
-    m_mainFrame->Maximize(CReadPrefs::Instance()->GetIsMaximizedWindow());
+    m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetWindow() == m_mainFrame)
+            m_mainFrame = nullptr;
+        event.Skip();
+    });
     SetTopWindow(m_mainFrame);
     return true;
 }

@@ -61,6 +61,8 @@ private:
     void OnServiceStatusTimer(wxTimerEvent& event);
     void OnAutoRefreshTimer(wxTimerEvent& event);
     void ReleaseTimers();
+    /// Hands the frame and the request timer what they ask of other areas.
+    void WireServices();
 
     wxFrame* m_mainFrame = nullptr;
     wxSingleInstanceChecker* m_instanceChecker = nullptr;

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CLogPathDlg.h"
+#include "src/shell/ImageFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -23,7 +24,7 @@ enum
 wxBitmap FolderImage()
 {
     wxImage image;
-    if (wxFileExists("../Images/Choosefolder.gif") && image.LoadFile("../Images/Choosefolder.gif", wxBITMAP_TYPE_GIF))
+    if (wxFileExists(ImagePath("Choosefolder.gif")) && image.LoadFile(ImagePath("Choosefolder.gif"), wxBITMAP_TYPE_GIF))
         return wxBitmap(image);
     return wxBitmap(16, 16);
 }

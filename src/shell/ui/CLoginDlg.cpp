@@ -1,4 +1,5 @@
 #include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -16,7 +17,10 @@
 
 namespace
 {
-const char* const kBackground = "../Images/logg_in.jpg";
+wxString BackgroundImage()
+{
+    return ImagePath("logg_in.jpg");
+}
 enum
 {
     ID_WEBSERVICE = 1002
@@ -27,7 +31,7 @@ wxSize DialogSize()
     wxImage image;
     int width = 300;
     int height = 150;
-    if (wxFileExists(kBackground) && image.LoadFile(kBackground, wxBITMAP_TYPE_JPEG))
+    if (wxFileExists(BackgroundImage()) && image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
     {
         width = std::max(width, image.GetWidth());
         height = std::max(height, image.GetHeight());
@@ -57,7 +61,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     wxIcon icon;
-    if (wxFileExists("../Images/kestrova.ico") && icon.LoadFile("../Images/kestrova.ico", wxBITMAP_TYPE_ICO))
+    if (wxFileExists(ImagePath("kestrova.ico")) && icon.LoadFile(ImagePath("kestrova.ico"), wxBITMAP_TYPE_ICO))
         SetIcon(icon);
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     // The fixed layout is measured from the image's size, not the client area.
@@ -122,7 +126,7 @@ bool CLoginDlg::Logon()
 void CLoginDlg::OnEraseBackground(wxEraseEvent& event)
 {
     wxImage image;
-    if (!event.GetDC() || !wxFileExists(kBackground) || !image.LoadFile(kBackground, wxBITMAP_TYPE_JPEG))
+    if (!event.GetDC() || !wxFileExists(BackgroundImage()) || !image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
     {
         event.Skip();
         return;

@@ -67,7 +67,7 @@ TEST_F(QueryRunnersTest, BrokenAnswersAreFailuresShownAndLogged)
         EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, kWebserviceProblem}));
     }
     EXPECT_NE(LogText().find("Webservice answer is not result XML"), std::string::npos);
-    EXPECT_NE(LogText().find("..\\..\\..\\Common\\Db\\CCommonDBLayer.cpp"), std::string::npos);
+    EXPECT_NE(LogText().find("Common/Db/CDbSelect.cpp"), std::string::npos);
 }
 
 TEST_F(QueryRunnersTest, FailedCallShowsOneErrorBoxAndKeepsOutputsAsDocumented)
