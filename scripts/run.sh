@@ -93,7 +93,5 @@ else
   echo "Local test service at $url (user admin, password admin)"
 fi
 
-# The program finds its images in ../Images, seen from its working folder.
-cd "$root/src"
 "$program" || status=$?
 exit "${status:-0}"

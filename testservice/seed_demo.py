@@ -103,7 +103,7 @@ def _seed(db):
     _rows(db, "AOPLACEMENTS", ("ID", "NAME"), [(1, "General News"), (2, "Sports")])
     _rows(db, "AOADPOSITIONS", ("ID", "NAME"), [(1, "Top Right"), (2, "Bottom Left")])
     _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1),
-                                                            (4, "Camera Ready", 0)])
+                                                            (5, "Camera Ready", 0)])
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
         (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
         (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
@@ -156,7 +156,7 @@ def _seed_settings(db):
                         ("PrefsIsGlobalMaxResultCheck", "0"), ("PrefsGlobalMaxResults", "500"),
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
                         ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0"),
-                        ("CRPrefsIdentifyCameraReady", "4"), ("PrefsAppSorwickSettingsEnable", "1"),
+                        ("CRPrefsIdentifyCameraReady", "5"), ("PrefsAppSorwickSettingsEnable", "1"),
                         ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0")):
         _setting(db, 163, name, value)
     # The password policy, read by name alone: passwords last 90 days.

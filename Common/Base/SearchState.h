@@ -12,8 +12,5 @@ extern std::atomic<bool> g_bPrintListConstructing;
 /// True only while the auto-refresh timer refreshes the lists.
 extern std::atomic<bool> g_bAutoRefreshing;
 
-/// Which lists received rows from the last search: bit value 1 the print-ad
-/// list, 2 the internet-ad list. Set adds bits; the catalog clears them.
-void SetListStateBits(uint32_t bits);
-uint32_t GetListStateBits();
-void ClearListStateBits();
+// The list-state bits are session state (SessionState.h).
+#include "Common/Base/SessionState.h"

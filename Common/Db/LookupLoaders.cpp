@@ -1,3 +1,4 @@
+#include "Common/Text/NumberText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Db/LookupLoaders.h"

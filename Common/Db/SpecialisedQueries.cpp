@@ -1,3 +1,4 @@
+#include "Common/Text/NumberText.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Db/CDbSelect.h"

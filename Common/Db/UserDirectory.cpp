@@ -1,3 +1,4 @@
+#include "Common/Text/NumberText.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbRowReader.h"

@@ -1,3 +1,4 @@
+#include "Common/Text/NumberText.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"

@@ -36,7 +36,7 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     bool ok = WsGetAdBlobData(url.c_str(), call, texts, std::to_string(LoggedInUserId.load()), &report) == 0;
     if (ok && report.isError != 0)
     {
-        DBLOG("GetAdBlobData reported an error", WidenBytes(report.errorDescription.c_str()));
+        KVLOG("GetAdBlobData reported an error", WidenBytes(report.errorDescription.c_str()));
         ok = false;
     }
     if (!ok)

@@ -4,7 +4,6 @@
 
 CGuardedValue<wxString> VersionText;
 std::atomic<int32_t> DeferredRowIndex{-1};
-std::atomic<bool> IsAutomaticRefresh{false};
 
 namespace
 {
@@ -12,7 +11,6 @@ const bool g_shellStateReset = [] {
     RegisterSessionReset([] {
         VersionText.Set(wxString());
         DeferredRowIndex = -1;
-        IsAutomaticRefresh = false;
     });
     return true;
 }();

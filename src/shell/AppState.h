@@ -1,8 +1,8 @@
 #pragma once
 /// Values of the application shell that the whole program reads: the version
-/// text painted by the login and about dialogs, the list row whose detail
-/// panes wait for idle time, and whether an automatic refresh is running.
-/// Reset with the rest of the session state.
+/// text painted by the login and about dialogs and the list row whose detail
+/// panes wait for idle time. Reset with the rest of the session state.
+
 #include "Common/Base/CGuardedValue.h"
 
 #include <wx/string.h>
@@ -15,5 +15,3 @@ extern CGuardedValue<wxString> VersionText;
 /// Row of the print or internet list whose detail panes are to be loaded at
 /// the next idle time; -1 when none is pending.
 extern std::atomic<int32_t> DeferredRowIndex;
-/// True only while the auto-refresh timer refreshes the lists.
-extern std::atomic<bool> IsAutomaticRefresh;

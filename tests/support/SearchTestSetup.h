@@ -16,8 +16,8 @@
 inline void ResetSearchEnvironment(const std::string& dialect, const wxString& configFolder)
 {
     ResetSearchState();
-    CSystemPaths::OverrideUserConfigFolder(configFolder);
-    CReadPrefs::Release();
+    CSystemPaths::ReplaceUserConfigFolder(configFolder);
+    CReadPrefs::Reset();
     CReadPrefs* prefs = CReadPrefs::Instance();
     for (CReadPrefs::Key key :
          {CReadPrefs::PrefsAppShowCustomerAlias, CReadPrefs::PrefsAppShowComplexity, CReadPrefs::PrefsAppShowManuScript,
@@ -48,5 +48,5 @@ inline void ClearSearchEnvironment()
     CProductionGroupTbl::Reset();
     CKvProdGroupUsersTbl::Reset();
     CAoColorsTbl::Reset();
-    CReadPrefs::Release();
+    CReadPrefs::Reset();
 }

@@ -2,6 +2,7 @@
 #include "src/shell/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Base/SearchState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"
@@ -256,9 +257,8 @@ void CApp::OnAutoRefreshTimer(wxTimerEvent&)
     {
         if (!m_autoRefreshTimer)
             return;
-        IsAutomaticRefresh = true;
+        g_bAutoRefreshing = true;
         MainFrameHost::RefreshLists();
-        IsAutomaticRefresh = false;
     }
     RestartAutoRefreshTimer();
 }

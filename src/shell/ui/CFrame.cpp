@@ -53,7 +53,7 @@ bool PluginsEnabled()
 bool ComplexityShown()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->IsShowComplexityOn();
+    return prefs && prefs->IsPrefsAppShowComplexityOn();
 }
 
 wxBitmap ToolBitmap(const char* file)

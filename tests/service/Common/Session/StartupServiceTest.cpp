@@ -21,7 +21,7 @@ protected:
     }
     bool LogIn(const char* loginName)
     {
-        CReadPrefs::Instance()->SetLoginName(loginName);
+        CReadPrefs::Instance()->SetKVUSERNAME(loginName);
         return LoadLoginData();
     }
 };
@@ -49,7 +49,7 @@ TEST_P(StartupServiceTest, AdminLogsInWithGroupsPolicyAndActions)
     EXPECT_FALSE(MustChangePassword);         // changed today
 
     LoadCameraReadyIdentification();
-    EXPECT_EQ(CameraReadyProdMethodId, 4);
+    EXPECT_EQ(CameraReadyProdMethodId, 5);
     LoadBusinessAreaTypes();
     EXPECT_EQ(BusinessAreaTypeNames.Get(), std::vector<wxString>({"Retail", "Real Estate", "Recruitment"}));
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -69,7 +69,7 @@ TEST_P(StartupServiceTest, OldPasswordMustBeChangedUnlessTheUserIgnoresIt)
     EXPECT_TRUE(MustChangePassword);
 
     ResetSessionState();
-    ResetAllLookupTables();
+    ResetSessionState();
     ASSERT_TRUE(LogIn("jdoe"));
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_FALSE(MustChangePassword);

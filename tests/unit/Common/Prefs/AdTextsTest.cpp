@@ -12,7 +12,7 @@ class AdTextsTest : public PrefsTest
 protected:
     void TearDown() override
     {
-        CClock::Override(nullptr);
+        CClock::Replace(nullptr);
         PrefsTest::TearDown();
     }
     void Set(CReadPrefs::Key key, const wxString& value) { Prefs().SetText(key, value); }
@@ -135,7 +135,7 @@ TEST_F(AdTextsTest, NumberTexts)
 TEST_F(AdTextsTest, DayOffsetCountsCalendarDays)
 {
     wxDateTime now(31, wxDateTime::Dec, 2025, 23, 30);
-    CClock::Override([&now] { return now; });
+    CClock::Replace([&now] { return now; });
     EXPECT_EQ(FormatDayOffsetFromToday(wxDateTime(31, wxDateTime::Dec, 2025, 1, 0)), "+0");
     EXPECT_EQ(FormatDayOffsetFromToday(wxDateTime(30, wxDateTime::Dec, 2025, 23, 59)), "-1");
     EXPECT_EQ(FormatDayOffsetFromToday(wxDateTime(1, wxDateTime::Jan, 2026)), "+1");

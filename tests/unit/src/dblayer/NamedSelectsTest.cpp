@@ -17,7 +17,7 @@ protected:
     }
     void TearDown() override
     {
-        CConfig::Destroy();
+        CConfig::Reset();
         DbTestFixture::TearDown();
     }
 
@@ -209,7 +209,7 @@ TEST_F(NamedSelectsTest, PreviewDataComesThroughThePreviewSelect)
         }
     };
     auto backend = std::make_shared<PreviewBackend>();
-    SetWsBackend(backend);
+    IWsBackend::Replace(backend);
     std::vector<unsigned char> data;
     int32_t count = -1;
     wxString type = "caller";

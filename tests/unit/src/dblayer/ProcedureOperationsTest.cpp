@@ -19,7 +19,7 @@ protected:
     }
     void TearDown() override
     {
-        CConfig::Destroy();
+        CConfig::Reset();
         DbTestFixture::TearDown();
     }
 };

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         DbTestFixture::SetUp();
-        SetWsBackend(m_typed);
+        IWsBackend::Replace(m_typed);
         LoggedInUserId = 42;
     }
     std::shared_ptr<TypedBackend> m_typed = std::make_shared<TypedBackend>();

@@ -13,11 +13,11 @@ protected:
     {
         m_backend = std::make_shared<FakeWsBackend>();
         m_backend->FailUnknown(0);
-        m_previous = SetWsBackend(m_backend);
+        m_previous = IWsBackend::Replace(m_backend);
     }
     void TearDown() override
     {
-        SetWsBackend(m_previous);
+        IWsBackend::Replace(m_previous);
         SearchBuilderTest::TearDown();
     }
 

@@ -52,11 +52,11 @@ TEST(FrameGeometry, FitsTheSavedGeometryToTheScreens)
 class FrameGeometryPrefs : public ::testing::Test
 {
 protected:
-    void SetUp() override { CSystemPaths::OverrideUserConfigFolder(m_config.Path()); }
+    void SetUp() override { CSystemPaths::ReplaceUserConfigFolder(m_config.Path()); }
     void TearDown() override
     {
-        CReadPrefs::Release();
-        CSystemPaths::OverrideUserConfigFolder("");
+        CReadPrefs::Reset();
+        CSystemPaths::ReplaceUserConfigFolder("");
     }
     TempDir m_config;
 };

@@ -11,6 +11,7 @@
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/CLoginModel.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -149,18 +150,6 @@ std::string ReadText(const wxString& path)
     return ReadFileBytes(path);
 }
 
-void SaveScreenshot(wxWindow* window, const wxString& name)
-{
-    const wxString folder = wxString(KV_BINARY_DIR) + "/screenshots";
-    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
-    const wxSize size = window->GetSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxWindowDC source(window);
-    memory.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG));
-}
 
 // Runs `action` once, shortly after the modal loop of a dialog started.
 class OnceShown : public wxTimer
@@ -181,13 +170,9 @@ protected:
         LogToStderr();
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        m_workingFolder = wxGetCwd();
-        // The program finds its images in ../Images.
-        wxSetWorkingDirectory(wxString(KV_SOURCE_DIR) + "/src");
     }
     void TearDown() override
     {
-        wxSetWorkingDirectory(m_workingFolder);
         ResetProgram();
         CReadPrefs::Reset();
         CSystemPaths::ReplaceUserConfigFolder("");
@@ -253,7 +238,6 @@ protected:
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;
-    wxString m_workingFolder;
     ScopedTestPrompt m_prompt;
 };
 }  // namespace
@@ -261,7 +245,7 @@ protected:
 TEST_P(AppStartGuiTest, LogsInShowsTheMainWindowAndQuitsCleanly)
 {
     const std::string dialect = GetParam();
-    const RunResult first = RunProgram("main_window_" + dialect + ".png");
+    const RunResult first = RunProgram("main_window_" + dialect);
     ASSERT_TRUE(first.started);
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
@@ -319,16 +303,13 @@ TEST(LogPathDialog, SaveReturnsTheEditedFolderAndCancelKeepsBoth)
 TEST(AboutDialog, ShowsTheVersionTextAndClosesLikeCancel)
 {
     LogToStderr();
-    wxString path = wxGetCwd();
-    wxSetWorkingDirectory(wxString(KV_SOURCE_DIR) + "/src");
     CAboutDlg dialog(nullptr);
     EXPECT_GT(dialog.GetClientSize().x, 160);
     OnceShown close([&dialog] {
-        SaveScreenshot(&dialog, "about.png");
+        SaveScreenshot(&dialog, "about_dialog");
         wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
         close.SetEventObject(dialog.FindWindow(wxID_CANCEL));
         dialog.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(close);
     });
     EXPECT_EQ(wxID_CANCEL, dialog.ShowWithText("2.10.6 1.261212"));
-    wxSetWorkingDirectory(path);
 }

@@ -104,7 +104,7 @@ protected:
     {
         DestroyFrame();
         ResetShellPanes();
-        CReadPrefs::Release();
+        CReadPrefs::Reset();
     }
 
     CFrame* MakeFrame(bool show = true)
