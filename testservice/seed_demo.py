@@ -103,7 +103,7 @@ def _seed(db):
     _rows(db, "AOPLACEMENTS", ("ID", "NAME"), [(1, "General News"), (2, "Sports")])
     _rows(db, "AOADPOSITIONS", ("ID", "NAME"), [(1, "Top Right"), (2, "Bottom Left")])
     _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG"), [(1, "In House", 0), (2, "Outsourced", 0), (3, "Retired", 1),
-                                                            (5, "Camera Ready", 0)])
+                                                            (4, "Camera Ready", 0)])
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
         (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
         (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
@@ -156,14 +156,13 @@ def _seed_settings(db):
                         ("PrefsIsGlobalMaxResultCheck", "0"), ("PrefsGlobalMaxResults", "500"),
                         ("prefspreprinttype", "1"), ("prefspreprinttype", "2"), ("PrefsKVJobFunction", "2"),
                         ("PrefsKVSpecificJobFunction", "2,"), ("PrefsOrderStatusbyListOrder", "0"),
-                        ("CRPrefsIdentifyCameraReady", "5"), ("PrefsAppSorwickSettingsEnable", "1"),
+                        ("CRPrefsIdentifyCameraReady", "4"), ("PrefsAppSorwickSettingsEnable", "1"),
                         ("CRPrefsIsSupportEpsFormatCheck", "1"), ("CRPrefsIsSupportPdfFormatCheck", "0")):
         _setting(db, 163, name, value)
     # The password policy, read by name alone: passwords last 90 days.
     for name, value in (("Password interval", "90"), ("Min Password Len", "6"), ("Password Digit Req", "True"),
                         ("MixedCaseRequiredInPassword", "false")):
         _setting(db, 163, name, value)
-
     # Per production group: production settings (161) and component preferences (162).
     for group, folder in ((1, "Display"), (2, "Classified")):
         for name, value in (("RootPath", "S:\\Ads\\" + folder), ("AdFolderStruct", "%Y\\%m\\%d"),
@@ -237,7 +236,7 @@ def _seed_search_ads(db):
     without a unit suffix, a stand-by ad, a joint ad with its children, and
     dates around today."""
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
-    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(4, "Pickup", 0, 1)])
+    _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(5, "Pickup", 0, 1)])
     _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
         (150, "K-110", "O'Brien Motors", "Porthaven"),
         (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
@@ -259,7 +258,7 @@ def _seed_search_ads(db):
         (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
         (1502, "0000011002", 1, 2, 1, 1, 1, 652, -2, -1.5, None, 0),
         (1503, "0000011003-01", 1, 2, 1, 1, 1, 650, None, 3.5, None, 1),
-        (1504, "0000011004-02", 1, 2, 1, 4, 1, 650, 1, 1.5, None, 0),
+        (1504, "0000011004-02", 1, 2, 1, 5, 1, 650, 1, 1.5, None, 0),
         (1505, "0000011402-01", 1, 2, 1, 1, 1, 653, 2, 2.5, None, 0),
         (1506, "0000011403-01", 1, 2, 1, 1, 1, 654, 2, 2.5, None, 0),
         (1507, "0000011400-01", 1, 2, 1, 1, 1, 655, 2, 2.5, None, 0),

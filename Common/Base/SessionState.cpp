@@ -32,6 +32,10 @@ void RegisterSessionReset(std::function<void()> reset)
     Resets().push_back(std::move(reset));
 }
 
+std::atomic<long> g_nLargestFetchCount{0};
+std::atomic<bool> g_bPrintListConstructing{true};
+std::atomic<bool> g_bAutoRefreshing{false};
+
 namespace
 {
 std::atomic<bool> g_allAdsSearch{false};
@@ -50,6 +54,9 @@ void ResetSessionState()
     SelectedQuarkVersion.Set(0);
     g_allAdsSearch = false;
     g_listStateBits = 0;
+    g_nLargestFetchCount = 0;
+    g_bPrintListConstructing = true;
+    g_bAutoRefreshing = false;
 
     std::vector<std::function<void()>> resets;
     {

@@ -33,6 +33,13 @@ extern CGuardedValue<int32_t> SelectedInDesignVersion;
 /// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
 extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
+/// The largest number of rows one fetch appended during the current search.
+extern std::atomic<long> g_nLargestFetchCount;
+/// True from program start until the print-ad list has been built.
+extern std::atomic<bool> g_bPrintListConstructing;
+/// True only while the auto-refresh timer refreshes the lists.
+extern std::atomic<bool> g_bAutoRefreshing;
+
 /// Adds a reset that ResetSessionState runs, in the order registered.
 void RegisterSessionReset(std::function<void()> reset);
 

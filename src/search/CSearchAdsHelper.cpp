@@ -139,16 +139,3 @@ bool CheckedDayOffset(const wxString& text, wxString& out)
     return true;
 }
 
-void NormalizeAdNumber(wxString& adNumber)
-{
-    const int dash = adNumber.Find('-');
-    wxString suffix = dash == wxNOT_FOUND ? wxString() : adNumber.Mid(dash + 1);
-    suffix = (!suffix.empty() && suffix != "0") ? "-" + suffix : wxString("-01");
-    const wxString base = dash == wxNOT_FOUND ? adNumber : adNumber.Left(dash);
-    wxString result = base.empty() ? suffix : base + suffix;
-    CReadPrefs* prefs = CReadPrefs::Instance();
-    if (adNumber.length() < 13 && prefs && prefs->Text(CReadPrefs::PrefsAppIsRemoveLeadZero) == "0" &&
-        base.length() < 10)
-        result = wxString('0', 10 - base.length()) + result;
-    adNumber = result;
-}

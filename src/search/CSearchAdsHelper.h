@@ -154,5 +154,3 @@ bool CheckedDayOffset(const wxString& text, wxString& out);
 /// The signed offset text of n: "+n" for n >= 0.
 wxString OffsetText(int64_t n);
 
-/// An ad number brought to its stored form (suffix, leading zeros).
-void NormalizeAdNumber(wxString& adNumber);

@@ -2,6 +2,7 @@
 // with them.
 #include "src/search/CSearchAdsHelper.h"
 
+#include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"

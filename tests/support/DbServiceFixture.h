@@ -19,6 +19,11 @@ protected:
     {
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        StartSession();
+    }
+    /// A fresh session against this test's service, as after a new start.
+    void StartSession()
+    {
         ResetSessionState();
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         IsOracleDialect = std::string(GetParam()) == "oracle";

@@ -2,7 +2,7 @@
 #include "src/shell/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Base/SearchState.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"

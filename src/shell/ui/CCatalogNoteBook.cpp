@@ -1,5 +1,5 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
-#include "Common/Base/SearchState.h"
+#include "Common/Base/SessionState.h"
 #include "src/shell/CommandIds.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CMainPropertySheet.h"

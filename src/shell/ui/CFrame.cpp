@@ -1,6 +1,6 @@
 #include "src/shell/ui/CFrame.h"
 #include "Common/Base/Prompt.h"
-#include "Common/Base/SearchState.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/shell/CommandIds.h"

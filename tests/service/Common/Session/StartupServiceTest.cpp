@@ -9,11 +9,6 @@
 class StartupServiceTest : public SettingsServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsServiceTest::SetUp();
-        ResetSessionState();
-    }
     void TearDown() override
     {
         ResetSessionState();
@@ -49,7 +44,7 @@ TEST_P(StartupServiceTest, AdminLogsInWithGroupsPolicyAndActions)
     EXPECT_FALSE(MustChangePassword);         // changed today
 
     LoadCameraReadyIdentification();
-    EXPECT_EQ(CameraReadyProdMethodId, 5);
+    EXPECT_EQ(CameraReadyProdMethodId, 4);
     LoadBusinessAreaTypes();
     EXPECT_EQ(BusinessAreaTypeNames.Get(), std::vector<wxString>({"Retail", "Real Estate", "Recruitment"}));
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -68,8 +63,7 @@ TEST_P(StartupServiceTest, OldPasswordMustBeChangedUnlessTheUserIgnoresIt)
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_TRUE(MustChangePassword);
 
-    ResetSessionState();
-    ResetSessionState();
+    StartSession();
     ASSERT_TRUE(LogIn("jdoe"));
     ASSERT_TRUE(LoadPasswordPolicy());
     EXPECT_FALSE(MustChangePassword);

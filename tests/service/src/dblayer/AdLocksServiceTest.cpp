@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         DbServiceFixture::SetUp();
-        ResetSessionState();
         LoadUsers();
         m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
         m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});

@@ -6,7 +6,7 @@
 #include "src/shell/ui/Splitters.h"
 #include "src/shell/CommandIds.h"
 #include "src/shell/ShellRules.h"
-#include "Common/Base/SearchState.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
