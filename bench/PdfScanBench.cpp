@@ -2,6 +2,8 @@
 // speed beside a bare pass over the same file that finds every keyword once.
 #include "Common/Graphics/CPdfScan.h"
 
+#include "bench/BenchTiming.h"
+
 #include <wx/init.h>
 
 #include <algorithm>
@@ -15,26 +17,6 @@ namespace
 {
 constexpr size_t kBytes = 10 * 1000 * 1000;
 constexpr int kRounds = 3;
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
-}
-
-std::vector<double> BestSeconds(const std::vector<std::function<void()>>& work)
-{
-    std::vector<double> best(work.size(), 1e9);
-    for (int round = 0; round < kRounds; ++round)
-        for (size_t i = 0; i < work.size(); ++i)
-        {
-            const double start = CpuSeconds();
-            work[i]();
-            best[i] = std::min(best[i], CpuSeconds() - start);
-        }
-    return best;
-}
 
 // Objects without streams, none of them RGB: the scan has to see them all.
 std::string MakeFile()
@@ -70,7 +52,7 @@ int main()
                     ++keywords;
         },
         [&] { code = ScanPdfColorContent(path); },
-    });
+    }, kRounds);
     std::remove(path);
     std::printf("file: %.1f MB, %zu keywords, colour code %d\n", pdf.size() / 1e6, keywords, code);
     std::printf("bare read and keyword pass %8.2f ms\n", best[0] * 1e3);

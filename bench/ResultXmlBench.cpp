@@ -3,7 +3,10 @@
 #include "Common/Db/QueryRunners.h"
 #include "webservice/WsOperations.h"
 
+#include "bench/BenchTiming.h"
+
 #include <tinyxml2.h>
+
 #include <wx/init.h>
 
 #include <algorithm>
@@ -63,28 +66,6 @@ private:
     const std::string& m_answer;
 };
 
-/// CPU time of this thread: other work on a busy machine does not count.
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
-}
-
-/// Best time of each piece of work over several rounds, the pieces taking
-/// turns so that none profits from a heap the others have warmed.
-std::vector<double> BestSeconds(const std::vector<std::function<void()>>& work)
-{
-    std::vector<double> best(work.size(), 1e9);
-    for (int round = 0; round < kRounds; ++round)
-        for (size_t i = 0; i < work.size(); ++i)
-        {
-            const double start = CpuSeconds();
-            work[i]();
-            best[i] = std::min(best[i], CpuSeconds() - start);
-        }
-    return best;
-}
 
 void Print(const char* what, double seconds, size_t bytes)
 {
@@ -115,7 +96,7 @@ int main()
             std::vector<std::vector<wxString>> columns(kColumns);
             RunNColumnQuery("SELECT C1 ... C60", columns, kColumns);
         },
-    });
+    }, kRounds);
     IWsBackend::Replace(nullptr);
     const double bare = best[0];
     const double runner = best[2];

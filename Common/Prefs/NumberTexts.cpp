@@ -77,11 +77,6 @@ wxString FormatFileSizeKb(double size)
     return TruncateToDecimalPos(written, n) + " KB";
 }
 
-wxString FormatSizeText(const wxString& extension, const wxString& width, const wxString& height)
-{
-    // The component size text of the utility module follows the same rules.
-    return FormatComponentSizeText(extension, width, height);
-}
 
 wxString FormatDayOffsetFromToday(const wxDateTime& date)
 {

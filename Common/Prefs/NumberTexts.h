@@ -14,8 +14,6 @@ double RoundToDecimals(double value, int n);
 wxString TruncateToDecimalPos(const wxString& text, int n);
 /// "12.35 KB" with the user's decimals.
 wxString FormatFileSizeKb(double size);
-/// "1.04 x 0.52 Inches": EPS and PDF sizes are points, other files' pixels.
-wxString FormatSizeText(const wxString& extension, const wxString& width, const wxString& height);
 /// Calendar days from today's local date: "+0", "+3", "-2".
 wxString FormatDayOffsetFromToday(const wxDateTime& date);
 /// The value at the position of the first key equal to `key`; empty when absent.

@@ -1,6 +1,7 @@
 // Ad numbers, ad folders and the number, size and date texts, in the user's
 // unit and decimals and the current group's folder settings.
 #include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "platform/Clock.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
@@ -124,9 +125,9 @@ TEST_F(AdTextsTest, NumberTexts)
     EXPECT_EQ(FormatFileSizeKb(12.3456), "12.35 KB");
 
     Set(CReadPrefs::DepthUnits, "Inches");
-    EXPECT_EQ(FormatSizeText("jpg", "100", "50"), "1.04 x 0.52 Inches");
+    EXPECT_EQ(FormatComponentSizeText("jpg", "100", "50"), "1.04 x 0.52 Inches");
     Set(CReadPrefs::DepthUnits, "Points");
-    EXPECT_EQ(FormatSizeText("pdf", "612", "792"), "612.00 x 792.00 Points");
+    EXPECT_EQ(FormatComponentSizeText("pdf", "612", "792"), "612.00 x 792.00 Points");
 
     EXPECT_EQ(FindParallelValue({"one", "two"}, {"1", "2"}, "2"), "two");
     EXPECT_EQ(FindParallelValue({"one", "two"}, {"1", "2"}, "3"), "");
