@@ -1,29 +1,97 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local test service with demo
-# data and runs the program against it.
+# data on a free port and runs the program against it; the service stops when
+# the program ends. When the user's preference file already names another
+# service (not one this script started), the program uses that one instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build="${KV_BUILD_DIR:-$root/build}"
-
-if [ ! -x "$build/src/kestrovan" ]; then
-  echo "The application window is not built yet: the libraries and tests are."
-  echo "Run scripts/test.sh to exercise them."
-  exit 0
+program="$build/src/kestrovan"
+if [ ! -x "$program" ]; then
+  echo "The program was not built: see the build output above." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: run this from a desktop session (or set DISPLAY)." >&2
+  exit 1
 fi
 
+config="${XDG_CONFIG_HOME:-$HOME/.config}/Kestrovan"
+prefs="$config/KVPreferenceApp.xml"
 state="${XDG_STATE_HOME:-$HOME/.local/state}/kestrovan"
-mkdir -p "$state"
-urlfile="$(mktemp)"
-python3 "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \
-  --dialect oracle --seed demo >"$urlfile" 2>"$state/testservice.log" &
-service=$!
-trap 'kill $service 2>/dev/null || true; rm -f "$urlfile"' EXIT
-for _ in $(seq 50); do
-  [ -s "$urlfile" ] && break
-  sleep 0.1
-done
-url="$(head -n1 "$urlfile")"
-echo "Local test service at $url (user admin, password admin)"
-KESTROVAN_SERVICE_URL="$url" "$build/src/kestrovan"
+mkdir -p "$config" "$state"
+chmod 700 "$config"
+
+# The service address the preference file holds, if any.
+held_url() {
+  [ -f "$prefs" ] || return 0
+  python3 - "$prefs" <<'PY'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+m = re.search(rb"<WebserviceUrl>([^<]*)</WebserviceUrl>", data)
+print(m.group(1).decode("latin-1") if m else "")
+PY
+}
+
+# Puts the address into the preference file (a new file holds only it).
+store_url() {
+  python3 - "$prefs" "$1" <<'PY'
+import os, re, sys
+path, url = sys.argv[1], sys.argv[2].encode("ascii")
+element = b"<WebserviceUrl>" + url + b"</WebserviceUrl>"
+if os.path.exists(path):
+    data = open(path, "rb").read()
+    if re.search(rb"<WebserviceUrl>[^<]*</WebserviceUrl>|<WebserviceUrl\s*/>", data):
+        data = re.sub(rb"<WebserviceUrl>[^<]*</WebserviceUrl>|<WebserviceUrl\s*/>", lambda m: element, data, count=1)
+    else:
+        data = None
+else:
+    data = None
+if data is None:
+    data = (b'<?xml version="1.0" encoding="UTF-8" ?><APP-PREF-FILE-PREFERENCESDATA><DBNAME></DBNAME>'
+            + element + b"</APP-PREF-FILE-PREFERENCESDATA>")
+tmp = path + ".tmp"
+with open(tmp, "wb") as f:
+    f.write(data)
+os.replace(tmp, path)
+PY
+}
+
+current="$(held_url)"
+last_local="$(cat "$state/local-url" 2>/dev/null || true)"
+service=""
+cleanup() {
+  if [ -n "$service" ]; then
+    kill "$service" 2>/dev/null || true
+    wait "$service" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+if [ -n "$current" ] && [ "$current" != "$last_local" ]; then
+  echo "Using the service named in $prefs: $current"
+else
+  urlfile="$state/testservice.url"
+  : >"$urlfile"
+  python3 "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \
+    --dialect "${KV_DIALECT:-oracle}" --seed demo >"$urlfile" 2>"$state/testservice.log" &
+  service=$!
+  for _ in $(seq 100); do
+    [ -s "$urlfile" ] && break
+    kill -0 "$service" 2>/dev/null || break
+    sleep 0.1
+  done
+  url="$(head -n1 "$urlfile")"
+  if [ -z "$url" ]; then
+    echo "The local test service did not start; see $state/testservice.log" >&2
+    exit 1
+  fi
+  store_url "$url"
+  printf '%s\n' "$url" >"$state/local-url"
+  echo "Local test service at $url (user admin, password admin)"
+fi
+
+"$program" || status=$?
+exit "${status:-0}"

@@ -72,6 +72,10 @@ def _seed(db):
 
     _rows(db, "VERSIONNUMBERS", ("ID", "NAME", "CURRENTVALUE"), [(1, "CORVEX", DB_VERSION)])
     _rows(db, "KV_VERSIONS", ("ID", "MAJORVERSION", "MINORVERSION", "MINORMINORVERSION"), [(1,) + CLIENT_VERSION])
+    _rows(db, "KV_SERVICES", ("ID", "SERVICENAME", "IPADDRESS"), [
+        (1, "KestrovanPurgingService", "10.0.0.11"), (2, "KVPreflightService", "10.0.0.12"),
+        (3, "CameraReadyService", ""), (4, "KestrovanSetupService", "10.0.0.11"),
+        (5, "ReminderService", "10.0.0.13")])
 
     # Production groups and what each one works on.
     _rows(db, "PRODUCTIONGROUP", ("ID", "NAME", "PRIORITY"), [(1, "Display Ads", 1), (2, "Classified", 2)])

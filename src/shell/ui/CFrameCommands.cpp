@@ -3,9 +3,29 @@
 // the command does nothing.
 #include "src/shell/ui/CFrame.h"
 
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/shell/AppState.h"
+#include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CLogPathDlg.h"
+
 #include <wx/menu.h>
 
-void CFrame::OnAbout(wxCommandEvent&) {}
+void CFrame::OnAbout(wxCommandEvent&)
+{
+    CAboutDlg dialog(this);
+    dialog.ShowWithText(VersionText.Get());
+}
+
+void CFrame::OnLogPath(wxCommandEvent&)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    std::pair<wxString, wxString> values(prefs->GetKVLOGPATH(), prefs->GetKVLOGLEVEL());
+    CLogPathDlg dialog(this);
+    dialog.Run(values);
+    prefs->SetText(CReadPrefs::KVLOGPATH, values.first);
+    prefs->SetText(CReadPrefs::KVLOGLEVEL, values.second);
+}
+
 void CFrame::OnPrintAds(wxCommandEvent&) {}
 void CFrame::OnPrintProof(wxCommandEvent&) {}
 void CFrame::OnProofPrintPreview(wxCommandEvent&) {}
@@ -20,7 +40,6 @@ void CFrame::OnResizeAd(wxCommandEvent&) {}
 void CFrame::OnPrintPreview(wxCommandEvent&) {}
 void CFrame::OnExportHtml(wxCommandEvent&) {}
 void CFrame::OnExportCsv(wxCommandEvent&) {}
-void CFrame::OnLogPath(wxCommandEvent&) {}
 void CFrame::OnBleedInfo(wxCommandEvent&) {}
 void CFrame::OnChangePassword(wxCommandEvent&) {}
 void CFrame::OnAssignPriority(wxCommandEvent&) {}

@@ -1,0 +1,127 @@
+// Times the start-up from the Login press (the logon call) until the main
+// window is asked for, against the local test service, and counts the
+// service round trips. The baseline is the same number of bare selects, so
+// the ratio shows what the program adds beyond the calls it must make. The
+// round trips must equal the golden start-up list: no extra calls.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/SystemPaths.h"
+#include "src/shell/CAppStartup.h"
+#include "src/shell/CLoginModel.h"
+#include "tests/support/StartupGolden.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+#include "webservice/WsOperations.h"
+
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class TimedHost : public IStartupHost
+{
+public:
+    Clock::time_point pressed;
+    Clock::time_point shown;
+    bool ApplyLocale(const LocaleChoice&) override { return true; }
+    bool RunLoginDialog() override
+    {
+        pressed = Clock::now();
+        if (CLoginModel::Logon("admin", "admin") != CLoginModel::Outcome::Accepted)
+            return false;
+        CLoginModel::KeepLogin("admin", false);
+        return true;
+    }
+    bool IsStartupAborted() const override { return false; }
+    void StartServiceStatusTimer() override {}
+    void ShowSplash() override {}
+    bool CreateMainFrame() override
+    {
+        shown = Clock::now();
+        return true;
+    }
+    void RestoreLayout() override {}
+    void CreateRequestTimer() override {}
+    void ShowServiceStatus(const CServiceStatus::Entries&) override {}
+    void StartAutoRefresh(int) override {}
+    void MoveSearchSashBack() override {}
+};
+
+void ResetProgram()
+{
+    CLogWriter::Reset();
+    ResetSessionState();
+}
+
+size_t GoldenCount(const std::string& dialect)
+{
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/tests/golden/startup_" + dialect + ".txt");
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        ++count;
+    return count;
+}
+}  // namespace
+
+int main()
+{
+    wxInitializer init;
+    ScopedTestPrompt prompt;
+    int status = 0;
+    for (const char* dialect : {"oracle", "sqlserver"})
+    {
+        TestServiceProcess service(dialect);
+        if (!service.Start())
+        {
+            std::fprintf(stderr, "test service: %s\n", service.Error().c_str());
+            return 1;
+        }
+        TempDir config;
+        CSystemPaths::ReplaceUserConfigFolder(config.Path());
+        double ms = 0;
+        size_t trips = 0;
+        {
+            ResetProgram();
+            CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+            service.ClearLog();
+            TimedHost host;
+            CAppStartup startup(host);
+            if (!startup.Run())
+            {
+                std::fprintf(stderr, "%s: start-up failed\n", dialect);
+                return 1;
+            }
+            startup.SaveOnExit();
+            ms = std::chrono::duration<double, std::milli>(host.shown - host.pressed).count();
+            // Every call of the start, the service-status read after the window included.
+            trips = service.RequestLog().size();
+        }
+        // Baseline: the same number of bare selects.
+        const std::string url = SevenBitText(service.Url());
+        const auto start = Clock::now();
+        for (size_t i = 0; i < trips; ++i)
+        {
+            std::string xml;
+            WsExecuteSelect(url.c_str(), "SELECT ID AS COL1 FROM VERSIONNUMBERS", xml);
+        }
+        const double baseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const size_t expected = GoldenCount(dialect);
+        std::printf("%-9s Login->window %8.1f ms  round trips %zu (start-up list %zu)  bare trips %8.1f ms  "
+                    "ratio %.2f\n",
+                    dialect, ms, trips, expected, baseMs, baseMs > 0 ? ms / baseMs : 0.0);
+        if (trips != expected)
+            status = 2;
+        ResetProgram();
+        CSystemPaths::ReplaceUserConfigFolder("");
+    }
+    return status;
+}

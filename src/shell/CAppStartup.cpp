@@ -1,0 +1,275 @@
+#include "Common/Text/NumberText.h"
+#include "src/shell/CAppStartup.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/CUtilsSql.h"
+#include "Common/Db/DbSession.h"
+#include "src/dblayer/DbOperationFrame.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/StartupTables.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CConfig.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Session/StartupLoaders.h"
+#include "Common/Text/CUtils.h"
+#include "platform/Registry.h"
+#include "src/actions/CActionManager.h"
+#include "src/layoutapps/CComThread.h"
+#include "src/layoutapps/NetworkServer.h"
+#include "src/shell/AppState.h"
+#include "tracelog/clog.h"
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+namespace
+{
+// The key the layout applications' versions were once registered under.
+const wxString kProgramKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan";
+
+// Held by the application for its whole run and shared with the callback thread.
+struct CallbackSync
+{
+    wxMutex mutex;
+    wxCondition condition{mutex};
+};
+CallbackSync& Sync()
+{
+    static CallbackSync sync;
+    return sync;
+}
+
+CReadPrefs& Prefs()
+{
+    return *CReadPrefs::Instance();
+}
+}  // namespace
+
+CAppStartup::CAppStartup(IStartupHost& host, StartupLoaders loaders) : m_host(host), m_loaders(std::move(loaders))
+{
+}
+
+CAppStartup::~CAppStartup()
+{
+    ShutdownCallbackThread();
+    ReleaseSingletons();
+}
+
+wxString CAppStartup::SingleInstanceName()
+{
+    return wxString::Format("Kestrovan-%s", wxGetUserId());
+}
+
+int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval)
+{
+    if (isAutoRefresh != "1")
+        return 0;
+    long minutes = 0;
+    if (!interval.ToLong(&minutes))
+        minutes = 0;
+    return minutes < 1 ? 1 : static_cast<int>(minutes);
+}
+
+bool CAppStartup::Run()
+{
+    // Configuration file, then the trace log it names; both live until the
+    // process ends.
+    CConfig* config = CConfig::Instance();
+    if (!g_traceLog)
+    {
+        const std::string tracePath = config->GetTraceLogPath();
+        g_traceLog = clog_open(tracePath.empty() ? nullptr : tracePath.c_str(),
+                               clog_level_from_text(config->m_traceLevel.c_str()), nullptr, 0);
+    }
+
+    if (!CReadPrefs::Instance())
+        return false;
+    CLogWriter::Instance(Prefs().GetKVLOGPATH());
+    KVLOG("KESTROVAN LAUNCH START", "");
+
+    if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())
+        return false;
+    return LoadSession();
+}
+
+bool CAppStartup::SetupLocaleAndLogin()
+{
+    VersionText.Set(BuildVersionText());
+
+    const int systemLanguage = wxLocale::GetSystemLanguage();
+    wxString number;
+    number << systemLanguage;
+    KVLOG("KESTROVAN LOCALE IDENTIFIER", number);
+    const LocaleChoice choice = ChooseLocale(systemLanguage);
+    KVLOG("KESTROVAN LOCALE", choice.loggedName);
+    AppLocaleLanguage = choice.language;
+    m_localeFailed = !m_host.ApplyLocale(choice);
+
+    if (!m_host.RunLoginDialog())
+    {
+        KVLOG("Login", "Failed");
+        return false;
+    }
+    KVLOG("Login", "Success");
+
+    std::vector<wxString> values;
+    if (RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values) && !values.empty())
+        CorvexDbVersion = DbToInt(values.front());
+    wxString version;
+    LongToString(version, CorvexDbVersion.load());
+    KVLOG("Corvex DB Version", version);
+    return true;
+}
+
+bool CAppStartup::LoadSession()
+{
+    IsOracleDialect = IsOracleDatabase();
+    KVLOG("Database", IsOracleDialect ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....");
+    Prefs().SetDsnType(IsOracleDialect ? "1" : "0");
+    Prefs().WriteAppPrefFile();
+
+    if (!CheckDatabaseVersion())
+        ShowMessage(_("Database version is different from Kestrovan version "), _("Warning"), wxOK);
+
+    if (!m_loaders.loadLoginData())
+        return false;
+    wxString userId;
+    CUser* user = CUser::Instance(LongToString(userId, LoggedInUserId.load()));
+
+    if (!m_loaders.loadPasswordPolicy())
+    {
+        // Without a policy the program used to end without a word.
+        KVLOG("Login", "No password policy");
+        ReportMissingPasswordPolicy();
+        return false;
+    }
+    if (!user || !user->CanLaunch())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to launch Kestrovan"), _("Login Error"),
+                    wxOK | wxCENTRE);
+        return false;
+    }
+
+    m_loaders.loadCameraReadyIdentification();
+    m_loaders.loadBusinessAreaTypes();
+    Prefs().LoadUserSettings();
+    ReloadStartupTables();
+
+    if (m_localeFailed && Prefs().Flag(CReadPrefs::ShowLocaleErr))
+        ShowMessage(_("Could not localize the application for the selected locale, the application would continue "
+                      "working for the default locale"),
+                    _("Locale Error"), wxOK | wxCENTRE);
+
+    wxString ghostscript;
+    if (!LocateGhostscript(ghostscript) && Prefs().Flag(CReadPrefs::ShowGhostScriptErr))
+        ShowMessage(_("PDF components can't be viewed as required component GhostScript is missing."), _("Warning"),
+                    wxOK | wxICON_EXCLAMATION);
+
+    LoadComponentPreferences(CompGroupPrefsList);
+    Prefs().CreateXML();
+
+    if (m_host.IsStartupAborted())
+        return false;
+
+    m_socketServer = std::make_unique<NetworkServer>();
+    if (Prefs().GetPrefsAppIsDisablePlugins() == "0")
+        LogRegistryValues();
+
+    m_host.StartServiceStatusTimer();
+    m_host.ShowSplash();
+    if (!m_host.CreateMainFrame())
+        return false;
+    KVLOG("FRAME CREATED SUCCESS ", "");
+    m_host.RestoreLayout();
+    KVLOG("UI ADJUSTMENTS ", "");
+    m_host.CreateRequestTimer();
+
+    // Held until start-up returns; the callback thread takes it only once
+    // its loop has ended.
+    wxMutexLocker holdDuringStartup(Sync().mutex);
+    if (!StartCallbackThread())
+    {
+        ShowMessage("Com Error", "Message", wxOK | wxCENTRE);
+        return false;
+    }
+
+    UpdateServiceStatus();
+    KVLOG("WINDOW SERVICE STATUS RECIEVED ", "");
+    m_host.StartAutoRefresh(AutoRefreshMinutes(Prefs().GetPrefsIsAutoRefresh(), Prefs().GetPrefsRefreshInterval()));
+    CActionManager::Instance();
+    m_host.MoveSearchSashBack();
+    m_reachedRunning = true;
+
+    if (!user->CanAccessInternetAds())
+        Prefs().SetFlag(CReadPrefs::PrefsIsSearchInternetAd, false);
+    if (m_loaders.mustChangePassword())
+        ShowMessage(_("Please, Change your Login Password."), "Message", wxOK | wxCENTRE);
+    return true;
+}
+
+void CAppStartup::LogRegistryValues()
+{
+    // Only whether the values are there is logged; the program does not use them.
+    auto registry = ARegistry::Instance();
+    if (!registry->KeyExists(kProgramKey))
+    {
+        KVLOG("KESTROVAN UNABLE TO OPEN REGISTRY VALUE", "");
+        return;
+    }
+    wxString value;
+    if (registry->ReadValue(kProgramKey, "InDesignCS2", value))
+        KVLOG("KESTROVAN IS USING INDESIGN CS2", "");
+    else if (registry->ReadValue(kProgramKey, "InDesignCS3", value))
+        KVLOG("KESTROVAN IS USING INDESIGN CS3", "");
+    if (registry->ReadValue(kProgramKey, "QXP65", value))
+        KVLOG("KESTROVAN IS USING QXP65", "");
+}
+
+bool CAppStartup::StartCallbackThread()
+{
+    auto thread = std::make_unique<CComThread>(Sync().mutex, Sync().condition);
+    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
+        return false;
+    m_callbackThread = std::move(thread);
+    return true;
+}
+
+void CAppStartup::UpdateServiceStatus()
+{
+    m_host.ShowServiceStatus(m_serviceStatus.Read());
+}
+
+void CAppStartup::SaveOnExit()
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        prefs->WriteAppPrefFile();
+        prefs->SaveChangedUserSettings();
+    }
+    KVLOG("KESTROVAN LAUNCH STOP", "");
+}
+
+void CAppStartup::ShutdownCallbackThread()
+{
+    if (!m_callbackThread)
+        return;
+    m_callbackThread->StopAndJoin();
+    m_callbackThread.reset();
+}
+
+void CAppStartup::ReleaseSingletons(const std::function<void()>& releaseTimers)
+{
+    m_socketServer.reset();
+    CUser::Reset();
+    CReadPrefs::Reset();
+    if (releaseTimers)
+        releaseTimers();
+    CActionManager::Reset();
+    CLogWriter::Reset();
+}

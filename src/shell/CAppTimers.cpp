@@ -1,0 +1,75 @@
+#include "src/shell/CAppTimers.h"
+
+#include "Common/Log/CLogWriter.h"
+#include "src/layoutapps/PluginRequests.h"
+
+TimerIntervals& CAppTimers::Intervals()
+{
+    static TimerIntervals intervals;
+    return intervals;
+}
+
+bool CAppTimers::WantRequestTimer(bool documentOpen, bool requestsWaiting)
+{
+    return documentOpen && requestsWaiting;
+}
+
+bool CAppTimers::MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning)
+{
+    return (!frameExists || frameActive) && !searchRunning;
+}
+
+CAppTimers::DetailRefresh CAppTimers::ChooseDetailRefresh(int page, int selectedCount, int deferredRow,
+                                                           long allAdsRowKind)
+{
+    if (selectedCount != 1 || deferredRow < 0)
+        return DetailRefresh::None;
+    if (page == 0)
+    {
+        if (allAdsRowKind == 0 || allAdsRowKind == 1)
+            return DetailRefresh::Print;
+        return allAdsRowKind == 2 ? DetailRefresh::Internet : DetailRefresh::None;
+    }
+    if (page == 1)
+        return DetailRefresh::Print;
+    return page == 2 ? DetailRefresh::Internet : DetailRefresh::None;
+}
+
+void CAppTimers::SetHandler(int type, Handler handler)
+{
+    m_handlers[type] = std::move(handler);
+}
+
+void CAppTimers::SetDocumentOpenTest(std::function<bool()> test)
+{
+    m_documentOpen = std::move(test);
+}
+
+bool CAppTimers::IsDocumentOpen() const
+{
+    return m_documentOpen && m_documentOpen();
+}
+
+int CAppTimers::HandleQueuedRequests()
+{
+    int handled = 0;
+    try
+    {
+        auto requests = PluginRequestQueue.TakeAll();
+        for (auto& request : requests)
+        {
+            auto handler = m_handlers.find(request->GetType());
+            if (handler != m_handlers.end())
+            {
+                handler->second(*request);
+                ++handled;
+            }
+            request.reset();
+        }
+    }
+    catch (...)
+    {
+        KVLOG("Plug-in request failed", "remaining requests dropped");
+    }
+    return handled;
+}

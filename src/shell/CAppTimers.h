@@ -1,0 +1,56 @@
+#pragma once
+/// The decisions of the application's idle handler and timers: when the
+/// request timer runs, how queued plug-in requests are handled, and whether
+/// an auto refresh may run now. Intervals can be shortened for tests.
+#include <functional>
+#include <map>
+
+class ARequest;
+
+struct TimerIntervals
+{
+    int requestMs = 1000;
+    int serviceStatusMs = 300000;
+    int minuteMs = 60000;  ///< one auto-refresh minute
+};
+
+class CAppTimers
+{
+public:
+    using Handler = std::function<void(ARequest&)>;
+
+    static TimerIntervals& Intervals();
+
+    /// The request timer runs only while a document is open and requests wait.
+    static bool WantRequestTimer(bool documentOpen, bool requestsWaiting);
+    /// An auto refresh runs when the main window is gone or active and no
+    /// search is running.
+    static bool MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning);
+
+    /// Which list's detail panes the idle handler loads for the deferred row:
+    /// the catalog page (0 all ads, 1 print, 2 internet), the number of rows
+    /// selected on it, the deferred row (-1 none) and, on the all-ads page,
+    /// the selected row's ad kind (0 or 1 print, 2 internet).
+    enum class DetailRefresh
+    {
+        None,
+        Print,
+        Internet
+    };
+    static DetailRefresh ChooseDetailRefresh(int page, int selectedCount, int deferredRow, long allAdsRowKind);
+
+    /// Handlers by request kind; a kind without one is dropped unhandled.
+    void SetHandler(int type, Handler handler);
+    /// Whether a layout-application document is open (none by default).
+    void SetDocumentOpenTest(std::function<bool()> test);
+    bool IsDocumentOpen() const;
+
+    /// Takes every queued request and handles it in order; each is deleted
+    /// afterwards. A handler that throws ends the round: the rest are dropped.
+    /// Returns the number handled.
+    int HandleQueuedRequests();
+
+private:
+    std::map<int, Handler> m_handlers;
+    std::function<bool()> m_documentOpen;
+};

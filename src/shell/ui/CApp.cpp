@@ -1,0 +1,275 @@
+#include "src/shell/ui/CApp.h"
+#include "src/shell/ImageFolder.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/layoutapps/PluginRequests.h"
+#include "src/shell/AppState.h"
+#include "src/shell/ui/CGuiPromptHandler.h"
+#include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/ui/CMainFrameHost.h"
+#include "src/shell/ui/ShellPanes.h"
+
+#include <wx/busyinfo.h>
+#include <wx/image.h>
+#include <wx/splash.h>
+
+namespace
+{
+CApp* g_app = nullptr;
+
+enum
+{
+    ID_REQUEST_TIMER = 2020,
+    ID_SERVICE_STATUS_TIMER = 2021,
+    ID_AUTO_REFRESH_TIMER = 2022
+};
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CApp, wxApp)
+    EVT_IDLE(CApp::OnIdle)
+    EVT_TIMER(ID_REQUEST_TIMER, CApp::OnRequestTimer)
+    EVT_TIMER(ID_SERVICE_STATUS_TIMER, CApp::OnServiceStatusTimer)
+    EVT_TIMER(ID_AUTO_REFRESH_TIMER, CApp::OnAutoRefreshTimer)
+wxEND_EVENT_TABLE()
+
+CApp::CApp()
+{
+    g_app = this;
+}
+
+CApp::~CApp()
+{
+    m_startup.reset();  // joins the callback thread and releases the singletons
+    ReleaseTimers();
+    delete m_instanceChecker;
+    m_instanceChecker = nullptr;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CApp* CApp::Get()
+{
+    return g_app;
+}
+
+bool CApp::OnInit()
+{
+    // Boxes are dialogs from here on; a handler installed before (a test's
+    // recorder) stays.
+    auto previous = IPromptHandler::Replace(nullptr);
+    IPromptHandler::Replace(previous ? previous : std::make_shared<CGuiPromptHandler>());
+    m_instanceChecker = new wxSingleInstanceChecker(CAppStartup::SingleInstanceName());
+    if (m_instanceChecker->IsAnotherRunning())
+    {
+        ShowMessage(_("Another Program Instance Is Already Running, Aborting Application..."),
+                    _("Application Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    try
+    {
+        if (!wxApp::OnInit())
+            return false;
+        wxInitAllImageHandlers();
+        SetAppName("Kestrovan");
+        m_startupAborted = false;
+        WireServices();
+        m_startup = std::make_unique<CAppStartup>(*this);
+        return m_startup->Run();
+    }
+    catch (...)
+    {
+        return m_startup && m_startup->ReachedRunning();
+    }
+}
+
+bool CApp::SetupLocaleAndLogin()
+{
+    return m_startup && m_startup->SetupLocaleAndLogin();
+}
+
+int CApp::OnExit()
+{
+    wxBusyInfo quitting(_("Quitting Kestrovan ..........."));
+    if (m_startup)
+        m_startup->SaveOnExit();
+    const int result = wxApp::OnExit() != 0 ? 1 : 0;
+    if (m_startup)
+    {
+        m_startup->ShutdownCallbackThread();
+        m_startup->ReleaseSingletons([this] { ReleaseTimers(); });
+    }
+    delete m_instanceChecker;
+    m_instanceChecker = nullptr;
+    return result;
+}
+
+void CApp::WireServices()
+{
+    KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
+    KvShellPanes().services.hasOpenDocuments = [] {
+        PruneOpenDocLists();
+        return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
+    };
+    m_timers.SetDocumentOpenTest([] { return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty(); });
+    m_timers.SetHandler(8, [](ARequest& r) { HandleQuitRequest(static_cast<CQxpIndnQuitRequest*>(&r)); });
+    m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
+    m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
+}
+
+// ---- Start-up steps with windows ---------------------------------------------
+
+bool CApp::ApplyLocale(const LocaleChoice& choice)
+{
+    m_locale.Init(choice.language, wxLOCALE_LOAD_DEFAULT);
+    wxLocale::AddCatalogLookupPathPrefix(".");
+    wxLocale::AddCatalogLookupPathPrefix("..");
+    return choice.catalogue.empty() || m_locale.AddCatalog(choice.catalogue);
+}
+
+bool CApp::RunLoginDialog()
+{
+    CLoginDlg dialog(nullptr);
+    return dialog.Run() != wxID_CANCEL;
+}
+
+void CApp::StartServiceStatusTimer()
+{
+    if (!m_serviceStatusTimer)
+        m_serviceStatusTimer = new wxTimer(this, ID_SERVICE_STATUS_TIMER);
+    m_serviceStatusTimer->Start(CAppTimers::Intervals().serviceStatusMs, wxTIMER_CONTINUOUS);
+}
+
+void CApp::ShowSplash()
+{
+    wxImage image;
+    const wxString splash = ImagePath("KestrovanSplash.jpg");
+    if (!wxFileExists(splash) || !image.LoadFile(splash, wxBITMAP_TYPE_JPEG))
+        return;
+    new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 500, nullptr, wxID_ANY,
+                       wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER);
+}
+
+bool CApp::CreateMainFrame()
+{
+    const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetKVUSERNAME();
+    // Shown on the whole desktop with its caption: maximised when the
+    // preferences say so.
+    m_mainFrame = MainFrameHost::Create(title);
+    if (!m_mainFrame)
+        return false;
+    m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetWindow() == m_mainFrame)
+            m_mainFrame = nullptr;
+        event.Skip();
+    });
+    SetTopWindow(m_mainFrame);
+    return true;
+}
+
+void CApp::RestoreLayout()
+{
+    MainFrameHost::RestoreLayout(*CReadPrefs::Instance());
+}
+
+void CApp::CreateRequestTimer()
+{
+    if (!m_requestTimer)
+        m_requestTimer = new wxTimer(this, ID_REQUEST_TIMER);
+}
+
+void CApp::ShowServiceStatus(const CServiceStatus::Entries& entries)
+{
+    MainFrameHost::ShowServiceStatus(entries);
+}
+
+void CApp::StartAutoRefresh(int minutes)
+{
+    if (!m_autoRefreshTimer)
+        m_autoRefreshTimer = new wxTimer(this, ID_AUTO_REFRESH_TIMER);
+    if (minutes > 0)
+    {
+        m_autoRefreshMinutes = minutes;
+        RestartAutoRefreshTimer();
+    }
+}
+
+void CApp::MoveSearchSashBack()
+{
+    MainFrameHost::MoveSearchSashBack();
+}
+
+// ---- Timers and idle time ----------------------------------------------------
+
+void CApp::RestartAutoRefreshTimer()
+{
+    if (m_autoRefreshTimer)
+        m_autoRefreshTimer->Start(m_autoRefreshMinutes * CAppTimers::Intervals().minuteMs, wxTIMER_ONE_SHOT);
+}
+
+void CApp::StopAutoRefreshTimer()
+{
+    if (m_autoRefreshTimer && m_autoRefreshTimer->IsRunning())
+        m_autoRefreshTimer->Stop();
+}
+
+void CApp::UpdateServiceStatus()
+{
+    if (m_startup)
+        m_startup->UpdateServiceStatus();
+}
+
+void CApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_requestTimer)
+    {
+        const bool want = CAppTimers::WantRequestTimer(m_timers.IsDocumentOpen(), !PluginRequestQueue.IsEmpty());
+        if (want && !m_requestTimer->IsRunning())
+            m_requestTimer->Start(CAppTimers::Intervals().requestMs, wxTIMER_CONTINUOUS);
+        else if (!want && m_requestTimer->IsRunning())
+            m_requestTimer->Stop();
+    }
+    MainFrameHost::OnIdle();
+}
+
+void CApp::OnRequestTimer(wxTimerEvent&)
+{
+    if (m_requestTimer && m_requestTimer->IsRunning())
+        m_requestTimer->Stop();
+    m_timers.HandleQueuedRequests();
+    if (m_requestTimer && !m_requestTimer->IsRunning())
+        m_requestTimer->Start(CAppTimers::Intervals().requestMs, wxTIMER_CONTINUOUS);
+}
+
+void CApp::OnServiceStatusTimer(wxTimerEvent&)
+{
+    UpdateServiceStatus();
+}
+
+void CApp::OnAutoRefreshTimer(wxTimerEvent&)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool frameActive = m_mainFrame && focus && wxGetTopLevelParent(focus) == m_mainFrame;
+    if (CAppTimers::MayAutoRefresh(m_mainFrame != nullptr, frameActive, MainFrameHost::IsSearchRunning()))
+    {
+        if (!m_autoRefreshTimer)
+            return;
+        g_bAutoRefreshing = true;
+        MainFrameHost::RefreshLists();
+    }
+    RestartAutoRefreshTimer();
+}
+
+void CApp::ReleaseTimers()
+{
+    for (wxTimer** timer : {&m_requestTimer, &m_serviceStatusTimer, &m_autoRefreshTimer})
+    {
+        if (*timer && (*timer)->IsRunning())
+            (*timer)->Stop();
+        delete *timer;
+        *timer = nullptr;
+    }
+}

@@ -1,0 +1,183 @@
+#include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/ImageFolder.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/shell/AppState.h"
+#include "src/shell/CLoginModel.h"
+#include "src/shell/ui/CApp.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+namespace
+{
+wxString BackgroundImage()
+{
+    return ImagePath("logg_in.jpg");
+}
+enum
+{
+    ID_WEBSERVICE = 1002
+};
+
+wxSize DialogSize()
+{
+    wxImage image;
+    int width = 300;
+    int height = 150;
+    if (wxFileExists(BackgroundImage()) && image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
+    {
+        width = std::max(width, image.GetWidth());
+        height = std::max(height, image.GetHeight());
+    }
+    return wxSize(width, height);
+}
+
+wxStaticText* Label(wxWindow* parent, const wxString& text, const wxPoint& at)
+{
+    auto* label = new wxStaticText(parent, wxID_STATIC, text, at, wxSize(75, 20));
+    label->SetBackgroundColour(wxColour(59, 59, 59));
+    label->SetForegroundColour(*wxWHITE);
+    return label;
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CLoginDlg, wxDialog)
+    EVT_ERASE_BACKGROUND(CLoginDlg::OnEraseBackground)
+    EVT_PAINT(CLoginDlg::OnPaint)
+    EVT_BUTTON(ID_WEBSERVICE, CLoginDlg::OnWebservice)
+    EVT_BUTTON(wxID_OK, CLoginDlg::OnLogin)
+    EVT_BUTTON(wxID_CANCEL, CLoginDlg::OnCancel)
+wxEND_EVENT_TABLE()
+
+CLoginDlg::CLoginDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Kestrovan Login"), wxDefaultPosition, DialogSize(),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+{
+    wxIcon icon;
+    if (wxFileExists(ImagePath("kestrova.ico")) && icon.LoadFile(ImagePath("kestrova.ico"), wxBITMAP_TYPE_ICO))
+        SetIcon(icon);
+    SetBackgroundStyle(wxBG_STYLE_ERASE);
+    // The fixed layout is measured from the image's size, not the client area.
+    const wxSize size = DialogSize();
+    SetClientSize(size);
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+
+    Label(this, _("Username:"), wxPoint(w - 220, h - 150));
+    Label(this, _("Password:"), wxPoint(w - 220, h - 120));
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    m_user = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 150), wxSize(120, 20));
+    m_user->SetMaxLength(100);
+    m_password =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 120), wxSize(120, 20), wxTE_PASSWORD);
+    m_password->SetMaxLength(100);
+    m_remember = new wxCheckBox(this, wxID_OK, _("Remember Password"), wxPoint(w - 140, h - 90), wxSize(120, 20));
+    m_remember->SetBackgroundColour(wxColour(59, 59, 59));
+    m_remember->SetForegroundColour(*wxWHITE);
+    m_login = new wxButton(this, wxID_OK, _("Login"), wxPoint(w - 140, h - 60), wxSize(55, 20));
+    m_login->SetDefault();
+    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(w - 75, h - 60), wxSize(55, 20));
+    new wxButton(this, ID_WEBSERVICE, "WebService", wxPoint(w - 220, h - 60), wxSize(70, 20));
+
+    if (prefs)
+    {
+        m_user->SetValue(prefs->GetKVUSERNAME());
+        m_password->SetValue(prefs->GetKVPASSWORD());
+        m_remember->SetValue(prefs->GetKV_REMEMBER_PASSWORD() == "true");
+    }
+    CentreOnScreen();
+}
+
+int CLoginDlg::Run()
+{
+    if (m_password->GetValue().empty())
+        m_password->SetFocus();
+    const int result = ShowModal();
+    if (result == wxID_OK && !CLoginModel::HasServiceAddress())
+        return wxID_CANCEL;
+    return result == wxID_OK ? wxID_OK : wxID_CANCEL;
+}
+
+bool CLoginDlg::Logon()
+{
+    switch (CLoginModel::Logon(m_user->GetValue(), m_password->GetValue()))
+    {
+    case CLoginModel::Outcome::Accepted:
+        return true;
+    case CLoginModel::Outcome::EmptyUser:
+        m_user->SetFocus();
+        return false;
+    case CLoginModel::Outcome::EmptyPassword:
+    case CLoginModel::Outcome::PasswordNotAscii:
+        m_password->SetFocus();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CLoginDlg::OnEraseBackground(wxEraseEvent& event)
+{
+    wxImage image;
+    if (!event.GetDC() || !wxFileExists(BackgroundImage()) || !image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
+    {
+        event.Skip();
+        return;
+    }
+    event.GetDC()->DrawBitmap(wxBitmap(image), 0, 0, false);
+}
+
+void CLoginDlg::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxString text = VersionText.Get();
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetBackgroundMode(wxTRANSPARENT);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, GetClientSize().GetWidth() - extent.GetWidth() - 20, 95);
+}
+
+void CLoginDlg::OnWebservice(wxCommandEvent&)
+{
+    if (!m_login->IsEnabled())
+        return;
+    wxTextEntryDialog entry(this, _("Webservice URL or IP Address of Kestrovan Login Service :"), "Webservice",
+                            CLoginModel::GetServiceAddress(), wxOK | wxCANCEL | wxCENTRE);
+    entry.ShowModal();
+    CLoginModel::SetServiceAddress(entry.GetValue());
+}
+
+void CLoginDlg::OnLogin(wxCommandEvent& event)
+{
+    // The remember box shares the Login button's id; only the button logs on.
+    if (event.GetEventObject() != m_login)
+        return;
+    m_login->Disable();
+    if (!CLoginModel::HasServiceAddress())
+    {
+        ShowMessage(_("No Webservice URL Found"), "Message", wxOK | wxCENTRE);
+        m_login->Enable();
+        return;
+    }
+    if (!Logon())
+    {
+        m_login->Enable();
+        return;
+    }
+    CLoginModel::KeepLogin(m_password->GetValue(), m_remember->GetValue());
+    EndModal(wxID_OK);
+}
+
+void CLoginDlg::OnCancel(wxCommandEvent&)
+{
+    if (CApp* app = CApp::Get())
+        app->SetStartupAborted(true);
+    EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,315 @@
+// The real program against the local test service: the login dialog filled
+// and pressed through the toolkit's event simulation, the main window, the
+// main log and the calls sent, then quitting. Once per dialect.
+#include "Common/Base/SessionState.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/SystemPaths.h"
+#include "src/shell/AppState.h"
+#include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CApp.h"
+#include "src/shell/ui/CLogPathDlg.h"
+#include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/CLoginModel.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/StartupGolden.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace
+{
+// Toolkit log messages go to standard error: a log box would stop the test.
+void LogToStderr()
+{
+    wxInitAllImageHandlers();
+    if (!dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+}
+
+void Settle(int rounds = 10)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    wxYield();
+}
+
+wxPoint Centre(wxWindow* window)
+{
+    return window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+}
+
+// Fills the login dialog as a user would, one step per tick, while the
+// dialog's modal loop runs; records how long the Login press took to give
+// the main window.
+class LoginDriver : public wxTimer
+{
+public:
+    LoginDriver(wxString user, wxString password) : m_user(std::move(user)), m_password(std::move(password))
+    {
+        Start(250);
+    }
+    bool Pressed() const { return m_step > 5; }
+
+    void Notify() override
+    {
+        CLoginDlg* dialog = FindDialog();
+        if (!dialog)
+            return;
+        // Without a window manager a click does not move the keyboard focus
+        // reliably, so the focus is put into each field and the keys typed.
+        switch (m_step)
+        {
+        case 0:
+        case 2:
+        {
+            wxTextCtrl* field = m_step == 0 ? dialog->GetUserField() : dialog->GetPasswordField();
+            field->SetFocus();
+            field->Clear();
+            ++m_step;
+            break;
+        }
+        case 1:
+        case 3:
+        {
+            wxTextCtrl* field = m_step == 1 ? dialog->GetUserField() : dialog->GetPasswordField();
+            const wxString& text = m_step == 1 ? m_user : m_password;
+            if (!m_typed)
+            {
+                m_sim.Text(text.utf8_str());
+                m_typed = true;
+                m_waits = 0;
+            }
+            else if (field->GetValue() == text)
+            {
+                m_typed = false;
+                ++m_step;
+            }
+            else if (++m_waits > 8)
+            {
+                m_typed = false;  // keys lost: type the field again
+                --m_step;
+            }
+            break;
+        }
+        case 4:
+            // Enter in the password field presses the default button, Login.
+            dialog->GetPasswordField()->SetFocus();
+            ++m_step;
+            break;
+        case 5:
+            m_sim.Char(WXK_RETURN);
+            ++m_step;
+            Stop();
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    static CLoginDlg* FindDialog()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CLoginDlg*>(window); dialog && dialog->IsShown())
+                return dialog;
+        return nullptr;
+    }
+
+    wxString m_user;
+    wxString m_password;
+    int m_step = 0;
+    int m_waits = 0;
+    bool m_typed = false;
+    wxUIActionSimulator m_sim;
+};
+
+std::string ReadText(const wxString& path)
+{
+    return ReadFileBytes(path);
+}
+
+
+// Runs `action` once, shortly after the modal loop of a dialog started.
+class OnceShown : public wxTimer
+{
+public:
+    explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
+    void Notify() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+class AppStartGuiTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        LogToStderr();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+    }
+    void TearDown() override
+    {
+        ResetProgram();
+        CReadPrefs::Reset();
+        CSystemPaths::ReplaceUserConfigFolder("");
+    }
+    static void ResetProgram()
+    {
+        CLogWriter::Reset();
+        ResetSessionState();
+    }
+
+    struct RunResult
+    {
+        bool started = false;
+        wxString title;
+        std::string log;
+        std::vector<TestServiceProcess::LoggedRequest> requests;
+        double loginToWindowMs = 0;
+    };
+
+    // One run of the program from start to quit.
+    RunResult RunProgram(const wxString& screenshot)
+    {
+        RunResult result;
+        ResetProgram();
+        CReadPrefs::Reset();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        m_service.ClearLog();
+
+        // The test program's own application object stays the toolkit's one.
+        wxAppConsole* testApp = wxApp::GetInstance();
+        auto app = std::make_unique<CApp>();
+        wxApp::SetInstance(testApp);
+        struct RestoreApp
+        {
+            wxAppConsole* app;
+            ~RestoreApp() { wxApp::SetInstance(app); }
+        } restore{testApp};
+        LoginDriver driver("admin", "admin");
+        result.started = app->OnInit();
+        EXPECT_TRUE(driver.Pressed());
+        if (!result.started)
+            return result;
+        result.requests = m_service.RequestLog();
+        wxFrame* frame = app->GetMainFrame();
+        EXPECT_NE(nullptr, frame);
+        if (!frame)
+            return result;
+        Settle(25);
+        EXPECT_TRUE(frame->IsShown());
+        result.title = frame->GetTitle();
+        if (!screenshot.empty())
+            SaveScreenshot(frame, screenshot);
+        const wxString logPath = CLogWriter::Get()->GetLocalPath();
+
+        frame->Close(true);
+        Settle();
+        app->OnExit();
+        app.reset();
+        wxApp::SetInstance(testApp);
+        result.log = ReadText(logPath);
+        return result;
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    ScopedTestPrompt m_prompt;
+};
+}  // namespace
+
+TEST_P(AppStartGuiTest, LogsInShowsTheMainWindowAndQuitsCleanly)
+{
+    const std::string dialect = GetParam();
+    const RunResult first = RunProgram("main_window_" + dialect);
+    ASSERT_TRUE(first.started);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+    EXPECT_EQ("Orlenwood Kestrovan   User=admin", first.title);
+    EXPECT_EQ("", CompareWithGolden(GoldenLines(first.requests), "startup_" + dialect + ".txt"));
+    for (const char* entry : {"KESTROVAN LAUNCH START", "KESTROVAN LOCALE", "Login", "Success", "Corvex DB Version",
+                              dialect == "oracle" ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....",
+                              "FRAME CREATED SUCCESS", "UI ADJUSTMENTS", "WINDOW SERVICE STATUS RECIEVED",
+                              "KESTROVAN LAUNCH STOP"})
+        EXPECT_NE(std::string::npos, first.log.find(entry)) << entry;
+    EXPECT_LT(first.log.find("KESTROVAN LAUNCH START"), first.log.find("KESTROVAN LAUNCH STOP"));
+
+    // The settings were written: the preference file names the user, the
+    // database holds the user's settings rows.
+    const std::string prefs = ReadFileBytes(CReadPrefs::AppPrefFilePath());
+    EXPECT_NE(std::string::npos, prefs.find("<KVUSERNAME>admin</KVUSERNAME>"));
+    const auto rows = m_service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE USERID = 1 AND PROGRAMID = 161");
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_GT(std::stoi(rows[0][0]), 0);
+
+    // A second start against the same database sends no writes.
+    const RunResult second = RunProgram("");
+    ASSERT_TRUE(second.started);
+    EXPECT_FALSE(HasDatabaseWrites(second.requests));
+    EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, AppStartGuiTest, ::testing::Values("oracle", "sqlserver"));
+
+TEST(LogPathDialog, SaveReturnsTheEditedFolderAndCancelKeepsBoth)
+{
+    struct Case
+    {
+        bool save;
+        const char* typed;
+        const char* folderAfter;
+    };
+    LogToStderr();
+    for (const Case& c : {Case{true, "/no/such/folder", "/no/such/folder"}, Case{false, "/elsewhere", "C:\\temp\\"}})
+    {
+        CLogPathDlg dialog(nullptr);
+        std::pair<wxString, wxString> values("C:\\temp\\", "Error");
+        OnceShown press([&dialog, c] {
+            dialog.GetPathField()->SetValue(c.typed);
+            wxCommandEvent press(wxEVT_BUTTON, c.save ? 100 : 101);
+            dialog.GetEventHandler()->ProcessEvent(press);
+        });
+        const int result = dialog.Run(values);
+        EXPECT_EQ(c.save ? wxID_OK : wxID_CANCEL, result);
+        EXPECT_EQ(c.folderAfter, values.first);
+        EXPECT_EQ("Error", values.second);
+    }
+}
+
+TEST(AboutDialog, ShowsTheVersionTextAndClosesLikeCancel)
+{
+    LogToStderr();
+    CAboutDlg dialog(nullptr);
+    EXPECT_GT(dialog.GetClientSize().x, 160);
+    OnceShown close([&dialog] {
+        SaveScreenshot(&dialog, "about_dialog");
+        wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
+        close.SetEventObject(dialog.FindWindow(wxID_CANCEL));
+        dialog.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(close);
+    });
+    EXPECT_EQ(wxID_CANCEL, dialog.ShowWithText("2.10.6 1.261212"));
+}

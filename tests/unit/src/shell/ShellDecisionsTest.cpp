@@ -1,0 +1,138 @@
+// The application shell's decisions without windows: language table, auto
+// refresh interval, service status rows, request timer and queued requests.
+#include "src/layoutapps/PluginRequests.h"
+#include "src/shell/CAppStartup.h"
+#include "src/shell/CAppTimers.h"
+#include "src/shell/CLoginModel.h"
+#include "src/shell/CServiceStatus.h"
+#include "src/shell/LocaleTable.h"
+
+#include <gtest/gtest.h>
+#include <wx/language.h>
+
+#include <stdexcept>
+
+TEST(LocaleTable, MapsLanguagesByIdentity)
+{
+    struct Case
+    {
+        int system;
+        const char* logged;
+        int language;
+        const char* catalogue;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH_US, "English US", wxLANGUAGE_ENGLISH_US, ""},
+        {wxLANGUAGE_ENGLISH, "English UK", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_JAPANESE, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_NORWEGIAN_BOKMAL, "Norway", wxLANGUAGE_NORWEGIAN_NYNORSK, "Nor_Localized"},
+        {wxLANGUAGE_ITALIAN, "Italian", wxLANGUAGE_ITALIAN_SWISS, "itIT_Localized"},
+        {wxLANGUAGE_SWEDISH_FINLAND, "Swedish", wxLANGUAGE_SWEDISH, "Swe_Localized"},
+        {wxLANGUAGE_FRENCH_MONACO, "French", wxLANGUAGE_FRENCH, "Fra_Localized"},
+        {wxLANGUAGE_PORTUGUESE, "Portuguese Brazilian", wxLANGUAGE_PORTUGUESE_BRAZILIAN, "ptBr_Localized"},
+        {wxLANGUAGE_RUSSIAN_UKRAINE, "Russian", wxLANGUAGE_RUSSIAN, "ru_Localized"},
+        {wxLANGUAGE_SLOVENIAN, "Slovenian", wxLANGUAGE_SLOVENIAN, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const LocaleChoice choice = ChooseLocale(c.system);
+        EXPECT_EQ(c.logged, choice.loggedName) << c.system;
+        EXPECT_EQ(c.language, choice.language) << c.logged;
+        EXPECT_EQ(c.catalogue, choice.catalogue) << c.logged;
+    }
+}
+
+TEST(AppStartup, AutoRefreshMinutesAreAtLeastOne)
+{
+    EXPECT_EQ(0, CAppStartup::AutoRefreshMinutes("0", "15"));
+    EXPECT_EQ(0, CAppStartup::AutoRefreshMinutes("", "15"));
+    EXPECT_EQ(15, CAppStartup::AutoRefreshMinutes("1", "15"));
+    for (const char* odd : {"0", "-5", "abc", ""})
+        EXPECT_EQ(1, CAppStartup::AutoRefreshMinutes("1", odd)) << odd;
+}
+
+TEST(ServiceStatus, RowsSetTheEntriesInStatusBarOrder)
+{
+    const std::vector<wxString> names = {"ReminderService", "KVPreflightService", "kvjobjacketservice",
+                                         "Unknown", "CameraReadyService", "ReminderService"};
+    const std::vector<wxString> addresses = {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "", "10.0.0.9"};
+    const CServiceStatus::Entries entries = CServiceStatus::FromRows(names, addresses);
+    const int expected[CServiceStatus::kServiceCount] = {1, 0, 1, 1, 1, 1, 0, 1};
+    for (int i = 0; i < CServiceStatus::kServiceCount; ++i)
+        EXPECT_EQ(expected[i], entries[i].status) << CServiceStatus::ServiceNames()[i];
+    EXPECT_EQ("10.0.0.2", entries[1].address);
+    EXPECT_EQ("10.0.0.9", entries[6].address);  // the later row wins
+    EXPECT_EQ("", entries[2].address);          // listed without an address: stopped
+}
+
+TEST(AppTimers, RequestTimerRunsOnlyWithOpenDocumentAndWaitingRequests)
+{
+    EXPECT_FALSE(CAppTimers::WantRequestTimer(false, true));
+    EXPECT_FALSE(CAppTimers::WantRequestTimer(true, false));
+    EXPECT_TRUE(CAppTimers::WantRequestTimer(true, true));
+    EXPECT_TRUE(CAppTimers::MayAutoRefresh(false, false, false));
+    EXPECT_TRUE(CAppTimers::MayAutoRefresh(true, true, false));
+    EXPECT_FALSE(CAppTimers::MayAutoRefresh(true, false, false));
+    EXPECT_FALSE(CAppTimers::MayAutoRefresh(true, true, true));
+}
+
+TEST(AppTimers, DeferredRowLoadsTheDetailsOfOneSelectedRow)
+{
+    using R = CAppTimers::DetailRefresh;
+    struct Case
+    {
+        int page, selected, row;
+        long kind;
+        R expected;
+    };
+    const Case cases[] = {
+        {1, 1, 3, -1, R::Print},   {2, 1, 0, -1, R::Internet}, {1, 2, 3, -1, R::None},
+        {1, 1, -1, -1, R::None},   {0, 1, 4, 0, R::Print},     {0, 1, 4, 1, R::Print},
+        {0, 1, 4, 2, R::Internet}, {0, 1, 4, 7, R::None},      {3, 1, 4, 0, R::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, CAppTimers::ChooseDetailRefresh(c.page, c.selected, c.row, c.kind))
+            << c.page << " " << c.selected << " " << c.row << " " << c.kind;
+}
+
+namespace
+{
+struct CountedRequest : ARequest
+{
+    CountedRequest(int type, int& alive) : ARequest(type), m_alive(alive) { ++m_alive; }
+    ~CountedRequest() override { --m_alive; }
+    int& m_alive;
+};
+}  // namespace
+
+TEST(AppTimers, QueuedRequestsAreHandledInOrderAndAllDeleted)
+{
+    int alive = 0;
+    std::vector<int> seen;
+    CAppTimers timers;
+    timers.SetHandler(9, [&](ARequest& r) { seen.push_back(r.GetType()); });
+    timers.SetHandler(11, [&](ARequest& r) { seen.push_back(r.GetType()); });
+    for (int type : {11, 2, 9, 3, 11})
+        PluginRequestQueue.Push(std::make_unique<CountedRequest>(type, alive));
+    EXPECT_EQ(3, timers.HandleQueuedRequests());
+    EXPECT_EQ((std::vector<int>{11, 9, 11}), seen);
+    EXPECT_EQ(0, alive);
+    EXPECT_TRUE(PluginRequestQueue.IsEmpty());
+
+    // A handler that throws drops the rest of the round, deleting them too.
+    timers.SetHandler(9, [](ARequest&) { throw std::runtime_error("bad request"); });
+    for (int type : {11, 9, 11})
+        PluginRequestQueue.Push(std::make_unique<CountedRequest>(type, alive));
+    seen.clear();
+    EXPECT_EQ(1, timers.HandleQueuedRequests());
+    EXPECT_EQ(0, alive);
+    EXPECT_TRUE(PluginRequestQueue.IsEmpty());
+}
+
+TEST(LoginModel, EmptyFieldsAndNonAsciiPasswordsAreNotSent)
+{
+    EXPECT_EQ(CLoginModel::Outcome::EmptyUser, CLoginModel::Logon("", "secret"));
+    EXPECT_EQ(CLoginModel::Outcome::EmptyPassword, CLoginModel::Logon("admin", ""));
+    EXPECT_TRUE(CLoginModel::IsAscii("pa55-W0rd!~"));
+    EXPECT_FALSE(CLoginModel::IsAscii(wxString::FromUTF8("gr\xC3\xBCn")));
+}
