@@ -222,7 +222,12 @@ void CFrame::ShowAtStartup()
     Show();
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && prefs->GetIsMaximizedWindow())
+    {
+        // Without a window manager a maximise request does nothing: fill the
+        // work area first so the window is usable either way.
+        SetSize(wxGetClientDisplayRect());
         Maximize(true);
+    }
 }
 
 wxMenuBar* CFrame::CreateMenuBar()

@@ -99,6 +99,12 @@ int CLoginDlg::Run()
 {
     if (m_password->GetValue().empty())
         m_password->SetFocus();
+    // Without a window manager GTK shows the dialog before it takes its size:
+    // give it again once it is on screen.
+    CallAfter([this] {
+        SetClientSize(DialogSize());
+        CentreOnScreen();
+    });
     const int result = ShowModal();
     if (result == wxID_OK && !CLoginModel::HasServiceAddress())
         return wxID_CANCEL;
