@@ -1,4 +1,5 @@
 #include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/KeepSizeWhenShown.h"
 #include "src/shell/ImageFolder.h"
 
 #include <wx/button.h>
@@ -32,8 +33,18 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     const wxSize size = ImageSize();
     SetClientSize(size);
-    new wxButton(this, wxID_CANCEL, _("&Close"), wxPoint(size.GetWidth() - 75, size.GetHeight() - 55),
-                 wxSize(60, 20));
+    KeepSizeWhenShown(this, size);
+    auto* close = new wxButton(this, wxID_CANCEL, _("&Close"), wxPoint(size.GetWidth() - 75, size.GetHeight() - 55),
+                               wxSize(60, 20));
+    // A lone child would be stretched over the whole dialog: a sizer keeps
+    // the button in its corner.
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(close, 0, wxRIGHT, 15);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddStretchSpacer();
+    column->Add(row, 0, wxEXPAND | wxBOTTOM, 35);
+    SetSizer(column);
     CentreOnScreen();
 }
 

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CLoginDlg.h"
+#include "src/shell/ui/KeepSizeWhenShown.h"
 #include "src/shell/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
@@ -67,6 +68,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     // The fixed layout is measured from the image's size, not the client area.
     const wxSize size = DialogSize();
     SetClientSize(size);
+    KeepSizeWhenShown(this, size);
     const int w = size.GetWidth();
     const int h = size.GetHeight();
 
@@ -99,12 +101,6 @@ int CLoginDlg::Run()
 {
     if (m_password->GetValue().empty())
         m_password->SetFocus();
-    // Without a window manager GTK shows the dialog before it takes its size:
-    // give it again once it is on screen.
-    CallAfter([this] {
-        SetClientSize(DialogSize());
-        CentreOnScreen();
-    });
     const int result = ShowModal();
     if (result == wxID_OK && !CLoginModel::HasServiceAddress())
         return wxID_CANCEL;
