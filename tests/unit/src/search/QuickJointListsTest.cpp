@@ -74,7 +74,9 @@ TEST_F(QuickJointLists, EachKindComparesTheTypedValue)
             const std::string wanted = std::string(dialect) == "oracle" ? c.oracle : c.sqlServer;
             EXPECT_NE(sql.find(wanted), std::string::npos) << sql;
             if (std::string(c.kind) == "Other")
+            {
                 EXPECT_TRUE(wxString::FromUTF8(sql).EndsWith(wanted)) << sql;
+            }
         }
     }
 }

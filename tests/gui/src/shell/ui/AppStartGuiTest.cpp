@@ -55,11 +55,6 @@ void Settle(int rounds = 10)
     wxYield();
 }
 
-wxPoint Centre(wxWindow* window)
-{
-    return window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
-}
-
 // Fills the login dialog as a user would, one step per tick, while the
 // dialog's modal loop runs; records how long the Login press took to give
 // the main window.
