@@ -1,4 +1,5 @@
 #include "src/lists/ui/CKvListCtrl.h"
+#include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -11,17 +12,6 @@
 
 namespace
 {
-// Lets the event loop run until nothing is pending (and a little longer, so
-// the X server delivers what the simulator sent).
-void Settle(int rounds = 10)
-{
-    for (int i = 0; i < rounds; ++i)
-    {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    wxYield();
-}
 
 struct MoveNotice
 {

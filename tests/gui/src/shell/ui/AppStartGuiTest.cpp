@@ -2,6 +2,7 @@
 // and pressed through the toolkit's event simulation, the main window, the
 // main log and the calls sent, then quitting. Once per dialect.
 #include "Common/Base/SessionState.h"
+#include "tests/support/GuiSettle.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
@@ -43,16 +44,6 @@ void LogToStderr()
     wxInitAllImageHandlers();
     if (!dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
         delete wxLog::SetActiveTarget(new wxLogStderr());
-}
-
-void Settle(int rounds = 10)
-{
-    for (int i = 0; i < rounds; ++i)
-    {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    wxYield();
 }
 
 // Fills the login dialog as a user would, one step per tick, while the

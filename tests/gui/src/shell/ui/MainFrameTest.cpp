@@ -1,4 +1,5 @@
 #include "src/shell/ui/CFrame.h"
+#include "tests/support/GuiSettle.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
@@ -30,15 +31,6 @@
 
 namespace
 {
-void Settle(int rounds = 10)
-{
-    for (int i = 0; i < rounds; ++i)
-    {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    wxYield();
-}
 
 // A result list standing in for the print, internet or all-ads list.
 class FakeList : public wxPanel, public IAdListView
