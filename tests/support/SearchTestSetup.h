@@ -10,6 +10,11 @@
 #include "platform/SystemPaths.h"
 #include "src/search/SearchState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 #include <string>
 
@@ -50,3 +55,43 @@ inline void ClearSearchEnvironment()
     CAoColorsTbl::Reset();
     CReadPrefs::Reset();
 }
+
+/// One test service per dialect for the whole program (searches only read),
+/// and before each test a clean search environment whose user holds the
+/// seeded groups 1 and 2.
+class SearchServiceFixture : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void TearDownTestSuite() { s_services.clear(); }
+
+    void SetUp() override
+    {
+        auto& service = s_services[GetParam()];
+        if (!service)
+        {
+            service = std::make_unique<TestServiceProcess>(GetParam());
+            ASSERT_TRUE(service->Start()) << service->Error();
+        }
+        Prepare();
+    }
+    void TearDown() override { ClearSearchEnvironment(); }
+
+    /// Also between the cases of one test.
+    virtual void Prepare()
+    {
+        ResetSearchEnvironment(GetParam(), m_config.Path());
+        CReadPrefs::Instance()->SetWebserviceUrl(Service().Url());
+        CProductionGroupTbl::Reset();
+        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
+        CKvProdGroupUsersTbl::Reset();
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    }
+
+    TestServiceProcess& Service() { return *s_services[GetParam()]; }
+
+    inline static std::map<std::string, std::unique_ptr<TestServiceProcess>> s_services;
+    TempDir m_config;
+};

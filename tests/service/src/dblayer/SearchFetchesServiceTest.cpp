@@ -16,40 +16,18 @@ namespace
 {
 using Numbers = std::multiset<wxString>;
 
-class SearchFetchesServiceTest : public ::testing::TestWithParam<const char*>
+class SearchFetchesServiceTest : public SearchServiceFixture
 {
 protected:
-    static void TearDownTestSuite() { s_services.clear(); }
-
-    void SetUp() override
+    void Prepare() override
     {
-        auto& service = s_services[GetParam()];
-        if (!service)
-        {
-            service = std::make_unique<TestServiceProcess>(GetParam());
-            ASSERT_TRUE(service->Start()) << service->Error();
-        }
-        Prepare();
+        SearchServiceFixture::Prepare();
+        CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "500");
+        g_nLargestFetchCount = 0;
     }
     void TearDown() override
     {
-        ClearSearchEnvironment();
-        g_nLargestFetchCount = 0;
-    }
-
-    void Prepare()
-    {
-        ResetSearchEnvironment(GetParam(), m_config.Path());
-        CReadPrefs::Instance()->SetWebserviceUrl(s_services[GetParam()]->Url());
-        CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "500");
-        // The seeded ads belong to groups 1 and 2.
-        CProductionGroupTbl::Reset();
-        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
-        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
-        CKvProdGroupUsersTbl::Reset();
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
-        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SearchServiceFixture::TearDown();
         g_nLargestFetchCount = 0;
     }
 
@@ -73,12 +51,8 @@ protected:
         return numbers;
     }
 
-    static std::map<std::string, std::unique_ptr<TestServiceProcess>> s_services;
-    TempDir m_config;
     ScopedTestPrompt m_prompt;
 };
-
-std::map<std::string, std::unique_ptr<TestServiceProcess>> SearchFetchesServiceTest::s_services;
 }
 
 TEST_P(SearchFetchesServiceTest, PrintSearchGivesOneRowPerAd)

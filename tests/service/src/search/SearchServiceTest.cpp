@@ -35,39 +35,9 @@ wxString LowerOutsideQuotes(const wxString& sql)
     return out;
 }
 
-class SearchServiceTest : public ::testing::TestWithParam<const char*>
+class SearchServiceTest : public SearchServiceFixture
 {
 protected:
-    static void TearDownTestSuite() { s_services.clear(); }
-
-    void SetUp() override
-    {
-        // One service per dialect for the whole program; searches only read.
-        auto& service = s_services[GetParam()];
-        if (!service)
-        {
-            service = std::make_unique<TestServiceProcess>(GetParam());
-            ASSERT_TRUE(service->Start()) << service->Error();
-        }
-        Prepare();
-    }
-    void TearDown() override { ClearSearchEnvironment(); }
-
-    void Prepare()
-    {
-        ResetSearchEnvironment(GetParam(), m_config.Path());
-        CReadPrefs::Instance()->SetWebserviceUrl(Service().Url());
-        CProductionGroupTbl::Reset();
-        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
-        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
-        CKvProdGroupUsersTbl::Reset();
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
-        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
-    }
-
-    TestServiceProcess& Service() { return *s_services[GetParam()]; }
-
     /// The numbers of the ads that the query finds, through the typed selects
     /// and the row limit the print fetch puts around it.
     Numbers Run(CSearchAdsHelper& helper, Kind kind)
@@ -114,12 +84,8 @@ protected:
         return criteria;
     }
 
-    static std::map<std::string, std::unique_ptr<TestServiceProcess>> s_services;
-    TempDir m_config;
     ScopedTestPrompt m_prompt;
 };
-
-std::map<std::string, std::unique_ptr<TestServiceProcess>> SearchServiceTest::s_services;
 
 TEST_P(SearchServiceTest, CriteriaFindExactlyTheMatchingAds)
 {
