@@ -5,6 +5,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "platform/Clock.h"
 #include "platform/SystemPaths.h"
 #include "src/printlist/CPrintAdController.h"
 
@@ -48,6 +49,12 @@ std::vector<CPrintAdSearch> MakeRows()
             row.m_dtStart = base + wxTimeSpan::Hours(pick(24 * 365));
         if (pick(10))
             row.m_dtDeadline = base + wxTimeSpan::Minutes(pick(60 * 24 * 365));
+        if (pick(3) == 0)
+            row.m_dtDelivery = base + wxTimeSpan::Minutes(pick(60 * 24 * 365));
+        else if (pick(2))
+            row.m_strTimeLeft = wxString::Format("%d", pick(5000) - 100);
+        row.m_bDoubleTruck = pick(4) == 0;
+        row.m_bPreprint = pick(10) == 0;
         row.m_dColumns = pick(8) + 0.5;
         row.m_dProducedDepth = pick(20000);
         row.m_dBookedWidth = pick(10000);
@@ -102,6 +109,10 @@ int main()
         CUsrUsersTbl::Instance()->Insert(id, user);
     }
     const std::vector<CPrintAdSearch> rows = MakeRows();
+    const wxDateTime now(1, wxDateTime::Jun, 2026);
+    CClock::Replace([now] { return now; });
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppShowOrderTaker, "1");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppTimeLeftOn, "1");
     CPrintAdController* controller = CPrintAdController::Instance();
     // Fresh rows for each round. The old ones are freed here; the allocator
     // tidies up after them now rather than inside the timed sort.
@@ -142,6 +153,14 @@ int main()
                                               }))},
         {"Start Date", "run date", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtStart); }))},
         {"Deadline", "deadline", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtDeadline); }))},
+        {"Time Left", "minutes left", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) {
+                                          return r.m_dtDelivery.IsValid()
+                                                     ? (r.m_dtDelivery - now).GetValue().GetValue() / 60000
+                                                     : static_cast<int64_t>(wxAtol(r.m_strTimeLeft));
+                                      }))},
+        {"Double Truck", "text", BareSort(KeysOf<wxString>(rows, [](const CPrintAdSearch& r) {
+                                     return r.m_bPreprint ? wxString() : wxString(r.m_bDoubleTruck ? "yes" : "no");
+                                 }))},
         {"Production Size", "columns and depth", BareSort(KeysOf<std::pair<int32_t, double>>(rows, [](const CPrintAdSearch& r) {
                                                        return std::make_pair(static_cast<int32_t>(r.m_dColumns), r.m_dProducedDepth);
                                                    }))},
