@@ -45,6 +45,7 @@ protected:
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
         m_log.clear();
         m_calls.clear();
+        m_queries.clear();
         m_failing.clear();
         m_cancelDuring.clear();
         m_entered = std::promise<void>();
@@ -111,7 +112,11 @@ protected:
 
     SearchFetchers::PrintFetch Fetch(const std::string& kind, size_t count)
     {
-        return [this, kind, count](wxString, std::vector<CPrintAdSearch>& rows) {
+        return [this, kind, count](wxString query, std::vector<CPrintAdSearch>& rows) {
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_queries[kind] = query;
+            }
             if (!Called(kind))
                 return false;
             if (kind == "catalog")
@@ -175,6 +180,7 @@ protected:
 
     std::mutex m_lock;
     std::string m_calls;
+    std::map<std::string, wxString> m_queries;
     long m_largestAtFetch = -1;
     std::string m_failing;      ///< fetches that fail
     std::string m_cancelDuring; ///< the fetch during which Stop Search comes
@@ -344,6 +350,60 @@ TEST_F(SearchRunTest, TheLargestFetchCountStartsAtZeroForEachSearch)
     StartSearch(&search);
     WaitForSearch();
     EXPECT_EQ(m_largestAtFetch, 0);
+}
+
+TEST_F(SearchRunTest, AllAdsSearchLeavesTheJointAdsOutOfTheNormalAds)
+{
+    const char* twoNumbers = "<Response><Table><COL>11400-01</COL></Table><Table><COL>12</COL></Table></Response>";
+    const wxString list = "('0000000012-01','0000011400-01')";
+    const struct
+    {
+        const char* name;
+        const char* printQuery;  ///< null: the template's
+        const char* answer;      ///< null: no joint ads
+        wxString joint;          ///< what the joint-ads query holds; empty: it stays empty
+        const char* printEnd;
+    } cases[] = {
+        {"no joint ads", nullptr, nullptr, "", ") checktbl WHERE 1 <> 0  "},
+        {"two joint ads", nullptr, twoNumbers, "A.Id = G.AdId AND A.AdNumber IN " + list,
+         ") checktbl WHERE 1 <> 0  AND (C1 NOT IN " + list + " )"},
+        {"ad number before the order join", "q AND A.AdNumber = '1' INNER JOIN AoAdOrder o WHERE 1<>0", twoNumbers,
+         "q AND ( A.AdNumber = '1'  and  a.adnumber in" + list + " ) INNER JOIN AoAdOrder o WHERE 1<>0", " )"},
+        {"ad number before the charge join",
+         "q AND A.AdNumber = '1' INNER JOIN RTCHARGEENTRYELEM r INNER JOIN AoAdOrder o WHERE 1<>0", twoNumbers,
+         "q AND ( A.AdNumber = '1'  and  a.adnumber in" + list + " ) INNER JOIN RTCHARGEENTRYELEM r INNER JOIN AoAdOrder o WHERE 1<>0",
+         " )"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CSearchAdsHelper search;
+        if (c.printQuery)
+            search.m_printQuery = c.printQuery;
+        if (c.answer)
+        {
+            wxString found;
+            search.GetJointAdNumberList(found);
+            m_backend->Answer(m_backend->Sent().back(), c.answer);
+        }
+        StartAllAdsSearch(&search);
+        WaitForSearch();
+
+        EXPECT_EQ(Calls(), "catalog joint");
+        const wxString print = m_queries["catalog"];
+        EXPECT_TRUE(print.StartsWith("SELECT * FROM ( ")) << print;
+        EXPECT_TRUE(print.EndsWith(c.printEnd)) << print;
+        EXPECT_NE(print.Find(" (trim(N.JointAdNumber) IS NULL OR N.JointAdNumber = '') "), wxNOT_FOUND) << print;
+        if (c.joint.empty())
+            EXPECT_EQ(m_queries["joint"], "");
+        else if (c.printQuery)
+            EXPECT_EQ(m_queries["joint"], c.joint);
+        else
+            EXPECT_EQ(m_queries["joint"].Find(c.joint), m_queries["joint"].rfind(c.joint));
+        EXPECT_NE(m_queries["joint"].Find(c.joint), wxNOT_FOUND);
+    }
 }
 
 // ---- The print step on its own -------------------------------------------
