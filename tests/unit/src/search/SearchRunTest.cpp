@@ -317,6 +317,11 @@ TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
     const CSearchAdsHelper internetOnly = Search(false, true);
     SetCollectionAdsSearch(true);
     StartSearch(&internetOnly);
+    // A refused start does not walk the criteria (whose flags the running search reads).
+    SetSearchCriteria({{"Preprint", "", "", "", "1"}});
+    SetFetchPreprints(false);
+    StartSearch();
+    EXPECT_FALSE(IsFetchPreprints());
     StartAllAdsSearch(&search);
     // The running search keeps its kinds; the refused start leaves the flags.
     EXPECT_TRUE(CReadPrefs::Instance()->SearchingPrintAds);
