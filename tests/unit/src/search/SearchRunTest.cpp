@@ -305,6 +305,19 @@ TEST_F(SearchRunTest, StopSearchDuringEachFetchHandsNothingOverAndLeavesNoThread
     }
 }
 
+TEST_F(SearchRunTest, QuittingDuringASearchEndsTheWorkerAndTellsNoWindow)
+{
+    m_cancelDuring = "catalog";
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    m_entered.get_future().wait();
+    m_log.clear();
+    ResetSearchTargets();
+    EXPECT_FALSE(IsSearchRunning());
+    EXPECT_EQ(m_log, "");
+    EXPECT_FALSE(CReadPrefs::Instance()->SearchingPrintAds);
+}
+
 TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
 {
     m_cancelDuring = "catalog";
