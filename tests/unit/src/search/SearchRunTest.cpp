@@ -380,7 +380,7 @@ TEST_F(SearchRunTest, AllAdsSearchLeavesTheJointAdsOutOfTheNormalAds)
         const char* printQuery;  ///< null: the template's
         const char* answer;      ///< null: no joint ads
         wxString joint;          ///< what the joint-ads query holds; empty: it stays empty
-        const char* printEnd;
+        wxString printEnd;
     } cases[] = {
         {"no joint ads", nullptr, nullptr, "", ") checktbl WHERE 1 <> 0  "},
         {"two joint ads", nullptr, twoNumbers, "A.Id = G.AdId AND A.AdNumber IN " + list,
