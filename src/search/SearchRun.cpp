@@ -187,7 +187,7 @@ void ReapThread()
     CurrentRun& run = Run();
     if (!run.thread)
         return;
-    run.thread->Wait();
+    run.thread->Wait(wxTHREAD_WAIT_BLOCK);
     delete run.thread;
     run.thread = nullptr;
     run.cancel.reset();
