@@ -12,6 +12,7 @@
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/PrintListState.h"
 #include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/shell/AppState.h"
 #include "src/shell/CommandIds.h"
@@ -204,6 +205,17 @@ CPrintAdView::CPrintAdView(wxWindow* parent)
     m_pane = std::make_unique<CPrintAdPane>(*this);
     if (CPrintAdController* controller = CPrintAdController::Instance())
         controller->SetView(this);
+    SearchRunTargets& search = SearchTargets();
+    search.clearPrintRows = [] {
+        if (s_instance)
+            s_instance->ClearResults();
+        else if (CPrintAdController* rows = CPrintAdController::Instance())
+            rows->TakeRows(std::vector<CPrintAdSearch>());
+    };
+    search.takePrintRows = [](std::vector<CPrintAdSearch> rows) {
+        if (CPrintAdController* controller = CPrintAdController::Instance())
+            controller->TakeRows(std::move(rows));
+    };
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_LEFT_UP, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CPrintAdView::OnGridMouse, this);
@@ -294,19 +306,6 @@ void CPrintAdView::SetupColumns()
         Data().InsertColumn(Data().GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
     }
     m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
-    ApplyColumnLimits();
-}
-
-void CPrintAdView::ApplyColumnLimits()
-{
-    // The image columns keep their width.
-    for (int col = 0; col < GetNumberCols(); ++col)
-    {
-        if (col < 2 || IsFixedWidthHeader(Data().GetColumn(col).header))
-            DisableColResize(col);
-        else
-            EnableColResize(col);
-    }
 }
 
 void CPrintAdView::SyncItemCount()
@@ -431,6 +430,20 @@ void CPrintAdView::OnColumnSized(wxGridSizeEvent& event)
     if (col < 0 || col >= Data().GetColumnCount())
         return;
     const wxString header = Data().GetColumn(col).header;
+    // The image columns keep their width: the drag is undone.
+    if (col < 2 || IsFixedWidthHeader(header))
+    {
+        for (const CListColumn& column : PrintColumnSet)
+            if (column.m_shown && column.m_header == header)
+            {
+                CallAfter([this, col, width = column.m_width] {
+                    if (col < GetNumberCols())
+                        Data().SetColumnWidth(col, width);
+                });
+                break;
+            }
+        return;
+    }
     for (CListColumn& column : PrintColumnSet)
         if (column.m_shown && column.m_header == header)
         {
@@ -458,7 +471,6 @@ void CPrintAdView::MoveColumn(int from, int to)
     MoveListColumn(*this, from, to);
     m_data->ClearOverrides();
     m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
-    ApplyColumnLimits();
     ForceRefresh();
 }
 

@@ -12,6 +12,7 @@
 #include "Common/Base/CSingleton.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/printlist/APrintAdListView.h"
+#include "src/printlist/PrintListPane.h"
 #include "src/printlist/PrintListView.h"
 #include "src/shell/ui/ShellPanes.h"
 
@@ -119,7 +120,6 @@ private:
 
     void BuildImageList();
     void BuildMenus();
-    void ApplyColumnLimits();
     std::vector<int32_t> Selection() const;
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
@@ -166,7 +166,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-/// Installs the print-ad list into the main window's pane slots and the
-/// search's print-list slots (the application calls it before the frame).
-void InstallPrintAdList();
