@@ -13,6 +13,7 @@
 #include <wx/string.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class APrintAdListView;
@@ -155,8 +156,13 @@ public:
 
 private:
     CPrintAdController() = default;
+    /// The rows become (or, with `append`, gain) `rows`.
+    void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
+    static void RunRebuildAfterSort();
 
-    std::vector<CPrintAdSearch> m_rows;
+    // Rows are values owned here; each sits behind its own pointer so that a
+    // sort or an insertion moves pointers, not whole rows.
+    std::vector<std::unique_ptr<CPrintAdSearch>> m_rows;
     std::vector<CPrintAdSearch> m_jointCache;
     APrintAdListView* m_view = nullptr;
 };
