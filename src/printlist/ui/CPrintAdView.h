@@ -160,6 +160,9 @@ private:
     bool m_ctrlDown = false;
     int m_selectedPrintRow = -1;
     bool m_handlingSelection = false;
+    std::vector<int> m_selectionAtHeaderPress;
+    wxPoint m_headerPress;
+    bool m_headerSorted = false;
     // Dragging selected ads out of the list.
     wxPoint m_dragStart;
     bool m_dragArmed = false;
