@@ -142,16 +142,18 @@ bool PrefOff(CReadPrefs::Key key)
 /// then the smallest.
 int64_t TimeLeftKey(const CPrintAdSearch& row, uint8_t d, const wxDateTime& now, bool computed)
 {
-    wxString text = row.m_strTimeLeft;
+    int64_t minutes = 0;
     if (computed && row.m_dtDelivery.IsValid())
     {
+        // The minutes' decimal text read back as a number: the number itself,
+        // held to what 32 bits carry.
         const int64_t ms = (row.m_dtDelivery - now).GetValue().GetValue();
-        text.clear();
-        text << (ms / 1000 / 60);
+        minutes = std::min<int64_t>(std::max<int64_t>(ms / 1000 / 60, INT32_MIN), INT32_MAX);
     }
-    if (text.empty())
+    else if (row.m_strTimeLeft.empty())
         return d == 1 ? INT64_MAX : INT64_MIN;
-    const int64_t minutes = DbToInt(text);
+    else
+        minutes = DbToInt(row.m_strTimeLeft);
     return d == 1 ? -minutes : minutes;
 }
 
