@@ -2,7 +2,13 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/RefData/CAoPreprintColorsTbl.h"
+#include "Common/Text/CUtils.h"
+#include "src/printlist/UnitsAndAdSize.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -161,6 +167,7 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_GRID_COL_SORT(CPrintAdView::OnColumnSort)
     EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
     EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
+    EVT_GRID_CELL_RIGHT_DCLICK(CPrintAdView::OnCellRightDoubleClick)
     EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnLabelRightClick)
     EVT_GRID_RANGE_SELECTED(CPrintAdView::OnRangeSelected)
     EVT_GRID_COL_SIZE(CPrintAdView::OnColumnSized)
@@ -577,6 +584,89 @@ bool CPrintAdView::RefetchRows()
     return fetched;
 }
 
+void CPrintAdView::RefreshSelectedAd(int index)
+{
+    CPrintAdController* controller = CPrintAdController::Instance();
+    if (controller && controller->IsInside(index))
+    {
+        std::vector<CPrintAdSearch> scratch;
+        controller->RefreshRow(index, scratch);
+        if (!scratch.empty())
+        {
+            m_data->ClearOverrides();
+            RefreshDetailPanes(-1);
+            SelectOnly(index);
+        }
+    }
+    ForceRefresh();
+}
+
+void CPrintAdView::UpdateProductionSize(double width, double depth)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const std::vector<int> selected = GetSelectedItems();
+    if (!prefs || selected.empty() || FindColumnByHeader(_("Booked Size")) < 0)
+        return;
+    const wxString unit = prefs->Text(CReadPrefs::DepthUnits);
+    if (unit == "Millimeters")
+        depth = RoundToDecimals(depth, wxAtoi(prefs->Text(CReadPrefs::PrefsRoundMM)));
+    wxString text;
+    if (width != 0)
+    {
+        wxString w, d;
+        DoubleToString4(w, width);
+        DoubleToString4(d, depth);
+        text = TruncateToDecimalPos(w, 0) + " x " + TruncateToDecimalPos(d, 0) +
+               wxString::FromUTF8(GetUnitSuffix(unit.ToStdString()));
+    }
+    SetCellText(selected.front(), _("Production Size"), text);
+}
+
+void CPrintAdView::RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows)
+{
+    CPrintAdController* controller = CPrintAdController::Instance();
+    if (!controller)
+        return;
+    const int changesCol = FindColumnByHeader(_("Ad Changes"));
+    for (int row : rows)
+    {
+        if (!controller->IsInside(row) || controller->IsPreprint(row) ||
+            controller->GetRow(row).m_strPickupNumber == pickupNumber)
+            continue;
+        SetCellText(row, _("PickUp Number"), pickupNumber);
+        controller->SetPickupNumber(row, pickupNumber);
+        const wxString sql = FillSqlTemplate("SELECT HASHADCHANGES as COL\t\t\t\t\t\t\t\t\t\tFrom KV_ADCHANGES "
+                                             "where AOADINFOID = ^1 AND ISDIGITALAD = ^2",
+                                             {SqlInt(controller->GetRow(row).m_nAdId), "1"});
+        wxString value;
+        long changes = 0;
+        if (RunScalarQuery(sql, value) && !value.empty() && value.ToLong(&changes))
+        {
+            controller->SetAdChangesFlag(row, static_cast<int32_t>(changes));
+            if (changesCol >= 0)
+                m_data->OverrideCell(row, changesCol, wxString(), GetAdChangesImage(static_cast<int32_t>(changes)));
+        }
+    }
+}
+
+void CPrintAdView::GetComponentInfo(int index, wxString& adNumber, wxString& adId, wxString& accountId,
+                                    wxString& customerName, bool& preprint, wxString& colour) const
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    if (!controller || !controller->IsInside(index))
+        return;
+    const CPrintAdSearch& r = controller->GetRow(index);
+    adNumber = r.m_strAdNumber;
+    adId = wxString::Format("%d", r.m_nAdId);
+    accountId = controller->GetColumnText(index, 51);
+    customerName = r.m_strCustomerName;
+    preprint = r.m_bPreprint;
+    const ACorvexTable* table = r.m_bPreprint ? static_cast<const ACorvexTable*>(CAoPreprintColorsTbl::Instance())
+                                              : static_cast<const ACorvexTable*>(CAoColorsTbl::Instance());
+    const wxString* name = table ? table->GetName(r.m_nColorId) : nullptr;
+    colour = name ? *name : wxString();
+}
+
 void CPrintAdView::ClearResults()
 {
     if (CPrintAdController* controller = CPrintAdController::Instance())
@@ -893,12 +983,23 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
         }
         return;
     }
-    if (key == WXK_HOME || key == WXK_END || key == WXK_PAGEUP || key == WXK_PAGEDOWN)
+    const int last = Data().GetItemCount() - 1;
+    if (last < 0)
+        return;
+    if (key == WXK_PAGEUP || key == WXK_PAGEDOWN)
     {
-        event.Skip();
+        // The top or the bottom row on screen.
+        const wxSize window = GetGridWindow()->GetClientSize();
+        const int top = YToRow(CalcUnscrolledPosition(wxPoint(0, 0)).y);
+        const int bottom = YToRow(CalcUnscrolledPosition(wxPoint(0, window.y - 1)).y);
+        SelectOnly(key == WXK_PAGEUP ? std::max(0, top) : (bottom < 0 ? last : bottom));
         return;
     }
-    event.Skip();
+    if (key == WXK_HOME || key == WXK_END)
+    {
+        SelectOnly(key == WXK_HOME ? 0 : last);
+        event.Skip();
+    }
 }
 
 // ---- Sort -----------------------------------------------------------------------
@@ -1011,6 +1112,12 @@ void CPrintAdView::OnCellRightClick(wxGridEvent& event)
     }
     PrepareAdMenu();
     PopupMenu(m_adMenu);
+}
+
+void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
+{
+    if (!MainFrameHost::IsSearchRunning())
+        event.Skip();
 }
 
 void CPrintAdView::OnResetColumns(wxCommandEvent&)

@@ -58,6 +58,18 @@ public:
     /// something was fetched.
     bool RefetchRows();
 
+    /// Replaces list row `index` by its ad read again and selects it.
+    void RefreshSelectedAd(int index);
+    /// After a resize: the selected row's Production Size cell (sizes in the
+    /// user's depth unit); only while the Booked Size column is shown.
+    void UpdateProductionSize(double width, double depth);
+    /// After the pickup number of `rows` changed: their PickUp Number cells
+    /// and their ad changes read again.
+    void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows);
+    /// What a component association needs of row `index`.
+    void GetComponentInfo(int index, wxString& adNumber, wxString& adId, wxString& accountId,
+                          wxString& customerName, bool& preprint, wxString& colour) const;
+
     /// Empties the controller's rows and the list (a search starts).
     void ClearResults();
     /// Rebuilds every item from the controller, sorted unless a joint ad is
@@ -134,6 +146,7 @@ private:
     void OnColumnSort(wxGridEvent& event);
     void OnCellLeftClick(wxGridEvent& event);
     void OnCellRightClick(wxGridEvent& event);
+    void OnCellRightDoubleClick(wxGridEvent& event);
     void OnLabelRightClick(wxGridEvent& event);
     void OnRangeSelected(wxGridRangeSelectEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
