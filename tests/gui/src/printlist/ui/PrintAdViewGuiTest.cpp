@@ -259,4 +259,33 @@ TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndUnbuiltCommandsSaySo)
     EXPECT_TRUE(shown[0].message.Contains("not available"));
 }
 
+TEST_P(PrintAdViewGuiTest, AMovedColumnTakesItsCellsAlongAndTheImageColumnsStayFirst)
+{
+    Search();
+    const int customerCol = m_view->FindColumnByHeader("Customer");
+    const int adCol = m_view->FindColumnByHeader("Ad Number");
+    ASSERT_GT(customerCol, adCol);
+    const wxString customer = m_view->GetCellValue(0, customerCol);
+
+    wxCommandEvent moved(wxEVT_MENU, KV_ID_COLUMN_MOVED);
+    moved.SetInt(customerCol);
+    moved.SetExtraLong(adCol);
+    m_view->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(m_view->FindColumnByHeader("Customer"), adCol);
+    EXPECT_EQ(m_view->GetCellValue(0, adCol), customer);
+    EXPECT_TRUE(m_view->GetCellValue(0, adCol + 1).EndsWith(CPrintAdController::Instance()->GetAdNumber(0)));
+    std::vector<wxString> shown;
+    for (const CListColumn& column : PrintColumnSet)
+        if (column.m_shown)
+            shown.push_back(column.m_header);
+    EXPECT_EQ(shown[adCol], "Customer");
+
+    // Nothing moves into or out of the first two places.
+    moved.SetInt(adCol);
+    moved.SetExtraLong(0);
+    m_view->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(m_view->Data().GetColumn(0).header, "Prod Icon");
+    EXPECT_EQ(m_view->FindColumnByHeader("Customer"), adCol);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrintAdViewGuiTest, ::testing::Values("oracle"));
