@@ -26,6 +26,7 @@
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/Splitters.h"
 #include "src/shell/ui/StatusIcons.h"
 
 #include <wx/busyinfo.h>
@@ -380,6 +381,9 @@ void CPrintAdView::RefreshDetailPanes(int row)
         return;
     if (row < 0)
     {
+        if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
+            if (IPreviewPane* preview = splitter->GetPreviewPane())
+                preview->ShowNoPreview();
         for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
             if (IDetailPage* detail = sheet->GetDetailPage(page))
                 detail->LoadForRow(-1);
