@@ -42,6 +42,9 @@ namespace
 {
 constexpr int kComponentTimerId = 2023;
 constexpr int kStatusField = 3;
+// Entries of the toolbar's ad-kind choice.
+constexpr int kAdKindChildAds = 1;
+constexpr int kAdKindAllAds = 6;
 
 // The main window's view of the print list.
 class CPrintAdPane : public IAdListView
@@ -740,7 +743,10 @@ void CPrintAdView::RefillAfterSearch()
         OnRowSelected(row);
         SetFocus();
         SetListStateBits(1);
-        if (IsAllAdsSearch() && controller->HasJointAds(0))
+        // Child-ad and all-ads searches show the first joint ad open.
+        const CFrame* frame = CFrame::Get();
+        const int kind = frame ? frame->GetAdKindSelection() : -1;
+        if ((kind == kAdKindChildAds || kind == kAdKindAllAds || IsAllAdsSearch()) && controller->HasJointAds(0))
             ExpandJointAds(0);
     }
     else
