@@ -32,6 +32,7 @@
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -343,6 +344,7 @@ void CPrintAdView::SetupColumns()
         Data().InsertColumn(Data().GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
     }
     m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
+    m_fittedColumns.clear();
 }
 
 void CPrintAdView::SyncItemCount()
@@ -697,6 +699,7 @@ void CPrintAdView::RefillRows()
     if (col >= 0)
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
     Data().InsertItems(0, controller ? controller->GetRowCount() : 0);
+    FitColumnsToRows();
     if (Data().GetItemCount() > 0)
     {
         SelectOnly(0);
@@ -735,6 +738,7 @@ void CPrintAdView::RefillAfterSearch()
     SetPrintSortDirection(1);
     const int rows = controller->GetRowCount();
     Data().InsertItems(0, rows);
+    FitColumnsToRows();
     if (rows > 0)
     {
         const int current = m_currentAdNumber.empty() ? -1 : controller->FindRowByAdNumber(m_currentAdNumber);
@@ -751,6 +755,37 @@ void CPrintAdView::RefillAfterSearch()
     }
     else
         RefreshDetailPanes(-1);
+}
+
+void CPrintAdView::FitColumnsToRows()
+{
+    // Columns the user has not sized take the width of what the first page
+    // shows, once; the rest of the rows are not read for it.
+    const int rows = std::min(Data().GetItemCount(), std::max(1, GetGridWindow()->GetClientSize().y / GetDefaultRowSize() + 1));
+    if (rows <= 0)
+        return;
+    wxClientDC dc(GetGridWindow());
+    dc.SetFont(GetDefaultCellFont());
+    const std::vector<int>& ids = m_data->GetColumnIds();
+    for (int col = 0; col < Data().GetColumnCount() && col < static_cast<int>(ids.size()); ++col)
+    {
+        const wxString header = Data().GetColumn(col).header;
+        if (m_fittedColumns.count(header))
+            continue;
+        const auto record = std::find_if(PrintColumnSet.begin(), PrintColumnSet.end(), [&](const CListColumn& c) {
+            return c.m_shown && c.m_header == header;
+        });
+        if (record == PrintColumnSet.end() || record->m_width >= 0)
+            continue;
+        int width = GetColSize(col);
+        for (int row = 0; row < rows; ++row)
+        {
+            const CKvListCell cell = Data().GetCell(row, col);
+            width = std::max(width, dc.GetTextExtent(cell.text).x + (cell.image >= 0 ? 20 : 0) + 10);
+        }
+        m_fittedColumns.insert(header);
+        Data().SetColumnWidth(col, width);
+    }
 }
 
 std::vector<wxString> CPrintAdView::ExpandedParents() const

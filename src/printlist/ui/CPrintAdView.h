@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class CPrintAdView : public CKvListCtrl, public CSingleton, public APrintAdListView
@@ -132,6 +133,7 @@ private:
 
     void BuildImageList();
     void BuildMenus();
+    void FitColumnsToRows();
     std::vector<int32_t> Selection() const;
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
@@ -175,6 +177,7 @@ private:
     bool m_handlingSelection = false;
     std::vector<int> m_selectionAtHeaderPress;
     wxPoint m_headerPress;
+    std::set<wxString> m_fittedColumns;
     bool m_headerSorted = false;
     // Dragging selected ads out of the list.
     wxPoint m_dragStart;
