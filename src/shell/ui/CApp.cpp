@@ -11,6 +11,7 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/printlist/PrintListPane.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/search/SearchRun.h"
 
@@ -114,6 +115,7 @@ void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
+    InstallPrintAdList();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
