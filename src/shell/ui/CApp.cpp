@@ -13,6 +13,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/search/SearchRun.h"
+#include "src/search/ui/CTreeCntrlPane.h"
 
 #include <wx/busyinfo.h>
 #include <wx/image.h>
@@ -114,6 +115,7 @@ void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
+    KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
