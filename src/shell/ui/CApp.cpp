@@ -12,6 +12,8 @@
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/SearchRunWiring.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/SavedSearch.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CTreeCntrlPane.h"
 
@@ -116,6 +118,7 @@ void CApp::WireServices()
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
+    SetGroupLinkWriter(SaveProdGroupShAppSettings);
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
