@@ -1,0 +1,336 @@
+// Saved searches stored in and read from the settings rows of the local
+// service: the rows and links of each kind, edits that must not lose the
+// search, and failures midway.
+#include "tests/support/DbServiceFixture.h"
+
+#include "Common/Db/QueryRunners.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/SavedSearch.h"
+#include "src/search/SearchState.h"
+#include "src/search/SearchTreeModel.h"
+
+namespace
+{
+class SavedSearchServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SetGroupLinkWriter(SaveProdGroupShAppSettings);
+        g_bPrintListConstructing = false;
+        SetSearchOrigin(3);
+    }
+
+    void TearDown() override
+    {
+        SetGroupLinkWriter(nullptr);
+        DbServiceFixture::TearDown();
+    }
+
+    /// A document of about three pieces holding `customer`.
+    static wxString Document(const wxString& name, const wxString& customer)
+    {
+        CSearchCriterion c;
+        c.key = "CustomerName";
+        c.value = customer;
+        CSearchCriterion d;
+        d.key = "Status";
+        d.value = "(3,4,5,6,7,8,9,10,11,12)";
+        SetSearchCriteria({c, d});
+        return BuildSavedSearchXml(kSaveNormalSearch, name);
+    }
+    static wxString LoadedCustomer()
+    {
+        for (const CSearchCriterion& c : GetSearchCriteria())
+            if (c.key == "CustomerName")
+                return c.value;
+        return "<none>";
+    }
+    TestServiceProcess::Rows Rows(const std::string& name)
+    {
+        return m_service.RunSql("SELECT s.USERID, l.PRODUCTIONGROUPID, l.ID IS NOT NULL FROM SHAPPSETTINGS s "
+                                "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
+                                "WHERE s.VARNAME = '" + name + "' ORDER BY s.ID");
+    }
+    /// Every further settings row of a saved search fails to be inserted.
+    void FailInsertsAfter(int rows)
+    {
+        m_service.RunSql("CREATE TRIGGER fail_pieces BEFORE INSERT ON SHAPPSETTINGS WHEN NEW.VARNAME LIKE '%.kvx' "
+                         "AND (SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME LIKE '%.kvx') >= " +
+                         std::to_string(rows) + " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+};
+
+TEST_P(SavedSearchServiceTest, EachKindIsStoredWithItsRowsAndLinksAndReadBack)
+{
+    const wxString customer = wxString::FromUTF8("M\xC3\xBCller & S\xC3\xB6hne <GmbH> 'x'");
+    struct Case
+    {
+        const char* name;
+        int32_t groupId;
+        bool general;
+        std::string user, group, linked;
+    };
+    const Case cases[] = {
+        {"Mine.kvx", -1, false, "1", "", "0"},
+        {"Group.kvx", 1, false, "", "1", "1"},
+        {"General.kvx", 5, true, "", "", "1"},  // general: the group id is ignored
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString doc = Document(c.name, customer);
+        ASSERT_GT(doc.length(), 128u);
+        ASSERT_TRUE(StoreSavedSearch(c.name, doc, c.groupId, c.general));
+        const TestServiceProcess::Rows rows = Rows(c.name);
+        ASSERT_EQ(rows.size(), CutSavedSearchText(doc).size());
+        for (const auto& row : rows)
+            EXPECT_EQ(row, (std::vector<std::string>{c.user, c.group, c.linked}));
+
+        SetSearchCriteria({});
+        wxString text;
+        ASSERT_TRUE(ReadSavedSearchText(c.name, text));
+        EXPECT_EQ(text, doc);
+        ASSERT_TRUE(LoadSavedSearch(c.name));
+        EXPECT_EQ(LoadedCustomer(), customer);
+    }
+    std::vector<wxString> names;
+    ASSERT_TRUE(ReadGroupSearchNames(1, names));
+    EXPECT_EQ(names, std::vector<wxString>{"Group.kvx"});
+
+    EXPECT_TRUE(SavedSearchExists("MINE.KVX"));
+    EXPECT_FALSE(SavedSearchExists("Mine2.kvx"));
+    EXPECT_FALSE(LoadSavedSearch("Mine2.kvx"));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(SavedSearchServiceTest, NamesWithAmpersandsAreFoundInEitherSpelling)
+{
+    ASSERT_TRUE(StoreSavedSearch("R&D.kvx", Document("R&D.kvx", "a"), -1, false));
+    EXPECT_TRUE(LoadSavedSearch("R&D.kvx"));
+    EXPECT_TRUE(SavedSearchExists("r&d.kvx"));
+    // What the tree lists is loaded as well.
+    std::vector<wxString> names;
+    ASSERT_TRUE(ReadSavedSearchRows("1", 0, names));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(LoadSavedSearch(names[0]));
+
+    // Another client's row with a bare "&" in the name and the document.
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, 'P&L.kvx', "
+                     "'<?xml version=\"1.0\" encoding=\"UTF-8\"?><Kestrovan Type=\"SaveNormalSearch\"><Request>"
+                     "<VarName>P&L.kvx</VarName><CustomerName>b</CustomerName></Request></Kestrovan>')");
+    ASSERT_TRUE(LoadSavedSearch("P&L.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "b");
+    EXPECT_TRUE(DeleteSavedSearch("P&L.kvx", SavedSearchRows::OfUser));
+    EXPECT_FALSE(SavedSearchExists("P&L.kvx"));
+}
+
+TEST_P(SavedSearchServiceTest, AFailedStoreLeavesNoRowsBehind)
+{
+    FailInsertsAfter(2);
+    EXPECT_FALSE(StoreSavedSearch("Half.kvx", Document("Half.kvx", "a"), 1, false));
+    EXPECT_TRUE(Rows("Half.kvx").empty());
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
+                               "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
+              "0");
+    EXPECT_FALSE(SavedSearchExists("Half.kvx"));
+}
+
+TEST_P(SavedSearchServiceTest, SavingAnEditedSearchNeverLosesIt)
+{
+    ASSERT_TRUE(StoreSavedSearch("Edit.kvx", Document("Edit.kvx", "old"), -1, true));
+    const size_t oldRows = Rows("Edit.kvx").size();
+
+    // Saved again: the new content under the name, the old rows and links gone.
+    EXPECT_EQ(ReplaceSavedSearch("Edit.kvx", Document("Edit.kvx", "new"), -1, true, SavedSearchRows::Shared),
+              SaveSearchResult::Saved);
+    ASSERT_TRUE(LoadSavedSearch("Edit.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "new");
+    EXPECT_EQ(Rows("Edit.kvx").size(), oldRows);
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS l JOIN SHAPPSETTINGS s ON "
+                               "s.ID = l.SHAPPSETTINGID WHERE s.VARNAME = 'Edit.kvx'")[0][0],
+              std::to_string(oldRows));
+    const std::string oldIds = "SELECT GROUP_CONCAT(ID) FROM SHAPPSETTINGS WHERE VARNAME = 'Edit.kvx' AND USERID IS NULL";
+    const std::string ids = m_service.RunSql(oldIds)[0][0];
+
+    // The store fails midway: the search is kept as it was.
+    FailInsertsAfter(static_cast<int>(oldRows) + 1);
+    EXPECT_EQ(ReplaceSavedSearch("Edit.kvx", Document("Edit.kvx", "lost?"), -1, true, SavedSearchRows::Shared),
+              SaveSearchResult::Failed);
+    ASSERT_TRUE(LoadSavedSearch("Edit.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "new");
+    EXPECT_EQ(m_service.RunSql(oldIds)[0][0], ids);
+    m_service.RunSql("DROP TRIGGER fail_pieces");
+
+    // Another user's search holds the name in other letters: nothing changes.
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (2, 161, 'EDIT.kvx', 'x')");
+    EXPECT_EQ(ReplaceSavedSearch("Edit.kvx", Document("Edit.kvx", "clash"), -1, true, SavedSearchRows::Shared),
+              SaveSearchResult::NameExists);
+    EXPECT_EQ(m_service.RunSql(oldIds)[0][0], ids);
+
+    // A user search is replaced only among the user's own rows.
+    ASSERT_TRUE(StoreSavedSearch("Own.kvx", Document("Own.kvx", "one"), -1, false));
+    EXPECT_EQ(ReplaceSavedSearch("Own.kvx", Document("Own.kvx", "two"), -1, false, SavedSearchRows::OfUser),
+              SaveSearchResult::Saved);
+    ASSERT_TRUE(LoadSavedSearch("Own.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "two");
+}
+
+TEST_P(SavedSearchServiceTest, InvalidDocumentsAndTheDefaultSearchName)
+{
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, 'Bad.kvx', "
+                     "'<Kestrovan><Request><ProductionGroup>77</ProductionGroup></Request></Kestrovan>')");
+    // Told when run by hand; silent for the default search and a removed filter.
+    EXPECT_FALSE(LoadSavedSearch("Bad.kvx"));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "This search is Invalid");
+    SetSearchOrigin(-1);
+    EXPECT_FALSE(LoadSavedSearch("Bad.kvx"));
+    g_bPrintListConstructing = true;
+    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Bad.kvx");
+    EXPECT_FALSE(LoadSavedSearch("Bad.kvx"));
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "0");
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'");
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
+                     "'SavedDefaultSearchName', '0')");
+    EXPECT_TRUE(WriteDefaultSearchName("It's mine.kvx"));
+    EXPECT_EQ(ReadDefaultSearchName(), "It's mine.kvx");
+
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    EXPECT_FALSE(WriteDefaultSearchName("Other.kvx"));
+    EXPECT_EQ(m_prompt->Shown().back().message, "Default search could not be saved to db");
+    EXPECT_EQ(ReadDefaultSearchName(), "It's mine.kvx");
+}
+
+// The tree's commands on stored searches.
+class SearchTreeCommandsTest : public SavedSearchServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SavedSearchServiceTest::SetUp();
+        CSearchTreeHooks::Reset();
+        auto& hooks = CSearchTreeHooks::Instance();
+        hooks.hasRight9 = [] { return true; };
+        hooks.askText = [this](const wxString&, const wxString&, const wxString& defaultText) {
+            EXPECT_EQ(defaultText, "Untitled");
+            if (m_answers.empty())
+                return wxString();
+            const wxString answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
+        };
+        hooks.editQuick = [this](const wxString& name, bool general, const wxString& owner) {
+            m_edits.push_back("quick " + name + (general ? " general " : " ") + owner);
+        };
+        hooks.editAdvanced = [this](const wxString& name, bool general, const wxString& owner) {
+            m_edits.push_back("advanced " + name + (general ? " general " : " ") + owner);
+        };
+        hooks.quickLoadedName = [] { return wxString("Shared.kvx"); };
+        hooks.clearQuick = [this] { m_edits.push_back("quick cleared"); };
+    }
+    void TearDown() override
+    {
+        CSearchTreeHooks::Reset();
+        SavedSearchServiceTest::TearDown();
+    }
+    std::vector<wxString> Messages()
+    {
+        std::vector<wxString> out;
+        for (const RecordedPrompt& p : m_prompt->Shown())
+            out.push_back(p.message);
+        m_prompt->Clear();
+        return out;
+    }
+
+    std::vector<wxString> m_answers;
+    std::vector<wxString> m_edits;
+};
+
+TEST_P(SearchTreeCommandsTest, CloneKeepsTheKindAndChecksTheName)
+{
+    ASSERT_TRUE(StoreSavedSearch("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    ASSERT_TRUE(StoreSavedSearch("General.kvx", Document("General.kvx", "b"), -1, true));
+
+    // Too long, then a forbidden character, then a name of exactly 25 characters.
+    const wxString name25(wxUniChar('n'), 25);
+    m_answers = {wxString(wxUniChar('n'), 26), "it's", name25};
+    wxString newName;
+    SearchFolder folder;
+    ASSERT_TRUE(CloneSearch("Shared.kvx", "Display Ads", newName, folder));
+    EXPECT_EQ(newName, name25 + ".kvx");
+    EXPECT_EQ(folder.position, 1u);
+    EXPECT_EQ(Messages(), (std::vector<wxString>{
+                              "Sorry! you can give the name upto max 25 characters.\nPlease try again.",
+                              "Invalid Search Name.\nCharacters: <, >, ' are not allowed in Search Name."}));
+    std::vector<wxString> names;
+    ASSERT_TRUE(ReadGroupSearchNames(1, names));
+    EXPECT_EQ(names.size(), 2u);
+    wxString text;
+    ASSERT_TRUE(ReadSavedSearchText(newName, text));
+    EXPECT_NE(text.Find("<VarName>Shared.kvx</VarName>"), wxNOT_FOUND);  // the copy keeps its document
+
+    // A general copy goes after the last group; a taken name or Cancel stores nothing.
+    m_answers = {"Copy"};
+    ASSERT_TRUE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_TRUE(folder.general);
+    EXPECT_EQ(folder.position, 2u);
+    EXPECT_EQ(Rows("Copy.kvx")[0], (std::vector<std::string>{"", "", "1"}));
+    m_answers = {"COPY"};
+    EXPECT_FALSE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Search already exists with this name"});
+    EXPECT_FALSE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(CloneSearch("Gone.kvx", "User Searches", newName, folder));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Search could not be cloned"});
+}
+
+TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)
+{
+    ASSERT_TRUE(StoreSavedSearch("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    SetSearchCriteria({});
+    ASSERT_TRUE(StoreSavedSearch("Adv.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Adv.kvx"), -1, true));
+    EditSearch("Shared.kvx", "Display Ads");
+    EditSearch("Adv.kvx", "General Searches");
+    EXPECT_EQ(m_edits, (std::vector<wxString>{"quick Shared.kvx Display Ads", "advanced Adv.kvx general "}));
+
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'");
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
+                     "'SavedDefaultSearchName', '0')");
+    ASSERT_TRUE(SetDefaultSearch("Shared.kvx"));
+    EXPECT_TRUE(IsDefaultSearch("Shared.kvx"));
+    m_edits.clear();
+    m_prompt->Answer(wxCANCEL);
+    EXPECT_FALSE(DeleteSearch("Shared.kvx", "Display Ads"));
+    EXPECT_TRUE(SavedSearchExists("Shared.kvx"));
+    m_prompt->Answer(wxOK);
+    EXPECT_TRUE(DeleteSearch("Shared.kvx", "Display Ads"));
+    EXPECT_EQ(Messages()[1],
+              "Search selected exists as a default search. Are you sure you want to delete Shared.kvx Search");
+    EXPECT_EQ(m_edits, std::vector<wxString>{"quick cleared"});
+    EXPECT_FALSE(SavedSearchExists("Shared.kvx"));
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
+                               "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
+              "0");
+    EXPECT_EQ(ReadDefaultSearchName(), "0");
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "0");
+
+    // A failed Set as Default keeps the default that is stored.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    EXPECT_FALSE(SetDefaultSearch("Adv.kvx"));
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "0");
+    EXPECT_FALSE(IsDefaultSearch("Adv.kvx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, SearchTreeCommandsTest, ::testing::Values("oracle", "sqlserver"));
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, SavedSearchServiceTest, ::testing::Values("oracle", "sqlserver"));
+} // namespace
