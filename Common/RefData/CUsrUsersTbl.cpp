@@ -1,7 +1,5 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 
-#include <algorithm>
-
 const wxString* CUsrUsersTbl::GetName(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
@@ -55,20 +53,6 @@ int32_t CUsrUsersTbl::FindIdByName(const wxString& loginName) const
         if (SameName(row.loginName, loginName))
             return id;
     return -1;
-}
-
-void CUsrUsersTbl::GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const
-{
-    for (const auto& [id, row] : Rows())
-    {
-        if (row.loginDisabled)
-            continue;
-        if (m_bLimitByJobType &&
-            std::find(m_jobFunctionIds.begin(), m_jobFunctionIds.end(), row.jobFunctionId) == m_jobFunctionIds.end())
-            continue;
-        names.push_back(row.loginName);
-        ids.push_back(id);
-    }
 }
 
 wxString CUsrUsersTbl::Field(int32_t id, wxString CUsrUsersRow::*field) const

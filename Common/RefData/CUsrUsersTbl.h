@@ -23,10 +23,6 @@ public:
     /// The id of the first user, by ascending id, whose login name equals
     /// `loginName` in any letter case; -1 when none.
     int32_t FindIdByName(const wxString& loginName) const;
-    /// Login names and ids, by ascending id, of the users whose login is not
-    /// disabled and, when assignment is limited by job type, whose job
-    /// function is one of the table's job functions.
-    void GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const;
 
     wxString GetEmailAddress(int32_t id) const;
     wxString GetBusinessTelephone(int32_t id) const;
