@@ -1,5 +1,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 
+#include <algorithm>
+
 const wxString* CUsrUsersTbl::GetName(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
@@ -91,4 +93,28 @@ bool CUsrUsersTbl::IgnoresForcedPassword(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
     return row && row->ignoreForcedPassword != 0;
+}
+
+void CUsrUsersTbl::GetActiveUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const
+{
+    for (const auto& [id, row] : Rows())
+        if (row.loginDisabled == 0)
+        {
+            names.push_back(row.loginName);
+            ids.push_back(id);
+        }
+}
+
+void CUsrUsersTbl::GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const
+{
+    for (const auto& [id, row] : Rows())
+    {
+        if (row.loginDisabled != 0)
+            continue;
+        if (m_bLimitByJobType && std::find(m_jobFunctionIds.begin(), m_jobFunctionIds.end(), row.jobFunctionId) ==
+                                     m_jobFunctionIds.end())
+            continue;
+        names.push_back(row.loginName);
+        ids.push_back(id);
+    }
 }

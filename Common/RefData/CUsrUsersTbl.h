@@ -37,6 +37,13 @@ public:
     bool IsLoginDisabled(int32_t id) const;
     bool IgnoresForcedPassword(int32_t id) const;
 
+    /// Login names and ids, by ascending id, of the users whose login is not
+    /// disabled.
+    void GetActiveUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const;
+    /// As GetActiveUsers; while assignment is limited by job type, only users
+    /// whose job function is among m_jobFunctionIds.
+    void GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const;
+
     /// "PrefsIsLimitByJobTypeCheck" is "1".
     bool m_bLimitByJobType = false;
     /// "PrefsIsLimitBySpecJobType" is "1".
