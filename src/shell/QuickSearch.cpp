@@ -3,7 +3,10 @@
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 
 #include <wx/intl.h>
 
@@ -189,4 +192,35 @@ void ApplyQuickSearchPlan(const KvQuickSearchPlan& plan, CSearchAdsHelper& searc
             break;
         }
     }
+}
+
+bool StartQuickSearch(KvQuickSearchInputs in)
+{
+    // A running search keeps its switches and flags: nothing of this one is
+    // set before it may start.
+    if (in.text.empty() || IsSearchRunning())
+        return false;
+    if (!in.findJointAdNumbers)
+        in.findJointAdNumbers = [](const wxString& text, const wxString& searchBy, wxString& normalised,
+                                   wxString& stored) {
+            CSearchAdsHelper().GetQuickSearchJointAdLists(normalised, stored, text, searchBy);
+        };
+    const KvQuickSearchPlan plan = PlanQuickSearch(in);
+    if (!plan.start || !PrepareSearchStart())
+        return false;
+    CSearchAdsHelper search;
+    ApplyQuickSearchPlan(plan, search);
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        if (plan.searchInternet)
+            prefs->SearchingInternetAds = *plan.searchInternet;
+        if (plan.searchPrint)
+            prefs->SearchingPrintAds = *plan.searchPrint;
+    }
+    SetFetchPreprints(plan.fetchPreprints);
+    if (plan.quickAdNumber)
+        SetQuickSearchAdNumber(*plan.quickAdNumber);
+    SetSearchOrigin(0);
+    StartSearchWorker(search);
+    return true;
 }

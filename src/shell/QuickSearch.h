@@ -81,3 +81,9 @@ KvQuickSearchPlan PlanQuickSearch(const KvQuickSearchInputs& in);
 /// Makes the calls of the plan on `search`, in order (setting the All Ads
 /// flag where the plan says so).
 void ApplyQuickSearchPlan(const KvQuickSearchPlan& plan, CSearchAdsHelper& search);
+
+/// The whole quick search: plans it (asking the database for the joint-ad
+/// numbers unless the inputs bring their own look-up), sets the worker's
+/// switches and the print-list fields and starts the worker with the search.
+/// False, with nothing changed, for an empty text or while a search runs.
+bool StartQuickSearch(KvQuickSearchInputs in);
