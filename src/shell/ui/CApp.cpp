@@ -11,6 +11,7 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/printlist/PrintListPane.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
@@ -115,6 +116,7 @@ void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
+    InstallPrintAdList();
     WireSearchPanel();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();

@@ -9,6 +9,11 @@
 #include "src/shell/AppState.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CApp.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CStatusBar.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/CLoginModel.h"
@@ -84,10 +89,14 @@ protected:
         std::string log;
         std::vector<TestServiceProcess::LoggedRequest> requests;
         double loginToWindowMs = 0;
+        /// After a search run from the main window: the print list's rows and the ad count shown.
+        long printRows = -1;
+        int printItems = -1;
+        wxString adCount;
     };
 
     // One run of the program from start to quit.
-    RunResult RunProgram(const wxString& screenshot)
+    RunResult RunProgram(const wxString& screenshot, bool search = false)
     {
         RunResult result;
         ResetProgram();
@@ -119,6 +128,24 @@ protected:
         result.title = frame->GetTitle();
         if (!screenshot.empty())
             SaveScreenshot(frame, screenshot);
+        if (search)
+        {
+            // The seeded ads whose deadline lies within a few days of today.
+            SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+            StartSearch();
+            WaitForSearch();
+            Settle(25);
+            if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+                if (IAdListView* print = catalog->GetPrintPage())
+                {
+                    result.printRows = print->GetRowCount();
+                    result.printItems = print->GetItemCount();
+                }
+            if (CStatusBar* status = CStatusBar::Instance())
+                result.adCount = status->GetStatusText(2);
+            if (!screenshot.empty())
+                SaveScreenshot(frame, screenshot + "_search");
+        }
         const wxString logPath = CLogWriter::Get()->GetLocalPath();
 
         frame->Close(true);
@@ -139,8 +166,12 @@ protected:
 TEST_P(AppStartGuiTest, LogsInShowsTheMainWindowAndQuitsCleanly)
 {
     const std::string dialect = GetParam();
-    const RunResult first = RunProgram("main_window_" + dialect);
+    const RunResult first = RunProgram("main_window_" + dialect, true);
     ASSERT_TRUE(first.started);
+    // A search from the main window reaches the print list, and the status bar counts its ads.
+    EXPECT_GT(first.printRows, 0);
+    EXPECT_EQ(first.printItems, first.printRows);
+    EXPECT_EQ(first.adCount, wxString::Format("%ld Ads", first.printRows));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
     EXPECT_EQ("Orlenwood Kestrovan   User=admin", first.title);
