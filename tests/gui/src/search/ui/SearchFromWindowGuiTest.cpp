@@ -135,6 +135,16 @@ protected:
         Settle();
     }
 
+    /// The ad numbers the print list shows (field 1 of its rows).
+    static Numbers ListedAdNumbers()
+    {
+        Numbers numbers;
+        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            numbers.insert(std::string(list->GetColumnText(row, 1).utf8_str()));
+        return numbers;
+    }
+
     CSearchPanel* ShowQuickPanel()
     {
         CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
@@ -171,6 +181,7 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     Click(search);
     ASSERT_TRUE(WaitForSearchEnd());
     EXPECT_EQ(m_found, Numbers({"0000011000-01"}));
+    EXPECT_EQ(ListedAdNumbers(), m_found);
     SaveScreenshot(m_frame, "quick_panel_search_" + dialect);
 
     // Clear empties the panel and disables its buttons again.
@@ -191,6 +202,7 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     // The customer's ads; the joint-ad child 11403 and the ad built another
     // way (11004) are left out of a Normal Ads search.
     EXPECT_EQ(m_found, Numbers({"0000011000-01", "0000011002", "0000011003-01"}));
+    EXPECT_EQ(ListedAdNumbers(), m_found);
     SaveScreenshot(m_frame, "toolbar_quick_search_" + dialect);
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
