@@ -25,6 +25,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -204,6 +205,24 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     EXPECT_EQ(m_found, Numbers({"0000011000-01", "0000011002", "0000011003-01"}));
     EXPECT_EQ(ListedAdNumbers(), m_found);
     SaveScreenshot(m_frame, "toolbar_quick_search_" + dialect);
+
+    // A menu opened on the print page with one row selected offers the
+    // row's commands.
+    IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
+    ASSERT_EQ(CCatalogNoteBook::Instance()->GetCurrentPage(), 1);
+    list->SelectRow(0);
+    ASSERT_EQ(list->GetSelectedRows().size(), 1u);
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, bar->GetMenu(2));
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_MODIFY_STATUS));
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_SHOW_HISTORY));
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_EXPORT_HTML));
+    CCatalogNoteBook::Instance()->SetSelection(0);
+    Settle();
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_FALSE(bar->IsEnabled(KV_ID_MODIFY_STATUS));
+    EXPECT_FALSE(bar->IsEnabled(KV_ID_START_AD));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
