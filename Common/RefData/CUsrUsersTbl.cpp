@@ -1,5 +1,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 
+#include <algorithm>
+
 const wxString* CUsrUsersTbl::GetName(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
@@ -47,6 +49,14 @@ int32_t CUsrUsersTbl::FindIdByLoginName(const wxString& loginName) const
     return matches == 1 ? found : -1;
 }
 
+int32_t CUsrUsersTbl::FindIdByName(const wxString& loginName) const
+{
+    for (const auto& [id, row] : Rows())
+        if (SameName(row.loginName, loginName))
+            return id;
+    return -1;
+}
+
 wxString CUsrUsersTbl::Field(int32_t id, wxString CUsrUsersRow::*field) const
 {
     const CUsrUsersRow* row = Find(id);
@@ -83,4 +93,28 @@ bool CUsrUsersTbl::IgnoresForcedPassword(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
     return row && row->ignoreForcedPassword != 0;
+}
+
+void CUsrUsersTbl::GetActiveUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const
+{
+    for (const auto& [id, row] : Rows())
+        if (row.loginDisabled == 0)
+        {
+            names.push_back(row.loginName);
+            ids.push_back(id);
+        }
+}
+
+void CUsrUsersTbl::GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const
+{
+    for (const auto& [id, row] : Rows())
+    {
+        if (row.loginDisabled != 0)
+            continue;
+        if (m_bLimitByJobType && std::find(m_jobFunctionIds.begin(), m_jobFunctionIds.end(), row.jobFunctionId) ==
+                                     m_jobFunctionIds.end())
+            continue;
+        names.push_back(row.loginName);
+        ids.push_back(id);
+    }
 }

@@ -20,6 +20,9 @@ public:
     /// The id of the user with exactly this login name; else of the one user
     /// whose name differs only in letter case; -1 when none or several do.
     int32_t FindIdByLoginName(const wxString& loginName) const;
+    /// The id of the first user, by ascending id, whose login name equals
+    /// `loginName` in any letter case; -1 when none.
+    int32_t FindIdByName(const wxString& loginName) const;
 
     wxString GetEmailAddress(int32_t id) const;
     wxString GetBusinessTelephone(int32_t id) const;
@@ -33,6 +36,13 @@ public:
     int32_t GetSalesTeamId(int32_t id) const;
     bool IsLoginDisabled(int32_t id) const;
     bool IgnoresForcedPassword(int32_t id) const;
+
+    /// Login names and ids, by ascending id, of the users whose login is not
+    /// disabled.
+    void GetActiveUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const;
+    /// As GetActiveUsers; while assignment is limited by job type, only users
+    /// whose job function is among m_jobFunctionIds.
+    void GetAssignableUsers(std::vector<wxString>& names, std::vector<int32_t>& ids) const;
 
     /// "PrefsIsLimitByJobTypeCheck" is "1".
     bool m_bLimitByJobType = false;

@@ -17,6 +17,7 @@
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/CLoginModel.h"
+#include "tests/support/GuiLogin.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
@@ -44,99 +45,6 @@
 
 namespace
 {
-// Toolkit log messages go to standard error: a log box would stop the test.
-void LogToStderr()
-{
-    wxInitAllImageHandlers();
-    if (!dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
-        delete wxLog::SetActiveTarget(new wxLogStderr());
-}
-
-// Fills the login dialog as a user would, one step per tick, while the
-// dialog's modal loop runs; records how long the Login press took to give
-// the main window.
-class LoginDriver : public wxTimer
-{
-public:
-    LoginDriver(wxString user, wxString password) : m_user(std::move(user)), m_password(std::move(password))
-    {
-        Start(250);
-    }
-    bool Pressed() const { return m_step > 5; }
-
-    void Notify() override
-    {
-        CLoginDlg* dialog = FindDialog();
-        if (!dialog)
-            return;
-        // Without a window manager a click does not move the keyboard focus
-        // reliably, so the focus is put into each field and the keys typed.
-        switch (m_step)
-        {
-        case 0:
-        case 2:
-        {
-            wxTextCtrl* field = m_step == 0 ? dialog->GetUserField() : dialog->GetPasswordField();
-            field->SetFocus();
-            field->Clear();
-            ++m_step;
-            break;
-        }
-        case 1:
-        case 3:
-        {
-            wxTextCtrl* field = m_step == 1 ? dialog->GetUserField() : dialog->GetPasswordField();
-            const wxString& text = m_step == 1 ? m_user : m_password;
-            if (!m_typed)
-            {
-                m_sim.Text(text.utf8_str());
-                m_typed = true;
-                m_waits = 0;
-            }
-            else if (field->GetValue() == text)
-            {
-                m_typed = false;
-                ++m_step;
-            }
-            else if (++m_waits > 8)
-            {
-                m_typed = false;  // keys lost: type the field again
-                --m_step;
-            }
-            break;
-        }
-        case 4:
-            // Enter in the password field presses the default button, Login.
-            dialog->GetPasswordField()->SetFocus();
-            ++m_step;
-            break;
-        case 5:
-            m_sim.Char(WXK_RETURN);
-            ++m_step;
-            Stop();
-            break;
-        default:
-            break;
-        }
-    }
-
-private:
-    static CLoginDlg* FindDialog()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<CLoginDlg*>(window); dialog && dialog->IsShown())
-                return dialog;
-        return nullptr;
-    }
-
-    wxString m_user;
-    wxString m_password;
-    int m_step = 0;
-    int m_waits = 0;
-    bool m_typed = false;
-    wxUIActionSimulator m_sim;
-};
-
 std::string ReadText(const wxString& path)
 {
     return ReadFileBytes(path);
@@ -162,12 +70,17 @@ protected:
         LogToStderr();
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        // The one-instance lock lives in the home folder: a program started by
+        // a parallel test run on this machine must not count.
+        wxGetEnv("HOME", &m_home);
+        wxSetEnv("HOME", m_config.Path());
     }
     void TearDown() override
     {
         ResetProgram();
         CReadPrefs::Reset();
         CSystemPaths::ReplaceUserConfigFolder("");
+        wxSetEnv("HOME", m_home);
     }
     static void ResetProgram()
     {
@@ -252,6 +165,7 @@ protected:
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;
+    wxString m_home;
     ScopedTestPrompt m_prompt;
 };
 }  // namespace
