@@ -142,6 +142,8 @@ CAdvancedSearchModel::CAdvancedSearchModel()
     for (const wxString& name : CKvProdGroupUsersTbl::Instance()->GetGroupNames())
         m_groupItems.push_back(name);
     m_fromDate = m_toDate = CClock::Now();
+    const CUser* user = CUser::Get();
+    m_internetAllowed = user && user->CanAccessInternetAds();
     LoadGroupLists();
     FillFixedCategories();
     m_checks[kAdvOnlyInternet].enabled = CanSeeInternetAds();
@@ -149,8 +151,7 @@ CAdvancedSearchModel::CAdvancedSearchModel()
 
 bool CAdvancedSearchModel::CanSeeInternetAds() const
 {
-    const CUser* user = CUser::Get();
-    return user && user->CanAccessInternetAds();
+    return m_internetAllowed;
 }
 
 wxString CAdvancedSearchModel::GroupText() const

@@ -86,6 +86,9 @@ public:
     /// Builds the state of a fresh pane from the lookup tables and settings.
     CAdvancedSearchModel();
 
+    /// The user may see internet ads (read from the user's rights once).
+    bool m_internetAllowed = false;
+
     // ---- State the pane shows and copies back -----------------------------
     wxString m_adNumber, m_customerName, m_customerNumber;
     std::array<Check, kAdvCheckCount> m_checks;
