@@ -88,7 +88,9 @@ def save_setting(ctx, values):
         return old is None if marker is None else (old is not None and old.group(0) == marker.group(0))
 
     matching = [row for row in rows if same_kind(row[1])]
-    if len(matching) == 1:
+    # A saved search is a run of rows of one name: its pieces are always added.
+    saved_search = name.lower().endswith(".kvx")
+    if len(matching) == 1 and not saved_search:
         ctx.db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = ? WHERE ID = ?", (value, matching[0][0]))
         return [("p_Id", str(matching[0][0]))]
     ctx.db.raw("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (?, ?, ?, ?)",

@@ -11,6 +11,7 @@ std::atomic<bool> s_standbyOnly{false};
 std::atomic<bool> s_collectionAds{false};
 std::atomic<bool> s_fetchNormalAds{true};
 std::atomic<bool> s_fetchPreprints{false};
+std::atomic<int32_t> s_searchOrigin{-1};
 
 CGuardedValue<wxString>& ChildFilter()
 {
@@ -72,8 +73,12 @@ void SetSearchCriteria(const std::vector<CSearchCriterion>& criteria)
     Criteria().Set(criteria);
 }
 
+int32_t GetSearchOrigin() { return s_searchOrigin; }
+void SetSearchOrigin(int32_t origin) { s_searchOrigin = origin; }
+
 void ResetSearchState()
 {
+    s_searchOrigin = -1;
     SetAllAdsSearch(false);
     s_standbyOnly = false;
     s_collectionAds = false;

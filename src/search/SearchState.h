@@ -35,5 +35,11 @@ void AppendChildAdFilter(const wxString& piece);
 std::vector<CSearchCriterion> GetSearchCriteria();
 void SetSearchCriteria(const std::vector<CSearchCriterion>& criteria);
 
+/// Where the current search came from: -1 the default search or a removed
+/// search filter, 0 the toolbar's quick search, 1 a saved advanced search,
+/// 2 the quick panel or a saved quick search, 3 the searches tree.
+int32_t GetSearchOrigin();
+void SetSearchOrigin(int32_t origin);
+
 /// Everything above back to its start, and the search templates unpatched.
 void ResetSearchState();

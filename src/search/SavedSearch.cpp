@@ -1,0 +1,352 @@
+#include "src/search/SavedSearch.h"
+
+#include "Common/Base/CGuardedValue.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/SearchState.h"
+#include "src/search/XMLWriter.h"
+
+#include <tinyxml2.h>
+
+#include <atomic>
+
+const char* const kSaveNormalSearch = "SaveNormalSearch";
+const char* const kSaveAdvanceSearch = "SaveAdvanceSearch";
+
+namespace
+{
+const size_t kPieceLength = 64;
+const wxString kProgram = "161";
+
+std::atomic<int32_t> s_defaultSearchDays{0};
+
+CGuardedValue<wxString>& LastType()
+{
+    static CGuardedValue<wxString> type;
+    return type;
+}
+
+const bool s_registered = [] {
+    RegisterSessionReset([] {
+        LastType().Set(wxString());
+        s_defaultSearchDays = 0;
+    });
+    return true;
+}();
+
+/// Element text: "&" first, so the "&" of "&lt;" stays.
+wxString EscapeText(wxString text)
+{
+    text.Replace("&", "&amp;");
+    text.Replace("<", "&lt;");
+    return text;
+}
+
+wxString UserIdText()
+{
+    return SqlInt(LoggedInUserId);
+}
+
+/// The settings procedure stores a name with its "&" written as "&amp;";
+/// other clients' services may keep a bare "&". A name is looked up in both
+/// spellings, so either finds the rows.
+std::vector<wxString> NameSpellings(const wxString& storedName)
+{
+    wxString bare = storedName;
+    bare.Replace("&amp;", "&");
+    wxString escaped = bare;
+    escaped.Replace("&", "&amp;");
+    std::vector<wxString> spellings{storedName};
+    for (const wxString& other : {bare, escaped})
+        if (std::find(spellings.begin(), spellings.end(), other) == spellings.end())
+            spellings.push_back(other);
+    return spellings;
+}
+
+/// column ='name', or column IN ('a','b') when "&" gives the name two spellings.
+wxString NameCondition(const wxString& column, const wxString& storedName, bool lower = false)
+{
+    std::vector<wxString> names = NameSpellings(storedName);
+    if (lower)
+        for (wxString& name : names)
+            name = name.Lower();
+    if (names.size() == 1)
+        return column + " ='" + SqlEscape(names.front()) + "'";
+    wxString list;
+    for (const wxString& name : names)
+        list += (list.empty() ? "" : ",") + SqlQuote(name);
+    return column + " IN (" + list + ")";
+}
+
+wxString IdList(const std::vector<int32_t>& ids)
+{
+    return SqlIntList(ids);
+}
+
+/// Removes settings rows and their group links by id.
+void RemoveRows(const std::vector<int32_t>& ids)
+{
+    if (ids.empty())
+        return;
+    DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (" + IdList(ids) + ")");
+    DeleteRows("Delete from ShappSettings WHERE ID IN (" + IdList(ids) + ")");
+}
+
+/// Writes the pieces; `written` gets the ids of the rows written, also
+/// when a later step fails.
+bool WritePieces(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
+                 std::vector<int32_t>& written)
+{
+    const bool userSearch = !isGeneral && groupId == -1;
+    const wxString user = userSearch ? UserIdText() : wxString("null");
+    for (const wxString& piece : CutSavedSearchText(text))
+    {
+        int32_t id = 0;
+        if (!SaveShAppSetting(storedName, piece, kProgram, id, user))
+            return false;
+        written.push_back(id);
+        if (userSearch)
+            continue;
+        int32_t linkId = 0;
+        if (!SaveProdGroupShAppSettings(linkId, isGeneral ? -1 : groupId, id))
+            return false;
+    }
+    return true;
+}
+
+/// The rows of `storedName` that `rows` names, as a condition after WHERE.
+wxString OldRowsCondition(const wxString& storedName, SavedSearchRows rows)
+{
+    wxString condition = "ProgramID = " + kProgram + " AND " + NameCondition("VarName", storedName);
+    if (rows == SavedSearchRows::OfUser)
+        condition += " AND USERID =" + UserIdText();
+    else if (rows == SavedSearchRows::Shared)
+        condition += " AND USERID is null";
+    return condition;
+}
+
+bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows, const wxString& keep)
+{
+    const wxString condition = OldRowsCondition(storedName, rows) + keep;
+    if (rows != SavedSearchRows::OfUser)
+        DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS WHERE " +
+                   condition + ")");
+    return DeleteRows("Delete from ShappSettings WHERE " + condition);
+}
+} // namespace
+
+// ---- The document ----------------------------------------------------------
+
+wxString BuildSavedSearchXml(const wxString& type, const wxString& storedName)
+{
+    // The name and the user id are escaped like the values: a bare "&" or "<"
+    // there would make the document unreadable.
+    std::vector<CSearchXmlElement> items;
+    items.push_back({"", "", "VarName", EscapeText(storedName).utf8_string()});
+    items.push_back({"", "", "UserId", EscapeText(SqlInt(LoggedInUserId)).utf8_string()});
+    for (const CSearchCriterion& criterion : GetSearchCriteria())
+        items.push_back({"", "", criterion.key.utf8_string(), EscapeText(criterion.value).utf8_string()});
+    return wxString::FromUTF8(BuildSearchRequestXml(type.utf8_string(), items));
+}
+
+bool ReadSavedSearchXml(const wxString& text)
+{
+    std::vector<CSearchCriterion> criteria;
+    SetSearchCriteria(criteria);
+    const std::string bytes = text.utf8_string();
+    tinyxml2::XMLDocument document;
+    if (document.Parse(bytes.c_str(), bytes.size()) != tinyxml2::XML_SUCCESS)
+        return false;
+    const tinyxml2::XMLElement* root = document.FirstChildElement("Kestrovan");
+    if (!root)
+        return false;
+    const char* type = root->Attribute("Type");
+    SetLastSavedSearchType(type ? wxString::FromUTF8(type) : wxString());
+
+    const tinyxml2::XMLNode* request = root->FirstChild();
+    bool ok = true;
+    for (const tinyxml2::XMLElement* element = request ? request->FirstChildElement() : nullptr; element;
+         element = element->NextSiblingElement())
+    {
+        CSearchCriterion entry;
+        entry.key = wxString::FromUTF8(element->Name());
+        // An empty element (an empty value) has no child to read.
+        const tinyxml2::XMLNode* child = element->FirstChild();
+        if (child && child->Value())
+            entry.value = wxString::FromUTF8(child->Value());
+        if (entry.key == "ProductionGroup" && entry.value != "-1")
+        {
+            long id = 0;
+            if (!entry.value.ToLong(&id))
+                id = 0;
+            const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(id));
+            if (!name || name->empty())
+            {
+                ok = false;
+                break;
+            }
+        }
+        if (entry.key == "AllAds")
+            SetAllAdsSearch(entry.value == "1");
+        criteria.push_back(entry);
+    }
+    SetSearchCriteria(criteria);
+    return ok;
+}
+
+wxString GetLastSavedSearchType()
+{
+    return LastType().Get();
+}
+
+void SetLastSavedSearchType(const wxString& type)
+{
+    LastType().Set(type);
+}
+
+std::vector<wxString> CutSavedSearchText(const wxString& text)
+{
+    std::vector<wxString> pieces;
+    size_t offset = 0;
+    while (text.length() - offset > kPieceLength)
+    {
+        size_t length = kPieceLength;
+        // Places 62 to 64 of the window: a piece ends before such an "&".
+        for (size_t place = kPieceLength - 3; place < kPieceLength; ++place)
+        {
+            if (text[offset + place] == '&')
+            {
+                length = place;
+                break;
+            }
+        }
+        pieces.push_back(text.Mid(offset, length));
+        offset += length;
+    }
+    pieces.push_back(text.Mid(offset));
+    return pieces;
+}
+
+// ---- Storage ---------------------------------------------------------------
+
+bool StoreSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral)
+{
+    std::vector<int32_t> written;
+    if (WritePieces(storedName, text, groupId, isGeneral, written))
+        return true;
+    // Half a search would make the name "exist" and be unreadable.
+    RemoveRows(written);
+    return false;
+}
+
+bool ReadSavedSearchText(const wxString& storedName, wxString& text)
+{
+    std::vector<wxString> pieces;
+    const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
+                         NameCondition("VARNAME", storedName) + " ORDER BY id";
+    if (!RunListQuery(sql, pieces) || pieces.empty())
+        return false;
+    text.clear();
+    for (const wxString& piece : pieces)
+        text += piece;
+    return true;
+}
+
+bool LoadSavedSearch(const wxString& storedName)
+{
+    wxString text;
+    if (!ReadSavedSearchText(storedName, text))
+        return false;
+    if (ReadSavedSearchXml(text))
+        return true;
+    if (g_bPrintListConstructing)
+        CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "0");
+    else if (GetSearchOrigin() != -1)
+        ShowMessage("This search is Invalid", "Search Error", wxOK | wxICON_ERROR);
+    return false;
+}
+
+bool SavedSearchExists(const wxString& storedName)
+{
+    std::vector<wxString> rows;
+    const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
+                         NameCondition("lower(VARNAME)", storedName, true);
+    return RunListQuery(sql, rows) && !rows.empty();
+}
+
+SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId,
+                                    bool isGeneral, SavedSearchRows oldRows)
+{
+    // The name may only be held by the search being replaced.
+    std::vector<wxString> clash;
+    const wxString check = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
+                           NameCondition("lower(VARNAME)", storedName, true) + " AND ID NOT IN (SELECT ID FROM " +
+                           "SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, oldRows) + ")";
+    if (RunListQuery(check, clash) && !clash.empty())
+        return SaveSearchResult::NameExists;
+
+    std::vector<int32_t> written;
+    if (!WritePieces(storedName, text, groupId, isGeneral, written))
+    {
+        RemoveRows(written);
+        return SaveSearchResult::Failed;
+    }
+    // Old rows go last: until here the old search is whole.
+    RemoveOldRows(storedName, oldRows, " AND ID NOT IN (" + IdList(written) + ")");
+    return SaveSearchResult::Saved;
+}
+
+bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
+{
+    return RemoveOldRows(storedName, rows, wxString());
+}
+
+bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names)
+{
+    const wxString sql = "SELECT DISTINCT VARNAME as COL FROM SHAPPSETTINGS WHERE "
+                         "\t\t\t\t\t\t\t\t\t\t"
+                         "VarName like '%.kvx' and ProgramID=" +
+                         kProgram +
+                         " AND ID IN(SELECT SHAPPSETTINGID FROM KV_PRODGROUPSHAPPSETTINGS WHERE PRODUCTIONGROUPID=" +
+                         SqlInt(groupId) + ")";
+    return RunListQuery(sql, names);
+}
+
+// ---- The default search ----------------------------------------------------
+
+wxString ReadDefaultSearchName()
+{
+    std::vector<wxString> values;
+    const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram +
+                         " AND UserID = " + UserIdText() + " AND VarName = 'SavedDefaultSearchName'";
+    if (!RunListQuery(sql, values) || values.empty())
+        return wxString();
+    return values.front();
+}
+
+bool WriteDefaultSearchName(const wxString& name)
+{
+    const wxString sql = "UPDATE SHAPPSETTINGS SET VarValue = '" + SqlEscape(name) + "' WHERE UserID =" +
+                         UserIdText() + " AND ProgramID=" + kProgram + " AND VarName ='SavedDefaultSearchName'";
+    if (RunWriteQuery(sql))
+        return true;
+    ShowMessage("Default search could not be saved to db", "Database Error", wxOK | wxICON_ERROR);
+    return false;
+}
+
+int32_t GetDefaultSearchDays()
+{
+    return s_defaultSearchDays;
+}
+
+void SetDefaultSearchDays(int32_t days)
+{
+    s_defaultSearchDays = days;
+}

@@ -1,0 +1,90 @@
+#pragma once
+/// Saved searches: the criteria list kept under a name as a small request
+/// document, cut into settings rows of program 161 (64 characters each,
+/// joined in ID order when read) and linked to a production group or to no
+/// group for shared searches. The rows are shared with other clients of the
+/// same database, so the reader takes what they write (a bare "&" in a name
+/// included). UI thread only: the criteria list and the All-Ads flag are the
+/// process-wide ones.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+/// Document types: a quick-panel search and an advanced-pane search.
+extern const char* const kSaveNormalSearch;   // "SaveNormalSearch"
+extern const char* const kSaveAdvanceSearch;  // "SaveAdvanceSearch"
+
+// ---- The document ----------------------------------------------------------
+
+/// The document of the current global criteria list under `storedName`
+/// (with ".kvx"), as one line of text.
+wxString BuildSavedSearchXml(const wxString& type, const wxString& storedName);
+/// Replaces the global criteria list with the document's elements. False for
+/// a document that does not parse, has no Kestrovan root or names a
+/// production group the user does not belong to (the list then holds what
+/// was read before the fault). Sets the All-Ads flag from "AllAds".
+bool ReadSavedSearchXml(const wxString& text);
+/// The Type of the last document read ("" before any, or when it had none).
+wxString GetLastSavedSearchType();
+void SetLastSavedSearchType(const wxString& type);
+/// The pieces the text is stored in: at most 64 characters, a piece never
+/// ending on an "&" among its last three places; an empty text is one piece.
+std::vector<wxString> CutSavedSearchText(const wxString& text);
+
+// ---- Storage ---------------------------------------------------------------
+
+/// Which rows of a name belong to a saved search being replaced or deleted.
+enum class SavedSearchRows
+{
+    OfUser,    ///< USERID is the logged-in user (a user search)
+    Shared,    ///< USERID is null (group and general searches); links go too
+    AnyOwner   ///< every row of the name; links go too
+};
+
+/// Stores a new saved search: a group search when groupId > 0, a general one
+/// when isGeneral, else one of the logged-in user. True when every row and
+/// link was written; on a failure what was written is removed again, so a
+/// failed store leaves no half search behind.
+bool StoreSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral);
+/// Reads the stored rows into the global criteria list. False without rows
+/// (silently) or when the document is invalid (told to the user unless the
+/// default search was loading; see the definition).
+bool LoadSavedSearch(const wxString& storedName);
+/// The joined document of a stored search; false when it has no rows.
+bool ReadSavedSearchText(const wxString& storedName, wxString& text);
+/// Whether any saved search of program 161 carries this name, compared
+/// ignoring case. A failed query counts as none (the user has seen why).
+bool SavedSearchExists(const wxString& storedName);
+
+enum class SaveSearchResult
+{
+    Saved,
+    NameExists,  ///< another saved search has the name; nothing was changed
+    Failed       ///< "Search could not be saved to db"; the old search is kept
+};
+/// Saves an edited search again under its name: checks that no other search
+/// holds the name, stores the new rows, and only then removes the old rows
+/// (`oldRows` picks them: the panels' choice of statement). A clash or a
+/// failed store leaves the old search as it was.
+SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
+                                    SavedSearchRows oldRows);
+/// Removes a saved search's rows (and for shared rows its group links).
+bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows);
+
+/// Names for the searches tree.
+/// The user's own (mode 0) and the general searches (mode 2) come from
+/// ReadSavedSearchRows; this gives the searches of one production group.
+bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names);
+
+// ---- The default search ----------------------------------------------------
+
+/// The user's stored SavedDefaultSearchName; empty when there is no row.
+wxString ReadDefaultSearchName();
+/// Stores `name` as the user's default search. False, after telling the
+/// user, when the database did not take it.
+bool WriteDefaultSearchName(const wxString& name);
+/// The day count of a day-count default search; 0 when the default is a
+/// saved search (read by the preferences dialog).
+int32_t GetDefaultSearchDays();
+void SetDefaultSearchDays(int32_t days);

@@ -1,0 +1,417 @@
+#include "src/search/SearchTreeModel.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "src/search/CSearchAdsHelper.h"
+#include "src/search/SavedSearch.h"
+#include "src/search/SearchState.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+const int kToDoDays = 15;
+
+bool UserHasRight9()
+{
+    const auto& hooks = CSearchTreeHooks::Instance();
+    if (hooks.hasRight9)
+        return hooks.hasRight9();
+    const CUser* user = CUser::Get();
+    return user && user->HasRight9();
+}
+
+wxString UserSearches() { return wxGetTranslation("User Searches"); }
+wxString GeneralSearches() { return wxGetTranslation("General Searches"); }
+wxString MySearches() { return wxGetTranslation("My Searches"); }
+
+void PrivilegeError()
+{
+    ShowMessage(wxGetTranslation("This user does not have privileges to edit this search."),
+                wxGetTranslation("Privilege Error"), wxOK);
+}
+
+void InvalidSearch()
+{
+    ShowMessage(wxGetTranslation("This search is Invalid"), wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+}
+
+/// The value of the last criterion with `key`; empty when there is none.
+wxString LastCriterionValue(const wxString& key)
+{
+    wxString value;
+    for (const CSearchCriterion& criterion : GetSearchCriteria())
+        if (criterion.key == key)
+            value = criterion.value;
+    return value;
+}
+
+void Start(const CSearchAdsHelper* helper)
+{
+    if (const auto& start = CSearchTreeHooks::Instance().startSearch)
+        start(helper);
+}
+
+void StartAllAds()
+{
+    if (const auto& start = CSearchTreeHooks::Instance().startAllAdsSearch)
+        start(nullptr);
+}
+
+/// The condition on the user's production statuses and groups that every
+/// day search carries.
+void AddStatusAndGroups(CSearchAdsHelper& helper)
+{
+    helper.AddCriterion(kCritInternalType, "3 and q.internaltype < 5", -1, wxString());
+    helper.AddCriterion(kCritProdGroup, wxString(CKvProdGroupUsersTbl::Instance()->GetGroupIdList()), -1, wxString());
+}
+} // namespace
+
+CSearchTreeHooks& CSearchTreeHooks::Instance()
+{
+    static CSearchTreeHooks hooks;
+    return hooks;
+}
+
+void CSearchTreeHooks::Reset()
+{
+    Instance() = CSearchTreeHooks();
+}
+
+wxString GetToDoLabel()
+{
+    return wxGetTranslation("ToDo") + " (" + CReadPrefs::Instance()->GetTodoSearchOn() + ")";
+}
+
+wxString ToDoDayLabel(const wxDateTime& today, int offset)
+{
+    static const char* const kWeekdays[] = {"Sunday         (", "Monday        (", "Tuesday       (",
+                                            "Wednesday  (",     "Thursday      (", "Friday           (",
+                                            "Saturday      ("};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const wxDateTime day = today + wxDateSpan::Days(offset);
+    wxString prefix;
+    if (offset == 0)
+        prefix = wxGetTranslation("Today           (");
+    else if (offset == 1)
+        prefix = wxGetTranslation("Tomorrow     (");
+    else
+        prefix = wxGetTranslation(kWeekdays[day.GetWeekDay()]);
+    return prefix + wxString::Format("%d-", day.GetDay()) + wxGetTranslation(kMonths[day.GetMonth()]) +
+           wxString::Format("-%04d )", day.GetYear());
+}
+
+CSearchTreeLayout BuildSearchTreeLayout(const wxDateTime& today)
+{
+    CSearchTreeLayout layout;
+    layout.toDoLabel = GetToDoLabel();
+    for (int offset = 0; offset < kToDoDays; ++offset)
+        layout.dayLabels.push_back(ToDoDayLabel(today, offset));
+    layout.folderLabels.push_back(UserSearches());
+    for (const wxString& group : CKvProdGroupUsersTbl::Instance()->GetGroupNames())
+        layout.folderLabels.push_back(group);
+    layout.folderLabels.push_back(GeneralSearches());
+    return layout;
+}
+
+bool ReadFolderSearches(size_t position, std::vector<wxString>& names)
+{
+    const auto& groups = CKvProdGroupUsersTbl::Instance()->GetGroupIds();
+    if (position == 0)
+        return ReadSavedSearchRows(SqlInt(LoggedInUserId), 0, names);
+    if (position == groups.size() + 1)
+        return ReadSavedSearchRows("-1", 2, names);
+    if (position > groups.size())
+        return false;
+    return ReadGroupSearchNames(groups[position - 1], names);
+}
+
+SearchTreeItem ClassifySearchTreeItem(const wxString& label, const wxString& parent, const wxString& grandparent)
+{
+    if (label == GetToDoLabel() && parent.empty())
+        return SearchTreeItem::ToDo;
+    if (grandparent == MySearches())
+        return SearchTreeItem::SavedSearch;
+    if (label == MySearches() && parent.empty())
+        return SearchTreeItem::MySearches;
+    if (parent == MySearches())
+        return SearchTreeItem::Folder;
+    if (parent == GetToDoLabel())
+        return SearchTreeItem::Day;
+    return SearchTreeItem::None;
+}
+
+SearchTreeMenu ChooseSearchTreeMenu(const wxString& label, const wxString& parent, const wxString& grandparent,
+                                    bool hasRight9, bool& editItemsEnabled)
+{
+    editItemsEnabled = true;
+    if (label == GetToDoLabel())
+        return SearchTreeMenu::ToDo;
+    if (grandparent == MySearches())
+    {
+        // Without the right only the user's own searches offer them; the
+        // commands still ask for the right.
+        if (!hasRight9)
+            editItemsEnabled = parent == UserSearches();
+        return SearchTreeMenu::Search;
+    }
+    if (label == MySearches())
+        return SearchTreeMenu::MySearches;
+    if (parent == GetToDoLabel())
+        return SearchTreeMenu::Day;
+    return SearchTreeMenu::None;
+}
+
+bool DeleteKeyDeletes(const wxString& parent, const wxString& grandparent, bool hasRight9)
+{
+    if (parent == UserSearches())
+        return true;
+    return hasRight9 && grandparent == MySearches();
+}
+
+SearchFolder FolderOfLabel(const wxString& parent)
+{
+    const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
+    SearchFolder folder;
+    if (parent == GeneralSearches())
+    {
+        folder.general = true;
+        folder.position = groups->GetGroupIds().size() + 1;
+        return folder;
+    }
+    const int32_t id = groups->GetIndexedId(parent);
+    if (id != -1)
+    {
+        folder.groupId = id;
+        folder.position = static_cast<size_t>(groups->GetGroupIndex(id) + 1);
+    }
+    return folder;
+}
+
+void RunSearchTreeItem(const wxString& label, const wxString& parent, const wxString& grandparent, int dayOffset)
+{
+    const auto& running = CSearchTreeHooks::Instance().isSearchRunning;
+    if (running && running())
+        return;
+    if (parent.empty() || parent == wxGetTranslation("Ads"))
+        return;
+    SetSearchOrigin(3);
+    if (grandparent == MySearches())
+        RunSavedSearch(label);
+    else if (parent == MySearches())
+        return;
+    else if (dayOffset >= 0)
+        RunToDoDay(dayOffset);
+}
+
+void RunSavedSearch(const wxString& storedName)
+{
+    if (!LoadSavedSearch(storedName))
+        return;
+    const wxString allAds = LastCriterionValue("AllAds");
+    const wxString type = GetLastSavedSearchType();
+    if (type == kSaveNormalSearch)
+        SetSearchOrigin(2);
+    else if (type == kSaveAdvanceSearch)
+        SetSearchOrigin(1);
+    else
+        return;
+    if (allAds == "1")
+        StartAllAds();
+    else
+        Start(nullptr);
+}
+
+void RunToDoDay(int32_t day)
+{
+    CSearchAdsHelper helper;
+    const wxString basis = CReadPrefs::Instance()->GetTodoSearchOn();
+    if (basis == "Start Date")
+        helper.AddToDoDayWindow(kCritStartDate, day);
+    else if (basis == "Deadline")
+        helper.AddToDoDayWindow(kCritProdDeadline, day);
+    else if (basis == "Earliest Deadline")
+        helper.AddToDoDayWindow(kCritEarliestDeadline, day);
+    else if (basis == "Pub Date")
+        helper.AddToDoDayWindow(kCritPubDate, day);
+    AddStatusAndGroups(helper);
+    SetFetchPreprints(CReadPrefs::Instance()->Flag(CReadPrefs::PrefsIsSearchPreprints));
+    Start(&helper);
+}
+
+void EditSearch(const wxString& storedName, const wxString& parent)
+{
+    if (!UserHasRight9())
+    {
+        PrivilegeError();
+        return;
+    }
+    const bool general = parent == GeneralSearches();
+    const wxString owner = general || parent == MySearches() ? wxString() : parent;
+    wxString text;
+    if (!ReadSavedSearchText(storedName, text))
+        return;
+    if (!ReadSavedSearchXml(text))
+    {
+        InvalidSearch();
+        return;
+    }
+    const auto& hooks = CSearchTreeHooks::Instance();
+    const auto& edit = GetLastSavedSearchType() == kSaveNormalSearch ? hooks.editQuick : hooks.editAdvanced;
+    if (edit)
+        edit(storedName, general, owner);
+}
+
+bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& newName, SearchFolder& folder)
+{
+    if (!UserHasRight9())
+    {
+        PrivilegeError();
+        return false;
+    }
+    folder = FolderOfLabel(parent);
+    wxString text;
+    if (!ReadSavedSearchText(storedName, text))
+    {
+        ShowMessage(wxGetTranslation("Search could not be cloned"), wxGetTranslation("Search Error"),
+                    wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (!ReadSavedSearchXml(text))
+    {
+        InvalidSearch();
+        return false;
+    }
+    const auto& ask = CSearchTreeHooks::Instance().askText;
+    wxString name;
+    for (;;)
+    {
+        name = ask ? ask(wxGetTranslation("Enter a Search Name"), wxGetTranslation("Search Name"), "Untitled")
+                   : wxString();
+        if (name.empty())
+            return false;
+        if (name.length() > 25)
+            ShowMessage(wxGetTranslation("Sorry! you can give the name upto max 25 characters.\nPlease try again."),
+                        wxGetTranslation("Search Error"), wxOK | wxICON_WARNING);
+        else if (name.find_first_of("'<>") != wxString::npos)
+            ShowMessage(
+                wxGetTranslation("Invalid Search Name.\nCharacters: <, >, ' are not allowed in Search Name."),
+                wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+        else
+            break;
+    }
+    name += ".kvx";
+    if (SavedSearchExists(name))
+    {
+        ShowMessage(wxGetTranslation("Search already exists with this name"), wxGetTranslation("Search Error"),
+                    wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    // The copy keeps the document as it is, its VarName included.
+    if (!StoreSavedSearch(name, text, folder.groupId, folder.general))
+    {
+        ShowMessage(wxGetTranslation("Search could not be saved to db"), wxGetTranslation("Database Error"),
+                    wxOK | wxICON_ERROR);
+        return false;
+    }
+    newName = name;
+    return true;
+}
+
+bool DeleteSearch(const wxString& storedName, const wxString& parent)
+{
+    if (!UserHasRight9())
+    {
+        PrivilegeError();
+        return false;
+    }
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const bool isDefault = storedName == prefs->GetSavedDefaultSearchName();
+    const wxString question =
+        (isDefault ? wxString("Search selected exists as a default search. Are you sure you want to delete ")
+                   : wxString("Are you sure you want to delete ")) +
+        storedName + " " + wxGetTranslation("Search");
+    if (ShowMessage(question, "Search Deletion", wxOK | wxCANCEL) != wxOK)
+        return false;
+
+    const auto& hooks = CSearchTreeHooks::Instance();
+    if (hooks.quickLoadedName && hooks.quickLoadedName() == storedName && hooks.clearQuick)
+        hooks.clearQuick();
+    if (hooks.advancedLoadedName && hooks.advancedLoadedName() == storedName && hooks.clearAdvanced)
+        hooks.clearAdvanced();
+
+    const SavedSearchRows rows = parent == UserSearches() ? SavedSearchRows::OfUser : SavedSearchRows::AnyOwner;
+    if (!DeleteSavedSearch(storedName, rows))
+        return false;
+    if (isDefault)
+    {
+        WriteDefaultSearchName("0");
+        prefs->SetText(CReadPrefs::SavedDefaultSearchName, "0");
+    }
+    return true;
+}
+
+bool SetDefaultSearch(const wxString& storedName)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, storedName);
+    SetDefaultSearchDays(0);
+    return WriteDefaultSearchName(storedName);
+}
+
+void RefreshDefaultSearchName()
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, ReadDefaultSearchName());
+}
+
+bool IsDefaultSearch(const wxString& label)
+{
+    return label == CReadPrefs::Instance()->GetSavedDefaultSearchName();
+}
+
+void RunDefaultSearch()
+{
+    CSearchAdsHelper helper;
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString name = prefs->GetSavedDefaultSearchName();
+    const bool saved = name.Contains(".kvx");
+    if (saved)
+    {
+        SetDefaultSearchDays(0);
+        // A damaged stored value must not reach a query.
+        if (LoadSavedSearch(name) && !helper.BuildFromCriteria())
+            return;
+    }
+    else
+    {
+        long days = 0;
+        if (!name.ToLong(&days))
+            days = 0;
+        if (name != "0")
+        {
+            // The day count goes into SQL as a checked number only.
+            const wxString now = IsOracleDialect ? "SysDate" : "GetDate()";
+            const wxString from = now + "+" + SqlInt(days) + "-1";
+            const wxString basis = prefs->GetTodoSearchOn();
+            if (basis == "Start Date")
+                helper.AddComparison(kCritStartDate, 7, from);
+            else if (basis == "Deadline")
+                helper.AddComparison(kCritProdDeadline, 7, from);
+            else if (basis == "Pub Date")
+                helper.AddPubDateRange(SqlInt(days - 1), wxString());
+            else
+                helper.AddComparison(kCritEarliestDeadline, 7, from);
+        }
+        SetDefaultSearchDays(static_cast<int32_t>(days));
+        AddStatusAndGroups(helper);
+    }
+    if (IsAllAdsSearch())
+        StartAllAds();
+    else
+        Start(&helper);
+}
