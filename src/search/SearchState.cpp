@@ -11,7 +11,6 @@ std::atomic<bool> s_standbyOnly{false};
 std::atomic<bool> s_collectionAds{false};
 std::atomic<bool> s_fetchNormalAds{true};
 std::atomic<bool> s_fetchPreprints{false};
-std::atomic<int32_t> s_searchOrigin{-1};
 
 CGuardedValue<wxString>& ChildFilter()
 {
@@ -23,6 +22,28 @@ CGuardedValue<std::vector<CSearchCriterion>>& Criteria()
 {
     static CGuardedValue<std::vector<CSearchCriterion>> criteria;
     return criteria;
+}
+
+std::atomic<int32_t> s_searchOrigin{0};
+
+/// The kept texts of the last successful print step, replaced as one.
+struct KeptPrintSearch
+{
+    int32_t origin = 0;
+    wxString printWhere;
+    wxString preprintWhere;
+};
+
+CGuardedValue<KeptPrintSearch>& Kept()
+{
+    static CGuardedValue<KeptPrintSearch> kept;
+    return kept;
+}
+
+CGuardedValue<wxString>& LastInternetSearch()
+{
+    static CGuardedValue<wxString> query;
+    return query;
 }
 
 const bool s_registered = [] {
@@ -76,9 +97,20 @@ void SetSearchCriteria(const std::vector<CSearchCriterion>& criteria)
 int32_t GetSearchOrigin() { return s_searchOrigin; }
 void SetSearchOrigin(int32_t origin) { s_searchOrigin = origin; }
 
+int32_t GetCompletedSearchOrigin() { return Kept().Get().origin; }
+wxString GetKeptPrintWhere() { return Kept().Get().printWhere; }
+wxString GetKeptPreprintWhere() { return Kept().Get().preprintWhere; }
+
+void KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString& preprintWhere)
+{
+    Kept().Set(KeptPrintSearch{origin, printWhere, preprintWhere});
+}
+
+wxString GetLastInternetSearch() { return LastInternetSearch().Get(); }
+void SetLastInternetSearch(const wxString& query) { LastInternetSearch().Set(query); }
+
 void ResetSearchState()
 {
-    s_searchOrigin = -1;
     SetAllAdsSearch(false);
     s_standbyOnly = false;
     s_collectionAds = false;
@@ -87,4 +119,7 @@ void ResetSearchState()
     SetChildAdFilter(wxString());
     Criteria().Set({});
     ResetSearchTemplates();
+    s_searchOrigin = 0;
+    Kept().Set(KeptPrintSearch());
+    LastInternetSearch().Set(wxString());
 }

@@ -7,6 +7,7 @@
 #include "Common/Db/CSearchCriterion.h"
 
 #include <wx/string.h>
+#include <cstdint>
 #include <vector>
 
 /// The current search looks for stand-by ads only (advanced pane); the print
@@ -36,10 +37,21 @@ std::vector<CSearchCriterion> GetSearchCriteria();
 void SetSearchCriteria(const std::vector<CSearchCriterion>& criteria);
 
 /// Where the current search came from: -1 the default search or a removed
-/// search filter, 0 the toolbar's quick search, 1 a saved advanced search,
-/// 2 the quick panel or a saved quick search, 3 the searches tree.
+/// filter, 0 the toolbar's quick search, 1 a saved advanced search, 2 the
+/// quick panel or a saved quick search, 3 the searches tree.
 int32_t GetSearchOrigin();
 void SetSearchOrigin(int32_t origin);
+
+/// What the last successful print step of a search left for refreshing the
+/// same search: its origin and its normal-ads and preprint query texts.
+int32_t GetCompletedSearchOrigin();
+wxString GetKeptPrintWhere();
+wxString GetKeptPreprintWhere();
+void KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString& preprintWhere);
+
+/// The query text of the last internet search.
+wxString GetLastInternetSearch();
+void SetLastInternetSearch(const wxString& query);
 
 /// Everything above back to its start, and the search templates unpatched.
 void ResetSearchState();

@@ -1,0 +1,396 @@
+#include "src/search/SearchRun.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/CUser.h"
+#include "src/search/SearchState.h"
+
+#include <wx/app.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+using UiStep = std::function<void()>;
+
+/// What the worker leaves for the UI thread, run there in the order posted.
+class CSearchMailbox
+{
+public:
+    void Post(UiStep step)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_steps.push_back(std::move(step));
+        }
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->CallAfter([] { ProcessSearchMailbox(); });
+    }
+
+    bool Take(UiStep& step)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_steps.empty())
+            return false;
+        step = std::move(m_steps.front());
+        m_steps.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::deque<UiStep> m_steps;
+};
+
+CSearchMailbox& Mailbox()
+{
+    static CSearchMailbox mailbox;
+    return mailbox;
+}
+
+/// The one message of a finished worker: its outcome and its rows.
+struct SearchResults
+{
+    uint64_t run = 0;
+    bool found = false;
+    bool searchPrint = false;
+    bool searchInternet = false;
+    bool internetAllowed = false;
+    std::vector<CPrintAdSearch> print;
+    std::vector<CInternetAdSearch> internet;
+};
+
+/// Shows the running search in the main window for its lifetime: saves the
+/// status field's text and writes its own, and disables the controls that
+/// must wait for the search. Built on the worker; its steps run on the UI thread.
+class CSearchStatusGuard
+{
+public:
+    CSearchStatusGuard(int field, const wxString& text) : m_field(field), m_saved(std::make_shared<wxString>())
+    {
+        auto saved = m_saved;
+        Mailbox().Post([field, text, saved] {
+            const SearchRunTargets& targets = SearchTargets();
+            if (targets.getStatusText)
+                *saved = targets.getStatusText(field);
+            if (targets.setStatusText)
+                targets.setStatusText(text, field);
+            if (targets.enableSearchControls)
+                targets.enableSearchControls(false);
+        });
+    }
+
+    ~CSearchStatusGuard()
+    {
+        const int field = m_field;
+        auto saved = m_saved;
+        Mailbox().Post([field, saved] {
+            const SearchRunTargets& targets = SearchTargets();
+            if (targets.setStatusText)
+                targets.setStatusText(*saved, field);
+            if (targets.enableSearchControls)
+                targets.enableSearchControls(true);
+        });
+    }
+
+    CSearchStatusGuard(const CSearchStatusGuard&) = delete;
+    CSearchStatusGuard& operator=(const CSearchStatusGuard&) = delete;
+
+private:
+    int m_field;
+    std::shared_ptr<wxString> m_saved;  // touched on the UI thread only
+};
+
+void DeliverResults(SearchResults& results, bool cancelled);
+
+/// The search worker. Joinable: the UI thread waits for it and deletes it,
+/// so no thread outlives a stop or the program.
+class CDBThread : public wxThread
+{
+public:
+    CDBThread(const CSearchAdsHelper& search, const SearchFetchers& fetchers,
+              std::shared_ptr<std::atomic<bool>> cancel, uint64_t run, bool searchPrint, bool searchInternet,
+              bool internetAllowed)
+        : wxThread(wxTHREAD_JOINABLE)
+        , m_search(search)
+        , m_fetchers(fetchers)
+        , m_cancel(std::move(cancel))
+        , m_results(std::make_shared<SearchResults>())
+    {
+        m_results->run = run;
+        m_results->searchPrint = searchPrint;
+        m_results->searchInternet = searchInternet;
+        m_results->internetAllowed = internetAllowed;
+    }
+
+protected:
+    ExitCode Entry() override
+    {
+        CSearchStatusGuard guard(kSearchStatusField, "Accessing Webmethods .....");
+        g_nLargestFetchCount = 0;
+
+        SearchResults& results = *m_results;
+        bool printOk = false;
+        if (results.searchPrint)
+        {
+            results.print.clear();
+            printOk = SearchPrintAds(m_search, results.print, *m_cancel, m_fetchers);
+        }
+        bool internetOk = false;
+        if (results.internetAllowed && results.searchInternet)
+        {
+            results.internet.clear();
+            internetOk = SearchInternetAds(m_search, results.internet, m_fetchers);
+        }
+        results.found = printOk || internetOk;
+        return 0;
+    }
+
+    void OnExit() override
+    {
+        auto results = m_results;
+        auto cancel = m_cancel;
+        Mailbox().Post([results, cancel] { DeliverResults(*results, *cancel); });
+    }
+
+private:
+    CSearchAdsHelper m_search;
+    SearchFetchers m_fetchers;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<SearchResults> m_results;
+};
+
+/// The worker of the current search; UI thread only.
+struct CurrentRun
+{
+    CDBThread* thread = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    uint64_t id = 0;
+    bool stopping = false;
+};
+
+CurrentRun& Run()
+{
+    static CurrentRun run;
+    return run;
+}
+
+/// Waits for the worker's thread and deletes it.
+void ReapThread()
+{
+    CurrentRun& run = Run();
+    if (!run.thread)
+        return;
+    run.thread->Wait();
+    delete run.thread;
+    run.thread = nullptr;
+    run.cancel.reset();
+}
+
+/// Waits until the worker's thread has ended; a box that a failing fetch
+/// asks the UI thread to show is shown meanwhile, so the wait cannot hang.
+void WaitForThreadEnd()
+{
+    CurrentRun& run = Run();
+    while (run.thread && run.thread->IsRunning())
+    {
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->ProcessPendingEvents();
+        wxMilliSleep(2);
+    }
+    ReapThread();
+}
+
+void SetSearchKinds(bool print, bool internet)
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        prefs->SearchingPrintAds = print;
+        prefs->SearchingInternetAds = internet;
+    }
+}
+
+void DeliverResults(SearchResults& results, bool cancelled)
+{
+    CurrentRun& run = Run();
+    // The worker has posted its last step; its thread ends now.
+    if (run.id == results.run && !run.stopping)
+        ReapThread();
+
+    const SearchRunTargets& targets = SearchTargets();
+    const bool handOver = !cancelled && results.found;
+    const bool internetRows = handOver && results.internetAllowed && results.searchInternet;
+    if (handOver)
+    {
+        if (results.searchPrint && targets.takePrintRows)
+            targets.takePrintRows(std::move(results.print));
+        if (internetRows && targets.takeInternetRows)
+            targets.takeInternetRows(std::move(results.internet));
+    }
+
+    // The finished search's kinds end before the lists and the frame hear of it.
+    SetSearchKinds(false, false);
+    SetAllAdsSearch(false);
+
+    if (handOver)
+    {
+        if (internetRows && targets.refillInternetList)
+            targets.refillInternetList();
+        if (targets.refillPrintList)
+            targets.refillPrintList();
+        if (targets.refillAllAdsList)
+            targets.refillAllAdsList();
+    }
+    else if (targets.repaintLists)
+    {
+        targets.repaintLists();
+    }
+    if (targets.searchFinished)
+        targets.searchFinished();
+}
+} // namespace
+
+SearchRunTargets& SearchTargets()
+{
+    static SearchRunTargets targets;
+    return targets;
+}
+
+void ResetSearchTargets()
+{
+    SearchTargets() = SearchRunTargets();
+    CancelSearch();
+}
+
+bool IsSearchRunning()
+{
+    const CurrentRun& run = Run();
+    return run.thread && !run.stopping && run.thread->IsRunning();
+}
+
+bool PrepareSearchStart()
+{
+    CurrentRun& run = Run();
+    if (run.stopping)
+        return false;
+    if (run.thread && run.thread->IsRunning())
+        return false;
+    // An ended worker whose results still wait is finished first, so that its
+    // hand-over cannot land on the new search.
+    if (run.thread)
+        ReapThread();
+    ProcessSearchMailbox();
+    return true;
+}
+
+void StartSearch(const CSearchAdsHelper* given)
+{
+    CSearchAdsHelper search;
+    if (!given)
+    {
+        if (!search.BuildFromCriteria())
+            return;
+    }
+    else
+    {
+        search = *given;
+    }
+    // Outside an All-Ads search the normal print search lists ads without a joint ad number.
+    if (!IsCollectionAdsSearch())
+        search.AddCriterion(kCritJointAdNumber, "NULL", -1, wxString());
+
+    if (!PrepareSearchStart())
+        return;
+
+    bool print = true;
+    bool internet = true;
+    if (search.m_internetOnly)
+        print = false;
+    else if (search.m_preprintsOnly)
+        internet = false;
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (IsAllAdsSearch())
+        internet = true;
+    else if (!search.m_internetOnly && !(prefs && prefs->Flag(CReadPrefs::PrefsIsSearchInternetAd)))
+        internet = false;
+    SetSearchKinds(print, internet);
+
+    StartSearchWorker(search);
+    SetCollectionAdsSearch(false);
+}
+
+void StartSearchWorker(const CSearchAdsHelper& search)
+{
+    const SearchRunTargets& targets = SearchTargets();
+    if (targets.clearInternetRows)
+        targets.clearInternetRows();
+    if (targets.clearPrintRows)
+        targets.clearPrintRows();
+    if (targets.clearAllAdsList)
+        targets.clearAllAdsList();
+
+    CurrentRun& run = Run();
+    ReapThread();
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const bool print = prefs && prefs->SearchingPrintAds;
+    const bool internet = prefs && prefs->SearchingInternetAds;
+    const CUser* user = CUser::Get();
+    const bool internetAllowed = user && user->CanAccessInternetAds();
+
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto* thread = new CDBThread(search, targets.fetchers, cancel, run.id + 1, print, internet, internetAllowed);
+    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
+    {
+        // No worker will end this search: nothing runs and nothing is shown.
+        delete thread;
+        SetSearchKinds(false, false);
+        SetAllAdsSearch(false);
+        return;
+    }
+    run.thread = thread;
+    run.cancel = std::move(cancel);
+    ++run.id;
+}
+
+void CancelSearch()
+{
+    CurrentRun& run = Run();
+    if (run.thread && !run.stopping)
+    {
+        run.cancel->store(true);
+        run.stopping = true;
+        WaitForThreadEnd();
+        run.stopping = false;
+    }
+    ProcessSearchMailbox();
+}
+
+void ProcessSearchMailbox()
+{
+    // A step may show a box whose event loop wakes this again; the outer
+    // call goes on with the rest.
+    static bool draining = false;
+    if (draining)
+        return;
+    draining = true;
+    UiStep step;
+    while (Mailbox().Take(step))
+    {
+        step();
+        step = nullptr;
+    }
+    draining = false;
+}
+
+void WaitForSearch()
+{
+    if (!Run().stopping)
+        WaitForThreadEnd();
+    ProcessSearchMailbox();
+}
