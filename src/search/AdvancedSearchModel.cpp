@@ -6,6 +6,7 @@
 #include "Common/RefData/LookupTables.h"
 #include "Common/Session/CUser.h"
 #include "platform/Clock.h"
+#include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 
 #include <wx/intl.h>
@@ -552,6 +553,30 @@ void CAdvancedSearchModel::Search(const AdvancedSearchHooks& hooks)
     SetAllAdsSearch(m_checks[kAdvAllAds].checked);
     if (hooks.startSearch)
         hooks.startSearch(IsAllAdsSearch());
+}
+
+// ---- Save -----------------------------------------------------------------------------
+
+SaveSearchOutcome CAdvancedSearchModel::Save(bool searchRunning, bool hasRight9, SaveSearchHooks hooks)
+{
+    if (!ValidateDates(searchRunning))
+        return SaveSearchOutcome::Cancelled;
+    SaveSearchInput input;
+    input.type = kSaveAdvanceSearch;
+    input.loadedName = m_loadedName;
+    input.loadedGeneral = m_loadedGeneral;
+    input.loadedFolder = m_loadedFolder;
+    input.groupIndex = m_groupSelection;
+    input.groupText = GroupText();
+    input.ignorePG = m_checks[kAdvIgnorePG].checked;
+    input.hasRight9 = hasRight9;
+    hooks.collectCriteria = [this] {
+        BuildCategoryTexts();
+        CollectCriteria();
+    };
+    const SaveSearchOutcome outcome = SaveSearch(input, hooks);
+    ClearCategoryTexts();
+    return outcome;
 }
 
 // ---- Restore -------------------------------------------------------------------------
