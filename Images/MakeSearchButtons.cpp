@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/quantize.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -15,11 +16,22 @@ void SaveGif(const wxBitmap& bitmap, const wxString& name, bool disabled)
 {
     wxImage image = bitmap.ConvertToImage();
     if (disabled)
-        image = image.ConvertToGreyscale().ChangeLightness(140);
-    image.SetMaskColour(255, 0, 255);
+    {
+        // Grey and lighter, the transparent colour left as it is.
+        unsigned char* p = image.GetData();
+        for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        {
+            if (p[0] == 255 && p[1] == 0 && p[2] == 255)
+                continue;
+            const int grey = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+            p[0] = p[1] = p[2] = static_cast<unsigned char>(std::min(255, 110 + grey / 2));
+        }
+    }
+    // GIF needs a palette; the corner is background whatever colour the
+    // palette gave it, so that colour becomes the transparent one.
     wxImage reduced;
     wxQuantize::Quantize(image, reduced, 32, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE);
-    reduced.SetMaskColour(255, 0, 255);
+    reduced.SetMaskColour(reduced.GetRed(0, 0), reduced.GetGreen(0, 0), reduced.GetBlue(0, 0));
     if (!reduced.SaveFile(name, wxBITMAP_TYPE_GIF))
         wxPrintf("could not write %s\n", name);
 }
