@@ -11,6 +11,8 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/shell/ui/SearchRunWiring.h"
+#include "src/search/SearchRun.h"
 
 #include <wx/busyinfo.h>
 #include <wx/image.h>
@@ -93,6 +95,8 @@ bool CApp::SetupLocaleAndLogin()
 int CApp::OnExit()
 {
     wxBusyInfo quitting(_("Quitting Kestrovan ..........."));
+    // No search thread outlives the program; its windows are gone already.
+    ResetSearchTargets();
     if (m_startup)
         m_startup->SaveOnExit();
     const int result = wxApp::OnExit() != 0 ? 1 : 0;
@@ -109,6 +113,7 @@ int CApp::OnExit()
 void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
+    WireSearchRun();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();

@@ -1,0 +1,81 @@
+#include "src/search/AllAdsSearch.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/search/SearchRun.h"
+
+namespace
+{
+/// Every occurrence, case-sensitive.
+void ReplaceAll(wxString& text, const wxString& from, const wxString& to)
+{
+    text.Replace(from, to, true);
+}
+
+/// The joint-ads query: the print query narrowed to the joint-ad numbers in
+/// `list`. An ad-number condition inside the run-schedule join is bracketed
+/// together with the list so that both apply.
+wxString JointAdsQuery(const wxString& printQuery, const wxString& list)
+{
+    wxString query = printQuery;
+    if (query.Contains("AND A.AdNumber"))
+    {
+        ReplaceAll(query, "AND A.AdNumber", "AND ( A.AdNumber");
+        const int charge = query.Find("INNER JOIN RTCHARGEENTRYELEM");
+        const int order = query.Find("INNER JOIN AoAdOrder");
+        if (charge != wxNOT_FOUND && (order == wxNOT_FOUND || charge < order))
+            ReplaceAll(query, "INNER JOIN RTCHARGEENTRYELEM",
+                       " and  a.adnumber in" + list + " ) INNER JOIN RTCHARGEENTRYELEM");
+        else
+            ReplaceAll(query, "INNER JOIN AoAdOrder", " and  a.adnumber in" + list + " ) INNER JOIN AoAdOrder");
+    }
+    else
+    {
+        query.Replace("A.Id = G.AdId", "A.Id = G.AdId AND A.AdNumber IN " + list, false);
+    }
+    return query;
+}
+} // namespace
+
+void StartAllAdsSearch(const CSearchAdsHelper* given)
+{
+    if (!PrepareSearchStart())
+        return;
+    SetAllAdsSearch(true);
+
+    CSearchAdsHelper search;
+    if (!given)
+    {
+        if (!search.BuildFromCriteria())
+        {
+            SetAllAdsSearch(false);
+            return;
+        }
+    }
+    else
+    {
+        search = *given;
+    }
+
+    wxString list;
+    search.GetJointAdNumberList(list);
+
+    ReplaceAll(search.m_exclusionTail, "WHERE 1 <> 0 AND (", "WHERE 1 <> 0 ");
+    search.m_printConditions.push_back(IsOracleDialect ? " (trim(N.JointAdNumber) IS NULL OR N.JointAdNumber = '') "
+                                                       : " (N.JointAdNumber IS NULL OR N.JointAdNumber = '') ");
+    if (!list.empty())
+    {
+        search.m_jointAdsQuery = JointAdsQuery(search.m_printQuery, list);
+        wxString exclusion = "AND (C1 NOT IN ^1 )";
+        exclusion.Replace("^1", list);
+        search.m_exclusionTail += exclusion;
+    }
+    search.m_printQuery = "SELECT * FROM ( " + search.m_printQuery + search.m_exclusionTail;
+
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        prefs->SearchingPrintAds = true;
+        prefs->SearchingInternetAds = true;
+    }
+    StartSearchWorker(search);
+}

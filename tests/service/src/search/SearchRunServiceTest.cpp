@@ -1,0 +1,153 @@
+// Whole searches through StartSearch and the search worker against the local
+// test service, in both dialects: the seeded ads reach the row slots, and a
+// search stopped while the service still works hands nothing over.
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/CUser.h"
+#include "src/dblayer/SearchFetches.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+namespace
+{
+using Numbers = std::set<std::string>;
+
+class SearchRunServiceTest : public SearchServiceFixture
+{
+protected:
+    void Prepare() override
+    {
+        SearchServiceFixture::Prepare();
+        ResetSearchTargets();
+        Service().ClearFaults();
+        m_print.clear();
+        m_internet.clear();
+        m_takes = 0;
+        m_finished = 0;
+
+        SearchRunTargets& t = SearchTargets();
+        t.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
+        t.takePrintRows = [this](std::vector<CPrintAdSearch> rows) {
+            ++m_takes;
+            m_print.clear();
+            for (const auto& row : rows)
+                m_print.insert(row.m_strAdNumber.ToStdString());
+        };
+        t.takeInternetRows = [this](std::vector<CInternetAdSearch> rows) {
+            m_internet.clear();
+            for (const auto& row : rows)
+                m_internet.insert(row.m_strAdNumber.ToStdString());
+        };
+        t.searchFinished = [this] { ++m_finished; };
+
+        // The seeded user 1 may see internet ads.
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
+        CUser::Reset();
+        ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
+    }
+
+    void TearDown() override
+    {
+        ResetSearchTargets();
+        CUser::Reset();
+        SearchServiceFixture::TearDown();
+    }
+
+    static void Criteria(std::initializer_list<std::pair<const char*, const char*>> entries)
+    {
+        std::vector<CSearchCriterion> criteria;
+        for (const auto& [key, value] : entries)
+            criteria.push_back({key, "", "", "", wxString::FromUTF8(value)});
+        SetSearchCriteria(criteria);
+    }
+
+    ScopedTestPrompt m_prompt;
+    Numbers m_print;
+    Numbers m_internet;
+    int m_takes = 0;
+    int m_finished = 0;
+};
+
+TEST_P(SearchRunServiceTest, SearchesReturnTheSeededAds)
+{
+    const struct
+    {
+        const char* name;
+        std::initializer_list<std::pair<const char*, const char*>> criteria;
+        bool internetPref, allAds;
+        Numbers print, internet;
+    } cases[] = {
+        {"print", {{"ProductionGroup", "2"}}, false, false, {"0000011001-01", "0000011008-01", "A1002"}, {}},
+        {"preprint", {{"Preprint", "1"}, {"Status", "(1)"}}, true, false, {"PP3000"}, {}},
+        {"internet", {{"Internet", "1"}, {"Status", "(1)"}}, false, false, {}, {"W4000"}},
+        {"print and internet", {{"Status", "(1)"}, {"ProductionGroup", "1"}}, true, false,
+         {"0000011003-01", "0000011400-01", "A1000"}, {"W4000"}},
+        // The joint ad of the customer's joint child comes with the joint
+        // fetch; the production-method default does not narrow All Ads.
+        {"all ads", {{"CustomerName", "o'brien"}}, false, true,
+         {"0000011000-01", "0000011003-01", "0000011004-02", "0000011400-01"}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, c.internetPref ? "1" : "0");
+        Criteria(c.criteria);
+        if (c.allAds)
+            StartAllAdsSearch();
+        else
+            StartSearch();
+        WaitForSearch();
+        EXPECT_EQ(m_prompt->Shown().size(), 0u);
+        EXPECT_EQ(m_print, c.print);
+        EXPECT_EQ(m_internet, c.internet);
+        EXPECT_EQ(m_finished, 1);
+    }
+}
+
+TEST_P(SearchRunServiceTest, MoreRecordsThanTheLimitAreNoticed)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
+    EffectiveMaxResults.Set("2");
+    CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "2");
+    Criteria({{"ProductionGroup", "2"}});
+    StartSearch();
+    WaitForSearch();
+    EXPECT_EQ(m_print.size(), 2u);
+    EXPECT_EQ(g_nLargestFetchCount, 2);
+}
+
+TEST_P(SearchRunServiceTest, AStoppedSearchKeepsTheRowsOfThePreviousOne)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
+    Criteria({{"ProductionGroup", "2"}});
+    StartSearch();
+    WaitForSearch();
+    const Numbers previous = m_print;
+    ASSERT_EQ(previous.size(), 3u);
+
+    ASSERT_TRUE(Service().InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 1.5));
+    Criteria({{"ProductionGroup", "1"}});
+    StartSearch();
+    // The request is out; the service holds it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(IsSearchRunning());
+    CancelSearch();
+
+    EXPECT_FALSE(IsSearchRunning());
+    EXPECT_EQ(m_takes, 1);
+    EXPECT_EQ(m_print, previous);
+    EXPECT_EQ(m_finished, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SearchRunServiceTest, ::testing::Values("oracle", "sqlserver"));
+} // namespace
