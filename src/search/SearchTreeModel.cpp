@@ -359,9 +359,17 @@ bool DeleteSearch(const wxString& storedName, const wxString& parent)
 
 bool SetDefaultSearch(const wxString& storedName)
 {
-    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, storedName);
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString previous = prefs->GetSavedDefaultSearchName();
+    const int32_t previousDays = GetDefaultSearchDays();
+    prefs->SetText(CReadPrefs::SavedDefaultSearchName, storedName);
     SetDefaultSearchDays(0);
-    return WriteDefaultSearchName(storedName);
+    if (WriteDefaultSearchName(storedName))
+        return true;
+    // Not stored: the next start would run the old default, so keep showing it.
+    prefs->SetText(CReadPrefs::SavedDefaultSearchName, previous);
+    SetDefaultSearchDays(previousDays);
+    return false;
 }
 
 void RefreshDefaultSearchName()
