@@ -82,6 +82,7 @@ wxBEGIN_EVENT_TABLE(CAdvanceSearchPane, wxScrolledWindow)
     EVT_TEXT(ID_CUSTOMER_NAME, CAdvanceSearchPane::OnTextUpdated)
     EVT_TEXT(ID_CUSTOMER_NUMBER, CAdvanceSearchPane::OnTextUpdated)
     EVT_TEXT(ID_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
+    EVT_COMBOBOX(ID_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
     EVT_CHECKBOX(ID_IGNORE_PG, CAdvanceSearchPane::OnIgnorePG)
     EVT_CHECKBOX(ID_STAND_BY, CAdvanceSearchPane::OnStandBy)
     EVT_MENU(ID_DELETE_MENU, CAdvanceSearchPane::DeleteSelectedCriterion)
@@ -470,7 +471,8 @@ void CAdvanceSearchPane::OnTextUpdated(wxCommandEvent&)
 
 void CAdvanceSearchPane::OnProdGroup(wxCommandEvent&)
 {
-    if (m_showing)
+    // The box raises a text and a selection event for one change.
+    if (m_showing || m_group->GetSelection() == m_model.m_groupSelection)
         return;
     CopyToModel();
     m_model.OnProdGroupChanged();

@@ -12,6 +12,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/SearchRunWiring.h"
+#include "src/shell/ui/AdvancedSearchWiring.h"
 #include "src/search/SearchRun.h"
 
 #include <wx/busyinfo.h>
@@ -114,6 +115,7 @@ void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
+    WireAdvancedSearchPane();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
