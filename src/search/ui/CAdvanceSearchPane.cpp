@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 CAdvanceSearchPane* g_pane = nullptr;
@@ -159,7 +161,9 @@ void CAdvanceSearchPane::BuildControls()
     criteria->Add(groupLine, 0, wxALL, 2);
 
     auto check = [&](int which, int id, const wxString& label, int width) {
-        m_checks[which] = new wxCheckBox(this, id, label, wxDefaultPosition, wxSize(width, -1));
+        // The given width is the least: this toolkit's labels may need more.
+        m_checks[which] = new wxCheckBox(this, id, label);
+        m_checks[which]->SetMinSize(wxSize(std::max(width, m_checks[which]->GetBestSize().x), -1));
         return m_checks[which];
     };
     auto* flags = new wxFlexGridSizer(2, 2, 2, 2);
@@ -202,10 +206,12 @@ void CAdvanceSearchPane::BuildControls()
     for (int c = 0; c < kAdvCategoryCount; ++c)
         if (c != kAdvOrderTaker || m_model.m_orderTakerShown)
             m_categoryItems[c] = m_tree->AppendItem(m_root, wxGetTranslation(AdvancedCategoryLabel(c)));
+    m_tree->SetMinSize(wxSize(180, 150));
     row->Add(m_tree, 1, wxEXPAND | wxALL, 4);
     m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxSUNKEN_BORDER);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 250);
+    m_list->SetMinSize(wxSize(180, 150));
     row->Add(m_list, 1, wxEXPAND | wxALL, 4);
     m_trash = new wxBitmapButton(this, ID_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
     m_trash->SetBitmapDisabled(LoadGif("TRASH_EN_DISABLED.gif"));
@@ -219,15 +225,16 @@ void CAdvanceSearchPane::BuildControls()
     wxArrayString kinds;
     for (const char* kind : {"Start Date", "Deadline", "Proof Deadline", "Pub Date"})
         kinds.Add(wxGetTranslation(kind));
-    m_searchBy = new wxComboBox(this, ID_SEARCH_BY, kinds[0], wxDefaultPosition, wxSize(110, -1), kinds,
+    m_searchBy = new wxComboBox(this, ID_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
                                 wxCB_READONLY);
+    m_searchBy->SetMinSize(wxSize(std::max(110, m_searchBy->GetBestSize().x), -1));
     byLine->Add(m_searchBy, 0, wxALIGN_CENTER_VERTICAL);
     dates->Add(byLine, 0, wxALL, 2);
-    dates->Add(check(kAdvSearchFrom, ID_SEARCH_FROM, _("Search From"), -1), 0, wxALL, 2);
+    dates->Add(check(kAdvSearchFrom, ID_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
     m_from = new wxDatePickerCtrl(this, ID_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN);
     dates->Add(m_from, 0, wxALL, 2);
-    dates->Add(check(kAdvSearchTo, ID_SEARCH_TO, _("Search To"), -1), 0, wxALL, 2);
+    dates->Add(check(kAdvSearchTo, ID_SEARCH_TO, _("Search To"), wxDefaultCoord), 0, wxALL, 2);
     m_to = new wxDatePickerCtrl(this, ID_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
                                 wxDP_DROPDOWN);
     dates->Add(m_to, 0, wxALL, 2);
