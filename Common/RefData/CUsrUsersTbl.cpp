@@ -49,6 +49,14 @@ int32_t CUsrUsersTbl::FindIdByLoginName(const wxString& loginName) const
     return matches == 1 ? found : -1;
 }
 
+int32_t CUsrUsersTbl::FindIdByName(const wxString& loginName) const
+{
+    for (const auto& [id, row] : Rows())
+        if (SameName(row.loginName, loginName))
+            return id;
+    return -1;
+}
+
 wxString CUsrUsersTbl::Field(int32_t id, wxString CUsrUsersRow::*field) const
 {
     const CUsrUsersRow* row = Find(id);

@@ -20,6 +20,9 @@ public:
     /// The id of the user with exactly this login name; else of the one user
     /// whose name differs only in letter case; -1 when none or several do.
     int32_t FindIdByLoginName(const wxString& loginName) const;
+    /// The id of the first user, by ascending id, whose login name equals
+    /// `loginName` in any letter case; -1 when none.
+    int32_t FindIdByName(const wxString& loginName) const;
 
     wxString GetEmailAddress(int32_t id) const;
     wxString GetBusinessTelephone(int32_t id) const;

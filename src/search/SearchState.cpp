@@ -109,6 +109,15 @@ void KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString&
 wxString GetLastInternetSearch() { return LastInternetSearch().Get(); }
 void SetLastInternetSearch(const wxString& query) { LastInternetSearch().Set(query); }
 
+CGuardedValue<wxString>& QuickSearchAdNumber()
+{
+    static CGuardedValue<wxString> number;
+    return number;
+}
+
+wxString GetQuickSearchAdNumber() { return QuickSearchAdNumber().Get(); }
+void SetQuickSearchAdNumber(const wxString& adNumber) { QuickSearchAdNumber().Set(adNumber); }
+
 void ResetSearchState()
 {
     SetAllAdsSearch(false);
@@ -122,4 +131,5 @@ void ResetSearchState()
     s_searchOrigin = 0;
     Kept().Set(KeptPrintSearch());
     LastInternetSearch().Set(wxString());
+    QuickSearchAdNumber().Set(wxString());
 }

@@ -53,5 +53,10 @@ void KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString&
 wxString GetLastInternetSearch();
 void SetLastInternetSearch(const wxString& query);
 
+/// The ad number of the last Child Ads or All Ads quick search, normalised;
+/// the print-ad list reads it when it expands joint ads.
+wxString GetQuickSearchAdNumber();
+void SetQuickSearchAdNumber(const wxString& adNumber);
+
 /// Everything above back to its start, and the search templates unpatched.
 void ResetSearchState();

@@ -366,6 +366,23 @@ void CFrame::SetSearchState(bool running)
     m_adKind->Enable(!running);
 }
 
+void CFrame::EnableToolsForPage(bool allAdsPage, int page)
+{
+    // The idle handler runs during a search too; what the search disabled
+    // stays so until it ends.
+    if (IsStopSearchEnabled())
+        return;
+    m_toolbar->EnableTool(KV_ID_TOOL_START_AD, PluginsEnabled() && !allAdsPage);
+    for (int id : {KV_ID_TOOL_REMOVE_FILTER, KV_ID_TOOL_MODIFY_ASSIGNED_TO, KV_ID_TOOL_MODIFY_STATUS})
+        m_toolbar->EnableTool(id, !allAdsPage);
+    m_toolbar->EnableTool(KV_ID_TOOL_ASSIGN_COMPLEXITY, !allAdsPage && ComplexityShown());
+    // From here the internet page counts as All Ads.
+    const bool printPage = page == kCatalogPrintAds;
+    for (int id : {KV_ID_TOOL_AD_PREVIEW, KV_ID_TOOL_PRINT, KV_ID_TOOL_ADD_COMMENT, KV_ID_TOOL_EMAIL_AS_CAMERA_READY})
+        m_toolbar->EnableTool(id, printPage);
+    m_toolbar->EnableTool(KV_ID_TOOL_EMAIL_AS_EPROOF, !printPage);
+}
+
 void CFrame::SetStatusText(const wxString& text, int field)
 {
     if (CStatusBar* status = CStatusBar::Instance())

@@ -44,6 +44,9 @@ public:
     /// Puts the tools and the quick-search controls into their state for a
     /// running search or for none. Any thread may call it.
     void SetSearchState(bool running);
+    /// The tools that depend on the catalog page (the idle handler calls it
+    /// with (page is 0, page)). A running search keeps its tools disabled.
+    void EnableToolsForPage(bool allAdsPage, int page);
     /// The index of the ad-kind choice (0 "Normal Ads" ... 6 "All Ads").
     int GetAdKindSelection() const;
     /// Whether a search runs (the Stop Search tool is enabled).

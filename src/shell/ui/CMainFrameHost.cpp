@@ -82,9 +82,13 @@ void MoveSearchSashBack()
 void OnIdle()
 {
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-    if (!catalog || DeferredRowIndex < 0)
+    if (!catalog)
         return;
     const int page = catalog->GetCurrentPage();
+    if (CFrame* frame = CFrame::Get())
+        frame->EnableToolsForPage(page == 0, page);
+    if (DeferredRowIndex < 0)
+        return;
     IAdListView* list = catalog->ListOfPage(page);
     if (!list)
         return;

@@ -50,6 +50,52 @@ public:
     virtual void RunDefaultSearch() {}
     /// Print list: one field of a row (6 is the production status name).
     virtual wxString GetColumnText(int /*row*/, int /*field*/) const { return wxString(); }
+
+    // ---- Ad commands the frame hands to the list -------------------------
+    // Each returns false when the list does not carry the command (the
+    // frame then says so); true once the list has taken it, whatever came of it.
+    /// Print list: start or open the selected ad, with all its checks.
+    virtual bool StartAd() { return false; }
+    virtual bool LocateAd() { return false; }
+    virtual bool ExportPdfSelected(const wxString& /*folder*/) { return false; }
+    virtual bool ShowBleedInfo() { return false; }
+    virtual bool EmailProofToSalesRep() { return false; }
+    virtual bool EmailProofToCustomer() { return false; }
+    virtual bool EmailCameraReady() { return false; }
+    virtual bool OutsourceAd() { return false; }
+    virtual bool ImportJobJacket() { return false; }
+    virtual bool ShowRevertToVersion() { return false; }
+    /// Print and internet lists: through their controllers.
+    virtual bool AssignPriority() { return false; }
+    virtual bool ChangeProductionMethod() { return false; }
+    virtual bool CreateFinalOutput() { return false; }
+    /// Internet list.
+    virtual bool OnStartAdLaunch() { return false; }
+    virtual bool OnLocateAd() { return false; }
+    virtual bool SendProofMail(bool /*toCustomer*/, bool /*toSalesRep*/) { return false; }
+    virtual bool OnOutsource() { return false; }
+    virtual bool OnImportJobJacket() { return false; }
+
+    // ---- What the menu rules and the commands ask about the selection -------
+    // A list that cannot tell answers false, which leaves the command disabled.
+    virtual bool IsStationActionAllowed() const { return false; }
+    virtual bool AdContentExists(int /*row*/) const { return false; }
+    virtual bool AdDocumentExists(int /*row*/) const { return false; }
+    virtual bool HasVersionFolders(int /*row*/) const { return false; }
+    virtual bool IsDocumentOpen(int /*row*/) const { return false; }
+    virtual bool CanMarkResolved(int /*row*/) const { return false; }
+    virtual bool IsReminderDue(int /*row*/) const { return false; }
+    /// Makes the row's production group current.
+    virtual bool GetReminderSettings(int /*row*/) { return false; }
+    virtual bool HasBleed(int /*row*/) const { return false; }
+    virtual bool IsPreprint(int /*row*/) const { return false; }
+    virtual bool AnySelectedPreprint() const { return false; }
+    virtual bool NoSelectedRowOutsideGroups() const { return false; }
+    /// Internet list.
+    virtual bool NoSelectedRowWithThirdFlag() const { return false; }
+    virtual bool SelectionHasOneProdGroup() const { return false; }
+    virtual bool IsAdFolderPresent() const { return false; }
+    virtual bool HasProofFile() const { return false; }
 };
 
 /// A page of the detail notebook.
@@ -61,6 +107,8 @@ public:
     /// Loads the page for a row of the current catalog page; -1 clears it.
     /// The two search panels load nothing.
     virtual void LoadForRow(int /*row*/) {}
+    /// The two search panels: back to no criteria.
+    virtual void ClearCriteria() {}
 };
 
 /// The ad preview below the saved-search tree.
@@ -70,6 +118,8 @@ public:
     virtual ~IPreviewPane() = default;
     virtual wxWindow* GetWindow() = 0;
     virtual void ShowNoPreview() {}
+    /// The full view of the shown preview; false when the pane has none.
+    virtual bool OpenPreviewDialog() { return false; }
 };
 
 /// Page indexes of the detail notebook.
@@ -100,6 +150,13 @@ struct KvShellServices
     std::function<void(wxWindow* parent, const wxString& status)> addComment;
     /// Reads the service states now and sets the status-bar dots.
     std::function<void()> updateServiceStatus;
+    /// The action manager's resize and pickup-number commands, the password
+    /// and preferences dialogs; an empty slot makes the frame say the
+    /// command is not available.
+    std::function<void()> resizeAd;
+    std::function<void()> editPickupNumber;
+    std::function<void(wxWindow* parent)> changePassword;
+    std::function<void(wxWindow* parent)> preferences;
 };
 
 struct KvShellPaneFactories
