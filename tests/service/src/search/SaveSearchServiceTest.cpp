@@ -7,6 +7,8 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/Clock.h"
 #include "src/search/AdvancedSearchModel.h"
+#include "src/search/QuickPanelSearches.h"
+#include "src/search/SearchPanelModel.h"
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "tests/support/SearchPaneTables.h"
@@ -200,6 +202,106 @@ TEST_P(SaveSearchServiceTest, ClashesCancelsAndEditedSearches)
     EXPECT_EQ(m_prompt->Shown().back().message, "Search could not be saved to db");
     ASSERT_TRUE(LoadSavedSearch("Weekly.kvx"));
     EXPECT_NE(Criteria().Find("CustomerName=Jones"), wxNOT_FOUND);
+}
+
+wxString Collected(const CSearchPanelModel& model)
+{
+    wxString out;
+    for (const CSearchCriterion& c : model.CollectCriteria())
+        out += (out.empty() ? "" : ";") + c.key + "=" + c.value;
+    return out;
+}
+
+int IndexOf(const CSearchPanelModel& model, CSearchPanelModel::Filter filter, const wxString& name)
+{
+    const auto& entries = model.GetEntries(filter);
+    return static_cast<int>(std::find(entries.begin(), entries.end(), name) - entries.begin());
+}
+
+TEST_P(SaveSearchServiceTest, QuickPanelSearchesComeBackAsSaved)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CSearchPanelModel&)> compose;
+        bool prePrintEnabled;  // after restoring
+    } cases[] = {
+        {"filters, texts and dates",
+         [](CSearchPanelModel& m) {
+             m.SelectProdGroup(1);
+             m.SetText(CSearchPanelModel::CustomerName, "Smith & <Co>");
+             m.SetText(CSearchPanelModel::AdNumber, "00011");
+             m.Select(CSearchPanelModel::Status, IndexOf(m, CSearchPanelModel::Status, "New"));
+             m.Select(CSearchPanelModel::Product, IndexOf(m, CSearchPanelModel::Product, "Beta Sunday"));
+             m.Select(CSearchPanelModel::Zone, IndexOf(m, CSearchPanelModel::Zone, "East"));
+             m.Select(CSearchPanelModel::BookingStatus, IndexOf(m, CSearchPanelModel::BookingStatus, "Cancelled"));
+             m.SetSearchBy(2);
+             m.SetFromDate(SearchPaneNow() - wxDateSpan::Days(2));
+             m.SetChecked(CSearchPanelModel::SearchFrom, true);
+             m.SetToDate(SearchPaneNow() + wxDateSpan::Days(5));
+             m.SetChecked(CSearchPanelModel::SearchTo, true);
+         },
+         true},
+        {"boxes",
+         [](CSearchPanelModel& m) {
+             m.SetChecked(CSearchPanelModel::IgnorePG, true);
+             m.SetChecked(CSearchPanelModel::ColorAds, true);
+             m.SetChecked(CSearchPanelModel::JointAds, true);
+             m.SetChecked(CSearchPanelModel::MyAds, true);
+             m.SetChecked(CSearchPanelModel::RecentAds, true);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSearchPanelModel model(true);
+        c.compose(model);
+        const wxString saved = Collected(model);
+        const wxString name = wxString::Format("Quick %d", ++n);
+        ASSERT_EQ(SaveQuickSearch(model, false, false, Dialog("User Searches", name)), SaveSearchOutcome::Saved);
+        EXPECT_EQ(m_position, 0);
+        ASSERT_TRUE(LoadSavedSearch(name + ".kvx"));
+        EXPECT_EQ(GetLastSavedSearchType(), kSaveNormalSearch);
+
+        CSearchPanelModel restored(true);
+        restored.m_loadedSearchName = name + ".kvx";
+        EXPECT_EQ(RestoreQuickSearch(restored, wxString()), name + ".kvx");
+        EXPECT_EQ(Collected(restored), saved);
+        EXPECT_FALSE(restored.IsProdGroupEnabled());
+        EXPECT_FALSE(restored.IsEnabled(CSearchPanelModel::IgnorePG));
+        EXPECT_TRUE(restored.AreButtonsEnabled());
+        EXPECT_EQ(restored.IsEnabled(CSearchPanelModel::OnlyPrePrint), c.prePrintEnabled);
+        if (n == 1)
+        {
+            EXPECT_TRUE(restored.IsFromPickerEnabled());
+            EXPECT_EQ(restored.GetToDate(), SearchPaneNow() + wxDateSpan::Days(5));
+        }
+        else
+        {
+            EXPECT_FALSE(restored.IsEnabled(CSearchPanelModel::OnlyInternet));
+            EXPECT_FALSE(restored.IsEnabled(CSearchPanelModel::AssignedTo)) << "My Ads locks Assigned To";
+        }
+    }
+
+    // The loaded search saves again under its name, as the user's own.
+    CSearchPanelModel edited(true);
+    edited.m_loadedSearchName = "Quick 1.kvx";
+    ASSERT_TRUE(LoadSavedSearch("Quick 1.kvx"));
+    RestoreQuickSearch(edited, wxString());
+    edited.SetText(CSearchPanelModel::CustomerName, "Jones");
+    m_asked = 0;
+    m_added.clear();
+    ASSERT_EQ(SaveQuickSearch(edited, false, true, Dialog("General Searches", "x")), SaveSearchOutcome::Saved);
+    EXPECT_EQ(m_asked, 0);
+    EXPECT_TRUE(m_added.empty());
+    const auto rows = Rows("Quick 1.kvx");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], "1");
+    ASSERT_TRUE(LoadSavedSearch("Quick 1.kvx"));
+    EXPECT_NE(Criteria().Find("CustomerName=Jones"), wxNOT_FOUND);
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, SaveSearchServiceTest, ::testing::Values("oracle", "sqlserver"));
