@@ -9,7 +9,6 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
-#include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
 #include "src/search/XMLWriter.h"
 
@@ -26,6 +25,12 @@ const size_t kPieceLength = 64;
 const wxString kProgram = "161";
 
 std::atomic<int32_t> s_defaultSearchDays{0};
+
+GroupLinkWriter& LinkWriter()
+{
+    static GroupLinkWriter writer;
+    return writer;
+}
 
 CGuardedValue<wxString>& LastType()
 {
@@ -115,7 +120,8 @@ bool WritePieces(const wxString& storedName, const wxString& text, int32_t group
         if (userSearch)
             continue;
         int32_t linkId = 0;
-        if (!SaveProdGroupShAppSettings(linkId, isGeneral ? -1 : groupId, id))
+        const GroupLinkWriter& link = LinkWriter();
+        if (!link || !link(linkId, isGeneral ? -1 : groupId, id))
             return false;
     }
     return true;
@@ -141,6 +147,11 @@ bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows, const wxStr
     return DeleteRows("Delete from ShappSettings WHERE " + condition);
 }
 } // namespace
+
+void SetGroupLinkWriter(GroupLinkWriter writer)
+{
+    LinkWriter() = std::move(writer);
+}
 
 // ---- The document ----------------------------------------------------------
 

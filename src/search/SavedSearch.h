@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 /// Document types: a quick-panel search and an advanced-pane search.
@@ -71,6 +72,13 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
                                     SavedSearchRows oldRows);
 /// Removes a saved search's rows (and for shared rows its group links).
 bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows);
+
+/// Writes one group link (SaveProdGroupShAppSettings: out id, group id or
+/// -1 for none, settings row id). The database operations include the
+/// search state, so the application hands the operation in; without it a
+/// shared search cannot be stored.
+using GroupLinkWriter = std::function<bool(int32_t& id, int32_t groupId, int32_t settingsRowId)>;
+void SetGroupLinkWriter(GroupLinkWriter writer);
 
 /// Names for the searches tree.
 /// The user's own (mode 0) and the general searches (mode 2) come from

@@ -8,7 +8,9 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/search/CSearchAdsHelper.h"
+#include "src/search/AllAdsSearch.h"
 #include "src/search/SavedSearch.h"
+#include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 
 #include <wx/intl.h>
@@ -16,15 +18,6 @@
 namespace
 {
 const int kToDoDays = 15;
-
-bool UserHasRight9()
-{
-    const auto& hooks = CSearchTreeHooks::Instance();
-    if (hooks.hasRight9)
-        return hooks.hasRight9();
-    const CUser* user = CUser::Get();
-    return user && user->HasRight9();
-}
 
 wxString UserSearches() { return wxGetTranslation("User Searches"); }
 wxString GeneralSearches() { return wxGetTranslation("General Searches"); }
@@ -55,12 +48,16 @@ void Start(const CSearchAdsHelper* helper)
 {
     if (const auto& start = CSearchTreeHooks::Instance().startSearch)
         start(helper);
+    else
+        StartSearch(helper);
 }
 
 void StartAllAds()
 {
     if (const auto& start = CSearchTreeHooks::Instance().startAllAdsSearch)
         start(nullptr);
+    else
+        StartAllAdsSearch(nullptr);
 }
 
 /// The condition on the user's production statuses and groups that every
@@ -71,6 +68,21 @@ void AddStatusAndGroups(CSearchAdsHelper& helper)
     helper.AddCriterion(kCritProdGroup, wxString(CKvProdGroupUsersTbl::Instance()->GetGroupIdList()), -1, wxString());
 }
 } // namespace
+
+bool TreeUserHasRight9()
+{
+    const auto& hooks = CSearchTreeHooks::Instance();
+    if (hooks.hasRight9)
+        return hooks.hasRight9();
+    const CUser* user = CUser::Get();
+    return user && user->HasRight9();
+}
+
+bool TreeSearchRuns()
+{
+    const auto& running = CSearchTreeHooks::Instance().isSearchRunning;
+    return running ? running() : IsSearchRunning();
+}
 
 CSearchTreeHooks& CSearchTreeHooks::Instance()
 {
@@ -196,8 +208,7 @@ SearchFolder FolderOfLabel(const wxString& parent)
 
 void RunSearchTreeItem(const wxString& label, const wxString& parent, const wxString& grandparent, int dayOffset)
 {
-    const auto& running = CSearchTreeHooks::Instance().isSearchRunning;
-    if (running && running())
+    if (TreeSearchRuns())
         return;
     if (parent.empty() || parent == wxGetTranslation("Ads"))
         return;
@@ -247,7 +258,7 @@ void RunToDoDay(int32_t day)
 
 void EditSearch(const wxString& storedName, const wxString& parent)
 {
-    if (!UserHasRight9())
+    if (!TreeUserHasRight9())
     {
         PrivilegeError();
         return;
@@ -270,7 +281,7 @@ void EditSearch(const wxString& storedName, const wxString& parent)
 
 bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& newName, SearchFolder& folder)
 {
-    if (!UserHasRight9())
+    if (!TreeUserHasRight9())
     {
         PrivilegeError();
         return false;
@@ -326,7 +337,7 @@ bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& n
 
 bool DeleteSearch(const wxString& storedName, const wxString& parent)
 {
-    if (!UserHasRight9())
+    if (!TreeUserHasRight9())
     {
         PrivilegeError();
         return false;

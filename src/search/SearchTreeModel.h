@@ -16,12 +16,14 @@ class CSearchAdsHelper;
 
 /// What the tree asks of the rest of the program: the search start, the
 /// criteria panels that edit a loaded search, and the text prompt of Clone.
-/// The application object fills it; tests replace it.
+/// The panels fill their slots when they are built; tests replace the rest.
+/// An empty search slot uses the search run itself.
 struct CSearchTreeHooks
 {
-    /// The search thread exists.
+    /// The search thread exists (IsSearchRunning).
     std::function<bool()> isSearchRunning;
-    /// Starts a search; null: built from the global criteria list.
+    /// Starts a search; null: built from the global criteria list
+    /// (StartSearch, StartAllAdsSearch).
     std::function<void(const CSearchAdsHelper*)> startSearch;
     std::function<void(const CSearchAdsHelper*)> startAllAdsSearch;
     /// Puts the loaded global criteria list into the quick panel or the
@@ -34,12 +36,18 @@ struct CSearchTreeHooks
     std::function<void()> clearQuick, clearAdvanced;
     /// A text entry box; Cancel gives an empty text.
     std::function<wxString(const wxString& message, const wxString& caption, const wxString& defaultText)> askText;
-    /// Whether the logged-in user holds right 9 (edit, copy and delete saved searches).
+    /// Whether the logged-in user holds right 9 (edit, copy and delete saved
+    /// searches); empty: the user's rights.
     std::function<bool()> hasRight9;
 
     static CSearchTreeHooks& Instance();
     static void Reset();
 };
+
+/// Whether the logged-in user holds right 9 (the hook when set).
+bool TreeUserHasRight9();
+/// Whether a search runs (the hook when set).
+bool TreeSearchRuns();
 
 /// "ToDo (" + TodoSearchOn + ")".
 wxString GetToDoLabel();

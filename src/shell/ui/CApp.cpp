@@ -13,7 +13,10 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/AdvancedSearchWiring.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/SavedSearch.h"
 #include "src/search/SearchRun.h"
+#include "src/search/ui/CTreeCntrlPane.h"
 
 #include <wx/busyinfo.h>
 #include <wx/image.h>
@@ -116,6 +119,8 @@ void CApp::WireServices()
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
     WireAdvancedSearchPane();
+    KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
+    SetGroupLinkWriter(SaveProdGroupShAppSettings);
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();

@@ -46,8 +46,9 @@ public:
     /// Print list: re-runs its last search; internet list: re-reads its selected ads.
     virtual void RefreshAll() {}
     virtual void RefreshSelected() {}
-    /// Print list: runs the user's default search, once after the frame is built.
-    virtual void RunDefaultSearch() {}
+    /// Print list: runs the user's default search, once after the frame is
+    /// built; the search area builds and starts it.
+    virtual void RunDefaultSearch();
     /// Print list: one field of a row (6 is the production status name).
     virtual wxString GetColumnText(int /*row*/, int /*field*/) const { return wxString(); }
 

@@ -6,6 +6,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 
@@ -20,8 +21,15 @@ protected:
         CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
         CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
         CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SetGroupLinkWriter(SaveProdGroupShAppSettings);
         g_bPrintListConstructing = false;
         SetSearchOrigin(3);
+    }
+
+    void TearDown() override
+    {
+        SetGroupLinkWriter(nullptr);
+        DbServiceFixture::TearDown();
     }
 
     /// A document of about three pieces holding `customer`.

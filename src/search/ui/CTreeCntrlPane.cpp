@@ -1,0 +1,322 @@
+#include "src/search/ui/CTreeCntrlPane.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/Clock.h"
+#include "src/search/SearchTreeModel.h"
+
+#include <wx/textdlg.h>
+
+namespace
+{
+CTreeCntrlPane* s_tree = nullptr;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CTreeCntrlPane, wxTreeCtrl)
+    EVT_TREE_ITEM_ACTIVATED(wxID_ANY, CTreeCntrlPane::OnActivated)
+    EVT_TREE_ITEM_RIGHT_CLICK(wxID_ANY, CTreeCntrlPane::OnItemRightClick)
+    EVT_MENU(CTreeCntrlPane::kDelete, CTreeCntrlPane::DeleteSearch)
+    EVT_MENU(CTreeCntrlPane::kRun, CTreeCntrlPane::RunSelected)
+    EVT_MENU(CTreeCntrlPane::kEdit, CTreeCntrlPane::EditSearch)
+    EVT_MENU(CTreeCntrlPane::kClone, CTreeCntrlPane::CloneSearch)
+    EVT_MENU(CTreeCntrlPane::kSetDefault, CTreeCntrlPane::SetDefaultSearch)
+    EVT_MENU(CTreeCntrlPane::kRefreshSearches, CTreeCntrlPane::OnRefreshSearches)
+    EVT_MENU(CTreeCntrlPane::kRebuildTree, CTreeCntrlPane::OnRebuildTree)
+    EVT_LEFT_DOWN(CTreeCntrlPane::OnMouseClick)
+    EVT_LEFT_DCLICK(CTreeCntrlPane::OnMouseClick)
+    EVT_RIGHT_DOWN(CTreeCntrlPane::OnMouseClick)
+    EVT_RIGHT_DCLICK(CTreeCntrlPane::OnMouseClick)
+    EVT_KEY_UP(CTreeCntrlPane::OnKeyUp)
+wxEND_EVENT_TABLE()
+
+CTreeCntrlPane* CTreeCntrlPane::Instance(wxWindow* parent)
+{
+    if (!s_tree)
+        s_tree = new CTreeCntrlPane(parent);
+    return s_tree;
+}
+
+CTreeCntrlPane* CTreeCntrlPane::Get()
+{
+    return s_tree;
+}
+
+CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
+    : wxTreeCtrl(parent, kWindowId, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxSUNKEN_BORDER, wxDefaultValidator,
+                 "treeCtrl")
+{
+    auto& hooks = CSearchTreeHooks::Instance();
+    if (!hooks.askText)
+        hooks.askText = [this](const wxString& message, const wxString& caption, const wxString& defaultText) {
+            return wxGetTextFromUser(message, caption, defaultText, this, wxDefaultCoord, wxDefaultCoord, true);
+        };
+    BuildTree();
+
+    m_searchMenu = new wxMenu;
+    m_searchMenu->Append(kDelete, _("Delete"), _("Delete this Search"));
+    m_searchMenu->Append(kRun, _("Run"), _("Run this Search"));
+    m_searchMenu->Append(kEdit, _("Edit"), _("Edit/Modify the Search"));
+    m_searchMenu->Append(kClone, _("Clone"), _("Save as different name"));
+    m_searchMenu->Append(kSetDefault, _("Set as Default"), _("Save As A Default Search"));
+    m_dayMenu = new wxMenu;
+    m_dayMenu->Append(kRun, _("Run"), _("Run this Search"));
+    m_mySearchesMenu = new wxMenu;
+    m_mySearchesMenu->Append(kRefreshSearches, _("Refresh"), _("Refresh MySearches"));
+    m_toDoMenu = new wxMenu;
+    m_toDoMenu->Append(kRebuildTree, _("Refresh"), _("Refresh MySearches"));
+}
+
+CTreeCntrlPane::~CTreeCntrlPane()
+{
+    delete m_searchMenu;
+    delete m_dayMenu;
+    delete m_mySearchesMenu;
+    delete m_toDoMenu;
+    if (s_tree == this)
+        s_tree = nullptr;
+}
+
+void CTreeCntrlPane::BuildTree()
+{
+    const CSearchTreeLayout layout = BuildSearchTreeLayout(CClock::Now().GetDateOnly());
+    const wxTreeItemId root = AddRoot(wxString());
+    const wxTreeItemId toDo = AppendItem(root, layout.toDoLabel);
+    SetItemBold(toDo);
+    for (const wxString& day : layout.dayLabels)
+        m_days.push_back(AppendItem(toDo, day));
+
+    m_mySearches = AppendItem(root, _("My Searches"));
+    SetItemBold(m_mySearches);
+    for (size_t i = 0; i < layout.folderLabels.size(); ++i)
+    {
+        const wxTreeItemId folder = AppendItem(m_mySearches, layout.folderLabels[i]);
+        SetItemBold(folder);
+        if (i == 0)
+            m_userSearches = folder;
+        else if (i + 1 == layout.folderLabels.size())
+            m_generalSearches = folder;
+    }
+    Expand(m_mySearches);
+    ReloadSearches();
+    Expand(toDo);
+}
+
+void CTreeCntrlPane::FillFolder(const wxTreeItemId& folder, const std::vector<wxString>& names)
+{
+    DeleteChildren(folder);
+    for (const wxString& name : names)
+        AppendItem(folder, name);
+}
+
+void CTreeCntrlPane::ReloadSearches()
+{
+    std::vector<wxString> names;
+    const size_t general = GetChildrenCount(m_mySearches, false) - 1;
+    if (ReadFolderSearches(general, names))
+        FillFolder(m_generalSearches, names);
+    names.clear();
+    if (ReadFolderSearches(0, names))
+        FillFolder(m_userSearches, names);
+    for (size_t position = 1; position < general; ++position)
+    {
+        names.clear();
+        DeleteChildren(FolderAt(position));
+        if (ReadFolderSearches(position, names))
+            FillFolder(FolderAt(position), names);
+    }
+    Expand(m_mySearches);
+    RefreshDefaultSearchName();
+    ColourDefaultSearch();
+}
+
+wxTreeItemId CTreeCntrlPane::FolderAt(size_t position) const
+{
+    wxTreeItemIdValue cookie;
+    wxTreeItemId child = GetFirstChild(m_mySearches, cookie);
+    for (size_t i = 0; child.IsOk() && i < position; ++i)
+        child = GetNextChild(m_mySearches, cookie);
+    return child;
+}
+
+void CTreeCntrlPane::AddSearchItem(const wxString& storedName, size_t nodeIndex)
+{
+    const wxTreeItemId folder = nodeIndex == 0 ? m_userSearches : FolderAt(nodeIndex);
+    if (!folder.IsOk())
+        return;
+    AppendItem(folder, storedName);
+    Collapse(m_mySearches);
+    Expand(m_mySearches);
+}
+
+void CTreeCntrlPane::ColourDefaultSearch()
+{
+    wxTreeItemIdValue folders;
+    for (wxTreeItemId folder = GetFirstChild(m_mySearches, folders); folder.IsOk();
+         folder = GetNextChild(m_mySearches, folders))
+    {
+        wxTreeItemIdValue items;
+        for (wxTreeItemId item = GetFirstChild(folder, items); item.IsOk(); item = GetNextChild(folder, items))
+            SetItemTextColour(item, IsDefaultSearch(GetItemText(item)) ? wxColour("Blue") : wxColour("Black"));
+    }
+}
+
+wxTreeItemId CTreeCntrlPane::GetToDoNode() const
+{
+    return GetPrevSibling(m_mySearches);
+}
+
+void CTreeCntrlPane::UpdateToDoLabel()
+{
+    const wxTreeItemId toDo = GetToDoNode();
+    if (toDo.IsOk())
+        SetItemText(toDo, GetToDoLabel());
+}
+
+void CTreeCntrlPane::CollectSearchNames(std::vector<wxString>& list) const
+{
+    wxTreeItemIdValue folders;
+    for (wxTreeItemId folder = GetFirstChild(m_mySearches, folders); folder.IsOk();
+         folder = GetNextChild(m_mySearches, folders))
+    {
+        wxTreeItemIdValue items;
+        for (wxTreeItemId item = GetFirstChild(folder, items); item.IsOk(); item = GetNextChild(folder, items))
+            list.push_back(GetItemText(item));
+    }
+}
+
+void CTreeCntrlPane::Labels(const wxTreeItemId& item, wxString& label, wxString& parent, wxString& grandparent) const
+{
+    label = parent = grandparent = wxString();
+    if (!item.IsOk())
+        return;
+    label = GetItemText(item);
+    const wxTreeItemId root = GetRootItem();
+    const wxTreeItemId up = GetItemParent(item);
+    if (!up.IsOk() || up == root)
+        return;
+    parent = GetItemText(up);
+    const wxTreeItemId upper = GetItemParent(up);
+    if (upper.IsOk() && upper != root)
+        grandparent = GetItemText(upper);
+}
+
+// ---- Events ------------------------------------------------------------------
+
+void CTreeCntrlPane::OnActivated(wxTreeEvent&)
+{
+    RunSelectedItem();
+}
+
+void CTreeCntrlPane::OnItemRightClick(wxTreeEvent&)
+{
+    m_lastMenu = nullptr;
+    const wxTreeItemId item = GetSelection();
+    if (!item.IsOk() || !GetItemParent(item).IsOk())
+        return;
+    wxString label, parent, grandparent;
+    Labels(item, label, parent, grandparent);
+    const bool right = TreeUserHasRight9();
+    bool editItems = true;
+    switch (ChooseSearchTreeMenu(label, parent, grandparent, right, editItems))
+    {
+    case SearchTreeMenu::Search:
+        for (int id : {kDelete, kEdit, kClone})
+            m_searchMenu->Enable(id, editItems);
+        m_lastMenu = m_searchMenu;
+        break;
+    case SearchTreeMenu::Day: m_lastMenu = m_dayMenu; break;
+    case SearchTreeMenu::MySearches: m_lastMenu = m_mySearchesMenu; break;
+    case SearchTreeMenu::ToDo: m_lastMenu = m_toDoMenu; break;
+    case SearchTreeMenu::None: break;
+    }
+    if (m_lastMenu)
+        PopupMenu(m_lastMenu);
+}
+
+void CTreeCntrlPane::RunSelected(wxCommandEvent&)
+{
+    RunSelectedItem();
+}
+
+void CTreeCntrlPane::RunSelectedItem()
+{
+    const wxTreeItemId item = GetSelection();
+    wxString label, parent, grandparent;
+    Labels(item, label, parent, grandparent);
+    int day = -1;
+    for (size_t i = 0; i < m_days.size(); ++i)
+        if (m_days[i] == item)
+            day = static_cast<int>(i);
+    RunSearchTreeItem(label, parent, grandparent, day);
+}
+
+void CTreeCntrlPane::DeleteSearch(wxCommandEvent&)
+{
+    DeleteSelected();
+}
+
+void CTreeCntrlPane::DeleteSelected()
+{
+    const wxTreeItemId item = GetSelection();
+    wxString label, parent, grandparent;
+    Labels(item, label, parent, grandparent);
+    if (item.IsOk() && ::DeleteSearch(label, parent))
+        Delete(item);
+}
+
+void CTreeCntrlPane::EditSearch(wxCommandEvent&)
+{
+    wxString label, parent, grandparent;
+    Labels(GetSelection(), label, parent, grandparent);
+    ::EditSearch(label, parent);
+}
+
+void CTreeCntrlPane::CloneSearch(wxCommandEvent&)
+{
+    wxString label, parent, grandparent;
+    Labels(GetSelection(), label, parent, grandparent);
+    wxString newName;
+    SearchFolder folder;
+    if (::CloneSearch(label, parent, newName, folder))
+        AddSearchItem(newName, folder.position);
+}
+
+void CTreeCntrlPane::SetDefaultSearch(wxCommandEvent&)
+{
+    wxString label, parent, grandparent;
+    Labels(GetSelection(), label, parent, grandparent);
+    ::SetDefaultSearch(label);
+    ColourDefaultSearch();
+}
+
+void CTreeCntrlPane::OnRefreshSearches(wxCommandEvent&)
+{
+    ReloadSearches();
+}
+
+void CTreeCntrlPane::OnRebuildTree(wxCommandEvent&)
+{
+    DeleteAllItems();
+    m_days.clear();
+    BuildTree();
+}
+
+void CTreeCntrlPane::OnMouseClick(wxMouseEvent& event)
+{
+    // While a search runs the click does not reach the tree.
+    if (TreeSearchRuns())
+        return;
+    event.Skip();
+}
+
+void CTreeCntrlPane::OnKeyUp(wxKeyEvent& event)
+{
+    event.Skip();
+    if (g_bAutoRefreshing || event.GetKeyCode() != WXK_DELETE)
+        return;
+    wxString label, parent, grandparent;
+    Labels(GetSelection(), label, parent, grandparent);
+    if (DeleteKeyDeletes(parent, grandparent, TreeUserHasRight9()))
+        DeleteSelected();
+}

@@ -1,0 +1,83 @@
+#pragma once
+/// The searches tree of the main window: the ToDo node with its fifteen
+/// days, and My Searches with the user's own, each production group's and
+/// the general saved searches. A thin window: node labels, menus and
+/// commands come from src/search/SearchTreeModel.
+#include <wx/menu.h>
+#include <wx/treectrl.h>
+
+#include <vector>
+
+class CTreeCntrlPane : public wxTreeCtrl
+{
+public:
+    /// Window id and name of the tree.
+    static constexpr int kWindowId = 1000;
+    /// Popup-menu command ids.
+    enum
+    {
+        kDelete = 1,
+        kRun = 2,
+        kEdit = 3,
+        kClone = 4,
+        kSetDefault = 5,
+        kRefreshSearches = 6,
+        kRebuildTree = 7
+    };
+
+    /// The one tree, created under `parent` on first use.
+    static CTreeCntrlPane* Instance(wxWindow* parent);
+    /// The tree, or null while there is none.
+    static CTreeCntrlPane* Get();
+    ~CTreeCntrlPane() override;
+
+    void BuildTree();
+    void ReloadSearches();
+    /// Appends an item under the child of My Searches at `nodeIndex`
+    /// (0 User Searches, k the k-th group, groups + 1 General Searches).
+    void AddSearchItem(const wxString& storedName, size_t nodeIndex);
+    void ColourDefaultSearch();
+    void UpdateToDoLabel();
+    /// The labels of every saved-search item, folder by folder.
+    void CollectSearchNames(std::vector<wxString>& list) const;
+
+    wxTreeItemId GetMySearchesNode() const { return m_mySearches; }
+    wxTreeItemId GetToDoNode() const;
+    const std::vector<wxTreeItemId>& GetDayItems() const { return m_days; }
+    /// The popup menu the last right click chose (null: none).
+    wxMenu* GetLastMenu() const { return m_lastMenu; }
+
+private:
+    explicit CTreeCntrlPane(wxWindow* parent);
+
+    /// Label of the item, its parent and grandparent (empty at the hidden root).
+    void Labels(const wxTreeItemId& item, wxString& label, wxString& parent, wxString& grandparent) const;
+    wxTreeItemId FolderAt(size_t position) const;
+    void FillFolder(const wxTreeItemId& folder, const std::vector<wxString>& names);
+
+    void OnActivated(wxTreeEvent& event);
+    void OnItemRightClick(wxTreeEvent& event);
+    void RunSelected(wxCommandEvent& event);
+    void DeleteSearch(wxCommandEvent& event);
+    void EditSearch(wxCommandEvent& event);
+    void CloneSearch(wxCommandEvent& event);
+    void SetDefaultSearch(wxCommandEvent& event);
+    void OnRefreshSearches(wxCommandEvent& event);
+    void OnRebuildTree(wxCommandEvent& event);
+    void OnMouseClick(wxMouseEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void RunSelectedItem();
+    void DeleteSelected();
+
+    wxTreeItemId m_mySearches;
+    wxTreeItemId m_userSearches;
+    wxMenu* m_searchMenu = nullptr;
+    wxMenu* m_dayMenu = nullptr;
+    wxMenu* m_mySearchesMenu = nullptr;
+    wxMenu* m_toDoMenu = nullptr;
+    wxMenu* m_lastMenu = nullptr;
+    wxTreeItemId m_generalSearches;
+    std::vector<wxTreeItemId> m_days;
+
+    wxDECLARE_EVENT_TABLE();
+};

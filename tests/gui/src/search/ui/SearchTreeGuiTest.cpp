@@ -1,0 +1,187 @@
+// The searches tree against the local service: a saved search shows up,
+// runs from the tree, becomes the default (drawn blue), and the default
+// search runs when the main window is built.
+#include "src/search/ui/CTreeCntrlPane.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "platform/Clock.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/CSearchAdsHelper.h"
+#include "src/search/SavedSearch.h"
+#include "src/search/SearchState.h"
+#include "src/search/SearchTreeModel.h"
+#include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class SearchTreeGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        ResetShellPanes();
+        CReadPrefs::Reset();
+        CReadPrefs* prefs = CReadPrefs::Instance();
+        prefs->SetWebserviceUrl(m_service.Url());
+        prefs->SetText(CReadPrefs::TodoSearchOn, "Deadline");
+        prefs->SetText(CReadPrefs::PrefsAppIsDisablePlugins, "0");
+        IsOracleDialect = true;
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        CProductionGroupTbl::Reset();
+        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+        CKvProdGroupUsersTbl::Reset();
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SetGroupLinkWriter(SaveProdGroupShAppSettings);
+        CClock::Replace([] { return wxDateTime(10, wxDateTime::Dec, 2026, 9, 30); });
+
+        CSearchTreeHooks::Reset();
+        auto& hooks = CSearchTreeHooks::Instance();
+        hooks.isSearchRunning = [] { return false; };
+        hooks.hasRight9 = [] { return true; };
+        hooks.startSearch = [this](const CSearchAdsHelper* helper) {
+            ++m_starts;
+            m_startCriteria = GetSearchCriteria();
+            m_builtFromCriteria = helper == nullptr;
+        };
+
+        // A user search and a group search, stored as the panels store them.
+        CSearchCriterion deadline;
+        deadline.key = "Deadline";
+        deadline.value = "1";
+        SetSearchCriteria({deadline});
+        ASSERT_TRUE(StoreSavedSearch("Late ads.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Late ads.kvx"), -1, false));
+        ASSERT_TRUE(StoreSavedSearch("Team.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Team.kvx"), 1, false));
+        SetSearchCriteria({});
+        m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'");
+        m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
+                         "'SavedDefaultSearchName', '0')");
+    }
+    void TearDown() override
+    {
+        if (CFrame::Get())
+            delete CFrame::Get();
+        delete m_frame;
+        Settle(2);
+        CSearchTreeHooks::Reset();
+        CClock::Replace(nullptr);
+        SetGroupLinkWriter(nullptr);
+        ResetShellPanes();
+        CKvProdGroupUsersTbl::Reset();
+        CProductionGroupTbl::Reset();
+        CReadPrefs::Reset();
+    }
+
+    static wxTreeItemId Find(CTreeCntrlPane* tree, const wxTreeItemId& parent, const wxString& label)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = tree->GetNextChild(parent, cookie))
+            if (tree->GetItemText(item) == label)
+                return item;
+        return wxTreeItemId();
+    }
+
+    TestServiceProcess m_service{"oracle"};
+    ScopedTestPrompt m_prompt;
+    wxFrame* m_frame = nullptr;
+    int m_starts = 0;
+    bool m_builtFromCriteria = false;
+    std::vector<CSearchCriterion> m_startCriteria;
+};
+
+TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
+{
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
+    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
+    EXPECT_EQ(tree->GetName(), "treeCtrl");
+    EXPECT_EQ(tree->GetId(), CTreeCntrlPane::kWindowId);
+    m_frame->Show();
+    Settle();
+
+    const wxTreeItemId toDo = tree->GetToDoNode();
+    EXPECT_EQ(tree->GetItemText(toDo), "ToDo (Deadline)");
+    ASSERT_EQ(tree->GetDayItems().size(), 15u);
+    EXPECT_EQ(tree->GetItemText(tree->GetDayItems()[0]), "Today           (10-Dec-2026 )");
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
+    ASSERT_TRUE(user.IsOk() && group.IsOk());
+    const wxTreeItemId late = Find(tree, user, "Late ads.kvx");
+    ASSERT_TRUE(late.IsOk());
+    EXPECT_TRUE(Find(tree, group, "Team.kvx").IsOk());
+    std::vector<wxString> names;
+    tree->CollectSearchNames(names);
+    EXPECT_EQ(names, (std::vector<wxString>{"Late ads.kvx", "Team.kvx"}));
+
+    // Run: a double click on the item.
+    tree->SetFocus();
+    tree->SelectItem(late);
+    tree->EnsureVisible(late);
+    Settle();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(late, rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    Settle(3);
+    sim.MouseDblClick();
+    Settle();
+    ASSERT_EQ(m_starts, 1);
+    EXPECT_TRUE(m_builtFromCriteria);
+    EXPECT_EQ(GetSearchOrigin(), 2);  // a saved quick search
+    ASSERT_EQ(m_startCriteria.size(), 3u);
+    EXPECT_EQ(m_startCriteria[2].key, "Deadline");
+
+    // Set as Default from the search menu: stored, and the item turns blue.
+    wxCommandEvent setDefault(wxEVT_MENU, CTreeCntrlPane::kSetDefault);
+    tree->GetEventHandler()->ProcessEvent(setDefault);
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "Late ads.kvx");
+    EXPECT_EQ(ReadDefaultSearchName(), "Late ads.kvx");
+    EXPECT_EQ(tree->GetItemTextColour(late), wxColour("Blue"));
+    EXPECT_EQ(tree->GetItemTextColour(Find(tree, group, "Team.kvx")), wxColour("Black"));
+    Settle();
+    SaveScreenshot(m_frame, "SearchTree");
+
+    // A day item runs its day window.
+    tree->SelectItem(tree->GetDayItems()[2]);
+    wxCommandEvent run(wxEVT_MENU, CTreeCntrlPane::kRun);
+    tree->GetEventHandler()->ProcessEvent(run);
+    EXPECT_EQ(m_starts, 2);
+    EXPECT_FALSE(m_builtFromCriteria);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_F(SearchTreeGuiTest, DefaultSearchRunsWhenTheMainWindowIsBuilt)
+{
+    ASSERT_TRUE(WriteDefaultSearchName("Late ads.kvx"));
+    KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
+    CFrame* frame = CFrame::Instance("Kestrovan - tester");
+    ASSERT_NE(frame, nullptr);
+    frame->ShowAtStartup();
+    Settle();
+
+    EXPECT_EQ(m_starts, 1);
+    EXPECT_FALSE(m_builtFromCriteria);  // a search object built from the saved criteria
+    ASSERT_EQ(m_startCriteria.size(), 3u);
+    EXPECT_EQ(m_startCriteria[0].value, "Late ads.kvx");
+    EXPECT_EQ(GetDefaultSearchDays(), 0);
+    CTreeCntrlPane* tree = CTreeCntrlPane::Get();
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    EXPECT_EQ(tree->GetItemTextColour(Find(tree, user, "Late ads.kvx")), wxColour("Blue"));
+    SaveScreenshot(frame, "MainWindowWithSearchTree");
+}
+} // namespace
