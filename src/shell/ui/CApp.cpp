@@ -15,6 +15,7 @@
 #include "src/shell/ui/AdvancedSearchWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
+#include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CTreeCntrlPane.h"
 
@@ -121,6 +122,7 @@ void CApp::WireServices()
     WireAdvancedSearchPane();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
+    WireSearchPanel();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();

@@ -158,6 +158,9 @@ struct KvShellServices
     std::function<void()> editPickupNumber;
     std::function<void(wxWindow* parent)> changePassword;
     std::function<void(wxWindow* parent)> preferences;
+    /// Height of the quick search panel's filters; the start-up places the
+    /// search and preview sashes by it when none is stored.
+    std::function<int()> searchFiltersHeight;
 };
 
 struct KvShellPaneFactories

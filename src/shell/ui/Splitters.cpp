@@ -135,7 +135,17 @@ void RestoreSplitterSashes()
         s->SetSashPosition(SashToRestore(prefs->GetVerSashPos(), CVerticalSplitter::kInitialSash));
     if (auto* s = CPreviewPaneSplitter::Instance())
         s->SetSashPosition(SashToRestore(prefs->GetPreviewSashPos(), CPreviewPaneSplitter::kInitialSash));
-    if (auto* s = CSearchPaneSplitter::Instance())
+    const auto& filtersHeight = KvShellPanes().services.searchFiltersHeight;
+    const int filters = prefs->GetSearchSashPos() == 0 && filtersHeight ? filtersHeight() : 0;
+    if (filters > 0)
+    {
+        // No stored position: both sashes leave room for the search filters.
+        if (auto* s = CSearchPaneSplitter::Instance())
+            s->Resplit(-(filters + 50));
+        if (auto* s = CPreviewPaneSplitter::Instance())
+            s->Resplit(-(filters + 50));
+    }
+    else if (auto* s = CSearchPaneSplitter::Instance())
         s->RestoreSash(prefs->GetSearchSashPos());
 }
 

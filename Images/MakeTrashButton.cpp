@@ -1,7 +1,7 @@
-// Draws the buttons of the search panels (Search, Save, Clear and the
-// criteria trash can), each with a grey disabled twin. Run once under an X
+// Draws the trash can of the advanced search pane's criteria list, with a
+// grey disabled twin. Run once under an X
 // display from this folder:
-//   g++ -o /tmp/make_search_buttons MakeSearchButtons.cpp $(wx-config --cxxflags --libs) && /tmp/make_search_buttons
+//   g++ -o /tmp/make_trash_button MakeTrashButton.cpp $(wx-config --cxxflags --libs) && /tmp/make_search_buttons
 #include <wx/wx.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -50,32 +50,12 @@ void Make(int size, const wxString& name, const wxString& disabledName, const st
 }
 }  // namespace
 
-class MakeSearchButtons : public wxApp
+class MakeTrashButton : public wxApp
 {
 public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
-        Make(32, "gosearch.gif", "gosearchDisabled.gif", [](wxDC& dc) {
-            dc.SetPen(wxPen(wxColour(30, 70, 140), 4));
-            dc.SetBrush(wxBrush(wxColour(200, 225, 250)));
-            dc.DrawCircle(13, 13, 9);
-            dc.DrawLine(20, 20, 29, 29);
-        });
-        Make(32, "savesearch.gif", "savesearchDisabled.gif", [](wxDC& dc) {
-            dc.SetPen(wxPen(wxColour(20, 40, 90), 2));
-            dc.SetBrush(wxBrush(wxColour(50, 90, 170)));
-            dc.DrawRectangle(4, 4, 24, 24);
-            dc.SetBrush(*wxWHITE_BRUSH);
-            dc.DrawRectangle(9, 5, 14, 9);
-            dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
-            dc.DrawRectangle(10, 19, 12, 8);
-        });
-        Make(32, "clearsearch.gif", "clearsearchDisabled.gif", [](wxDC& dc) {
-            dc.SetPen(wxPen(wxColour(180, 30, 30), 5));
-            dc.DrawLine(7, 7, 25, 25);
-            dc.DrawLine(25, 7, 7, 25);
-        });
         Make(24, "TRASH_EN.gif", "TRASH_EN_DISABLED.gif", [](wxDC& dc) {
             dc.SetPen(wxPen(wxColour(60, 60, 60), 2));
             dc.SetBrush(wxBrush(wxColour(170, 170, 170)));
@@ -90,4 +70,4 @@ public:
     }
 };
 
-wxIMPLEMENT_APP(MakeSearchButtons);
+wxIMPLEMENT_APP(MakeTrashButton);
