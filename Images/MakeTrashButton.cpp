@@ -1,7 +1,6 @@
 // Draws the trash can of the advanced search pane's criteria list, with a
-// grey disabled twin. Run once under an X
-// display from this folder:
-//   g++ -o /tmp/make_trash_button MakeTrashButton.cpp $(wx-config --cxxflags --libs) && /tmp/make_search_buttons
+// grey disabled twin. Run once under an X display from this folder:
+//   g++ -o /tmp/make_trash_button MakeTrashButton.cpp $(wx-config --cxxflags --libs) && /tmp/make_trash_button
 #include <wx/wx.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
