@@ -12,7 +12,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/SearchRunWiring.h"
-#include "src/shell/ui/AdvancedSearchWiring.h"
+#include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
 #include "src/shell/ui/SearchPanelWiring.h"
@@ -123,6 +123,7 @@ void CApp::WireServices()
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
     WireSearchPanel();
+    WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();

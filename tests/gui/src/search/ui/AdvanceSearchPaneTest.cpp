@@ -13,7 +13,8 @@
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
 #include "src/search/ui/CSaveSearchDlg.h"
-#include "src/shell/ui/AdvancedSearchWiring.h"
+#include "src/search/ui/CSearchPanel.h"
+#include "src/shell/ui/SearchPanesWiring.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -101,9 +102,10 @@ protected:
     CAdvanceSearchPane* Open()
     {
         WireAdvancedSearchPane();
+        WireQuickSearchSaving();
         m_frame = new wxFrame(nullptr, wxID_ANY, "Advanced Search", wxPoint(0, 0), wxSize(1270, 440));
         auto* book = new wxNotebook(m_frame, wxID_ANY);
-        book->AddPage(new wxPanel(book), "Search");
+        book->AddPage(CSearchPanel::Instance(book), "Search");
         IDetailPage* page = CreateDetailPage(kDetailAdvancedSearch, book);
         book->AddPage(page->GetWindow(), "Advanced Search", true);
         m_frame->Show();
@@ -275,5 +277,43 @@ TEST_F(AdvanceSearchPaneTest, RunSaveAndEditASearchAgainstTheService)
     EXPECT_EQ(Child<wxComboBox>(pane, 10015)->GetSelection(), 1);
     EXPECT_TRUE(search->IsEnabled());
     SaveScreenshot(m_frame, "AdvancedSearchPaneLoaded");
+}
+
+TEST_F(AdvanceSearchPaneTest, TheQuickPanelSavesThroughTheDialogAndComesBack)
+{
+    TestServiceProcess service("oracle");
+    ASSERT_TRUE(service.Start()) << service.Error();
+    CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+    g_bPrintListConstructing = false;
+    Open();
+    CSearchPanel* panel = CSearchPanel::Instance();
+    ASSERT_TRUE(panel);
+    auto* adNumber = Child<wxTextCtrl>(panel, 10001);
+    adNumber->SetValue("0000011001");
+    ASSERT_TRUE(Child<wxBitmapButton>(panel, 10007)->IsEnabled());
+
+    bool dialogSeen = false;
+    OnceShown answer([&dialogSeen] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CSaveSearchDlg*>(window); dialog && dialog->IsModal())
+            {
+                dialogSeen = true;
+                dialog->GetNameBox()->SetValue("One ad");
+                Press(dialog->FindWindow(5100));
+            }
+    });
+    Press(Child<wxBitmapButton>(panel, 10007));
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
+    ASSERT_TRUE(SavedSearchExists("One ad.kvx"));
+
+    panel->ClearCriteria();
+    EXPECT_TRUE(adNumber->GetValue().empty());
+    CSearchTreeHooks::Instance().hasRight9 = [] { return true; };
+    EditSearch("One ad.kvx", "User Searches");
+    EXPECT_EQ(adNumber->GetValue(), "0000011001");
+    EXPECT_EQ(panel->GetLoadedSearchLabel()->GetLabelText(), "One ad.kvx");
+    EXPECT_EQ(panel->LoadedSearchName(), "One ad.kvx");
+    EXPECT_EQ(panel->OwnerLabel(), "User Searches");
 }
 }  // namespace
