@@ -6,6 +6,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/Clock.h"
+#include "src/dblayer/ProcedureOperations.h"
 #include "src/search/AdvancedSearchModel.h"
 #include "src/search/QuickPanelSearches.h"
 #include "src/search/SearchPanelModel.h"
@@ -31,9 +32,11 @@ protected:
         CClock::Replace([] { return SearchPaneNow(); });
         g_bPrintListConstructing = false;
         SetSearchOrigin(3);
+        SetGroupLinkWriter(SaveProdGroupShAppSettings);
     }
     void TearDown() override
     {
+        SetGroupLinkWriter(nullptr);
         CClock::Replace(nullptr);
         DbServiceFixture::TearDown();
     }
