@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Local stand-in for the ad-production web service, for tests and demo runs.
 
-    python3 kvservice.py --port 0 --db FILE --dialect oracle|sqlserver [--seed demo]
+    python3 kvservice.py --port 0 --db FILE --dialect oracle|sqlserver [--seed demo|large]
 
 Prints its URL as the first line of standard output and answers until SIGTERM.
 
@@ -283,7 +283,8 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--db", required=True, help="SQLite file (made when missing)")
     parser.add_argument("--dialect", choices=("oracle", "sqlserver"), required=True)
-    parser.add_argument("--seed", choices=("demo",), help="fill an empty database with demo data")
+    parser.add_argument("--seed", choices=("demo", "large"),
+                        help="fill an empty database with demo data (large: thousands of ads more)")
     args = parser.parse_args(argv)
 
     with open(os.path.join(HERE, "schema.sql"), encoding="utf-8") as schema:
@@ -296,6 +297,9 @@ def main(argv=None):
     if args.seed == "demo":
         import seed_demo
         seed_demo.seed(db)
+    elif args.seed == "large":
+        import seed_large
+        seed_large.seed(db)
     service = kvops.Service(db, args.dialect, load_canned())
 
     server = Server(("127.0.0.1", args.port), Handler)

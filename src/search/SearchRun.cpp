@@ -187,7 +187,7 @@ void ReapThread()
     CurrentRun& run = Run();
     if (!run.thread)
         return;
-    run.thread->Wait();
+    run.thread->Wait(wxTHREAD_WAIT_BLOCK);
     delete run.thread;
     run.thread = nullptr;
     run.cancel.reset();
@@ -291,6 +291,10 @@ bool PrepareSearchStart()
 
 void StartSearch(const CSearchAdsHelper* given)
 {
+    // Refused before the criteria walk, whose flags the running search reads.
+    if (!PrepareSearchStart())
+        return;
+
     CSearchAdsHelper search;
     if (!given)
     {
@@ -304,9 +308,6 @@ void StartSearch(const CSearchAdsHelper* given)
     // Outside an All-Ads search the normal print search lists ads without a joint ad number.
     if (!IsCollectionAdsSearch())
         search.AddCriterion(kCritJointAdNumber, "NULL", -1, wxString());
-
-    if (!PrepareSearchStart())
-        return;
 
     bool print = true;
     bool internet = true;

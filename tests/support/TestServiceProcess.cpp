@@ -113,10 +113,10 @@ bool TestServiceProcess::Start(int timeoutMs)
     const std::string db = m_folder + "/kv.sqlite";
     const std::string log = m_folder + "/service.log";
     std::vector<std::string> args = {"python3", script, "--port", "0", "--db", db, "--dialect", m_dialect};
-    if (m_seedDemo)
+    if (m_seedDemo || !m_seed.empty())
     {
         args.push_back("--seed");
-        args.push_back("demo");
+        args.push_back(m_seed.empty() ? "demo" : m_seed);
     }
     std::vector<char*> argv;
     for (auto& arg : args)

@@ -37,6 +37,10 @@ public:
     TestServiceProcess(const TestServiceProcess&) = delete;
     TestServiceProcess& operator=(const TestServiceProcess&) = delete;
 
+    /// Before Start: the seed to load instead of the demo one ("large": the
+    /// demo department and thousands of ads more).
+    void SetSeed(const std::string& seed) { m_seed = seed; }
+
     /// Starts the service and waits (at most `timeoutMs`) for its URL. False
     /// with Error() set when python3 or the script is missing or it does not start.
     bool Start(int timeoutMs = 60000);
@@ -69,6 +73,7 @@ private:
 
     std::string m_dialect;
     bool m_seedDemo;
+    std::string m_seed;
     std::string m_folder;
     std::string m_url;
     std::string m_error;

@@ -48,8 +48,8 @@ CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
 {
     auto& hooks = CSearchTreeHooks::Instance();
     if (!hooks.askText)
-        hooks.askText = [this](const wxString& message, const wxString& caption, const wxString& defaultText) {
-            return wxGetTextFromUser(message, caption, defaultText, this, wxDefaultCoord, wxDefaultCoord, true);
+        hooks.askText = [](const wxString& message, const wxString& caption, const wxString& defaultText) {
+            return wxGetTextFromUser(message, caption, defaultText, nullptr, wxDefaultCoord, wxDefaultCoord, true);
         };
     BuildTree();
 

@@ -572,5 +572,23 @@ class FaultAndHookTests(BothDialects):
         self.assertEqual(200, service.call("WS_ExecuteSelect", self.SELECT)[0])
 
 
+class LargeSeedTests(unittest.TestCase):
+    def test_large_seed_holds_the_demo_department_and_thousands_of_ads(self):
+        import seed_large
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql"), encoding="utf-8") as f:
+                db = kvsql.Database(os.path.join(folder, "kv.sqlite"), "oracle", f.read())
+            seed_large.seed(db)
+            seed_large.seed(db)  # a seeded database is left alone
+            count = lambda sql: db.raw(sql)[0][0]  # noqa: E731
+            self.assertEqual(5, count("SELECT COUNT(*) FROM USRUSERS"))
+            self.assertEqual(seed_large.PRINT_ADS, count(
+                "SELECT COUNT(*) FROM AOADINFO WHERE ADNUMBER LIKE '00002%'"))
+            self.assertEqual(seed_large.PRINT_ADS, count(
+                "SELECT COUNT(DISTINCT ADID) FROM AOADRUNSCHEDULE WHERE ADID >= 200000"))
+            self.assertEqual(seed_large.CAMPAIGNS, count("SELECT COUNT(*) FROM AOINCAMPAIGN WHERE ID >= 500000"))
+            db.close()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,6 +9,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
+#include "src/search/SearchTreeModel.h"
 
 namespace
 {
@@ -208,6 +209,128 @@ TEST_P(SavedSearchServiceTest, InvalidDocumentsAndTheDefaultSearchName)
     EXPECT_EQ(m_prompt->Shown().back().message, "Default search could not be saved to db");
     EXPECT_EQ(ReadDefaultSearchName(), "It's mine.kvx");
 }
+
+// The tree's commands on stored searches.
+class SearchTreeCommandsTest : public SavedSearchServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SavedSearchServiceTest::SetUp();
+        CSearchTreeHooks::Reset();
+        auto& hooks = CSearchTreeHooks::Instance();
+        hooks.hasRight9 = [] { return true; };
+        hooks.askText = [this](const wxString&, const wxString&, const wxString& defaultText) {
+            EXPECT_EQ(defaultText, "Untitled");
+            if (m_answers.empty())
+                return wxString();
+            const wxString answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
+        };
+        hooks.editQuick = [this](const wxString& name, bool general, const wxString& owner) {
+            m_edits.push_back("quick " + name + (general ? " general " : " ") + owner);
+        };
+        hooks.editAdvanced = [this](const wxString& name, bool general, const wxString& owner) {
+            m_edits.push_back("advanced " + name + (general ? " general " : " ") + owner);
+        };
+        hooks.quickLoadedName = [] { return wxString("Shared.kvx"); };
+        hooks.clearQuick = [this] { m_edits.push_back("quick cleared"); };
+    }
+    void TearDown() override
+    {
+        CSearchTreeHooks::Reset();
+        SavedSearchServiceTest::TearDown();
+    }
+    std::vector<wxString> Messages()
+    {
+        std::vector<wxString> out;
+        for (const RecordedPrompt& p : m_prompt->Shown())
+            out.push_back(p.message);
+        m_prompt->Clear();
+        return out;
+    }
+
+    std::vector<wxString> m_answers;
+    std::vector<wxString> m_edits;
+};
+
+TEST_P(SearchTreeCommandsTest, CloneKeepsTheKindAndChecksTheName)
+{
+    ASSERT_TRUE(StoreSavedSearch("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    ASSERT_TRUE(StoreSavedSearch("General.kvx", Document("General.kvx", "b"), -1, true));
+
+    // Too long, then a forbidden character, then a name of exactly 25 characters.
+    const wxString name25(wxUniChar('n'), 25);
+    m_answers = {wxString(wxUniChar('n'), 26), "it's", name25};
+    wxString newName;
+    SearchFolder folder;
+    ASSERT_TRUE(CloneSearch("Shared.kvx", "Display Ads", newName, folder));
+    EXPECT_EQ(newName, name25 + ".kvx");
+    EXPECT_EQ(folder.position, 1u);
+    EXPECT_EQ(Messages(), (std::vector<wxString>{
+                              "Sorry! you can give the name upto max 25 characters.\nPlease try again.",
+                              "Invalid Search Name.\nCharacters: <, >, ' are not allowed in Search Name."}));
+    std::vector<wxString> names;
+    ASSERT_TRUE(ReadGroupSearchNames(1, names));
+    EXPECT_EQ(names.size(), 2u);
+    wxString text;
+    ASSERT_TRUE(ReadSavedSearchText(newName, text));
+    EXPECT_NE(text.Find("<VarName>Shared.kvx</VarName>"), wxNOT_FOUND);  // the copy keeps its document
+
+    // A general copy goes after the last group; a taken name or Cancel stores nothing.
+    m_answers = {"Copy"};
+    ASSERT_TRUE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_TRUE(folder.general);
+    EXPECT_EQ(folder.position, 2u);
+    EXPECT_EQ(Rows("Copy.kvx")[0], (std::vector<std::string>{"", "", "1"}));
+    m_answers = {"COPY"};
+    EXPECT_FALSE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Search already exists with this name"});
+    EXPECT_FALSE(CloneSearch("General.kvx", "General Searches", newName, folder));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(CloneSearch("Gone.kvx", "User Searches", newName, folder));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Search could not be cloned"});
+}
+
+TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)
+{
+    ASSERT_TRUE(StoreSavedSearch("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    SetSearchCriteria({});
+    ASSERT_TRUE(StoreSavedSearch("Adv.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Adv.kvx"), -1, true));
+    EditSearch("Shared.kvx", "Display Ads");
+    EditSearch("Adv.kvx", "General Searches");
+    EXPECT_EQ(m_edits, (std::vector<wxString>{"quick Shared.kvx Display Ads", "advanced Adv.kvx general "}));
+
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'");
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
+                     "'SavedDefaultSearchName', '0')");
+    ASSERT_TRUE(SetDefaultSearch("Shared.kvx"));
+    EXPECT_TRUE(IsDefaultSearch("Shared.kvx"));
+    m_edits.clear();
+    m_prompt->Answer(wxCANCEL);
+    EXPECT_FALSE(DeleteSearch("Shared.kvx", "Display Ads"));
+    EXPECT_TRUE(SavedSearchExists("Shared.kvx"));
+    m_prompt->Answer(wxOK);
+    EXPECT_TRUE(DeleteSearch("Shared.kvx", "Display Ads"));
+    EXPECT_EQ(Messages()[1],
+              "Search selected exists as a default search. Are you sure you want to delete Shared.kvx Search");
+    EXPECT_EQ(m_edits, std::vector<wxString>{"quick cleared"});
+    EXPECT_FALSE(SavedSearchExists("Shared.kvx"));
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
+                               "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
+              "0");
+    EXPECT_EQ(ReadDefaultSearchName(), "0");
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "0");
+
+    // A failed Set as Default keeps the default that is stored.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    EXPECT_FALSE(SetDefaultSearch("Adv.kvx"));
+    EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "0");
+    EXPECT_FALSE(IsDefaultSearch("Adv.kvx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, SearchTreeCommandsTest, ::testing::Values("oracle", "sqlserver"));
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, SavedSearchServiceTest, ::testing::Values("oracle", "sqlserver"));
 } // namespace

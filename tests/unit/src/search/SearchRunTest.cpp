@@ -305,6 +305,19 @@ TEST_F(SearchRunTest, StopSearchDuringEachFetchHandsNothingOverAndLeavesNoThread
     }
 }
 
+TEST_F(SearchRunTest, QuittingDuringASearchEndsTheWorkerAndTellsNoWindow)
+{
+    m_cancelDuring = "catalog";
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    m_entered.get_future().wait();
+    m_log.clear();
+    ResetSearchTargets();
+    EXPECT_FALSE(IsSearchRunning());
+    EXPECT_EQ(m_log, "");
+    EXPECT_FALSE(CReadPrefs::Instance()->SearchingPrintAds);
+}
+
 TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
 {
     m_cancelDuring = "catalog";
@@ -317,6 +330,11 @@ TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
     const CSearchAdsHelper internetOnly = Search(false, true);
     SetCollectionAdsSearch(true);
     StartSearch(&internetOnly);
+    // A refused start does not walk the criteria (whose flags the running search reads).
+    SetSearchCriteria({{"Preprint", "", "", "", "1"}});
+    SetFetchPreprints(false);
+    StartSearch();
+    EXPECT_FALSE(IsFetchPreprints());
     StartAllAdsSearch(&search);
     // The running search keeps its kinds; the refused start leaves the flags.
     EXPECT_TRUE(CReadPrefs::Instance()->SearchingPrintAds);
@@ -362,7 +380,7 @@ TEST_F(SearchRunTest, AllAdsSearchLeavesTheJointAdsOutOfTheNormalAds)
         const char* printQuery;  ///< null: the template's
         const char* answer;      ///< null: no joint ads
         wxString joint;          ///< what the joint-ads query holds; empty: it stays empty
-        const char* printEnd;
+        wxString printEnd;
     } cases[] = {
         {"no joint ads", nullptr, nullptr, "", ") checktbl WHERE 1 <> 0  "},
         {"two joint ads", nullptr, twoNumbers, "A.Id = G.AdId AND A.AdNumber IN " + list,

@@ -1,0 +1,176 @@
+// A 5,000-ad print search of the large test department: the time from the
+// service's raw answer to the finished result rows beside a bare XML parse of
+// the same answer, and the time to hand 20,000 rows from the search worker to
+// the UI thread beside a bare copy of them.
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/dblayer/SearchFetches.h"
+#include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "tests/support/FakeWsTransport.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include "bench/BenchTiming.h"
+
+#include <tinyxml2.h>
+
+#include <wx/init.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kRounds = 7;
+constexpr size_t kHandOverRows = 20000;
+
+/// Sends one whole HTTP request to the service and returns its whole reply.
+std::string Forward(int port, const std::string& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()))
+    {
+        char buffer[65536];
+        size_t wanted = std::string::npos;
+        for (;;)
+        {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<size_t>(n));
+            const size_t head = reply.find("\r\n\r\n");
+            if (wanted == std::string::npos && head != std::string::npos)
+            {
+                std::string lower = reply.substr(0, head);
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                const size_t at = lower.find("content-length:");
+                if (at != std::string::npos)
+                    wanted = head + 4 + std::stoul(lower.substr(at + 15));
+            }
+            if (wanted != std::string::npos && reply.size() >= wanted)
+                break;
+        }
+    }
+    ::close(fd);
+    return reply;
+}
+
+int PortOf(const std::string& url)
+{
+    const size_t colon = url.find(':', url.find("//") + 2);
+    return std::stoi(url.substr(colon + 1));
+}
+} // namespace
+
+int main()
+{
+    wxInitializer init;
+    TempDir config;
+    TestServiceProcess service("oracle");
+    service.SetSeed("large");
+    if (!service.Start())
+    {
+        std::fprintf(stderr, "test service: %s\n", service.Error().c_str());
+        return 2;
+    }
+    ResetSearchEnvironment("oracle", config.Path());
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SetWebserviceUrl(service.Url());
+    prefs->SetText(CReadPrefs::MaxResults, "5000");
+    CKvProdGroupUsersTbl::Reset();
+    CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+
+    SetSearchCriteria({{"ProductionGroup", "", "", "", "1"}});
+    CSearchAdsHelper search;
+    if (!search.BuildFromCriteria())
+        return 2;
+    search.AddCriterion(kCritJointAdNumber, "NULL");
+    const wxString query = search.BuildSearchWhere(0);
+
+    // The service's raw answer, taken off the wire once.
+    std::string answer;
+    std::vector<CPrintAdSearch> rows;
+    {
+        const int port = PortOf(service.Url());
+        FakeWsTransport forward([&](const std::string& request) { return answer = Forward(port, request); });
+        forward.AttachToAllCalls();
+        if (!FetchCatalogData(query, rows))
+            return 2;
+    }
+    const size_t body = answer.find("\r\n\r\n") + 4;
+    std::printf("answer: %zu ads, %.1f MB\n", rows.size(), (answer.size() - body) / 1e6);
+
+    FakeWsTransport canned([&](const std::string&) { return answer; });
+    canned.AttachToAllCalls();
+    const std::vector<double> best = BestSeconds({
+        [&] {
+            tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+            doc.Parse(answer.data() + body, answer.size() - body);
+        },
+        [&] {
+            std::vector<CPrintAdSearch> found;
+            FetchCatalogData(query, found);
+        },
+    }, kRounds);
+    std::printf("%-40s %8.2f ms\n", "bare tinyxml2 parse of the answer", best[0] * 1e3);
+    std::printf("%-40s %8.2f ms\n", "answer to finished rows (print fetch)", best[1] * 1e3);
+    std::printf("answer to rows / bare parse = %.2f (target: at most 2)\n", best[1] / best[0]);
+
+    // Hand-over: the worker's vector of 20,000 rows reaches the UI thread.
+    std::vector<CPrintAdSearch> many;
+    many.reserve(kHandOverRows);
+    while (many.size() < kHandOverRows)
+        many.push_back(rows[many.size() % rows.size()]);
+    std::vector<CPrintAdSearch> taken;
+    std::chrono::steady_clock::time_point fetched, arrived;
+    SearchRunTargets& targets = SearchTargets();
+    targets.fetchers.catalog = [&](wxString, std::vector<CPrintAdSearch>& out) {
+        out = many;
+        fetched = std::chrono::steady_clock::now();
+        return true;
+    };
+    targets.takePrintRows = [&](std::vector<CPrintAdSearch> handed) {
+        taken = std::move(handed);
+        arrived = std::chrono::steady_clock::now();
+    };
+    double handOver = 1e9;
+    double uiThread = 1e9;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        StartSearch(&search);
+        while (IsSearchRunning())
+        {
+        }
+        const double start = CpuSeconds();
+        ProcessSearchMailbox();
+        uiThread = std::min(uiThread, CpuSeconds() - start);
+        handOver = std::min(handOver, std::chrono::duration<double>(arrived - fetched).count());
+    }
+    const double copy = BestSeconds({[&] { std::vector<CPrintAdSearch> copied = many; }}, kRounds)[0];
+    std::printf("%-40s %8.3f ms\n", "bare copy of 20,000 rows", copy * 1e3);
+    std::printf("%-40s %8.3f ms\n", "20,000 rows worker -> UI thread (wall)", handOver * 1e3);
+    std::printf("%-40s %8.3f ms\n", "UI thread's part of it (CPU)", uiThread * 1e3);
+    std::printf("hand-over / bare copy = %.3f; rows taken: %zu\n", handOver / copy, taken.size());
+
+    ResetSearchTargets();
+    ClearSearchEnvironment();
+    return best[1] / best[0] <= 2.0 ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+// The search worker in the main window: while it runs the status field, the
+// menus, the splitter and the tools show it; when it ends the lists refill
+// before the frame handles the finished search; Stop Search leaves no worker.
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/search/SearchRun.h"
+#include "src/shell/CommandIds.h"
+#include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CStatusBar.h"
+#include "src/shell/ui/SearchRunWiring.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "src/shell/ui/Splitters.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include <atomic>
+#include <thread>
+
+#include <wx/utils.h>
+
+namespace
+{
+/// A result list that notes when the refill command reaches it.
+class RefillList : public wxPanel, public IAdListView
+{
+public:
+    RefillList(wxWindow* parent, std::vector<std::string>& heard, const char* name, TestPrompt& prompt)
+        : wxPanel(parent)
+    {
+        Bind(wxEVT_MENU, [&heard, name, &prompt](wxCommandEvent&) {
+            heard.push_back(std::string(name) + (prompt.Shown().empty() ? "" : " after the frame"));
+        }, KV_ID_LISTS_REFILL);
+    }
+    wxWindow* GetWindow() override { return this; }
+    int GetItemCount() const override { return 0; }
+    std::vector<int> GetSelectedRows() const override { return {}; }
+    void SelectRow(int) override {}
+    void FocusRow(int) override {}
+    void OnRowSelected(int) override {}
+};
+
+class SearchRunWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSessionState();
+        ResetShellPanes();
+        CReadPrefs* prefs = CReadPrefs::Instance();
+        prefs->SetFrameXCoordinate(30);
+        prefs->SetFrameYCoordinate(20);
+        prefs->SetFrameWidth(1100);
+        prefs->SetFrameHeight(700);
+        prefs->SetIsMaximizedWindow(false);
+        prefs->SetText(CReadPrefs::SavedDefaultSearchName, "0");
+        prefs->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
+        prefs->SetText(CReadPrefs::PrefsShowMaxResultMsg, "1");
+        g_bPrintListConstructing = false;
+        EffectiveMaxResults.Set("2");
+        KvShellPanes().printAds = [this](wxWindow* p) { return new RefillList(p, m_heard, "print", *m_prompt); };
+        KvShellPanes().allAds = [this](wxWindow* p) { return new RefillList(p, m_heard, "all", *m_prompt); };
+        KvShellPanes().internetAds = [this](wxWindow* p) { return new RefillList(p, m_heard, "internet", *m_prompt); };
+        WireSearchRun();
+        SearchTargets().fetchers.catalog = [this](wxString, std::vector<CPrintAdSearch>& rows) {
+            while (!m_release)
+                wxMilliSleep(5);
+            rows.assign(2, CPrintAdSearch(0));
+            g_nLargestFetchCount = 2;
+            return true;
+        };
+        m_frame = CFrame::Instance("Kestrovan - tester");
+        m_frame->ShowAtStartup();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        m_release = true;
+        ResetSearchTargets();
+        delete CFrame::Get();
+        Settle(2);
+        ResetShellPanes();
+        CReadPrefs::Reset();
+    }
+
+    bool MenuEnabled(const char* title) const
+    {
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        return bar->IsEnabledTop(bar->FindMenu(title));
+    }
+
+    ScopedTestPrompt m_prompt;
+    std::vector<std::string> m_heard;
+    std::atomic<bool> m_release{false};
+    CFrame* m_frame = nullptr;
+};
+
+TEST_F(SearchRunWiringTest, TheWindowShowsTheRunningSearchAndHearsItsEnd)
+{
+    m_frame->SetStatusText("before", kSearchStatusField);
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    Settle();
+    EXPECT_TRUE(KvShellPanes().services.isSearchRunning());
+    EXPECT_EQ(CStatusBar::Instance()->GetStatusText(kSearchStatusField), "Accessing Webmethods .....");
+    EXPECT_FALSE(MenuEnabled("File"));
+    EXPECT_FALSE(MenuEnabled("View"));
+    EXPECT_FALSE(MenuEnabled("Actions"));
+    EXPECT_TRUE(m_frame->IsStopSearchEnabled());
+    EXPECT_FALSE(CVerticalSplitter::Instance()->IsEnabled());
+    SaveScreenshot(m_frame, "MainFrameSearching");
+
+    m_release = true;
+    for (int i = 0; i < 100 && (m_heard.empty() || m_prompt->Shown().empty()); ++i)
+        Settle(1);
+    EXPECT_FALSE(KvShellPanes().services.isSearchRunning());
+    EXPECT_EQ(CStatusBar::Instance()->GetStatusText(kSearchStatusField), "before");
+    EXPECT_TRUE(MenuEnabled("File"));
+    EXPECT_TRUE(MenuEnabled("View"));
+    EXPECT_TRUE(MenuEnabled("Actions"));
+    EXPECT_FALSE(m_frame->IsStopSearchEnabled());
+    EXPECT_TRUE(CVerticalSplitter::Instance()->IsEnabled());
+    // The lists refill first; then the frame warns that there may be more.
+    EXPECT_EQ(m_heard, (std::vector<std::string>{"print", "all"}));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "There may be more records matching search criteria.");
+}
+
+TEST_F(SearchRunWiringTest, StopSearchLeavesNoWorkerAndRefillsNothing)
+{
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    Settle(3);
+    ASSERT_TRUE(KvShellPanes().services.isSearchRunning());
+
+    // The fetch answers while Stop Search waits.
+    std::thread answer([this] {
+        wxMilliSleep(100);
+        m_release = true;
+    });
+    wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
+    m_frame->GetEventHandler()->ProcessEvent(stop);
+    answer.join();
+    EXPECT_FALSE(KvShellPanes().services.isSearchRunning());
+    Settle(3);
+    EXPECT_TRUE(m_heard.empty());
+    EXPECT_FALSE(m_frame->IsStopSearchEnabled());
+    EXPECT_TRUE(MenuEnabled("View"));
+}
+} // namespace
