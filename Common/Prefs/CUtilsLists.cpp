@@ -47,44 +47,22 @@ wxString TruncateDecimals(const wxString& text, int n)
     return text.Left(length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-namespace
+uint32_t ParseUnsigned(const wxString& text)
 {
-bool IsUnsignedNumber(const wxString& text)
-{
-    size_t i = text.StartsWith("+") || text.StartsWith("-") ? 1 : 0;
-    for (; i < text.length(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
-// An unsigned long of 32 bits read from a checked number: a value that does
-// not fit gives the largest one, a minus sign wraps around.
-uint32_t UnsignedValue(const wxString& number)
-{
-    const bool negative = number.StartsWith("-");
+    // Read in place: the print list's sort reads one per row. A value that
+    // does not fit gives the largest one; a minus sign wraps around.
+    const wchar_t* p = text.wc_str();
+    const bool negative = *p == L'-';
+    if (*p == L'+' || *p == L'-')
+        ++p;
     uint64_t value = 0;
-    for (wxUniChar c : number)
+    for (; *p >= L'0' && *p <= L'9'; ++p)
     {
-        if (c < '0' || c > '9')
-            continue;
-        value = value * 10 + (c.GetValue() - '0');
+        value = value * 10 + static_cast<uint64_t>(*p - L'0');
         if (value > std::numeric_limits<uint32_t>::max())
             return std::numeric_limits<uint32_t>::max();
     }
     return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
-}
-}
-
-uint32_t ParseUnsigned(const wxString& text)
-{
-    for (size_t length = text.length(); length > 0; --length)
-    {
-        const wxString part = text.Left(length);
-        if (IsUnsignedNumber(part))
-            return UnsignedValue(part);
-    }
-    return 0;
 }
 
 bool ContainsIntText(const std::vector<int32_t>& list, const wxString& text)

@@ -7,13 +7,15 @@
 
 namespace
 {
-bool IsBlank(char c)
+template <class Char>
+bool IsBlank(Char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 /// Skips leading blanks and one sign; true for a minus.
-bool SkipBlanksAndSign(const char*& text)
+template <class Char>
+bool SkipBlanksAndSign(const Char*& text)
 {
     while (IsBlank(*text))
         ++text;
@@ -34,7 +36,11 @@ std::string Narrow(const wxString& text)
 }
 
 
-int32_t DbToInt(const char* text)
+namespace
+{
+// Wide texts are read in place: the sort of the print list reads one per row.
+template <class Char>
+int32_t LeadingInt(const Char* text)
 {
     if (!text)
         return 0;
@@ -52,10 +58,16 @@ int32_t DbToInt(const char* text)
         return INT32_MAX;
     return static_cast<int32_t>(value);
 }
+}  // namespace
+
+int32_t DbToInt(const char* text)
+{
+    return LeadingInt(text);
+}
 
 int32_t DbToInt(const wxString& text)
 {
-    return DbToInt(Narrow(text).c_str());
+    return LeadingInt(text.wc_str());
 }
 
 double DbToDouble(const char* text)

@@ -11,7 +11,8 @@ int CKvListData::InsertColumn(int col, const wxString& header, KvAlign align, in
     info.width = width;
     m_columns.insert(m_columns.begin() + col, info);
     for (Row& row : m_rows)
-        row.cells.insert(row.cells.begin() + col, CKvListCell());
+        if (!row.cells.empty())
+            row.cells.insert(row.cells.begin() + col, CKvListCell());
     if (m_listener)
         m_listener->OnColumnsInserted(col, 1);
     return col;
@@ -23,7 +24,8 @@ bool CKvListData::DeleteColumn(int col)
         return false;
     m_columns.erase(m_columns.begin() + col);
     for (Row& row : m_rows)
-        row.cells.erase(row.cells.begin() + col);
+        if (!row.cells.empty())
+            row.cells.erase(row.cells.begin() + col);
     if (m_listener)
         m_listener->OnColumnsDeleted(col, 1);
     return true;
@@ -69,15 +71,17 @@ void CKvListData::MoveColumn(int col, int newIndex)
         return;
     std::vector<std::pair<wxString, int>> cells;
     cells.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        cells.emplace_back(row.cells[col].text, row.cells[col].image);
+    for (int r = 0; r < GetItemCount(); ++r)
+        cells.emplace_back(GetItemText(r, col), GetItemImage(r, col));
     const CKvListColumnInfo info = m_columns[col];
 
     DeleteColumn(col);
     const int at = InsertColumn(newIndex, info.header, KvAlign::Left, info.width);
     for (size_t r = 0; r < cells.size(); ++r)
     {
-        CKvListCell& cell = m_rows[r].cells[at];
+        if (cells[r].first.empty() && cells[r].second < 1)
+            continue;
+        CKvListCell& cell = *Cell(static_cast<int>(r), at);
         cell.text = cells[r].first;
         cell.image = cells[r].second >= 1 ? cells[r].second : -1;
     }
@@ -88,12 +92,25 @@ int CKvListData::InsertItem(int row, const wxString& text)
 {
     row = std::clamp(row, 0, GetItemCount());
     Row added;
-    added.cells.resize(m_columns.size());
-    if (!added.cells.empty())
+    if (!text.empty() && !m_columns.empty())
+    {
+        added.cells.resize(m_columns.size());
         added.cells[0].text = text;
+    }
     m_rows.insert(m_rows.begin() + row, std::move(added));
     if (m_listener)
         m_listener->OnItemsInserted(row, 1);
+    return row;
+}
+
+int CKvListData::InsertItems(int row, int count)
+{
+    row = std::clamp(row, 0, GetItemCount());
+    if (count <= 0)
+        return row;
+    m_rows.insert(m_rows.begin() + row, static_cast<size_t>(count), Row());
+    if (m_listener)
+        m_listener->OnItemsInserted(row, count);
     return row;
 }
 
@@ -119,7 +136,11 @@ CKvListCell* CKvListData::Cell(int row, int col)
 {
     if (!ValidRow(row) || !ValidColumn(col))
         return nullptr;
-    return &m_rows[row].cells[col];
+    // Cells are stored once something is written to them.
+    std::vector<CKvListCell>& cells = m_rows[row].cells;
+    if (cells.size() < m_columns.size())
+        cells.resize(m_columns.size());
+    return &cells[col];
 }
 
 void CKvListData::CellsChanged()
@@ -141,14 +162,14 @@ bool CKvListData::SetItem(int row, int col, const wxString& text, int image)
 
 wxString CKvListData::GetItemText(int row, int col) const
 {
-    if (!ValidRow(row) || !ValidColumn(col))
+    if (!ValidRow(row) || !ValidColumn(col) || m_rows[row].cells.size() <= static_cast<size_t>(col))
         return wxString();
     return m_rows[row].cells[col].text;
 }
 
 int CKvListData::GetItemImage(int row, int col) const
 {
-    if (!ValidRow(row) || !ValidColumn(col))
+    if (!ValidRow(row) || !ValidColumn(col) || m_rows[row].cells.size() <= static_cast<size_t>(col))
         return -1;
     return m_rows[row].cells[col].image;
 }
@@ -192,7 +213,7 @@ CKvListCell CKvListData::GetCell(int row, int col) const
     if (!ValidRow(row) || !ValidColumn(col))
         return CKvListCell();
     const Row& r = m_rows[row];
-    CKvListCell cell = r.cells[col];
+    CKvListCell cell = r.cells.size() > static_cast<size_t>(col) ? r.cells[col] : CKvListCell();
     if (!cell.textColour.set)
         cell.textColour = r.textColour;
     if (!cell.backColour.set)

@@ -102,6 +102,9 @@ public:
     /// Inserts a row at `row` (appends when past the end) with `text` in its
     /// first cell. Returns the new row's index.
     int InsertItem(int row, const wxString& text = wxString());
+    /// Inserts `count` empty rows at `row` at once (one notice to the
+    /// listener). Returns the first new row's index.
+    int InsertItems(int row, int count);
     bool DeleteItem(int row);
     void DeleteAllItems();
     bool SetItem(int row, int col, const wxString& text, int image = -1);
@@ -120,6 +123,8 @@ public:
 private:
     struct Row
     {
+        /// Empty until a cell of the row is written, so that a long list
+        /// whose cells are worked out as they are painted costs little.
         std::vector<CKvListCell> cells;
         CKvColour textColour;
         CKvColour backColour;

@@ -248,8 +248,10 @@ void CSearchPanel::CreateControls()
                   0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         m_filters[r.filter] = new wxChoice(this, r.listId, wxDefaultPosition, wxSize(90, -1));
         line->Add(m_filters[r.filter], 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        m_checks[r.check] = new wxCheckBox(this, r.checkId, wxGetTranslation(r.checkLabel), wxDefaultPosition,
-                                           wxSize(r.checkWidth, -1));
+        m_checks[r.check] = new wxCheckBox(this, r.checkId, wxGetTranslation(r.checkLabel));
+        // The stated width, or more where this toolkit's box and label need it.
+        if (r.checkWidth > 0)
+            m_checks[r.check]->SetMinSize(wxSize(std::max(r.checkWidth, m_checks[r.check]->GetBestSize().x), -1));
         line->Add(m_checks[r.check], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         filters->Add(line, 0, wxEXPAND);
     }

@@ -11,6 +11,7 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/printlist/PrintListPane.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -122,6 +123,7 @@ void CApp::WireServices()
     WireAdvancedSearchPane();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
+    InstallPrintAdList();
     WireSearchPanel();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {

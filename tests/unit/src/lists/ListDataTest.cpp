@@ -124,3 +124,22 @@ TEST(ListDataTest, ACellsOwnColourWinsOverItsRowsAndCellsFollowRowAndColumnInser
     EXPECT_FALSE(data.DeleteItem(5));
     EXPECT_EQ(data.GetItemText(7, 0), "");
 }
+
+TEST(ListDataTest, RowsInsertedAtOnceStartEmptyAndTakeCellsAndColumnsLikeOthers)
+{
+    CKvListData data = FourColumns();
+    const int before = data.GetItemCount();
+    EXPECT_EQ(data.InsertItems(1, 3), 1);
+    EXPECT_EQ(data.GetItemCount(), before + 3);
+    EXPECT_EQ(Row(data, 1), "   ");
+    EXPECT_EQ(data.GetItemImage(2, 1), -1);
+    EXPECT_EQ(Row(data, 4), "a1 b1 c1 d1");
+    EXPECT_TRUE(data.SetItem(2, 3, "late", 5));
+    EXPECT_EQ(data.InsertColumn(0, "X"), 0);
+    EXPECT_EQ(Row(data, 2), "    late");
+    EXPECT_EQ(data.GetItemImage(2, 4), 5);
+    data.MoveColumn(4, 1);
+    EXPECT_EQ(Row(data, 2), " late   ");
+    EXPECT_EQ(Row(data, 3), "    ");
+    EXPECT_EQ(data.InsertItems(99, 0), data.GetItemCount());
+}

@@ -9,9 +9,15 @@
 #include "src/shell/AppState.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CApp.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CStatusBar.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/CLoginModel.h"
+#include "tests/support/GuiLogin.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
@@ -38,99 +44,6 @@
 
 namespace
 {
-// Toolkit log messages go to standard error: a log box would stop the test.
-void LogToStderr()
-{
-    wxInitAllImageHandlers();
-    if (!dynamic_cast<wxLogStderr*>(wxLog::GetActiveTarget()))
-        delete wxLog::SetActiveTarget(new wxLogStderr());
-}
-
-// Fills the login dialog as a user would, one step per tick, while the
-// dialog's modal loop runs; records how long the Login press took to give
-// the main window.
-class LoginDriver : public wxTimer
-{
-public:
-    LoginDriver(wxString user, wxString password) : m_user(std::move(user)), m_password(std::move(password))
-    {
-        Start(250);
-    }
-    bool Pressed() const { return m_step > 5; }
-
-    void Notify() override
-    {
-        CLoginDlg* dialog = FindDialog();
-        if (!dialog)
-            return;
-        // Without a window manager a click does not move the keyboard focus
-        // reliably, so the focus is put into each field and the keys typed.
-        switch (m_step)
-        {
-        case 0:
-        case 2:
-        {
-            wxTextCtrl* field = m_step == 0 ? dialog->GetUserField() : dialog->GetPasswordField();
-            field->SetFocus();
-            field->Clear();
-            ++m_step;
-            break;
-        }
-        case 1:
-        case 3:
-        {
-            wxTextCtrl* field = m_step == 1 ? dialog->GetUserField() : dialog->GetPasswordField();
-            const wxString& text = m_step == 1 ? m_user : m_password;
-            if (!m_typed)
-            {
-                m_sim.Text(text.utf8_str());
-                m_typed = true;
-                m_waits = 0;
-            }
-            else if (field->GetValue() == text)
-            {
-                m_typed = false;
-                ++m_step;
-            }
-            else if (++m_waits > 8)
-            {
-                m_typed = false;  // keys lost: type the field again
-                --m_step;
-            }
-            break;
-        }
-        case 4:
-            // Enter in the password field presses the default button, Login.
-            dialog->GetPasswordField()->SetFocus();
-            ++m_step;
-            break;
-        case 5:
-            m_sim.Char(WXK_RETURN);
-            ++m_step;
-            Stop();
-            break;
-        default:
-            break;
-        }
-    }
-
-private:
-    static CLoginDlg* FindDialog()
-    {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<CLoginDlg*>(window); dialog && dialog->IsShown())
-                return dialog;
-        return nullptr;
-    }
-
-    wxString m_user;
-    wxString m_password;
-    int m_step = 0;
-    int m_waits = 0;
-    bool m_typed = false;
-    wxUIActionSimulator m_sim;
-};
-
 std::string ReadText(const wxString& path)
 {
     return ReadFileBytes(path);
@@ -176,10 +89,14 @@ protected:
         std::string log;
         std::vector<TestServiceProcess::LoggedRequest> requests;
         double loginToWindowMs = 0;
+        /// After a search run from the main window: the print list's rows and the ad count shown.
+        long printRows = -1;
+        int printItems = -1;
+        wxString adCount;
     };
 
     // One run of the program from start to quit.
-    RunResult RunProgram(const wxString& screenshot)
+    RunResult RunProgram(const wxString& screenshot, bool search = false)
     {
         RunResult result;
         ResetProgram();
@@ -211,6 +128,24 @@ protected:
         result.title = frame->GetTitle();
         if (!screenshot.empty())
             SaveScreenshot(frame, screenshot);
+        if (search)
+        {
+            // The seeded ads whose deadline lies within a few days of today.
+            SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+            StartSearch();
+            WaitForSearch();
+            Settle(25);
+            if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+                if (IAdListView* print = catalog->GetPrintPage())
+                {
+                    result.printRows = print->GetRowCount();
+                    result.printItems = print->GetItemCount();
+                }
+            if (CStatusBar* status = CStatusBar::Instance())
+                result.adCount = status->GetStatusText(2);
+            if (!screenshot.empty())
+                SaveScreenshot(frame, screenshot + "_search");
+        }
         const wxString logPath = CLogWriter::Get()->GetLocalPath();
 
         frame->Close(true);
@@ -231,8 +166,12 @@ protected:
 TEST_P(AppStartGuiTest, LogsInShowsTheMainWindowAndQuitsCleanly)
 {
     const std::string dialect = GetParam();
-    const RunResult first = RunProgram("main_window_" + dialect);
+    const RunResult first = RunProgram("main_window_" + dialect, true);
     ASSERT_TRUE(first.started);
+    // A search from the main window reaches the print list, and the status bar counts its ads.
+    EXPECT_GT(first.printRows, 0);
+    EXPECT_EQ(first.printItems, first.printRows);
+    EXPECT_EQ(first.adCount, wxString::Format("%ld Ads", first.printRows));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
     EXPECT_EQ("Orlenwood Kestrovan   User=admin", first.title);

@@ -1,0 +1,31 @@
+#pragma once
+/// What the print-ad controller asks of the print-ad list window. The window
+/// implements it and registers itself with the controller; without a window
+/// the controller answers as for an empty list.
+#include <wx/string.h>
+#include <cstdint>
+
+class APrintAdListView
+{
+public:
+    virtual ~APrintAdListView() = default;
+
+    virtual bool IsReminderCandidate(int32_t row) = 0;
+    virtual bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) = 0;
+    virtual bool IsStationActionAllowed() = 0;
+    virtual bool CreateFinalOutput() = 0;
+    virtual bool CheckAdOutput(int32_t row) = 0;
+    virtual bool HasAdChangeCode(int32_t row) = 0;
+    virtual bool IsChangeIconActive(int32_t row) = 0;
+    virtual int32_t GetSelectedCount() = 0;
+    /// -1 when nothing is selected.
+    virtual int32_t GetFirstSelected() = 0;
+    virtual int32_t GetItemCount() = 0;
+    virtual bool AnySelectedPreprint() = 0;
+    virtual bool NoSelectedOutsideUserGroups() = 0;
+    virtual bool HasAdDocument(int32_t row) = 0;
+    virtual bool IsVersioningAvailable(int32_t row) = 0;
+    /// Removes the list's last item: the controller took a row away and the
+    /// list is refilled afterwards.
+    virtual void DeleteLastItem() = 0;
+};

@@ -1,0 +1,426 @@
+#include "src/printlist/CPrintAdController.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/Text/NumberText.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/dblayer/SearchFetches.h"
+#include "src/printlist/APrintAdListView.h"
+#include "src/search/CSearchAdsHelper.h"
+
+#include <wx/datetime.h>
+#include <wx/tokenzr.h>
+
+namespace
+{
+CPrintAdController*& Pointer()
+{
+    static CPrintAdController* controller = nullptr;
+    return controller;
+}
+
+std::function<void()>& RebuildAfterSort()
+{
+    static std::function<void()> rebuild;
+    return rebuild;
+}
+
+std::unique_ptr<CPrintAdSearch> Copy(const CPrintAdSearch& row)
+{
+    return std::make_unique<CPrintAdSearch>(row);
+}
+
+/// "12,34," as "12,34,-1", every id checked; false for anything else.
+bool CheckedIdList(const wxString& list, wxString& out)
+{
+    out.clear();
+    wxStringTokenizer pieces(list, ",", wxTOKEN_RET_EMPTY_ALL);
+    while (pieces.HasMoreTokens())
+    {
+        const wxString piece = pieces.GetNextToken();
+        if (piece.empty() && !pieces.HasMoreTokens())
+            break;  // the trailing comma
+        wxString id;
+        if (!SqlCheckedInt(piece, id))
+            return false;
+        out << id << ",";
+    }
+    out << "-1";
+    return true;
+}
+
+/// The order's last edit time, as the toolkit writes a date and time.
+wxString LastEditTime(const wxString& sql)
+{
+    wxString value;
+    RunScalarQuery(sql, value);
+    wxDateTime when;
+    if (when.ParseFormat(value, "%Y-%m-%d %H:%M:%S"))
+        return when.Format();
+    return wxString();
+}
+}  // namespace
+
+CPrintAdController* CPrintAdController::Instance()
+{
+    static const bool resetRegistered = (RegisterSessionReset(&CPrintAdController::Reset), true);
+    (void)resetRegistered;
+    if (!Pointer())
+        Pointer() = new CPrintAdController();
+    return Pointer();
+}
+
+void CPrintAdController::Reset()
+{
+    delete Pointer();
+    Pointer() = nullptr;
+}
+
+CPrintAdController::~CPrintAdController() = default;
+
+void CPrintAdController::SetRebuildAfterSort(std::function<void()> rebuild)
+{
+    RebuildAfterSort() = std::move(rebuild);
+}
+
+void CPrintAdController::RunRebuildAfterSort()
+{
+    if (RebuildAfterSort())
+        RebuildAfterSort()();
+}
+
+CPrintAdSearch& CPrintAdController::GetRow(int32_t i)
+{
+    return *m_rows[static_cast<size_t>(i)];
+}
+
+const CPrintAdSearch& CPrintAdController::GetRow(int32_t i) const
+{
+    return *m_rows[static_cast<size_t>(i)];
+}
+
+// ---- Row values ---------------------------------------------------------------
+
+int32_t CPrintAdController::GetPriority(int32_t i) const { return IsInside(i) ? GetRow(i).m_nPriority : 0; }
+void CPrintAdController::SetPriority(int32_t i, int32_t value)
+{
+    if (IsInside(i))
+        GetRow(i).m_nPriority = value;
+}
+void CPrintAdController::SetStatusId(int32_t i, int32_t id)
+{
+    if (IsInside(i))
+        GetRow(i).m_nStatusId = id;
+}
+int32_t CPrintAdController::GetStatusId(int32_t i) const { return IsInside(i) ? GetRow(i).m_nStatusId : -1; }
+void CPrintAdController::SetAdChangesFlag(int32_t i, int32_t code)
+{
+    if (IsInside(i))
+        GetRow(i).m_nAdChanges = code;
+}
+int32_t CPrintAdController::GetAdChanges(int32_t i) const { return IsInside(i) ? GetRow(i).m_nAdChanges : -1; }
+int32_t CPrintAdController::GetProdGroupId(int32_t i) const { return IsInside(i) ? GetRow(i).m_nProdGroupId : -1; }
+bool CPrintAdController::IsPreprint(int32_t i) const { return IsInside(i) && GetRow(i).m_bPreprint; }
+wxString CPrintAdController::GetAdNumber(int32_t i) const
+{
+    return IsInside(i) ? GetRow(i).m_strAdNumber : wxString();
+}
+int32_t CPrintAdController::GetProdMethodId(int32_t i) const { return IsInside(i) ? GetRow(i).m_nProdMethodId : -1; }
+int32_t CPrintAdController::GetPageCount(int32_t i) const { return IsInside(i) ? GetRow(i).m_nPageCount : -1; }
+void CPrintAdController::SetDocumentType(int32_t i, const wxString& type)
+{
+    if (IsInside(i))
+        GetRow(i).m_strDocumentType = type;
+}
+void CPrintAdController::SetAssignedTo(int32_t i, int32_t userId)
+{
+    if (IsInside(i))
+        GetRow(i).m_nAssignedToId = userId;
+}
+void CPrintAdController::SetProdWidth(int32_t i, double twips)
+{
+    if (IsInside(i))
+        GetRow(i).m_dProducedWidth = twips;
+}
+void CPrintAdController::SetProdDepth(int32_t i, double twips)
+{
+    if (IsInside(i))
+        GetRow(i).m_dProducedDepth = twips;
+}
+void CPrintAdController::SetComplexityByName(int32_t i, const wxString& name)
+{
+    if (!IsInside(i))
+        return;
+    const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance();
+    GetRow(i).m_nComplexityId = table ? table->FindIdByName(name) : -1;
+}
+void CPrintAdController::SetPickupNumber(int32_t i, const wxString& number)
+{
+    if (IsInside(i))
+        GetRow(i).m_strPickupNumber = number;
+}
+bool CPrintAdController::IsPublishable(int32_t i) const { return IsInside(i) && GetRow(i).m_bPublishable; }
+bool CPrintAdController::IsQuote(int32_t i) const { return IsInside(i) && GetRow(i).m_bQuote; }
+bool CPrintAdController::IsStandby(int32_t i) const { return IsInside(i) && GetRow(i).m_bStandby; }
+bool CPrintAdController::IsJointChild(int32_t i) const { return IsInside(i) && GetRow(i).m_bJointChild; }
+bool CPrintAdController::IsBleed(int32_t i) const { return IsInside(i) && GetRow(i).m_bBleed; }
+bool CPrintAdController::HasJointAds(int32_t i) const { return IsInside(i) && GetRow(i).m_bHasJointAds; }
+void CPrintAdController::SetArchived(int32_t i, bool archived)
+{
+    if (IsInside(i))
+        GetRow(i).m_bArchived = archived;
+}
+void CPrintAdController::SetJointRowsShown(int32_t i, int32_t count)
+{
+    if (IsInside(i))
+        GetRow(i).m_nJointRowsShown = count;
+}
+void CPrintAdController::SetJointCache(int32_t i, bool cached, int32_t start, int32_t count)
+{
+    if (!IsInside(i))
+        return;
+    CPrintAdSearch& row = GetRow(i);
+    row.m_bJointCached = cached;
+    row.m_nJointCacheStart = start;
+    row.m_nJointCacheCount = count;
+}
+
+int32_t CPrintAdController::FindRowByAdNumber(const wxString& adNumber) const
+{
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        if (GetRow(i).m_strAdNumber == adNumber)
+            return i;
+    return -1;
+}
+
+int32_t CPrintAdController::FindRowByAdNumberAndKind(const wxString& adNumber, bool preprint) const
+{
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        if (GetRow(i).m_bPreprint == preprint && GetRow(i).m_strAdNumber == adNumber)
+            return i;
+    return -1;
+}
+
+bool CPrintAdController::NoJointRowsExpanded() const
+{
+    for (const auto& row : m_rows)
+        if (row->m_nJointRowsShown > 0)
+            return false;
+    return true;
+}
+
+// ---- Fetching and hand-over ---------------------------------------------------
+
+void CPrintAdController::AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append)
+{
+    if (!append)
+        m_rows.clear();
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (CPrintAdSearch& row : rows)
+        m_rows.push_back(std::make_unique<CPrintAdSearch>(std::move(row)));
+}
+
+bool CPrintAdController::FetchRows(const wxString& query)
+{
+    std::vector<CPrintAdSearch> rows;
+    const bool ok = FetchCatalogData(query, rows);
+    // The fetch empties its target before it asks, so a failure leaves no rows.
+    AdoptRows(std::move(rows), false);
+    return ok;
+}
+
+bool CPrintAdController::FetchPreprintRows(const wxString& query)
+{
+    std::vector<CPrintAdSearch> rows;
+    const bool ok = FetchPrePrintData(query, rows);
+    AdoptRows(std::move(rows), true);
+    return ok;
+}
+
+void CPrintAdController::FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target)
+{
+    FetchCatalogData(query, target);
+}
+
+void CPrintAdController::TakeRows(const std::vector<CPrintAdSearch>& rows)
+{
+    std::vector<CPrintAdSearch> copy(rows);
+    AdoptRows(std::move(copy), false);
+}
+
+void CPrintAdController::TakeRows(std::vector<CPrintAdSearch>&& rows)
+{
+    AdoptRows(std::move(rows), false);
+    rows.clear();
+}
+
+// ---- Joint rows ---------------------------------------------------------------
+
+void CPrintAdController::EraseRowsAfter(int32_t i, int32_t n)
+{
+    if (n <= 0 || i < -1 || i >= GetRowCount())
+        return;
+    const auto first = m_rows.begin() + (i + 1);
+    const auto last = (i + 1 + n) >= GetRowCount() ? m_rows.end() : first + n;
+    m_rows.erase(first, last);
+}
+
+void CPrintAdController::InsertJointRow(int32_t i, const CPrintAdSearch& row)
+{
+    if (i < -1 || i >= GetRowCount())
+        return;
+    auto child = Copy(row);
+    child->m_bJointChild = true;
+    m_rows.insert(m_rows.begin() + (i + 1), std::move(child));
+}
+
+void CPrintAdController::CacheJointRow(const CPrintAdSearch& row)
+{
+    m_jointCache.push_back(row);
+}
+
+void CPrintAdController::CopyRowsAfter(int32_t i, int32_t n, std::vector<CPrintAdSearch>& target) const
+{
+    for (int32_t k = i + 1; k <= i + n && k < GetRowCount(); ++k)
+        if (k >= 0)
+            target.push_back(GetRow(k));
+}
+
+void CPrintAdController::RemoveJointChildRows()
+{
+    for (size_t k = 0; k < m_rows.size();)
+    {
+        if (m_rows[k]->m_bJointChild)
+        {
+            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(k));
+            if (m_view)
+                m_view->DeleteLastItem();
+            continue;
+        }
+        ++k;
+    }
+    for (auto& row : m_rows)
+        if (row->m_nJointRowsShown > 0)
+            row->m_nJointRowsShown = 0;
+}
+
+bool CPrintAdController::RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scratch)
+{
+    if (!IsInside(i))
+        return true;
+    const wxString adNumber = GetRow(i).m_strAdNumber;
+    const bool preprint = GetRow(i).m_bPreprint;
+    // The search builder doubles any quote in the number inside its literal.
+    CSearchAdsHelper search;
+    search.AddCriterion(3, adNumber, 2, wxString());
+    const wxString where = search.BuildSearchWhere(preprint ? 1 : 0);
+    if (preprint)
+        FetchPrePrintData(where, scratch);
+    else
+        FetchCatalogData(where, scratch);
+    if (scratch.empty())
+        return true;
+    auto fresh = Copy(scratch.front());
+    const CPrintAdSearch& old = GetRow(i);
+    if (old.m_bHasJointAds)
+    {
+        fresh->m_bHasJointAds = true;
+        fresh->m_nJointRowsShown = old.m_nJointRowsShown;
+    }
+    if (old.m_bJointChild)
+        fresh->m_bJointChild = true;
+    m_rows[static_cast<size_t>(i)] = std::move(fresh);
+    return true;
+}
+
+// ---- Questions passed to the list window --------------------------------------
+
+bool CPrintAdController::IsReminderCandidate(int32_t i) { return m_view && m_view->IsReminderCandidate(i); }
+bool CPrintAdController::GetReminderSettings(int32_t i, wxString& overrule, wxString& period)
+{
+    return m_view && m_view->GetReminderSettings(i, overrule, period);
+}
+bool CPrintAdController::IsStationActionAllowed() { return m_view && m_view->IsStationActionAllowed(); }
+bool CPrintAdController::CreateFinalOutput() { return m_view && m_view->CreateFinalOutput(); }
+bool CPrintAdController::CheckAdOutput(int32_t i) { return m_view && m_view->CheckAdOutput(i); }
+bool CPrintAdController::HasAdChangeCode(int32_t i) { return m_view && m_view->HasAdChangeCode(i); }
+bool CPrintAdController::IsChangeIconActive(int32_t i) { return m_view && m_view->IsChangeIconActive(i); }
+int32_t CPrintAdController::GetSelectedCount() { return m_view ? m_view->GetSelectedCount() : 0; }
+int32_t CPrintAdController::GetFirstSelected() { return m_view ? m_view->GetFirstSelected() : -1; }
+int32_t CPrintAdController::GetItemCount() { return m_view ? m_view->GetItemCount() : 0; }
+bool CPrintAdController::AnySelectedPreprint() { return m_view && m_view->AnySelectedPreprint(); }
+bool CPrintAdController::NoSelectedOutsideUserGroups()
+{
+    return !m_view || m_view->NoSelectedOutsideUserGroups();
+}
+bool CPrintAdController::HasAdDocument(int32_t i) { return m_view && m_view->HasAdDocument(i); }
+bool CPrintAdController::IsVersioningAvailable(int32_t i) { return m_view && m_view->IsVersioningAvailable(i); }
+bool CPrintAdController::CanImportJobJacket(int32_t) { return true; }
+
+bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName,
+                                                  int32_t& productionGroupId, int32_t orderId,
+                                                  const wxString& suffix, bool preprint)
+{
+    return ::GetRebillSourceOrderInfo(adNumber, customerName, productionGroupId, orderId, suffix, preprint);
+}
+
+// ---- Production method ----------------------------------------------------------
+
+void CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
+                                          const wxString& comment)
+{
+    wxString ids;
+    if (!CheckedIdList(idList, ids))
+        return;
+    // Preprints keep the same statements on their own tables.
+    const auto forKind = [preprint](wxString sql) {
+        if (preprint)
+        {
+            sql.Replace("AOADRUNSCHEDULE", " AOPRPRUNSCHEDULE ");
+            sql.Replace("ADID", " PREPRINTID ");
+        }
+        return sql;
+    };
+    wxString update = " UPDATE AOADINFO SET PRODMETHODID = ^1 WHERE ID IN (^2)";
+    if (preprint)
+        update.Replace("AOADINFO", " AOPREPRINTINFO ");
+    if (!RunWriteQuery(FillSqlTemplate(update, {SqlInt(methodId), ids})))
+        return;
+
+    const wxString editTime = forKind(
+        IsOracleDialect ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
+                          "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (^1))"
+                        : "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
+                          "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (^1))");
+    const wxString oldTime = LastEditTime(FillSqlTemplate(editTime, {ids}));
+
+    wxString touch = " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
+                     "AOADRUNSCHEDULE WHERE ADID IN (^1)) ";
+    if (IsOracleDialect)
+        touch.Replace("GETDATE()", "SYSDATE");
+    RunWriteQuery(FillSqlTemplate(forKind(touch), {ids}));
+
+    const wxString newTime = LastEditTime(FillSqlTemplate(editTime, {ids}));
+
+    wxString orderText;
+    RunScalarQuery(FillSqlTemplate(forKind("Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
+                                           "AOADRUNSCHEDULE WHERE ADID IN (^1))"),
+                                   {ids}),
+                   orderText);
+    wxString columnText;
+    RunScalarQuery(
+        FillSqlTemplate(IsOracleDialect ? "select COLUMN_ID from  USER_TAB_COLUMNS where table_name = '^1' and "
+                                          "CoLumn_name = '^2'"
+                                        : "SELECT COLUMNPROPERTY( OBJECT_ID('^1'),'^2','ColumnId')AS 'COL1'",
+                        {"AOADORDER", "LASTEDITDATE"}),
+        columnText);
+
+    int32_t auditId = 0;
+    InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime, newTime,
+                      DbToInt(columnText));
+    int32_t historyId = 0;
+    ChangeAdStatus(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+}

@@ -1,0 +1,168 @@
+#pragma once
+/// The model behind the print-ad list: the rows of the last print search in
+/// the order the list shows them (row i is list item i), the joint-ad child
+/// rows kept while their parent is collapsed, the texts of a row's fields,
+/// the sort by column, the refresh of one row and the production-method
+/// change. One controller per process.
+///
+/// Threads: everything runs on the UI thread. A search hands its rows over
+/// with TakeRows when its results arrive on the UI thread (command 3333), so
+/// the list never reads rows that are being replaced.
+#include "Common/Db/CPrintAdSearch.h"
+
+#include <wx/string.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class APrintAdListView;
+
+class CPrintAdController
+{
+public:
+    static CPrintAdController* Instance();
+    /// Deletes the controller; the next Instance() starts empty (tests).
+    static void Reset();
+
+    /// The window that answers the list's questions; null when none.
+    void SetView(APrintAdListView* view) { m_view = view; }
+    APrintAdListView* GetView() const { return m_view; }
+    /// Run after every SortByColumn (the all-ads list rebuilds itself from
+    /// the print and internet rows); empty: nothing.
+    static void SetRebuildAfterSort(std::function<void()> rebuild);
+
+    // ---- Rows ------------------------------------------------------------
+    int32_t GetRowCount() const { return static_cast<int32_t>(m_rows.size()); }
+    bool IsInside(int32_t i) const { return i >= 0 && i < GetRowCount(); }
+    /// Row i for reading and writing in place; i must be inside.
+    CPrintAdSearch& GetRow(int32_t i);
+    const CPrintAdSearch& GetRow(int32_t i) const;
+
+    // Getters give row i's value, or the stated value when i is outside;
+    // setters do nothing when i is outside.
+    int32_t GetPriority(int32_t i) const;        ///< 0 outside
+    void SetPriority(int32_t i, int32_t value);
+    void SetStatusId(int32_t i, int32_t id);
+    int32_t GetStatusId(int32_t i) const;        ///< -1 outside
+    void SetAdChangesFlag(int32_t i, int32_t code);
+    int32_t GetAdChanges(int32_t i) const;       ///< -1 outside
+    int32_t GetProdGroupId(int32_t i) const;     ///< -1 outside
+    bool IsPreprint(int32_t i) const;
+    wxString GetAdNumber(int32_t i) const;       ///< empty outside
+    int32_t GetProdMethodId(int32_t i) const;    ///< -1 outside
+    int32_t GetPageCount(int32_t i) const;       ///< -1 outside
+    void SetDocumentType(int32_t i, const wxString& type);
+    void SetAssignedTo(int32_t i, int32_t userId);
+    void SetProdWidth(int32_t i, double twips);
+    void SetProdDepth(int32_t i, double twips);
+    /// The complexity whose name equals `name` regardless of case; -1 when none does.
+    void SetComplexityByName(int32_t i, const wxString& name);
+    void SetPickupNumber(int32_t i, const wxString& number);
+    bool IsPublishable(int32_t i) const;
+    bool IsQuote(int32_t i) const;
+    bool IsStandby(int32_t i) const;
+    bool IsJointChild(int32_t i) const;
+    bool IsBleed(int32_t i) const;
+    bool HasJointAds(int32_t i) const;
+    void SetArchived(int32_t i, bool archived);
+    void SetJointRowsShown(int32_t i, int32_t count);
+    void SetJointCache(int32_t i, bool cached, int32_t start, int32_t count);
+
+    /// First row whose ad number equals `adNumber` exactly; -1 when none.
+    int32_t FindRowByAdNumber(const wxString& adNumber) const;
+    /// The same, limited to ads (false) or preprints (true).
+    int32_t FindRowByAdNumberAndKind(const wxString& adNumber, bool preprint) const;
+    /// No row shows joint child rows (true for no rows).
+    bool NoJointRowsExpanded() const;
+
+    // ---- Texts (field ids 0 to 52) and order -----------------------------
+    /// The text of field `fieldId` of row i as the user sees it; empty for a
+    /// row outside or an unknown field id.
+    wxString GetColumnText(int32_t i, int32_t fieldId) const;
+    /// Production size, "W x D" and the unit's suffix; makes the row's
+    /// production group current.
+    wxString GetSizeText(const CPrintAdSearch& row) const;
+    /// Booked size in the current group's unit; empty for a preprint or a
+    /// booked width of 0 or less.
+    wxString GetBookedSizeText(const CPrintAdSearch& row) const;
+    /// Full name of row i's assigned user; i must be inside.
+    wxString GetAssignedUserFullName(int32_t i) const;
+    /// Stable sort by the column with this (translated) header, direction 1
+    /// or 0; a header that sorts nothing leaves the order. Always true.
+    bool SortByColumn(const wxString& header, uint8_t direction);
+
+    // ---- Fetching and hand-over ------------------------------------------
+    /// The rows become exactly the print ads the query finds.
+    bool FetchRows(const wxString& query);
+    /// Appends the preprints the query finds.
+    bool FetchPreprintRows(const wxString& query);
+    /// The print ads of the query into `target` (emptied first).
+    void FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
+    /// The rows become a copy of `rows`; the joint cache stays.
+    void TakeRows(const std::vector<CPrintAdSearch>& rows);
+    /// Takes `rows` over without copying (the search's own vector after it ended).
+    void TakeRows(std::vector<CPrintAdSearch>&& rows);
+
+    // ---- Joint rows -------------------------------------------------------
+    /// Erases rows i + 1 to i + n.
+    void EraseRowsAfter(int32_t i, int32_t n);
+    /// Inserts a copy of `row` as row i + 1, marked as a joint child.
+    void InsertJointRow(int32_t i, const CPrintAdSearch& row);
+    void CacheJointRow(const CPrintAdSearch& row);
+    /// Appends copies of rows i + 1 to i + n to `target`.
+    void CopyRowsAfter(int32_t i, int32_t n, std::vector<CPrintAdSearch>& target) const;
+    /// Erases every joint child row (one list item less each) and marks
+    /// every parent collapsed.
+    void RemoveJointChildRows();
+    const std::vector<CPrintAdSearch>& GetJointCache() const { return m_jointCache; }
+    std::vector<CPrintAdSearch>& GetJointCache() { return m_jointCache; }
+    void ClearJointCache() { m_jointCache.clear(); }
+
+    /// Re-reads row i (inside) from the database by its ad number into
+    /// `scratch` (passed empty) and replaces it, keeping its joint state.
+    /// True also when nothing was found (the row stays).
+    bool RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scratch);
+
+    // ---- Questions passed to the list window ------------------------------
+    bool IsReminderCandidate(int32_t i);
+    bool GetReminderSettings(int32_t i, wxString& overrule, wxString& period);
+    bool IsStationActionAllowed();
+    bool CreateFinalOutput();
+    bool CheckAdOutput(int32_t i);
+    bool HasAdChangeCode(int32_t i);
+    bool IsChangeIconActive(int32_t i);
+    int32_t GetSelectedCount();
+    int32_t GetFirstSelected();
+    int32_t GetItemCount();
+    bool AnySelectedPreprint();
+    bool NoSelectedOutsideUserGroups();
+    bool HasAdDocument(int32_t i);
+    bool IsVersioningAvailable(int32_t i);
+    bool CanImportJobJacket(int32_t i);
+
+    bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
+                                  int32_t orderId, const wxString& suffix, bool preprint);
+
+    /// Gives the ads (or preprints) of `idList` ("12,34,": database ids,
+    /// each followed by ",") the production method, marks their orders
+    /// edited with an audit entry and records the change with `comment`.
+    /// Stops after a failed first update; an id list that is not made of
+    /// ids changes nothing.
+    void UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
+                          const wxString& comment);
+
+    virtual ~CPrintAdController();
+
+private:
+    CPrintAdController() = default;
+    /// The rows become (or, with `append`, gain) `rows`.
+    void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
+    static void RunRebuildAfterSort();
+
+    // Rows are values owned here; each sits behind its own pointer so that a
+    // sort or an insertion moves pointers, not whole rows.
+    std::vector<std::unique_ptr<CPrintAdSearch>> m_rows;
+    std::vector<CPrintAdSearch> m_jointCache;
+    APrintAdListView* m_view = nullptr;
+};

@@ -1,0 +1,217 @@
+// The texts of a print row's fields as the user sees them, and its two size texts.
+#include "src/printlist/CPrintAdController.h"
+
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoAdOrderStatusTbl.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoAdTypeTbl.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/RefData/CAoEditionsTbl.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
+#include "Common/RefData/CAoPlacementsTbl.h"
+#include "Common/RefData/CAoPreprintColorsTbl.h"
+#include "Common/RefData/CAoPreprintTypeTbl.h"
+#include "Common/RefData/CAoProdMethodTbl.h"
+#include "Common/RefData/CAoProductsTbl.h"
+#include "Common/RefData/CAoZonesTbl.h"
+#include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/printlist/PrintListTexts.h"
+#include "src/printlist/UnitsAndAdSize.h"
+
+#include <cmath>
+
+namespace
+{
+wxString Decimal(int32_t value)
+{
+    wxString out;
+    return LongToString(out, value);
+}
+
+wxString DateText(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format("%x") : wxString();
+}
+
+wxString DateTimeText(const wxDateTime& date)
+{
+    return date.IsValid() ? date.Format("%c") : wxString();
+}
+
+/// Four decimals, cut to the user's decimals.
+wxString Formatted(double value)
+{
+    wxString text;
+    DoubleToString4(text, value);
+    return TruncateToDecimalPos(text, 0);
+}
+
+/// The double-truck page gutter in twips that the row's width gets, 0 unless
+/// the row is double truck and the setting adds it.
+double DoubleTruckGutter(const CPrintAdSearch& row)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
+        return 0;
+    const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
+    const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(Decimal(row.m_nAdId))) : nullptr;
+    if (!page || page->doubleTruckGutter == 0.0f)
+        return 0;
+    return UnitCodeToTwips(page->doubleTruckGutter, page->unitCode);
+}
+
+double InUnit(double twips, const std::string& unit)
+{
+    return twips == 0 ? 0 : ConvertTwipsToUnit(static_cast<float>(twips), unit);
+}
+}  // namespace
+
+wxString TableName(const ACorvexTable* table, int32_t id)
+{
+    const wxString* name = table ? table->GetName(id) : nullptr;
+    return name ? *name : wxString();
+}
+
+wxString AdTypeName(const CPrintAdSearch& row)
+{
+    return row.m_bPreprint ? TableName(CAoPreprintTypeTbl::Instance(), row.m_nAdTypeId)
+                           : TableName(CAoAdTypeTbl::Instance(), row.m_nAdTypeId);
+}
+
+wxString ColourName(const CPrintAdSearch& row)
+{
+    return row.m_bPreprint ? TableName(CAoPreprintColorsTbl::Instance(), row.m_nColorId)
+                           : TableName(CAoColorsTbl::Instance(), row.m_nColorId);
+}
+
+wxString UserLoginName(int32_t userId)
+{
+    return TableName(CUsrUsersTbl::Instance(), userId);
+}
+
+wxString UserFullName(int32_t userId)
+{
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    return users ? users->GetFullName(userId) : wxString();
+}
+
+wxString CPrintAdController::GetColumnText(int32_t i, int32_t fieldId) const
+{
+    if (!IsInside(i))
+        return wxString();
+    const CPrintAdSearch& row = GetRow(i);
+    switch (fieldId)
+    {
+    case 0: return Decimal(row.m_nAdChanges);
+    case 1: return row.m_strAdNumber;
+    case 2: return DateText(row.m_dtStart);
+    case 3: return DateText(row.m_dtEnd);
+    case 4: return AdTypeName(row);
+    case 5: return UserLoginName(row.m_nAssignedToId) + " - " + UserFullName(row.m_nAssignedToId);
+    case 6: return TableName(CAoAdProdStatusTbl::Instance(), row.m_nStatusId);
+    case 7: return TableName(CAoProductsTbl::Instance(), row.m_nProductId);
+    case 8: return row.m_strProdComments;
+    case 9: return ColourName(row);
+    case 10: return row.m_strCustomerNumber;
+    case 11: return row.m_strRevision;
+    case 12: return row.m_strCustomerName;
+    case 13: return DateTimeText(row.m_dtDeadline);
+    case 15: return TableName(CAoEditionsTbl::Instance(), row.m_nEditionId);
+    case 16: return TableName(CAoZonesTbl::Instance(), row.m_nZoneId);
+    case 17: return row.m_strOrderNumber;
+    case 18: return UserFullName(row.m_nLockedById);
+    case 19: return TableName(CAoAdOrderStatusTbl::Instance(), row.m_nOrderStatusId);
+    case 20: return GetSizeText(row);
+    case 21: return GetBookedSizeText(row);
+    case 22: return row.m_strPickupNumber;
+    case 23: return row.m_strJointAdNumber;
+    case 24: return TableName(CAoPlacementsTbl::Instance(), row.m_nPlacementId);
+    case 25: return UserFullName(row.m_nSalesRepId);
+    case 26: return TableName(CAoProdMethodTbl::Instance(), row.m_nProdMethodId);
+    case 27: return Decimal(row.m_nProdGroupId);
+    case 30: return Decimal(row.m_nAdId);
+    case 36: return Decimal(row.m_nOrderId);
+    case 47: return row.m_bOutsideUserGroups ? "1" : "0";
+    case 48: return TableName(CKVProductionComplexityTbl::Instance(), row.m_nComplexityId);
+    case 49: return Decimal(row.m_nSides);
+    case 50: return row.m_strCustomerAlias;
+    case 51: return Decimal(row.m_nAccountId);
+    case 52: return DateTimeText(row.m_dtCreated);
+    default: return wxString();
+    }
+}
+
+wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const
+{
+    return UserFullName(GetRow(i).m_nAssignedToId);
+}
+
+wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return wxString();
+    prefs->SelectProdGroup(row.m_nProdGroupId);
+    const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    const std::string unit = prefs->GetDepthUnits().ToStdString();
+    const double gutter = DoubleTruckGutter(row);
+
+    wxString width;
+    const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance();
+    if (row.m_bPreprint)
+    {
+        width = Formatted(InUnit(row.m_dProducedWidth, unit));
+    }
+    else if (types && types->HasAdSize(row.m_nAdTypeId))
+    {
+        width = Formatted(InUnit(row.m_dProducedWidth + gutter, unit));
+    }
+    else
+    {
+        float columnWidth = 0.0f;
+        float gutterWidth = 0.0f;
+        int32_t unitCode = 0;
+        if (types)
+            types->GetAdSize(row.m_nAdTypeId, columnWidth, gutterWidth, unitCode);
+        const double c = UnitCodeToTwips(columnWidth, unitCode);
+        const double g = UnitCodeToTwips(gutterWidth, unitCode);
+        // A column ad type without a grid has nothing to count columns by:
+        // its width shows as 0 rather than a quotient by zero.
+        const auto inColumns = [&](double twips) { return c + g == 0 ? 0.0 : RoundToDecimals(twips / (c + g), 4); };
+        if (prefs->IsPrefsIsUseColDefOn())
+        {
+            if (row.m_bDoubleTruck && prefs->IsPrefsAddDblTruckGutterToSizeOn())
+                width = Formatted(inColumns(row.m_dColumns * (c + g) + gutter));
+            else
+                width = Decimal(static_cast<int32_t>(std::trunc(row.m_dColumns)));
+        }
+        else
+        {
+            width = Formatted(inColumns(row.m_dProducedWidth + gutter + g));
+        }
+    }
+
+    double depth = InUnit(row.m_dProducedDepth, unit);
+    if (unit == "Millimeters")
+        depth = RoundToDecimals(depth, roundMm);
+    return width + " x " + Formatted(depth) + GetUnitSuffix(unit);
+}
+
+wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs || row.m_dBookedWidth <= 0 || row.m_bPreprint)
+        return wxString();
+    const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    const std::string unit = prefs->GetDepthUnits().ToStdString();
+    const double w = row.m_dBookedWidth + DoubleTruckGutter(row);
+    const int k = unit == "Millimeters" ? roundMm : 4;
+    const double width = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(w), unit), k);
+    const double depth = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(row.m_dBookedDepth), unit), k);
+    return Formatted(width) + " x " + Formatted(depth) + GetUnitSuffix(unit);
+}

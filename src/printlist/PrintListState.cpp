@@ -1,0 +1,27 @@
+#include "src/printlist/PrintListState.h"
+
+#include "Common/Base/SessionState.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<uint8_t> g_sortDirection{1};
+
+const bool g_resetRegistered = (RegisterSessionReset(ResetPrintListState), true);
+}  // namespace
+
+uint8_t GetPrintSortDirection()
+{
+    return g_sortDirection;
+}
+
+void SetPrintSortDirection(uint8_t direction)
+{
+    g_sortDirection = direction;
+}
+
+void ResetPrintListState()
+{
+    g_sortDirection = 1;
+}

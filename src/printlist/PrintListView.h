@@ -1,0 +1,147 @@
+#pragma once
+/// What the print-ad list shows, worked out from the controller's rows at
+/// the moment the list paints a cell: the list holds no copy of the rows, so
+/// filling it with thousands of ads costs only the rows on screen. Also the
+/// small decisions of the list's window (item-count changes, the joint-ad
+/// expander, keys, header clicks, dragged ads), kept here so they are tested
+/// without a display.
+#include "Common/Prefs/CListColumn.h"
+#include "src/lists/CKvListData.h"
+#include "src/printlist/PrintListRules.h"
+
+#include <wx/string.h>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class CPrintAdSearch;
+
+/// Indexes of the print list's image list.
+enum KvPrintImage
+{
+    kPrintImgQuark = 0,
+    kPrintImgInDesign = 1,
+    kPrintImgBlank = 2,
+    kPrintImgSortUp = 3,
+    kPrintImgSortDown = 4,
+    kPrintImgDeadlineFirst = 5,
+    kPrintImgManuscript = 25,
+    kPrintImgComment = 28,
+    kPrintImgCount = 32
+};
+
+/// The settings the cells and row colours depend on, read once per fill
+/// rather than once per painted cell.
+struct PrintListSettings
+{
+    int dbVersion = 0;
+    bool showBleed = false;      ///< PrefsAppShowBleed is not "0"
+    bool showSalesTeam = false;  ///< PrefsAppShowSalesTeam is not "0"
+    bool showOrderTaker = false; ///< PrefsAppShowOrderTaker is not "0"
+    CPrintRowColourSettings colours;
+
+    /// From the preferences (all off when there are none).
+    static PrintListSettings FromPrefs();
+};
+
+/// The column id of each list column: the shown records of the column set
+/// in order.
+std::vector<int> ListColumnIds(const std::vector<CListColumn>& set);
+
+/// The "Ad Number" cell: four blanks, the expander markers, the child
+/// indent, then the number.
+wxString AdNumberCellText(const CPrintAdSearch& row);
+/// The cell's text has a "[+] " or "[-] " expander.
+bool HasExpander(const wxString& adNumberCell);
+/// A click at `x` (list client coordinates) hits the expander of an
+/// "Ad Number" cell whose column starts at `columnLeft`.
+bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell);
+/// Whether a row with this joint ad number is a child of `parentAdNumber`:
+/// the joint number + "-01", padded to 13 characters with "0", is the parent's.
+bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumber);
+
+/// One cell of controller row `row` for the column id: text and image,
+/// without colours.
+CKvListCell PrintCell(int row, int columnId, const PrintListSettings& settings);
+
+/// How the list's items follow the controller's row count.
+struct ItemCountChange
+{
+    bool clearAll = false; ///< delete every item first
+    int insertAt = 0;      ///< then insert `insert` empty items here
+    int insert = 0;
+    int deleteFrom = 0; ///< or delete the items from here to the end
+    int remove = 0;
+};
+ItemCountChange PlanItemCount(int items, int rows);
+
+/// Headers a click sorts by (translated).
+bool IsSortableHeader(const wxString& header);
+/// Headers whose width never changes, besides list columns 0 and 1.
+bool IsFixedWidthHeader(const wxString& header);
+
+/// What a key does to a joint parent: nothing, expand or collapse.
+enum class JointKey
+{
+    None,
+    Expand,
+    Collapse
+};
+/// Key codes as the toolkit gives them; `scrollX`: horizontal scroll position.
+JointKey DecideJointKey(int keyCode, bool shift, bool expanded, int scrollX);
+
+/// What the column set makes of a fixed column: "Prod Icon" and "Comments"
+/// are always shown, 21 pixels wide, at positions 0 and 1; "Ad Changes" and
+/// "Manuscript" keep 21 pixels wherever they are.
+struct FixedColumn
+{
+    bool fixes = false;
+    int width = 0;
+    int position = -1; ///< -1: the position stays
+};
+FixedColumn FixedColumnOf(const wxString& header);
+
+/// The layout applications the quit request goes to when the program ends:
+/// 0 QuarkXPress, then 1 InDesign, each when it runs with documents open.
+std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
+                                   bool inDesignDocuments);
+/// What sends the quit request to a layout application's plug-in (empty:
+/// no plug-in client is installed and nothing is sent).
+std::function<void(int target)>& PluginQuitSender();
+
+/// A dragged ad: number, id, customer account, kind and colour, joined by ",".
+wxString AdDescriptor(int row);
+
+/// The print list's cells, worked out from the controller as they are read.
+class CPrintListData : public CKvListData
+{
+public:
+    /// The column id of each list column.
+    void SetColumnIds(std::vector<int> ids) { m_columnIds = std::move(ids); }
+    const std::vector<int>& GetColumnIds() const { return m_columnIds; }
+    void SetSettings(const PrintListSettings& settings) { m_settings = settings; }
+    const PrintListSettings& GetSettings() const { return m_settings; }
+
+    /// Writes a cell over what its row shows, until rows are added or removed.
+    void OverrideCell(int row, int col, const wxString& text, int image);
+    void ClearOverrides() { m_overrides.clear(); }
+
+    /// While a search replaces the rows, cells are read as blank and plain.
+    void SetRowsBusy(bool busy) { m_rowsBusy = busy; }
+    bool AreRowsBusy() const { return m_rowsBusy; }
+
+    CKvListCell GetCell(int row, int col) const override;
+
+    /// How many cells were worked out from the rows since the last reset.
+    long GetCellReads() const { return m_cellReads; }
+    void ResetCellReads() { m_cellReads = 0; }
+
+private:
+    std::vector<int> m_columnIds;
+    PrintListSettings m_settings;
+    std::map<std::pair<int, int>, CKvListCell> m_overrides;
+    std::atomic<bool> m_rowsBusy{false};
+    mutable long m_cellReads = 0;
+};

@@ -1,0 +1,171 @@
+#pragma once
+/// The list of print ads and preprints on the "Print Ads" page of the
+/// catalog notebook: one row per row of CPrintAdController, one column per
+/// shown record of the print-ad column set. The list keeps no copy of the
+/// rows; its cells are worked out from the controller as they are painted
+/// (CPrintListData), so a search with thousands of ads fills it at once.
+///
+/// It owns the ad popup menu, the menu of the column headers and the image
+/// list of its cells, answers the search's "results ready" command (3333)
+/// and the column moves of its control (6100), expands and collapses joint
+/// ads, and copies the selected ad numbers with Ctrl+C.
+#include "Common/Base/CSingleton.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/printlist/APrintAdListView.h"
+#include "src/printlist/PrintListPane.h"
+#include "src/printlist/PrintListView.h"
+#include "src/shell/ui/ShellPanes.h"
+
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <vector>
+
+class CPrintAdView : public CKvListCtrl, public CSingleton, public APrintAdListView
+{
+public:
+    /// The process's view; made with `parent` on the first call. Null when
+    /// making it failed (a later call tries again) or, without a parent,
+    /// when none exists.
+    static CPrintAdView* Instance(wxWindow* parent = nullptr);
+
+    ~CPrintAdView() override;
+
+    CPrintListData& ListData() { return *m_data; }
+
+    // ---- Columns, items and selection --------------------------------------
+    /// Rebuilds the list's columns from the print-ad column set.
+    void SetupColumns();
+    /// Makes the number of items equal to the controller's rows.
+    void SyncItemCount();
+    void DeselectAll();
+    void DeleteLastItem() override;
+    /// The position of the list column headed `header`; -1 when none.
+    int FindColumnByHeader(const wxString& header) const;
+    /// Clears the detail panes for -1, or starts the row's preview.
+    void RefreshDetailPanes(int row);
+
+    // ---- Rows -----------------------------------------------------------------
+    /// Repaints list row `index` from its controller row (inserting an empty
+    /// item there first when `insert`); -1 stands for a new last row.
+    void FillRow(int index, bool insert);
+    /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
+    void SetCellText(int index, const wxString& header, const wxString& text);
+    void RefreshRows();
+    /// Re-runs the last search's fetches into the controller; true when
+    /// something was fetched.
+    bool RefetchRows();
+
+    /// Empties the controller's rows and the list (a search starts).
+    void ClearResults();
+    /// Rebuilds every item from the controller, sorted unless a joint ad is
+    /// open, with the sort column's arrow.
+    void RefillRows();
+    /// Fills the list after a search: sorted by the remembered header (or
+    /// "Ad Number"), the current ad selected again.
+    void RefillAfterSearch();
+    /// Moves the column record, then the list column.
+    virtual void MoveColumn(int from, int to);
+
+    // ---- Joint ads ------------------------------------------------------------
+    /// Opens or closes the joint children of a parent row.
+    void ExpandJointAds(int row);
+
+    // ---- Sort -----------------------------------------------------------------
+    /// What a click on list column `col`'s header does.
+    void SortByListColumn(int col);
+    const wxString& GetSortHeader() const { return m_sortHeader; }
+
+    // ---- The ad popup menu ------------------------------------------------
+    /// Sets the menu's enabling, labels and title for the selection.
+    void PrepareAdMenu();
+    wxMenu* GetAdMenu() const { return m_adMenu; }
+    wxMenu* GetColumnMenu() const { return m_columnMenu; }
+
+    /// Text put on the clipboard by Ctrl+C: the selected ad numbers, one a line.
+    wxString SelectedAdNumbersText() const;
+
+    /// The list as the main window sees it.
+    IAdListView* GetPane() { return m_pane.get(); }
+    void FocusRow(int row);
+    /// Records a single selection: the current ad and group.
+    void OnRowSelected(int row);
+    /// Runs the last search again and restores the open joint ads and the selection.
+    void RefreshAll();
+
+    // ---- APrintAdListView -------------------------------------------------
+    bool IsReminderCandidate(int32_t row) override;
+    bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) override;
+    bool IsStationActionAllowed() override;
+    bool CreateFinalOutput() override;
+    bool CheckAdOutput(int32_t row) override;
+    bool HasAdChangeCode(int32_t row) override;
+    bool IsChangeIconActive(int32_t row) override;
+    int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
+    int32_t GetFirstSelected() override;
+    int32_t GetItemCount() override { return Data().GetItemCount(); }
+    bool AnySelectedPreprint() override;
+    bool NoSelectedOutsideUserGroups() override;
+    bool HasAdDocument(int32_t row) override;
+    bool IsVersioningAvailable(int32_t row) override;
+
+    /// The ad number of the row last selected alone.
+    const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
+    int GetSelectedPrintRow() const { return m_selectedPrintRow; }
+
+private:
+    explicit CPrintAdView(wxWindow* parent);
+
+    void BuildImageList();
+    void BuildMenus();
+    std::vector<int32_t> Selection() const;
+    /// Selects exactly `row` and shows it.
+    void SelectOnly(int row);
+    /// Parents whose children are shown, and the selected ads, by number.
+    std::vector<wxString> ExpandedParents() const;
+    std::vector<wxString> SelectedAdNumbers() const;
+    void ReExpand(const std::vector<wxString>& parents);
+    void SetStatus(const wxString& text);
+
+    void OnSearchDone(wxCommandEvent& event);
+    void OnColumnMoved(wxCommandEvent& event);
+    void OnColumnSort(wxGridEvent& event);
+    void OnCellLeftClick(wxGridEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
+    void OnLabelRightClick(wxGridEvent& event);
+    void OnRangeSelected(wxGridRangeSelectEvent& event);
+    void OnColumnSized(wxGridSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnGridMouse(wxMouseEvent& event);
+    void OnResetColumns(wxCommandEvent& event);
+    void OnForwardToFrame(wxCommandEvent& event);
+    void OnNotAvailable(wxCommandEvent& event);
+    void OnOutsourcer(wxCommandEvent& event);
+
+    static CPrintAdView* s_instance;
+
+    std::unique_ptr<IAdListView> m_pane;
+
+    CPrintListData* m_data;
+    wxMenu* m_adMenu = nullptr;
+    wxMenu* m_versioningMenu = nullptr;
+    wxMenu* m_columnMenu = nullptr;
+    std::unique_ptr<wxImageList> m_images;
+    wxTimer* m_componentTimer = nullptr;
+    wxString m_currentAdNumber;
+    wxString m_sortHeader;
+    bool m_ctrlDown = false;
+    int m_selectedPrintRow = -1;
+    bool m_handlingSelection = false;
+    std::vector<int> m_selectionAtHeaderPress;
+    wxPoint m_headerPress;
+    bool m_headerSorted = false;
+    // Dragging selected ads out of the list.
+    wxPoint m_dragStart;
+    bool m_dragArmed = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

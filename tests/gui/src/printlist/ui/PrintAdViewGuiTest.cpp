@@ -1,0 +1,262 @@
+// The print-ad list against the local test service: a search fills it, a
+// header click sorts it, the joint ad opens and closes on its expander,
+// Ctrl+C copies the selected ad numbers and a refresh keeps the selection.
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/dblayer/SearchFetches.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+const wxString kJointParent = "0000011400-01";
+
+class PrintAdViewGuiTest : public SearchServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        SearchServiceFixture::SetUp();
+        CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "500");
+        CAoAdProdStatusTbl::Instance()->Insert(1, {"New", 200, 30, 30, 0}, 0);
+        CAoAdProdStatusTbl::Instance()->Insert(2, {"In Work", 250, 250, 200, 0}, 1);
+        CAoAdProdStatusTbl::Instance()->Insert(3, {"Proofed", 20, 60, 20, 0}, 2);
+        LoadPrintColumnHeaders();
+        CPrintAdController::Reset();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Print Ads", wxPoint(10, 10), wxSize(1200, 500));
+        m_view = CPrintAdView::Instance(m_frame);
+        ASSERT_NE(m_view, nullptr);
+        SearchRunTargets& targets = SearchTargets();
+        targets.fetchers.catalog = FetchCatalogData;
+        targets.fetchers.joint = FetchJointData;
+        targets.fetchers.preprint = FetchPrePrintData;
+        targets.refillPrintList = [this] {
+            wxCommandEvent refill(wxEVT_MENU, KV_ID_LISTS_REFILL);
+            m_view->GetEventHandler()->ProcessEvent(refill);
+        };
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override
+    {
+        ResetSearchTargets();
+        if (m_frame)
+            m_frame->Destroy();
+        Settle(2);
+        CPrintAdController::Reset();
+        SearchServiceFixture::TearDown();
+    }
+
+    // The seeded ads whose deadline lies within the window, as the toolbar would search them.
+    void Search()
+    {
+        SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+        StartSearch();
+        WaitForSearch();
+        Settle();
+    }
+
+    int RowOf(const wxString& number) { return CPrintAdController::Instance()->FindRowByAdNumber(number); }
+
+    void ClickCell(int row, int col, int xInCell)
+    {
+        m_view->MakeCellVisible(row, col);
+        Settle(2);
+        const wxRect cell = m_view->CellToRect(row, col);
+        const wxPoint logical(cell.x + xInCell, cell.y + cell.height / 2);
+        const wxPoint device = m_view->CalcScrolledPosition(logical);
+        wxUIActionSimulator sim;
+        sim.MouseMove(m_view->GetGridWindow()->ClientToScreen(device));
+        // Apart from the last click, so that two clicks are not a double click.
+        wxMilliSleep(600);
+        sim.MouseClick();
+        Settle();
+    }
+
+    void ClickHeader(int col)
+    {
+        m_view->MakeCellVisible(m_view->GetGridCursorRow(), col);
+        Settle(2);
+        const wxRect cell = m_view->CellToRect(0, col);
+        const wxPoint device = m_view->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
+        wxWindow* header = m_view->GetGridColLabelWindow();
+        wxUIActionSimulator sim;
+        const wxPoint at = header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
+        sim.MouseMove(at - wxPoint(3, 0));
+        Settle(2);
+        sim.MouseMove(at);
+        Settle(2);
+        wxMilliSleep(600);
+        sim.MouseClick();
+        Settle();
+    }
+
+    std::vector<wxString> Numbers()
+    {
+        std::vector<wxString> numbers;
+        for (int row = 0; row < CPrintAdController::Instance()->GetRowCount(); ++row)
+            numbers.push_back(CPrintAdController::Instance()->GetAdNumber(row));
+        return numbers;
+    }
+
+    wxFrame* m_frame = nullptr;
+    CPrintAdView* m_view = nullptr;
+    ScopedTestPrompt m_prompt;
+};
+}  // namespace
+
+TEST_P(PrintAdViewGuiTest, ASearchFillsTheListSortedByAdNumberAndAHeaderClickSortsAgain)
+{
+    Search();
+    const int rows = CPrintAdController::Instance()->GetRowCount();
+    ASSERT_GE(rows, 5);
+    EXPECT_EQ(m_view->GetNumberRows(), rows);
+    EXPECT_EQ(m_view->GetPane()->GetRowCount(), rows);
+    std::vector<wxString> sorted = Numbers();
+    std::vector<wxString> ascending = sorted;
+    std::sort(ascending.begin(), ascending.end());
+    EXPECT_TRUE(sorted == ascending || std::equal(sorted.begin(), sorted.end(), ascending.rbegin()));
+    EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
+
+    const int adCol = m_view->FindColumnByHeader("Ad Number");
+    ASSERT_GE(adCol, 0);
+    EXPECT_NE(m_view->Data().GetColumn(adCol).arrow, KvSortArrow::None);
+    EXPECT_TRUE(m_view->GetCellValue(0, adCol).EndsWith(sorted[0]));
+    const int statusCol = m_view->FindColumnByHeader("Status");
+    ASSERT_GE(statusCol, 0);
+    const CKvListCell status = m_view->Data().GetCell(RowOf("0000011000-01"), statusCol);
+    EXPECT_EQ(status.text, "In Work");
+    EXPECT_EQ(status.textColour, CKvColour(0, 0, 0));
+    EXPECT_EQ(status.backColour, CKvColour(250, 250, 200));
+    SaveScreenshot(m_frame, "print_ad_list");
+
+    // First click on "Customer": flag 1 and the down arrow; the second turns both round.
+    const int customerCol = m_view->FindColumnByHeader("Customer");
+    ASSERT_GE(customerCol, 0);
+    ClickHeader(customerCol);
+    EXPECT_EQ(m_view->GetSortHeader(), "Customer");
+    EXPECT_EQ(m_view->Data().GetColumn(customerCol).arrow, KvSortArrow::Down);
+    EXPECT_EQ(m_view->Data().GetColumn(adCol).arrow, KvSortArrow::None);
+    const std::vector<wxString> byCustomer = Numbers();
+    ClickHeader(customerCol);
+    EXPECT_EQ(m_view->Data().GetColumn(customerCol).arrow, KvSortArrow::Up);
+    const std::vector<wxString> back = Numbers();
+    EXPECT_NE(byCustomer, back);
+    EXPECT_EQ(m_view->GetSelectedItems().size(), 1u);
+}
+
+TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheSelectedNumbers)
+{
+    Search();
+    int parent = RowOf(kJointParent);
+    ASSERT_GE(parent, 0);
+    const int rows = CPrintAdController::Instance()->GetRowCount();
+    const int adCol = m_view->FindColumnByHeader("Ad Number");
+    EXPECT_TRUE(m_view->GetCellValue(parent, adCol).StartsWith("    [+] "));
+
+    ClickCell(parent, adCol, 12);
+    parent = RowOf(kJointParent);
+    ASSERT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
+    EXPECT_EQ(m_view->GetNumberRows(), rows + 2);
+    EXPECT_TRUE(CPrintAdController::Instance()->IsJointChild(parent + 1));
+    EXPECT_TRUE(CPrintAdController::Instance()->IsJointChild(parent + 2));
+    EXPECT_TRUE(m_view->GetCellValue(parent, adCol).Contains("[-] "));
+    EXPECT_TRUE(m_view->GetCellValue(parent + 1, adCol).StartsWith("            0000011"));
+
+    // Closed again from the keyboard, opened from the cache with the mouse, closed with the mouse.
+    ClickCell(parent, adCol + 1, 10);
+    EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{parent});
+    wxUIActionSimulator sim;
+    sim.Char(WXK_NUMPAD_SUBTRACT);
+    Settle();
+    EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
+    ClickCell(parent, adCol, 12);
+    EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
+    ClickCell(parent, adCol, 12);
+    EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
+    EXPECT_EQ(m_view->GetNumberRows(), rows);
+
+    // Three rows selected: three numbers on three lines.
+    m_view->ClearSelection();
+    for (int row : {0, 1, 2})
+        m_view->SelectItem(row, true);
+    m_view->SetFocus();
+    Settle(2);
+    sim.Char('c', wxMOD_CONTROL);
+    Settle();
+    const wxString expected = Numbers()[0] + "\n" + Numbers()[1] + "\n" + Numbers()[2];
+    EXPECT_EQ(m_view->SelectedAdNumbersText(), expected);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), expected);
+}
+
+TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
+{
+    Search();
+    const int rows = CPrintAdController::Instance()->GetRowCount();
+    const int adCol = m_view->FindColumnByHeader("Ad Number");
+    ClickCell(RowOf(kJointParent), adCol, 12);
+    wxString chosen;
+    for (int row = CPrintAdController::Instance()->GetRowCount() - 1; row >= 0 && chosen.empty(); --row)
+        if (!CPrintAdController::Instance()->IsJointChild(row) && row != RowOf(kJointParent))
+            chosen = CPrintAdController::Instance()->GetAdNumber(row);
+    ClickCell(RowOf(chosen), adCol + 2, 10);
+    ASSERT_EQ(m_view->GetSelectedItems(), std::vector<int>{RowOf(chosen)});
+    EXPECT_EQ(m_view->GetCurrentAdNumber(), chosen);
+
+    m_view->RefreshAll();
+    Settle();
+    EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
+    EXPECT_GT(CPrintAdController::Instance()->GetRow(RowOf(kJointParent)).m_nJointRowsShown, 0);
+    EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{RowOf(chosen)});
+
+    // An ad that is gone after the refresh leaves the first row selected.
+    m_view->ClearSelection();
+    m_view->SelectItem(RowOf(chosen), true);
+    CPrintAdController::Instance()->GetRow(RowOf(chosen)).m_strAdNumber = "gone";
+    m_view->RefreshAll();
+    Settle();
+    EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
+}
+
+TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndUnbuiltCommandsSaySo)
+{
+    Search();
+    m_view->ClearSelection();
+    m_view->SelectItem(0, true);
+    m_view->SelectItem(1, true);
+    m_view->PrepareAdMenu();
+    wxMenu* menu = m_view->GetAdMenu();
+    EXPECT_EQ(menu->GetTitle(), "Multiple Ads...");
+    EXPECT_FALSE(menu->IsEnabled(kMenuStartAd));
+    EXPECT_TRUE(menu->IsEnabled(kMenuAddComment));
+
+    m_view->ClearSelection();
+    m_view->SelectItem(RowOf(kJointParent), true);
+    m_view->PrepareAdMenu();
+    EXPECT_EQ(menu->GetTitle(), "Joint Ad");
+    EXPECT_TRUE(menu->IsEnabled(kMenuViewSchedules));
+
+    wxCommandEvent restart(wxEVT_MENU, kMenuRestartAd);
+    m_view->GetEventHandler()->ProcessEvent(restart);
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].message.Contains("Restart Ad"));
+    EXPECT_TRUE(shown[0].message.Contains("not available"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, PrintAdViewGuiTest, ::testing::Values("oracle"));

@@ -1,0 +1,247 @@
+// Searching from the main window of the real program against the local test
+// service, once per dialect: the quick search panel and the toolbar's quick
+// search find exactly the matching seeded ads, and Stop Search ends a slow
+// search while the window keeps answering.
+#include "Common/Base/SessionState.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/SystemPaths.h"
+#include "src/search/SearchRun.h"
+#include "src/search/ui/CSearchPanel.h"
+#include "src/shell/CommandIds.h"
+#include "src/shell/ui/CApp.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/GuiLogin.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+namespace
+{
+using Numbers = std::set<std::string>;
+
+class SearchFromWindowGuiTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        LogToStderr();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        // The one-instance lock lives in the home folder: another program
+        // run on this machine (a parallel test) must not count.
+        wxGetEnv("HOME", &m_home);
+        wxSetEnv("HOME", m_config.Path());
+        CLogWriter::Reset();
+        ResetSessionState();
+        CReadPrefs::Reset();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+
+        m_testApp = wxApp::GetInstance();
+        m_app = std::make_unique<CApp>();
+        wxApp::SetInstance(m_testApp);
+        LoginDriver driver("admin", "admin");
+        const bool started = m_app->OnInit();
+        for (const auto& prompt : m_prompt->Shown())
+            ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+        ASSERT_TRUE(started);
+        m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
+        ASSERT_NE(nullptr, m_frame);
+        Settle(25);
+
+        // What the worker hands to the print list is seen here, then goes on
+        // to the list the program has.
+        SearchRunTargets& targets = SearchTargets();
+        auto listTakes = targets.takePrintRows;
+        targets.takePrintRows = [this, listTakes](std::vector<CPrintAdSearch> rows) {
+            ++m_handOvers;
+            m_found.clear();
+            for (const CPrintAdSearch& row : rows)
+                m_found.insert(std::string(row.m_strAdNumber.utf8_str()));
+            if (listTakes)
+                listTakes(std::move(rows));
+        };
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+        {
+            m_frame->Close(true);
+            Settle();
+        }
+        if (m_app)
+        {
+            m_app->OnExit();
+            m_app.reset();
+        }
+        wxApp::SetInstance(m_testApp);
+        CLogWriter::Reset();
+        ResetSessionState();
+        CReadPrefs::Reset();
+        CSystemPaths::ReplaceUserConfigFolder("");
+        wxSetEnv("HOME", m_home);
+    }
+
+    /// Lets the program run until the search it started has finished.
+    bool WaitForSearchEnd()
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            Settle(2);
+            if (!IsSearchRunning() && !m_frame->IsStopSearchEnabled() && m_handOvers > m_handOversBefore)
+                return true;
+        }
+        return false;
+    }
+
+    void Type(wxTextCtrl* field, const wxString& text)
+    {
+        field->SetFocus();
+        field->Clear();
+        Settle();
+        m_sim.Text(text.utf8_str());
+        for (int i = 0; i < 50 && field->GetValue() != text; ++i)
+            Settle(2);
+        // Keys lost without a window manager: the text goes in as typed text would.
+        if (field->GetValue() != text)
+            field->SetValue(text);
+    }
+
+    void Click(wxWindow* button)
+    {
+        const wxRect r = button->GetScreenRect();
+        m_sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        Settle();
+        m_sim.MouseClick();
+        Settle();
+    }
+
+    CSearchPanel* ShowQuickPanel()
+    {
+        CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
+        Settle();
+        return CSearchPanel::Instance();
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    wxString m_home;
+    ScopedTestPrompt m_prompt;
+    wxAppConsole* m_testApp = nullptr;
+    std::unique_ptr<CApp> m_app;
+    CFrame* m_frame = nullptr;
+    wxUIActionSimulator m_sim;
+    Numbers m_found;
+    int m_handOvers = 0;
+    int m_handOversBefore = 0;
+};
+
+TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
+{
+    const std::string dialect = GetParam();
+    CSearchPanel* panel = ShowQuickPanel();
+    ASSERT_NE(nullptr, panel);
+    auto* search = dynamic_cast<wxBitmapButton*>(panel->FindWindow(10006));
+    auto* adNumber = dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001));
+    ASSERT_TRUE(search && adNumber);
+    EXPECT_FALSE(search->IsEnabled());
+
+    Type(adNumber, "11000");
+    EXPECT_TRUE(search->IsEnabled());
+    m_handOversBefore = m_handOvers;
+    Click(search);
+    ASSERT_TRUE(WaitForSearchEnd());
+    EXPECT_EQ(m_found, Numbers({"0000011000-01"}));
+    SaveScreenshot(m_frame, "quick_panel_search_" + dialect);
+
+    // Clear empties the panel and disables its buttons again.
+    Click(panel->FindWindow(10008));
+    EXPECT_EQ(adNumber->GetValue(), "");
+    EXPECT_FALSE(search->IsEnabled());
+
+    // The toolbar: a customer name, Enter in the search text.
+    wxChoice* searchBy = m_frame->GetSearchByChoice();
+    searchBy->SetStringSelection(_("All Customers"));
+    wxCommandEvent changed(wxEVT_CHOICE, KV_ID_SEARCH_BY);
+    changed.SetEventObject(searchBy);
+    searchBy->GetEventHandler()->ProcessEvent(changed);
+    Type(m_frame->GetQuickSearchText(), "o'brien");
+    m_handOversBefore = m_handOvers;
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitForSearchEnd());
+    // The customer's ads; the joint-ad child 11403 and the ad built another
+    // way (11004) are left out of a Normal Ads search.
+    EXPECT_EQ(m_found, Numbers({"0000011000-01", "0000011002", "0000011003-01"}));
+    SaveScreenshot(m_frame, "toolbar_quick_search_" + dialect);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswering)
+{
+    CSearchPanel* panel = ShowQuickPanel();
+    ASSERT_NE(nullptr, panel);
+    auto* adNumber = dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001));
+    Type(adNumber, "11000");
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 2.0));
+
+    int ticks = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    ticker.Start(50);
+    const int handOvers = m_handOvers;
+    Click(panel->FindWindow(10006));
+    for (int i = 0; i < 100 && !m_frame->IsStopSearchEnabled(); ++i)
+        Settle(1);
+    ASSERT_TRUE(m_frame->IsStopSearchEnabled());
+    EXPECT_FALSE(m_frame->GetQuickSearchText()->IsEnabled());
+    EXPECT_FALSE(m_frame->GetMainToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+
+    // The window answers while the worker waits for the service.
+    const int before = ticks;
+    Settle(20);
+    EXPECT_GT(ticks, before + 3);
+    EXPECT_TRUE(IsSearchRunning());
+
+    wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
+    stop.SetEventObject(m_frame->GetMainToolBar());
+    m_frame->GetEventHandler()->ProcessEvent(stop);
+    Settle(10);
+    ticker.Stop();
+
+    EXPECT_FALSE(IsSearchRunning());
+    EXPECT_FALSE(m_frame->IsStopSearchEnabled());
+    EXPECT_TRUE(m_frame->GetQuickSearchText()->IsEnabled());
+    EXPECT_TRUE(m_frame->GetMainToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    // A stopped search hands nothing over: the list keeps no half result.
+    EXPECT_EQ(m_handOvers, handOvers);
+
+    // The next search runs normally.
+    m_service.ClearFaults();
+    m_handOversBefore = m_handOvers;
+    Click(panel->FindWindow(10006));
+    ASSERT_TRUE(WaitForSearchEnd());
+    EXPECT_EQ(m_found, Numbers({"0000011000-01"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SearchFromWindowGuiTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace

@@ -1,0 +1,227 @@
+// The print-ad controller: index checks, look-ups, joint rows, the hand-over
+// of search rows, the refresh of one row and the production-method change.
+#include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "src/printlist/APrintAdListView.h"
+#include "src/search/SearchState.h"
+
+namespace
+{
+/// Counts the list items the controller takes away.
+class CountingView : public APrintAdListView
+{
+public:
+    bool IsReminderCandidate(int32_t) override { return true; }
+    bool GetReminderSettings(int32_t, wxString&, wxString&) override { return false; }
+    bool IsStationActionAllowed() override { return false; }
+    bool CreateFinalOutput() override { return false; }
+    bool CheckAdOutput(int32_t) override { return false; }
+    bool HasAdChangeCode(int32_t) override { return false; }
+    bool IsChangeIconActive(int32_t) override { return false; }
+    int32_t GetSelectedCount() override { return 2; }
+    int32_t GetFirstSelected() override { return 1; }
+    int32_t GetItemCount() override { return 6; }
+    bool AnySelectedPreprint() override { return false; }
+    bool NoSelectedOutsideUserGroups() override { return true; }
+    bool HasAdDocument(int32_t) override { return false; }
+    bool IsVersioningAvailable(int32_t) override { return false; }
+    void DeleteLastItem() override { ++deleted; }
+    int deleted = 0;
+};
+
+/// Canned typed rows for the refresh; the statements received are kept.
+class TypedBackend : public FakeWsBackend
+{
+public:
+    int ExecuteDigitalSelect(const char*, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
+                             CWsErrorReport*) override
+    {
+        sent.push_back(sql);
+        rows.insert(rows.end(), digital.begin(), digital.end());
+        return 0;
+    }
+    int ExecutePrePrintSelect(const char*, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
+                              CWsErrorReport*) override
+    {
+        sent.push_back(sql);
+        rows.insert(rows.end(), preprint.begin(), preprint.end());
+        return 0;
+    }
+    std::vector<std::string> sent;
+    std::vector<CDigitalSearchRow> digital;
+    std::vector<CPrePrintSearchRow> preprint;
+};
+
+class ControllerTest : public PrintListTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintListTest::SetUp();
+        Rows().SetView(&m_view);
+    }
+    void TearDown() override
+    {
+        Rows().SetView(nullptr);
+        PrintListTest::TearDown();
+    }
+    static std::vector<CPrintAdSearch> Numbered(int n)
+    {
+        std::vector<CPrintAdSearch> rows;
+        for (int k = 0; k < n; ++k)
+            rows.push_back(Ad(wxString::Format("%d", k)));
+        return rows;
+    }
+    CountingView m_view;
+};
+}  // namespace
+
+TEST_F(ControllerTest, IndexChecksAndLookUps)
+{
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[1].m_strAdNumber = "Ab-01";
+    rows[1].m_nPriority = 4;
+    rows[2].m_strAdNumber = "Ab-01";
+    rows[2].m_bPreprint = true;
+    Load(rows);
+    for (int32_t outside : {-1, 3})
+    {
+        EXPECT_EQ(Rows().GetAdNumber(outside), "");
+        EXPECT_EQ(Rows().GetStatusId(outside), -1);
+        EXPECT_EQ(Rows().GetPriority(outside), 0);
+        EXPECT_EQ(Rows().GetProdGroupId(outside), -1);
+        EXPECT_EQ(Rows().GetPageCount(outside), -1);
+        EXPECT_FALSE(Rows().IsPreprint(outside));
+        Rows().SetPriority(outside, 9);  // changes nothing
+    }
+    EXPECT_EQ(Rows().GetPriority(1), 4);
+    EXPECT_EQ(Rows().FindRowByAdNumber("Ab-01"), 1);
+    EXPECT_EQ(Rows().FindRowByAdNumber("ab-01"), -1);
+    EXPECT_EQ(Rows().FindRowByAdNumber("0Ab-01"), -1);
+    EXPECT_EQ(Rows().FindRowByAdNumberAndKind("Ab-01", true), 2);
+    EXPECT_EQ(Rows().FindRowByAdNumberAndKind("0", true), -1);
+
+    CKVProductionComplexityTbl::Instance()->Insert(3, "Simple");
+    Rows().SetComplexityByName(0, "SIMPLE");
+    EXPECT_EQ(Rows().GetRow(0).m_nComplexityId, 3);
+    Rows().SetComplexityByName(0, "Simpl");
+    EXPECT_EQ(Rows().GetRow(0).m_nComplexityId, -1);
+
+    // Questions of the main frame reach the list window.
+    EXPECT_EQ(Rows().GetFirstSelected(), 1);
+    EXPECT_TRUE(Rows().IsReminderCandidate(0));
+    Rows().SetView(nullptr);
+    EXPECT_EQ(Rows().GetFirstSelected(), -1);
+    EXPECT_TRUE(Rows().CanImportJobJacket(0));
+}
+
+TEST_F(ControllerTest, JointRows)
+{
+    std::vector<CPrintAdSearch> rows = Numbered(6);
+    rows[0].m_bJointChild = true;
+    rows[3].m_bJointChild = true;
+    rows[2].m_nJointRowsShown = 1;
+    Load(rows);
+    EXPECT_FALSE(Rows().NoJointRowsExpanded());
+    Rows().RemoveJointChildRows();
+    EXPECT_EQ(Order(), "1 2 4 5");
+    EXPECT_EQ(m_view.deleted, 2);
+    EXPECT_TRUE(Rows().NoJointRowsExpanded());
+
+    Load(Numbered(8));
+    Rows().EraseRowsAfter(2, 3);
+    EXPECT_EQ(Order(), "0 1 2 6 7");
+    Rows().InsertJointRow(0, Ad("child"));
+    EXPECT_EQ(Order(), "0 child 1 2 6 7");
+    EXPECT_TRUE(Rows().IsJointChild(1));
+    std::vector<CPrintAdSearch> copied;
+    Rows().CopyRowsAfter(0, 2, copied);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1].m_strAdNumber, "1");
+
+    // The cache survives a new set of rows; the list empties it itself.
+    Rows().CacheJointRow(Ad("kept"));
+    Rows().TakeRows(Numbered(2));
+    EXPECT_EQ(Order(), "0 1");
+    ASSERT_EQ(Rows().GetJointCache().size(), 1u);
+    std::vector<CPrintAdSearch> handed = Numbered(3);
+    Rows().TakeRows(std::move(handed));
+    EXPECT_EQ(Order(), "0 1 2");
+    EXPECT_EQ(Rows().GetJointCache().size(), 1u);
+}
+
+TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
+{
+    auto typed = std::make_shared<TypedBackend>();
+    IWsBackend::Replace(typed);
+    CDigitalSearchRow fresh;
+    fresh.ADNUMBER = "O'Neil-01";
+    fresh.RANK = 1;
+    fresh.ADID = 77;
+    fresh.PRIORITY = 8;
+    typed->digital = {fresh};
+
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[1].m_strAdNumber = "O'Neil-01";
+    rows[1].m_bHasJointAds = true;
+    rows[1].m_nJointRowsShown = 2;
+    Load(rows);
+    std::vector<CPrintAdSearch> scratch;
+    EXPECT_TRUE(Rows().RefreshRow(1, scratch));
+    ASSERT_EQ(typed->sent.size(), 1u);
+    EXPECT_NE(typed->sent[0].find("= 'O''Neil-01'"), std::string::npos) << typed->sent[0];
+    EXPECT_EQ(Rows().GetRow(1).m_nAdId, 77);
+    EXPECT_EQ(Rows().GetPriority(1), 8);
+    EXPECT_TRUE(Rows().HasJointAds(1));
+    EXPECT_EQ(Rows().GetRow(1).m_nJointRowsShown, 2);
+    EXPECT_EQ(Order(), "0 O'Neil-01 2");
+
+    // Nothing found: the row stays and the answer is still true.
+    typed->digital.clear();
+    scratch.clear();
+    Rows().GetRow(0).m_nPriority = 3;
+    EXPECT_TRUE(Rows().RefreshRow(0, scratch));
+    EXPECT_EQ(Rows().GetPriority(0), 3);
+    ResetSearchState();
+}
+
+TEST_F(ControllerTest, ProductionMethodOfPreprints)
+{
+    IsOracleDialect = false;
+    LoggedInUserId = 5;
+    m_service->AnswerWrite(" UPDATE  AOPREPRINTINFO  SET PRODMETHODID = 4 WHERE ID IN (12,34,-1)", 0, true);
+    const std::string lastEdit = "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
+                                 "(SELECT DISTINCT ADORDERID FROM  AOPRPRUNSCHEDULE  WHERE  PREPRINTID  IN (12,34,-1))";
+    m_service->Answer(lastEdit, ResultXml({{{"COL1", "2026-01-02 03:04:05"}}}));
+    m_service->Answer("Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM  AOPRPRUNSCHEDULE  "
+                      "WHERE  PREPRINTID  IN (12,34,-1))",
+                      ResultXml({{{"ID", "900"}}}));
+    m_service->Answer("SELECT COLUMNPROPERTY( OBJECT_ID('AOADORDER'),'LASTEDITDATE','ColumnId')AS 'COL1'",
+                      ResultXml({{{"COL1", "17"}}}));
+    m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
+    m_service->FailUnknown(0);
+
+    Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method");
+    const std::vector<std::string> sent = m_service->Sent();
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[2], " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM  "
+                       "AOPRPRUNSCHEDULE  WHERE  PREPRINTID  IN (12,34,-1)) ");
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_EQ(calls.size(), 2u);
+    const std::vector<std::string>& audit = calls[0].values;
+    EXPECT_NE(std::find(audit.begin(), audit.end(), "P M Change"), audit.end());
+    EXPECT_NE(std::find(audit.begin(), audit.end(), "900"), audit.end());
+    EXPECT_NE(std::find(audit.begin(), audit.end(), "17"), audit.end());
+    EXPECT_NE(std::find(calls[1].values.begin(), calls[1].values.end(), "new method"), calls[1].values.end());
+}
+
+TEST_F(ControllerTest, ProductionMethodStopsOnBadIdsOrAFailedUpdate)
+{
+    m_service->FailUnknown(28);
+    Rows().UpdateProdMethod(false, "12,34) OR (1=1,", 4, 31, "");
+    EXPECT_TRUE(m_service->Sent().empty());
+    Rows().UpdateProdMethod(false, "12,", 4, 31, "");
+    ASSERT_EQ(m_service->Sent().size(), 1u);
+    EXPECT_EQ(m_service->Sent()[0], " UPDATE AOADINFO SET PRODMETHODID = 4 WHERE ID IN (12,-1)");
+    EXPECT_TRUE(m_service->Procedures().empty());
+}
