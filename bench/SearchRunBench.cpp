@@ -20,12 +20,14 @@
 #include <wx/init.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,10 @@ int PortOf(const std::string& url)
 
 int main()
 {
+    // Memory stays with the process between rounds, so page faults of a
+    // fresh heap do not count against either side.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     wxInitializer init;
     TempDir config;
     TestServiceProcess service("oracle");
@@ -117,6 +123,8 @@ int main()
     }
     const size_t body = answer.find("\r\n\r\n") + 4;
     std::printf("answer: %zu ads, %.1f MB\n", rows.size(), (answer.size() - body) / 1e6);
+    if (std::getenv("KV_BENCH_DUMP"))
+        std::fwrite(answer.data(), 1, std::min<size_t>(answer.size(), std::atoi(std::getenv("KV_BENCH_DUMP"))), stderr);
 
     FakeWsTransport canned([&](const std::string&) { return answer; });
     canned.AttachToAllCalls();

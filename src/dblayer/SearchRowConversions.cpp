@@ -9,6 +9,7 @@
 
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 
 namespace
 {
@@ -41,29 +42,54 @@ wxString ShownText(CReadPrefs::Key setting, const std::string& bytes)
 }
 } // namespace
 
+namespace
+{
+/// Parses a date text of the answer. The toolkit asks the system for the time
+/// zone (a file look-up) several times per parse, and an answer repeats the
+/// same few days in every row, so each thread keeps what it has parsed.
+template <class Parse>
+wxDateTime ParsedOnce(const std::string& text, int kind, Parse parse)
+{
+    thread_local std::unordered_map<std::string, wxDateTime> parsed[2];
+    auto& known = parsed[kind];
+    const auto found = known.find(text);
+    if (found != known.end())
+        return found->second;
+    if (known.size() >= 4096)
+        known.clear();
+    const wxDateTime date = parse(text);
+    known.emplace(text, date);
+    return date;
+}
+} // namespace
+
 wxDateTime ReadSearchDate(const std::string& text)
 {
-    wxDateTime date;
     if (text.empty())
-        return date;
-    wxString::const_iterator end;
-    const wxString wide = wxString::FromUTF8(text.c_str());
-    if (!date.ParseFormat(wide, "%Y-%m-%d", &end))
         return wxDateTime();
-    date.Add(wxTimeSpan::Milliseconds(7200000));
-    return date;
+    return ParsedOnce(text, 0, [](const std::string& t) {
+        wxDateTime date;
+        wxString::const_iterator end;
+        const wxString wide = wxString::FromUTF8(t.c_str());
+        if (!date.ParseFormat(wide, "%Y-%m-%d", &end))
+            return wxDateTime();
+        date.Add(wxTimeSpan::Milliseconds(7200000));
+        return date;
+    });
 }
 
 wxDateTime ReadSearchDateTime(const std::string& text)
 {
-    wxDateTime date;
     if (text.empty())
-        return date;
-    wxString::const_iterator end;
-    const wxString wide = wxString::FromUTF8(text.c_str());
-    if (!date.ParseFormat(wide, "%Y-%m-%d %H:%M:%S", &end))
         return wxDateTime();
-    return date;
+    return ParsedOnce(text, 1, [](const std::string& t) {
+        wxDateTime date;
+        wxString::const_iterator end;
+        const wxString wide = wxString::FromUTF8(t.c_str());
+        if (!date.ParseFormat(wide, "%Y-%m-%d %H:%M:%S", &end))
+            return wxDateTime();
+        return date;
+    });
 }
 
 double ReadSearchNumber(const std::string& text)

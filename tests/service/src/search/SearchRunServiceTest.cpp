@@ -149,5 +149,21 @@ TEST_P(SearchRunServiceTest, AStoppedSearchKeepsTheRowsOfThePreviousOne)
     EXPECT_EQ(m_finished, 2);
 }
 
+TEST_P(SearchRunServiceTest, AFailedFetchIsReportedAndHandsNothingOver)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
+    int repaints = 0;
+    SearchTargets().repaintLists = [&repaints] { ++repaints; };
+    ASSERT_TRUE(Service().InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Http500, 1));
+    Criteria({{"ProductionGroup", "2"}});
+    StartSearch();
+    WaitForSearch();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Webservice Error");
+    EXPECT_EQ(m_takes, 0);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(m_finished, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, SearchRunServiceTest, ::testing::Values("oracle", "sqlserver"));
 } // namespace
