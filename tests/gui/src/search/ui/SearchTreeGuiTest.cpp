@@ -51,7 +51,7 @@ protected:
 
         CSearchTreeHooks::Reset();
         auto& hooks = CSearchTreeHooks::Instance();
-        hooks.isSearchRunning = [] { return false; };
+        hooks.isSearchRunning = [this] { return m_running; };
         hooks.hasRight9 = [] { return true; };
         hooks.startSearch = [this](const CSearchAdsHelper* helper) {
             ++m_starts;
@@ -100,6 +100,7 @@ protected:
     ScopedTestPrompt m_prompt;
     wxFrame* m_frame = nullptr;
     int m_starts = 0;
+    bool m_running = false;
     bool m_builtFromCriteria = false;
     std::vector<CSearchCriterion> m_startCriteria;
 };
@@ -162,6 +163,31 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     EXPECT_EQ(m_starts, 2);
     EXPECT_FALSE(m_builtFromCriteria);
     EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // While a search runs a click does not reach the tree.
+    tree->SelectItem(late);
+    Settle();
+    const wxTreeItemId day = tree->GetDayItems()[1];
+    ASSERT_TRUE(tree->GetBoundingRect(day, rect, true));
+    m_running = true;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    Settle(3);
+    sim.MouseClick();
+    Settle();
+    EXPECT_EQ(tree->GetSelection(), late);
+    m_running = false;
+
+    // The Delete key on the user's own search, confirmed, deletes it.
+    tree->SetFocus();
+    Settle(3);
+    m_prompt->Answer(wxOK);
+    sim.Char(WXK_DELETE);
+    Settle();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Search Deletion");
+    EXPECT_FALSE(Find(tree, user, "Late ads.kvx").IsOk());
+    EXPECT_FALSE(SavedSearchExists("Late ads.kvx"));
+    EXPECT_EQ(ReadDefaultSearchName(), "0");
 }
 
 TEST_F(SearchTreeGuiTest, DefaultSearchRunsWhenTheMainWindowIsBuilt)

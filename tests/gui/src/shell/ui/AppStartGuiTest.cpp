@@ -25,6 +25,7 @@
 #include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -175,7 +176,16 @@ TEST_P(AppStartGuiTest, LogsInShowsTheMainWindowAndQuitsCleanly)
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
     EXPECT_EQ("Orlenwood Kestrovan   User=admin", first.title);
-    EXPECT_EQ("", CompareWithGolden(GoldenLines(first.requests), "startup_" + dialect + ".txt"));
+    // The start-up calls; the searches tree reads its searches when the
+    // window is built, which the windowless start-up test has no part of.
+    std::vector<std::string> startup = GoldenLines(first.requests);
+    startup.erase(std::remove_if(startup.begin(), startup.end(),
+                                 [](const std::string& line) {
+                                     return line.find("'%.kvx'") != std::string::npos ||
+                                            line.find("VarName = 'SavedDefaultSearchName'") != std::string::npos;
+                                 }),
+                  startup.end());
+    EXPECT_EQ("", CompareWithGolden(startup, "startup_" + dialect + ".txt"));
     for (const char* entry : {"KESTROVAN LAUNCH START", "KESTROVAN LOCALE", "Login", "Success", "Corvex DB Version",
                               dialect == "oracle" ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....",
                               "FRAME CREATED SUCCESS", "UI ADJUSTMENTS", "WINDOW SERVICE STATUS RECIEVED",
