@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/frame.h>
@@ -277,6 +278,47 @@ TEST_F(AdvanceSearchPaneTest, RunSaveAndEditASearchAgainstTheService)
     EXPECT_EQ(Child<wxComboBox>(pane, 10015)->GetSelection(), 1);
     EXPECT_TRUE(search->IsEnabled());
     SaveScreenshot(m_frame, "AdvancedSearchPaneLoaded");
+}
+
+TEST_F(AdvanceSearchPaneTest, SaveDialogRefusesNamesWithQuotesOrAngleBrackets)
+{
+    Open();
+    CSaveSearchDlg dialog(m_frame);
+    EXPECT_EQ(dialog.GetTitle(), "Save Search");
+    dialog.FillFolders("Classified");
+    ASSERT_EQ(dialog.GetFolderChoice()->GetCount(), 2u);
+    EXPECT_EQ(dialog.GetFolderChoice()->GetStringSelection(), "User Searches");
+    dialog.FillFolders("User Searches");
+    EXPECT_EQ(dialog.GetFolderChoice()->GetCount(), 1u);
+
+    // The first answer is refused and the dialog comes back with the text kept.
+    std::unique_ptr<OnceShown> second;
+    wxString kept;
+    OnceShown first([&] {
+        dialog.GetNameBox()->SetValue("Bob's ads");
+        second = std::make_unique<OnceShown>([&] {
+            kept = dialog.GetNameBox()->GetValue();
+            dialog.GetNameBox()->SetValue("Bob ads");
+            Press(dialog.FindWindow(5100));
+        });
+        Press(dialog.FindWindow(5100));
+    });
+    wxString folder = "unchanged";
+    wxString name;
+    dialog.AskName(folder, name);
+    EXPECT_EQ(name, "Bob ads");
+    EXPECT_EQ(folder, "User Searches");
+    EXPECT_EQ(kept, "Bob's ads");
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Invalid Search Name.\nCharacters: <, >, ' are not allowed in Search Name.");
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Search Error");
+
+    // Cancel empties the name and leaves the folder.
+    OnceShown cancel([&] { Press(dialog.FindWindow(5101)); });
+    folder = "unchanged";
+    dialog.AskName(folder, name);
+    EXPECT_TRUE(name.empty());
+    EXPECT_EQ(folder, "unchanged");
 }
 
 TEST_F(AdvanceSearchPaneTest, TheQuickPanelSavesThroughTheDialogAndComesBack)
