@@ -357,5 +357,7 @@ TEST_F(AdvanceSearchPaneTest, TheQuickPanelSavesThroughTheDialogAndComesBack)
     EXPECT_EQ(panel->GetLoadedSearchLabel()->GetLabelText(), "One ad.kvx");
     EXPECT_EQ(panel->LoadedSearchName(), "One ad.kvx");
     EXPECT_EQ(panel->OwnerLabel(), "User Searches");
+    EXPECT_FALSE(Child<wxChoice>(panel, 10004)->IsEnabled()) << "an edited search keeps its production group";
+    EXPECT_TRUE(Child<wxBitmapButton>(panel, 10007)->IsEnabled());
 }
 }  // namespace
