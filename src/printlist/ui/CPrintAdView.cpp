@@ -58,6 +58,15 @@ public:
         const CPrintAdController* controller = CPrintAdController::Instance();
         return controller ? controller->GetColumnText(row, field) : wxString();
     }
+    // What the menu rules of the main window ask about the selection.
+    bool AdDocumentExists(int row) const override { return m_view.HasAdDocument(row); }
+    bool AnySelectedPreprint() const override { return m_view.AnySelectedPreprint(); }
+    bool NoSelectedRowOutsideGroups() const override { return m_view.NoSelectedOutsideUserGroups(); }
+    bool IsPreprint(int row) const override
+    {
+        const CPrintAdController* controller = CPrintAdController::Instance();
+        return controller && controller->IsPreprint(row);
+    }
 
 private:
     CPrintAdView& m_view;

@@ -25,6 +25,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -135,6 +136,16 @@ protected:
         Settle();
     }
 
+    /// The ad numbers the print list shows (field 1 of its rows).
+    static Numbers ListedAdNumbers()
+    {
+        Numbers numbers;
+        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            numbers.insert(std::string(list->GetColumnText(row, 1).utf8_str()));
+        return numbers;
+    }
+
     CSearchPanel* ShowQuickPanel()
     {
         CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
@@ -171,6 +182,7 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     Click(search);
     ASSERT_TRUE(WaitForSearchEnd());
     EXPECT_EQ(m_found, Numbers({"0000011000-01"}));
+    EXPECT_EQ(ListedAdNumbers(), m_found);
     SaveScreenshot(m_frame, "quick_panel_search_" + dialect);
 
     // Clear empties the panel and disables its buttons again.
@@ -191,7 +203,26 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     // The customer's ads; the joint-ad child 11403 and the ad built another
     // way (11004) are left out of a Normal Ads search.
     EXPECT_EQ(m_found, Numbers({"0000011000-01", "0000011002", "0000011003-01"}));
+    EXPECT_EQ(ListedAdNumbers(), m_found);
     SaveScreenshot(m_frame, "toolbar_quick_search_" + dialect);
+
+    // A menu opened on the print page with one row selected offers the
+    // row's commands.
+    IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
+    ASSERT_EQ(CCatalogNoteBook::Instance()->GetCurrentPage(), 1);
+    list->SelectRow(0);
+    ASSERT_EQ(list->GetSelectedRows().size(), 1u);
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, bar->GetMenu(2));
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_MODIFY_STATUS));
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_SHOW_HISTORY));
+    EXPECT_TRUE(bar->IsEnabled(KV_ID_EXPORT_HTML));
+    CCatalogNoteBook::Instance()->SetSelection(0);
+    Settle();
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_FALSE(bar->IsEnabled(KV_ID_MODIFY_STATUS));
+    EXPECT_FALSE(bar->IsEnabled(KV_ID_START_AD));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }

@@ -70,12 +70,17 @@ protected:
         LogToStderr();
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        // The one-instance lock lives in the home folder: a program started by
+        // a parallel test run on this machine must not count.
+        wxGetEnv("HOME", &m_home);
+        wxSetEnv("HOME", m_config.Path());
     }
     void TearDown() override
     {
         ResetProgram();
         CReadPrefs::Reset();
         CSystemPaths::ReplaceUserConfigFolder("");
+        wxSetEnv("HOME", m_home);
     }
     static void ResetProgram()
     {
@@ -160,6 +165,7 @@ protected:
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;
+    wxString m_home;
     ScopedTestPrompt m_prompt;
 };
 }  // namespace
