@@ -27,7 +27,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,8 +122,6 @@ int main()
     }
     const size_t body = answer.find("\r\n\r\n") + 4;
     std::printf("answer: %zu ads, %.1f MB\n", rows.size(), (answer.size() - body) / 1e6);
-    if (std::getenv("KV_BENCH_DUMP"))
-        std::fwrite(answer.data(), 1, std::min<size_t>(answer.size(), std::atoi(std::getenv("KV_BENCH_DUMP"))), stderr);
 
     FakeWsTransport canned([&](const std::string&) { return answer; });
     canned.AttachToAllCalls();
