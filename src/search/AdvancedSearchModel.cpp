@@ -6,6 +6,7 @@
 #include "Common/RefData/LookupTables.h"
 #include "Common/Session/CUser.h"
 #include "platform/Clock.h"
+#include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 
 #include <wx/intl.h>
@@ -142,6 +143,8 @@ CAdvancedSearchModel::CAdvancedSearchModel()
     for (const wxString& name : CKvProdGroupUsersTbl::Instance()->GetGroupNames())
         m_groupItems.push_back(name);
     m_fromDate = m_toDate = CClock::Now();
+    const CUser* user = CUser::Get();
+    m_internetAllowed = user && user->CanAccessInternetAds();
     LoadGroupLists();
     FillFixedCategories();
     m_checks[kAdvOnlyInternet].enabled = CanSeeInternetAds();
@@ -149,8 +152,7 @@ CAdvancedSearchModel::CAdvancedSearchModel()
 
 bool CAdvancedSearchModel::CanSeeInternetAds() const
 {
-    const CUser* user = CUser::Get();
-    return user && user->CanAccessInternetAds();
+    return m_internetAllowed;
 }
 
 wxString CAdvancedSearchModel::GroupText() const
@@ -551,6 +553,30 @@ void CAdvancedSearchModel::Search(const AdvancedSearchHooks& hooks)
     SetAllAdsSearch(m_checks[kAdvAllAds].checked);
     if (hooks.startSearch)
         hooks.startSearch(IsAllAdsSearch());
+}
+
+// ---- Save -----------------------------------------------------------------------------
+
+SaveSearchOutcome CAdvancedSearchModel::Save(bool searchRunning, bool hasRight9, SaveSearchHooks hooks)
+{
+    if (!ValidateDates(searchRunning))
+        return SaveSearchOutcome::Cancelled;
+    SaveSearchInput input;
+    input.type = kSaveAdvanceSearch;
+    input.loadedName = m_loadedName;
+    input.loadedGeneral = m_loadedGeneral;
+    input.loadedFolder = m_loadedFolder;
+    input.groupIndex = m_groupSelection;
+    input.groupText = GroupText();
+    input.ignorePG = m_checks[kAdvIgnorePG].checked;
+    input.hasRight9 = hasRight9;
+    hooks.collectCriteria = [this] {
+        BuildCategoryTexts();
+        CollectCriteria();
+    };
+    const SaveSearchOutcome outcome = SaveSearch(input, hooks);
+    ClearCategoryTexts();
+    return outcome;
 }
 
 // ---- Restore -------------------------------------------------------------------------

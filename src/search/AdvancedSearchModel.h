@@ -5,6 +5,8 @@
 /// roads from there to the global criteria list, a search, a save and back.
 /// The pane copies the user's changes in, calls one handler, and shows the
 /// state again.
+#include "src/search/SaveSearchModel.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -86,6 +88,9 @@ public:
     /// Builds the state of a fresh pane from the lookup tables and settings.
     CAdvancedSearchModel();
 
+    /// The user may see internet ads (read from the user's rights once).
+    bool m_internetAllowed = false;
+
     // ---- State the pane shows and copies back -----------------------------
     wxString m_adNumber, m_customerName, m_customerNumber;
     std::array<Check, kAdvCheckCount> m_checks;
@@ -147,6 +152,11 @@ public:
     void ClearCategoryTexts();
     /// The Search button.
     void Search(const AdvancedSearchHooks& hooks);
+
+    // ---- Save and restore --------------------------------------------------
+    /// The Save button: the date check, then the shared save road with this
+    /// pane's criteria. The working storage is empty afterwards.
+    SaveSearchOutcome Save(bool searchRunning, bool hasRight9, SaveSearchHooks hooks);
 
     // ---- Restore ----------------------------------------------------------------
     /// Puts the global criteria list back into the pane (the loaded name and

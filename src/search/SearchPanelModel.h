@@ -110,6 +110,10 @@ public:
     bool m_isGeneralSearch = false;
     wxString m_ownerLabel;
     bool m_restored = false;
+    /// Restoring a saved search sets boxes without their handlers and locks
+    /// the production group.
+    void RestoreCheck(Check which, bool checked, bool enabled) { SetCheck(which, checked, enabled); }
+    void SetProdGroupEnabled(bool enabled) { m_prodGroupEnabled = enabled; }
 
 private:
     void AfterChange() { UpdateButtons(HasCriteria()); }

@@ -13,6 +13,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/PrintListPane.h"
 #include "src/shell/ui/SearchRunWiring.h"
+#include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
 #include "src/shell/ui/SearchPanelWiring.h"
@@ -119,10 +120,12 @@ void CApp::WireServices()
 {
     KvShellPanes().services.updateServiceStatus = [this] { UpdateServiceStatus(); };
     WireSearchRun();
-    InstallPrintAdList();
+    WireAdvancedSearchPane();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
+    InstallPrintAdList();
     WireSearchPanel();
+    WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
         return !QuarkOpenDocs.IsEmpty() || !InDesignOpenDocs.IsEmpty();
