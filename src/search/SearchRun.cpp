@@ -326,14 +326,14 @@ void StartSearch(const CSearchAdsHelper* given)
     SetCollectionAdsSearch(false);
 }
 
-void StartSearchWorker(const CSearchAdsHelper& search)
+void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
 {
     const SearchRunTargets& targets = SearchTargets();
-    if (targets.clearInternetRows)
+    if (emptyLists && targets.clearInternetRows)
         targets.clearInternetRows();
-    if (targets.clearPrintRows)
+    if (emptyLists && targets.clearPrintRows)
         targets.clearPrintRows();
-    if (targets.clearAllAdsList)
+    if (emptyLists && targets.clearAllAdsList)
         targets.clearAllAdsList();
 
     CurrentRun& run = Run();

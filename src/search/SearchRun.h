@@ -67,9 +67,11 @@ void ResetSearchTargets();
 void StartSearch(const CSearchAdsHelper* search = nullptr);
 
 /// The common tail of every search start (UI thread): empties the three
-/// lists and starts the worker with a copy of `search`. The caller has set
-/// the search-kind bytes and checked that no search runs.
-void StartSearchWorker(const CSearchAdsHelper& search);
+/// lists (unless `emptyLists` is false: the toolbar's quick search keeps the
+/// old rows on show until the new ones arrive) and starts the worker with a
+/// copy of `search`. The caller has set the search-kind bytes and checked
+/// that no search runs.
+void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists = true);
 
 /// A worker exists and its thread still runs.
 bool IsSearchRunning();

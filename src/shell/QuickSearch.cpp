@@ -221,6 +221,6 @@ bool StartQuickSearch(KvQuickSearchInputs in)
     if (plan.quickAdNumber)
         SetQuickSearchAdNumber(*plan.quickAdNumber);
     SetSearchOrigin(0);
-    StartSearchWorker(search);
+    StartSearchWorker(search, false);
     return true;
 }

@@ -37,6 +37,8 @@ protected:
             for (const auto& row : rows)
                 m_internet.insert(row.m_strAdNumber.ToStdString());
         };
+        m_listsEmptied = 0;
+        t.clearPrintRows = t.clearInternetRows = t.clearAllAdsList = [this] { ++m_listsEmptied; };
         // The seeded user 1 may see internet ads.
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
         CUser::Reset();
@@ -53,6 +55,7 @@ protected:
     ScopedTestPrompt m_prompt;
     Numbers m_print;
     Numbers m_internet;
+    int m_listsEmptied = 0;
 };
 
 TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
@@ -91,6 +94,8 @@ TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
         EXPECT_EQ(m_print, c.print);
         EXPECT_EQ(m_internet, c.internet);
         EXPECT_EQ(GetSearchOrigin(), 0);
+        // The old rows stay on show until the new ones arrive.
+        EXPECT_EQ(m_listsEmptied, 0);
     }
 }
 
