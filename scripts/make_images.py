@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's run-time images into Images/: toolbar tools (24 x 24, a
-normal and a disabled picture each), notebook tabs (16 x 16) and the window
-icon. Standard library only; run it again after changing a drawing."""
+normal and a disabled picture each), notebook tabs (16 x 16), the print-ad
+list's cell images (16 x 16: time left, ad changes, manuscript, comments) and
+the window icon. Standard library only; run it again after changing a drawing."""
 import math
 import os
 import struct
@@ -355,6 +356,103 @@ TABS = [
 ]
 
 
+# ---- print-ad list cells (16 x 16) --------------------------------------------------
+
+# 5 x 7 letters for the ad-changes badges.
+GLYPHS = {
+    'C': ['.###.', '#...#', '#....', '#....', '#....', '#...#', '.###.'],
+    'S': ['.####', '#....', '#....', '.###.', '....#', '....#', '####.'],
+    'K': ['#...#', '#..#.', '#.#..', '##...', '#.#..', '#..#.', '#...#'],
+    'M': ['#...#', '##.##', '#.#.#', '#.#.#', '#...#', '#...#', '#...#'],
+    'P': ['####.', '#...#', '#...#', '####.', '#....', '#....', '#....'],
+    'F': ['#####', '#....', '#....', '####.', '#....', '#....', '#....'],
+    'T': ['#####', '..#..', '..#..', '..#..', '..#..', '..#..', '..#..'],
+}
+
+
+def letters(c, text, x, y, colour):
+    for ch in text:
+        for dy, row in enumerate(GLYPHS[ch]):
+            for dx, bit in enumerate(row):
+                if bit == '#':
+                    c.dot(x + dx, y + dy, colour)
+        x += 6
+
+
+def badge(text, colour):
+    """A rounded tag with the change's letters: one kind of change."""
+    def draw(c):
+        c.rect(1, 2, 14, 13, colour, INK)
+        for x, y in ((1, 2), (14, 2), (1, 13), (14, 13)):
+            c.dot(x, y, None)
+        width = 6 * len(text) - 1
+        letters(c, text, (16 - width) // 2, 5, PAPER)
+    return draw
+
+
+def cell_multi_changed(c):
+    # Several kinds of change at once: stacked tags.
+    c.rect(6, 1, 14, 9, GREEN, INK)
+    c.rect(4, 4, 12, 12, ORANGE, INK)
+    c.rect(1, 7, 9, 15, BLUE, INK)
+    c.line(3, 11, 7, 11, PAPER, 1.2)
+
+
+def cell_manuscript(c):
+    doc(c, 2, 1, 13, 14)
+    for i, y in enumerate((5, 8, 11)):
+        for x in range(4, 11 - (i == 2) * 3):
+            c.dot(x, y + (1 if x % 4 in (1, 2) else 0), BLUE)
+
+
+def cell_comment(c):
+    c.polygon([(1, 2), (15, 2), (15, 11), (8, 11), (4, 15), (5, 11), (1, 11)], YELLOW, INK)
+    for y in (5, 8):
+        c.line(4, y + 0.5, 12, y + 0.5, INK, 1)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[k] + (b[k] - a[k]) * t)) for k in range(3))
+
+
+def clock(hours):
+    """A clock face whose filled share is the time left of eight hours; red
+    when little is left, turning green towards eight hours and more."""
+    share = min(hours / 8.0, 1.0)
+    colour = mix(RED, YELLOW, share * 2) if share <= 0.5 else mix(YELLOW, GREEN, share * 2 - 1)
+
+    def draw(c):
+        c.ellipse(8, 8, 7.5, 7.5, PAPER, INK, 1.2)
+        for y in range(16):
+            for x in range(16):
+                dx, dy = x + 0.5 - 8, y + 0.5 - 8
+                if math.hypot(dx, dy) <= 6.4:
+                    angle = math.atan2(dx, -dy) % (2 * math.pi)
+                    if angle <= share * 2 * math.pi + 1e-9:
+                        c.dot(x, y, colour)
+        c.line(8, 8, 8, 3.5, INK, 1.2)
+        c.line(8, 8, 11, 8, INK, 1.2)
+    return draw
+
+
+def clock_passed(c):
+    c.ellipse(8, 8, 7.5, 7.5, RED, INK, 1.2)
+    c.line(5, 5, 11, 11, PAPER, 2)
+    c.line(11, 5, 5, 11, PAPER, 2)
+
+
+DEADLINE_STEPS = [('1_00', 1), ('1_15', 1.25), ('1_30', 1.5), ('1_45', 1.75), ('2_00', 2), ('2_15', 2.25),
+                  ('2_30', 2.5), ('2_45', 2.75), ('3_00', 3), ('4_00', 4), ('5_00', 5), ('6_00', 6),
+                  ('7_00', 7), ('8_00', 8)]
+CELLS = [('deadline' + name, clock(hours)) for name, hours in DEADLINE_STEPS] + [
+    ('deadlineover8', clock(9)), ('deadlinepassed', clock_passed),
+    ('C', badge('C', BLUE)), ('S', badge('S', GREEN)), ('K', badge('K', (150, 60, 170))),
+    ('M', badge('M', ORANGE)), ('P', badge('P', (0, 140, 150))), ('F', badge('F', RED)),
+    ('PM', badge('PM', (90, 100, 40))), ('MT', badge('MT', GREY)),
+    ('MultiChanged2', cell_multi_changed), ('ManuScript', cell_manuscript), ('comment', cell_comment),
+]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     os.makedirs(out, exist_ok=True)
@@ -367,6 +465,10 @@ def main():
     tool_camera_ready(c)
     write_png(c, os.path.join(out, 'CameraReadyEmail.png'))
     for name, draw in TABS:
+        c = Canvas(16)
+        draw(c)
+        write_gif(c, os.path.join(out, name + '.gif'))
+    for name, draw in CELLS:
         c = Canvas(16)
         draw(c)
         write_gif(c, os.path.join(out, name + '.gif'))
