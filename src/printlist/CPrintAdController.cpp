@@ -217,7 +217,10 @@ bool CPrintAdController::NoJointRowsExpanded() const
 void CPrintAdController::AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append)
 {
     if (!append)
+    {
         m_rows.clear();
+        m_pageTypeIds.clear();
+    }
     m_rows.reserve(m_rows.size() + rows.size());
     for (CPrintAdSearch& row : rows)
         m_rows.push_back(std::make_unique<CPrintAdSearch>(std::move(row)));
@@ -325,6 +328,8 @@ bool CPrintAdController::RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scra
         return true;
     auto fresh = Copy(scratch.front());
     const CPrintAdSearch& old = GetRow(i);
+    m_pageTypeIds.erase(old.m_nAdId);
+    m_pageTypeIds.erase(fresh->m_nAdId);
     if (old.m_bHasJointAds)
     {
         fresh->m_bHasJointAds = true;

@@ -13,6 +13,7 @@
 #include <wx/string.h>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -159,10 +160,19 @@ private:
     /// The rows become (or, with `append`, gain) `rows`.
     void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
     static void RunRebuildAfterSort();
+    /// The page type of the ad with this database id, asked of the database
+    /// once and then kept: the list builds its size texts while painting.
+    int32_t PageTypeIdOf(int32_t adId) const;
+    /// The double-truck page gutter in twips that the row's width gets, 0
+    /// unless the row is double truck and the setting adds it.
+    double DoubleTruckGutter(const CPrintAdSearch& row) const;
 
     // Rows are values owned here; each sits behind its own pointer so that a
     // sort or an insertion moves pointers, not whole rows.
     std::vector<std::unique_ptr<CPrintAdSearch>> m_rows;
     std::vector<CPrintAdSearch> m_jointCache;
     APrintAdListView* m_view = nullptr;
+    /// Page type id by ad id; emptied when rows are taken over, one entry
+    /// dropped when its row is re-read.
+    mutable std::map<int32_t, int32_t> m_pageTypeIds;
 };

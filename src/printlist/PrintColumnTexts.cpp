@@ -51,20 +51,6 @@ wxString Formatted(double value)
     return TruncateToDecimalPos(text, 0);
 }
 
-/// The double-truck page gutter in twips that the row's width gets, 0 unless
-/// the row is double truck and the setting adds it.
-double DoubleTruckGutter(const CPrintAdSearch& row)
-{
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
-        return 0;
-    const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(Decimal(row.m_nAdId))) : nullptr;
-    if (!page || page->doubleTruckGutter == 0.0f)
-        return 0;
-    return UnitCodeToTwips(page->doubleTruckGutter, page->unitCode);
-}
-
 double InUnit(double twips, const std::string& unit)
 {
     return twips == 0 ? 0 : ConvertTwipsToUnit(static_cast<float>(twips), unit);
@@ -144,6 +130,28 @@ wxString CPrintAdController::GetColumnText(int32_t i, int32_t fieldId) const
     case 52: return DateTimeText(row.m_dtCreated);
     default: return wxString();
     }
+}
+
+int32_t CPrintAdController::PageTypeIdOf(int32_t adId) const
+{
+    const auto known = m_pageTypeIds.find(adId);
+    if (known != m_pageTypeIds.end())
+        return known->second;
+    const int32_t id = GetAdPageTypeId(Decimal(adId));
+    m_pageTypeIds.emplace(adId, id);
+    return id;
+}
+
+double CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
+        return 0;
+    const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
+    const CPageTypeRow* page = pages ? pages->Find(PageTypeIdOf(row.m_nAdId)) : nullptr;
+    if (!page || page->doubleTruckGutter == 0.0f)
+        return 0;
+    return UnitCodeToTwips(page->doubleTruckGutter, page->unitCode);
 }
 
 wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const

@@ -1,6 +1,7 @@
 // The print-ad controller: index checks, look-ups, joint rows, the hand-over
 // of search rows, the refresh of one row and the production-method change.
 #include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "src/printlist/APrintAdListView.h"
 #include "src/search/SearchState.h"
@@ -189,6 +190,60 @@ TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
     Rows().GetRow(0).m_nPriority = 3;
     EXPECT_TRUE(Rows().RefreshRow(0, scratch));
     EXPECT_EQ(Rows().GetPriority(0), 3);
+    ResetSearchState();
+}
+
+TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
+{
+    // The list builds size texts for every painted cell; a slow service
+    // must not be asked each time.
+    auto typed = std::make_shared<TypedBackend>();
+    IWsBackend::Replace(typed);
+    const std::string pageTypeSql = "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ";
+    typed->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
+    typed->FailUnknown(0);
+    CPageTypeRow page;
+    page.unitCode = 1;
+    page.doubleTruckGutter = 1.0f;
+    CAoPageTypeTbl::Instance()->Insert(4, page);
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "1");
+    const auto asked = [&] {
+        const std::vector<std::string> sent = typed->Sent();
+        return std::count(sent.begin(), sent.end(), pageTypeSql);
+    };
+
+    std::vector<CPrintAdSearch> rows = Numbered(2);
+    rows[0].m_nAdId = 77;
+    rows[0].m_bDoubleTruck = true;
+    rows[0].m_nAdTypeId = 1;
+    rows[0].m_dColumns = 2;
+    rows[0].m_dBookedWidth = 1440;
+    rows[1].m_nAdId = 78;
+    Load(rows);
+    const wxString size = Rows().GetColumnText(0, 20);
+    EXPECT_EQ(size, "2.22 x 0.00''") << "the gutter of page type 4 counts";
+    for (int paint = 0; paint < 5; ++paint)
+    {
+        EXPECT_EQ(Rows().GetColumnText(0, 20), size);
+        Rows().GetColumnText(0, 21);
+        Rows().GetColumnText(1, 20);
+    }
+    EXPECT_EQ(asked(), 1);
+
+    // A re-read row and a new hand-over ask again.
+    CDigitalSearchRow fresh;
+    fresh.ADNUMBER = "0";
+    fresh.ADID = 77;
+    fresh.DOUBLETRUCKFLAG = 1;
+    typed->digital = {fresh};
+    std::vector<CPrintAdSearch> scratch;
+    EXPECT_TRUE(Rows().RefreshRow(0, scratch));
+    Rows().GetColumnText(0, 20);
+    Rows().GetColumnText(0, 20);
+    EXPECT_EQ(asked(), 2);
+    Load(rows);
+    Rows().GetColumnText(0, 20);
+    EXPECT_EQ(asked(), 3);
     ResetSearchState();
 }
 
