@@ -197,7 +197,7 @@ TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
 {
     // The list builds size texts for every painted cell; a slow service
     // must not be asked each time.
-    auto typed = std::make_shared<TypedBackend>();
+    auto typed = std::make_shared<TypedSearchBackend>();
     IWsBackend::Replace(typed);
     const std::string pageTypeSql = "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ";
     typed->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
