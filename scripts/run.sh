@@ -90,6 +90,17 @@ else
   fi
   store_url "$url"
   printf '%s\n' "$url" >"$state/local-url"
+  # The demo user starts with a default search (the ads that start tomorrow, as
+  # the demo ads do), so the
+  # window opens with ads in it; a default the user chose later is kept.
+  python3 - "${url%%/WebService*}" <<'PY' || true
+import sys, urllib.parse, urllib.request
+sql = ("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
+       "SELECT 1, 161, 'SavedDefaultSearchName', '2' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
+       "WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName')")
+data = urllib.parse.urlencode({"sql": sql}).encode()
+urllib.request.urlopen(sys.argv[1] + "/_test/sql", data, timeout=10).read()
+PY
   echo "Local test service at $url (user admin, password admin)"
 fi
 

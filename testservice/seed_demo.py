@@ -35,10 +35,15 @@ def seed(db):
     """Fills an empty database; a database that already holds users is left alone."""
     if db.raw("SELECT COUNT(*) FROM USRUSERS")[0][0]:
         return
+    in_transaction(db, _seed)
+
+
+def in_transaction(db, fill):
+    """Runs fill(db) as one transaction: all of it is written, or on an error nothing."""
     with db.lock:
         db.raw("BEGIN")
         try:
-            _seed(db)
+            fill(db)
             db.raw("COMMIT")
         except Exception:
             db.raw("ROLLBACK")

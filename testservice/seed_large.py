@@ -16,14 +16,7 @@ def seed(db):
     if db.raw("SELECT COUNT(*) FROM USRUSERS")[0][0]:
         return
     seed_demo.seed(db)
-    with db.lock:
-        db.raw("BEGIN")
-        try:
-            _seed_bulk(db)
-            db.raw("COMMIT")
-        except Exception:
-            db.raw("ROLLBACK")
-            raise
+    seed_demo.in_transaction(db, _seed_bulk)
 
 
 def _many(db, table, columns, rows):

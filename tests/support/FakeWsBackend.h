@@ -82,5 +82,38 @@ private:
     int m_unknownStatus = 0;
 };
 
+/// The typed search selects answered with canned rows (and `status`); every
+/// statement received is kept in `sent`.
+class TypedSearchBackend : public FakeWsBackend
+{
+public:
+    int ExecuteDigitalSelect(const char*, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
+                             CWsErrorReport*) override
+    {
+        sent.push_back(sql);
+        rows.insert(rows.end(), digital.begin(), digital.end());
+        return status;
+    }
+    int ExecutePrePrintSelect(const char*, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
+                              CWsErrorReport*) override
+    {
+        sent.push_back(sql);
+        rows.insert(rows.end(), preprint.begin(), preprint.end());
+        return status;
+    }
+    int ExecuteInternetSelect(const char*, const std::string& sql, std::vector<CInternetSearchRow>& rows,
+                              CWsErrorReport*) override
+    {
+        sent.push_back(sql);
+        rows.insert(rows.end(), internet.begin(), internet.end());
+        return status;
+    }
+    int status = 0;
+    std::vector<std::string> sent;
+    std::vector<CDigitalSearchRow> digital;
+    std::vector<CPrePrintSearchRow> preprint;
+    std::vector<CInternetSearchRow> internet;
+};
+
 /// Result XML with one Table element per row of (name, value) columns.
 std::string ResultXml(const std::vector<std::vector<std::pair<std::string, std::string>>>& rows);

@@ -1,9 +1,12 @@
 #pragma once
-// Lets the event loop run until nothing is pending (and a little longer, so
-// the X server delivers what the simulator sent). GUI tests only.
+// Letting the event loop run until nothing is pending (and a little longer, so
+// the X server delivers what the simulator sent), and acting once a modal
+// dialog runs. GUI tests only.
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 inline void Settle(int rounds = 10)
@@ -15,3 +18,14 @@ inline void Settle(int rounds = 10)
     }
     wxYield();
 }
+
+// Runs `action` once, shortly after the modal loop of a dialog started.
+class OnceShown : public wxTimer
+{
+public:
+    explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
+    void Notify() override { m_action(); }
+
+private:
+    std::function<void()> m_action;
+};

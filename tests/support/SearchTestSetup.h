@@ -17,6 +17,22 @@
 #include <memory>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+/// The production-group table holds `groups` (id, then name and priority),
+/// and the user holds every one of them.
+inline void SetUserProductionGroups(const std::vector<std::pair<int32_t, CNamedNumberRow>>& groups)
+{
+    CProductionGroupTbl::Reset();
+    CKvProdGroupUsersTbl::Reset();
+    for (const auto& [id, row] : groups)
+    {
+        CProductionGroupTbl::Instance()->Insert(id, row);
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(id);
+    }
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+}
 
 inline void ResetSearchEnvironment(const std::string& dialect, const wxString& configFolder)
 {
@@ -37,13 +53,7 @@ inline void ResetSearchEnvironment(const std::string& dialect, const wxString& c
     IsOracleDialect = dialect == "oracle";
     CorvexDbVersion = 240;
     LoggedInUserId = 1;
-    CProductionGroupTbl::Reset();
-    CProductionGroupTbl::Instance()->Insert(3, {"Display", 1});
-    CProductionGroupTbl::Instance()->Insert(4, {"Classified", 2});
-    CKvProdGroupUsersTbl::Reset();
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(3);
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(4);
-    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    SetUserProductionGroups({{3, {"Display", 1}}, {4, {"Classified", 2}}});
     CAoColorsTbl::Reset();
 }
 
@@ -81,13 +91,7 @@ protected:
     {
         ResetSearchEnvironment(GetParam(), m_config.Path());
         CReadPrefs::Instance()->SetWebserviceUrl(Service().Url());
-        CProductionGroupTbl::Reset();
-        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
-        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
-        CKvProdGroupUsersTbl::Reset();
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
-        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SetUserProductionGroups({{1, {"Display Ads", 1}}, {2, {"Classified", 2}}});
     }
 
     TestServiceProcess& Service() { return *s_services[GetParam()]; }

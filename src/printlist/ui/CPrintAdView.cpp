@@ -1,5 +1,6 @@
 #include "src/printlist/ui/CPrintAdView.h"
 
+#include "Common/DialogCommon/CImageUtils.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -107,18 +108,10 @@ private:
     wxString m_saved;
 };
 
-wxBitmap Blank16()
-{
-    wxImage blank(16, 16);
-    blank.InitAlpha();
-    memset(blank.GetAlpha(), 0, 16 * 16);
-    return wxBitmap(blank);
-}
-
 wxBitmap Sized16(const wxBitmap& bitmap)
 {
     if (!bitmap.IsOk())
-        return Blank16();
+        return BlankBitmap(16);
     if (bitmap.GetWidth() == 16 && bitmap.GetHeight() == 16)
         return bitmap;
     return wxBitmap(bitmap.ConvertToImage().Rescale(16, 16));
@@ -130,7 +123,7 @@ wxBitmap LoadGif(const wxString& name)
     const wxString path = ImagePath(name);
     if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_GIF))
         return Sized16(wxBitmap(image));
-    return Blank16();
+    return BlankBitmap(16);
 }
 
 // Entries of the ad popup menu in display order: id, label, help; id 0 is a separator.
@@ -296,7 +289,7 @@ void CPrintAdView::BuildImageList()
     m_images = std::make_unique<wxImageList>(16, 16, true, 1);
     m_images->Add(Sized16(GetStatusBitmap(0)));
     m_images->Add(Sized16(GetStatusBitmap(1)));
-    m_images->Add(Blank16());
+    m_images->Add(BlankBitmap(16));
     m_images->Add(Sized16(GetStatusBitmap(4)));
     m_images->Add(Sized16(GetStatusBitmap(6)));
     static const char* const kFiles[] = {

@@ -1,5 +1,6 @@
 #include "src/search/ui/CSearchPanel.h"
 
+#include "Common/DialogCommon/CImageUtils.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -75,10 +76,7 @@ wxBitmap PanelBitmap(const char* file)
     if (wxFileName::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_GIF))
         return wxBitmap(image);
     // A missing picture leaves an empty button of the same size.
-    wxImage blank(32, 32);
-    blank.InitAlpha();
-    memset(blank.GetAlpha(), 0, 32 * 32);
-    return wxBitmap(blank);
+    return BlankBitmap(32);
 }
 
 void ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int selection)

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CFrame.h"
+#include "Common/DialogCommon/CImageUtils.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -61,11 +62,8 @@ wxBitmap ToolBitmap(const char* file)
     wxBitmap bitmap = file ? LoadShellBitmap(file) : wxBitmap();
     if (bitmap.IsOk())
         return bitmap;
-    // A missing picture leaves the tool blank, as the toolkit wants a bitmap.
-    wxImage blank(24, 24);
-    blank.InitAlpha();
-    memset(blank.GetAlpha(), 0, 24 * 24);
-    return wxBitmap(blank);
+    // A missing picture leaves the tool blank.
+    return BlankBitmap(24);
 }
 
 IAdListView* PrintList()

@@ -8,8 +8,7 @@
 #include "src/search/AllAdsSearch.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
-#include "tests/support/SearchTestSetup.h"
-#include "tests/support/TestPrompt.h"
+#include "tests/support/SearchWorkerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,47 +18,15 @@
 
 namespace
 {
-using Numbers = std::set<std::string>;
-
-class SearchRunServiceTest : public SearchServiceFixture
+class SearchRunServiceTest : public SearchWorkerServiceFixture
 {
 protected:
     void Prepare() override
     {
-        SearchServiceFixture::Prepare();
-        ResetSearchTargets();
+        SearchWorkerServiceFixture::Prepare();
         Service().ClearFaults();
-        m_print.clear();
-        m_internet.clear();
-        m_takes = 0;
         m_finished = 0;
-
-        SearchRunTargets& t = SearchTargets();
-        t.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
-        t.takePrintRows = [this](std::vector<CPrintAdSearch> rows) {
-            ++m_takes;
-            m_print.clear();
-            for (const auto& row : rows)
-                m_print.insert(row.m_strAdNumber.ToStdString());
-        };
-        t.takeInternetRows = [this](std::vector<CInternetAdSearch> rows) {
-            m_internet.clear();
-            for (const auto& row : rows)
-                m_internet.insert(row.m_strAdNumber.ToStdString());
-        };
-        t.searchFinished = [this] { ++m_finished; };
-
-        // The seeded user 1 may see internet ads.
-        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
-        CUser::Reset();
-        ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
-    }
-
-    void TearDown() override
-    {
-        ResetSearchTargets();
-        CUser::Reset();
-        SearchServiceFixture::TearDown();
+        SearchTargets().searchFinished = [this] { ++m_finished; };
     }
 
     static void Criteria(std::initializer_list<std::pair<const char*, const char*>> entries)
@@ -70,10 +37,6 @@ protected:
         SetSearchCriteria(criteria);
     }
 
-    ScopedTestPrompt m_prompt;
-    Numbers m_print;
-    Numbers m_internet;
-    int m_takes = 0;
     int m_finished = 0;
 };
 

@@ -7,8 +7,7 @@
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/shell/QuickSearch.h"
-#include "tests/support/SearchTestSetup.h"
-#include "tests/support/TestPrompt.h"
+#include "tests/support/SearchWorkerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +15,17 @@
 
 namespace
 {
-using Numbers = std::set<std::string>;
-
-class QuickSearchServiceTest : public SearchServiceFixture
+class QuickSearchServiceTest : public SearchWorkerServiceFixture
 {
 protected:
     void Prepare() override
     {
-        SearchServiceFixture::Prepare();
-        ResetSearchTargets();
-        m_print.clear();
-        m_internet.clear();
-        SearchRunTargets& t = SearchTargets();
-        t.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
-        t.takePrintRows = [this](std::vector<CPrintAdSearch> rows) {
-            for (const auto& row : rows)
-                m_print.insert(row.m_strAdNumber.ToStdString());
-        };
-        t.takeInternetRows = [this](std::vector<CInternetAdSearch> rows) {
-            for (const auto& row : rows)
-                m_internet.insert(row.m_strAdNumber.ToStdString());
-        };
+        SearchWorkerServiceFixture::Prepare();
         m_listsEmptied = 0;
+        SearchRunTargets& t = SearchTargets();
         t.clearPrintRows = t.clearInternetRows = t.clearAllAdsList = [this] { ++m_listsEmptied; };
-        // The seeded user 1 may see internet ads.
-        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
-        CUser::Reset();
-        ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
     }
 
-    void TearDown() override
-    {
-        ResetSearchTargets();
-        CUser::Reset();
-        SearchServiceFixture::TearDown();
-    }
-
-    ScopedTestPrompt m_prompt;
-    Numbers m_print;
-    Numbers m_internet;
     int m_listsEmptied = 0;
 };
 

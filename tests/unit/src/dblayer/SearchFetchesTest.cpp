@@ -14,38 +14,6 @@ namespace
 {
 using P = CReadPrefs;
 
-/// Canned typed rows; every statement received is kept.
-class TypedBackend : public FakeWsBackend
-{
-public:
-    int ExecuteDigitalSelect(const char*, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
-                             CWsErrorReport*) override
-    {
-        sent.push_back(sql);
-        rows.insert(rows.end(), digital.begin(), digital.end());
-        return status;
-    }
-    int ExecutePrePrintSelect(const char*, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
-                              CWsErrorReport*) override
-    {
-        sent.push_back(sql);
-        rows.insert(rows.end(), preprint.begin(), preprint.end());
-        return status;
-    }
-    int ExecuteInternetSelect(const char*, const std::string& sql, std::vector<CInternetSearchRow>& rows,
-                              CWsErrorReport*) override
-    {
-        sent.push_back(sql);
-        rows.insert(rows.end(), internet.begin(), internet.end());
-        return status;
-    }
-    int status = 0;
-    std::vector<std::string> sent;
-    std::vector<CDigitalSearchRow> digital;
-    std::vector<CPrePrintSearchRow> preprint;
-    std::vector<CInternetSearchRow> internet;
-};
-
 class SearchFetchesTest : public DbTestFixture
 {
 protected:
@@ -72,7 +40,7 @@ protected:
         return row;
     }
 
-    std::shared_ptr<TypedBackend> m_typed = std::make_shared<TypedBackend>();
+    std::shared_ptr<TypedSearchBackend> m_typed = std::make_shared<TypedSearchBackend>();
 };
 
 const wxString kPrintQuery =

@@ -30,29 +30,6 @@ public:
     int deleted = 0;
 };
 
-/// Canned typed rows for the refresh; the statements received are kept.
-class TypedBackend : public FakeWsBackend
-{
-public:
-    int ExecuteDigitalSelect(const char*, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
-                             CWsErrorReport*) override
-    {
-        sent.push_back(sql);
-        rows.insert(rows.end(), digital.begin(), digital.end());
-        return 0;
-    }
-    int ExecutePrePrintSelect(const char*, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
-                              CWsErrorReport*) override
-    {
-        sent.push_back(sql);
-        rows.insert(rows.end(), preprint.begin(), preprint.end());
-        return 0;
-    }
-    std::vector<std::string> sent;
-    std::vector<CDigitalSearchRow> digital;
-    std::vector<CPrePrintSearchRow> preprint;
-};
-
 class ControllerTest : public PrintListTest
 {
 protected:
@@ -116,6 +93,36 @@ TEST_F(ControllerTest, IndexChecksAndLookUps)
     EXPECT_TRUE(Rows().CanImportJobJacket(0));
 }
 
+TEST_F(ControllerTest, RowSettersAndJointFlagStayInsideTheRows)
+{
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[1].m_bHasJointAds = true;
+    Load(rows);
+    for (int32_t i : {-1, 3, 100})
+    {
+        Rows().SetArchived(i, true);
+        Rows().SetJointRowsShown(i, 5);
+        Rows().SetJointCache(i, true, 2, 4);
+        EXPECT_FALSE(Rows().HasJointAds(i));
+    }
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const CPrintAdSearch& row = Rows().GetRow(i);
+        EXPECT_TRUE(!row.m_bArchived && row.m_nJointRowsShown == 0 && !row.m_bJointCached);
+    }
+
+    Rows().SetArchived(2, true);
+    Rows().SetJointRowsShown(1, 2);
+    Rows().SetJointCache(1, true, 7, 2);
+    EXPECT_TRUE(Rows().GetRow(2).m_bArchived);
+    EXPECT_EQ(Rows().GetRow(1).m_nJointRowsShown, 2);
+    EXPECT_TRUE(Rows().GetRow(1).m_bJointCached);
+    EXPECT_EQ(Rows().GetRow(1).m_nJointCacheStart, 7);
+    EXPECT_EQ(Rows().GetRow(1).m_nJointCacheCount, 2);
+    EXPECT_TRUE(Rows().HasJointAds(1));
+    EXPECT_FALSE(Rows().HasJointAds(0));
+}
+
 TEST_F(ControllerTest, JointRows)
 {
     std::vector<CPrintAdSearch> rows = Numbered(6);
@@ -153,7 +160,7 @@ TEST_F(ControllerTest, JointRows)
 
 TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
 {
-    auto typed = std::make_shared<TypedBackend>();
+    auto typed = std::make_shared<TypedSearchBackend>();
     IWsBackend::Replace(typed);
     CDigitalSearchRow fresh;
     fresh.ADNUMBER = "O'Neil-01";
@@ -190,7 +197,7 @@ TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
 {
     // The list builds size texts for every painted cell; a slow service
     // must not be asked each time.
-    auto typed = std::make_shared<TypedBackend>();
+    auto typed = std::make_shared<TypedSearchBackend>();
     IWsBackend::Replace(typed);
     const std::string pageTypeSql = "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ";
     typed->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));

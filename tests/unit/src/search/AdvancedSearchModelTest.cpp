@@ -124,13 +124,7 @@ TEST_F(AdvancedSearchModelTest, CategoriesFollowTheProductionGroup)
 
     // A group named "default" in any case, among the user's groups, gives
     // the full tables for "All".
-    CProductionGroupTbl::Instance()->Reset();
-    CProductionGroupTbl::Instance()->Insert(3, {"DeFault", 1});
-    CProductionGroupTbl::Instance()->Insert(4, {"Classified", 2});
-    CKvProdGroupUsersTbl::Reset();
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(3);
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(4);
-    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    SetUserProductionGroups({{3, {"DeFault", 1}}, {4, {"Classified", 2}}});
     CAdvancedSearchModel model;
     EXPECT_EQ(Names(model, kAdvProdMethod), "Built|Pickup");
     EXPECT_EQ(Names(model, kAdvProduct), "Beta Sunday|Zeta Daily|alpha Weekly");

@@ -61,13 +61,8 @@ TEST(MenuEnablingTest, AdCommandsByPageAndSelection)
         std::set<int> enabled;
         const char* label;
     };
-    const std::set<int> allForOneRow = {
-        KV_ID_START_AD, KV_ID_RESTART_AD, KV_ID_LOCATE_AD, KV_ID_RESIZE_AD, KV_ID_MARK_RESOLVED, KV_ID_EDIT_PICKUP,
-        KV_ID_EXPORT_PDF, KV_ID_BLEED_INFO, KV_ID_MODIFY_ASSIGNED_TO, KV_ID_MODIFY_STATUS, KV_ID_ADD_COMMENT,
-        KV_ID_EMAIL_AS_EPROOF, KV_ID_ASSIGN_COMPLEXITY, KV_ID_EMAIL_PROOF_TO_SALES_REP, KV_ID_OPEN_PREFLIGHT_LOG,
-        KV_ID_OPEN_PREFLIGHT_FILE, KV_ID_ASSIGN_PRIORITY, KV_ID_CHANGE_PRODUCTION_METHOD, KV_ID_CREATE_FINAL_OUTPUT,
-        KV_ID_EMAIL_AS_CAMERA_READY, KV_ID_EMAIL_PROOF_TO_CUSTOMER, KV_ID_SEND_REMINDER, KV_ID_DISABLE_REMINDER,
-        KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER, KV_ID_OUTSOURCER, KV_ID_IMPORT_JOB_JACKET, KV_ID_MENU_VERSIONING};
+    // One print row selected enables every ad command.
+    const std::set<int> allForOneRow(std::begin(kAdCommands), std::end(kAdCommands));
     const Case cases[] = {
         {"one print row", [](KvMenuInputs&) {}, allForOneRow, kOpenAdLabel},
         {"no document yet: Start Ad, no Locate",

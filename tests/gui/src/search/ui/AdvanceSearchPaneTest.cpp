@@ -46,17 +46,6 @@ T* Child(wxWindow* parent, int id)
     return dynamic_cast<T*>(parent->FindWindow(id));
 }
 
-/// Runs `action` once, shortly after a modal dialog's loop started.
-class OnceShown : public wxTimer
-{
-public:
-    explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
-    void Notify() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
-
 void Press(wxWindow* button)
 {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -202,13 +191,7 @@ TEST_F(AdvanceSearchPaneTest, RunSaveAndEditASearchAgainstTheService)
     ASSERT_TRUE(service.Start()) << service.Error();
     CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "0");
-    CProductionGroupTbl::Reset();
-    CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
-    CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
-    CKvProdGroupUsersTbl::Reset();
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
-    CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
-    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    SetUserProductionGroups({{1, {"Display Ads", 1}}, {2, {"Classified", 2}}});
     g_bPrintListConstructing = false;
     std::set<std::string> found;
     SearchRunTargets& targets = SearchTargets();

@@ -14,7 +14,7 @@
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
-#include "tests/support/GuiLogin.h"
+#include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/TempDir.h"
@@ -39,28 +39,15 @@ namespace
 {
 using Numbers = std::set<std::string>;
 
-class SearchFromWindowGuiTest : public ::testing::TestWithParam<const char*>
+class SearchFromWindowGuiTest : public ProgramGuiTest
 {
 protected:
     void SetUp() override
     {
-        LogToStderr();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        // The one-instance lock lives in the home folder: another program
-        // run on this machine (a parallel test) must not count.
-        wxGetEnv("HOME", &m_home);
-        wxSetEnv("HOME", m_config.Path());
-        CLogWriter::Reset();
-        ResetSessionState();
-        CReadPrefs::Reset();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-
-        m_testApp = wxApp::GetInstance();
-        m_app = std::make_unique<CApp>();
-        wxApp::SetInstance(m_testApp);
-        LoginDriver driver("admin", "admin");
-        const bool started = m_app->OnInit();
+        ProgramGuiTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const bool started = StartProgram();
         for (const auto& prompt : m_prompt->Shown())
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;
         ASSERT_TRUE(started);
@@ -84,22 +71,8 @@ protected:
 
     void TearDown() override
     {
-        if (m_frame)
-        {
-            m_frame->Close(true);
-            Settle();
-        }
-        if (m_app)
-        {
-            m_app->OnExit();
-            m_app.reset();
-        }
-        wxApp::SetInstance(m_testApp);
-        CLogWriter::Reset();
-        ResetSessionState();
-        CReadPrefs::Reset();
-        CSystemPaths::ReplaceUserConfigFolder("");
-        wxSetEnv("HOME", m_home);
+        QuitProgram(m_frame);
+        ProgramGuiTest::TearDown();
     }
 
     /// Lets the program run until the search it started has finished.
@@ -153,12 +126,6 @@ protected:
         return CSearchPanel::Instance();
     }
 
-    TestServiceProcess m_service{GetParam()};
-    TempDir m_config;
-    wxString m_home;
-    ScopedTestPrompt m_prompt;
-    wxAppConsole* m_testApp = nullptr;
-    std::unique_ptr<CApp> m_app;
     CFrame* m_frame = nullptr;
     wxUIActionSimulator m_sim;
     Numbers m_found;

@@ -17,6 +17,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/SearchTestSetup.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
 
@@ -41,11 +42,7 @@ protected:
         IsOracleDialect = true;
         CorvexDbVersion = 240;
         LoggedInUserId = 1;
-        CProductionGroupTbl::Reset();
-        CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
-        CKvProdGroupUsersTbl::Reset();
-        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
-        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        SetUserProductionGroups({{1, {"Display Ads", 1}}});
         SetGroupLinkWriter(SaveProdGroupShAppSettings);
         CClock::Replace([] { return wxDateTime(10, wxDateTime::Dec, 2026, 9, 30); });
 

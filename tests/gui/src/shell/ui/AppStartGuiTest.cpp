@@ -18,6 +18,7 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/CLoginModel.h"
 #include "tests/support/GuiLogin.h"
+#include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
@@ -51,43 +52,9 @@ std::string ReadText(const wxString& path)
 }
 
 
-// Runs `action` once, shortly after the modal loop of a dialog started.
-class OnceShown : public wxTimer
-{
-public:
-    explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
-    void Notify() override { m_action(); }
-
-private:
-    std::function<void()> m_action;
-};
-
-class AppStartGuiTest : public ::testing::TestWithParam<const char*>
+class AppStartGuiTest : public ProgramGuiTest
 {
 protected:
-    void SetUp() override
-    {
-        LogToStderr();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        // The one-instance lock lives in the home folder: a program started by
-        // a parallel test run on this machine must not count.
-        wxGetEnv("HOME", &m_home);
-        wxSetEnv("HOME", m_config.Path());
-    }
-    void TearDown() override
-    {
-        ResetProgram();
-        CReadPrefs::Reset();
-        CSystemPaths::ReplaceUserConfigFolder("");
-        wxSetEnv("HOME", m_home);
-    }
-    static void ResetProgram()
-    {
-        CLogWriter::Reset();
-        ResetSessionState();
-    }
-
     struct RunResult
     {
         bool started = false;
@@ -105,27 +72,13 @@ protected:
     RunResult RunProgram(const wxString& screenshot, bool search = false)
     {
         RunResult result;
-        ResetProgram();
-        CReadPrefs::Reset();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         m_service.ClearLog();
-
-        // The test program's own application object stays the toolkit's one.
-        wxAppConsole* testApp = wxApp::GetInstance();
-        auto app = std::make_unique<CApp>();
-        wxApp::SetInstance(testApp);
-        struct RestoreApp
-        {
-            wxAppConsole* app;
-            ~RestoreApp() { wxApp::SetInstance(app); }
-        } restore{testApp};
-        LoginDriver driver("admin", "admin");
-        result.started = app->OnInit();
-        EXPECT_TRUE(driver.Pressed());
+        result.started = StartProgram();
+        EXPECT_TRUE(m_loginPressed);
         if (!result.started)
             return result;
         result.requests = m_service.RequestLog();
-        wxFrame* frame = app->GetMainFrame();
+        wxFrame* frame = m_app->GetMainFrame();
         EXPECT_NE(nullptr, frame);
         if (!frame)
             return result;
@@ -154,19 +107,10 @@ protected:
         }
         const wxString logPath = CLogWriter::Get()->GetLocalPath();
 
-        frame->Close(true);
-        Settle();
-        app->OnExit();
-        app.reset();
-        wxApp::SetInstance(testApp);
+        QuitProgram(frame);
         result.log = ReadText(logPath);
         return result;
     }
-
-    TestServiceProcess m_service{GetParam()};
-    TempDir m_config;
-    wxString m_home;
-    ScopedTestPrompt m_prompt;
 };
 }  // namespace
 

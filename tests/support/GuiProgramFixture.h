@@ -1,0 +1,91 @@
+#pragma once
+// The real program started against the local test service and logged in to
+// as a user would, once per dialect (the test's parameter). The program gets
+// its own settings folder, and its own home folder so that the one-instance
+// lock of a program started by a parallel test run does not count.
+#include "Common/Base/SessionState.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/SystemPaths.h"
+#include "src/shell/ui/CApp.h"
+#include "tests/support/GuiLogin.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+class ProgramGuiTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        LogToStderr();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        wxGetEnv("HOME", &m_home);
+        wxSetEnv("HOME", m_config.Path());
+    }
+    void TearDown() override
+    {
+        QuitProgram(nullptr);
+        ResetProgram();
+        CSystemPaths::ReplaceUserConfigFolder("");
+        wxSetEnv("HOME", m_home);
+    }
+    static void ResetProgram()
+    {
+        CLogWriter::Reset();
+        ResetSessionState();
+        CReadPrefs::Reset();
+    }
+
+    /// Starts the program from fresh state, pointed at the test service, and
+    /// logs in as admin; says whether the start-up succeeded.
+    bool StartProgram()
+    {
+        QuitProgram(nullptr);
+        ResetProgram();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        // The test program's own application object stays the toolkit's one.
+        m_testApp = wxApp::GetInstance();
+        m_app = std::make_unique<CApp>();
+        wxApp::SetInstance(m_testApp);
+        LoginDriver driver("admin", "admin");
+        m_started = m_app->OnInit();
+        m_loginPressed = driver.Pressed();
+        return m_started;
+    }
+
+    /// Closes `frame` (the program's main window, if it has one) and quits.
+    void QuitProgram(wxFrame* frame)
+    {
+        if (frame)
+        {
+            frame->Close(true);
+            Settle();
+        }
+        if (m_app)
+        {
+            if (m_started)
+                m_app->OnExit();
+            m_app.reset();
+            wxApp::SetInstance(m_testApp);
+        }
+        m_started = false;
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    wxString m_home;
+    ScopedTestPrompt m_prompt;
+    wxAppConsole* m_testApp = nullptr;
+    std::unique_ptr<CApp> m_app;
+    bool m_started = false;
+    bool m_loginPressed = false;
+};
