@@ -49,3 +49,13 @@ wxBitmap BlankBitmap(int size)
     memset(blank.GetAlpha(), 0, static_cast<size_t>(size) * static_cast<size_t>(size));
     return wxBitmap(blank);
 }
+
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::AddHandler(new wxICOHandler);
+}

@@ -16,3 +16,7 @@ void ScaleImageToFit(wxImage& image, int w, int h);
 /// A fully transparent size x size picture, for a button, tool or list cell
 /// whose picture is missing: the toolkit still wants a bitmap there.
 wxBitmap BlankBitmap(int size);
+
+/// Registers the GIF, PNG and ICO readers once (windows load images before
+/// the application has set up every reader, tests among them).
+void EnsureImageHandlers();

@@ -30,6 +30,7 @@
 #include "src/shell/ui/Splitters.h"
 #include "src/shell/ui/StatusIcons.h"
 
+#include <wx/log.h>
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -119,8 +120,11 @@ wxBitmap Sized16(const wxBitmap& bitmap)
 
 wxBitmap LoadGif(const wxString& name)
 {
+    EnsureImageHandlers();
     wxImage image;
     const wxString path = ImagePath(name);
+    // A damaged file shows as a blank image, not as an error box.
+    wxLogNull quiet;
     if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_GIF))
         return Sized16(wxBitmap(image));
     return BlankBitmap(16);

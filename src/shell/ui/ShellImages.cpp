@@ -1,19 +1,10 @@
 #include "src/shell/ui/ShellImages.h"
 #include "src/shell/ImageFolder.h"
+#include "Common/DialogCommon/CImageUtils.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
-
-void EnsureImageHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
-        wxImage::AddHandler(new wxICOHandler);
-}
 
 wxBitmap LoadShellBitmap(const wxString& fileName)
 {
