@@ -22,7 +22,7 @@
 #include "src/actions/CActionManager.h"
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/NetworkServer.h"
-#include "src/shell/AppState.h"
+#include "Common/Base/AppState.h"
 #include "tracelog/clog.h"
 
 #include <wx/intl.h>

@@ -1,5 +1,5 @@
 #include "src/shell/MainMenuTables.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 
 namespace
 {

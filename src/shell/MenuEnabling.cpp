@@ -1,6 +1,6 @@
 #include "src/shell/MenuEnabling.h"
 
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 
 #include <initializer_list>
 

@@ -15,7 +15,7 @@
 /// CKvListData::SetColumnArrow). A view must not handle
 /// wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would stop header drags.
 #include "src/lists/CKvListData.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 
 #include <wx/grid.h>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Common/Session/CUser.h"
 #include "src/search/ui/CSaveSearchDlg.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>

@@ -2,7 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "src/search/SaveSearchModel.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -8,7 +8,7 @@
 #include "src/search/AllAdsSearch.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>

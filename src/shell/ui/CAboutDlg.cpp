@@ -1,6 +1,6 @@
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>

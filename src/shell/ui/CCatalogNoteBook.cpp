@@ -1,6 +1,6 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "Common/Base/SessionState.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"

@@ -4,7 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/FrameGeometry.h"
 #include "src/shell/MainMenuTables.h"
 #include "src/shell/ShellRules.h"

@@ -1,5 +1,5 @@
 #include "src/shell/ui/CLogPathDlg.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

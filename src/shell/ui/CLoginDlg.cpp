@@ -1,10 +1,10 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "src/shell/AppState.h"
+#include "Common/Base/AppState.h"
 #include "src/shell/CLoginModel.h"
 #include "src/shell/ui/CApp.h"
 

@@ -1,7 +1,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 
 #include "Common/Prefs/CReadPrefs.h"
-#include "src/shell/AppState.h"
+#include "Common/Base/AppState.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"

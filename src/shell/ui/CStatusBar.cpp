@@ -1,6 +1,6 @@
 #include "src/shell/ui/CStatusBar.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/ShellPanes.h"

@@ -2,7 +2,7 @@
 
 #include "src/dblayer/SearchFetches.h"
 #include "src/search/SearchRun.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CStatusBar.h"

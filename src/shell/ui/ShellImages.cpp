@@ -1,5 +1,5 @@
 #include "src/shell/ui/ShellImages.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 #include "Common/DialogCommon/CImageUtils.h"
 
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 // The ad commands a menu offers for the page and the selection.
 #include "src/shell/MenuEnabling.h"
 
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "src/shell/ShellRules.h"
 #include "src/shell/AController.h"
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 #include "src/shell/MainMenuTables.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -8,7 +8,7 @@
 #include "platform/SystemPaths.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CSearchPanel.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CApp.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"

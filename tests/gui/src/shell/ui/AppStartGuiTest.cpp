@@ -6,7 +6,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
-#include "src/shell/AppState.h"
+#include "Common/Base/AppState.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CApp.h"
 #include "src/shell/ui/CCatalogNoteBook.h"

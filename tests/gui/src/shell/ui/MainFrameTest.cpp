@@ -5,7 +5,7 @@
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Base/SessionState.h"

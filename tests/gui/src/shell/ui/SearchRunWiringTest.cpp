@@ -4,7 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/search/SearchRun.h"
-#include "src/shell/CommandIds.h"
+#include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/SearchRunWiring.h"

@@ -1,4 +1,4 @@
-#include "src/shell/AppState.h"
+#include "Common/Base/AppState.h"
 
 #include "Common/Base/SessionState.h"
 

@@ -1,4 +1,4 @@
-#include "src/shell/ImageFolder.h"
+#include "Common/Files/ImageFolder.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
