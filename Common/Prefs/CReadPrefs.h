@@ -241,7 +241,7 @@ public:
     wxString GetDBNAME() const { return Text(DBNAME); }
     wxString GetDBUSERNAME() const { return Text(DBUSERNAME); }
     wxString GetDBPASSWORD() const { return Text(DBPASSWORD); }
-    wxString GetKVUSERNAME() const { return Text(KVUSERNAME); }
+    wxString GetLoginName() const { return Text(KVUSERNAME); }
     wxString GetKVPASSWORD() const { return Text(KVPASSWORD); }
     wxString GetKV_REMEMBER_PASSWORD() const { return Text(KV_REMEMBER_PASSWORD); }
     wxString GetKV_HISTORY_COL_SETTINGS() const { return Text(KV_HISTORY_COL_SETTINGS); }
@@ -249,9 +249,9 @@ public:
     wxString GetKV_EPROOF_COL_SETTINGS() const { return Text(KV_EPROOF_COL_SETTINGS); }
     wxString GetKV_COMPONENTS_COL_SETTINGS() const { return Text(KV_COMPONENTS_COL_SETTINGS); }
     wxString GetKV_CUSTOMER_INFO_COL_SETTINGS() const { return Text(KV_CUSTOMER_INFO_COL_SETTINGS); }
-    wxString GetKVLOGPATH() const { return Text(KVLOGPATH); }
+    wxString GetLogPath() const { return Text(KVLOGPATH); }
     wxString GetKV_INTERNET_SCHEDULE_COL_SETTINGS() const { return Text(KV_INTERNET_SCHEDULE_COL_SETTINGS); }
-    wxString GetKVLOGLEVEL() const { return Text(KVLOGLEVEL); }
+    wxString GetLogLevel() const { return Text(KVLOGLEVEL); }
 
     wxString GetMaxResults() const { return Text(MaxResults); }
     wxString GetDepthUnits() const { return Text(DepthUnits); }

@@ -87,7 +87,7 @@ bool LoadLoginData()
 {
     LoadLookupTables();
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetKVUSERNAME() : wxString());
+    LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetLoginName() : wxString());
 
     wxString jobFunctionLimit;
     GetUserJobFunctionLimit(jobFunctionLimit);

@@ -90,7 +90,7 @@ bool CAppStartup::Run()
 
     if (!CReadPrefs::Instance())
         return false;
-    CLogWriter::Instance(Prefs().GetKVLOGPATH());
+    CLogWriter::Instance(Prefs().GetLogPath());
     KVLOG("KESTROVAN LAUNCH START", "");
 
     if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())

@@ -171,7 +171,7 @@ void CApp::ShowSplash()
 
 bool CApp::CreateMainFrame()
 {
-    const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetKVUSERNAME();
+    const wxString title = "Orlenwood Kestrovan   User=" + CReadPrefs::Instance()->GetLoginName();
     // Shown on the whole desktop with its caption: maximised when the
     // preferences say so.
     m_mainFrame = MainFrameHost::Create(title);

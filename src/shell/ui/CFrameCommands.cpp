@@ -116,7 +116,7 @@ void CFrame::OnAbout(wxCommandEvent&)
 void CFrame::OnLogPath(wxCommandEvent&)
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
-    std::pair<wxString, wxString> values(prefs->GetKVLOGPATH(), prefs->GetKVLOGLEVEL());
+    std::pair<wxString, wxString> values(prefs->GetLogPath(), prefs->GetLogLevel());
     CLogPathDlg dialog(this);
     dialog.Run(values);
     prefs->SetText(CReadPrefs::KVLOGPATH, values.first);

@@ -90,7 +90,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
 
     if (prefs)
     {
-        m_user->SetValue(prefs->GetKVUSERNAME());
+        m_user->SetValue(prefs->GetLoginName());
         m_password->SetValue(prefs->GetKVPASSWORD());
         m_remember->SetValue(prefs->GetKV_REMEMBER_PASSWORD() == "true");
     }

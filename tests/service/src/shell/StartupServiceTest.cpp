@@ -107,7 +107,7 @@ TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTi
     EXPECT_EQ(1, m_host.frames);
     EXPECT_EQ(0, m_host.autoRefreshMinutes);
     EXPECT_EQ(std::string(GetParam()) == "oracle", IsOracleDialect.load());
-    EXPECT_EQ("admin", CReadPrefs::Instance()->GetKVUSERNAME());
+    EXPECT_EQ("admin", CReadPrefs::Instance()->GetLoginName());
     ASSERT_EQ(1, m_host.statusShown);
     EXPECT_EQ(0, m_host.lastStatus[0].status);
     EXPECT_EQ("10.0.0.11", m_host.lastStatus[0].address);
@@ -121,7 +121,7 @@ TEST_P(StartupServiceTest, StartsInTheSequenceOfCallsAndWritesNothingTheSecondTi
     EXPECT_TRUE(wxFileName::FileExists(CReadPrefs::AppPrefFilePath()));
     Restart();
     ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
-    EXPECT_EQ("admin", CReadPrefs::Instance()->GetKVUSERNAME());
+    EXPECT_EQ("admin", CReadPrefs::Instance()->GetLoginName());
     EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));
     m_startup->SaveOnExit();
     EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));

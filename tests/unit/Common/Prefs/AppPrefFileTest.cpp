@@ -191,10 +191,10 @@ TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
         ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(c.file)));
         CReadPrefs& prefs = Reload();
         EXPECT_EQ(prefs.GetDBNAME(), c.dbName);
-        EXPECT_EQ(prefs.GetKVUSERNAME(), c.userName);
-        EXPECT_EQ(prefs.GetKVLOGPATH(), c.logPath);
+        EXPECT_EQ(prefs.GetLoginName(), c.userName);
+        EXPECT_EQ(prefs.GetLogPath(), c.logPath);
         EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(), c.history ? wxString(c.history) : defaultHistory);
-        EXPECT_EQ(prefs.GetKVLOGLEVEL(), c.logLevel);
+        EXPECT_EQ(prefs.GetLogLevel(), c.logLevel);
         EXPECT_EQ(prefs.ReadAppPrefFile(), c.complete);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
         CReadPrefs& prefs = Reload();
         EXPECT_EQ(prefs.GetDBNAME(), "");
         EXPECT_EQ(prefs.GetWebserviceUrl(), "");
-        EXPECT_EQ(prefs.GetKVLOGPATH(), "C:\\temp\\");
+        EXPECT_EQ(prefs.GetLogPath(), "C:\\temp\\");
         const size_t after = MainLogMessages().size();
         EXPECT_EQ(after, before + 1);
         before = after;

@@ -9,9 +9,9 @@ TEST_F(PrefsTest, WithoutFileOrRowsEveryGetterGivesItsDefault)
     CReadPrefs& prefs = Prefs();
     EXPECT_EQ(prefs.GetMaxResults(), "100");
     EXPECT_EQ(prefs.GetDepthUnits(), "Inches");
-    EXPECT_EQ(prefs.GetKVLOGPATH(), "C:\\temp\\");
+    EXPECT_EQ(prefs.GetLogPath(), "C:\\temp\\");
     EXPECT_TRUE(prefs.GetIsMaximizedWindow());
-    EXPECT_EQ(prefs.GetKVLOGLEVEL(), "Error");
+    EXPECT_EQ(prefs.GetLogLevel(), "Error");
     EXPECT_EQ(prefs.Text(P::USE_WINDOWS_AUTHENTICATION), "0");
     EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(),
               "0,80#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#");
