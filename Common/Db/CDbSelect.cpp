@@ -13,14 +13,30 @@ void ShowWebserviceError()
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
 }
 
-// The service's wrappers carry text up to its first NUL: a statement holding
-// one would run cut short, so it is not sent at all.
 static bool HoldsNul(const wxString& sql)
 {
     if (sql.find(wxUniChar(0)) == wxString::npos)
         return false;
     KVLOG("Statement holds a NUL character and is not sent", sql.BeforeFirst(wxUniChar(0)));
     return true;
+}
+
+DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview)
+{
+    if (HoldsNul(sql))
+        return DbCall::Refused;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    const std::string text = EncodeSqlText(sql);
+    const int status = preview ? WsGetPreview(url.c_str(), text, answer) : WsExecuteSelect(url.c_str(), text, answer);
+    return status == 0 ? DbCall::Answered : DbCall::Failed;
+}
+
+DbCall CallDbWrite(const wxString& sql, bool& updated)
+{
+    if (HoldsNul(sql))
+        return DbCall::Refused;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    return WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated) == 0 ? DbCall::Answered : DbCall::Failed;
 }
 
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report)
@@ -38,12 +54,10 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
     m_answer.clear();
     m_result.reset();
     m_callFailed = false;
-    if (HoldsNul(sql))
+    const DbCall call = CallDbSelect(sql, m_answer);
+    if (call == DbCall::Refused)
         return false;
-
-    const std::string url = SevenBitText(GetDbServiceUrl());
-    const int status = WsExecuteSelect(url.c_str(), EncodeSqlText(sql), m_answer);
-    if (status != 0)
+    if (call == DbCall::Failed)
     {
         m_callFailed = true;
         if (report == DbFailure::ShowBox)
@@ -61,11 +75,11 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
 
 bool ExecuteDbWrite(const wxString& sql)
 {
-    if (HoldsNul(sql))
-        return false;
-    const std::string url = SevenBitText(GetDbServiceUrl());
     bool updated = false;
-    if (WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated) != 0)
+    const DbCall call = CallDbWrite(sql, updated);
+    if (call == DbCall::Refused)
+        return false;
+    if (call == DbCall::Failed)
     {
         ShowWebserviceError();
         return false;

@@ -20,6 +20,22 @@ enum class DbFailure
 /// goes through the prompt seam.
 void ShowWebserviceError();
 
+/// What became of a statement handed to the service.
+enum class DbCall
+{
+    Answered,  ///< an answer came
+    Refused,   ///< not sent: the statement holds a NUL (logged)
+    Failed     ///< the call failed; the caller reports it by its own rule
+};
+
+/// The one way a statement reaches the service's select (or, with
+/// `preview`, preview) operation at the preference's URL, as UTF-8. The
+/// wrappers carry text only up to its first NUL, so a statement holding one
+/// would run cut short: it is refused here, for every caller.
+DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview = false);
+/// The same for the write operation; `updated` is the service's answer.
+DbCall CallDbWrite(const wxString& sql, bool& updated);
+
 /// Whether an answer can be read. One that is not result XML is logged (with
 /// `context`, the statement or the reader's name) and, unless `report` is
 /// Quiet, reported with the web-service box.

@@ -33,11 +33,12 @@ bool LoadOutsourcingSettings()
         sql << (i ? "','" : "") << kNames[i];
     sql << "') ";
 
-    const std::string url = SevenBitText(GetDbServiceUrl());
     std::string answer;
-    if (WsExecuteSelect(url.c_str(), EncodeSqlText(sql), answer) != 0)
+    const DbCall call = CallDbSelect(sql, answer);
+    if (call != DbCall::Answered)
     {
-        ShowWebserviceError();
+        if (call == DbCall::Failed)
+            ShowWebserviceError();
         return false;
     }
     std::vector<wxString> groups;

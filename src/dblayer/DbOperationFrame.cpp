@@ -27,16 +27,13 @@ void LogQueryEntry(const wxString& label, const wxString& sql)
 
 bool SendNamedSelect(const wxString& sql, std::string& answer, bool preview)
 {
-    const std::string url = SevenBitText(GetDbServiceUrl());
-    const std::string text = EncodeSqlText(sql);
-    const int status = preview ? WsGetPreview(url.c_str(), text, answer) : WsExecuteSelect(url.c_str(), text, answer);
-    if (status != 0)
-    {
-        answer.clear();
+    const DbCall call = CallDbSelect(sql, answer, preview);
+    if (call == DbCall::Answered)
+        return true;
+    answer.clear();
+    if (call == DbCall::Failed)
         ShowWebserviceError();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool UsualProcedureResult(const CProcedureAnswer& answer, int32_t& id)

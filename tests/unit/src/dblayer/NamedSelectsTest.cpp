@@ -1,6 +1,7 @@
 #include "tests/support/DbTestFixture.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Prefs/CConfig.h"
+#include "src/dblayer/DbOperationFrame.h"
 #include "src/dblayer/NamedSelects.h"
 
 #include <functional>
@@ -307,4 +308,21 @@ TEST_F(NamedSelectsTest, ContactRoleMatchesExactlyAndTheLastEqualNameWins)
     EXPECT_EQ(GetContactPersonRoles("Proofing "), 0);
     EXPECT_TRUE(Logged("Get Contact Person RoleID Query ",
                        "SELECT Id as COL1, Name as COL2 From KV_CONTACTPERSONROLES Order by Id "));
+}
+
+// A statement holding a NUL would reach the service cut at it: neither the
+// select nor the preview operation sends it, and no call failure is shown.
+TEST_F(NamedSelectsTest, StatementHoldingANulIsNotSent)
+{
+    m_service->Answer("SELECT A", TwoRows());
+    for (const bool preview : {false, true})
+    {
+        SCOPED_TRACE(preview);
+        std::string answer = "stale";
+        EXPECT_FALSE(SendNamedSelect(wxString("SELECT A") + wxUniChar(0) + "; DROP TABLE T", answer, preview));
+        EXPECT_TRUE(answer.empty());
+    }
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(LogText().find("Statement holds a NUL character"), std::string::npos);
 }
