@@ -2,6 +2,8 @@
 
 #include <wx/translation.h>
 
+#include <vector>
+
 namespace
 {
 const char* const kHeaders[] = {
@@ -17,7 +19,9 @@ const char* const kHeaders[] = {
 
 bool IsKnownColumnHeader(const wxString& header)
 {
-    for (const char* known : kHeaders)
+    // Widened once; translated per look-up, so a language chosen later counts.
+    static const std::vector<wxString> headers(std::begin(kHeaders), std::end(kHeaders));
+    for (const wxString& known : headers)
         if (header == wxGetTranslation(known))
             return true;
     return false;

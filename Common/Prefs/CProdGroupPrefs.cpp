@@ -1,5 +1,6 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/NameIndex.h"
 
 #include "Common/Base/SessionState.h"
 
@@ -97,12 +98,13 @@ wxString CProdGroupPrefs::KeyOf(Entry entry)
 
 int CProdGroupPrefs::FindEntry(const wxString& key)
 {
-    for (int i = 0; i < EntryCount; ++i)
-    {
-        if (key == KeyOf(static_cast<Entry>(i)))
-            return i;
-    }
-    return -1;
+    static const CNameIndex index = [] {
+        CNameIndex entries;
+        for (int i = 0; i < EntryCount; ++i)
+            entries.Add(KeyOf(static_cast<Entry>(i)), i);
+        return entries;
+    }();
+    return index.Find(key);
 }
 
 bool CProdGroupPrefs::AssignSetting(const wxString& name, const wxString& value)

@@ -7,6 +7,7 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NameIndex.h"
 #include "Common/Base/Prompt.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
@@ -18,6 +19,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <new>
 
@@ -511,12 +513,13 @@ const CReadPrefs::SettingInfo& CReadPrefs::Info(Key key)
 
 int CReadPrefs::FindKey(const wxString& name, Source source)
 {
-    for (int k = 0; k < KeyCount; ++k)
-    {
-        if (kSettings[k].source == source && name == kSettings[k].key)
-            return k;
-    }
-    return -1;
+    static const auto indexes = [] {
+        std::array<CNameIndex, 4> bySource;
+        for (int k = 0; k < KeyCount; ++k)
+            bySource[static_cast<size_t>(kSettings[k].source)].Add(kSettings[k].key, k);
+        return bySource;
+    }();
+    return indexes[static_cast<size_t>(source)].Find(name);
 }
 
 wxString CReadPrefs::Text(Key key) const

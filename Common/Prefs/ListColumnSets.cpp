@@ -4,6 +4,8 @@
 
 #include <wx/translation.h>
 
+#include <vector>
+
 std::vector<CListColumn> PrintColumnSet;
 std::vector<CListColumn> InternetColumnSet;
 std::vector<CListColumn> AllAdsColumnSet;
@@ -111,9 +113,16 @@ void FillAllAdsColumnSet()
 
 int32_t GetColumnIdByHeader(const wxString& header)
 {
-    for (const auto& entry : kHeaderIds)
-        if (header == wxGetTranslation(entry.header))
-            return entry.id;
+    // Widened once; translated per look-up, so a language chosen later counts.
+    static const std::vector<wxString> headers = [] {
+        std::vector<wxString> wide;
+        for (const auto& entry : kHeaderIds)
+            wide.emplace_back(entry.header);
+        return wide;
+    }();
+    for (size_t i = 0; i < headers.size(); ++i)
+        if (header == wxGetTranslation(headers[i]))
+            return kHeaderIds[i].id;
     return 0;
 }
 
