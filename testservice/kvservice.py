@@ -300,6 +300,8 @@ def main(argv=None):
     elif args.seed == "large":
         import seed_large
         seed_large.seed(db)
+    if args.seed:
+        db.analyze()
     service = kvops.Service(db, args.dialect, load_canned())
 
     server = Server(("127.0.0.1", args.port), Handler)

@@ -838,6 +838,12 @@ class Database:
         with self.lock:
             self.connection.close()
 
+    def analyze(self):
+        """Gathers the statistics SQLite's planner needs to pick the indexes of the searches' joins."""
+        with self.lock:
+            self.connection.execute("ANALYZE")
+            self.connection.commit()
+
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(sql, self.dialect)
