@@ -1,6 +1,7 @@
-// A 5,000-ad print search of the large test department: the time from the
-// service's raw answer to the finished result rows beside a bare XML parse of
-// the same answer, and the time to hand 20,000 rows from the search worker to
+// A 5,000-ad print search of the large test department: the service's time
+// to answer the program's search statement, the time from the service's raw
+// answer to the finished result rows beside a bare XML parse of the same
+// answer, and the time to hand 20,000 rows from the search worker to
 // the UI thread beside a bare copy of them.
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -25,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -110,18 +112,29 @@ int main()
     search.AddCriterion(kCritJointAdNumber, "NULL");
     const wxString query = search.BuildSearchWhere(0);
 
-    // The service's raw answer, taken off the wire once.
+    // The service's raw answer to the program's own search statement (every
+    // column of the print row), taken off the wire; the service's time for
+    // it is the best of a few rounds, the SQLite part included.
     std::string answer;
     std::vector<CPrintAdSearch> rows;
+    double serviceSeconds = 1e9;
     {
         const int port = PortOf(service.Url());
-        FakeWsTransport forward([&](const std::string& request) { return answer = Forward(port, request); });
+        FakeWsTransport forward([&](const std::string& request) {
+            const auto start = std::chrono::steady_clock::now();
+            answer = Forward(port, request);
+            serviceSeconds = std::min(serviceSeconds, std::chrono::duration<double>(
+                                                          std::chrono::steady_clock::now() - start).count());
+            return answer;
+        });
         forward.AttachToAllCalls();
-        if (!FetchCatalogData(query, rows))
-            return 2;
+        for (int round = 0; round < 3; ++round)
+            if (!FetchCatalogData(query, rows))
+                return 2;
     }
     const size_t body = answer.find("\r\n\r\n") + 4;
     std::printf("answer: %zu ads, %.1f MB\n", rows.size(), (answer.size() - body) / 1e6);
+    std::printf("%-40s %8.2f s\n", "the service's answer to the search", serviceSeconds);
 
     FakeWsTransport canned([&](const std::string&) { return answer; });
     canned.AttachToAllCalls();
@@ -137,7 +150,7 @@ int main()
     }, kRounds);
     std::printf("%-40s %8.2f ms\n", "bare tinyxml2 parse of the answer", best[0] * 1e3);
     std::printf("%-40s %8.2f ms\n", "answer to finished rows (print fetch)", best[1] * 1e3);
-    std::printf("answer to rows / bare parse = %.2f (target: at most 2)\n", best[1] / best[0]);
+    std::printf("answer to rows / bare parse = %.2f (target: at most 1.3)\n", best[1] / best[0]);
 
     // Hand-over: the worker's vector of 20,000 rows reaches the UI thread.
     std::vector<CPrintAdSearch> many;
@@ -177,5 +190,5 @@ int main()
 
     ResetSearchTargets();
     ClearSearchEnvironment();
-    return best[1] / best[0] <= 2.0 ? 0 : 1;
+    return best[1] / best[0] <= 1.3 ? 0 : 1;
 }

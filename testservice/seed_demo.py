@@ -186,7 +186,10 @@ def _seed_ads(db):
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
     _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "ADDRESS1", "CITY", "TELEPHONE", "EMAILADDRESS"), [
         (100, "C-1000", "Harbour Bakery", "1 Quay Street", "Porthaven", "555-0100", "orders@bakery.example.invalid"),
-        (101, "C-1001", client_text("Caf\u00e9 M\u00fcller"), "2 Main Road", "Porthaven", "555-0101", None)])
+        (101, "C-1001", client_text("Caf\u00e9 M\u00fcller"), "2 Main Road", "Porthaven", "555-0101", None),
+        # Stored as characters beyond Latin-1, as a service on another SOAP
+        # stack sends them.
+        (102, "C-1002", "\u0141\u00f3d\u017a Drukarnia", "3 Main Road", "Z\u00fcrich \u2013 \u00d8", "555-0102", None)])
     _rows(db, "CUSTOMERACCXREF", ("CUSTACCID", "ACCOUNTXREFNUMBER"), [(100, "BAKERY")])
     _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "CREATEDATE"), [
         (500, "O-500", 1, 5, 5, day - 3), (501, "O-501", 1, 5, 5, day - 2), (502, "O-502", 1, 5, 5, day - 1)])
@@ -195,7 +198,7 @@ def _seed_ads(db):
     # Print ads: one runs twice, so the search merges two rows of one ad.
     _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODCOMMENTS", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP",
                            "ADTYPEID", "PRODMETHODID", "PICKUPNUMBER"), [
-        (1000, "A1000", "Logo top left", 1, 2, 1, 1, 1, ""), (1001, "A1001", None, 2, 0, 1, 1, 1, "P-77"),
+        (1000, "A1000", "Logo top left", 1, 2, 1, 1, 1, ""), (1001, "A1001", "\u013boti \u013cauns \u20ac", 2, 0, 1, 1, 1, "P-77"),
         (1002, "A1002", client_text("Men\u00fc"), 1, 3, 2, 2, 2, None)])
     _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
                                   "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"), [

@@ -72,20 +72,20 @@ int IWsBackend::GetAdBlobData(const char*, const CBlobDataCall&, CBlobTexts&, co
     return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::ExecuteDigitalSelect(const char*, const std::string&, std::vector<CDigitalSearchRow>&,
-                                     CWsErrorReport*)
+int IWsBackend::ExecuteDigitalSelect(const char*, const std::string&,
+                                     const WsRowSink<Kestrovan__Digital_USCORETableRow>&, CWsErrorReport*)
 {
     return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::ExecutePrePrintSelect(const char*, const std::string&, std::vector<CPrePrintSearchRow>&,
-                                      CWsErrorReport*)
+int IWsBackend::ExecutePrePrintSelect(const char*, const std::string&,
+                                     const WsRowSink<Kestrovan__PrePrint_USCORETableRow>&, CWsErrorReport*)
 {
     return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::ExecuteInternetSelect(const char*, const std::string&, std::vector<CInternetSearchRow>&,
-                                      CWsErrorReport*)
+int IWsBackend::ExecuteInternetSelect(const char*, const std::string&,
+                                     const WsRowSink<Kestrovan__Internet_USCORETableRow>&, CWsErrorReport*)
 {
     return SOAP_TCP_ERROR;
 }

@@ -11,10 +11,7 @@
 #include "webservice/CCompPreflightCall.h"
 #include "webservice/CCompPreflightResult.h"
 #include "webservice/CCustomerMailCall.h"
-#include "webservice/CDigitalSearchRow.h"
-#include "webservice/CInternetSearchRow.h"
 #include "webservice/COutsourceMailCall.h"
-#include "webservice/CPrePrintSearchRow.h"
 #include "webservice/CProcOutputList.h"
 #include "webservice/CProcedureCall.h"
 #include "webservice/CProofMailCall.h"
@@ -24,9 +21,14 @@
 #include "webservice/CRevertStatusResult.h"
 #include "webservice/CWsErrorReport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class Kestrovan__Digital_USCORETableRow;
+class Kestrovan__PrePrint_USCORETableRow;
+class Kestrovan__Internet_USCORETableRow;
 
 /// Result of the wrappers whose answer came without its result.
 constexpr int kWsNoResult = -2;
@@ -43,7 +45,9 @@ int WsUserLogon(const char* url, const std::string& user, const std::string& pas
 /// Asks the service for its database dialect (false when the answer says nothing).
 int WsIsOracleDSN(const char* url, bool& isOracle);
 /// Runs a select; `xml` gets the result XML, or stays as it was when the
-/// answer carries none.
+/// answer carries none. Its characters up to 255 arrive as one byte each, as
+/// the contract says; a higher one arrives whole, as its UTF-8 bytes (never
+/// cut to eight bits, which could make markup of it).
 int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml);
 /// Runs an INSERT, UPDATE or DELETE; -2 (flag untouched) when the answer had no result.
 int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated);
@@ -81,14 +85,20 @@ int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProc
 int WsGetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, std::string userId,
                     CWsErrorReport* report = nullptr);
 
-// The typed search selects: every row of the answer is appended to `rows`
-// (never cleared); an answer without rows appends nothing. Absent texts
-// arrive empty.
-int WsExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
-                           CWsErrorReport* report = nullptr);
-int WsExecutePrePrintSelect(const char* url, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
+// The typed search selects hand every row of the answer to `each`, in the
+// answer's order, while the call still holds it: the record and its texts
+// die with the call, so `each` takes what it keeps. An answer without rows
+// hands over nothing. Texts are null when absent and hold the characters as
+// UTF-8 (see DecodeReplyText).
+template <class Row>
+using WsRowSink = std::function<void(const Row&)>;
+int WsExecuteDigitalSelect(const char* url, const std::string& sql,
+                           const WsRowSink<Kestrovan__Digital_USCORETableRow>& each, CWsErrorReport* report = nullptr);
+int WsExecutePrePrintSelect(const char* url, const std::string& sql,
+                            const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each,
                             CWsErrorReport* report = nullptr);
-int WsExecuteInternetSelect(const char* url, const std::string& sql, std::vector<CInternetSearchRow>& rows,
+int WsExecuteInternetSelect(const char* url, const std::string& sql,
+                            const WsRowSink<Kestrovan__Internet_USCORETableRow>& each,
                             CWsErrorReport* report = nullptr);
 
 /// Test seam: while a backend is installed the wrappers hand their calls to
@@ -127,10 +137,13 @@ public:
                                         CWsErrorReport* report);
     virtual int GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts,
                               const std::string& userId, CWsErrorReport* report);
-    virtual int ExecuteDigitalSelect(const char* url, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
+    virtual int ExecuteDigitalSelect(const char* url, const std::string& sql,
+                                     const WsRowSink<Kestrovan__Digital_USCORETableRow>& each,
                                      CWsErrorReport* report);
     virtual int ExecutePrePrintSelect(const char* url, const std::string& sql,
-                                      std::vector<CPrePrintSearchRow>& rows, CWsErrorReport* report);
+                                      const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each,
+                                      CWsErrorReport* report);
     virtual int ExecuteInternetSelect(const char* url, const std::string& sql,
-                                      std::vector<CInternetSearchRow>& rows, CWsErrorReport* report);
+                                      const WsRowSink<Kestrovan__Internet_USCORETableRow>& each,
+                                      CWsErrorReport* report);
 };

@@ -2,24 +2,28 @@
 #include "webservice/WsOperations.h"
 
 #include "webservice/WsCallSupport.h"
+#include "webservice/WsReplyText.h"
 
 using namespace ws;
 
 namespace
 {
 // A select whose answer is result XML: `xml` changes only when the answer
-// carries a text.
+// carries a text. Read as UTF-8 and handed over as KeepReplyBytes says.
 template <class Request, class Response, class Stub, class ResultOf>
 int XmlSelect(const char* url, const std::string& sql, Stub stub, ResultOf resultOf, std::string& xml)
 {
-    CWsCallContext ctx(url);
+    CWsCallContext ctx(url, /*utf8Input=*/true);
     Request request;
     request.strQuery = Always(sql);
     WsResponse<Response> response;
     int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
     if (rc == SOAP_OK)
         if (const auto* result = resultOf(response); result && result->m_strXML)
+        {
             xml = result->m_strXML;
+            KeepReplyBytes(xml);
+        }
     return rc;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 /// What print and internet search-result rows share: the kind of row, its
-/// ids, flags, texts and dates. Rows are values: copied whole, owned by
-/// their controller's vector.
+/// ids, flags, texts and dates. Rows are values: copied whole or moved,
+/// owned by their controller's vector.
 #include <wx/datetime.h>
 #include <wx/string.h>
 #include <cstdint>
@@ -49,4 +49,6 @@ public:
 protected:
     AKVSearchResult(const AKVSearchResult&) = default;
     AKVSearchResult& operator=(const AKVSearchResult&) = default;
+    AKVSearchResult(AKVSearchResult&&) noexcept = default;
+    AKVSearchResult& operator=(AKVSearchResult&&) noexcept = default;
 };

@@ -9,6 +9,8 @@ public:
     explicit CInternetAdSearch(int32_t kind) : AKVSearchResult(kind) {}
     CInternetAdSearch(const CInternetAdSearch&) = default;
     CInternetAdSearch& operator=(const CInternetAdSearch&) = default;
+    CInternetAdSearch(CInternetAdSearch&&) noexcept = default;
+    CInternetAdSearch& operator=(CInternetAdSearch&&) noexcept = default;
 
     /// Clears everything but the campaign id and the common part.
     void Reset() override;

@@ -10,6 +10,8 @@ public:
     explicit CPrintAdSearch(int32_t kind) : AKVSearchResult(kind) {}
     CPrintAdSearch(const CPrintAdSearch&) = default;
     CPrintAdSearch& operator=(const CPrintAdSearch&) = default;
+    CPrintAdSearch(CPrintAdSearch&&) noexcept = default;
+    CPrintAdSearch& operator=(CPrintAdSearch&&) noexcept = default;
 
     /// Clears the print row's own fields and the deadline; the creation date
     /// and the other common fields stay.

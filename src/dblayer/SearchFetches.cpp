@@ -253,23 +253,19 @@ bool FetchCatalogData(wxString query, std::vector<CPrintAdSearch>& rows)
     const std::string sql = EncodeSqlText(query);
     const auto start = std::chrono::steady_clock::now();
     rows.clear();
-    std::vector<CDigitalSearchRow> typed;
-    bool ok = WsExecuteDigitalSelect(url.c_str(), sql, typed) == 0;
+    long appended = 0;
+    bool havePrevious = false;
+    const SearchRowSettings shown = SearchRowSettings::Current();
+    const bool ok = WsExecuteDigitalSelect(url.c_str(), sql, [&](const Kestrovan__Digital_USCORETableRow& t) {
+        CPrintAdSearch row = MakePrintAdRow(t, PrintRowSource::Catalog, shown);
+        row.m_bOutsideUserGroups = !InUserGroup(row.m_nProdGroupId);
+        appended += AppendMerged(rows, std::move(row), havePrevious, SameRank<CPrintAdSearch>,
+                                 [](const CPrintAdSearch& a, const CPrintAdSearch& b) { return a.m_nAdId == b.m_nAdId; });
+    }) == 0;
     if (!ok)
         ShowWebserviceError();
     else
-    {
-        long appended = 0;
-        bool havePrevious = false;
-        for (const CDigitalSearchRow& t : typed)
-        {
-            CPrintAdSearch row = MakePrintAdRow(t, PrintRowSource::Catalog);
-            row.m_bOutsideUserGroups = !InUserGroup(row.m_nProdGroupId);
-            appended += AppendMerged(rows, std::move(row), havePrevious, SameRank<CPrintAdSearch>,
-                                     [](const CPrintAdSearch& a, const CPrintAdSearch& b) { return a.m_nAdId == b.m_nAdId; });
-        }
         RaiseLargestFetchCount(appended);
-    }
     LogTiming(start);
     return ok;
 }
@@ -286,17 +282,14 @@ bool FetchJointData(wxString query, std::vector<CPrintAdSearch>& rows)
     }
     const std::string url = SevenBitText(GetDbServiceUrl());
     const auto start = std::chrono::steady_clock::now();
-    std::vector<CDigitalSearchRow> typed;
-    const bool ok = WsExecuteDigitalSelect(url.c_str(), sql, typed) == 0;
+    bool havePrevious = false;
+    const SearchRowSettings shown = SearchRowSettings::Current();
+    const bool ok = WsExecuteDigitalSelect(url.c_str(), sql, [&](const Kestrovan__Digital_USCORETableRow& t) {
+        AppendMerged(rows, MakePrintAdRow(t, PrintRowSource::Joint, shown), havePrevious, SameRank<CPrintAdSearch>,
+                     [](const CPrintAdSearch&, const CPrintAdSearch&) { return false; });
+    }) == 0;
     if (!ok)
         ShowWebserviceError();
-    else
-    {
-        bool havePrevious = false;
-        for (const CDigitalSearchRow& t : typed)
-            AppendMerged(rows, MakePrintAdRow(t, PrintRowSource::Joint), havePrevious, SameRank<CPrintAdSearch>,
-                         [](const CPrintAdSearch&, const CPrintAdSearch&) { return false; });
-    }
     LogTiming(start);
     return ok;
 }
@@ -307,27 +300,23 @@ bool FetchPrePrintData(wxString query, std::vector<CPrintAdSearch>& rows)
     const std::string url = SevenBitText(GetDbServiceUrl());
     const std::string sql = EncodeSqlText(query);
     const auto start = std::chrono::steady_clock::now();
-    std::vector<CPrePrintSearchRow> typed;
-    const bool ok = WsExecutePrePrintSelect(url.c_str(), sql, typed) == 0;
+    const bool unfiltered = !query.Contains(kPrePrintTexts.groupFilter);
+    long appended = 0;
+    bool havePrevious = false;
+    const SearchRowSettings shown = SearchRowSettings::Current();
+    const bool ok = WsExecutePrePrintSelect(url.c_str(), sql, [&](const Kestrovan__PrePrint_USCORETableRow& t) {
+        CPrintAdSearch row = MakePrePrintRow(t, shown);
+        row.m_bOutsideUserGroups = unfiltered && !InUserGroup(row.m_nProdGroupId);
+        appended += AppendMerged(
+            rows, std::move(row), havePrevious,
+            [](const CPrintAdSearch& a, const CPrintAdSearch& b)
+            { return a.m_nRank == b.m_nRank && a.m_strAdNumber == b.m_strAdNumber; },
+            [](const CPrintAdSearch& a, const CPrintAdSearch& b) { return a.m_nAdId == b.m_nAdId; });
+    }) == 0;
     if (!ok)
         ShowWebserviceError();
     else
-    {
-        const bool unfiltered = !query.Contains(kPrePrintTexts.groupFilter);
-        long appended = 0;
-        bool havePrevious = false;
-        for (const CPrePrintSearchRow& t : typed)
-        {
-            CPrintAdSearch row = MakePrePrintRow(t);
-            row.m_bOutsideUserGroups = unfiltered && !InUserGroup(row.m_nProdGroupId);
-            appended += AppendMerged(
-                rows, std::move(row), havePrevious,
-                [](const CPrintAdSearch& a, const CPrintAdSearch& b)
-                { return a.m_nRank == b.m_nRank && a.m_strAdNumber == b.m_strAdNumber; },
-                [](const CPrintAdSearch& a, const CPrintAdSearch& b) { return a.m_nAdId == b.m_nAdId; });
-        }
         RaiseLargestFetchCount(appended);
-    }
     LogTiming(start);
     return ok;
 }
@@ -339,28 +328,24 @@ bool FetchInternetData(wxString query, std::vector<CInternetAdSearch>& rows)
     const std::string sql = EncodeSqlText(query);
     const auto start = std::chrono::steady_clock::now();
     rows.clear();
-    std::vector<CInternetSearchRow> typed;
-    const bool ok = WsExecuteInternetSelect(url.c_str(), sql, typed) == 0;
+    const bool unfiltered = !query.Contains(kInternetTexts.groupFilter);
+    long appended = 0;
+    bool havePrevious = false;
+    const SearchRowSettings shown = SearchRowSettings::Current();
+    const bool ok = WsExecuteInternetSelect(url.c_str(), sql, [&](const Kestrovan__Internet_USCORETableRow& t) {
+        CInternetAdSearch row = MakeInternetRow(t, shown);
+        row.m_bInternetOutsideUserGroups = unfiltered && !InUserGroup(row.m_nProdGroupId);
+        appended += AppendMerged(rows, std::move(row), havePrevious, SameRank<CInternetAdSearch>,
+                                 [](const CInternetAdSearch& a, const CInternetAdSearch& b)
+                                 {
+                                     return a.m_nCampaignUnitId == b.m_nCampaignUnitId &&
+                                            a.m_strAdNumber == b.m_strAdNumber;
+                                 });
+    }) == 0;
     if (!ok)
         ShowWebserviceError();
     else
-    {
-        const bool unfiltered = !query.Contains(kInternetTexts.groupFilter);
-        long appended = 0;
-        bool havePrevious = false;
-        for (const CInternetSearchRow& t : typed)
-        {
-            CInternetAdSearch row = MakeInternetRow(t);
-            row.m_bInternetOutsideUserGroups = unfiltered && !InUserGroup(row.m_nProdGroupId);
-            appended += AppendMerged(rows, std::move(row), havePrevious, SameRank<CInternetAdSearch>,
-                                     [](const CInternetAdSearch& a, const CInternetAdSearch& b)
-                                     {
-                                         return a.m_nCampaignUnitId == b.m_nCampaignUnitId &&
-                                                a.m_strAdNumber == b.m_strAdNumber;
-                                     });
-        }
         RaiseLargestFetchCount(appended);
-    }
     LogTiming(start);
     return ok;
 }

@@ -7,15 +7,30 @@
 #include "Common/RefData/CKvPreprintSizeTbl.h"
 #include "Common/Text/CUtils.h"
 
-#include <locale>
-#include <sstream>
+#include "soapH.h"
+
+#include <charconv>
 #include <unordered_map>
 
 namespace
 {
-wxString Text(const std::string& bytes)
+/// A text of the record (null when absent) into a row field.
+void Put(wxString& field, const char* text)
 {
-    return DecodeDbText(bytes.c_str(), bytes.size());
+    DecodeReplyTextInto(text, field);
+}
+
+wxString Text(const char* text)
+{
+    wxString out;
+    Put(out, text);
+    return out;
+}
+
+/// The low 32 bits of a 64-bit column, as the row keeps it.
+int32_t Low32(LONG64 value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
 wxString Decimal(int32_t value)
@@ -36,11 +51,23 @@ bool Shown(CReadPrefs::Key setting)
     return prefs && prefs->Text(setting) != "0";
 }
 
-wxString ShownText(CReadPrefs::Key setting, const std::string& bytes)
+wxString ShownText(bool shown, const char* text)
 {
-    return Shown(setting) ? Text(bytes) : wxString();
+    return shown ? Text(text) : wxString();
 }
 } // namespace
+
+SearchRowSettings SearchRowSettings::Current()
+{
+    SearchRowSettings shown;
+    shown.manuscript = Shown(CReadPrefs::PrefsAppShowManuScript);
+    shown.sortText = Shown(CReadPrefs::PrefsAppShowSortText);
+    shown.bleed = Shown(CReadPrefs::PrefsAppShowBleed);
+    shown.external = Shown(CReadPrefs::PrefsAppShowExternal);
+    shown.customerAlias = Shown(CReadPrefs::PrefsAppShowCustomerAlias);
+    shown.payor = Shown(CReadPrefs::PrefsAppShowPayor);
+    return shown;
+}
 
 namespace
 {
@@ -48,24 +75,26 @@ namespace
 /// zone (a file look-up) several times per parse, and an answer repeats the
 /// same few days in every row, so each thread keeps what it has parsed.
 template <class Parse>
-wxDateTime ParsedOnce(const std::string& text, int kind, Parse parse)
+wxDateTime ParsedOnce(const char* text, int kind, Parse parse)
 {
     thread_local std::unordered_map<std::string, wxDateTime> parsed[2];
+    thread_local std::string key;  // reused: no allocation per look-up
+    key.assign(text);
     auto& known = parsed[kind];
-    const auto found = known.find(text);
+    const auto found = known.find(key);
     if (found != known.end())
         return found->second;
     if (known.size() >= 4096)
         known.clear();
-    const wxDateTime date = parse(text);
-    known.emplace(text, date);
+    const wxDateTime date = parse(key);
+    known.emplace(key, date);
     return date;
 }
 } // namespace
 
-wxDateTime ReadSearchDate(const std::string& text)
+wxDateTime ReadSearchDate(const char* text)
 {
-    if (text.empty())
+    if (!text || !*text)
         return wxDateTime();
     return ParsedOnce(text, 0, [](const std::string& t) {
         wxDateTime date;
@@ -78,9 +107,9 @@ wxDateTime ReadSearchDate(const std::string& text)
     });
 }
 
-wxDateTime ReadSearchDateTime(const std::string& text)
+wxDateTime ReadSearchDateTime(const char* text)
 {
-    if (text.empty())
+    if (!text || !*text)
         return wxDateTime();
     return ParsedOnce(text, 1, [](const std::string& t) {
         wxDateTime date;
@@ -92,28 +121,33 @@ wxDateTime ReadSearchDateTime(const std::string& text)
     });
 }
 
-double ReadSearchNumber(const std::string& text)
+double ReadSearchNumber(const char* text)
 {
-    wxString local = Text(text);
-    // The service writes a decimal point; the text is put into the user's
-    // form and read back in that form, whatever the process locale is.
-    LocalizeDecimalSeparator(local);
-    local.Replace(",", ".");
-    std::istringstream in(local.ToStdString());
-    in.imbue(std::locale::classic());
-    double value = 0;
-    if (!(in >> value))
+    // The service writes a decimal point; a comma is read as one too, in
+    // whatever language the user runs. Parsed as it stands, in the C locale.
+    if (!text)
         return 0;
-    return value;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    if (*text == '+')
+        ++text;
+    char buffer[64];
+    size_t n = 0;
+    for (; text[n] && n < sizeof buffer; ++n)
+        buffer[n] = text[n] == ',' ? '.' : text[n];
+    double value = 0;
+    const auto read = std::from_chars(buffer, buffer + n, value);
+    return read.ec == std::errc() ? value : 0;
 }
 
-CPrintAdSearch MakePrintAdRow(const CDigitalSearchRow& t, PrintRowSource source)
+CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintRowSource source,
+                              const SearchRowSettings& shown)
 {
     CPrintAdSearch row(0);
     row.Reset();
     row.m_nKind = 0;
-    row.m_strAdNumber = Text(t.ADNUMBER);
-    row.m_strProdComments = Text(t.PRODCOMMENTS);
+    Put(row.m_strAdNumber, t.ADNUMBER);
+    Put(row.m_strProdComments, t.PRODCOMMENTS);
     row.m_nStatusId = t.PRODSTATUSID;
     row.m_nAssignedToId = t.ASSIGNEDTO;
     row.m_nProductId = t.PRODUCTID;
@@ -125,17 +159,17 @@ CPrintAdSearch MakePrintAdRow(const CDigitalSearchRow& t, PrintRowSource source)
     row.m_dColumns = t.NUMCOLUMNS;
     row.m_dProducedDepth = ReadSearchNumber(t.PRODUCEDADDEPTH);
     row.m_nColorId = t.COLORTYPEID;
-    row.m_strCustomerNumber = Text(t.ACCOUNTNUMBER);
-    row.m_strCustomerName = Text(t.NAME);
+    Put(row.m_strCustomerNumber, t.ACCOUNTNUMBER);
+    Put(row.m_strCustomerName, t.NAME);
     row.m_nAccountId = t.ACCOUNTID;
     row.m_nEditionId = t.EDITIONID;
     row.m_nZoneId = t.ZONEID;
-    row.m_strOrderNumber = Text(t.ADORDERNUMBER);
+    Put(row.m_strOrderNumber, t.ADORDERNUMBER);
     row.m_nOrderStatusId = t.ORDERSTATUSID;
     row.m_dProducedWidth = ReadSearchNumber(t.PRODADWIDTH);
-    row.m_strDocumentType = Text(t.FILECREATORID);
-    row.m_strPickupNumber = Text(t.PICKUPNUMBER);
-    row.m_strJointAdNumber = Text(t.JOINTADNUMBER);
+    Put(row.m_strDocumentType, t.FILECREATORID);
+    Put(row.m_strPickupNumber, t.PICKUPNUMBER);
+    Put(row.m_strJointAdNumber, t.JOINTADNUMBER);
     row.m_nPlacementId = t.PLACEMENTID;
     row.m_nProdMethodId = t.PRODMETHODID;
     row.m_nSalesRepId = t.SELLERID;
@@ -146,24 +180,24 @@ CPrintAdSearch MakePrintAdRow(const CDigitalSearchRow& t, PrintRowSource source)
     row.m_dBookedDepth = ReadSearchNumber(t.AdDepth);
     row.m_bPublishable = t.ISPUBLISHABLE != 0;
     row.m_bQuote = t.QUOTEFLAG != 0;
-    row.m_strTimeLeft = TimeLeft(t.DATEDIFFERENCE);
+    row.m_strTimeLeft = TimeLeft(Low32(t.DATEDIFFERENCE));
     row.m_nComplexityId = t.COMPLEXITYID;
     row.m_nAdTypeId = t.ADTYPEID;
-    row.m_nAdChanges = t.HASHADCHANGES;
+    row.m_nAdChanges = Low32(t.HASHADCHANGES);
     const wxString* position = CAoPositionsTbl::Instance()->GetName(t.POSITIONID);
     row.m_strPosition = position ? *position : wxString();
     row.m_bDoubleTruck = t.DOUBLETRUCKFLAG != 0;
     row.m_nOrderTakerId = t.REPId;
     row.m_dtStatusChanged = ReadSearchDateTime(t.TIMESTAMPSTATUS);
-    if (Shown(CReadPrefs::PrefsAppShowManuScript))
+    if (shown.manuscript)
         row.m_strManuscript = Decimal(t.ISMANUSCRIPT);
-    row.m_strSortText = ShownText(CReadPrefs::PrefsAppShowSortText, t.SORTTEXT);
-    row.m_bBleed = Shown(CReadPrefs::PrefsAppShowBleed) && t.BLEEDFLAG != 0;
-    row.m_strExternalAdNumber = ShownText(CReadPrefs::PrefsAppShowExternal, t.EXTERNALADNUMBER);
-    row.m_strCustomerAlias = ShownText(CReadPrefs::PrefsAppShowCustomerAlias, t.ACCOUNTXREFNUMBER);
+    row.m_strSortText = ShownText(shown.sortText, t.SORTTEXT);
+    row.m_bBleed = shown.bleed && t.BLEEDFLAG != 0;
+    row.m_strExternalAdNumber = ShownText(shown.external, t.EXTERNALADNUMBER);
+    row.m_strCustomerAlias = ShownText(shown.customerAlias, t.ACCOUNTXREFNUMBER);
     row.m_nHistoryId = t.HISTORYID;
     row.m_dtDelivery = ReadSearchDateTime(t.DELIVERYDATE);
-    row.m_strPayor = ShownText(CReadPrefs::PrefsAppShowPayor, t.CUSTOMERNAME);
+    row.m_strPayor = ShownText(shown.payor, t.CUSTOMERNAME);
     row.m_nRebillSourceOrderId = t.REBILLSOURCEORDERID;
     row.m_nPriority = t.PRIORITY;
     row.m_nRank = t.RANK;
@@ -191,15 +225,15 @@ CPrintAdSearch MakePrintAdRow(const CDigitalSearchRow& t, PrintRowSource source)
     return row;
 }
 
-CPrintAdSearch MakePrePrintRow(const CPrePrintSearchRow& t)
+CPrintAdSearch MakePrePrintRow(const Kestrovan__PrePrint_USCORETableRow& t, const SearchRowSettings& shown)
 {
     CPrintAdSearch row(0);
     row.Reset();
     row.m_nKind = 1;
     row.m_bPreprint = true;
-    row.m_strAdNumber = Text(t.PREPRINTNUMBER);
+    Put(row.m_strAdNumber, t.PREPRINTNUMBER);
     row.m_dtDeadline = ReadSearchDateTime(t.DATEEXPECTED);
-    row.m_strProdComments = Text(t.PRINTERNOTES);
+    Put(row.m_strProdComments, t.PRINTERNOTES);
     row.m_nAdTypeId = t.PREPRINTTYPEID;
     row.m_nSalesRepId = t.SELLERID;
     row.m_nAssignedToId = t.ASSIGNEDTO;
@@ -208,11 +242,11 @@ CPrintAdSearch MakePrePrintRow(const CPrePrintSearchRow& t)
     row.m_dtEnd = ReadSearchDate(t.ENDDATE);
     row.m_dtCreated = ReadSearchDateTime(t.CREATEDATE);
     row.m_nColorId = t.PREPRINTCOLORID;
-    row.m_strCustomerNumber = Text(t.ACCOUNTNUMBER);
-    row.m_strCustomerName = Text(t.NAME);
+    Put(row.m_strCustomerNumber, t.ACCOUNTNUMBER);
+    Put(row.m_strCustomerName, t.NAME);
     row.m_nEditionId = t.EDITIONID;
     row.m_nZoneId = t.ZONEID;
-    row.m_strOrderNumber = Text(t.ADORDERNUMBER);
+    Put(row.m_strOrderNumber, t.ADORDERNUMBER);
     row.m_bPublishable = t.ISPUBLISHABLE != 0;
     row.m_bQuote = t.QUOTEFLAG != 0;
     row.m_nOrderStatusId = t.ORDERSTATUSID;
@@ -220,22 +254,22 @@ CPrintAdSearch MakePrePrintRow(const CPrePrintSearchRow& t)
     row.m_nComplexityId = t.COMPLEXITYID;
     row.m_nProdGroupId = t.ASSIGNEDPRODUCTIONGROUP;
     row.m_nAdId = t.PREPRINTID;
-    row.m_strTimeLeft = TimeLeft(t.DATEDIFFERENCE);
+    row.m_strTimeLeft = TimeLeft(Low32(t.DATEDIFFERENCE));
     row.m_nSides = t.SIDES;
     row.m_nStatusId = t.PRODSTATUSID;
     row.m_nOrderId = t.ADORDERID;
-    row.m_nAdChanges = t.HASHADCHANGES;
+    row.m_nAdChanges = Low32(t.HASHADCHANGES);
     row.m_nAccountId = t.ACCOUNTID;
     row.m_nPageCount = t.PAGECOUNT;
     row.m_nOrderTakerId = t.REPId;
     row.m_dtStatusChanged = ReadSearchDateTime(t.TIMESTAMPSTATUS);
-    if (Shown(CReadPrefs::PrefsAppShowManuScript))
+    if (shown.manuscript)
         row.m_strManuscript = Decimal(t.ISMANUSCRIPT);
-    row.m_strDocumentType = Text(t.FILECREATORID);
-    row.m_strSortText = ShownText(CReadPrefs::PrefsAppShowSortText, t.NOTES);
-    row.m_strCustomerAlias = ShownText(CReadPrefs::PrefsAppShowCustomerAlias, t.ACCOUNTXREFNUMBER);
+    Put(row.m_strDocumentType, t.FILECREATORID);
+    row.m_strSortText = ShownText(shown.sortText, t.NOTES);
+    row.m_strCustomerAlias = ShownText(shown.customerAlias, t.ACCOUNTXREFNUMBER);
     row.m_nHistoryId = t.HISTORYID;
-    row.m_strPayor = ShownText(CReadPrefs::PrefsAppShowPayor, t.CUSTOMERNAME);
+    row.m_strPayor = ShownText(shown.payor, t.CUSTOMERNAME);
     row.m_nRebillSourceOrderId = t.REBILLSOURCEORDERID;
     row.m_nPriority = t.PRIORITY;
     if (t.OVERRIDEDEPTH == 0 && t.OVERRIDEWIDTH == 0)
@@ -248,13 +282,13 @@ CPrintAdSearch MakePrePrintRow(const CPrePrintSearchRow& t)
         row.m_dProducedWidth = t.OVERRIDEWIDTH;
     }
     row.m_bBleed = t.BLEEDFLAG != 0;
-    row.m_strPickupNumber = Text(t.PICKUPNUMBER);
+    Put(row.m_strPickupNumber, t.PICKUPNUMBER);
     row.m_nProdMethodId = t.PRODMETHODID;
     row.m_nRank = t.RANK;
     return row;
 }
 
-CInternetAdSearch MakeInternetRow(const CInternetSearchRow& t)
+CInternetAdSearch MakeInternetRow(const Kestrovan__Internet_USCORETableRow& t, const SearchRowSettings& shown)
 {
     CInternetAdSearch row(2);
     row.Reset();
@@ -267,35 +301,35 @@ CInternetAdSearch MakeInternetRow(const CInternetSearchRow& t)
     row.m_dtInternet1 = ReadSearchDateTime(t.STARTDATE);
     row.m_dtEnd = ReadSearchDate(t.ENDDATE);
     row.m_dtInternet2 = ReadSearchDateTime(t.CREATEDATE);
-    row.m_strAdNumber = Text(t.CAMPAIGNNUMBER);
-    row.m_strNotes = Text(t.NOTES);
+    Put(row.m_strAdNumber, t.CAMPAIGNNUMBER);
+    Put(row.m_strNotes, t.NOTES);
     row.m_nInternalNotesId = t.INTERNALNOTESID;
     row.m_nCampaignUnitId = t.CAMPAIGNUNITID;
-    row.m_strCreativeLocation = Text(t.CREATIVELOCATION);
-    row.m_strClickThrough = Text(t.CLICKTHRU);
-    row.m_strExtraHtml = Text(t.EXTRAHTML);
-    row.m_strAltText = Text(t.ALTTEXT);
+    Put(row.m_strCreativeLocation, t.CREATIVELOCATION);
+    Put(row.m_strClickThrough, t.CLICKTHRU);
+    Put(row.m_strExtraHtml, t.EXTRAHTML);
+    Put(row.m_strAltText, t.ALTTEXT);
     row.m_nProductId = t.SITEID;
     row.m_nSectionId = t.SECTIONID;
     row.m_nPageId = t.PAGEID;
-    row.m_strOrderNumber = Text(t.ADORDERNUMBER);
+    Put(row.m_strOrderNumber, t.ADORDERNUMBER);
     row.m_nOrderStatusId = t.ORDERSTATUSID;
     row.m_nSalesRepId = t.SELLERID;
     row.m_bPublishable = t.ISPUBLISHABLE != 0;
     row.m_bQuote = t.QUOTEFLAG != 0;
     row.m_nOrderTakerId = t.REPId;
-    row.m_strCustomerNumber = Text(t.ACCOUNTNUMBER);
-    row.m_strCustomerName = Text(t.CUSTOMERNAME);
+    Put(row.m_strCustomerNumber, t.ACCOUNTNUMBER);
+    Put(row.m_strCustomerName, t.CUSTOMERNAME);
     row.m_nAccountId = t.ACCOUNTID;
     row.m_nProdGroupId = t.ASSIGNEDPRODUCTIONGROUPID;
     row.m_nStatusId = t.STATUSID;
     row.m_nAssignedToId = t.ASSIGNEDTO;
-    row.m_strCustomerAlias = ShownText(CReadPrefs::PrefsAppShowCustomerAlias, t.ACCOUNTXREFNUMBER);
+    row.m_strCustomerAlias = ShownText(shown.customerAlias, t.ACCOUNTXREFNUMBER);
     row.m_nInternetUnitId = t.INTERNETUNITID;
     row.m_nCampaignId = t.CAMPAIGNID;
     row.m_nPriority = t.PRIORITY;
     row.m_nRank = t.RANK;
-    row.m_strFileCreatorId = Text(t.FILECREATORID);
+    Put(row.m_strFileCreatorId, t.FILECREATORID);
     row.m_nProdMethodId = t.PRODMETHODID;
     row.m_nComplexityId = t.COMPLEXITYID;
     row.m_nContentTypeId = t.CONTENTTYPEID;

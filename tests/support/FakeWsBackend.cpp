@@ -1,4 +1,6 @@
 #include "tests/support/FakeWsBackend.h"
+#include <deque>
+#include <mutex>
 
 std::vector<std::string> FakeWsBackend::Sent() const
 {
@@ -126,4 +128,12 @@ std::string ResultXml(const std::vector<std::vector<std::pair<std::string, std::
         xml += "</Table>";
     }
     return xml + "</Response>";
+}
+
+char* RecordText(const std::string& text)
+{
+    static std::mutex lock;
+    static std::deque<std::string> kept;
+    std::lock_guard<std::mutex> guard(lock);
+    return kept.emplace_back(text).data();
 }

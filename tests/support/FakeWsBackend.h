@@ -2,6 +2,7 @@
 // An in-process stand-in for the web service: canned answers by SQL text,
 // every request recorded in order.
 #include "webservice/WsOperations.h"
+#include "soapH.h"
 #include <map>
 #include <mutex>
 #include <string>
@@ -82,37 +83,47 @@ private:
     int m_unknownStatus = 0;
 };
 
-/// The typed search selects answered with canned rows (and `status`); every
-/// statement received is kept in `sent`.
+/// A text for a typed search record a test builds: records hold bare
+/// pointers, so the text lives as long as the test program.
+char* RecordText(const std::string& text);
+
+/// The typed search selects answered with canned records (and `status`; a
+/// failed select hands over no row, as the wrappers do); every statement
+/// received is kept in `sent`.
 class TypedSearchBackend : public FakeWsBackend
 {
 public:
-    int ExecuteDigitalSelect(const char*, const std::string& sql, std::vector<CDigitalSearchRow>& rows,
-                             CWsErrorReport*) override
+    int ExecuteDigitalSelect(const char*, const std::string& sql,
+                             const WsRowSink<Kestrovan__Digital_USCORETableRow>& each, CWsErrorReport*) override
     {
-        sent.push_back(sql);
-        rows.insert(rows.end(), digital.begin(), digital.end());
-        return status;
+        return Answer(sql, digital, each);
     }
-    int ExecutePrePrintSelect(const char*, const std::string& sql, std::vector<CPrePrintSearchRow>& rows,
-                              CWsErrorReport*) override
+    int ExecutePrePrintSelect(const char*, const std::string& sql,
+                              const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each, CWsErrorReport*) override
     {
-        sent.push_back(sql);
-        rows.insert(rows.end(), preprint.begin(), preprint.end());
-        return status;
+        return Answer(sql, preprint, each);
     }
-    int ExecuteInternetSelect(const char*, const std::string& sql, std::vector<CInternetSearchRow>& rows,
-                              CWsErrorReport*) override
+    int ExecuteInternetSelect(const char*, const std::string& sql,
+                              const WsRowSink<Kestrovan__Internet_USCORETableRow>& each, CWsErrorReport*) override
     {
-        sent.push_back(sql);
-        rows.insert(rows.end(), internet.begin(), internet.end());
-        return status;
+        return Answer(sql, internet, each);
     }
     int status = 0;
     std::vector<std::string> sent;
-    std::vector<CDigitalSearchRow> digital;
-    std::vector<CPrePrintSearchRow> preprint;
-    std::vector<CInternetSearchRow> internet;
+    std::vector<Kestrovan__Digital_USCORETableRow> digital;
+    std::vector<Kestrovan__PrePrint_USCORETableRow> preprint;
+    std::vector<Kestrovan__Internet_USCORETableRow> internet;
+
+private:
+    template <class Row>
+    int Answer(const std::string& sql, const std::vector<Row>& rows, const WsRowSink<Row>& each)
+    {
+        sent.push_back(sql);
+        if (status == 0)
+            for (const Row& row : rows)
+                each(row);
+        return status;
+    }
 };
 
 /// Result XML with one Table element per row of (name, value) columns.

@@ -3,11 +3,13 @@
 
 #include "Common/Db/DbText.h"
 #include "webservice/WsOperations.h"
+#include "soapH.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -73,35 +75,57 @@ TEST(WrapperServiceDialect, SqlServerServiceSaysSo)
 
 TEST_F(WrapperService, TypedSearchSelects)
 {
-    std::vector<CDigitalSearchRow> digital;
+    const auto text = [](const char* t) { return t ? std::string(t) : std::string(); };
+    struct Digital
+    {
+        std::string number, comments, customer;
+        int status, rank;
+        float columns;
+        LONG64 dateDifference;
+    };
+    std::vector<Digital> digital;
     CWsErrorReport report;
-    ASSERT_EQ(WsExecuteDigitalSelect(Url(), kRowSql, digital, &report), 0);
+    ASSERT_EQ(WsExecuteDigitalSelect(
+                  Url(), kRowSql,
+                  [&](const Kestrovan__Digital_USCORETableRow& r) {
+                      digital.push_back({text(r.ADNUMBER), text(r.PRODCOMMENTS), text(r.CUSTOMERNAME),
+                                         r.PRODSTATUSID, r.RANK, r.NUMCOLUMNS, r.DATEDIFFERENCE});
+                  },
+                  &report),
+              0);
     ASSERT_EQ(digital.size(), 2u);
-    EXPECT_EQ(digital[0].ADNUMBER, "A100");
-    EXPECT_EQ(digital[0].PRODCOMMENTS, "first");
-    EXPECT_EQ(digital[0].PRODSTATUSID, 3);
-    EXPECT_FLOAT_EQ(digital[0].NUMCOLUMNS, 2.5f);
-    EXPECT_EQ(digital[0].DATEDIFFERENCE, 2);  // 2^32 + 2: the low 32 bits
-    EXPECT_EQ(digital[0].CUSTOMERNAME, "Ann");
-    EXPECT_EQ(digital[0].RANK, 7);
-    EXPECT_EQ(digital[1].PRODCOMMENTS, "");
-    EXPECT_EQ(digital[1].DATEDIFFERENCE, -3);
+    EXPECT_EQ(digital[0].number, "A100");
+    EXPECT_EQ(digital[0].comments, "first");
+    EXPECT_EQ(digital[0].status, 3);
+    EXPECT_FLOAT_EQ(digital[0].columns, 2.5f);
+    EXPECT_EQ(digital[0].dateDifference, (1LL << 32) + 2);  // whole: the row keeps the low 32 bits
+    EXPECT_EQ(digital[0].customer, "Ann");
+    EXPECT_EQ(digital[0].rank, 7);
+    EXPECT_EQ(digital[1].comments, "");
+    EXPECT_EQ(digital[1].dateDifference, -3);
     EXPECT_EQ(report.isError, 0);
 
-    std::vector<CPrePrintSearchRow> preprints;
-    ASSERT_EQ(WsExecutePrePrintSelect(Url(), "SELECT 'P9' AS C1, 12 AS C28, 1.25 AS C49 FROM DUAL", preprints), 0);
+    std::vector<std::tuple<std::string, int, float>> preprints;
+    ASSERT_EQ(WsExecutePrePrintSelect(Url(), "SELECT 'P9' AS C1, 12 AS C28, 1.25 AS C49 FROM DUAL",
+                                      [&](const Kestrovan__PrePrint_USCORETableRow& r) {
+                                          preprints.emplace_back(text(r.PREPRINTNUMBER), r.SIDES, r.OVERRIDEWIDTH);
+                                      }),
+              0);
     ASSERT_EQ(preprints.size(), 1u);
-    EXPECT_EQ(preprints[0].PREPRINTNUMBER, "P9");
-    EXPECT_EQ(preprints[0].SIDES, 12);
-    EXPECT_FLOAT_EQ(preprints[0].OVERRIDEWIDTH, 1.25f);
+    EXPECT_EQ(std::get<0>(preprints[0]), "P9");
+    EXPECT_EQ(std::get<1>(preprints[0]), 12);
+    EXPECT_FLOAT_EQ(std::get<2>(preprints[0]), 1.25f);
 
-    std::vector<CInternetSearchRow> internet;
-    ASSERT_EQ(WsExecuteInternetSelect(Url(), "SELECT 5 AS C32, 'CMP-1' AS C7 FROM DUAL WHERE 1 = 0", internet), 0);
+    std::vector<std::pair<int, std::string>> internet;
+    const auto keepInternet = [&](const Kestrovan__Internet_USCORETableRow& r) {
+        internet.emplace_back(r.CAMPAIGNID, text(r.CAMPAIGNNUMBER));
+    };
+    ASSERT_EQ(WsExecuteInternetSelect(Url(), "SELECT 5 AS C32, 'CMP-1' AS C7 FROM DUAL WHERE 1 = 0", keepInternet), 0);
     EXPECT_TRUE(internet.empty());
-    ASSERT_EQ(WsExecuteInternetSelect(Url(), "SELECT 5 AS C32, 'CMP-1' AS C7 FROM DUAL", internet), 0);
+    ASSERT_EQ(WsExecuteInternetSelect(Url(), "SELECT 5 AS C32, 'CMP-1' AS C7 FROM DUAL", keepInternet), 0);
     ASSERT_EQ(internet.size(), 1u);
-    EXPECT_EQ(internet[0].CAMPAIGNID, 5);
-    EXPECT_EQ(internet[0].CAMPAIGNNUMBER, "CMP-1");
+    EXPECT_EQ(internet[0].first, 5);
+    EXPECT_EQ(internet[0].second, "CMP-1");
 }
 
 TEST_F(WrapperService, StoredProceduresAndTypedRequests)

@@ -274,10 +274,7 @@ TEST_F(WrapperFixture, RequestsCarryTheCallersValues)
          "<k:IsUpdate>true</k:IsUpdate><k:NotesId>2</k:NotesId><k:Notes>new</k:Notes>"
          "<k:IsKVRequest>true</k:IsKVRequest></k:objRequest></k:WS_GetAdBlobData>"},
         {"WS_ExecuteInternetSelect",
-         [] {
-             std::vector<CInternetSearchRow> rows;
-             WsExecuteInternetSelect(kTestUrl, "", rows);
-         },
+         [] { WsExecuteInternetSelect(kTestUrl, "", [](const Kestrovan__Internet_USCORETableRow&) {}); },
          "<k:WS_ExecuteInternetSelect><k:strQuery/></k:WS_ExecuteInternetSelect>"},
     };
     for (const Case& c : cases)
@@ -519,11 +516,15 @@ TEST_F(WrapperFixture, BlobTexts)
 
 namespace
 {
-std::string Str(const std::string& s)
+std::string Str(const char* s)
 {
-    return s;
+    return s ? std::string(s) : std::string();
 }
 std::string Str(int v)
+{
+    return std::to_string(v);
+}
+std::string Str(LONG64 v)
 {
     return std::to_string(v);
 }
@@ -534,12 +535,10 @@ std::string Str(float v)
     return buf;
 }
 
-// What a column of the test rows must read as once copied.
+// What a column of the test rows must read as in the record handed over.
 std::string Expected(const SearchColumn& c, int index, int row)
 {
     std::string wire = ColumnText(c, index, row);
-    if (c.kind == 'l')
-        return Str(static_cast<int>(static_cast<uint32_t>(std::stoull(wire))));
     if (c.kind == 'f')
         return Str(std::stof(wire));
     return wire;
@@ -565,10 +564,10 @@ void CheckRow(const Row& row, const std::vector<Field<Row>>& fields, const std::
 }
 }  // namespace
 
-TEST_F(WrapperFixture, SearchRowsCopyEveryColumn)
+TEST_F(WrapperFixture, SearchRowsHandOverEveryColumn)
 {
-#define F(f) KV_FIELD(CDigitalSearchRow, f)
-    const std::vector<Field<CDigitalSearchRow>> digital = {
+#define F(f) KV_FIELD(Kestrovan__Digital_USCORETableRow, f)
+    const std::vector<Field<Kestrovan__Digital_USCORETableRow>> digital = {
         F(ADNUMBER), F(PRODCOMMENTS), F(PRODSTATUSID), F(ASSIGNEDTO), F(PRODUCTID), F(RUNDATEFIRST),
         F(RUNDATELAST), F(STANDBYSTARTDATE), F(STANDBYENDDATE), F(STANDBYPRODDEADLINE), F(ADID), F(ADORDERID),
         F(VERSION), F(PRODDEADLINE), F(NUMCOLUMNS), F(PRODUCEDADDEPTH), F(COLORTYPEID), F(ACCOUNTNUMBER),
@@ -580,8 +579,8 @@ TEST_F(WrapperFixture, SearchRowsCopyEveryColumn)
         F(BLEEDFLAG), F(EXTERNALADNUMBER), F(ACCOUNTXREFNUMBER), F(HISTORYID), F(DELIVERYDATE), F(CUSTOMERNAME),
         F(REBILLSOURCEORDERID), F(CREATEDATE), F(PRIORITY), F(ISSTANDBY), F(RANK)};
 #undef F
-#define F(f) KV_FIELD(CPrePrintSearchRow, f)
-    const std::vector<Field<CPrePrintSearchRow>> preprint = {
+#define F(f) KV_FIELD(Kestrovan__PrePrint_USCORETableRow, f)
+    const std::vector<Field<Kestrovan__PrePrint_USCORETableRow>> preprint = {
         F(PREPRINTNUMBER), F(DATEEXPECTED), F(PRINTERNOTES), F(PREPRINTTYPEID), F(SELLERID), F(ASSIGNEDTO),
         F(PRODUCTID), F(STARTDATE), F(ENDDATE), F(PREPRINTCOLORID), F(ACCOUNTNUMBER), F(NAME), F(EDITIONID),
         F(ZONEID), F(ADORDERNUMBER), F(ISPUBLISHABLE), F(QUOTEFLAG), F(ORDERSTATUSID), F(USERID),
@@ -591,8 +590,8 @@ TEST_F(WrapperFixture, SearchRowsCopyEveryColumn)
         F(CUSTOMERNAME), F(REBILLSOURCEORDERID), F(CREATEDATE), F(PRIORITY), F(OVERRIDEWIDTH),
         F(OVERRIDEDEPTH), F(BLEEDFLAG), F(PICKUPNUMBER), F(PRODMETHODID), F(RANK)};
 #undef F
-#define F(f) KV_FIELD(CInternetSearchRow, f)
-    const std::vector<Field<CInternetSearchRow>> internet = {
+#define F(f) KV_FIELD(Kestrovan__Internet_USCORETableRow, f)
+    const std::vector<Field<Kestrovan__Internet_USCORETableRow>> internet = {
         F(CAMPAIGNTYPEID), F(CAMPAIGNCATID), F(VIEWTYPE), F(QUANTITYREQUESTED), F(STARTDATE), F(ENDDATE),
         F(CAMPAIGNNUMBER), F(NOTES), F(INTERNALNOTESID), F(CAMPAIGNUNITID), F(CREATIVELOCATION), F(CLICKTHRU),
         F(EXTRAHTML), F(ALTTEXT), F(SITEID), F(SECTIONID), F(PAGEID), F(ADORDERNUMBER), F(ORDERSTATUSID),
@@ -610,57 +609,69 @@ TEST_F(WrapperFixture, SearchRowsCopyEveryColumn)
     report.isError = 7;
 
     answer("WS_ExecuteDigitalSelect", "Digital_Table", DigitalColumns());
-    std::vector<CDigitalSearchRow> digitalRows(1);  // appended to, never cleared
-    ASSERT_EQ(WsExecuteDigitalSelect(kTestUrl, "SELECT D", digitalRows, &report), 0);
-    ASSERT_EQ(digitalRows.size(), 3u);
+    int seen = 0;
+    ASSERT_EQ(WsExecuteDigitalSelect(
+                  kTestUrl, "SELECT D",
+                  [&](const Kestrovan__Digital_USCORETableRow& r) { CheckRow(r, digital, DigitalColumns(), ++seen); },
+                  &report),
+              0);
+    EXPECT_EQ(seen, 2);
     EXPECT_EQ(report.isError, 0);
-    CheckRow(digitalRows[1], digital, DigitalColumns(), 1);
-    CheckRow(digitalRows[2], digital, DigitalColumns(), 2);
 
     answer("WS_ExecutePrePrintSelect", "PrePrint_Table", PrePrintColumns());
-    std::vector<CPrePrintSearchRow> preprintRows;
-    ASSERT_EQ(WsExecutePrePrintSelect(kTestUrl, "SELECT P", preprintRows), 0);
-    ASSERT_EQ(preprintRows.size(), 2u);
-    CheckRow(preprintRows[0], preprint, PrePrintColumns(), 1);
-    CheckRow(preprintRows[1], preprint, PrePrintColumns(), 2);
+    seen = 0;
+    ASSERT_EQ(WsExecutePrePrintSelect(kTestUrl, "SELECT P",
+                                      [&](const Kestrovan__PrePrint_USCORETableRow& r)
+                                      { CheckRow(r, preprint, PrePrintColumns(), ++seen); }),
+              0);
+    EXPECT_EQ(seen, 2);
 
     answer("WS_ExecuteInternetSelect", "Internet_Table", InternetColumns());
-    std::vector<CInternetSearchRow> internetRows;
-    ASSERT_EQ(WsExecuteInternetSelect(kTestUrl, "SELECT I", internetRows), 0);
-    ASSERT_EQ(internetRows.size(), 2u);
-    CheckRow(internetRows[0], internet, InternetColumns(), 1);
-    CheckRow(internetRows[1], internet, InternetColumns(), 2);
+    seen = 0;
+    ASSERT_EQ(WsExecuteInternetSelect(kTestUrl, "SELECT I",
+                                      [&](const Kestrovan__Internet_USCORETableRow& r)
+                                      { CheckRow(r, internet, InternetColumns(), ++seen); }),
+              0);
+    EXPECT_EQ(seen, 2);
 }
 
 TEST_F(WrapperFixture, SearchEdges)
 {
-    std::vector<CDigitalSearchRow> rows;
+    struct Seen
+    {
+        std::string number;
+        bool numberAbsent;
+        int rank;
+    };
+    std::vector<Seen> rows;
+    const auto keep = [&](const Kestrovan__Digital_USCORETableRow& r) {
+        rows.push_back({Str(r.ADNUMBER), r.ADNUMBER == nullptr && r.CUSTOMERNAME == nullptr, r.RANK});
+    };
     CWsErrorReport report;
-    // The service's failure flag with no rows: nothing appended, the flag handed on.
+    // The service's failure flag with no rows: nothing handed over, the flag handed on.
     Answer("WS_ExecuteDigitalSelect",
            "<k:WS_ExecuteDigitalSelectResult>" + Report("1", "timeout", "1") + "</k:WS_ExecuteDigitalSelectResult>");
-    EXPECT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", rows, &report), 0);
+    EXPECT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", keep, &report), 0);
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(report.isError, 1);
     EXPECT_EQ(report.errorDescription, "timeout");
 
     Answer("WS_ExecuteDigitalSelect", "");
-    EXPECT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", rows), 0);
+    EXPECT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", keep), 0);
     EXPECT_TRUE(rows.empty());
 
-    // Absent texts are empty; a row element without content is a row of defaults.
+    // Absent texts are null; a row element without content is a row of defaults.
     Answer("WS_ExecuteDigitalSelect", "<k:WS_ExecuteDigitalSelectResult><k:Digital_Table>"
                                       "<k:ADNUMBER xsi:nil=\"true\"/><k:RANK>3</k:RANK></k:Digital_Table>"
                                       "<k:Digital_Table/></k:WS_ExecuteDigitalSelectResult>");
-    ASSERT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", rows), 0);
+    ASSERT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", keep), 0);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].ADNUMBER, "");
-    EXPECT_EQ(rows[0].CUSTOMERNAME, "");
-    EXPECT_EQ(rows[0].RANK, 3);
-    EXPECT_EQ(rows[1].RANK, 0);
+    EXPECT_TRUE(rows[0].numberAbsent);
+    EXPECT_EQ(rows[0].rank, 3);
+    EXPECT_EQ(rows[1].rank, 0);
 
     Reply("WS_ExecuteDigitalSelect", kFault);
-    EXPECT_NE(WsExecuteDigitalSelect(kTestUrl, "S", rows), 0);
+    EXPECT_NE(WsExecuteDigitalSelect(kTestUrl, "S", keep), 0);
     EXPECT_EQ(rows.size(), 2u);
 }
 
@@ -721,8 +732,8 @@ TEST_F(WrapperFixture, BackendSeamTakesEveryOperation)
     ASSERT_EQ(out.items.size(), 1u);
     EXPECT_EQ(out.items[0].parameterValue, "PI_X");
     // An operation the backend leaves out fails as an unreachable service would.
-    std::vector<CInternetSearchRow> rows;
-    EXPECT_EQ(WsExecuteInternetSelect(kTestUrl, "S", rows), SOAP_TCP_ERROR);
+    EXPECT_EQ(WsExecuteInternetSelect(kTestUrl, "S", [](const Kestrovan__Internet_USCORETableRow&) {}),
+              SOAP_TCP_ERROR);
     EXPECT_EQ(WsSendMailToCustomer(kTestUrl, CCustomerMailCall()), kWsMailFailed);
     IWsBackend::Replace(previous);
     EXPECT_EQ(m_fake->Connections(), 0);

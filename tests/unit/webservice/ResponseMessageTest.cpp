@@ -1,5 +1,6 @@
 // What the message code makes of the service's replies.
 #include "tests/unit/webservice/WsTestSupport.h"
+#include "webservice/WsReplyText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,16 @@ TEST(ResponseMessage, LoginResultTexts)
     {
         const char* userElement;
         const char* expected;
+        bool asSelects = false;  ///< read as the select wrappers read (KeepReplyBytes)
     } cases[] = {
         {"<k:m_strUser>jdoe</k:m_strUser>", "jdoe"},
         {"", "<null>"},                                         // absent
         {"<k:m_strUser xsi:nil=\"true\"/>", "<null>"},          // nil
         {"<k:m_strUser/>", ""},                                 // empty
         {"<k:m_strUser>J\xC3\xA9</k:m_strUser>", "J\xE9"},       // UTF-8 on the wire, one byte per character
-        {"<k:m_strUser>J&#233;&#x4E2D;</k:m_strUser>", "J\xE9-"},  // above 255: the low eight bits
+        {"<k:m_strUser>J\xC3\xA9</k:m_strUser>", "J\xE9", true},
+        // Above 255: whole, as UTF-8 bytes, never cut to the low eight bits.
+        {"<k:m_strUser>J&#233;&#x4E2D;\xC4\xBC</k:m_strUser>", "J\xE9\xE4\xB8\xAD\xC4\xBC", true},
     };
     for (const Case& c : cases)
     {
@@ -76,13 +80,17 @@ TEST(ResponseMessage, LoginResultTexts)
         // The children in another order than written, with an unknown one between.
         CannedCall call(SoapReply(std::string("<k:WS_UserLogonResponse><k:WS_UserLogonResult>") + c.userElement +
                                   "<k:Extra><k:Nested>1</k:Nested></k:Extra><k:m_nRetCode>1</k:m_nRetCode>"
-                                  "</k:WS_UserLogonResult></k:WS_UserLogonResponse>"));
+                                  "</k:WS_UserLogonResult></k:WS_UserLogonResponse>"),
+                        c.asSelects);
         _Kestrovan__WS_USCOREUserLogon req;
         WsResponse<_Kestrovan__WS_USCOREUserLogonResponse> resp;
         ASSERT_EQ(Call(call, soap_call___Kestrovan__WS_USCOREUserLogon, &req, resp), SOAP_OK);
         ASSERT_NE(resp.WS_UserLogonResult, nullptr);
         EXPECT_EQ(resp.WS_UserLogonResult->m_nRetCode, 1);
-        EXPECT_EQ(Str(resp.WS_UserLogonResult->m_strUser), c.expected);
+        std::string user = Str(resp.WS_UserLogonResult->m_strUser);
+        if (c.asSelects)
+            KeepReplyBytes(user);
+        EXPECT_EQ(user, c.expected);
     }
 }
 

@@ -1,6 +1,7 @@
 // The search fetches run searches built from criteria on the local test
 // service, in both dialects: the seeded ads come back as one row each.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
@@ -101,6 +102,25 @@ TEST_P(SearchFetchesServiceTest, PreprintAndInternetSearches)
         EXPECT_EQ(unit.m_nKind, 2);
         EXPECT_GT(unit.m_nCampaignUnitId, 0);
     }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// Names stored as characters beyond Latin-1 (as a service on another SOAP
+// stack sends them) read back exactly, through a typed search row and
+// through result XML.
+TEST_P(SearchFetchesServiceTest, TextsBeyondLatin1ReadBackWhole)
+{
+    CSearchAdsHelper helper = Built({{"AdNumber", "A1001"}});
+    std::vector<CPrintAdSearch> rows;
+    ASSERT_TRUE(FetchCatalogData(helper.BuildSearchWhere(0), rows)) << s_services[GetParam()]->ServiceOutput();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].m_strProdComments, wxString::FromUTF8("\xC4\xBBoti \xC4\xBC" "auns \xE2\x82\xAC"));
+
+    wxString name, city;
+    ASSERT_TRUE(RunScalarQuery("SELECT NAME1 AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", name));
+    ASSERT_TRUE(RunScalarQuery("SELECT CITY AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", city));
+    EXPECT_EQ(name, wxString::FromUTF8("\xC5\x81\xC3\xB3" "d\xC5\xBA Drukarnia"));
+    EXPECT_EQ(city, wxString::FromUTF8("Z\xC3\xBCrich \xE2\x80\x93 \xC3\x98"));
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

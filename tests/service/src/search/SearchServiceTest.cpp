@@ -9,6 +9,7 @@
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
 #include "webservice/WsOperations.h"
+#include "soapH.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -50,27 +51,16 @@ protected:
         CWsErrorReport report;
         Numbers numbers;
         int result = 0;
+        const auto keep = [&](const char* number) { numbers.insert(number ? number : ""); };
         if (kind == Kind::Print)
-        {
-            std::vector<CDigitalSearchRow> rows;
-            result = WsExecuteDigitalSelect(url, sql, rows, &report);
-            for (const auto& row : rows)
-                numbers.insert(row.ADNUMBER);
-        }
+            result = WsExecuteDigitalSelect(
+                url, sql, [&](const Kestrovan__Digital_USCORETableRow& row) { keep(row.ADNUMBER); }, &report);
         else if (kind == Kind::Preprint)
-        {
-            std::vector<CPrePrintSearchRow> rows;
-            result = WsExecutePrePrintSelect(url, sql, rows, &report);
-            for (const auto& row : rows)
-                numbers.insert(row.PREPRINTNUMBER);
-        }
+            result = WsExecutePrePrintSelect(
+                url, sql, [&](const Kestrovan__PrePrint_USCORETableRow& row) { keep(row.PREPRINTNUMBER); }, &report);
         else
-        {
-            std::vector<CInternetSearchRow> rows;
-            result = WsExecuteInternetSelect(url, sql, rows, &report);
-            for (const auto& row : rows)
-                numbers.insert(row.CAMPAIGNNUMBER);
-        }
+            result = WsExecuteInternetSelect(
+                url, sql, [&](const Kestrovan__Internet_USCORETableRow& row) { keep(row.CAMPAIGNNUMBER); }, &report);
         EXPECT_EQ(result, 0) << sql << "\n" << Service().ServiceOutput();
         EXPECT_EQ(report.isError, 0) << report.errorDescription << "\n" << sql;
         return numbers;

@@ -1,7 +1,10 @@
 #include "Common/Db/DbText.h"
+#include "webservice/WsReplyText.h"
 #include "Common/Db/SqlText.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 TEST(SqlTextTest, LiteralsDoubleEveryQuote)
 {
@@ -63,6 +66,39 @@ TEST(DbTextTest, ValuesDecodeAsUtf8OrByteByByte)
     EXPECT_EQ(DecodeDbText("M\xFCller"), wxString(L"M\u00FCller"));
     EXPECT_EQ(DecodeDbText(nullptr), "");
     EXPECT_EQ(WidenBytes("\xC3\xBC"), wxString(L"\u00C3\u00BC"));
+}
+
+// What another SOAP stack sends as characters reaches us as the select
+// wrappers hand texts over: up to 255 one byte, above it the UTF-8 bytes.
+// Each name reads back exactly; a service that sends UTF-8 bytes (one
+// character each) reads as before.
+TEST(DbTextTest, NamesBeyondLatin1ReadBackWhole)
+{
+    const char* const names[] = {"\xC5\x81\xC3\xB3" "d\xC5\xBA",              // Łódź
+                                 "\xE2\x82\xAC",                                 // €
+                                 "\xC4\xBBoti \xC4\xBC" "auns",                 // Ļoti ļauns
+                                 "Z\xC3\xBCrich \xE2\x80\x93 \xC3\x98",        // Zürich – Ø
+                                 "K\xC3\xB8" "benhavn", "plain", "\xF0\x9F\x93\xB0 news"};
+    for (const char* utf8 : names)
+    {
+        SCOPED_TRACE(utf8);
+        const wxString expected = wxString::FromUTF8(utf8);
+        // Read as characters (typed rows), as bytes from an answer (result
+        // XML) and from a service that sends UTF-8 bytes.
+        wxString typed;
+        DecodeReplyTextInto(utf8, typed);
+        EXPECT_EQ(typed, expected);
+        std::string handed;
+        KeepReplyBytes(utf8, std::strlen(utf8), handed);
+        EXPECT_EQ(DecodeDbText(handed.c_str()), expected);
+        EXPECT_EQ(handed.find('<'), std::string::npos);
+        EXPECT_EQ(DecodeDbText(utf8), expected);
+    }
+    wxString absent = "stale";
+    DecodeReplyTextInto(nullptr, absent);
+    EXPECT_EQ(absent, "");
+    // A byte that starts no sequence, or a sequence cut short, stays Latin-1.
+    EXPECT_EQ(DecodeDbText("\xE2\x82 \xC5"), wxString(L"\u00E2\u0082 \u00C5"));
 }
 
 TEST(DbTextTest, OutgoingText)

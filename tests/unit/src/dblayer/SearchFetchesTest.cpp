@@ -29,13 +29,13 @@ protected:
         DbTestFixture::TearDown();
     }
 
-    static CDigitalSearchRow Ad(int rank, int adId, const char* first, const char* last, int group = 0)
+    static Kestrovan__Digital_USCORETableRow Ad(int rank, int adId, const char* first, const char* last, int group = 0)
     {
-        CDigitalSearchRow row;
+        Kestrovan__Digital_USCORETableRow row;
         row.RANK = rank;
         row.ADID = adId;
-        row.RUNDATEFIRST = first;
-        row.RUNDATELAST = last;
+        row.RUNDATEFIRST = RecordText(first);
+        row.RUNDATELAST = RecordText(last);
         row.ASSIGNEDPRODUCTIONGROUP = group;
         return row;
     }
@@ -206,14 +206,14 @@ TEST_F(SearchFetchesTest, CatalogMergesRowsOfOneAdAndMarksOtherGroups)
 
 TEST_F(SearchFetchesTest, PreprintAndInternetRowsOfOneAd)
 {
-    CPrePrintSearchRow p;
+    Kestrovan__PrePrint_USCORETableRow p;
     p.RANK = 1;
     p.PREPRINTID = 5;
-    p.PREPRINTNUMBER = "P5";
-    p.STARTDATE = "2007-03-04";
-    CPrePrintSearchRow later = p;
-    later.STARTDATE = "2007-03-02";
-    CPrePrintSearchRow reranked = p;
+    p.PREPRINTNUMBER = RecordText("P5");
+    p.STARTDATE = RecordText("2007-03-04");
+    Kestrovan__PrePrint_USCORETableRow later = p;
+    later.STARTDATE = RecordText("2007-03-02");
+    Kestrovan__PrePrint_USCORETableRow reranked = p;
     reranked.RANK = 2;
     m_typed->preprint = {p, later, reranked};
     std::vector<CPrintAdSearch> rows(1, CPrintAdSearch(0));
@@ -223,16 +223,16 @@ TEST_F(SearchFetchesTest, PreprintAndInternetRowsOfOneAd)
     EXPECT_TRUE(rows[1].m_bPreprint);
     EXPECT_FALSE(rows[1].m_bOutsideUserGroups);
 
-    CInternetSearchRow unit;
+    Kestrovan__Internet_USCORETableRow unit;
     unit.RANK = 1;
     unit.CAMPAIGNUNITID = 8;
-    unit.CAMPAIGNNUMBER = "C8";
-    unit.ENDDATE = "2007-03-04";
-    CInternetSearchRow flight = unit;
-    flight.ENDDATE = "2007-03-09";
-    CInternetSearchRow otherRank = unit;
+    unit.CAMPAIGNNUMBER = RecordText("C8");
+    unit.ENDDATE = RecordText("2007-03-04");
+    Kestrovan__Internet_USCORETableRow flight = unit;
+    flight.ENDDATE = RecordText("2007-03-09");
+    Kestrovan__Internet_USCORETableRow otherRank = unit;
     otherRank.RANK = 2;
-    CInternetSearchRow nextUnit = unit;
+    Kestrovan__Internet_USCORETableRow nextUnit = unit;
     nextUnit.RANK = 3;
     nextUnit.CAMPAIGNUNITID = 9;
     m_typed->internet = {unit, flight, otherRank, nextUnit};

@@ -79,16 +79,16 @@ TEST_F(SearchRowConversionsTest, DateAndNumberTexts)
 
 TEST_F(SearchRowConversionsTest, StandbyRowShowsStandbyDatesOnlyFromTheNormalAdsSearch)
 {
-    CDigitalSearchRow t;
-    t.ADNUMBER = "A100";
-    t.RUNDATEFIRST = "2007-03-01";
-    t.RUNDATELAST = "2007-03-09";
-    t.PRODDEADLINE = "2007-03-01 10:00:00";
-    t.PROOFDEADLINE = "2007-02-28 10:00:00";
-    t.STANDBYSTARTDATE = "2007-03-02";
-    t.STANDBYENDDATE = "2007-03-03";
-    t.STANDBYPRODDEADLINE = "2007-03-02 08:00:00";
-    t.CREATEDATE = "2007-02-01 12:00:00";
+    Kestrovan__Digital_USCORETableRow t;
+    t.ADNUMBER = RecordText("A100");
+    t.RUNDATEFIRST = RecordText("2007-03-01");
+    t.RUNDATELAST = RecordText("2007-03-09");
+    t.PRODDEADLINE = RecordText("2007-03-01 10:00:00");
+    t.PROOFDEADLINE = RecordText("2007-02-28 10:00:00");
+    t.STANDBYSTARTDATE = RecordText("2007-03-02");
+    t.STANDBYENDDATE = RecordText("2007-03-03");
+    t.STANDBYPRODDEADLINE = RecordText("2007-03-02 08:00:00");
+    t.CREATEDATE = RecordText("2007-02-01 12:00:00");
     t.ISSTANDBY = 1;
 
     const CPrintAdSearch standby = MakePrintAdRow(t, PrintRowSource::Catalog);
@@ -119,18 +119,18 @@ TEST_F(SearchRowConversionsTest, StandbyRowShowsStandbyDatesOnlyFromTheNormalAds
 TEST_F(SearchRowConversionsTest, PrintFieldsFollowTheSettingsAndTables)
 {
     CAoPositionsTbl::Instance()->Insert(4, "Front page");
-    CDigitalSearchRow t;
+    Kestrovan__Digital_USCORETableRow t;
     t.VERSION = 1;
-    t.DATEDIFFERENCE = -30;
+    t.DATEDIFFERENCE = (1LL << 32) - 30;  // the row keeps the low 32 bits
     t.POSITIONID = 4;
-    t.CUSTOMERNAME = "Payor Ltd";
-    t.ACCOUNTXREFNUMBER = "X-9";
-    t.SORTTEXT = "sort";
-    t.EXTERNALADNUMBER = "EXT1";
+    t.CUSTOMERNAME = RecordText("Payor Ltd");
+    t.ACCOUNTXREFNUMBER = RecordText("X-9");
+    t.SORTTEXT = RecordText("sort");
+    t.EXTERNALADNUMBER = RecordText("EXT1");
     t.ISMANUSCRIPT = 1;
     t.BLEEDFLAG = 1;
     t.JOINTADCOUNT = 3;
-    t.NAME = "K\xc3\xb8" "benhavn";
+    t.NAME = RecordText("K\xc3\xb8" "benhavn");
 
     ShowAll("1");
     CPrintAdSearch row = MakePrintAdRow(t, PrintRowSource::Catalog);
@@ -164,8 +164,8 @@ TEST_F(SearchRowConversionsTest, PreprintSizesComeFromOverridesOrTheTypeTable)
 {
     ShowAll("0");
     CKvPreprintSizeTbl::Instance()->Insert(8, {297.0, 210.0});
-    CPrePrintSearchRow t;
-    t.PREPRINTNUMBER = "P-1";
+    Kestrovan__PrePrint_USCORETableRow t;
+    t.PREPRINTNUMBER = RecordText("P-1");
     t.PREPRINTTYPEID = 8;
     t.OVERRIDEWIDTH = 10;
     t.BLEEDFLAG = 1;
@@ -198,13 +198,13 @@ TEST_F(SearchRowConversionsTest, PreprintSizesComeFromOverridesOrTheTypeTable)
 TEST_F(SearchRowConversionsTest, InternetRowKeepsStartDateAndTime)
 {
     CReadPrefs::Instance()->SetText(P::PrefsAppShowCustomerAlias, "0");
-    CInternetSearchRow t;
-    t.STARTDATE = "2007-03-05 14:30:00";
-    t.ENDDATE = "2007-03-09";
-    t.CAMPAIGNNUMBER = "C-7";
+    Kestrovan__Internet_USCORETableRow t;
+    t.STARTDATE = RecordText("2007-03-05 14:30:00");
+    t.ENDDATE = RecordText("2007-03-09");
+    t.CAMPAIGNNUMBER = RecordText("C-7");
     t.CAMPAIGNID = 70;
     t.CAMPAIGNUNITID = 71;
-    t.ACCOUNTXREFNUMBER = "X";
+    t.ACCOUNTXREFNUMBER = RecordText("X");
     t.LOCKEDBYUSERID = 12;
 
     const CInternetAdSearch row = MakeInternetRow(t);

@@ -162,8 +162,8 @@ TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
 {
     auto typed = std::make_shared<TypedSearchBackend>();
     IWsBackend::Replace(typed);
-    CDigitalSearchRow fresh;
-    fresh.ADNUMBER = "O'Neil-01";
+    Kestrovan__Digital_USCORETableRow fresh;
+    fresh.ADNUMBER = RecordText("O'Neil-01");
     fresh.RANK = 1;
     fresh.ADID = 77;
     fresh.PRIORITY = 8;
@@ -231,8 +231,8 @@ TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
     EXPECT_EQ(asked(), 1);
 
     // A re-read row and a new hand-over ask again.
-    CDigitalSearchRow fresh;
-    fresh.ADNUMBER = "0";
+    Kestrovan__Digital_USCORETableRow fresh;
+    fresh.ADNUMBER = RecordText("0");
     fresh.ADID = 77;
     fresh.DOUBLETRUCKFLAG = 1;
     typed->digital = {fresh};
