@@ -96,17 +96,17 @@ public:
     int ExecuteDigitalSelect(const char*, const std::string& sql,
                              const WsRowSink<Kestrovan__Digital_USCORETableRow>& each, CWsErrorReport*) override
     {
-        return Answer(sql, digital, each);
+        return HandOver(sql, digital, each);
     }
     int ExecutePrePrintSelect(const char*, const std::string& sql,
                               const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each, CWsErrorReport*) override
     {
-        return Answer(sql, preprint, each);
+        return HandOver(sql, preprint, each);
     }
     int ExecuteInternetSelect(const char*, const std::string& sql,
                               const WsRowSink<Kestrovan__Internet_USCORETableRow>& each, CWsErrorReport*) override
     {
-        return Answer(sql, internet, each);
+        return HandOver(sql, internet, each);
     }
     int status = 0;
     std::vector<std::string> sent;
@@ -116,7 +116,7 @@ public:
 
 private:
     template <class Row>
-    int Answer(const std::string& sql, const std::vector<Row>& rows, const WsRowSink<Row>& each)
+    int HandOver(const std::string& sql, const std::vector<Row>& rows, const WsRowSink<Row>& each)
     {
         sent.push_back(sql);
         if (status == 0)

@@ -120,7 +120,8 @@ TEST_F(WrapperFixture, EveryCallHasItsOwnContext)
         EXPECT_EQ(s.user, "Kestrovan");
         EXPECT_EQ(s.floatFormat, "%G|%lG");
     }
-    EXPECT_FALSE(seen[0].utf8Input);
+    // Selects and the blob call read texts as UTF-8: nothing is cut to eight bits.
+    EXPECT_TRUE(seen[0].utf8Input);
     EXPECT_TRUE(seen[2].utf8Input);
     EXPECT_EQ(m_fake->Connections(), 3);
 }
@@ -345,8 +346,9 @@ TEST_F(WrapperFixture, TextOperations)
     EXPECT_FALSE(updated);
 }
 
-// Text to the service and back: UTF-8 out, one byte per character in, and a
-// value that is not UTF-8 still reads as the characters it holds.
+// Text to the service and back: UTF-8 out, one byte per character up to 255
+// in, a higher one whole; a value that is not UTF-8 still reads as the
+// characters it holds.
 TEST_F(WrapperFixture, TextRoadThroughTheService)
 {
     std::string sent;
@@ -359,8 +361,8 @@ TEST_F(WrapperFixture, TextRoadThroughTheService)
     std::string xml;
     ASSERT_EQ(WsExecuteSelect(kTestUrl, EncodeSqlText(wxString::FromUTF8("SELECT 'Caf\xC3\xA9'")), xml), 0);
     EXPECT_NE(CanonicalXml(sent).find("text \"SELECT 'Caf\xC3\x83\xC2\xA9'\""), std::string::npos) << sent;
-    EXPECT_EQ(xml, "Caf\xE9 \xAC \xE9");
-    EXPECT_EQ(DecodeDbText(xml.c_str()), wxString::FromUTF8("Caf\xC3\xA9 \xC2\xAC \xC3\xA9"));
+    EXPECT_EQ(xml, "Caf\xE9 \xE2\x82\xAC \xE9");
+    EXPECT_EQ(DecodeDbText(xml.c_str()), wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC \xC3\xA9"));
 }
 
 TEST_F(WrapperFixture, MailResults)
