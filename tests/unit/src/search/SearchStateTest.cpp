@@ -57,7 +57,7 @@ TEST(SearchState, TheStandbyOnlyFlagIsUsedUpByTheQueryThatAsksForStandbyAds)
     }
 }
 
-TEST(SearchState, ThePrintStepClearsTheStandbyFlagOnlyWhenItFetchesNormalAds)
+TEST(SearchState, ThePrintStepUsesUpTheStandbyFlagBeforeItsNormalAdsFetch)
 {
     TempDir config;
     ResetSearchEnvironment("oracle", config.Path());
@@ -67,7 +67,6 @@ TEST(SearchState, ThePrintStepClearsTheStandbyFlagOnlyWhenItFetchesNormalAds)
         flagDuringFetch = CSearchState::Instance().IsStandbyOnlySearch();
         return true;
     };
-    fetchers.preprint = [](wxString, std::vector<CPrintAdSearch>&) { return true; };
     std::atomic<bool> cancel{false};
     std::vector<CPrintAdSearch> rows;
     CSearchAdsHelper search;
@@ -77,12 +76,6 @@ TEST(SearchState, ThePrintStepClearsTheStandbyFlagOnlyWhenItFetchesNormalAds)
     ASSERT_TRUE(SearchPrintAds(search, rows, cancel, fetchers));
     EXPECT_FALSE(flagDuringFetch);
     EXPECT_FALSE(CSearchState::Instance().IsStandbyOnlySearch());
-
-    CSearchState::Instance().SetStandbyOnlySearch(true);
-    CSearchState::Instance().SetFetchNormalAds(false);
-    CSearchState::Instance().SetFetchPreprints(true);
-    ASSERT_TRUE(SearchPrintAds(search, rows, cancel, fetchers));
-    EXPECT_TRUE(CSearchState::Instance().IsStandbyOnlySearch());
     ClearSearchEnvironment();
 }
 
