@@ -105,7 +105,7 @@ int main()
     CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
     CKvProdGroupUsersTbl::Instance()->BuildGroupList();
 
-    SetSearchCriteria({{"ProductionGroup", "", "", "", "1"}});
+    CSearchState::Instance().SetSearchCriteria({{"ProductionGroup", "", "", "", "1"}});
     CSearchAdsHelper search;
     if (!search.BuildFromCriteria())
         return 2;

@@ -10,7 +10,7 @@
 
 namespace
 {
-CInstanceSlot<ARegistry> g_instance([] { return std::make_shared<CFileRegistry>(); });
+CInstanceSlot<IRegistry> g_instance([] { return std::make_shared<CFileRegistry>(); });
 
 // The file's text as UTF-8; empty when it cannot be read or is not UTF-8.
 std::string ReadText(const wxString& path)
@@ -29,12 +29,12 @@ const char* Utf8(const wxString& s, std::string& keep)
 }
 }
 
-std::shared_ptr<ARegistry> ARegistry::Instance()
+std::shared_ptr<IRegistry> IRegistry::Instance()
 {
     return g_instance.Get();
 }
 
-std::shared_ptr<ARegistry> ARegistry::Replace(std::shared_ptr<ARegistry> registry)
+std::shared_ptr<IRegistry> IRegistry::Replace(std::shared_ptr<IRegistry> registry)
 {
     return g_instance.Replace(std::move(registry));
 }

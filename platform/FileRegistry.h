@@ -14,7 +14,7 @@
 /// the file is there but does not parse.
 #include "platform/MemoryRegistry.h"
 
-class CFileRegistry : public ARegistry
+class CFileRegistry : public IRegistry
 {
 public:
     /// `path` empty: "Registry.xml" in the user's configuration folder.

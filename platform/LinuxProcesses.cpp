@@ -12,7 +12,7 @@
 
 namespace
 {
-CInstanceSlot<AProcesses> g_instance([] { return std::make_shared<CLinuxProcesses>(); });
+CInstanceSlot<IProcesses> g_instance([] { return std::make_shared<CLinuxProcesses>(); });
 
 std::string ReadSmallFile(const wxString& path)
 {
@@ -54,7 +54,7 @@ void CloseInheritedDescriptors()
 }
 }
 
-bool AProcesses::IsRunning(const wxString& namePart)
+bool IProcesses::IsRunning(const wxString& namePart)
 {
     std::vector<CProcessEntry> processes;
     if (!ListProcesses(processes))
@@ -65,12 +65,12 @@ bool AProcesses::IsRunning(const wxString& namePart)
     return false;
 }
 
-std::shared_ptr<AProcesses> AProcesses::Instance()
+std::shared_ptr<IProcesses> IProcesses::Instance()
 {
     return g_instance.Get();
 }
 
-std::shared_ptr<AProcesses> AProcesses::Replace(std::shared_ptr<AProcesses> processes)
+std::shared_ptr<IProcesses> IProcesses::Replace(std::shared_ptr<IProcesses> processes)
 {
     return g_instance.Replace(std::move(processes));
 }

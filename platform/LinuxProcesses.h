@@ -7,7 +7,7 @@
 /// bringing a window to the front does nothing.
 #include "platform/Processes.h"
 
-class CLinuxProcesses : public AProcesses
+class CLinuxProcesses : public IProcesses
 {
 public:
     /// `procRoot`: the proc file system to read (another folder in tests).

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-class CMemoryRegistry : public ARegistry
+class CMemoryRegistry : public IRegistry
 {
 public:
     CMemoryRegistry() = default;

@@ -24,10 +24,10 @@ struct CTopWindow
     bool minimised = false;
 };
 
-class AProcesses
+class IProcesses
 {
 public:
-    virtual ~AProcesses() = default;
+    virtual ~IProcesses() = default;
 
     /// Snapshot of the running processes; false when none could be taken.
     virtual bool ListProcesses(std::vector<CProcessEntry>& processes) = 0;
@@ -45,7 +45,7 @@ public:
     bool IsRunning(const wxString& namePart);
 
     /// The processes in use: this machine's unless replaced.
-    static std::shared_ptr<AProcesses> Instance();
+    static std::shared_ptr<IProcesses> Instance();
     /// Replaces them (null restores this machine's) and returns the previous.
-    static std::shared_ptr<AProcesses> Replace(std::shared_ptr<AProcesses> processes);
+    static std::shared_ptr<IProcesses> Replace(std::shared_ptr<IProcesses> processes);
 };

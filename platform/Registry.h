@@ -11,10 +11,10 @@
 #include <wx/string.h>
 #include <memory>
 
-class ARegistry
+class IRegistry
 {
 public:
-    virtual ~ARegistry() = default;
+    virtual ~IRegistry() = default;
 
     /// Whether the key exists, that is whether it would open for reading.
     virtual bool KeyExists(const wxString& key) const = 0;
@@ -30,8 +30,8 @@ public:
     virtual bool WriteValue(const wxString& key, const wxString& name, const wxString& value) = 0;
 
     /// The registry in use: the user's file unless replaced.
-    static std::shared_ptr<ARegistry> Instance();
+    static std::shared_ptr<IRegistry> Instance();
     /// Replaces the registry in use (null restores the user's file) and
     /// returns the one it replaces.
-    static std::shared_ptr<ARegistry> Replace(std::shared_ptr<ARegistry> registry);
+    static std::shared_ptr<IRegistry> Replace(std::shared_ptr<IRegistry> registry);
 };

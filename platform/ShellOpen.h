@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-class AShellOpen
+class IShellOpen
 {
 public:
-    virtual ~AShellOpen() = default;
+    virtual ~IShellOpen() = default;
 
     /// Asks the desktop to open the local file `path`, handing `args` on to
     /// the opening application. True when the opener was started; whether the
@@ -16,7 +16,7 @@ public:
     virtual bool Open(const wxString& path, const std::vector<wxString>& args) = 0;
 
     /// The opener in use: the desktop's unless replaced.
-    static std::shared_ptr<AShellOpen> Instance();
+    static std::shared_ptr<IShellOpen> Instance();
     /// Replaces it (null restores the desktop's) and returns the previous.
-    static std::shared_ptr<AShellOpen> Replace(std::shared_ptr<AShellOpen> opener);
+    static std::shared_ptr<IShellOpen> Replace(std::shared_ptr<IShellOpen> opener);
 };

@@ -5,15 +5,15 @@
 
 namespace
 {
-CInstanceSlot<AShellOpen> g_instance([] { return std::make_shared<CXdgShellOpen>(); });
+CInstanceSlot<IShellOpen> g_instance([] { return std::make_shared<CXdgShellOpen>(); });
 }
 
-std::shared_ptr<AShellOpen> AShellOpen::Instance()
+std::shared_ptr<IShellOpen> IShellOpen::Instance()
 {
     return g_instance.Get();
 }
 
-std::shared_ptr<AShellOpen> AShellOpen::Replace(std::shared_ptr<AShellOpen> opener)
+std::shared_ptr<IShellOpen> IShellOpen::Replace(std::shared_ptr<IShellOpen> opener)
 {
     return g_instance.Replace(std::move(opener));
 }
@@ -35,5 +35,5 @@ bool CXdgShellOpen::Open(const wxString& path, const std::vector<wxString>& args
 {
     if (m_opener.empty() || path.empty())
         return false;
-    return AProcesses::Instance()->Launch(m_opener.front(), OpenerArguments(path, args));
+    return IProcesses::Instance()->Launch(m_opener.front(), OpenerArguments(path, args));
 }

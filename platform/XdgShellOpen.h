@@ -1,11 +1,11 @@
 #pragma once
 /// Opens files through the desktop's opener program ("xdg-open" by default),
-/// started from an argument array through AProcesses, never through a shell:
+/// started from an argument array through IProcesses, never through a shell:
 /// the path and every argument reach the opener as single arguments whatever
 /// blanks, quotes or other characters they hold.
 #include "platform/ShellOpen.h"
 
-class CXdgShellOpen : public AShellOpen
+class CXdgShellOpen : public IShellOpen
 {
 public:
     /// `opener`: the program and its leading arguments.

@@ -1,5 +1,7 @@
 #include "Common/Base/SessionState.h"
 
+#include "platform/Clock.h"
+
 #include <wx/intl.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@ wxString SpecificJobFunctionList;
 CGuardedValue<wxString> EffectiveMaxResults;
 CGuardedValue<int32_t> SelectedInDesignVersion;
 CGuardedValue<int32_t> SelectedQuarkVersion;
+CGuardedValue<wxString> VersionText;
 
 namespace
 {
@@ -36,12 +39,6 @@ std::atomic<long> g_nLargestFetchCount{0};
 std::atomic<bool> g_bPrintListConstructing{true};
 std::atomic<bool> g_bAutoRefreshing{false};
 
-namespace
-{
-std::atomic<bool> g_allAdsSearch{false};
-std::atomic<uint32_t> g_listStateBits{0};
-}  // namespace
-
 void ResetSessionState()
 {
     IsOracleDialect = false;
@@ -52,11 +49,11 @@ void ResetSessionState()
     EffectiveMaxResults.Set(wxString());
     SelectedInDesignVersion.Set(0);
     SelectedQuarkVersion.Set(0);
-    g_allAdsSearch = false;
-    g_listStateBits = 0;
+    VersionText.Set(wxString());
     g_nLargestFetchCount = 0;
     g_bPrintListConstructing = true;
     g_bAutoRefreshing = false;
+    CClock::Replace(nullptr);
 
     std::vector<std::function<void()>> resets;
     {
@@ -66,9 +63,3 @@ void ResetSessionState()
     for (auto& reset : resets)
         reset();
 }
-
-void SetAllAdsSearch(bool allAds) { g_allAdsSearch = allAds; }
-bool IsAllAdsSearch() { return g_allAdsSearch; }
-void SetListStateBits(uint32_t bits) { g_listStateBits |= bits; }
-uint32_t GetListStateBits() { return g_listStateBits; }
-void ClearListStateBits() { g_listStateBits = 0; }

@@ -33,6 +33,9 @@ extern CGuardedValue<int32_t> SelectedInDesignVersion;
 /// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
 extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
+/// "2.10.6 1.yymmdd"; set when start-up reaches the login.
+extern CGuardedValue<wxString> VersionText;
+
 /// The largest number of rows one fetch appended during the current search.
 extern std::atomic<long> g_nLargestFetchCount;
 /// True from program start until the print-ad list has been built.
@@ -45,18 +48,3 @@ void RegisterSessionReset(std::function<void()> reset);
 
 /// Puts every session value back to its start-up state.
 void ResetSessionState();
-
-// ---- Search and result-list state ------------------------------------------
-// Set by the search panels and list views, read by the search worker.
-#include <cstdint>
-
-/// The current search is an "All Ads" search.
-void SetAllAdsSearch(bool allAds);
-bool IsAllAdsSearch();
-
-/// Bit 1: the print-ad list received rows from the last search; bit 2: the
-/// internet-ad list did. Bits are added, never removed, until cleared.
-void SetListStateBits(uint32_t bits);
-uint32_t GetListStateBits();
-/// After the catalog page for a search's results has been chosen.
-void ClearListStateBits();

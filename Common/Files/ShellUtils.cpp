@@ -18,7 +18,7 @@ namespace
 template <class Match>
 bool ActivateFirstWindow(Match matches)
 {
-    const std::shared_ptr<AProcesses> processes = AProcesses::Instance();
+    const std::shared_ptr<IProcesses> processes = IProcesses::Instance();
     for (const CTopWindow& window : processes->ListTopWindows())
     {
         if (window.owned || !window.visible || !matches(*processes, window))
@@ -77,7 +77,7 @@ bool EnumWindowsActivate()
 {
     std::vector<CProcessEntry> snapshot;
     bool taken = false;
-    return ActivateFirstWindow([&](AProcesses& processes, const CTopWindow& window) {
+    return ActivateFirstWindow([&](IProcesses& processes, const CTopWindow& window) {
         if (!taken)
             taken = processes.ListProcesses(snapshot);
         for (const CProcessEntry& p : snapshot)
@@ -90,7 +90,7 @@ bool EnumWindowsActivate()
 bool EnumWindowsActivateQuark()
 {
     // The application titles its window "QuarkXPress"; any case matches.
-    return ActivateFirstWindow([](AProcesses&, const CTopWindow& window) {
+    return ActivateFirstWindow([](IProcesses&, const CTopWindow& window) {
         return window.title.Lower().Find("quarkxpress") != wxNOT_FOUND;
     });
 }
@@ -99,7 +99,7 @@ void OpenWithShell(const wxString& path)
 {
     if (path.empty())
         return;
-    AShellOpen::Instance()->Open(CPathMap::ToLocal(path), {});
+    IShellOpen::Instance()->Open(CPathMap::ToLocal(path), {});
 }
 
 bool FileExistsUtf8(const char* path)
@@ -118,7 +118,7 @@ bool OpenFileWithShell(const char* path, const char* parameters)
         for (const wxString& a :
              wxCmdLineParser::ConvertStringToArgs(wxString::FromUTF8(parameters), wxCMD_LINE_SPLIT_DOS))
             args.push_back(a);
-    return AShellOpen::Instance()->Open(local, args);
+    return IShellOpen::Instance()->Open(local, args);
 }
 
 bool OpenFileWithShellW(const char* path)

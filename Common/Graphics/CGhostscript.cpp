@@ -160,7 +160,7 @@ bool LocateGhostscript(wxString& path)
     // Installers name their library in the registry stand-in; a later key
     // replaces what an earlier one found, as the GPL edition supersedes the
     // AFPL one. An installation counts only with its console program.
-    std::shared_ptr<ARegistry> registry = ARegistry::Instance();
+    std::shared_ptr<IRegistry> registry = IRegistry::Instance();
     for (const wxString& key : {wxString("HKEY_LOCAL_MACHINE\\SOFTWARE\\AFPL GhostScript"),
                                 wxString("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostScript")})
     {

@@ -317,6 +317,8 @@ CReadPrefs* g_snapshot = nullptr;
 std::mutex g_referenceLock;
 std::shared_ptr<IPrefsReferenceData> g_reference;
 std::function<void()> g_columnSnapshot;
+// The hook belongs to the session that installed it.
+const bool g_columnSnapshotReset = (RegisterSessionReset([] { CReadPrefs::SetColumnSnapshot(nullptr); }), true);
 
 class NoReferenceData : public IPrefsReferenceData
 {

@@ -221,10 +221,6 @@ public:
     /// The service URL names a full endpoint: lower-cased, it starts with
     /// "http://" or "https://" and contains ".asmx".
     bool IsFullServiceEndpoint() const { return m_isFullServiceEndpoint; }
-    /// Set by the search before it starts its worker, cleared by the worker.
-    std::atomic<bool> SearchingPrintAds{false};
-    std::atomic<bool> SearchingInternetAds{false};
-
     /// Sets SelectedInDesignVersion and SelectedQuarkVersion from the versions held.
     void UpdateSelectedVersions() const;
 

@@ -6,7 +6,7 @@
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "platform/PathMap.h"
@@ -67,7 +67,7 @@ void RefreshComponentColorContent(const wxString& componentId, int32_t productio
 
 bool HasCameraReadyComponent(const wxString& componentId)
 {
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     if (lists->GetSelectedCount() >= 2)
         return true;
     const int row = lists->GetFirstSelected();

@@ -1,7 +1,7 @@
 #include "Common/Session/ProofHeaderLabels.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
-#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CodePage.h"
 
 namespace
@@ -30,7 +30,7 @@ std::vector<int> Codes(const wxString& setting)
 
 void BuildProofHeaderLabels(const wxString& adNumber, const std::vector<int>& codes, std::vector<std::string>& out)
 {
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
     const auto field = [&](int id) { return row < 0 ? wxString() : lists->GetColumnText(row, id); };
     for (int code : codes)

@@ -4,7 +4,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
-#include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/IAdListAccess.h"
 
 #include <vector>
 
@@ -40,7 +40,7 @@ bool IsAdNumberForm(const wxString& text)
 
 AdLockResult LockAdForEditing(int row, bool internet)
 {
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     wxString objectId;
     wxString campaignUnit = "0";
     int kind = 0;
@@ -89,7 +89,7 @@ bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
         KVLOG("Not an ad number; no lock removed", adNumber);
         return false;
     }
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
     if (row >= 0)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
@@ -102,7 +102,7 @@ bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
 
 bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced)
 {
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
     int32_t sessionKey = 0;
     if (!UpdateSessionAndUnlock(sessionKey, adNumber, idleTime, preprint, forced))

@@ -12,7 +12,6 @@
 #include "Common/Text/CUtils.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "src/dblayer/SearchRowConversions.h"
-#include "src/search/SearchState.h"
 #include "webservice/WsOperations.h"
 
 #include <chrono>
@@ -246,8 +245,6 @@ bool FetchCatalogData(wxString query, std::vector<CPrintAdSearch>& rows)
 {
     query = AdaptQuery(query, SearchFetchKind::Catalog, kCatalogTexts);
     query = CleanCatalogQuery(query);
-    if (query.Contains("g.isstandby = 1"))
-        SetStandbyOnlySearch(false);
 
     const std::string url = SevenBitText(GetDbServiceUrl());
     const std::string sql = EncodeSqlText(query);

@@ -6,7 +6,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
-#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/IAdListAccess.h"
 #include "platform/Processes.h"
 #include "src/dblayer/AdLocks.h"
 
@@ -88,9 +88,9 @@ void COpenDocList::Clear()
     m_entries.clear();
 }
 
-bool IsQuarkRunning() { return AProcesses::Instance()->IsRunning("Quark"); }
+bool IsQuarkRunning() { return IProcesses::Instance()->IsRunning("Quark"); }
 
-bool IsInDesignRunning() { return AProcesses::Instance()->IsRunning("InDesign"); }
+bool IsInDesignRunning() { return IProcesses::Instance()->IsRunning("InDesign"); }
 
 void PruneOpenDocLists()
 {
@@ -145,7 +145,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     }
     const bool preprint = request->m_isPrePrint != 0;
 
-    auto lists = AAdListAccess::Instance();
+    auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
     wxString adId, groupId;
     if (row < 0)

@@ -180,7 +180,7 @@ bool OpenManuscript(const wxString& adNumber)
     };
     for (const wxString& candidate : candidates)
         if (FileExists(candidate))
-            return AShellOpen::Instance()->Open(CPathMap::ToLocal(candidate), {});
+            return IShellOpen::Instance()->Open(CPathMap::ToLocal(candidate), {});
     return false;
 }
 

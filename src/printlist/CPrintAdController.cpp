@@ -8,8 +8,9 @@
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
-#include "src/printlist/APrintAdListView.h"
+#include "src/printlist/IPrintAdListView.h"
 #include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchState.h"
 
 #include <wx/datetime.h>
 #include <wx/tokenzr.h>
@@ -27,6 +28,8 @@ std::function<void()>& RebuildAfterSort()
     static std::function<void()> rebuild;
     return rebuild;
 }
+
+const bool g_rebuildAfterSortReset = (RegisterSessionReset([] { RebuildAfterSort() = nullptr; }), true);
 
 std::unique_ptr<CPrintAdSearch> Copy(const CPrintAdSearch& row)
 {
@@ -229,6 +232,7 @@ void CPrintAdController::AdoptRows(std::vector<CPrintAdSearch>&& rows, bool appe
 bool CPrintAdController::FetchRows(const wxString& query)
 {
     std::vector<CPrintAdSearch> rows;
+    CSearchState::Instance().ConsumeStandbyOnlySearch(query);
     const bool ok = FetchCatalogData(query, rows);
     // The fetch empties its target before it asks, so a failure leaves no rows.
     AdoptRows(std::move(rows), false);
@@ -245,6 +249,7 @@ bool CPrintAdController::FetchPreprintRows(const wxString& query)
 
 void CPrintAdController::FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target)
 {
+    CSearchState::Instance().ConsumeStandbyOnlySearch(query);
     FetchCatalogData(query, target);
 }
 
@@ -323,7 +328,10 @@ bool CPrintAdController::RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scra
     if (preprint)
         FetchPrePrintData(where, scratch);
     else
+    {
+        CSearchState::Instance().ConsumeStandbyOnlySearch(where);
         FetchCatalogData(where, scratch);
+    }
     if (scratch.empty())
         return true;
     auto fresh = Copy(scratch.front());

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class APrintAdListView;
+class IPrintAdListView;
 
 class CPrintAdController
 {
@@ -27,8 +27,8 @@ public:
     static void Reset();
 
     /// The window that answers the list's questions; null when none.
-    void SetView(APrintAdListView* view) { m_view = view; }
-    APrintAdListView* GetView() const { return m_view; }
+    void SetView(IPrintAdListView* view) { m_view = view; }
+    IPrintAdListView* GetView() const { return m_view; }
     /// Run after every SortByColumn (the all-ads list rebuilds itself from
     /// the print and internet rows); empty: nothing.
     static void SetRebuildAfterSort(std::function<void()> rebuild);
@@ -171,7 +171,7 @@ private:
     // sort or an insertion moves pointers, not whole rows.
     std::vector<std::unique_ptr<CPrintAdSearch>> m_rows;
     std::vector<CPrintAdSearch> m_jointCache;
-    APrintAdListView* m_view = nullptr;
+    IPrintAdListView* m_view = nullptr;
     /// Page type id by ad id; emptied when rows are taken over, one entry
     /// dropped when its row is re-read.
     mutable std::map<int32_t, int32_t> m_pageTypeIds;

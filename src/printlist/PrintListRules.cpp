@@ -2,7 +2,7 @@
 
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
-#include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 #include "platform/Clock.h"
 #include "src/printlist/CPrintAdController.h"
 

@@ -226,6 +226,11 @@ std::function<void(int target)>& PluginQuitSender()
     return sender;
 }
 
+namespace
+{
+const bool g_quitSenderReset = (RegisterSessionReset([] { PluginQuitSender() = nullptr; }), true);
+}
+
 ItemCountChange PlanItemCount(int items, int rows)
 {
     ItemCountChange change;

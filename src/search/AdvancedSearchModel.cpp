@@ -402,7 +402,7 @@ void CAdvancedSearchModel::OnOnlyPrePrintChanged()
 void CAdvancedSearchModel::OnStandByChanged()
 {
     const bool c = m_checks[kAdvStandBy].checked;
-    SetStandbyOnlySearch(c);
+    CSearchState::Instance().SetStandbyOnlySearch(c);
     m_checks[kAdvOnlyInternet].checked = false;
     m_checks[kAdvOnlyPrePrint].checked = false;
     m_checks[kAdvOnlyInternet].enabled = !c && CanSeeInternetAds();
@@ -530,7 +530,7 @@ void CAdvancedSearchModel::CollectCriteria() const
     if (from || to)
         add("Dates", (from ? AdvancedDayOffset(m_fromDate) : wxString()) + "," +
                          (to ? AdvancedDayOffset(m_toDate) : wxString()));
-    SetSearchCriteria(criteria);
+    CSearchState::Instance().SetSearchCriteria(criteria);
 }
 
 void CAdvancedSearchModel::ClearCategoryTexts()
@@ -546,13 +546,13 @@ void CAdvancedSearchModel::Search(const AdvancedSearchHooks& hooks)
 {
     if (!ValidateDates(hooks.isSearchRunning && hooks.isSearchRunning()))
         return;
-    SetStandbyOnlySearch(m_checks[kAdvStandBy].checked);
+    CSearchState::Instance().SetStandbyOnlySearch(m_checks[kAdvStandBy].checked);
     BuildCategoryTexts();
     CollectCriteria();
     ClearCategoryTexts();
-    SetAllAdsSearch(m_checks[kAdvAllAds].checked);
+    CSearchState::Instance().SetAllAdsSearch(m_checks[kAdvAllAds].checked);
     if (hooks.startSearch)
-        hooks.startSearch(IsAllAdsSearch());
+        hooks.startSearch(CSearchState::Instance().IsAllAdsSearch());
 }
 
 // ---- Save -----------------------------------------------------------------------------
@@ -601,7 +601,7 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
         text.clear();
     m_loadedLabel = LoadedSearchLabel(m_loadedName);
 
-    const std::vector<CSearchCriterion> criteria = GetSearchCriteria();
+    const std::vector<CSearchCriterion> criteria = CSearchState::Instance().GetSearchCriteria();
     const auto group = std::find_if(criteria.begin(), criteria.end(),
                                     [](const CSearchCriterion& entry) { return entry.key == "ProductionGroup"; });
     if (group != criteria.end())

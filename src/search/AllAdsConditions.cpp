@@ -57,7 +57,7 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
             continue;
         All(m_jointQuery, entry.anchor, entry.joint + value);
         if (entry.child)
-            AppendChildAdFilter(entry.child + value);
+            CSearchState::Instance().AppendChildAdFilter(entry.child + value);
         return;
     }
     const bool oracle = IsOracleDialect;
@@ -68,7 +68,7 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
         All(m_jointQuery, "A.ID = E.ADID",
             (list ? " A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP IN " : " A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP = ") +
                 value);
-        AppendChildAdFilter((list ? " AND A.ASSIGNEDPRODUCTIONGROUP IN " : " AND A.ASSIGNEDPRODUCTIONGROUP = ") + value);
+        CSearchState::Instance().AppendChildAdFilter((list ? " AND A.ASSIGNEDPRODUCTIONGROUP IN " : " AND A.ASSIGNEDPRODUCTIONGROUP = ") + value);
         break;
     }
     case kCritInternalType:
@@ -79,13 +79,13 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
         const wxString text =
             " AND A.AdNumber like '%" + SqlEscape(value) + (EndsInTwoCharSuffix(value) ? "" : "%") + "' ";
         m_jointQuery += text;
-        AppendChildAdFilter(text);
+        CSearchState::Instance().AppendChildAdFilter(text);
         break;
     }
     case kCritCustomerNumber: {
         const wxString v = CustomerPattern(value);
         m_jointQuery += " AND lower(D.AccountNumber) like '" + v + "'";
-        AppendChildAdFilter(" ~ AND lower(K.AccountNumber) like '" + HideTildes(v) + "'~ ");
+        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.AccountNumber) like '" + HideTildes(v) + "'~ ");
         break;
     }
     case kCritCustomerName: {
@@ -100,7 +100,7 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
         else
             alias += ") AND C.PRIMARYORDERERFLAG = 1 ";
         m_jointQuery += " AND (lower(D.Name1) like '" + v + "'" + FillSqlTemplate(alias, {v});
-        AppendChildAdFilter(" ~ AND lower(K.Name1) like '" + HideTildes(v) + "'~ ");
+        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.Name1) like '" + HideTildes(v) + "'~ ");
         break;
     }
     case kCritColour: {
@@ -119,18 +119,18 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
         if (oracle)
         {
             All(m_jointQuery, "AO.ADINFOID  = A.ID", " AO.ADINFOID  = A.ID AND AO.ProdDeadline - SYSDATE > 0");
-            AppendChildAdFilter(" AND H.proddeadline - SYSDATE > 0 ");
+            CSearchState::Instance().AppendChildAdFilter(" AND H.proddeadline - SYSDATE > 0 ");
         }
         else
         {
             All(m_jointQuery, "AO.ADINFOID  = A.ID",
                 " AO.ADINFOID  = A.ID AND COALESCE(AO.ProdDeadline, null) - GETDATE() > 0");
-            AppendChildAdFilter("  AND COALESCE(H.proddeadline, null) - GETDATE() > 0 ");
+            CSearchState::Instance().AppendChildAdFilter("  AND COALESCE(H.proddeadline, null) - GETDATE() > 0 ");
         }
         break;
     case kCritComplexity: {
         const wxString j = "INNER JOIN KV_AOADPRODCOMPLEXITY  KV_PC ON A.Id = KV_PC.AdInfoId AND KV_PC.COMPLEXITYID IN " + value;
-        AppendChildAdFilter(j);
+        CSearchState::Instance().AppendChildAdFilter(j);
         All(m_jointQuery, "WHERE 1<>0", j + " WHERE 1<>0 ");
         break;
     }

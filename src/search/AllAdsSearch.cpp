@@ -1,8 +1,8 @@
 #include "src/search/AllAdsSearch.h"
 
 #include "Common/Base/SessionState.h"
-#include "Common/Prefs/CReadPrefs.h"
 #include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -41,14 +41,14 @@ void StartAllAdsSearch(const CSearchAdsHelper* given)
 {
     if (!PrepareSearchStart())
         return;
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
 
     CSearchAdsHelper search;
     if (!given)
     {
         if (!search.BuildFromCriteria())
         {
-            SetAllAdsSearch(false);
+            CSearchState::Instance().SetAllAdsSearch(false);
             return;
         }
     }
@@ -72,10 +72,7 @@ void StartAllAdsSearch(const CSearchAdsHelper* given)
     }
     search.m_printQuery = "SELECT * FROM ( " + search.m_printQuery + search.m_exclusionTail;
 
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-    {
-        prefs->SearchingPrintAds = true;
-        prefs->SearchingInternetAds = true;
-    }
+    CSearchState::Instance().SearchingPrintAds = true;
+    CSearchState::Instance().SearchingInternetAds = true;
     StartSearchWorker(search);
 }

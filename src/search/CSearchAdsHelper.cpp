@@ -31,7 +31,7 @@ CSearchAdsHelper::CSearchAdsHelper()
 
 wxString CSearchAdsHelper::BuildSearchWhere(int32_t printKind)
 {
-    SetFetchNormalAds(!m_preprintsOnly);
+    CSearchState::Instance().SetFetchNormalAds(!m_preprintsOnly);
     if (printKind == 1)
     {
         for (const wxString& condition : m_preprintConditions)
@@ -43,7 +43,7 @@ wxString CSearchAdsHelper::BuildSearchWhere(int32_t printKind)
         if (!Has(m_printWhere, condition))
             m_printWhere += " AND " + condition;
     wxString result = m_printQuery;
-    if (!IsAllAdsSearch())
+    if (!CSearchState::Instance().IsAllAdsSearch())
         return result + m_printWhere;
     // The wrapped print query of an All-Ads search holds "WHERE 1<>0" only in
     // its inner query, so the conditions land there.

@@ -87,14 +87,14 @@ int32_t LeadingNumber(const wxString& text)
 
 bool CSearchAdsHelper::BuildFromCriteria()
 {
-    const bool allAds = IsAllAdsSearch();
-    std::vector<CSearchCriterion> criteria = GetSearchCriteria();
+    const bool allAds = CSearchState::Instance().IsAllAdsSearch();
+    std::vector<CSearchCriterion> criteria = CSearchState::Instance().GetSearchCriteria();
     if (!CheckCriteria(criteria, allAds))
     {
         ShowMessage("This search is Invalid", "Search Error", wxOK | wxICON_ERROR);
         return false;
     }
-    SetChildAdFilter(wxString());
+    CSearchState::Instance().SetChildAdFilter(wxString());
     int32_t dateKind = kDateStart;
     bool ignoreGroup = false;
     bool prodMethodSeen = false;
@@ -155,7 +155,7 @@ bool CSearchAdsHelper::BuildFromCriteria()
         else if (key == "CollectionAds")
         {
             AddCriterion(kCritCollection, kCollectionAdsQuery);
-            SetCollectionAdsSearch(true);
+            CSearchState::Instance().SetCollectionAdsSearch(true);
         }
         else if (key == "ResizedAds")
             AddCriterion(kCritResized, kResizedAdsCondition);
@@ -201,7 +201,7 @@ bool CSearchAdsHelper::BuildFromCriteria()
         }
     }
 
-    SetFetchPreprints(allAds || m_preprintsOnly || SettingOn(CReadPrefs::PrefsIsSearchPreprints));
+    CSearchState::Instance().SetFetchPreprints(allAds || m_preprintsOnly || SettingOn(CReadPrefs::PrefsIsSearchPreprints));
     if (!ignoreGroup)
     {
         CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();

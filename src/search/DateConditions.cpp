@@ -100,7 +100,7 @@ void CSearchAdsHelper::AddProofDeadlineComparison(const wxString& o, const wxStr
     const wxString c = oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
                               : o + "DATEADD(dd, 0, DATEDIFF(dd, 0," + v + "))";
     if (ExactChildAds())
-        AppendChildAdFilter(oracle ? " AND TRUNC( H.proofdeadline) " + c : " AND   H.proofdeadline " + c);
+        CSearchState::Instance().AppendChildAdFilter(oracle ? " AND TRUNC( H.proofdeadline) " + c : " AND   H.proofdeadline " + c);
     if (!Has(m_printQuery, kDocumentsJoin))
         All(m_printQuery, "WHERE 1<>0", wxString(kDocumentsJoin) + " WHERE 1<>0");
     wxString condition;
@@ -128,8 +128,8 @@ void CSearchAdsHelper::AddProdDeadlineComparison(const wxString& o, const wxStri
     const wxString r = (oracle ? "  sb.ENDDATE " : " sb.ENDDATE ") + c;
     const wxString w = " ) OR (G.isstandby=1 AND sb.ENDDATE is not null AND  sb.ENDDATE " + c + " )) ";
     if (!oracle && exact)
-        AppendChildAdFilter(" AND H.proddeadline " + c);
-    if (IsStandbyOnlySearch())
+        CSearchState::Instance().AppendChildAdFilter(" AND H.proddeadline " + c);
+    if (CSearchState::Instance().IsStandbyOnlySearch())
         m_printConditions.push_back(r);
     else
     {
@@ -141,7 +141,7 @@ void CSearchAdsHelper::AddProdDeadlineComparison(const wxString& o, const wxStri
     }
     const wxString d = oracle ? "TRUNC(H.ProdDeadline)" + c : " H.PRODDEADLINE " + c;
     if (oracle && exact)
-        SetChildAdFilter(Replaced(GetChildAdFilter(), "AND H.VERSIONNUM = 1", " AND H.VERSIONNUM = 1 AND " + d));
+        CSearchState::Instance().SetChildAdFilter(Replaced(CSearchState::Instance().GetChildAdFilter(), "AND H.VERSIONNUM = 1", " AND H.VERSIONNUM = 1 AND " + d));
     if (!Has(m_jointQuery, "AO.PRODDEADLINE IS NOT NULL"))
         m_jointQuery += " AND AO.PRODDEADLINE IS NOT NULL";
     m_jointQuery += " AND " + Replaced(d, oracle ? "H.ProdDeadline" : "H.PRODDEADLINE", "AO.PRODDEADLINE");
@@ -169,8 +169,8 @@ void CSearchAdsHelper::AddStartDateComparison(const wxString& o, const wxString&
     const wxString d = (oracle ? " G.RunDateFirst " : " G.RUNDATEFIRST ") + c;
     // Children of a joint ad are no stand-by ads: both dialects filter them by their run date.
     if (exact)
-        AppendChildAdFilter(" AND " + d);
-    if (IsStandbyOnlySearch())
+        CSearchState::Instance().AppendChildAdFilter(" AND " + d);
+    if (CSearchState::Instance().IsStandbyOnlySearch())
         m_printConditions.push_back(r);
     else if (oracle)
         m_printConditions.push_back(" ((G.isstandby=0 AND G.RunDateFirst " + c + w);
@@ -287,11 +287,11 @@ void CSearchAdsHelper::AddPubDateRange(const wxString& from, const wxString& to)
     const wxString i = oracle ? " AND NOT((AG.ENDDATE < TRUNC(SYSDATE)^1) OR (AG.StartDate > TRUNC(SysDate)^2)) "
                               : " AND NOT((AG.ENDDATE < CONVERT(VARCHAR(10),GETDATE()^1, 101)) OR (AG.STARTDATE > "
                                 "CONVERT(VARCHAR(10),GETDATE()^2, 101)))";
-    AppendChildAdFilter(Filled(child, one, two));
+    CSearchState::Instance().AppendChildAdFilter(Filled(child, one, two));
     p = Filled(p, one, two);
     q = Filled(q, one, two);
     j = Filled(j, one, two);
-    if (IsAllAdsSearch())
+    if (CSearchState::Instance().IsAllAdsSearch())
     {
         j = " INNER JOIN RTCHARGEENTRYELEM RT ON E.ID = RT.ADRUNSCHEDULEID " + j + " INNER JOIN AOADINFO A ";
         All(m_jointQuery, "INNER JOIN AOADINFO A", j);

@@ -20,28 +20,31 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     const wxString jointQuery = search.m_jointAdsQuery;
 
     bool outcome = false;
-    if (IsFetchNormalAds() && Run(fetchers.catalog, printWhere, rows))
+    const bool fetchNormalAds = CSearchState::Instance().IsFetchNormalAds();
+    if (fetchNormalAds && fetchers.catalog)
+        CSearchState::Instance().ConsumeStandbyOnlySearch(printWhere);
+    if (fetchNormalAds && Run(fetchers.catalog, printWhere, rows))
     {
-        if (IsAllAdsSearch())
+        if (CSearchState::Instance().IsAllAdsSearch())
             outcome = Run(fetchers.joint, jointQuery, rows) && !cancel;
         else
             outcome = !cancel;
     }
 
     bool preprintsDone = false;
-    if (IsFetchPreprints())
+    if (CSearchState::Instance().IsFetchPreprints())
         preprintsDone = Run(fetchers.preprint, preprintWhere, rows) && !cancel;
 
     if (!preprintsDone && !outcome)
         return false;
 
-    KeepPrintSearch(GetSearchOrigin(), printWhere, preprintWhere);
+    CSearchState::Instance().KeepPrintSearch(CSearchState::Instance().GetSearchOrigin(), printWhere, preprintWhere);
     return true;
 }
 
 bool SearchInternetAds(CSearchAdsHelper search, std::vector<CInternetAdSearch>& rows, const SearchFetchers& fetchers)
 {
     const wxString query = search.BuildInternetWhere();
-    SetLastInternetSearch(query);
+    CSearchState::Instance().SetLastInternetSearch(query);
     return fetchers.internet && fetchers.internet(query, rows);
 }

@@ -63,7 +63,7 @@ SaveSearchOutcome SaveQuickSearch(CSearchPanelModel& model, bool searchRunning, 
         input.groupText = groups[static_cast<size_t>(input.groupIndex)];
     input.ignorePG = model.IsChecked(Panel::IgnorePG);
     input.hasRight9 = hasRight9;
-    hooks.collectCriteria = [&model] { SetSearchCriteria(model.CollectCriteria()); };
+    hooks.collectCriteria = [&model] { CSearchState::Instance().SetSearchCriteria(model.CollectCriteria()); };
     return SaveSearch(input, hooks);
 }
 
@@ -71,7 +71,7 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
 {
     model.m_restored = true;
     model.m_ownerLabel = folder;
-    const std::vector<CSearchCriterion> criteria = GetSearchCriteria();
+    const std::vector<CSearchCriterion> criteria = CSearchState::Instance().GetSearchCriteria();
     const auto group = std::find_if(criteria.begin(), criteria.end(),
                                     [](const CSearchCriterion& c) { return c.key == "ProductionGroup"; });
     if (group != criteria.end())

@@ -42,6 +42,7 @@ const bool s_registered = [] {
     RegisterSessionReset([] {
         LastType().Set(wxString());
         s_defaultSearchDays = 0;
+        LinkWriter() = nullptr;
     });
     return true;
 }();
@@ -162,7 +163,7 @@ wxString BuildSavedSearchXml(const wxString& type, const wxString& storedName)
     std::vector<CSearchXmlElement> items;
     items.push_back({"", "", "VarName", EscapeText(storedName).utf8_string()});
     items.push_back({"", "", "UserId", EscapeText(SqlInt(LoggedInUserId)).utf8_string()});
-    for (const CSearchCriterion& criterion : GetSearchCriteria())
+    for (const CSearchCriterion& criterion : CSearchState::Instance().GetSearchCriteria())
         items.push_back({"", "", criterion.key.utf8_string(), EscapeText(criterion.value).utf8_string()});
     return wxString::FromUTF8(BuildSearchRequestXml(type.utf8_string(), items));
 }
@@ -170,7 +171,7 @@ wxString BuildSavedSearchXml(const wxString& type, const wxString& storedName)
 bool ReadSavedSearchXml(const wxString& text)
 {
     std::vector<CSearchCriterion> criteria;
-    SetSearchCriteria(criteria);
+    CSearchState::Instance().SetSearchCriteria(criteria);
     const std::string bytes = text.utf8_string();
     tinyxml2::XMLDocument document;
     if (document.Parse(bytes.c_str(), bytes.size()) != tinyxml2::XML_SUCCESS)
@@ -205,10 +206,10 @@ bool ReadSavedSearchXml(const wxString& text)
             }
         }
         if (entry.key == "AllAds")
-            SetAllAdsSearch(entry.value == "1");
+            CSearchState::Instance().SetAllAdsSearch(entry.value == "1");
         criteria.push_back(entry);
     }
-    SetSearchCriteria(criteria);
+    CSearchState::Instance().SetSearchCriteria(criteria);
     return ok;
 }
 
@@ -279,7 +280,7 @@ bool LoadSavedSearch(const wxString& storedName)
         return true;
     if (g_bPrintListConstructing)
         CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "0");
-    else if (GetSearchOrigin() != -1)
+    else if (CSearchState::Instance().GetSearchOrigin() != -1)
         ShowMessage("This search is Invalid", "Search Error", wxOK | wxICON_ERROR);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "src/search/SearchRun.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/Base/WorkerMailbox.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "src/search/SearchState.h"
@@ -11,46 +12,15 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 
 namespace
 {
-using UiStep = std::function<void()>;
-
 /// What the worker leaves for the UI thread, run there in the order posted.
-class CSearchMailbox
+CWorkerMailbox& Mailbox()
 {
-public:
-    void Post(UiStep step)
-    {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_steps.push_back(std::move(step));
-        }
-        if (wxAppConsole* app = wxAppConsole::GetInstance())
-            app->CallAfter([] { ProcessSearchMailbox(); });
-    }
-
-    bool Take(UiStep& step)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_steps.empty())
-            return false;
-        step = std::move(m_steps.front());
-        m_steps.pop_front();
-        return true;
-    }
-
-private:
-    std::mutex m_lock;
-    std::deque<UiStep> m_steps;
-};
-
-CSearchMailbox& Mailbox()
-{
-    static CSearchMailbox mailbox;
+    static CWorkerMailbox mailbox;
     return mailbox;
 }
 
@@ -209,11 +179,8 @@ void WaitForThreadEnd()
 
 void SetSearchKinds(bool print, bool internet)
 {
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-    {
-        prefs->SearchingPrintAds = print;
-        prefs->SearchingInternetAds = internet;
-    }
+    CSearchState::Instance().SearchingPrintAds = print;
+    CSearchState::Instance().SearchingInternetAds = internet;
 }
 
 void DeliverResults(SearchResults& results, bool cancelled)
@@ -236,7 +203,7 @@ void DeliverResults(SearchResults& results, bool cancelled)
 
     // The finished search's kinds end before the lists and the frame hear of it.
     SetSearchKinds(false, false);
-    SetAllAdsSearch(false);
+    CSearchState::Instance().SetAllAdsSearch(false);
 
     if (handOver)
     {
@@ -255,6 +222,12 @@ void DeliverResults(SearchResults& results, bool cancelled)
         targets.searchFinished();
 }
 } // namespace
+
+namespace
+{
+// The wiring belongs to the session that installed it.
+const bool g_targetsReset = (RegisterSessionReset(ResetSearchTargets), true);
+}
 
 SearchRunTargets& SearchTargets()
 {
@@ -306,7 +279,7 @@ void StartSearch(const CSearchAdsHelper* given)
         search = *given;
     }
     // Outside an All-Ads search the normal print search lists ads without a joint ad number.
-    if (!IsCollectionAdsSearch())
+    if (!CSearchState::Instance().IsCollectionAdsSearch())
         search.AddCriterion(kCritJointAdNumber, "NULL", -1, wxString());
 
     bool print = true;
@@ -316,14 +289,14 @@ void StartSearch(const CSearchAdsHelper* given)
     else if (search.m_preprintsOnly)
         internet = false;
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (IsAllAdsSearch())
+    if (CSearchState::Instance().IsAllAdsSearch())
         internet = true;
     else if (!search.m_internetOnly && !(prefs && prefs->Flag(CReadPrefs::PrefsIsSearchInternetAd)))
         internet = false;
     SetSearchKinds(print, internet);
 
     StartSearchWorker(search);
-    SetCollectionAdsSearch(false);
+    CSearchState::Instance().SetCollectionAdsSearch(false);
 }
 
 void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
@@ -338,9 +311,8 @@ void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
 
     CurrentRun& run = Run();
     ReapThread();
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    const bool print = prefs && prefs->SearchingPrintAds;
-    const bool internet = prefs && prefs->SearchingInternetAds;
+    const bool print = CSearchState::Instance().SearchingPrintAds;
+    const bool internet = CSearchState::Instance().SearchingInternetAds;
     const CUser* user = CUser::Get();
     const bool internetAllowed = user && user->CanAccessInternetAds();
 
@@ -351,7 +323,7 @@ void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
         // No worker will end this search: nothing runs and nothing is shown.
         delete thread;
         SetSearchKinds(false, false);
-        SetAllAdsSearch(false);
+        CSearchState::Instance().SetAllAdsSearch(false);
         return;
     }
     run.thread = thread;
@@ -374,19 +346,7 @@ void CancelSearch()
 
 void ProcessSearchMailbox()
 {
-    // A step may show a box whose event loop wakes this again; the outer
-    // call goes on with the rest.
-    static bool draining = false;
-    if (draining)
-        return;
-    draining = true;
-    UiStep step;
-    while (Mailbox().Take(step))
-    {
-        step();
-        step = nullptr;
-    }
-    draining = false;
+    Mailbox().Drain();
 }
 
 void WaitForSearch()

@@ -3,8 +3,8 @@
 /// hands a copy to the one search worker; the worker runs the fetches and
 /// never touches a window. Everything the worker wants shown (status text,
 /// disabled controls, the found rows, the finished-search commands) goes
-/// into one locked mailbox that the UI thread empties in order, so the lists
-/// refill before the frame hears that the search has finished.
+/// into its CWorkerMailbox, which the UI thread empties in order, so the
+/// lists refill before the frame hears that the search has finished.
 ///
 /// The areas that receive a search plug into SearchTargets(); every slot may
 /// stay empty, and all are called on the UI thread only.

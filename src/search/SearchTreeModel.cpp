@@ -38,7 +38,7 @@ void InvalidSearch()
 wxString LastCriterionValue(const wxString& key)
 {
     wxString value;
-    for (const CSearchCriterion& criterion : GetSearchCriteria())
+    for (const CSearchCriterion& criterion : CSearchState::Instance().GetSearchCriteria())
         if (criterion.key == key)
             value = criterion.value;
     return value;
@@ -93,6 +93,11 @@ CSearchTreeHooks& CSearchTreeHooks::Instance()
 void CSearchTreeHooks::Reset()
 {
     Instance() = CSearchTreeHooks();
+}
+
+namespace
+{
+const bool g_hooksReset = (RegisterSessionReset(&CSearchTreeHooks::Reset), true);
 }
 
 wxString GetToDoLabel()
@@ -212,7 +217,7 @@ void RunSearchTreeItem(const wxString& label, const wxString& parent, const wxSt
         return;
     if (parent.empty() || parent == wxGetTranslation("Ads"))
         return;
-    SetSearchOrigin(3);
+    CSearchState::Instance().SetSearchOrigin(3);
     if (grandparent == MySearches())
         RunSavedSearch(label);
     else if (parent == MySearches())
@@ -228,9 +233,9 @@ void RunSavedSearch(const wxString& storedName)
     const wxString allAds = LastCriterionValue("AllAds");
     const wxString type = GetLastSavedSearchType();
     if (type == kSaveNormalSearch)
-        SetSearchOrigin(2);
+        CSearchState::Instance().SetSearchOrigin(2);
     else if (type == kSaveAdvanceSearch)
-        SetSearchOrigin(1);
+        CSearchState::Instance().SetSearchOrigin(1);
     else
         return;
     if (allAds == "1")
@@ -252,7 +257,7 @@ void RunToDoDay(int32_t day)
     else if (basis == "Pub Date")
         helper.AddToDoDayWindow(kCritPubDate, day);
     AddStatusAndGroups(helper);
-    SetFetchPreprints(CReadPrefs::Instance()->Flag(CReadPrefs::PrefsIsSearchPreprints));
+    CSearchState::Instance().SetFetchPreprints(CReadPrefs::Instance()->Flag(CReadPrefs::PrefsIsSearchPreprints));
     Start(&helper);
 }
 
@@ -429,7 +434,7 @@ void RunDefaultSearch()
         SetDefaultSearchDays(static_cast<int32_t>(days));
         AddStatusAndGroups(helper);
     }
-    if (IsAllAdsSearch())
+    if (CSearchState::Instance().IsAllAdsSearch())
         StartAllAds();
     else
         Start(&helper);

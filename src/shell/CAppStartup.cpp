@@ -22,7 +22,7 @@
 #include "src/actions/CActionManager.h"
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/NetworkServer.h"
-#include "Common/Base/AppState.h"
+#include "Common/Base/SessionState.h"
 #include "tracelog/clog.h"
 
 #include <wx/intl.h>
@@ -216,7 +216,7 @@ bool CAppStartup::LoadSession()
 void CAppStartup::LogRegistryValues()
 {
     // Only whether the values are there is logged; the program does not use them.
-    auto registry = ARegistry::Instance();
+    auto registry = IRegistry::Instance();
     if (!registry->KeyExists(kProgramKey))
     {
         KVLOG("KESTROVAN UNABLE TO OPEN REGISTRY VALUE", "");

@@ -188,7 +188,7 @@ void ApplyQuickSearchPlan(const KvQuickSearchPlan& plan, CSearchAdsHelper& searc
             search.m_preprintsOnly = true;
             break;
         case KvQuickSearchCall::AllAdsFlag:
-            SetAllAdsSearch(true);
+            CSearchState::Instance().SetAllAdsSearch(true);
             break;
         }
     }
@@ -210,17 +210,14 @@ bool StartQuickSearch(KvQuickSearchInputs in)
         return false;
     CSearchAdsHelper search;
     ApplyQuickSearchPlan(plan, search);
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-    {
-        if (plan.searchInternet)
-            prefs->SearchingInternetAds = *plan.searchInternet;
-        if (plan.searchPrint)
-            prefs->SearchingPrintAds = *plan.searchPrint;
-    }
-    SetFetchPreprints(plan.fetchPreprints);
+    if (plan.searchInternet)
+        CSearchState::Instance().SearchingInternetAds = *plan.searchInternet;
+    if (plan.searchPrint)
+        CSearchState::Instance().SearchingPrintAds = *plan.searchPrint;
+    CSearchState::Instance().SetFetchPreprints(plan.fetchPreprints);
     if (plan.quickAdNumber)
-        SetQuickSearchAdNumber(*plan.quickAdNumber);
-    SetSearchOrigin(0);
+        CSearchState::Instance().SetQuickSearchAdNumber(*plan.quickAdNumber);
+    CSearchState::Instance().SetSearchOrigin(0);
     StartSearchWorker(search, false);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 #include "src/shell/CAppStartup.h"
 
 StartupLoaders StartupLoaders::Defaults()

@@ -1,7 +1,7 @@
 #pragma once
 // Result lists for the shared ad operations: print rows by field, internet
 // rows, a selection, and a record of every cell written.
-#include "Common/Session/AAdListAccess.h"
+#include "Common/Session/IAdListAccess.h"
 
 #include <map>
 #include <mutex>
@@ -14,7 +14,7 @@ struct WrittenCell
     wxString text;
 };
 
-class FakeAdLists : public AAdListAccess
+class FakeAdLists : public IAdListAccess
 {
 public:
     struct PrintRow
@@ -85,12 +85,12 @@ private:
 class ScopedFakeAdLists
 {
 public:
-    ScopedFakeAdLists() : m_lists(std::make_shared<FakeAdLists>()), m_previous(AAdListAccess::Replace(m_lists)) {}
-    ~ScopedFakeAdLists() { AAdListAccess::Replace(m_previous); }
+    ScopedFakeAdLists() : m_lists(std::make_shared<FakeAdLists>()), m_previous(IAdListAccess::Replace(m_lists)) {}
+    ~ScopedFakeAdLists() { IAdListAccess::Replace(m_previous); }
     FakeAdLists* operator->() { return m_lists.get(); }
     FakeAdLists& operator*() { return *m_lists; }
 
 private:
     std::shared_ptr<FakeAdLists> m_lists;
-    std::shared_ptr<AAdListAccess> m_previous;
+    std::shared_ptr<IAdListAccess> m_previous;
 };

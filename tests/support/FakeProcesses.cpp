@@ -66,11 +66,11 @@ std::vector<RecordedActivation> FakeProcesses::Activations() const
 }
 
 ScopedFakeProcesses::ScopedFakeProcesses()
-    : m_fake(std::make_shared<FakeProcesses>()), m_previous(AProcesses::Replace(m_fake))
+    : m_fake(std::make_shared<FakeProcesses>()), m_previous(IProcesses::Replace(m_fake))
 {
 }
 
 ScopedFakeProcesses::~ScopedFakeProcesses()
 {
-    AProcesses::Replace(m_previous);
+    IProcesses::Replace(m_previous);
 }

@@ -16,7 +16,7 @@ struct RecordedActivation
     bool restore;
 };
 
-class FakeProcesses : public AProcesses
+class FakeProcesses : public IProcesses
 {
 public:
     bool ListProcesses(std::vector<CProcessEntry>& processes) override;
@@ -55,5 +55,5 @@ public:
 
 private:
     std::shared_ptr<FakeProcesses> m_fake;
-    std::shared_ptr<AProcesses> m_previous;
+    std::shared_ptr<IProcesses> m_previous;
 };

@@ -14,11 +14,11 @@ std::vector<RecordedOpen> FakeShellOpen::Opened() const
 }
 
 ScopedFakeShellOpen::ScopedFakeShellOpen()
-    : m_fake(std::make_shared<FakeShellOpen>()), m_previous(AShellOpen::Replace(m_fake))
+    : m_fake(std::make_shared<FakeShellOpen>()), m_previous(IShellOpen::Replace(m_fake))
 {
 }
 
 ScopedFakeShellOpen::~ScopedFakeShellOpen()
 {
-    AShellOpen::Replace(m_previous);
+    IShellOpen::Replace(m_previous);
 }

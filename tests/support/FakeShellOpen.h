@@ -10,7 +10,7 @@ struct RecordedOpen
     std::vector<wxString> args;
 };
 
-class FakeShellOpen : public AShellOpen
+class FakeShellOpen : public IShellOpen
 {
 public:
     bool Open(const wxString& path, const std::vector<wxString>& args) override;
@@ -31,5 +31,5 @@ public:
 
 private:
     std::shared_ptr<FakeShellOpen> m_fake;
-    std::shared_ptr<AShellOpen> m_previous;
+    std::shared_ptr<IShellOpen> m_previous;
 };

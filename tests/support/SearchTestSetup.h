@@ -36,7 +36,7 @@ inline void SetUserProductionGroups(const std::vector<std::pair<int32_t, CNamedN
 
 inline void ResetSearchEnvironment(const std::string& dialect, const wxString& configFolder)
 {
-    ResetSearchState();
+    CSearchState::Reset();
     CSystemPaths::ReplaceUserConfigFolder(configFolder);
     CReadPrefs::Reset();
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -59,7 +59,7 @@ inline void ResetSearchEnvironment(const std::string& dialect, const wxString& c
 
 inline void ClearSearchEnvironment()
 {
-    ResetSearchState();
+    CSearchState::Reset();
     CProductionGroupTbl::Reset();
     CKvProdGroupUsersTbl::Reset();
     CAoColorsTbl::Reset();

@@ -581,9 +581,9 @@ bool CPrintAdView::RefetchRows()
     if (!controller)
         return false;
     bool fetched = false;
-    if (IsFetchNormalAds())
+    if (CSearchState::Instance().IsFetchNormalAds())
     {
-        if (controller->FetchRows(GetKeptPrintWhere()))
+        if (controller->FetchRows(CSearchState::Instance().GetKeptPrintWhere()))
         {
             controller->ClearJointCache();
             fetched = true;
@@ -591,9 +591,9 @@ bool CPrintAdView::RefetchRows()
     }
     else
         controller->TakeRows(std::vector<CPrintAdSearch>());
-    if (IsFetchPreprints())
+    if (CSearchState::Instance().IsFetchPreprints())
     {
-        controller->FetchPreprintRows(GetKeptPreprintWhere());
+        controller->FetchPreprintRows(CSearchState::Instance().GetKeptPreprintWhere());
         fetched = true;
     }
     return fetched;
@@ -752,11 +752,11 @@ void CPrintAdView::RefillAfterSearch()
         SelectOnly(row);
         OnRowSelected(row);
         SetFocus();
-        SetListStateBits(1);
+        CSearchState::Instance().SetListStateBits(1);
         // Child-ad and all-ads searches show the first joint ad open.
         const CFrame* frame = CFrame::Get();
         const int kind = frame ? frame->GetAdKindSelection() : -1;
-        if ((kind == kAdKindChildAds || kind == kAdKindAllAds || IsAllAdsSearch()) && controller->HasJointAds(0))
+        if ((kind == kAdKindChildAds || kind == kAdKindAllAds || CSearchState::Instance().IsAllAdsSearch()) && controller->HasJointAds(0))
             ExpandJointAds(0);
     }
     else
@@ -833,8 +833,8 @@ void CPrintAdView::RefreshAll()
     if (!controller || Data().GetItemCount() == 0)
         return;
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
-        SetFetchPreprints(true);
+    if (!CSearchState::Instance().IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
+        CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = ExpandedParents();
     const std::vector<wxString> selected = SelectedAdNumbers();
     {
@@ -872,7 +872,7 @@ void CPrintAdView::ExpandJointAds(int row)
     CPrintAdController* controller = CPrintAdController::Instance();
     if (!controller || !controller->IsInside(row))
         return;
-    SetAllAdsSearch(false);
+    CSearchState::Instance().SetAllAdsSearch(false);
     StatusText status(_("Expanding Joint Ads "));
     wxBusyCursor busy;
     m_data->ClearOverrides();
@@ -911,7 +911,7 @@ void CPrintAdView::ExpandJointAds(int row)
     {
         CSearchAdsHelper search;
         const CReadPrefs* prefs = CReadPrefs::Instance();
-        const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? GetChildAdFilter() : wxString();
+        const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? CSearchState::Instance().GetChildAdFilter() : wxString();
         search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(parentNumber) + ")", -1, extra);
         controller->FetchRowsInto(search.BuildSearchWhere(0), children);
     }

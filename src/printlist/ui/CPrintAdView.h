@@ -11,7 +11,7 @@
 /// ads, and copies the selected ad numbers with Ctrl+C.
 #include "Common/Base/CSingleton.h"
 #include "src/lists/ui/CKvListCtrl.h"
-#include "src/printlist/APrintAdListView.h"
+#include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/PrintListPane.h"
 #include "src/printlist/PrintListView.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -24,7 +24,7 @@
 #include <set>
 #include <vector>
 
-class CPrintAdView : public CKvListCtrl, public CSingleton, public APrintAdListView
+class CPrintAdView : public CKvListCtrl, public CSingleton, public IPrintAdListView
 {
 public:
     /// The process's view; made with `parent` on the first call. Null when
@@ -108,7 +108,7 @@ public:
     /// Runs the last search again and restores the open joint ads and the selection.
     void RefreshAll();
 
-    // ---- APrintAdListView -------------------------------------------------
+    // ---- IPrintAdListView -------------------------------------------------
     bool IsReminderCandidate(int32_t row) override;
     bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) override;
     bool IsStationActionAllowed() override;

@@ -34,6 +34,8 @@ std::function<void(CSearchPanel&)>& SaveHandler()
     return handler;
 }
 
+const bool g_saveHandlerReset = (RegisterSessionReset([] { SaveHandler() = nullptr; }), true);
+
 enum
 {
     ID_AD_NUMBER = 10001,
@@ -353,7 +355,7 @@ void CSearchPanel::CollectCriteria()
 {
     m_model->SetFromDate(m_fromDate->GetValue());
     m_model->SetToDate(m_toDate->GetValue());
-    SetSearchCriteria(m_model->CollectCriteria());
+    CSearchState::Instance().SetSearchCriteria(m_model->CollectCriteria());
 }
 
 void CSearchPanel::OnSearch(wxCommandEvent&)
@@ -361,9 +363,9 @@ void CSearchPanel::OnSearch(wxCommandEvent&)
     if (!ValidateDates())
         return;
     CollectCriteria();
-    SetSearchOrigin(2);
-    SetAllAdsSearch(m_model->IsChecked(M::AllAds));
-    if (IsAllAdsSearch())
+    CSearchState::Instance().SetSearchOrigin(2);
+    CSearchState::Instance().SetAllAdsSearch(m_model->IsChecked(M::AllAds));
+    if (CSearchState::Instance().IsAllAdsSearch())
         StartAllAdsSearch(nullptr);
     else
         StartSearch(nullptr);

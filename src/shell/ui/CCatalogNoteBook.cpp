@@ -7,6 +7,7 @@
 #include "src/shell/ui/ShellImages.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
+#include "src/search/SearchState.h"
 
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
@@ -110,8 +111,8 @@ void CCatalogNoteBook::SetSelection(int page)
 
 void CCatalogNoteBook::SelectPageForResults()
 {
-    SetSelection(PageForResults(GetListStateBits()));
-    ClearListStateBits();
+    SetSelection(PageForResults(CSearchState::Instance().GetListStateBits()));
+    CSearchState::Instance().ClearListStateBits();
 }
 
 void CCatalogNoteBook::OnPageChanged(wxBookCtrlEvent& event)

@@ -9,7 +9,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SearchState.h"
-#include "Common/Base/AppState.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/MenuEnabling.h"
 #include "src/shell/QuickSearch.h"
@@ -325,7 +325,7 @@ void CFrame::OnAdPreview(wxCommandEvent&)
 
 void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
 {
-    SetSearchOrigin(-1);
+    CSearchState::Instance().SetSearchOrigin(-1);
     if (CMainPropertySheet* details = CMainPropertySheet::Instance())
     {
         if (IDetailPage* advanced = details->GetDetailPage(kDetailAdvancedSearch))
@@ -340,7 +340,7 @@ void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
 
 void CFrame::OnQuickSearch(wxCommandEvent&)
 {
-    SetChildAdFilter(wxString());
+    CSearchState::Instance().SetChildAdFilter(wxString());
     if (!PrintList())
         return;
     KvQuickSearchInputs in;

@@ -4,7 +4,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/Base/AppState.h"
+#include "Common/Base/SessionState.h"
 #include "src/shell/CLoginModel.h"
 #include "src/shell/ui/CApp.h"
 

@@ -1,4 +1,5 @@
 #include "src/shell/ui/ShellPanes.h"
+#include "Common/Base/SessionState.h"
 #include "src/shell/ShellRules.h"
 #include "src/search/SearchTreeModel.h"
 
@@ -15,6 +16,12 @@ KvShellPaneFactories& KvShellPanes()
 void ResetShellPanes()
 {
     KvShellPanes() = KvShellPaneFactories();
+}
+
+namespace
+{
+// The wiring belongs to the session that installed it.
+const bool g_panesReset = (RegisterSessionReset(ResetShellPanes), true);
 }
 
 void IAdListView::RunDefaultSearch()

@@ -4,6 +4,7 @@
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 
 class StartupServiceTest : public SettingsServiceTest

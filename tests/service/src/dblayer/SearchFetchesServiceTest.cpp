@@ -37,7 +37,7 @@ protected:
         std::vector<CSearchCriterion> criteria;
         for (const auto& [key, value] : entries)
             criteria.push_back({key, "", "", "", wxString::FromUTF8(value)});
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
         CSearchAdsHelper helper;
         EXPECT_TRUE(helper.BuildFromCriteria());
         return helper;

@@ -31,7 +31,7 @@ protected:
         FillSearchPaneTables();
         CClock::Replace([] { return SearchPaneNow(); });
         g_bPrintListConstructing = false;
-        SetSearchOrigin(3);
+        CSearchState::Instance().SetSearchOrigin(3);
         SetGroupLinkWriter(SaveProdGroupShAppSettings);
     }
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
     static wxString Criteria()
     {
         wxString out;
-        for (const CSearchCriterion& c : GetSearchCriteria())
+        for (const CSearchCriterion& c : CSearchState::Instance().GetSearchCriteria())
             if (c.key != "VarName" && c.key != "UserId")
                 out += (out.empty() ? "" : ";") + c.key + "=" + c.value;
         return out;
@@ -136,7 +136,7 @@ TEST_P(SaveSearchServiceTest, NewSearchesGoToTheFolderChosenAndComeBackWhole)
         model.BuildCategoryTexts();
         model.CollectCriteria();
         const wxString saved = Criteria();
-        SetSearchCriteria({});
+        CSearchState::Instance().SetSearchCriteria({});
         ASSERT_TRUE(LoadSavedSearch(name + ".kvx"));
         EXPECT_EQ(GetLastSavedSearchType(), kSaveAdvanceSearch);
         CAdvancedSearchModel restored;

@@ -24,7 +24,7 @@ protected:
         CKvProdGroupUsersTbl::Instance()->BuildGroupList();
         SetGroupLinkWriter(SaveProdGroupShAppSettings);
         g_bPrintListConstructing = false;
-        SetSearchOrigin(3);
+        CSearchState::Instance().SetSearchOrigin(3);
     }
 
     void TearDown() override
@@ -42,12 +42,12 @@ protected:
         CSearchCriterion d;
         d.key = "Status";
         d.value = "(3,4,5,6,7,8,9,10,11,12)";
-        SetSearchCriteria({c, d});
+        CSearchState::Instance().SetSearchCriteria({c, d});
         return BuildSavedSearchXml(kSaveNormalSearch, name);
     }
     static wxString LoadedCustomer()
     {
-        for (const CSearchCriterion& c : GetSearchCriteria())
+        for (const CSearchCriterion& c : CSearchState::Instance().GetSearchCriteria())
             if (c.key == "CustomerName")
                 return c.value;
         return "<none>";
@@ -93,7 +93,7 @@ TEST_P(SavedSearchServiceTest, EachKindIsStoredWithItsRowsAndLinksAndReadBack)
         for (const auto& row : rows)
             EXPECT_EQ(row, (std::vector<std::string>{c.user, c.group, c.linked}));
 
-        SetSearchCriteria({});
+        CSearchState::Instance().SetSearchCriteria({});
         wxString text;
         ASSERT_TRUE(ReadSavedSearchText(c.name, text));
         EXPECT_EQ(text, doc);
@@ -190,7 +190,7 @@ TEST_P(SavedSearchServiceTest, InvalidDocumentsAndTheDefaultSearchName)
     EXPECT_FALSE(LoadSavedSearch("Bad.kvx"));
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "This search is Invalid");
-    SetSearchOrigin(-1);
+    CSearchState::Instance().SetSearchOrigin(-1);
     EXPECT_FALSE(LoadSavedSearch("Bad.kvx"));
     g_bPrintListConstructing = true;
     CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Bad.kvx");
@@ -296,7 +296,7 @@ TEST_P(SearchTreeCommandsTest, CloneKeepsTheKindAndChecksTheName)
 TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)
 {
     ASSERT_TRUE(StoreSavedSearch("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
-    SetSearchCriteria({});
+    CSearchState::Instance().SetSearchCriteria({});
     ASSERT_TRUE(StoreSavedSearch("Adv.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Adv.kvx"), -1, true));
     EditSearch("Shared.kvx", "Display Ads");
     EditSearch("Adv.kvx", "General Searches");

@@ -34,7 +34,7 @@ protected:
         std::vector<CSearchCriterion> criteria;
         for (const auto& [key, value] : entries)
             criteria.push_back({key, "", "", "", wxString::FromUTF8(value)});
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
     }
 
     int m_finished = 0;

@@ -108,7 +108,7 @@ TEST_P(SearchServiceTest, CriteriaFindExactlyTheMatchingAds)
     {
         SCOPED_TRACE(c.name);
         Prepare();
-        SetSearchCriteria(Criteria(c.entries));
+        CSearchState::Instance().SetSearchCriteria(Criteria(c.entries));
         CSearchAdsHelper helper;
         ASSERT_TRUE(helper.BuildFromCriteria());
         EXPECT_EQ(Run(helper, Kind::Print), c.expected);
@@ -134,10 +134,10 @@ TEST_P(SearchServiceTest, DirectConditionsAndDayWindows)
          {"0000011402-01", "0000011403-01"}},
         {"children of one customer",
          [](CSearchAdsHelper& h) {
-             SetAllAdsSearch(true);
+             CSearchState::Instance().SetAllAdsSearch(true);
              h.AddAllAdsCriterion(5, "O'Brien");
-             SetAllAdsSearch(false);
-             h.AddCriterion(10, "('0000011400-01')", -1, GetChildAdFilter());
+             CSearchState::Instance().SetAllAdsSearch(false);
+             h.AddCriterion(10, "('0000011400-01')", -1, CSearchState::Instance().GetChildAdFilter());
          },
          {"0000011403-01"}},
     };
@@ -154,14 +154,14 @@ TEST_P(SearchServiceTest, DirectConditionsAndDayWindows)
 TEST_P(SearchServiceTest, AllCustomersLooksAtEveryCustomerOfTheOrder)
 {
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, "1");
-    SetSearchCriteria(Criteria({{"CustomerName", "o'brien"}}));
+    CSearchState::Instance().SetSearchCriteria(Criteria({{"CustomerName", "o'brien"}}));
     CSearchAdsHelper helper;
     ASSERT_TRUE(helper.BuildFromCriteria());
     EXPECT_EQ(Run(helper, Kind::Print), (Numbers{"0000011000-01", "0000011003-01", "0000011008-01"}));
 
     Prepare();
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, "1");
-    SetSearchCriteria(Criteria({{"CustomerName", "nobody at all"}}));
+    CSearchState::Instance().SetSearchCriteria(Criteria({{"CustomerName", "nobody at all"}}));
     CSearchAdsHelper none;
     ASSERT_TRUE(none.BuildFromCriteria());
     EXPECT_NE(none.BuildSearchWhere(0).Find("N.Id IN ( -1 )"), wxNOT_FOUND);
@@ -170,14 +170,14 @@ TEST_P(SearchServiceTest, AllCustomersLooksAtEveryCustomerOfTheOrder)
 
 TEST_P(SearchServiceTest, PreprintAndInternetSearches)
 {
-    SetSearchCriteria(Criteria({{"Status", "(1)"}}));
+    CSearchState::Instance().SetSearchCriteria(Criteria({{"Status", "(1)"}}));
     CSearchAdsHelper helper;
     ASSERT_TRUE(helper.BuildFromCriteria());
     EXPECT_EQ(Run(helper, Kind::Preprint), Numbers{"PP3000"});
     EXPECT_EQ(Run(helper, Kind::Internet), Numbers{"W4000"});
 
     Prepare();
-    SetSearchCriteria(Criteria({{"Status", "(2)"}}));
+    CSearchState::Instance().SetSearchCriteria(Criteria({{"Status", "(2)"}}));
     CSearchAdsHelper other;
     ASSERT_TRUE(other.BuildFromCriteria());
     EXPECT_EQ(Run(other, Kind::Preprint), Numbers{});
@@ -186,13 +186,13 @@ TEST_P(SearchServiceTest, PreprintAndInternetSearches)
 
 TEST_P(SearchServiceTest, JointAdNumberListsAndTheQuickSearch)
 {
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     CSearchAdsHelper allAds;
     allAds.AddAllAdsCriterion(5, "o'brien");
     wxString list;
     allAds.GetJointAdNumberList(list);
     EXPECT_EQ(list, "('0000011400-01')");
-    SetAllAdsSearch(false);
+    CSearchState::Instance().SetAllAdsSearch(false);
 
     CSearchAdsHelper quick;
     wxString normalised, stored;

@@ -64,7 +64,7 @@ TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
         EXPECT_EQ(m_prompt->Shown().size(), 0u);
         EXPECT_EQ(m_print, c.print);
         EXPECT_EQ(m_internet, c.internet);
-        EXPECT_EQ(GetSearchOrigin(), 0);
+        EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 0);
         // The old rows stay on show until the new ones arrive.
         EXPECT_EQ(m_listsEmptied, 0);
     }

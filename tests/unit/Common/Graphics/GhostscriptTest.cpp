@@ -21,7 +21,7 @@ protected:
     {
         CSystemPaths::ReplaceTempFolder(m_temp.Path());
         wxString library;
-        ARegistry::Replace(std::make_shared<CMemoryRegistry>());
+        IRegistry::Replace(std::make_shared<CMemoryRegistry>());
         CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
         ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
     }
@@ -29,7 +29,7 @@ protected:
     {
         CGhostscript::SetInstallation("", "");
         CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
-        ARegistry::Replace(nullptr);
+        IRegistry::Replace(nullptr);
         CGhostscript::SetTimeoutMs(120000);
         CSystemPaths::ReplaceTempFolder("");
     }
@@ -210,7 +210,7 @@ TEST_F(GhostscriptTest, LocatingPrefersTheGplKeyAndNeedsTheProgramBesideTheLibra
     registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\AFPL GhostScript\\8.54", "GS_DLL", afpl);
     registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostScript\\9.05", "GS_DLL", lonely);
     registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostScript\\10.00", "GS_DLL", gpl);
-    ARegistry::Replace(registry);
+    IRegistry::Replace(registry);
     CGhostscript::SetStandardLocations({});
 
     wxString path;
@@ -222,13 +222,13 @@ TEST_F(GhostscriptTest, LocatingPrefersTheGplKeyAndNeedsTheProgramBesideTheLibra
     // Only installations without their program, and no standard one: missing.
     auto lonelyOnly = std::make_shared<CMemoryRegistry>();
     lonelyOnly->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\GPL GhostScript\\9.05", "GS_DLL", lonely);
-    ARegistry::Replace(lonelyOnly);
+    IRegistry::Replace(lonelyOnly);
     path = "unchanged";
     EXPECT_FALSE(LocateGhostscript(path));
     EXPECT_EQ(path, "unchanged");
 
     // Without registry entries the standard locations decide.
-    ARegistry::Replace(std::make_shared<CMemoryRegistry>());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
     CGhostscript::SetStandardLocations({{lonely, m_dir.File("lonely/bin/gs")}, {afpl, m_dir.File("afpl/bin/gs")}});
     ASSERT_TRUE(LocateGhostscript(path));
     EXPECT_EQ(path, afpl);

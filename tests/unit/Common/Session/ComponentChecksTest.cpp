@@ -6,7 +6,7 @@
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Session/ProofHeaderLabels.h"
 #include "Common/Session/SharedLookups.h"
-#include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "platform/PathMap.h"
@@ -145,15 +145,6 @@ TEST_F(ComponentChecksTest, SharedLookups)
     EXPECT_EQ(copy.name, "Logo");
     EXPECT_EQ(copy.adNumbers.size(), 1u);
     EXPECT_EQ(copy.neverDeleteFlag, 1);
-
-    SetAllAdsSearch(true);
-    SetListStateBits(1);
-    SetListStateBits(2);
-    EXPECT_TRUE(IsAllAdsSearch());
-    EXPECT_EQ(GetListStateBits(), 3u);
-    ClearListStateBits();
-    SetListStateBits(1);
-    EXPECT_EQ(GetListStateBits(), 1u);
 }
 
 TEST_F(ComponentChecksTest, ProofHeaderLines)

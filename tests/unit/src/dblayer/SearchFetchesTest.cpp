@@ -167,7 +167,7 @@ TEST_F(SearchFetchesTest, CatalogMergesRowsOfOneAdAndMarksOtherGroups)
     CKvProdGroupUsersTbl::Instance()->AppendGroupId(3);
     CKvProdGroupUsersTbl::Instance()->BuildGroupList();
     CReadPrefs::Instance()->SetText(P::MaxResults, "20");
-    SetStandbyOnlySearch(true);
+    CSearchState::Instance().SetStandbyOnlySearch(true);
     m_typed->digital = {Ad(1, 10, "2007-03-03", "2007-03-05", 3), Ad(1, 10, "2007-03-01", "2007-03-09", 3),
                         Ad(1, 10, "2007-03-02", "", 3), Ad(2, 10, "2007-03-20", "2007-03-21"),
                         Ad(3, 11, "", "2007-03-07", 4)};
@@ -184,7 +184,8 @@ TEST_F(SearchFetchesTest, CatalogMergesRowsOfOneAdAndMarksOtherGroups)
     EXPECT_FALSE(rows[1].m_dtStart.IsValid());
     EXPECT_TRUE(rows[1].m_bOutsideUserGroups);
     EXPECT_EQ(g_nLargestFetchCount, 2);
-    EXPECT_FALSE(IsStandbyOnlySearch());
+    // The search that asked for stand-by ads clears its own flag, not the fetch.
+    EXPECT_TRUE(CSearchState::Instance().IsStandbyOnlySearch());
 
     const std::string& sent = m_typed->sent.at(0);
     EXPECT_EQ(sent.rfind("select * from (select a.adnumber as c1, dense_rank() over(order by a.id) as rank", 0), 0u)

@@ -14,13 +14,13 @@ protected:
     void SetUp() override
     {
         DbTestFixture::SetUp();
-        m_previousProcesses = AProcesses::Replace(m_processes);
+        m_previousProcesses = IProcesses::Replace(m_processes);
         ResetSessionState();
     }
     void TearDown() override
     {
         ResetSessionState();
-        AProcesses::Replace(m_previousProcesses);
+        IProcesses::Replace(m_previousProcesses);
         DbTestFixture::TearDown();
     }
 
@@ -41,7 +41,7 @@ protected:
     }
 
     std::shared_ptr<FakeProcesses> m_processes = std::make_shared<FakeProcesses>();
-    std::shared_ptr<AProcesses> m_previousProcesses;
+    std::shared_ptr<IProcesses> m_previousProcesses;
     ScopedFakeAdLists m_lists;
 };
 

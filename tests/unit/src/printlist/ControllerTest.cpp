@@ -3,13 +3,13 @@
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
-#include "src/printlist/APrintAdListView.h"
+#include "src/printlist/IPrintAdListView.h"
 #include "src/search/SearchState.h"
 
 namespace
 {
 /// Counts the list items the controller takes away.
-class CountingView : public APrintAdListView
+class CountingView : public IPrintAdListView
 {
 public:
     bool IsReminderCandidate(int32_t) override { return true; }
@@ -190,7 +190,7 @@ TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
     Rows().GetRow(0).m_nPriority = 3;
     EXPECT_TRUE(Rows().RefreshRow(0, scratch));
     EXPECT_EQ(Rows().GetPriority(0), 3);
-    ResetSearchState();
+    CSearchState::Reset();
 }
 
 TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
@@ -244,7 +244,7 @@ TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
     Load(rows);
     Rows().GetColumnText(0, 20);
     EXPECT_EQ(asked(), 3);
-    ResetSearchState();
+    CSearchState::Reset();
 }
 
 TEST_F(ControllerTest, ProductionMethodOfPreprints)

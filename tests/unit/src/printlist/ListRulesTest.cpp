@@ -1,7 +1,7 @@
 // Cell colours, the ad popup menu for a selection, the ad-changes image and
 // the row checks of the print-ad list.
 #include "tests/unit/src/printlist/PrintListFixture.h"
-#include "Common/Session/StartupLoaders.h"
+#include "Common/Session/LoginState.h"
 #include "src/printlist/PrintListRules.h"
 
 TEST(ListColoursTest, RowBackgrounds)

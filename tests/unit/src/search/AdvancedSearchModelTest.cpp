@@ -50,7 +50,7 @@ protected:
     static wxString Criteria()
     {
         wxString out;
-        for (const CSearchCriterion& c : GetSearchCriteria())
+        for (const CSearchCriterion& c : CSearchState::Instance().GetSearchCriteria())
             out += (out.empty() ? "" : ";") + c.key + "=" + c.value;
         return out;
     }
@@ -176,12 +176,12 @@ TEST_F(AdvancedSearchModelTest, CheckBoxesRebuildCategoriesAndRemoveEntries)
     model.m_internetAllowed = true;
     model.m_checks[kAdvStandBy].checked = true;
     model.OnStandByChanged();
-    EXPECT_TRUE(IsStandbyOnlySearch());
+    EXPECT_TRUE(CSearchState::Instance().IsStandbyOnlySearch());
     EXPECT_FALSE(model.m_checks[kAdvOnlyInternet].enabled);
     EXPECT_FALSE(model.m_checks[kAdvRecentAds].enabled);
     model.m_checks[kAdvStandBy].checked = false;
     model.OnStandByChanged();
-    EXPECT_FALSE(IsStandbyOnlySearch());
+    EXPECT_FALSE(CSearchState::Instance().IsStandbyOnlySearch());
     EXPECT_TRUE(model.m_checks[kAdvOnlyInternet].enabled);
 }
 
@@ -305,7 +305,7 @@ TEST_F(AdvancedSearchModelTest, SearchWritesTheCriteriaList)
         EXPECT_TRUE(started);
         EXPECT_EQ(Criteria(), c.criteria);
         EXPECT_EQ(allAds, model.m_checks[kAdvAllAds].checked) << "All Ads goes to the All-Ads search";
-        EXPECT_EQ(IsStandbyOnlySearch(), model.m_checks[kAdvStandBy].checked);
+        EXPECT_EQ(CSearchState::Instance().IsStandbyOnlySearch(), model.m_checks[kAdvStandBy].checked);
         for (const wxString& text : model.m_valueTexts)
             EXPECT_TRUE(text.empty());
     }
@@ -408,7 +408,7 @@ TEST_F(AdvancedSearchModelTest, RestoreEdgeCases)
             c.value = value;
             criteria.push_back(c);
         }
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
         auto model = std::make_unique<CAdvancedSearchModel>();
         model->m_internetAllowed = true;
         model->RestoreSearch(wxString());

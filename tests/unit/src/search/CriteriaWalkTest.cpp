@@ -1,6 +1,7 @@
 // The walk over the criteria list, its defaults, and the checks of values
 // that a stored search could carry into SQL.
 #include "tests/unit/src/search/SearchCases.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ std::function<void(H&)> Walk(std::vector<std::pair<const char*, const char*>> en
             c.value = wxString::FromUTF8(value);
             criteria.push_back(c);
         }
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
         EXPECT_TRUE(h.BuildFromCriteria());
     };
 }
@@ -26,7 +27,7 @@ std::function<void(H&)> AllAdsWalk(std::vector<std::pair<const char*, const char
 {
     auto walk = Walk(entries);
     return [walk](H& h) {
-        SetAllAdsSearch(true);
+        CSearchState::Instance().SetAllAdsSearch(true);
         walk(h);
     };
 }
@@ -78,16 +79,16 @@ TEST_F(SearchBuilderTest, CriteriaKeyWalk)
 TEST_F(SearchBuilderTest, TheWalkSetsFlagsAndEmptiesTheChildFilter)
 {
     Use("oracle");
-    SetChildAdFilter(" AND old");
+    CSearchState::Instance().SetChildAdFilter(" AND old");
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchPreprints, "0");
     CSearchAdsHelper helper;
-    SetSearchCriteria({{"Preprint", "", "", "", "1"}, {"Internet", "", "", "", "1"}, {"CollectionAds", "", "", "", "1"}});
+    CSearchState::Instance().SetSearchCriteria({{"Preprint", "", "", "", "1"}, {"Internet", "", "", "", "1"}, {"CollectionAds", "", "", "", "1"}});
     ASSERT_TRUE(helper.BuildFromCriteria());
     EXPECT_TRUE(helper.m_preprintsOnly);
     EXPECT_TRUE(helper.m_internetOnly);
-    EXPECT_TRUE(IsFetchPreprints());
-    EXPECT_TRUE(IsCollectionAdsSearch());
-    EXPECT_EQ(GetChildAdFilter(), "");
+    EXPECT_TRUE(CSearchState::Instance().IsFetchPreprints());
+    EXPECT_TRUE(CSearchState::Instance().IsCollectionAdsSearch());
+    EXPECT_EQ(CSearchState::Instance().GetChildAdFilter(), "");
 }
 
 TEST_F(SearchBuilderTest, StoredValuesOfTheWrongFormMakeTheSearchInvalid)
@@ -104,10 +105,10 @@ TEST_F(SearchBuilderTest, StoredValuesOfTheWrongFormMakeTheSearchInvalid)
             SCOPED_TRACE(std::string(key) + "=" + value + " / " + dialect);
             Use(dialect);
             m_prompt->Clear();
-            SetChildAdFilter(" AND kept");
+            CSearchState::Instance().SetChildAdFilter(" AND kept");
             CSearchAdsHelper helper;
             const wxString print = helper.m_printQuery;
-            SetSearchCriteria({{"AdNumber", "", "", "", "1"}, {key, "", "", "", value}});
+            CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", "1"}, {key, "", "", "", value}});
             EXPECT_FALSE(helper.BuildFromCriteria());
             EXPECT_TRUE(helper.m_printConditions.empty());
             EXPECT_EQ(helper.m_printQuery, print);

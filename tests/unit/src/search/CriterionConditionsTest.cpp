@@ -1,6 +1,7 @@
 // The conditions of the criterion codes, one table per rule family, with
 // the expected piece of each dialect side by side.
 #include "tests/unit/src/search/SearchCases.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -135,7 +136,7 @@ TEST_F(SearchBuilderTest, OneProductionGroupAddsNoGroupCondition)
 TEST_F(SearchBuilderTest, AllAdsSkipsTheJoinRewritesOfItsOwnCounterparts)
 {
     Use("oracle");
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     CSearchAdsHelper helper;
     const wxString print = helper.m_printQuery;
     helper.AddCriterion(1, "3");
@@ -149,18 +150,18 @@ TEST_F(SearchBuilderTest, AllAdsSkipsTheJoinRewritesOfItsOwnCounterparts)
 TEST_F(SearchBuilderTest, JointAdChildrenTakeTheCustomerFilterIntoTheirJoin)
 {
     Use("oracle");
-    SetChildAdFilter(" ~ AND lower(K.Name1) like '%a~b%'~  AND A.PRODSTATUSID IN (1)");
+    CSearchState::Instance().SetChildAdFilter(" ~ AND lower(K.Name1) like '%a~b%'~  AND A.PRODSTATUSID IN (1)");
     CSearchAdsHelper helper;
-    helper.AddCriterion(10, "('J1')", -1, GetChildAdFilter());
+    helper.AddCriterion(10, "('J1')", -1, CSearchState::Instance().GetChildAdFilter());
     const wxString print = helper.m_printQuery;
     // A "~" typed in the customer value would shift the marks; stored
     // values keep it out of the split.
-    SetChildAdFilter(wxString());
+    CSearchState::Instance().SetChildAdFilter(wxString());
     CSearchAdsHelper tilde;
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     tilde.AddAllAdsCriterion(5, "a~b");
-    SetAllAdsSearch(false);
-    tilde.AddCriterion(10, "('J1')", -1, GetChildAdFilter() + "  AND A.PRODSTATUSID IN (1)");
+    CSearchState::Instance().SetAllAdsSearch(false);
+    tilde.AddCriterion(10, "('J1')", -1, CSearchState::Instance().GetChildAdFilter() + "  AND A.PRODSTATUSID IN (1)");
     EXPECT_NE(tilde.m_printQuery.Find("INNER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID  AND lower(K.Name1) like '%a~b%'  "),
               wxNOT_FOUND)
         << tilde.m_printQuery;

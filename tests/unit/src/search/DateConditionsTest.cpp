@@ -1,5 +1,6 @@
 // Date comparisons, "Dates" ranges, publication dates and to-do day windows.
 #include "tests/unit/src/search/SearchCases.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ TEST_F(SearchBuilderTest, DateComparisons)
          "(G.isstandby=1 AND sb.ENDDATE is not null AND  sb.ENDDATE  >=DATEADD(dd, 0, DATEDIFF(dd, 0,GetDate())) )) "},
         {"stand-by ads only",
          [](H& h) {
-             SetStandbyOnlySearch(true);
+             CSearchState::Instance().SetStandbyOnlySearch(true);
              h.AddComparison(6, 7, Now());
          },
          Part::Print, " AND   sb.ENDDATE  >=TRUNC(SysDate)", " AND  sb.ENDDATE  >=DATEADD(dd, 0, DATEDIFF(dd, 0,GetDate()))"},

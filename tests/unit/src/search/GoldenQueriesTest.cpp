@@ -2,6 +2,7 @@
 // copies (tabs included). KV_WRITE_GOLDEN=1 rewrites the copies after an
 // intended change; review the difference before committing it.
 #include "tests/unit/src/search/SearchCases.h"
+#include "src/search/SearchState.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +36,7 @@ protected:
     CSearchAdsHelper Walk(const char* dialect, std::vector<CSearchCriterion> criteria)
     {
         Use(dialect);
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
         CSearchAdsHelper helper;
         EXPECT_TRUE(helper.BuildFromCriteria());
         return helper;
@@ -63,11 +64,11 @@ TEST_F(GoldenQueries, DeadlineCustomerAndStatusSqlServer)
 TEST_F(GoldenQueries, AllAdsJointQueryOracle)
 {
     Use("oracle");
-    SetAllAdsSearch(true);
-    SetSearchCriteria({{"AdNumber", "", "", "", "12345-01"}, {"ColorAds", "", "", "", "1"}});
+    CSearchState::Instance().SetAllAdsSearch(true);
+    CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", "12345-01"}, {"ColorAds", "", "", "", "1"}});
     CSearchAdsHelper helper;
     ASSERT_TRUE(helper.BuildFromCriteria());
     ExpectGolden("allads_joint_oracle", helper.m_jointQuery);
-    ExpectGolden("allads_child_filter_oracle", GetChildAdFilter());
+    ExpectGolden("allads_child_filter_oracle", CSearchState::Instance().GetChildAdFilter());
 }
 } // namespace

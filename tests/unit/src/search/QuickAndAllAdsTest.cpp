@@ -1,5 +1,6 @@
 // Quick-search conditions and the All-Ads counterparts of the criteria.
 #include "tests/unit/src/search/SearchCases.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ auto Quick(const char* value, const char* list, const char* joint, int mode, int
 auto AllAds(int code, const char* value)
 {
     return [=](H& h) {
-        SetAllAdsSearch(true);
+        CSearchState::Instance().SetAllAdsSearch(true);
         h.AddAllAdsCriterion(code, wxString::FromUTF8(value));
     };
 }
@@ -74,7 +75,7 @@ TEST_F(SearchBuilderTest, AllAdsCounterparts)
          "AO.COLORTYPEID NOT IN (1,2) AND  AO.COLORTYPEID <> ''"},
         {"complexity twice",
          [](H& h) {
-             SetAllAdsSearch(true);
+             CSearchState::Instance().SetAllAdsSearch(true);
              h.AddAllAdsCriterion(35, "(1)");
              h.AddAllAdsCriterion(35, "(2)");
          },

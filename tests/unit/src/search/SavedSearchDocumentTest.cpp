@@ -31,12 +31,12 @@ protected:
             c.value = value;
             criteria.push_back(c);
         }
-        SetSearchCriteria(criteria);
+        CSearchState::Instance().SetSearchCriteria(criteria);
     }
     static std::vector<std::pair<wxString, wxString>> Criteria()
     {
         std::vector<std::pair<wxString, wxString>> out;
-        for (const CSearchCriterion& c : GetSearchCriteria())
+        for (const CSearchCriterion& c : CSearchState::Instance().GetSearchCriteria())
         {
             EXPECT_TRUE(c.text2.empty() && c.text3.empty() && c.text4.empty());
             out.emplace_back(c.key, c.value);
@@ -84,16 +84,16 @@ TEST_F(SavedSearchDocument, ReadsWhatOtherClientsWrite)
     const std::vector<std::pair<wxString, wxString>> expected = {
         {"VarName", "R&D.kvx"}, {"UserId", "7"}, {"AllAds", "1"}};
     EXPECT_EQ(Criteria(), expected);
-    EXPECT_TRUE(IsAllAdsSearch());
+    EXPECT_TRUE(CSearchState::Instance().IsAllAdsSearch());
     EXPECT_EQ(GetLastSavedSearchType(), kSaveNormalSearch);
 
     // AllAds other than "1" clears the flag; a document without it leaves it.
     ASSERT_TRUE(ReadSavedSearchXml(kHead + "<Kestrovan><Request><AllAds>0</AllAds></Request></Kestrovan>"));
-    EXPECT_FALSE(IsAllAdsSearch());
+    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
     EXPECT_EQ(GetLastSavedSearchType(), "");
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     ASSERT_TRUE(ReadSavedSearchXml(kHead + "<Kestrovan Type=\"X\"><Request><Deadline>2</Deadline></Request></Kestrovan>"));
-    EXPECT_TRUE(IsAllAdsSearch());
+    EXPECT_TRUE(CSearchState::Instance().IsAllAdsSearch());
 }
 
 TEST_F(SavedSearchDocument, RejectsBrokenDocumentsAndForeignGroups)
@@ -116,11 +116,11 @@ TEST_F(SavedSearchDocument, RejectsBrokenDocumentsAndForeignGroups)
         EXPECT_EQ(ReadSavedSearchXml(kHead + "<Kestrovan Type=\"SaveNormalSearch\"><Request>" + c.request +
                                      "</Request></Kestrovan>"),
                   c.accepted);
-        EXPECT_EQ(GetSearchCriteria().size(), c.entriesLeft);
+        EXPECT_EQ(CSearchState::Instance().GetSearchCriteria().size(), c.entriesLeft);
     }
     SetCriteria({{"Deadline", "1"}});
     EXPECT_FALSE(ReadSavedSearchXml(kHead + "<Kestrovan><Request><A>1</A>"));   // does not parse
-    EXPECT_TRUE(GetSearchCriteria().empty());
+    EXPECT_TRUE(CSearchState::Instance().GetSearchCriteria().empty());
     EXPECT_FALSE(ReadSavedSearchXml(kHead + "<Other><Request><A>1</A></Request></Other>"));
     EXPECT_FALSE(ReadSavedSearchXml(""));
 }

@@ -37,7 +37,7 @@ inline wxString TextOf(CSearchAdsHelper& helper, Part part)
     case Part::Preprint: return helper.BuildSearchWhere(1);
     case Part::Internet: return helper.BuildInternetWhere();
     case Part::Joint: return helper.m_jointQuery;
-    case Part::Child: return GetChildAdFilter();
+    case Part::Child: return CSearchState::Instance().GetChildAdFilter();
     }
     return wxString();
 }

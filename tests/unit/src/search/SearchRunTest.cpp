@@ -72,7 +72,7 @@ protected:
         t.repaintLists = [this] { Log("repaint"); };
         t.searchFinished = [this] {
             Log("finished");
-            m_allAdsAtFinish = IsAllAdsSearch();
+            m_allAdsAtFinish = CSearchState::Instance().IsAllAdsSearch();
         };
         t.getStatusText = [this](int field) { return m_status[field]; };
         t.setStatusText = [this](const wxString& text, int field) {
@@ -164,8 +164,8 @@ protected:
         CSearchAdsHelper search;
         search.m_preprintsOnly = preprintsOnly;
         search.m_internetOnly = internetOnly;
-        SetFetchNormalAds(!preprintsOnly);
-        SetFetchPreprints(preprintsOnly);
+        CSearchState::Instance().SetFetchNormalAds(!preprintsOnly);
+        CSearchState::Instance().SetFetchPreprints(preprintsOnly);
         return search;
     }
 
@@ -217,7 +217,7 @@ TEST_F(SearchRunTest, KindsOfSearchRunTheirFetchesAndReachTheirLists)
         if (c.internetRight)
             GrantInternetAds();
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, c.internetPref ? "1" : "0");
-        SetAllAdsSearch(c.allAds);
+        CSearchState::Instance().SetAllAdsSearch(c.allAds);
 
         const CSearchAdsHelper search = Search(c.preprintsOnly, c.internetOnly);
         StartSearch(&search);
@@ -229,8 +229,8 @@ TEST_F(SearchRunTest, KindsOfSearchRunTheirFetchesAndReachTheirLists)
                              std::string(c.handOver));
         // The finished search's kinds are gone before the lists and the frame hear of it.
         EXPECT_FALSE(m_allAdsAtFinish);
-        EXPECT_FALSE(CReadPrefs::Instance()->SearchingPrintAds);
-        EXPECT_FALSE(CReadPrefs::Instance()->SearchingInternetAds);
+        EXPECT_FALSE(CSearchState::Instance().SearchingPrintAds);
+        EXPECT_FALSE(CSearchState::Instance().SearchingInternetAds);
         EXPECT_FALSE(IsSearchRunning());
     }
 }
@@ -261,9 +261,9 @@ TEST_F(SearchRunTest, OutcomesDecideWhetherRowsAreHandedOver)
                 rows.clear();
                 return true;
             };
-        SetAllAdsSearch(c.allAds);
+        CSearchState::Instance().SetAllAdsSearch(c.allAds);
         CSearchAdsHelper search;
-        SetFetchPreprints(c.preprints);
+        CSearchState::Instance().SetFetchPreprints(c.preprints);
         StartSearch(&search);
         WaitForSearch();
         EXPECT_EQ(HandOver(), c.handOver);
@@ -281,8 +281,8 @@ TEST_F(SearchRunTest, StopSearchDuringEachFetchHandsNothingOverAndLeavesNoThread
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
         m_printRows.assign(1, CPrintAdSearch(0));
         m_printRows[0].m_strAdNumber = "old";
-        SetAllAdsSearch(true);
-        SetFetchPreprints(true);
+        CSearchState::Instance().SetAllAdsSearch(true);
+        CSearchState::Instance().SetFetchPreprints(true);
         m_cancelDuring = during;
 
         CSearchAdsHelper search;
@@ -315,7 +315,7 @@ TEST_F(SearchRunTest, QuittingDuringASearchEndsTheWorkerAndTellsNoWindow)
     ResetSearchTargets();
     EXPECT_FALSE(IsSearchRunning());
     EXPECT_EQ(m_log, "");
-    EXPECT_FALSE(CReadPrefs::Instance()->SearchingPrintAds);
+    EXPECT_FALSE(CSearchState::Instance().SearchingPrintAds);
 }
 
 TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
@@ -328,19 +328,19 @@ TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
 
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
     const CSearchAdsHelper internetOnly = Search(false, true);
-    SetCollectionAdsSearch(true);
+    CSearchState::Instance().SetCollectionAdsSearch(true);
     StartSearch(&internetOnly);
     // A refused start does not walk the criteria (whose flags the running search reads).
-    SetSearchCriteria({{"Preprint", "", "", "", "1"}});
-    SetFetchPreprints(false);
+    CSearchState::Instance().SetSearchCriteria({{"Preprint", "", "", "", "1"}});
+    CSearchState::Instance().SetFetchPreprints(false);
     StartSearch();
-    EXPECT_FALSE(IsFetchPreprints());
+    EXPECT_FALSE(CSearchState::Instance().IsFetchPreprints());
     StartAllAdsSearch(&search);
     // The running search keeps its kinds; the refused start leaves the flags.
-    EXPECT_TRUE(CReadPrefs::Instance()->SearchingPrintAds);
-    EXPECT_FALSE(CReadPrefs::Instance()->SearchingInternetAds);
-    EXPECT_FALSE(IsAllAdsSearch());
-    EXPECT_TRUE(IsCollectionAdsSearch());
+    EXPECT_TRUE(CSearchState::Instance().SearchingPrintAds);
+    EXPECT_FALSE(CSearchState::Instance().SearchingInternetAds);
+    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
+    EXPECT_TRUE(CSearchState::Instance().IsCollectionAdsSearch());
 
     WaitForSearch();
     EXPECT_EQ(Calls(), "catalog");
@@ -472,11 +472,11 @@ TEST_F(PrintAdSearchStepTest, CancelAndFailuresDecideTheOutcome)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ResetSearchState();
-        KeepPrintSearch(7, "old print", "old preprint");
-        SetSearchOrigin(2);
-        SetFetchPreprints(c.preprints);
-        SetAllAdsSearch(c.allAds);
+        CSearchState::Reset();
+        CSearchState::Instance().KeepPrintSearch(7, "old print", "old preprint");
+        CSearchState::Instance().SetSearchOrigin(2);
+        CSearchState::Instance().SetFetchPreprints(c.preprints);
+        CSearchState::Instance().SetAllAdsSearch(c.allAds);
         m_failing = c.failing;
         std::vector<CPrintAdSearch> rows;
         EXPECT_EQ(Step(c.cancelDuring, c.normal, rows), c.ok);
@@ -486,9 +486,9 @@ TEST_F(PrintAdSearchStepTest, CancelAndFailuresDecideTheOutcome)
             numbers += (numbers.empty() ? "" : " ") + row.m_strAdNumber.ToStdString();
         EXPECT_EQ(numbers, c.rows);
         // Only a successful step replaces what a refresh of the last search needs.
-        EXPECT_EQ(GetCompletedSearchOrigin(), c.ok ? 2 : 7);
-        EXPECT_EQ(GetKeptPrintWhere() == "old print", !c.ok);
-        EXPECT_EQ(GetKeptPreprintWhere() == "old preprint", !c.ok);
+        EXPECT_EQ(CSearchState::Instance().GetCompletedSearchOrigin(), c.ok ? 2 : 7);
+        EXPECT_EQ(CSearchState::Instance().GetKeptPrintWhere() == "old print", !c.ok);
+        EXPECT_EQ(CSearchState::Instance().GetKeptPreprintWhere() == "old preprint", !c.ok);
     }
 }
 } // namespace

@@ -138,20 +138,20 @@ TEST_F(SearchTreeModel, RunningDaysAndFolders)
     const wxString toDo = "ToDo (Deadline)";
 
     RunSearchTreeItem("Friday           (18-Dec-2026 )", toDo, "", 8);
-    EXPECT_EQ(GetSearchOrigin(), 3);
-    EXPECT_TRUE(IsFetchPreprints());
+    EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 3);
+    EXPECT_TRUE(CSearchState::Instance().IsFetchPreprints());
     const wxString query = StartedPrintQuery();
     EXPECT_NE(query.Find("q.internaltype < 5"), wxNOT_FOUND);
     EXPECT_NE(query.Find("(3,4)"), wxNOT_FOUND);
     EXPECT_NE(query.Find("+8"), wxNOT_FOUND) << query;
-    EXPECT_TRUE(GetSearchCriteria().empty());  // the criteria list is not touched
+    EXPECT_TRUE(CSearchState::Instance().GetSearchCriteria().empty());  // the criteria list is not touched
 
     // Folders and My Searches run nothing (the origin is set all the same);
     // nothing runs while a search runs.
     m_started.clear();
-    SetSearchOrigin(0);
+    CSearchState::Instance().SetSearchOrigin(0);
     RunSearchTreeItem("User Searches", "My Searches", "", -1);
-    EXPECT_EQ(GetSearchOrigin(), 3);
+    EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 3);
     RunSearchTreeItem("My Searches", "", "", -1);
     m_running = true;
     RunSearchTreeItem("Today           (10-Dec-2026 )", toDo, "", 0);
@@ -225,7 +225,7 @@ TEST_F(SearchTreeModel, DefaultSearchOfDays)
 
     // In an All-Ads search the All-Ads start builds its own search.
     m_started.clear();
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     RunDefaultSearch();
     EXPECT_EQ(m_allAdsStarts, 1);
     EXPECT_TRUE(m_started.empty());

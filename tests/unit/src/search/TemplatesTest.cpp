@@ -2,6 +2,7 @@
 // conditions into the final texts.
 #include "tests/unit/src/search/SearchCases.h"
 #include "src/search/SearchTemplates.h"
+#include "src/search/SearchState.h"
 
 namespace
 {
@@ -138,13 +139,13 @@ TEST_F(JoiningConditions, ConditionsAreAppendedOnceAndLandInsideTheAllAdsWrapper
     CSearchAdsHelper wrapped;
     wrapped.m_printQuery = "select * from (" + wrapped.m_printQuery + wrapped.m_exclusionTail + "1=1)";
     wrapped.m_printConditions = {"X = 1"};
-    SetAllAdsSearch(true);
+    CSearchState::Instance().SetAllAdsSearch(true);
     const wxString text = wrapped.BuildSearchWhere(0);
     EXPECT_NE(text.Find("WHERE 1<>0  AND X = 1 ) checktbl WHERE 1 <> 0 AND ( 1=1)"), wxNOT_FOUND) << text;
 
     helper.m_preprintsOnly = true;
     helper.BuildSearchWhere(1);
-    EXPECT_FALSE(IsFetchNormalAds());
+    EXPECT_FALSE(CSearchState::Instance().IsFetchNormalAds());
 }
 
 TEST(SearchOperators, CodesGiveTheirOperatorTexts)

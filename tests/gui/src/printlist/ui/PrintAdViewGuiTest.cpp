@@ -61,7 +61,7 @@ protected:
     // The seeded ads whose deadline lies within the window, as the toolbar would search them.
     void Search()
     {
-        SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+        CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
         StartSearch();
         WaitForSearch();
         Settle();

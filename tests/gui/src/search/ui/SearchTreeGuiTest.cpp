@@ -52,7 +52,7 @@ protected:
         hooks.hasRight9 = [] { return true; };
         hooks.startSearch = [this](const CSearchAdsHelper* helper) {
             ++m_starts;
-            m_startCriteria = GetSearchCriteria();
+            m_startCriteria = CSearchState::Instance().GetSearchCriteria();
             m_builtFromCriteria = helper == nullptr;
         };
 
@@ -60,10 +60,10 @@ protected:
         CSearchCriterion deadline;
         deadline.key = "Deadline";
         deadline.value = "1";
-        SetSearchCriteria({deadline});
+        CSearchState::Instance().SetSearchCriteria({deadline});
         ASSERT_TRUE(StoreSavedSearch("Late ads.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Late ads.kvx"), -1, false));
         ASSERT_TRUE(StoreSavedSearch("Team.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Team.kvx"), 1, false));
-        SetSearchCriteria({});
+        CSearchState::Instance().SetSearchCriteria({});
         m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'");
         m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
                          "'SavedDefaultSearchName', '0')");
@@ -139,7 +139,7 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     Settle();
     ASSERT_EQ(m_starts, 1);
     EXPECT_TRUE(m_builtFromCriteria);
-    EXPECT_EQ(GetSearchOrigin(), 2);  // a saved quick search
+    EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 2);  // a saved quick search
     ASSERT_EQ(m_startCriteria.size(), 3u);
     EXPECT_EQ(m_startCriteria[2].key, "Deadline");
 

@@ -6,7 +6,6 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
-#include "Common/Base/AppState.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CApp.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
@@ -90,7 +89,7 @@ protected:
         if (search)
         {
             // The seeded ads whose deadline lies within a few days of today.
-            SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+            CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
             StartSearch();
             WaitForSearch();
             Settle(25);

@@ -14,6 +14,7 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/TestPrompt.h"
+#include "src/search/SearchState.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -470,19 +471,19 @@ TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
     EXPECT_EQ(catalog->GetCurrentAdKind(), kAdKindNone);
 
     // Only print results: the print page, with its count.
-    SetListStateBits(1);
+    CSearchState::Instance().SetListStateBits(1);
     wxCommandEvent finished(wxEVT_MENU, KV_ID_SEARCH_FINISHED);
     frame->GetEventHandler()->ProcessEvent(finished);
     Settle(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogPrintAds);
     EXPECT_EQ(catalog->GetCurrentAdKind(), kAdKindPrint);
-    EXPECT_EQ(GetListStateBits(), 0u);
+    EXPECT_EQ(CSearchState::Instance().GetListStateBits(), 0u);
     EXPECT_EQ(status->GetStatusText(2), "3 Ads");
     EXPECT_EQ(print->selected, std::vector<int>{0});
 
     // A selected row is taken as selected again on return to its page.
     internet->selected = {0};
-    SetListStateBits(2);
+    CSearchState::Instance().SetListStateBits(2);
     frame->GetEventHandler()->ProcessEvent(finished);
     Settle(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogInternetAds);
@@ -492,7 +493,7 @@ TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
 
     // Both kinds of results: All Ads, where the one selected row is a print ad.
     all->selected = {1};
-    SetListStateBits(3);
+    CSearchState::Instance().SetListStateBits(3);
     frame->GetEventHandler()->ProcessEvent(finished);
     Settle(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogAllAds);

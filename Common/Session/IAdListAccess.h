@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <memory>
 
-class AAdListAccess
+class IAdListAccess
 {
 public:
-    virtual ~AAdListAccess() = default;
+    virtual ~IAdListAccess() = default;
 
     // ---- Print-ad list --------------------------------------------------
     /// Index of the print row with that ad or preprint number; -1 when none.
@@ -45,7 +45,7 @@ public:
     virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);
 
     /// The lists in use: none until the windows install theirs.
-    static std::shared_ptr<AAdListAccess> Instance();
+    static std::shared_ptr<IAdListAccess> Instance();
     /// Replaces them (null: none) and returns the previous.
-    static std::shared_ptr<AAdListAccess> Replace(std::shared_ptr<AAdListAccess> access);
+    static std::shared_ptr<IAdListAccess> Replace(std::shared_ptr<IAdListAccess> access);
 };

@@ -5,10 +5,10 @@
 #include <wx/string.h>
 #include <cstdint>
 
-class APrintAdListView
+class IPrintAdListView
 {
 public:
-    virtual ~APrintAdListView() = default;
+    virtual ~IPrintAdListView() = default;
 
     virtual bool IsReminderCandidate(int32_t row) = 0;
     virtual bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) = 0;

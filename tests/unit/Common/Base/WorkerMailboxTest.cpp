@@ -1,0 +1,61 @@
+// The worker-to-UI hand-over: order across threads, a step that drains
+// again from inside (a box's event loop), and a wake-up that outlives its
+// mailbox.
+#include "Common/Base/WorkerMailbox.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+TEST(WorkerMailbox, RunsStepsInPostedOrderOnlyWhenDrained)
+{
+    CWorkerMailbox mailbox;
+    std::vector<std::string> ran;
+    std::thread worker([&] {
+        mailbox.Post([&] { ran.push_back("guard start"); });
+        mailbox.Post([&] { ran.push_back("guard end"); });
+        mailbox.Post([&] { ran.push_back("results"); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+
+    mailbox.Drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"guard start", "guard end", "results"}));
+}
+
+TEST(WorkerMailbox, AnInnerDrainLeavesTheRestToTheOuterOneInOrder)
+{
+    CWorkerMailbox mailbox;
+    std::vector<int> ran;
+    mailbox.Post([&] {
+        ran.push_back(1);
+        mailbox.Post([&] { ran.push_back(3); });
+        mailbox.Drain();  // a modal box pumping events meanwhile
+        ran.push_back(2);
+    });
+    mailbox.Post([&] { ran.push_back(4); });
+
+    mailbox.Drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 4, 3}));
+}
+
+TEST(WorkerMailbox, TheApplicationDrainsOnItsNextEventsAndSkipsAMailboxThatIsGone)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    ASSERT_NE(app, nullptr);
+    int ran = 0;
+    {
+        CWorkerMailbox mailbox;
+        mailbox.Post([&] { ++ran; });
+        app->ProcessPendingEvents();
+        EXPECT_EQ(ran, 1);
+
+        mailbox.Post([&] { ++ran; });
+    }
+    app->ProcessPendingEvents();
+    EXPECT_EQ(ran, 1);
+}
