@@ -44,7 +44,6 @@ LAYERS = [
     ['src/Dialogs'],
     ['src/layoutapps'],
     ['src/actions'],
-    ['src/prefs'],
     ['src/importing'],
     ['src/components'],
     ['src/customers'],
@@ -52,6 +51,7 @@ LAYERS = [
     ['src/printlist'],
     ['src/internetads'],
     ['src/allads'],
+    ['src/prefs'],
     ['src/shell'],
     ['src/KestrovanMain.cpp'],
 ]
