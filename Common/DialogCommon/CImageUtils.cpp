@@ -6,7 +6,6 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <cstring>
 
 bool GetFileTypeIcon(const wxString& extension, wxImage& image)
 {
@@ -40,22 +39,4 @@ void ScaleImageToFit(wxImage& image, int w, int h)
         image.Rescale(nw, nh, wxIMAGE_QUALITY_HIGH);
     }
     image.Resize(wxSize(w, h), wxPoint((w - image.GetWidth()) / 2, (h - image.GetHeight()) / 2));
-}
-
-wxBitmap BlankBitmap(int size)
-{
-    wxImage blank(size, size);
-    blank.InitAlpha();
-    memset(blank.GetAlpha(), 0, static_cast<size_t>(size) * static_cast<size_t>(size));
-    return wxBitmap(blank);
-}
-
-void EnsureImageHandlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
-        wxImage::AddHandler(new wxICOHandler);
 }

@@ -1,70 +1,330 @@
 #!/usr/bin/env python3
-"""Fails when an include runs up a layer or a folder includes one that includes it back.
+"""Fails when an include runs up a layer, folders include each other round a
+cycle, or code without windows includes a windowing header.
 
-Layers, bottom to top, as the build links them; a file may include its own folder
-and anything below it.
+Every folder has a layer (LAYERS, bottom to top). A file may include its own
+layer and anything below it. Windowed code (ui/ folders, src/Dialogs,
+Common/DialogCommon, the precompiled GUI header and the program's main) may be
+included only by windowed code, and only windowed code may include a wx header
+that needs wxCore: the rest links wxBase alone.
+
+A header may declare what a file above it defines (a class whose database
+members live with the database): only files at or above that file may use
+those names, and a header without windows may not be defined by a window.
+
+Includes are resolved as the compiler does: "X.h" beside the including file
+first, then from the project root. Cycles of any length between folders fail,
+whether the includes run through headers or through the files that define them.
 """
 import os
 import re
 import sys
 
-ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
-
-RANKS = [
-    ('tracelog', 0), ('platform', 1), ('webservice', 2),
-    ('Common/pch.h', 3), ('Common/Base', 3), ('Common/Log', 4), ('Common/Text', 5),
-    ('Common/Files', 6), ('Common/Graphics', 6), ('Common/Prefs', 7),
-    ('Common/RefData', 8), ('Common/Db', 9), ('Common/Session', 10),
-    ('Common/DialogCommon', 12), ('src/Dialogs', 12),
+# Bottom to top; one line per layer. The order of the areas under src/ is the
+# one README.md's layout section gives: keep the two together.
+LAYERS = [
+    ['tracelog'],
+    ['platform'],
+    ['webservice'],
+    # Common/pch.h is compiled into every core library, so it sits at their bottom.
+    ['Common/Base', 'Common/pch.h'],
+    ['Common/Log'],
+    ['Common/Text'],
+    ['Common/Files', 'Common/Graphics'],
+    ['Common/Prefs'],
+    ['Common/RefData'],
+    ['Common/Db'],
+    ['Common/Session'],
+    # The GUI precompiled header is compiled into all windowed code, the lowest of
+    # which is Common/DialogCommon.
+    ['Common/DialogCommon', 'src/pch_gui.h'],
+    ['src/dblayer'],
+    ['src/lists'],
+    ['src/search'],
+    ['src/Dialogs'],
+    ['src/layoutapps'],
+    ['src/actions'],
+    ['src/importing'],
+    ['src/components'],
+    ['src/customers'],
+    ['src/panes'],
+    ['src/printlist'],
+    ['src/internetads'],
+    ['src/allads'],
+    ['src/prefs'],
+    ['src/shell'],
+    ['src/KestrovanMain.cpp'],
 ]
 
+TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src')
+SOURCE_ENDINGS = ('.h', '.hpp', '.c', '.cc', '.cpp', '.inl')
+GUI_PLACES = ('src/Dialogs', 'Common/DialogCommon', 'src/pch_gui.h', 'src/KestrovanMain.cpp')
 
-def rank(path):
-    for prefix, r in RANKS:
-        if path == prefix or path.startswith(prefix + '/'):
-            return r
-    if path.startswith('src/'):
-        parts = path.split('/')
-        if 'ui' in parts[:-1]:
-            return 12
-        if len(parts) == 2:
-            return 13 if path.endswith('.cpp') else 11  # the program's main, shared headers
-        return 11
+# wx headers that wxBase (and wxNet) provide. Any other wx/ header needs
+# wxCore: add a header here only after checking that it is in a base library.
+WX_BASE = {
+    'any', 'app', 'apptrait', 'archive', 'arrstr', 'base64', 'buffer', 'chartype', 'clntdata',
+    'cmdargs', 'cmdline', 'confbase', 'config', 'crt', 'datetime', 'datstrm', 'debug', 'defs',
+    'dir', 'dynlib', 'event', 'evtloop', 'ffile', 'file', 'fileconf', 'filefn', 'filename',
+    'filesys', 'fs_zip', 'hashmap', 'hashset', 'iconloc', 'init', 'intl', 'language', 'list',
+    'log', 'longlong', 'math', 'mimetype', 'module', 'mstream', 'object', 'platinfo', 'process',
+    'regex', 'scopedptr', 'sharedptr', 'sckaddr', 'sckstrm', 'secretstore', 'snglinst', 'socket',
+    'sstream', 'stdpaths', 'stdstream', 'stopwatch', 'strconv', 'stream', 'string', 'tarstrm',
+    'textfile', 'thread', 'timer', 'tokenzr', 'tracker', 'translation', 'txtstrm', 'unichar',
+    'uri', 'url', 'utils', 'variant', 'vector', 'version', 'weakref', 'wfstream', 'wxchar',
+    'wxcrt', 'wxprec', 'xlocale', 'zipstrm', 'zstream',
+    'protocol/ftp', 'protocol/http', 'protocol/protocol',
+}
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">]+)[">]', re.MULTILINE)
+COMMENT = re.compile(r'/\*.*?\*/|//[^\n]*', re.DOTALL)
+CLASS_BODY = re.compile(r'\b(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{')
+# Declarations and definitions at the start of a line: namespace-level ones.
+FREE_DECLARATION = re.compile(r'^[A-Za-z_][\w:<>,\t *&]*[\t *&](\w+)\s*\(([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*)\)\s*(?:noexcept\s*)?;',
+                              re.MULTILINE)
+DEFINITION = re.compile(r'^(?:[A-Za-z_][\w:<>,\t *&]*[\t *&])?([A-Za-z_][\w:]*)\s*\(([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*)\)'
+                        r'\s*(?:const\s*)?(?:noexcept\s*)?(?::[^;{]*)?\{', re.MULTILINE)
+NOT_NAMES = {'if', 'for', 'while', 'switch', 'return', 'sizeof', 'operator', 'defined'}
+
+
+def layer_of(path):
+    """Index into LAYERS of a project-relative path, or None when it has none."""
+    for index, prefixes in enumerate(LAYERS):
+        for prefix in prefixes:
+            if path == prefix or path.startswith(prefix + '/'):
+                return index
     return None
 
 
-def folder(path):
-    return os.path.dirname(path)
+def is_gui(path):
+    return '/ui/' in '/' + path or any(path == p or path.startswith(p + '/') for p in GUI_PLACES)
+
+
+def layer_name(index):
+    return LAYERS[index][0]
+
+
+def sources(root):
+    for top in TOPS:
+        for dirpath, dirnames, names in os.walk(os.path.join(root, top)):
+            dirnames.sort()
+            for name in sorted(names):
+                if name.endswith(SOURCE_ENDINGS):
+                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+
+
+def resolve(root, including, bracket, name):
+    """The project-relative path an include names, or None when it is not ours."""
+    candidates = []
+    if bracket == '"':
+        candidates.append(os.path.join(os.path.dirname(including), name))
+    candidates.append(name)
+    for candidate in candidates:
+        rel = os.path.normpath(candidate).replace(os.sep, '/')
+        if rel.startswith('../'):
+            continue
+        if os.path.isfile(os.path.join(root, rel)):
+            return rel
+    return None
+
+
+def read(root, rel):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
+        return COMMENT.sub('', f.read())
+
+
+def arity(params):
+    """How many parameters a parameter list has (overloads differ by it, as a rule)."""
+    depth, count, seen = 0, 1, False
+    for c in params:
+        if c in '<([':
+            depth += 1
+        elif c in '>)]':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            count += 1
+        if not c.isspace():
+            seen = True
+    return count if seen and params.strip() != 'void' else 0
+
+
+def declared(text):
+    """Names of the classes a header defines and (name, arity) of the free functions it declares."""
+    classes = set(CLASS_BODY.findall(text))
+    functions = {(name, arity(params)) for name, params in FREE_DECLARATION.findall(text) if name not in NOT_NAMES}
+    return classes, functions
+
+
+def defined(text):
+    """(class, member) of the members a source file defines, and (name, arity) of its free functions."""
+    members, functions = set(), set()
+    for qualified, params in DEFINITION.findall(text):
+        parts = qualified.split('::')
+        if parts[-1] in NOT_NAMES:
+            continue
+        if len(parts) > 1:
+            members.add((parts[-2], parts[-1]))
+        else:
+            functions.add((parts[-1], arity(params)))
+    return members, functions
+
+
+def find_cycles(edges):
+    """One cycle through each group of folders that reach each other, smallest name first."""
+    reach = {}
+    for start in edges:
+        seen, todo = set(), [start]
+        while todo:
+            for child in edges.get(todo.pop(), ()):
+                if child not in seen:
+                    seen.add(child)
+                    todo.append(child)
+        reach[start] = seen
+    cycles, done = [], set()
+    for start in sorted(edges):
+        if start in done or start not in reach[start]:
+            continue
+        group = {m for m in reach[start] if start in reach.get(m, ())}
+        done |= group
+        # The shortest way back to the start shows the cycle plainly.
+        previous, frontier = {start: None}, [start]
+        while previous[start] is None and frontier:
+            following = []
+            for node in frontier:
+                for child in sorted(edges.get(node, ())):
+                    if child == start and previous.get(start) is None:
+                        previous[start] = node
+                    elif child in group and child not in previous:
+                        previous[child] = node
+                        following.append(child)
+            frontier = following
+        path, node = [start], previous[start]
+        while node != start:
+            path.insert(0, node)
+            node = previous[node]
+        cycles.append([start] + path)
+    return cycles
+
+
+def reachable(resolved, rel):
+    """Every project header a file includes, directly or through other headers."""
+    seen, todo = set(), list(resolved.get(rel, ()))
+    while todo:
+        header = todo.pop()
+        if header not in seen:
+            seen.add(header)
+            todo.extend(resolved.get(header, ()))
+    return seen
+
+
+def check(root):
+    errors = []
+    files = list(sources(root))
+    texts = {rel: read(root, rel) for rel in files}
+    resolved = {}
+    for rel in files:
+        mine = layer_of(rel)
+        if mine is None:
+            errors.append(f'{rel}: its folder has no layer (add it to LAYERS in check_layers.py and to README.md)')
+            continue
+        gui = is_gui(rel)
+        targets = resolved[rel] = []
+        for bracket, name in INCLUDE.findall(texts[rel]):
+            if name.startswith('wx/'):
+                header = name[len('wx/'):]
+                if header.endswith('.h'):
+                    header = header[:-2]
+                if not gui and header not in WX_BASE:
+                    errors.append(f'{rel} includes <{name}>, a windowing header, outside ui/')
+                continue
+            target = resolve(root, rel, bracket, name)
+            if target is None:
+                continue
+            theirs = layer_of(target)
+            if theirs is None:
+                errors.append(f'{rel} includes {target}, which has no layer')
+                continue
+            targets.append(target)
+            if theirs > mine:
+                errors.append(f'{rel} includes {target}, a layer above it '
+                              f'({layer_name(theirs)} is above {layer_name(mine)})')
+            if is_gui(target) and not gui:
+                errors.append(f'{rel} includes {target}, a window, outside ui/')
+
+    # A header may declare what a file above it defines (a class with some
+    # members kept where the database is); whoever uses those names links
+    # against that file, so a use from below it is an upward link.
+    above = []
+    for rel in resolved:
+        if rel.endswith(('.h', '.hpp', '.inl')):
+            continue
+        members, functions = None, None
+        for header in reachable(resolved, rel):
+            if not (layer_of(rel) > layer_of(header) or (is_gui(rel) and not is_gui(header))):
+                continue
+            if members is None:
+                members, functions = defined(texts[rel])
+            classes, declarations = declared(texts[header])
+            names = {m for c, m in members if c in classes} | {n for n, _ in functions & declarations}
+            if not names:
+                continue
+            above.append((header, rel, names))
+            if is_gui(rel) and not is_gui(header):
+                errors.append(f'{header} is defined in {rel}, a window: code without windows cannot link it')
+    users = {}
+    for header, definer, names in above:
+        pattern = re.compile(r'\b(?:' + '|'.join(sorted(names)) + r')\b')
+        for rel, text in texts.items():
+            if rel in (header, definer) or rel not in resolved:
+                continue
+            if header not in reachable(resolved, rel):
+                continue
+            used = pattern.search(text)
+            if not used:
+                continue
+            users.setdefault(rel, set()).add(definer)
+            if layer_of(definer) > layer_of(rel) or (is_gui(definer) and not is_gui(rel)):
+                errors.append(f'{rel} uses {used.group(0)}, declared in {header} but defined above it in {definer}')
+
+    edges = {}
+    for rel, targets in resolved.items():
+        a = os.path.dirname(rel)
+        for target in targets:
+            b = os.path.dirname(target)
+            if a != b:
+                edges.setdefault(a, set()).add(b)
+        for definer in users.get(rel, ()):
+            if a != os.path.dirname(definer):
+                edges.setdefault(a, set()).add(os.path.dirname(definer))
+    for cycle in find_cycles(edges):
+        errors.append('folders include each other round a cycle: ' + ' -> '.join(cycle))
+    return sorted(set(errors))
+
+
+# Violations whose mends are under way on other branches. Each must still
+# occur (a mended one fails the check until its line goes), so the list only
+# shrinks; empty it, don't add to it.
+PENDING = {
+    'folders include each other round a cycle: src/printlist/ui -> src/shell/ui -> src/printlist/ui',
+    'src/dblayer/SearchFetches.cpp includes src/search/SearchState.h, a layer above it (src/search is above src/dblayer)',
+    'src/printlist/PrintListPane.h is defined in src/printlist/ui/CPrintAdView.cpp, a window: code without windows cannot link it',
+    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CFrame.h, a layer above it (src/shell is above src/printlist)',
+    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CMainFrameHost.h, a layer above it (src/shell is above src/printlist)',
+    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CMainPropertySheet.h, a layer above it (src/shell is above src/printlist)',
+    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/Splitters.h, a layer above it (src/shell is above src/printlist)',
+    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/StatusIcons.h, a layer above it (src/shell is above src/printlist)',
+    'src/printlist/ui/CPrintAdView.h includes src/shell/ui/ShellPanes.h, a layer above it (src/shell is above src/printlist)',
+}
 
 
 def main():
-    errors = []
-    edges = {}
-    for top in ('tracelog', 'platform', 'webservice', 'Common', 'src'):
-        for dirpath, _, names in os.walk(os.path.join(ROOT, top)):
-            for name in names:
-                if not name.endswith(('.h', '.cpp', '.c')):
-                    continue
-                full = os.path.join(dirpath, name)
-                rel = os.path.relpath(full, ROOT)
-                with open(full, encoding='utf-8', errors='replace') as f:
-                    text = f.read()
-                for inc in re.findall(r'#include "([^"]+)"', text):
-                    if not os.path.exists(os.path.join(ROOT, inc)):
-                        continue
-                    a, b = rank(rel), rank(inc)
-                    if a is None or b is None:
-                        continue
-                    if b > a:
-                        errors.append(f'{rel} includes {inc}, a layer above it')
-                    fa, fb = folder(rel), folder(inc)
-                    if fa != fb:
-                        edges.setdefault(fa, set()).add(fb)
-    for a, targets in edges.items():
-        for b in targets:
-            if a in edges.get(b, set()) and a < b:
-                errors.append(f'{a} and {b} include each other')
-    for e in sorted(errors):
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
+    found = check(root)
+    errors = [e for e in found if e not in PENDING]
+    errors += [f'no longer occurs, remove it from PENDING: {e}' for e in sorted(PENDING - set(found))]
+    for e in sorted(PENDING & set(found)):
+        print('pending:', e)
+    for e in errors:
         print(e)
     print(f'{len(errors)} layering errors')
     return 1 if errors else 0

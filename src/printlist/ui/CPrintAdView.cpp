@@ -1,6 +1,6 @@
 #include "src/printlist/ui/CPrintAdView.h"
 
-#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -23,7 +23,6 @@
 #include "src/search/SearchState.h"
 #include "Common/Base/AppState.h"
 #include "Common/Base/CommandIds.h"
-#include "Common/Files/ImageFolder.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -120,14 +119,7 @@ wxBitmap Sized16(const wxBitmap& bitmap)
 
 wxBitmap LoadGif(const wxString& name)
 {
-    EnsureImageHandlers();
-    wxImage image;
-    const wxString path = ImagePath(name);
-    // A damaged file shows as a blank image, not as an error box.
-    wxLogNull quiet;
-    if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_GIF))
-        return Sized16(wxBitmap(image));
-    return BlankBitmap(16);
+    return Sized16(LoadProgramBitmap(name, 16));
 }
 
 // Entries of the ad popup menu in display order: id, label, help; id 0 is a separator.

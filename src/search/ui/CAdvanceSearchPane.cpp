@@ -2,7 +2,7 @@
 
 #include "Common/Session/CUser.h"
 #include "src/search/ui/CSaveSearchDlg.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -53,11 +53,7 @@ enum
 
 wxBitmap LoadGif(const char* name)
 {
-    wxBitmap bitmap;
-    const wxString path = ImagePath(name);
-    if (wxFileExists(path))
-        bitmap.LoadFile(path, wxBITMAP_TYPE_GIF);
-    return bitmap.IsOk() ? bitmap : wxBitmap(24, 24);
+    return LoadProgramBitmap(name, 24);
 }
 
 bool HasRight9()

@@ -2,7 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "src/search/SaveSearchModel.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -31,9 +31,9 @@ CSaveSearchDlg::CSaveSearchDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Save Search"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
-    const wxString icon = ImagePath("kestrova.ico");
-    if (wxFileExists(icon))
-        SetIcon(wxIcon(icon, wxBITMAP_TYPE_ICO));
+    const wxIcon icon = LoadProgramIcon("kestrova.ico");
+    if (icon.IsOk())
+        SetIcon(icon);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_STATIC, _("Enter a Search Name :")), 0, wxALL, 5);

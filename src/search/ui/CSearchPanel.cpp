@@ -1,6 +1,6 @@
 #include "src/search/ui/CSearchPanel.h"
 
-#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -8,7 +8,6 @@
 #include "src/search/AllAdsSearch.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
-#include "Common/Files/ImageFolder.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -72,13 +71,8 @@ enum
 
 wxBitmap PanelBitmap(const char* file)
 {
-    const wxString path = ImagePath(file);
-    wxLogNull quiet;
-    wxImage image;
-    if (wxFileName::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_GIF))
-        return wxBitmap(image);
     // A missing picture leaves an empty button of the same size.
-    return BlankBitmap(32);
+    return LoadProgramBitmap(file, 32);
 }
 
 void ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int selection)

@@ -1,6 +1,6 @@
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -8,17 +8,15 @@
 
 namespace
 {
-wxString AboutImage()
+wxImage AboutImage()
 {
-    return ImagePath("about.jpg");
+    return LoadProgramImage("about.jpg");
 }
 
 wxSize ImageSize()
 {
-    wxImage image;
-    if (wxFileExists(AboutImage()) && image.LoadFile(AboutImage(), wxBITMAP_TYPE_JPEG))
-        return image.GetSize();
-    return wxSize(0, 0);
+    const wxImage image = AboutImage();
+    return image.IsOk() ? image.GetSize() : wxSize(0, 0);
 }
 }  // namespace
 
@@ -56,8 +54,8 @@ int CAboutDlg::ShowWithText(const wxString& text)
 
 void CAboutDlg::OnEraseBackground(wxEraseEvent& event)
 {
-    wxImage image;
-    if (!event.GetDC() || !wxFileExists(AboutImage()) || !image.LoadFile(AboutImage(), wxBITMAP_TYPE_JPEG))
+    const wxImage image = event.GetDC() ? AboutImage() : wxImage();
+    if (!image.IsOk())
     {
         event.Skip();
         return;

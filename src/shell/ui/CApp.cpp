@@ -1,5 +1,5 @@
 #include "src/shell/ui/CApp.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -161,9 +161,8 @@ void CApp::StartServiceStatusTimer()
 
 void CApp::ShowSplash()
 {
-    wxImage image;
-    const wxString splash = ImagePath("KestrovanSplash.jpg");
-    if (!wxFileExists(splash) || !image.LoadFile(splash, wxBITMAP_TYPE_JPEG))
+    const wxImage image = LoadProgramImage("KestrovanSplash.jpg");
+    if (!image.IsOk())
         return;
     new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 500, nullptr, wxID_ANY,
                        wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER);

@@ -4,7 +4,7 @@
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
-#include "src/shell/ui/ShellImages.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 #include "src/search/SearchState.h"
@@ -23,12 +23,7 @@ wxImageList* CatalogImages()
     static wxImageList* images = [] {
         auto* list = new wxImageList(16, 16, true);
         for (const char* name : {"lensWithPlus.gif", "lens.gif", "lensWithi.gif"})
-        {
-            wxBitmap bitmap = LoadShellBitmap(name);
-            if (!bitmap.IsOk())
-                bitmap = wxBitmap(16, 16);
-            list->Add(bitmap);
-        }
+            list->Add(LoadProgramBitmap(name, 16));
         return list;
     }();
     return images;

@@ -1,5 +1,5 @@
 #include "src/shell/ui/CFrame.h"
-#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -11,7 +11,6 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
-#include "src/shell/ui/ShellImages.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
@@ -59,11 +58,8 @@ bool ComplexityShown()
 
 wxBitmap ToolBitmap(const char* file)
 {
-    wxBitmap bitmap = file ? LoadShellBitmap(file) : wxBitmap();
-    if (bitmap.IsOk())
-        return bitmap;
     // A missing picture leaves the tool blank.
-    return BlankBitmap(24);
+    return LoadProgramBitmap(file ? file : "", 24);
 }
 
 IAdListView* PrintList()
@@ -181,7 +177,7 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     : wxFrame(nullptr, id, title, pos, size, wxDEFAULT_FRAME_STYLE)
 {
     g_frame = this;
-    const wxIcon icon = LoadShellIcon("kestrova.ico");
+    const wxIcon icon = LoadProgramIcon("kestrova.ico");
     if (icon.IsOk())
         SetIcon(icon);
     SetMinSize(wxSize(400, 300));

@@ -1,5 +1,5 @@
 #include "src/shell/ui/CLogPathDlg.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -23,10 +23,7 @@ enum
 
 wxBitmap FolderImage()
 {
-    wxImage image;
-    if (wxFileExists(ImagePath("Choosefolder.gif")) && image.LoadFile(ImagePath("Choosefolder.gif"), wxBITMAP_TYPE_GIF))
-        return wxBitmap(image);
-    return wxBitmap(16, 16);
+    return LoadProgramBitmap("Choosefolder.gif", 16);
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
-#include "Common/Files/ImageFolder.h"
+#include "Common/DialogCommon/ImageLoading.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -18,9 +18,9 @@
 
 namespace
 {
-wxString BackgroundImage()
+wxImage BackgroundImage()
 {
-    return ImagePath("logg_in.jpg");
+    return LoadProgramImage("logg_in.jpg");
 }
 enum
 {
@@ -29,10 +29,10 @@ enum
 
 wxSize DialogSize()
 {
-    wxImage image;
+    const wxImage image = BackgroundImage();
     int width = 300;
     int height = 150;
-    if (wxFileExists(BackgroundImage()) && image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
+    if (image.IsOk())
     {
         width = std::max(width, image.GetWidth());
         height = std::max(height, image.GetHeight());
@@ -61,8 +61,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Kestrovan Login"), wxDefaultPosition, DialogSize(),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
-    wxIcon icon;
-    if (wxFileExists(ImagePath("kestrova.ico")) && icon.LoadFile(ImagePath("kestrova.ico"), wxBITMAP_TYPE_ICO))
+    const wxIcon icon = LoadProgramIcon("kestrova.ico");
+    if (icon.IsOk())
         SetIcon(icon);
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     // The fixed layout is measured from the image's size, not the client area.
@@ -127,8 +127,8 @@ bool CLoginDlg::Logon()
 
 void CLoginDlg::OnEraseBackground(wxEraseEvent& event)
 {
-    wxImage image;
-    if (!event.GetDC() || !wxFileExists(BackgroundImage()) || !image.LoadFile(BackgroundImage(), wxBITMAP_TYPE_JPEG))
+    const wxImage image = event.GetDC() ? BackgroundImage() : wxImage();
+    if (!image.IsOk())
     {
         event.Skip();
         return;

@@ -3,7 +3,7 @@
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
-#include "src/shell/ui/ShellImages.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "src/shell/ui/ShellPanes.h"
 
 #include <wx/imaglist.h>
@@ -30,10 +30,7 @@ CMainPropertySheet::CMainPropertySheet(wxWindow* parent)
     g_details = this;
     auto* images = new wxImageList(16, 16, true);
     for (int page = 0; page < kDetailPageCount; ++page)
-    {
-        wxBitmap bitmap = LoadShellBitmap(DetailPageImage(page));
-        images->Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
-    }
+        images->Add(LoadProgramBitmap(DetailPageImage(page), 16));
     AssignImageList(images);
     for (int page = 0; page < kDetailPageCount; ++page)
     {

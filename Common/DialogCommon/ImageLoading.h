@@ -1,0 +1,28 @@
+#pragma once
+/// The program's pictures, loaded by file name from the image folder
+/// (Common/Files/ImageFolder.h). Every window loads through here: the readers
+/// are registered on first use (a window may load before the application has
+/// set them up, tests among them), a missing or damaged file is quiet (the
+/// window merely lacks that picture), and a GIF's transparent colour becomes
+/// an alpha channel, which buttons, image lists and scaling all keep.
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+/// Registers the GIF, PNG, JPEG and ICO readers that are not registered yet.
+void EnsureImageHandlers();
+
+/// A fully transparent size x size picture, for a button, tool or list cell
+/// whose picture is missing: the toolkit still wants a bitmap there.
+wxBitmap BlankBitmap(int size);
+
+/// The picture `name` from the image folder; an invalid image when it can't be read.
+wxImage LoadProgramImage(const wxString& name);
+
+/// The same as a bitmap. When it can't be read: BlankBitmap(blankSize), or an
+/// invalid bitmap when blankSize is 0.
+wxBitmap LoadProgramBitmap(const wxString& name, int blankSize = 0);
+
+/// The icon file `name` from the image folder; an invalid icon when it can't be read.
+wxIcon LoadProgramIcon(const wxString& name);

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Cases for the layer check: each builds a small tree and names the errors it must report."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+CASES = [
+    ('clean tree', {
+        'Common/Base/Value.h': '#include <wx/string.h>\n#include <wx/filename.h>\n',
+        'src/dblayer/Rows.h': '#include "Common/Base/Value.h"\nint CountRows();\n',
+        'src/dblayer/Rows.cpp': '#include "Rows.h"\nint CountRows() { return 0; }\n',
+        'src/search/Model.h': '#include "src/dblayer/Rows.h"\n',
+        'src/search/ui/Pane.h': '#include "../Model.h"\n#include <wx/window.h>\n',
+        'src/shell/ui/Frame.cpp': '#include "src/search/ui/Pane.h"\n#include <wx/frame.h>\n',
+        'src/pch_gui.h': '#include <wx/wx.h>\n',
+    }, []),
+    ('relative include up a layer', {
+        'src/search/Model.h': 'int Model();\n',
+        'src/dblayer/Fetch.cpp': '#include "../search/Model.h"\n',
+    }, ['src/dblayer/Fetch.cpp includes src/search/Model.h, a layer above it']),
+    ('three-area cycle', {
+        'src/dblayer/A.h': '#include "src/lists/B.h"\n',
+        'src/lists/B.h': '#include "src/search/C.h"\n',
+        'src/search/C.h': '#include "src/dblayer/A.h"\n',
+    }, ['round a cycle: src/dblayer -> src/lists -> src/search -> src/dblayer']),
+    ('cycle inside one layer', {
+        'src/search/a/A.h': '#include "src/search/b/B.h"\n',
+        'src/search/b/B.h': '#include "src/search/c/C.h"\n',
+        'src/search/c/C.h': '#include "src/search/a/A.h"\n',
+    }, ['round a cycle: src/search/a -> src/search/b -> src/search/c -> src/search/a']),
+    ('GUI header outside ui/', {
+        'src/search/Model.cpp': '#include <wx/string.h>\n#include <wx/bitmap.h>\n',
+    }, ['src/search/Model.cpp includes <wx/bitmap.h>, a windowing header, outside ui/']),
+    ('GUI precompiled header above the lowest window', {
+        'src/shell/ui/Frame.h': '',
+        'src/pch_gui.h': '#include "src/shell/ui/Frame.h"\n',
+    }, ['src/pch_gui.h includes src/shell/ui/Frame.h, a layer above it']),
+    ('header without windows defined by a window', {
+        'src/printlist/Pane.h': 'void InstallList();\n',
+        'src/printlist/ui/View.cpp': '#include "src/printlist/Pane.h"\n#include "src/shell/ui/Frame.h"\n'
+                                     'void InstallList() {}\n',
+        'src/shell/ui/Frame.h': '',
+        'src/shell/ui/App.cpp': '#include "src/printlist/Pane.h"\nvoid Start() { InstallList(); }\n',
+    }, ['src/printlist/Pane.h is defined in src/printlist/ui/View.cpp, a window',
+        'src/printlist/ui/View.cpp includes src/shell/ui/Frame.h, a layer above it',
+        'round a cycle: src/printlist/ui -> src/shell/ui -> src/printlist/ui']),
+    ('member used below the layer that defines it', {
+        'Common/Prefs/Prefs.h': 'class CPrefs {\npublic:\n    void LoadFromDb();\n};\n',
+        'Common/Db/PrefsRows.cpp': '#include "Common/Prefs/Prefs.h"\nvoid CPrefs::LoadFromDb() {}\n',
+        'Common/Prefs/Start.cpp': '#include "Common/Prefs/Prefs.h"\nvoid Start(CPrefs& p) { p.LoadFromDb(); }\n',
+    }, ['Common/Prefs/Start.cpp uses LoadFromDb, declared in Common/Prefs/Prefs.h but defined above it in Common/Db/PrefsRows.cpp']),
+    ('area without a layer', {
+        'src/newarea/Thing.h': '',
+    }, ['src/newarea/Thing.h: its folder has no layer']),
+]
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                for rel, text in files.items():
+                    path = os.path.join(root, rel)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, 'w') as f:
+                        f.write(text)
+                errors = check_layers.check(root)
+                if not expected:
+                    self.assertEqual(errors, [])
+                for wanted in expected:
+                    self.assertTrue(any(wanted in e for e in errors), f'{wanted!r} not in {errors}')
+
+
+if __name__ == '__main__':
+    unittest.main()
