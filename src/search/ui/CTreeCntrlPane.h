@@ -54,6 +54,11 @@ private:
     void Labels(const wxTreeItemId& item, wxString& label, wxString& parent, wxString& grandparent) const;
     wxTreeItemId FolderAt(size_t position) const;
     void FillFolder(const wxTreeItemId& folder, const std::vector<wxString>& names);
+    /// A saved search under `folder`, shown by its name and keeping the name
+    /// it is stored under for the commands.
+    wxTreeItemId AppendSearch(const wxTreeItemId& folder, const wxString& storedName);
+    /// The stored name of a saved search's item; any other item's label.
+    wxString StoredName(const wxTreeItemId& item) const;
 
     void OnActivated(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);
