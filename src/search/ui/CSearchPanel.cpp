@@ -258,7 +258,8 @@ void CSearchPanel::CreateControls()
         grid->Add(m_checks[r.check], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
     filters->Add(grid, 1, wxEXPAND);
-    row->Add(filters, 1, wxEXPAND | wxALL, 5);
+    // As tall as its rows, not the pane: the sashes are measured from its height.
+    row->Add(filters, 1, wxALL, 5);
 
     // Column 3: the date range.
     auto* dates = new wxStaticBoxSizer(wxVERTICAL, this, _("Date"));

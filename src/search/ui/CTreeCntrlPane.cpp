@@ -7,6 +7,8 @@
 
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 namespace
 {
 CTreeCntrlPane* s_tree = nullptr;
@@ -123,6 +125,31 @@ void CTreeCntrlPane::FillFolder(const wxTreeItemId& folder, const std::vector<wx
 wxTreeItemId CTreeCntrlPane::AppendSearch(const wxTreeItemId& folder, const wxString& storedName)
 {
     return AppendItem(folder, SearchNameShown(storedName), -1, -1, new CStoredName(storedName));
+}
+
+int CTreeCntrlPane::WidestLabelRight(const wxTreeItemId& parent) const
+{
+    int right = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = GetFirstChild(parent, cookie); item.IsOk(); item = GetNextChild(parent, cookie))
+    {
+        wxRect rect;
+        if (GetBoundingRect(item, rect, true))
+            right = std::max(right, rect.GetRight());
+        if (IsExpanded(item))
+            right = std::max(right, WidestLabelRight(item));
+    }
+    return right;
+}
+
+wxSize CTreeCntrlPane::DoGetBestSize() const
+{
+    // The toolkit measures only the last item of each level.
+    wxSize size = wxTreeCtrl::DoGetBestSize();
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk())
+        size.x = std::max(size.x, WidestLabelRight(root) + 1 + 2 * GetWindowBorderSize().x + 4);
+    return size;
 }
 
 wxString CTreeCntrlPane::StoredName(const wxTreeItemId& item) const

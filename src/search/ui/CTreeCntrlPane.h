@@ -47,7 +47,12 @@ public:
     /// The popup menu the last right click chose (null: none).
     wxMenu* GetLastMenu() const { return m_lastMenu; }
 
+protected:
+    /// Wide enough for every label shown, the day labels included.
+    wxSize DoGetBestSize() const override;
+
 private:
+    int WidestLabelRight(const wxTreeItemId& parent) const;
     explicit CTreeCntrlPane(wxWindow* parent);
 
     /// Label of the item, its parent and grandparent (empty at the hidden root).

@@ -24,9 +24,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/utils.h>
-
-#include <dlfcn.h>
 
 namespace
 {
@@ -74,25 +71,6 @@ wxBitmap ToolBitmap(const char* file)
 wxString ToolTipText(const char* tooltip)
 {
     return wxStripMenuCodes(wxGetTranslation(tooltip), wxStrip_Mnemonics);
-}
-
-// Whether a window manager looks after the windows (maximises them); on X11
-// there may be none, as under a virtual display.
-bool WindowManagerRuns()
-{
-#if defined(__WXGTK__)
-    if (wxGetDisplayInfo().type != wxDisplayX11)
-        return true;
-    using GetScreen = void* (*)();
-    using GetName = const char* (*)(void*);
-    auto getScreen = reinterpret_cast<GetScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    auto getName = reinterpret_cast<GetName>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
-    void* screen = getScreen ? getScreen() : nullptr;
-    const char* name = screen && getName ? getName(screen) : nullptr;
-    return name && wxString(name) != "unknown";
-#else
-    return true;
-#endif
 }
 
 IAdListView* PrintList()
@@ -260,11 +238,10 @@ void CFrame::ShowAtStartup()
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && prefs->GetIsMaximizedWindow())
     {
-        // Without a window manager a maximise request does nothing: the
-        // window fills the work area instead. With one, the window keeps its
-        // own size for when it leaves the maximised state.
-        if (!WindowManagerRuns())
-            SetSize(wxGetClientDisplayRect());
+        // Without a window manager a maximise request does nothing: fill the
+        // work area first so the window is usable either way (and the panes
+        // are laid out at their full size at once).
+        SetSize(wxGetClientDisplayRect());
         Maximize(true);
     }
 }

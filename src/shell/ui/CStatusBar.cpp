@@ -129,6 +129,7 @@ void CStatusBar::FitFieldToText(const wxString& text, int field)
         return;
     m_widths[field] = needed;
     SetStatusWidths(kStatusFieldCount, m_widths);
+    PlaceServiceButtons();
 }
 
 bool CStatusBar::IsOnServiceField(const wxPoint& point) const
@@ -138,6 +139,12 @@ bool CStatusBar::IsOnServiceField(const wxPoint& point) const
 }
 
 void CStatusBar::OnSize(wxSizeEvent& event)
+{
+    PlaceServiceButtons();
+    event.Skip();
+}
+
+void CStatusBar::PlaceServiceButtons()
 {
     wxRect field;
     if (m_buttons[0] && GetFieldRect(1, field))
@@ -160,7 +167,6 @@ void CStatusBar::OnSize(wxSizeEvent& event)
             m_buttons[k]->Refresh();
         }
     }
-    event.Skip();
 }
 
 void CStatusBar::OnServiceButton(wxCommandEvent& event)

@@ -50,6 +50,7 @@ public:
 private:
     void SetServiceStatus(int button, int state, const wxString& host);
     void FitFieldToText(const wxString& text, int field);
+    void PlaceServiceButtons();
     void OnSize(wxSizeEvent& event);
     void OnServiceButton(wxCommandEvent& event);
     void OnRightUp(wxMouseEvent& event);
