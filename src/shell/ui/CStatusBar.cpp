@@ -150,14 +150,16 @@ void CStatusBar::PlaceServiceButtons()
     if (m_buttons[0] && GetFieldRect(1, field))
     {
         const wxSize size = m_buttons[0]->GetSize();
-        int width = m_widths[1];
+        // The field's rectangle lies inside its borders.
+        int width = field.width;
         KvDotLayout layout = ServiceDotLayout(field.x, &width, size.x);
-        if (width != m_widths[1])
+        if (width != field.width)
         {
             // Wider buttons than the field holds: the field widens.
-            m_widths[1] = width;
+            m_widths[1] += width - field.width;
             SetStatusWidths(kStatusFieldCount, m_widths);
             GetFieldRect(1, field);
+            width = field.width;
             layout = ServiceDotLayout(field.x, &width, size.x);
         }
         const int y = (field.height - size.y) / 2 + field.y;
