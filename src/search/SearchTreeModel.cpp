@@ -137,6 +137,13 @@ CSearchTreeLayout BuildSearchTreeLayout(const wxDateTime& today)
     return layout;
 }
 
+wxString SearchNameShown(const wxString& storedName)
+{
+    wxString shown = storedName;
+    shown.Replace("&amp;", "&");
+    return shown;
+}
+
 bool ReadFolderSearches(size_t position, std::vector<wxString>& names)
 {
     const auto& groups = CKvProdGroupUsersTbl::Instance()->GetGroupIds();

@@ -64,6 +64,10 @@ struct CSearchTreeLayout
 };
 CSearchTreeLayout BuildSearchTreeLayout(const wxDateTime& today);
 
+/// A saved search's name as the tree shows it: the name is stored with its
+/// "&" written as "&amp;", which the tree shows as "&".
+wxString SearchNameShown(const wxString& storedName);
+
 /// The saved searches of the folder at `position` among the children of My
 /// Searches (0 User Searches, k the k-th group, groups + 1 General Searches).
 bool ReadFolderSearches(size_t position, std::vector<wxString>& names);

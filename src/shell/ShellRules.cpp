@@ -1,5 +1,7 @@
 #include "src/shell/ShellRules.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 
 int QuickSearchLengthLimit(const wxString& searchBy, int current)
@@ -111,6 +113,26 @@ wxString ServiceTooltip(int button, int state, const wxString& host)
     else
         tip << " " << _("Stopped");
     return tip;
+}
+
+KvDotLayout ServiceDotLayout(int fieldX, int* fieldWidth, int buttonWidth)
+{
+    constexpr int kGap = 4;
+    const int stated = (*fieldWidth - 7 * buttonWidth) / 2 + fieldX - 24;
+    const int statedEnd = stated + (kServiceCount - 1) * (buttonWidth + kGap) + buttonWidth;
+    if (stated >= fieldX && statedEnd <= fieldX + *fieldWidth)
+        return {stated, buttonWidth + kGap};
+    const int spare = *fieldWidth - kServiceCount * buttonWidth;
+    if (spare < 0)
+        *fieldWidth = kServiceCount * buttonWidth;
+    const int gap = std::max(0, std::min(kGap, spare / (kServiceCount + 1)));
+    const int used = kServiceCount * buttonWidth + (kServiceCount - 1) * gap;
+    return {fieldX + (*fieldWidth - used) / 2, buttonWidth + gap};
+}
+
+int StatusFieldWidthFor(int statedWidth, int textWidth, int margins)
+{
+    return std::max(statedWidth, textWidth + margins);
 }
 
 wxString AdCountText(long count)

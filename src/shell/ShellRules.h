@@ -85,6 +85,22 @@ const char* ServiceName(int button);
 /// "Running on : " with the host, or "Stopped".
 wxString ServiceTooltip(int button, int state, const wxString& host);
 
+/// Where the service dots stand in their field: the first one's x and the
+/// step from one to the next. The stated place (centred, 24 pixels to the
+/// left, 4 pixels apart) where all of them fit in the field; otherwise
+/// centred with the room between them shrunk, down to none. `*fieldWidth`
+/// grows only when they do not fit even then.
+struct KvDotLayout
+{
+    int x0;
+    int step;
+};
+KvDotLayout ServiceDotLayout(int fieldX, int* fieldWidth, int buttonWidth);
+
+/// The width a fixed status field needs for `textWidth` pixels of text:
+/// its stated width, or the text and the field's margins when more.
+int StatusFieldWidthFor(int statedWidth, int textWidth, int margins);
+
 /// "1 Ad", "0 Ads", "250 Ads".
 wxString AdCountText(long count);
 /// The ad count of a catalog page; false for a page that has none (before the

@@ -165,8 +165,9 @@ void CSearchPanel::CreateControls()
     auto* column1 = new wxBoxSizer(wxVERTICAL);
     auto labelled = [this, column1](const char* label, wxWindow* control) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1)),
-                  0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        auto* text = new wxStaticText(this, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1));
+        text->SetMinSize(wxSize(std::max(110, text->GetBestSize().x), -1));
+        line->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         line->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         column1->Add(line, 0, wxEXPAND);
     };
@@ -235,21 +236,26 @@ void CSearchPanel::CreateControls()
         {M::Zone, ID_ZONE, "Zone", M::OnlyInternet, ID_ONLY_INTERNET, "Only Internet", 85},
         {M::AssignedTo, ID_ASSIGNED_TO, "Assigned To", M::RecentAds, ID_RECENT_ADS, "Recent Ads", 85},
     };
+    // One grid for the rows, so that the lists and the boxes stand in columns
+    // whatever width this toolkit's font gives each label.
+    auto* grid = new wxFlexGridSizer(3, 0, 0);
+    grid->AddGrowableCol(1);
     for (const FilterRow& r : rows)
     {
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1)),
-                  0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        auto* label = new wxStaticText(this, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1));
+        label->SetMinSize(wxSize(std::max(92, label->GetBestSize().x), -1));
+        grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         m_filters[r.filter] = new wxChoice(this, r.listId, wxDefaultPosition, wxSize(90, -1));
-        line->Add(m_filters[r.filter], 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        grid->Add(m_filters[r.filter], 1, wxEXPAND | wxALL, 2);
         m_checks[r.check] = new wxCheckBox(this, r.checkId, wxGetTranslation(r.checkLabel));
         // The stated width, or more where this toolkit's box and label need it.
         if (r.checkWidth > 0)
             m_checks[r.check]->SetMinSize(wxSize(std::max(r.checkWidth, m_checks[r.check]->GetBestSize().x), -1));
-        line->Add(m_checks[r.check], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        filters->Add(line, 0, wxEXPAND);
+        grid->Add(m_checks[r.check], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     }
-    row->Add(filters, 1, wxEXPAND | wxALL, 5);
+    filters->Add(grid, 1, wxEXPAND);
+    // As tall as its rows, not the pane: the sashes are measured from its height.
+    row->Add(filters, 1, wxALL, 5);
 
     // Column 3: the date range.
     auto* dates = new wxStaticBoxSizer(wxVERTICAL, this, _("Date"));

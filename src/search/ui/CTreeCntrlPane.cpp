@@ -7,9 +7,22 @@
 
 #include <wx/textdlg.h>
 
+#include <algorithm>
+
 namespace
 {
 CTreeCntrlPane* s_tree = nullptr;
+
+/// The name a saved search is stored under, kept beside the name it shows.
+class CStoredName : public wxTreeItemData
+{
+public:
+    explicit CStoredName(const wxString& name) : m_name(name) {}
+    const wxString& Name() const { return m_name; }
+
+private:
+    wxString m_name;
+};
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CTreeCntrlPane, wxTreeCtrl)
@@ -106,7 +119,43 @@ void CTreeCntrlPane::FillFolder(const wxTreeItemId& folder, const std::vector<wx
 {
     DeleteChildren(folder);
     for (const wxString& name : names)
-        AppendItem(folder, name);
+        AppendSearch(folder, name);
+}
+
+wxTreeItemId CTreeCntrlPane::AppendSearch(const wxTreeItemId& folder, const wxString& storedName)
+{
+    return AppendItem(folder, SearchNameShown(storedName), -1, -1, new CStoredName(storedName));
+}
+
+int CTreeCntrlPane::WidestLabelRight(const wxTreeItemId& parent) const
+{
+    int right = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = GetFirstChild(parent, cookie); item.IsOk(); item = GetNextChild(parent, cookie))
+    {
+        wxRect rect;
+        if (GetBoundingRect(item, rect, true))
+            right = std::max(right, rect.GetRight());
+        if (IsExpanded(item))
+            right = std::max(right, WidestLabelRight(item));
+    }
+    return right;
+}
+
+wxSize CTreeCntrlPane::DoGetBestSize() const
+{
+    // The toolkit measures only the last item of each level.
+    wxSize size = wxTreeCtrl::DoGetBestSize();
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk())
+        size.x = std::max(size.x, WidestLabelRight(root) + 1 + 2 * GetWindowBorderSize().x + 4);
+    return size;
+}
+
+wxString CTreeCntrlPane::StoredName(const wxTreeItemId& item) const
+{
+    const auto* stored = dynamic_cast<const CStoredName*>(GetItemData(item));
+    return stored ? stored->Name() : GetItemText(item);
 }
 
 void CTreeCntrlPane::ReloadSearches()
@@ -144,7 +193,7 @@ void CTreeCntrlPane::AddSearchItem(const wxString& storedName, size_t nodeIndex)
     const wxTreeItemId folder = nodeIndex == 0 ? m_userSearches : FolderAt(nodeIndex);
     if (!folder.IsOk())
         return;
-    AppendItem(folder, storedName);
+    AppendSearch(folder, storedName);
     Collapse(m_mySearches);
     Expand(m_mySearches);
 }
@@ -157,7 +206,7 @@ void CTreeCntrlPane::ColourDefaultSearch()
     {
         wxTreeItemIdValue items;
         for (wxTreeItemId item = GetFirstChild(folder, items); item.IsOk(); item = GetNextChild(folder, items))
-            SetItemTextColour(item, IsDefaultSearch(GetItemText(item)) ? wxColour("Blue") : wxColour("Black"));
+            SetItemTextColour(item, IsDefaultSearch(StoredName(item)) ? wxColour("Blue") : wxColour("Black"));
     }
 }
 
@@ -181,7 +230,7 @@ void CTreeCntrlPane::CollectSearchNames(std::vector<wxString>& list) const
     {
         wxTreeItemIdValue items;
         for (wxTreeItemId item = GetFirstChild(folder, items); item.IsOk(); item = GetNextChild(folder, items))
-            list.push_back(GetItemText(item));
+            list.push_back(StoredName(item));
     }
 }
 
@@ -190,7 +239,7 @@ void CTreeCntrlPane::Labels(const wxTreeItemId& item, wxString& label, wxString&
     label = parent = grandparent = wxString();
     if (!item.IsOk())
         return;
-    label = GetItemText(item);
+    label = StoredName(item);
     const wxTreeItemId root = GetRootItem();
     const wxTreeItemId up = GetItemParent(item);
     if (!up.IsOk() || up == root)

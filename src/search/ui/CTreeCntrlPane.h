@@ -47,13 +47,23 @@ public:
     /// The popup menu the last right click chose (null: none).
     wxMenu* GetLastMenu() const { return m_lastMenu; }
 
+protected:
+    /// Wide enough for every label shown, the day labels included.
+    wxSize DoGetBestSize() const override;
+
 private:
+    int WidestLabelRight(const wxTreeItemId& parent) const;
     explicit CTreeCntrlPane(wxWindow* parent);
 
     /// Label of the item, its parent and grandparent (empty at the hidden root).
     void Labels(const wxTreeItemId& item, wxString& label, wxString& parent, wxString& grandparent) const;
     wxTreeItemId FolderAt(size_t position) const;
     void FillFolder(const wxTreeItemId& folder, const std::vector<wxString>& names);
+    /// A saved search under `folder`, shown by its name and keeping the name
+    /// it is stored under for the commands.
+    wxTreeItemId AppendSearch(const wxTreeItemId& folder, const wxString& storedName);
+    /// The stored name of a saved search's item; any other item's label.
+    wxString StoredName(const wxTreeItemId& item) const;
 
     void OnActivated(wxTreeEvent& event);
     void OnItemRightClick(wxTreeEvent& event);

@@ -62,6 +62,13 @@ wxBitmap ToolBitmap(const char* file)
     return LoadProgramBitmap(file ? file : "", 24);
 }
 
+// A tooltip shows its text as it stands: the menu's mnemonic marker ("&Email
+// as Eproof") is taken out.
+wxString ToolTipText(const char* tooltip)
+{
+    return wxStripMenuCodes(wxGetTranslation(tooltip), wxStrip_Mnemonics);
+}
+
 IAdListView* PrintList()
 {
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
@@ -163,7 +170,14 @@ CFrame* CFrame::Instance(const wxString& title)
     if (!g_frame)
     {
         const wxPoint pos(g.x, g.y);
-        const wxSize size(g.width, g.height);
+        wxSize size(g.width, g.height);
+        if (size.x <= 0 || size.y <= 0)
+        {
+            // Nothing saved: a window that leaves its maximised state comes
+            // back at three quarters of the screen, not at its minimum size.
+            const wxRect area = wxGetClientDisplayRect();
+            size = wxSize(std::max(400, area.width * 3 / 4), std::max(300, area.height * 3 / 4));
+        }
         new CFrame(wxID_ANY, title, pos, size);
         if (prefs && prefs->GetSavedDefaultSearchName() != "0")
             if (IAdListView* list = PrintList())
@@ -193,7 +207,10 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     BuildToolBar();
-    sizer->Add(m_toolbar, 0, wxEXPAND | wxBOTTOM, 5);
+    m_toolRows = new wxBoxSizer(wxHORIZONTAL);
+    m_toolRows->Add(m_toolbar, 0, wxEXPAND);
+    m_toolRows->Add(m_quickBar, 1, wxEXPAND);
+    sizer->Add(m_toolRows, 0, wxEXPAND | wxBOTTOM, 5);
     m_toolbar->EnableTool(KV_ID_TOOL_STOP_SEARCH, false);
     sizer->Add(CVerticalSplitter::Instance(this), 1, wxEXPAND);
     Layout();
@@ -218,7 +235,8 @@ void CFrame::ShowAtStartup()
     if (prefs && prefs->GetIsMaximizedWindow())
     {
         // Without a window manager a maximise request does nothing: fill the
-        // work area first so the window is usable either way.
+        // work area first so the window is usable either way (and the panes
+        // are laid out at their full size at once).
         SetSize(wxGetClientDisplayRect());
         Maximize(true);
     }
@@ -264,32 +282,40 @@ void CFrame::BuildToolBar()
 {
     m_toolbar = new wxToolBar(this, KV_ID_TOOLBAR, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     m_toolbar->SetToolBitmapSize(wxSize(24, 24));
+    // The quick-search controls and what follows them go on a toolbar of
+    // their own, which moves below the tools where the window is too narrow
+    // for one row: this toolkit hides what does not fit on a toolbar.
+    m_quickBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    m_quickBar->SetToolBitmapSize(wxSize(24, 24));
+    wxToolBar* bar = m_toolbar;
     size_t count = 0;
     const KvToolEntry* tools = MainToolbarTable(&count);
     for (size_t i = 0; i < count; ++i)
     {
         const KvToolEntry& t = tools[i];
+        if (t.kind == KvToolEntry::Label && bar == m_toolbar)
+            bar = m_quickBar;
         switch (t.kind)
         {
         case KvToolEntry::Tool:
-            m_toolbar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.image), ToolBitmap(t.disabledImage),
-                               wxITEM_NORMAL, wxGetTranslation(t.tooltip),
+            bar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.image), ToolBitmap(t.disabledImage),
+                               wxITEM_NORMAL, ToolTipText(t.tooltip),
                                *t.longHelp ? wxGetTranslation(t.longHelp) : wxString());
             break;
         case KvToolEntry::Separator:
-            m_toolbar->AddSeparator();
+            bar->AddSeparator();
             break;
         case KvToolEntry::Label:
         {
-            auto* label = new wxStaticText(m_toolbar, t.id, wxGetTranslation(t.label));
+            auto* label = new wxStaticText(bar, t.id, wxGetTranslation(t.label));
             if (t.id == KV_ID_PROD_GROUP_LABEL)
                 m_prodGroupLabel = label;
-            m_toolbar->AddControl(label);
+            bar->AddControl(label);
             break;
         }
         case KvToolEntry::Spacer:
-            m_spacer = new wxStaticText(m_toolbar, t.id, wxString());
-            m_toolbar->AddControl(m_spacer);
+            m_spacer = new wxStaticText(bar, t.id, wxString());
+            bar->AddControl(m_spacer);
             break;
         case KvToolEntry::Choice:
         {
@@ -297,7 +323,7 @@ void CFrame::BuildToolBar()
             if (t.id != KV_ID_PROD_GROUP)
                 for (const wxString& item : wxSplit(t.label, '|', '\0'))
                     items.Add(wxGetTranslation(item));
-            auto* choice = new wxChoice(m_toolbar, t.id, wxDefaultPosition, wxDefaultSize, items);
+            auto* choice = new wxChoice(bar, t.id, wxDefaultPosition, wxDefaultSize, items);
             // The stated width plus the room this toolkit's drop-down arrow takes.
             const int width = std::min(t.width + 24, std::max(t.width, choice->GetBestSize().x));
             choice->SetSize(width, -1);
@@ -310,14 +336,14 @@ void CFrame::BuildToolBar()
                 m_prodGroup = choice;
             if (!items.IsEmpty())
                 choice->SetSelection(0);
-            m_toolbar->AddControl(choice);
+            bar->AddControl(choice);
             break;
         }
         case KvToolEntry::Text:
-            m_quickSearchText = new wxTextCtrl(m_toolbar, t.id, wxString(), wxDefaultPosition, wxDefaultSize,
+            m_quickSearchText = new wxTextCtrl(bar, t.id, wxString(), wxDefaultPosition, wxDefaultSize,
                                                wxTE_PROCESS_ENTER);
             m_quickSearchText->SetMaxLength(m_quickSearchLimit);
-            m_toolbar->AddControl(m_quickSearchText);
+            bar->AddControl(m_quickSearchText);
             break;
         }
     }
@@ -337,6 +363,7 @@ void CFrame::BuildToolBar()
         m_prodGroup->Disable();
     }
     m_toolbar->Realize();
+    m_quickBar->Realize();
 }
 
 void CFrame::SetSearchState(bool running)
@@ -355,6 +382,7 @@ void CFrame::SetSearchState(bool running)
         m_toolbar->EnableTool(KV_ID_TOOL_START_AD, PluginsEnabled());
         m_toolbar->EnableTool(KV_ID_TOOL_ASSIGN_COMPLEXITY, ComplexityShown());
     }
+    m_quickBar->EnableTool(KV_ID_TOOL_QUICK_SEARCH, !running);
     m_searchBy->Enable(!running);
     m_quickSearchText->Enable(!running);
     m_adKind->Enable(!running);
@@ -489,19 +517,29 @@ void CFrame::OnRefreshAll(wxCommandEvent&)
 
 void CFrame::OnSize(wxSizeEvent& event)
 {
-    if (m_spacer && m_prodGroupLabel && m_prodGroup)
-    {
-        const int w = event.GetSize().x;
-        // On this toolkit a toolbar control sits in its own tool item, so its
-        // place on the toolbar comes from the screen.
-        const int x = m_spacer->GetScreenPosition().x - m_toolbar->GetScreenPosition().x;
-        const int lw = m_prodGroupLabel->GetSize().x;
-        const int cw = m_prodGroup->GetSize().x;
-        m_spacer->SetSize(wxSize(std::max(0, w - cw - x - lw - 20), m_spacer->GetSize().y));
-        m_spacer->SetMinSize(wxSize(std::max(0, w - cw - x - lw - 20), -1));
-        m_toolbar->Realize();
-    }
+    ArrangeToolBars(event.GetSize().x);
     event.Skip();
+}
+
+void CFrame::ArrangeToolBars(int w)
+{
+    if (!m_spacer || !m_prodGroupLabel || !m_prodGroup || !m_toolRows)
+        return;
+    // What the toolbars need without the spacer decides between one row and two.
+    const int spacerWidth = m_spacer->GetSize().x;
+    const int tools = m_toolbar->GetBestSize().x;
+    const int quick = m_quickBar->GetBestSize().x - spacerWidth;
+    const bool oneRow = tools + quick + 20 <= w;
+    m_toolRows->SetOrientation(oneRow ? wxHORIZONTAL : wxVERTICAL);
+    // On this toolkit a toolbar control sits in its own tool item, so its
+    // place on the toolbar comes from the screen.
+    const int x = m_spacer->GetScreenPosition().x - m_quickBar->GetScreenPosition().x + (oneRow ? tools : 0);
+    const int lw = m_prodGroupLabel->GetSize().x;
+    const int cw = m_prodGroup->GetSize().x;
+    const int width = std::max(0, w - cw - x - lw - 20);
+    m_spacer->SetSize(wxSize(width, m_spacer->GetSize().y));
+    m_spacer->SetMinSize(wxSize(width, -1));
+    m_quickBar->Realize();
 }
 
 void CFrame::OnMarkResolved(wxCommandEvent& event)

@@ -12,6 +12,7 @@
 
 #include <wx/frame.h>
 
+class wxBoxSizer;
 class wxChoice;
 class wxHtmlEasyPrinting;
 class wxStaticText;
@@ -56,6 +57,9 @@ public:
     void SetStatusText(const wxString& text, int field = 0) override;
 
     wxToolBar* GetMainToolBar() const { return m_toolbar; }
+    /// The toolbar of the quick-search and production-group controls: beside
+    /// the main one where the window is wide enough for both, below it where not.
+    wxToolBar* GetQuickSearchToolBar() const { return m_quickBar; }
     wxChoice* GetSearchByChoice() const { return m_searchBy; }
     wxChoice* GetAdKindChoice() const { return m_adKind; }
     wxChoice* GetProdGroupChoice() const { return m_prodGroup; }
@@ -67,6 +71,9 @@ public:
 
 private:
     void BuildToolBar();
+    /// One row for both toolbars where they fit side by side, two where not;
+    /// the spacer then puts the production groups at the right end.
+    void ArrangeToolBars(int width);
 
     // Handled here.
     void OnSearchFinished(wxCommandEvent& event);
@@ -131,6 +138,8 @@ private:
     wxChoice* m_prodGroup = nullptr;
     wxTextCtrl* m_quickSearchText = nullptr;
     wxToolBar* m_toolbar = nullptr;
+    wxToolBar* m_quickBar = nullptr;
+    wxBoxSizer* m_toolRows = nullptr;
     wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_prodGroupLabel = nullptr;

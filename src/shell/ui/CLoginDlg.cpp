@@ -8,6 +8,8 @@
 #include "src/shell/CLoginModel.h"
 #include "src/shell/ui/CApp.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -47,6 +49,53 @@ wxStaticText* Label(wxWindow* parent, const wxString& text, const wxPoint& at)
     label->SetForegroundColour(*wxWHITE);
     return label;
 }
+
+/// The stated size, or more where this toolkit's font and frame need it.
+wxSize AtLeast(const wxSize& stated, wxWindow* control)
+{
+    const wxSize best = control->GetBestSize();
+    return wxSize(std::max(stated.x, best.x), std::max(stated.y, best.y));
+}
+
+/// Places the controls at their stated places and sizes, anchored at the
+/// bottom-right corner (w x h). A control whose text needs more room grows,
+/// and what stands to its left moves left, so that nothing is cut off and
+/// the right margin stays 20 pixels.
+void FitToText(const wxSize& size, wxStaticText* const labels[2], wxTextCtrl* const fields[2], wxCheckBox* remember,
+               wxButton* login, wxButton* cancel, wxButton* webservice)
+{
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+    const int right = w - 20;
+    int fieldWidth = 120;
+    for (wxTextCtrl* field : {fields[0], fields[1]})
+        fieldWidth = std::max(fieldWidth, field->GetBestSize().x);
+    const int fieldX = std::min(w - 140, right - fieldWidth);
+    int labelWidth = 75;
+    for (int i = 0; i < 2; ++i)
+        labelWidth = std::max(labelWidth, labels[i]->GetBestSize().x);
+    const int labelX = std::min(w - 220, fieldX - 5 - labelWidth);
+    const int rows[] = {h - 150, h - 120};
+    for (int i = 0; i < 2; ++i)
+    {
+        const wxSize field = AtLeast(wxSize(fieldWidth, 20), fields[i]);
+        const wxSize label = AtLeast(wxSize(labelWidth, 20), labels[i]);
+        fields[i]->SetSize(fieldX, rows[i], field.x, field.y);
+        // The label stands level with the middle of its field.
+        labels[i]->SetSize(labelX, rows[i] + std::max(0, (field.y - label.y) / 2), label.x, label.y);
+    }
+    const wxSize box = AtLeast(wxSize(120, 20), remember);
+    remember->SetSize(std::min(fieldX, right - box.x), h - 90, box.x, box.y);
+    const wxSize cancelSize = AtLeast(wxSize(55, 20), cancel);
+    const wxSize loginSize = AtLeast(wxSize(55, 20), login);
+    const wxSize webSize = AtLeast(wxSize(70, 20), webservice);
+    const int cancelX = right - cancelSize.x;
+    const int loginX = std::min(w - 140, cancelX - 10 - loginSize.x);
+    const int webX = std::min(w - 220, loginX - 10 - webSize.x);
+    cancel->SetSize(cancelX, h - 60, cancelSize.x, cancelSize.y);
+    login->SetSize(loginX, h - 60, loginSize.x, loginSize.y);
+    webservice->SetSize(webX, h - 60, webSize.x, webSize.y);
+}
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CLoginDlg, wxDialog)
@@ -72,8 +121,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     const int w = size.GetWidth();
     const int h = size.GetHeight();
 
-    Label(this, _("Username:"), wxPoint(w - 220, h - 150));
-    Label(this, _("Password:"), wxPoint(w - 220, h - 120));
+    wxStaticText* const labels[2] = {Label(this, _("Username:"), wxPoint(w - 220, h - 150)),
+                                     Label(this, _("Password:"), wxPoint(w - 220, h - 120))};
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_user = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 150), wxSize(120, 20));
     m_user->SetMaxLength(100);
@@ -83,10 +132,16 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     m_remember = new wxCheckBox(this, wxID_OK, _("Remember Password"), wxPoint(w - 140, h - 90), wxSize(120, 20));
     m_remember->SetBackgroundColour(wxColour(59, 59, 59));
     m_remember->SetForegroundColour(*wxWHITE);
-    m_login = new wxButton(this, wxID_OK, _("Login"), wxPoint(w - 140, h - 60), wxSize(55, 20));
+    // Buttons as tight as their labels: this toolkit's default button is
+    // wider than the three of them fit side by side.
+    m_login = new wxButton(this, wxID_OK, _("Login"), wxPoint(w - 140, h - 60), wxSize(55, 20), wxBU_EXACTFIT);
     m_login->SetDefault();
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(w - 75, h - 60), wxSize(55, 20));
-    new wxButton(this, ID_WEBSERVICE, "WebService", wxPoint(w - 220, h - 60), wxSize(70, 20));
+    auto* cancel =
+        new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(w - 75, h - 60), wxSize(55, 20), wxBU_EXACTFIT);
+    auto* webservice =
+        new wxButton(this, ID_WEBSERVICE, "WebService", wxPoint(w - 220, h - 60), wxSize(70, 20), wxBU_EXACTFIT);
+    wxTextCtrl* const fields[2] = {m_user, m_password};
+    FitToText(size, labels, fields, m_remember, m_login, cancel, webservice);
 
     if (prefs)
     {

@@ -5,6 +5,8 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/ShellPanes.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -31,7 +33,8 @@ CStatusBar::CStatusBar(wxWindow* parent, wxWindowID id, long style, const wxStri
     : wxStatusBar(parent, id, style, name)
 {
     g_statusBar = this;
-    SetFieldsCount(kStatusFieldCount, kStatusFieldWidths);
+    std::copy(kStatusFieldWidths, kStatusFieldWidths + kStatusFieldCount, m_widths);
+    SetFieldsCount(kStatusFieldCount, m_widths);
     const wxBitmap running = MakeStatusIcon(kServiceRunning);
     for (int k = 0; k < kServiceCount; ++k)
         m_buttons[k] = new wxBitmapButton(this, KV_ID_SERVICE_BUTTON_FIRST + k, running, wxDefaultPosition,
@@ -107,7 +110,26 @@ void CStatusBar::SetStatusText(const wxString& text, int field)
         return;
     }
     wxMutexLocker lock(m_textLock);
+    FitFieldToText(text, field);
     wxStatusBar::SetStatusText(text, field);
+}
+
+void CStatusBar::FitFieldToText(const wxString& text, int field)
+{
+    // The fixed fields keep their stated widths as a minimum and widen for a
+    // text this toolkit's font makes longer; the last one also leaves room
+    // for the size grip.
+    if (field <= 1 || field >= kStatusFieldCount || text.empty())
+        return;
+    int margins = 4 * GetBorderX() + 8;
+    if (field == kStatusFieldCount - 1 && HasFlag(wxSTB_SIZEGRIP))
+        margins += GetSize().y;
+    const int needed = StatusFieldWidthFor(m_widths[field], GetTextExtent(text).x, margins);
+    if (needed == m_widths[field])
+        return;
+    m_widths[field] = needed;
+    SetStatusWidths(kStatusFieldCount, m_widths);
+    PlaceServiceButtons();
 }
 
 bool CStatusBar::IsOnServiceField(const wxPoint& point) const
@@ -118,19 +140,35 @@ bool CStatusBar::IsOnServiceField(const wxPoint& point) const
 
 void CStatusBar::OnSize(wxSizeEvent& event)
 {
+    PlaceServiceButtons();
+    event.Skip();
+}
+
+void CStatusBar::PlaceServiceButtons()
+{
     wxRect field;
     if (m_buttons[0] && GetFieldRect(1, field))
     {
         const wxSize size = m_buttons[0]->GetSize();
-        const int x0 = (field.width - 7 * size.x) / 2 + field.x - 24;
+        // The field's rectangle lies inside its borders.
+        int width = field.width;
+        KvDotLayout layout = ServiceDotLayout(field.x, &width, size.x);
+        if (width != field.width)
+        {
+            // Wider buttons than the field holds: the field widens.
+            m_widths[1] += width - field.width;
+            SetStatusWidths(kStatusFieldCount, m_widths);
+            GetFieldRect(1, field);
+            width = field.width;
+            layout = ServiceDotLayout(field.x, &width, size.x);
+        }
         const int y = (field.height - size.y) / 2 + field.y;
         for (int k = 0; k < kServiceCount; ++k)
         {
-            m_buttons[k]->Move(x0 + k * (size.x + 4), y);
+            m_buttons[k]->Move(layout.x0 + k * layout.step, y);
             m_buttons[k]->Refresh();
         }
     }
-    event.Skip();
 }
 
 void CStatusBar::OnServiceButton(wxCommandEvent& event)

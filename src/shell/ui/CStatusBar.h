@@ -49,6 +49,8 @@ public:
 
 private:
     void SetServiceStatus(int button, int state, const wxString& host);
+    void FitFieldToText(const wxString& text, int field);
+    void PlaceServiceButtons();
     void OnSize(wxSizeEvent& event);
     void OnServiceButton(wxCommandEvent& event);
     void OnRightUp(wxMouseEvent& event);
@@ -58,6 +60,7 @@ private:
     int m_states[8] = {};
     wxMenu* m_popup = nullptr;
     wxMutex m_textLock;
+    int m_widths[4] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

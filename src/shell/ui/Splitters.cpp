@@ -5,6 +5,11 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "Common/Prefs/CReadPrefs.h"
 
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <memory>
+
 namespace
 {
 // Cleared when the window goes, so that no one reaches a destroyed splitter.
@@ -12,10 +17,50 @@ CVerticalSplitter* g_vertical = nullptr;
 CPreviewPaneSplitter* g_preview = nullptr;
 CSearchPaneSplitter* g_search = nullptr;
 
+// A sash that a smaller window pushed back goes back to where it stood once
+// the window is large enough again; one that was moved since stays.
+void KeepSashThroughShrinking(wxSplitterWindow& splitter)
+{
+    struct State
+    {
+        int wanted = 0;  // 0: the sash stands where it was put
+        int pushedTo = 0;
+    };
+    auto state = std::make_shared<State>();
+    splitter.Bind(wxEVT_SIZE, [&splitter, state](wxSizeEvent& event) {
+        const int before = splitter.GetSashPosition();
+        if (state->wanted != 0 && before != state->pushedTo)
+            state->wanted = 0;
+        splitter.wxSplitterWindow::OnSize(event);
+        if (!splitter.IsSplit())
+            return;
+        const int after = splitter.GetSashPosition();
+        if (after < before)
+        {
+            state->wanted = std::max(state->wanted, before);
+            state->pushedTo = after;
+            return;
+        }
+        if (state->wanted <= after)
+            return;
+        const wxSize size = splitter.GetClientSize();
+        const int length = splitter.GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
+        const int room = std::min(length - splitter.GetSashSize() - splitter.GetMinimumPaneSize(), length - 6);
+        const int target = std::min(state->wanted, room);
+        if (target > after)
+            splitter.SetSashPosition(target);
+        if (target >= state->wanted)
+            state->wanted = 0;
+        else
+            state->pushedTo = splitter.GetSashPosition();
+    });
+}
+
 void Prepare(wxSplitterWindow& splitter, int minimumPaneSize)
 {
     splitter.SetMinimumPaneSize(minimumPaneSize);
     splitter.SetSashGravity(0.0);
+    KeepSashThroughShrinking(splitter);
 }
 }  // namespace
 
@@ -132,7 +177,15 @@ void RestoreSplitterSashes()
     if (!prefs)
         return;
     if (auto* s = CVerticalSplitter::Instance())
-        s->SetSashPosition(SashToRestore(prefs->GetVerSashPos(), CVerticalSplitter::kInitialSash));
+    {
+        // With nothing stored, the saved-search tree is as wide as its
+        // labels need, and never narrower than the stated width.
+        int initial = CVerticalSplitter::kInitialSash;
+        if (auto* left = CPreviewPaneSplitter::Instance())
+            if (wxWindow* tree = left->GetTreeWindow())
+                initial = std::max(initial, tree->GetBestSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree));
+        s->SetSashPosition(SashToRestore(prefs->GetVerSashPos(), initial));
+    }
     if (auto* s = CPreviewPaneSplitter::Instance())
         s->SetSashPosition(SashToRestore(prefs->GetPreviewSashPos(), CPreviewPaneSplitter::kInitialSash));
     const auto& filtersHeight = KvShellPanes().services.searchFiltersHeight;

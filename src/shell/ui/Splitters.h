@@ -32,6 +32,7 @@ public:
     /// Re-divides the splitter at `position` (negative: from the bottom).
     void Resplit(int position);
     IPreviewPane* GetPreviewPane() const { return m_preview; }
+    wxWindow* GetTreeWindow() const { return m_tree; }
 
     static constexpr int kInitialSash = 400;
 

@@ -63,6 +63,19 @@ TEST_F(SearchTreeModel, DayLabels)
     EXPECT_EQ(ToDoDayLabel(wxDateTime(28, wxDateTime::Dec, 2026), 5), "Saturday      (2-Jan-2027 )");
 }
 
+TEST_F(SearchTreeModel, NamesShowTheirAmpersand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ads &amp; Proofs", "Ads & Proofs"},
+        {"A &amp;&amp; B", "A && B"},
+        {"Typed &amp;amp;", "Typed &amp;"},  // the user typed "&amp;"
+        {"Plain", "Plain"},
+        {"Bare & kept", "Bare & kept"},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(SearchNameShown(stored), shown) << stored;
+}
+
 TEST_F(SearchTreeModel, NodesOfTheTree)
 {
     CReadPrefs::Instance()->SetText(CReadPrefs::TodoSearchOn, "Deadline");

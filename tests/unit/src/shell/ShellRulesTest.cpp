@@ -88,6 +88,35 @@ TEST(ShellRules, StatusTexts)
     EXPECT_EQ(ServiceTooltip(1, kServiceRunning, ""), "Camera Ready Service Running on : ");
 }
 
+// The dots stay inside their field: at the stated place where they fit,
+// closer together where the toolkit's buttons are wider.
+TEST(ShellRules, ServiceDotsStayInsideTheirField)
+{
+    struct Case
+    {
+        int fieldWidth, buttonWidth, x0, step, widthAfter;
+    };
+    const Case cases[] = {
+        {140, 10, 111, 14, 140},  // the stated place: (140 - 70) / 2 + 100 - 24
+        {140, 16, 102, 17, 140},  // 8 x 16 = 128: one pixel between them
+        {140, 17, 102, 17, 140},  // 136: touching, still inside
+        {140, 20, 100, 20, 160},  // 160: the field grows
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.buttonWidth);
+        int width = c.fieldWidth;
+        const KvDotLayout layout = ServiceDotLayout(100, &width, c.buttonWidth);
+        EXPECT_EQ(layout.x0, c.x0);
+        EXPECT_EQ(layout.step, c.step);
+        EXPECT_EQ(width, c.widthAfter);
+        EXPECT_GE(layout.x0, 100);
+        EXPECT_LE(layout.x0 + 7 * layout.step + c.buttonWidth, 100 + width);
+    }
+    EXPECT_EQ(StatusFieldWidthFor(150, 178, 12), 190);
+    EXPECT_EQ(StatusFieldWidthFor(60, 30, 12), 60);
+}
+
 TEST(ShellRules, SearchSashNudgeDoesNotDrift)
 {
     // Run after run without the user touching the sash: it stays put.

@@ -212,7 +212,7 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
         Settle(1);
     ASSERT_TRUE(m_frame->IsStopSearchEnabled());
     EXPECT_FALSE(m_frame->GetQuickSearchText()->IsEnabled());
-    EXPECT_FALSE(m_frame->GetMainToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    EXPECT_FALSE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
 
     // The window answers while the worker waits for the service.
     const int before = ticks;
@@ -229,7 +229,7 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     EXPECT_FALSE(IsSearchRunning());
     EXPECT_FALSE(m_frame->IsStopSearchEnabled());
     EXPECT_TRUE(m_frame->GetQuickSearchText()->IsEnabled());
-    EXPECT_TRUE(m_frame->GetMainToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    EXPECT_TRUE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
     // A stopped search hands nothing over: the list keeps no half result.
     EXPECT_EQ(m_handOvers, handOvers);
 

@@ -197,3 +197,39 @@ TEST(AboutDialog, ShowsTheVersionTextAndClosesLikeCancel)
     });
     EXPECT_EQ(wxID_CANCEL, dialog.ShowWithText("2.10.6 1.261212"));
 }
+
+// Each control of the login dialog is as large as this toolkit's font needs
+// for its text, at least of its stated size, and inside the dialog.
+TEST(LoginDialog, ControlsFitTheirTexts)
+{
+    LogToStderr();
+    CLoginDlg dialog(nullptr);
+    const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
+    int checked = 0;
+    for (wxWindow* child : dialog.GetChildren())
+    {
+        const wxString text = child->GetLabel();
+        SCOPED_TRACE(text);
+        const wxSize best = child->GetBestSize();
+        const wxSize size = child->GetSize();
+        EXPECT_LE(best.x, size.x);
+        EXPECT_LE(best.y, size.y);
+        EXPECT_GE(size.y, 20);
+        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetRect().GetRight();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);  // two labels, two fields, the box, three buttons
+    EXPECT_GE(dialog.GetRememberBox()->GetSize().x, 120);
+    EXPECT_GE(dialog.GetLoginButton()->GetSize().x, 55);
+    // No two controls overlap.
+    const wxWindowList& children = dialog.GetChildren();
+    for (auto a = children.begin(); a != children.end(); ++a)
+        for (auto b = std::next(a); b != children.end(); ++b)
+            EXPECT_FALSE((*a)->GetRect().Intersects((*b)->GetRect()))
+                << (*a)->GetLabel() << " / " << (*b)->GetLabel();
+    OnceShown close([&dialog] {
+        SaveScreenshot(&dialog, "login_dialog");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+}

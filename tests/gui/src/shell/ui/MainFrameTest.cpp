@@ -345,13 +345,18 @@ TEST_F(MainFrameTest, ToolbarHoldsItsToolsAndControlsInTheirFirstStates)
     CKvProdGroupUsersTbl::Instance();  // the user has no group: the choice is off
     MakeFrame(false);
     wxToolBar* bar = frame->GetMainToolBar();
+    wxToolBar* quick = frame->GetQuickSearchToolBar();
     ASSERT_EQ(bar->GetId(), KV_ID_TOOLBAR);
-    ASSERT_EQ(bar->GetToolsCount(), 24u);
+    // The tools, then the quick-search controls on a toolbar of their own
+    // (beside the tools, or below them in a narrow window).
+    ASSERT_EQ(bar->GetToolsCount(), 15u);
+    ASSERT_EQ(quick->GetToolsCount(), 9u);
     const int ids[] = {10002, -1, 10007, 10005, 10009, 10010, 10014, -1, 10090, 10091, 10092, 10093,
                        10094, 10100, -1, 5105, 10004, 10003, 10006, 10008, -1, 10020, 10021, 10022};
     for (size_t i = 0; i < 24; ++i)
     {
-        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        const wxToolBarToolBase* tool =
+            i < 15 ? bar->GetToolByPos(static_cast<int>(i)) : quick->GetToolByPos(static_cast<int>(i - 15));
         if (ids[i] == -1)
         {
             EXPECT_TRUE(tool->IsSeparator()) << i;
@@ -360,8 +365,8 @@ TEST_F(MainFrameTest, ToolbarHoldsItsToolsAndControlsInTheirFirstStates)
         EXPECT_EQ(tool->GetId(), ids[i]) << i;
     }
     EXPECT_EQ(bar->GetToolShortHelp(10007), "Open Ad");
-    EXPECT_EQ(bar->GetToolShortHelp(10008), "Search");
-    EXPECT_EQ(bar->GetToolLongHelp(10008), "Quick Search !!");
+    EXPECT_EQ(quick->GetToolShortHelp(10008), "Search");
+    EXPECT_EQ(quick->GetToolLongHelp(10008), "Quick Search !!");
     EXPECT_EQ(bar->GetToolShortHelp(10090), "Modify AssignedTo\tAlt-A");
     EXPECT_TRUE(bar->FindById(10002)->GetNormalBitmap().IsOk());
 
@@ -395,12 +400,70 @@ TEST_F(MainFrameTest, ToolbarHoldsItsToolsAndControlsInTheirFirstStates)
     // A running search swaps the tools round, and back.
     frame->SetSearchState(true);
     EXPECT_TRUE(frame->IsStopSearchEnabled());
-    EXPECT_FALSE(bar->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    EXPECT_FALSE(quick->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
     EXPECT_FALSE(frame->GetQuickSearchText()->IsEnabled());
     frame->SetSearchState(false);
     EXPECT_FALSE(frame->IsStopSearchEnabled());
-    EXPECT_TRUE(bar->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    EXPECT_TRUE(quick->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
     EXPECT_FALSE(bar->GetToolEnabled(KV_ID_TOOL_ASSIGN_COMPLEXITY));
+}
+
+// In a small window every tool and control stays on screen (the controls
+// move to a second row), and a tooltip shows no mnemonic marker.
+TEST_F(MainFrameTest, ToolbarsFitASmallWindowAndTooltipsShowPlainText)
+{
+    MakeFrame();
+    for (const wxSize& size : {wxSize(800, 600), wxSize(1240, 760)})
+    {
+        SCOPED_TRACE(size.x);
+        frame->SetSize(size);
+        Settle(5);
+        const wxRect window = frame->GetScreenRect();
+        for (wxToolBar* bar : {frame->GetMainToolBar(), frame->GetQuickSearchToolBar()})
+        {
+            EXPECT_LE(bar->GetBestSize().x, bar->GetSize().x);
+            EXPECT_TRUE(window.Contains(bar->GetScreenRect())) << bar->GetScreenRect().GetRight();
+        }
+        for (wxWindow* control : {static_cast<wxWindow*>(frame->GetAdKindChoice()),
+                                  static_cast<wxWindow*>(frame->GetSearchByChoice()),
+                                  static_cast<wxWindow*>(frame->GetQuickSearchText()),
+                                  static_cast<wxWindow*>(frame->GetProdGroupChoice())})
+        {
+            EXPECT_TRUE(control->IsShownOnScreen());
+            EXPECT_TRUE(window.Contains(control->GetScreenRect())) << control->GetScreenRect().GetRight();
+        }
+        if (size.x == 800)
+            SaveScreenshot(frame, "MainFrame800x600");
+    }
+    for (wxToolBar* bar : {frame->GetMainToolBar(), frame->GetQuickSearchToolBar()})
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+            EXPECT_EQ(bar->GetToolByPos(static_cast<int>(i))->GetShortHelp().Find('&'), wxNOT_FOUND) << i;
+    EXPECT_EQ(frame->GetMainToolBar()->GetToolShortHelp(KV_ID_TOOL_EMAIL_AS_EPROOF), "Email as Eproof\tAlt-M");
+}
+
+// The status texts fit their fields, and the dots stay inside theirs.
+TEST_F(MainFrameTest, StatusFieldsHoldTheirTexts)
+{
+    MakeFrame();
+    CStatusBar* status = CStatusBar::Instance();
+    status->SetStatusText("12345 Ads", 2);
+    status->SetStatusText("Accessing Webmethods .....", 3);
+    Settle(3);
+    for (int field : {2, 3})
+    {
+        wxRect rect;
+        ASSERT_TRUE(status->GetFieldRect(field, rect));
+        EXPECT_LT(status->GetTextExtent(status->GetStatusText(field)).x, rect.width) << field;
+    }
+    wxRect dots;
+    ASSERT_TRUE(status->GetFieldRect(1, dots));
+    for (int button = 1; button <= 8; ++button)
+    {
+        const wxRect r = status->GetServiceButton(button)->GetRect();
+        EXPECT_GE(r.GetLeft(), dots.GetLeft()) << button;
+        EXPECT_LE(r.GetRight(), dots.GetRight()) << button;
+    }
+    SaveScreenshot(frame, "MainFrameStatusBar");
 }
 
 TEST_F(MainFrameTest, PluginsOffDisableStartAdAndGroupsFillTheChoice)
