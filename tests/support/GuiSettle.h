@@ -5,10 +5,8 @@
 //   Settle();                 after an action: until nothing is pending
 //   WaitUntil([&] { ... });   for work that ends later (a worker, a timer)
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
-
-#include <gdk/gdk.h>
-#include <gtk/gtk.h>
 
 #include <chrono>
 #include <functional>
@@ -16,14 +14,13 @@
 
 namespace settle_detail
 {
-// True when the X server has answered all we sent and nothing waits in the
-// toolkit's or wx's queues.
+// Handles what is pending; true when nothing then waits in the toolkit's or
+// wx's queues. (A loop that is not running still sees the toolkit's queue.)
 inline bool Quiet()
 {
-    if (GdkDisplay* display = gdk_display_get_default())
-        gdk_display_sync(display);
+    static wxGUIEventLoop probe;
     wxYield();
-    return !gtk_events_pending() && !(wxTheApp && wxTheApp->HasPendingEvents());
+    return !probe.Pending() && !(wxTheApp && wxTheApp->HasPendingEvents());
 }
 }  // namespace settle_detail
 
@@ -35,11 +32,12 @@ inline void Settle(int rounds = 10)
     using namespace std::chrono;
     const auto cap = steady_clock::now() + milliseconds(20 * rounds);
     int quiet = 0;
-    while (quiet < 3 && steady_clock::now() < cap)
+    // The X server answers what the test sent a moment later: quiet must last.
+    while (quiet < 4 && steady_clock::now() < cap)
     {
         quiet = settle_detail::Quiet() ? quiet + 1 : 0;
-        if (quiet < 3)
-            std::this_thread::sleep_for(milliseconds(5));
+        if (quiet < 4)
+            std::this_thread::sleep_for(milliseconds(10));
     }
     wxYield();
 }
