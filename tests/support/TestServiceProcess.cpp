@@ -173,7 +173,7 @@ TestServiceProcess::~TestServiceProcess()
 
 std::string TestServiceProcess::PoolKey() const
 {
-    return m_dialect + "/" + (m_seed.empty() ? (m_seedDemo ? "demo" : "") : m_seed);
+    return std::string(ScriptPath()) + "|" + m_dialect + "|" + (m_seed.empty() ? (m_seedDemo ? "demo" : "") : m_seed);
 }
 
 bool TestServiceProcess::Adopt()
