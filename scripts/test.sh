@@ -52,9 +52,9 @@ tests normal "$build" -L 'gui|script' "$@"
 asan="${KV_ASAN_BUILD_DIR:-$root/build-asan}"
 configure "$asan" "${sanitizer_flags[@]}" -DKV_SANITIZE=ON
 cmake --build "$asan" -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  tests asan "$asan" -L 'unit|service' -LE script
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+tests asan "$asan" -L 'unit|service' -LE script
 
 tsan="${KV_TSAN_BUILD_DIR:-$root/build-tsan}"
 configure "$tsan" "${sanitizer_flags[@]}" -DKV_TSAN=ON
