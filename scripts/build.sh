@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $KV_BUILD_DIR) with every core.
+# Arguments go to the first configure; KV_TARGETS (space-separated) builds only
+# those targets instead of everything.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KV_BUILD_DIR:-$root/build}"
-# Compiles of another checkout of the same sources hit the compiler cache too.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# shellcheck source=scripts/ccache-env.sh
+. "$root/scripts/ccache-env.sh"
 generator=()
 if command -v ninja >/dev/null 2>&1; then
   generator=(-G Ninja)
@@ -14,4 +16,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" "$@" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)"
+targets=()
+for t in ${KV_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$build" -j "${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -3,10 +3,13 @@
 # data on a free port and runs the program against it; the service stops when
 # the program ends. When the user's preference file already names another
 # service (not one this script started), the program uses that one instead.
+# While the program runs (started by this script or not), a second run starts
+# the program alone, which finds the first one and ends; it touches nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Only the program: the tests and benchmarks are for scripts/test.sh.
+KV_TARGETS=kestrovan "$root/scripts/build.sh"
 build="${KV_BUILD_DIR:-$root/build}"
 program="$build/src/kestrovan"
 if [ ! -x "$program" ]; then
@@ -59,8 +62,32 @@ os.replace(tmp, path)
 PY
 }
 
+# One run at a time owns the preference file; the program keeps the lock (it
+# inherits it) for as long as it runs.
+exec 9>"$state/run.lock"
+program_runs() {
+  # The program's own single-instance file holds its process id.
+  local file pid
+  for file in "$HOME/Kestrovan-$(id -un)" "$HOME/.Kestrovan-$(id -un)"; do
+    [ -f "$file" ] || continue
+    pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      return 0
+    fi
+  done
+  return 1
+}
+if ! flock -n 9 || program_runs; then
+  echo "Kestrovan is already running; the preference file and the service are left as they are."
+  exec "$program"
+fi
+
+# Every address this script ever wrote: such an address names a service that
+# ended with its run (the run lock shows none is running), never the user's own.
+ours="$state/local-urls"
+[ -f "$state/local-url" ] && cat "$state/local-url" >>"$ours"
+rm -f "$state/local-url"
 current="$(held_url)"
-last_local="$(cat "$state/local-url" 2>/dev/null || true)"
 service=""
 cleanup() {
   if [ -n "$service" ]; then
@@ -70,13 +97,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -n "$current" ] && [ "$current" != "$last_local" ]; then
+if [ -n "$current" ] && ! grep -qxF -- "$current" "$ours" 2>/dev/null; then
   echo "Using the service named in $prefs: $current"
 else
   urlfile="$state/testservice.url"
   : >"$urlfile"
   python3 "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \
-    --dialect "${KV_DIALECT:-oracle}" --seed demo >"$urlfile" 2>"$state/testservice.log" &
+    --dialect "${KV_DIALECT:-oracle}" --seed demo >"$urlfile" 2>"$state/testservice.log" 9>&- &
   service=$!
   for _ in $(seq 100); do
     [ -s "$urlfile" ] && break
@@ -88,8 +115,8 @@ else
     echo "The local test service did not start; see $state/testservice.log" >&2
     exit 1
   fi
+  printf '%s\n' "$url" >>"$ours"
   store_url "$url"
-  printf '%s\n' "$url" >"$state/local-url"
   # The demo user starts with a default search (the ads that start tomorrow, as
   # the demo ads do), so the
   # window opens with ads in it; a default the user chose later is kept.

@@ -1,44 +1,76 @@
 #!/usr/bin/env bash
-# The test command: install what is missing, build once with AddressSanitizer
-# and UBSan and run the unit and service tests there, then build the normal
-# tree and run every test in parallel. The normal run comes last, so its
-# summary closes the output.
+# The test command. Three trees, each building only what it proves:
+#   build/       the program, the windowed tests and the benchmarks (as users
+#                build it); runs the GUI tests and the script checks;
+#   build-asan/  AddressSanitizer and UBSan, windowless, lightly optimised;
+#                builds and runs the unit and service tests;
+#   build-tsan/  ThreadSanitizer, windowless; builds only the test programs
+#                that start threads and runs those tests (tests/CMakeLists.txt,
+#                KV_THREADED_TESTS).
+# Each tree's tests run while the next tree builds; their output follows in
+# order once all have run. Arguments go to the normal tree's ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-# Compiles of another checkout of the same sources hit the compiler cache too.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-
-# The sanitizer tree: windowless, lightly optimised to keep the build short.
-asan="${KV_ASAN_BUILD_DIR:-$root/build-asan}"
+# shellcheck source=scripts/ccache-env.sh
+. "$root/scripts/ccache-env.sh"
+jobs="${KV_JOBS:-$(nproc)}"
+ctest_jobs=$(( jobs * 2 ))
 generator=()
 if command -v ninja >/dev/null 2>&1; then
   generator=(-G Ninja)
 fi
-if [ ! -f "$asan/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DKV_SANITIZE=ON -DKV_BUILD_GUI=OFF >/dev/null
-fi
-cmake --build "$asan" -j "$(nproc)"
-sanitized=0
-(
-  cd "$asan"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  # The Python checks of the test service gain nothing from the sanitizers.
-  ctest --output-on-failure -j "$(( $(nproc) * 2 ))" -L 'unit|service' -E '^py_'
-) || sanitized=$?
-if [ "$sanitized" -ne 0 ]; then
-  echo "test: the sanitizer build's tests failed (see above)" >&2
-fi
+logs="$(mktemp -d "${TMPDIR:-/tmp}/kvtest.XXXXXX")"
+trap 'rm -rf "$logs"' EXIT
 
-"$root/scripts/build.sh"
+# configure DIR ARGS...: the first time only.
+configure() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >/dev/null
+  fi
+}
+# Lightly optimised, line tables only: what a sanitizer report needs, at a
+# fraction of the compile time of full debug information.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+                 -DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
+
+# tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
+pids=()
+names=()
+tests() {
+  local name="$1" dir="$2"; shift 2
+  ( cd "$dir" && ctest --output-on-failure -j "$ctest_jobs" "$@" ) >"$logs/$name.log" 2>&1 &
+  pids+=($!)
+  names+=("$name")
+}
+
 build="${KV_BUILD_DIR:-$root/build}"
-cd "$build"
+KV_BUILD_DIR="$build" KV_TARGETS="kestrovan kv_gui_tests kv_benches" "$root/scripts/build.sh"
+tests normal "$build" -L 'gui|script' "$@"
+
+asan="${KV_ASAN_BUILD_DIR:-$root/build-asan}"
+configure "$asan" "${sanitizer_flags[@]}" -DKV_SANITIZE=ON
+cmake --build "$asan" -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+tests asan "$asan" -L 'unit|service' -LE script
+
+tsan="${KV_TSAN_BUILD_DIR:-$root/build-tsan}"
+configure "$tsan" "${sanitizer_flags[@]}" -DKV_TSAN=ON
+cmake --build "$tsan" -j "$jobs" --target kv_tsan_tests
+tests tsan "$tsan" -L tsan
+
 status=0
-ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@" || status=$?
-if [ "$status" -eq 0 ] && [ "$sanitized" -ne 0 ]; then
-  status=$sanitized
+failed=()
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || { status=1; failed+=("${names[$i]}"); }
+done
+for name in tsan asan normal; do
+  echo "==================== ${name} tree ===================="
+  cat "$logs/$name.log"
+done
+if [ "$status" -ne 0 ]; then
+  echo "test: failures in the ${failed[*]} tree(s) (see above)" >&2
 fi
 exit "$status"

@@ -17,6 +17,9 @@ Test hooks, loopback only, on the same port:
     POST /_test/sql            sql=... : runs it on SQLite directly (setup and
                                checks); answers rows as tab-separated lines
     GET  /_test/mails          recorded mails
+    POST /_test/reset          back to the state right after start-up: the
+                               database as seeded, no log, faults or canned
+                               answers (so one service serves many tests)
 """
 
 import argparse
@@ -25,6 +28,7 @@ import ipaddress
 import os
 import signal
 import socketserver
+import sqlite3
 import sys
 import threading
 import time
@@ -265,6 +269,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/_test/mails" and self.command == "GET":
             rows = service.db.raw("SELECT ID, OPERATION, ADNUMBER, TOLIST, CCLIST, BCCLIST, BODY FROM KV_SERVICEMAILS")
             return "".join("\t".join(escape_field("" if v is None else str(v)) for v in row) + "\n" for row in rows)
+        if path == "/_test/reset" and self.command == "POST":
+            with hooks.lock:
+                hooks.log.clear()
+                hooks.faults.clear()
+            with service.lock:
+                service.canned = dict(self.server.canned)
+            with service.db.lock:
+                self.server.snapshot.backup(service.db.connection)
+            return "ok\n"
         raise kvsoap.SoapFault("Client", "unknown test hook %s %s" % (self.command, path), 404)
 
 
@@ -307,6 +320,11 @@ def main(argv=None):
     server = Server(("127.0.0.1", args.port), Handler)
     server.service = service
     server.hooks = Hooks()
+    # The database as it starts, for /_test/reset: copying it back is far
+    # cheaper than starting and seeding another service.
+    server.canned = dict(service.canned)
+    server.snapshot = sqlite3.connect(":memory:", check_same_thread=False)
+    db.connection.backup(server.snapshot)
 
     def stop(signum, frame):
         threading.Thread(target=server.shutdown, daemon=True).start()

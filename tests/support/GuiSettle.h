@@ -1,22 +1,60 @@
 #pragma once
-// Letting the event loop run until nothing is pending (and a little longer, so
-// the X server delivers what the simulator sent), and acting once a modal
-// dialog runs. GUI tests only.
+// Letting the event loop run until the program is idle, and acting once a
+// modal dialog runs. GUI tests only.
+//
+//   Settle();                 after an action: until nothing is pending
+//   WaitUntil([&] { ... });   for work that ends later (a worker, a timer)
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
+namespace settle_detail
+{
+// Handles what is pending; true when nothing then waits in the toolkit's or
+// wx's queues. (A loop that is not running still sees the toolkit's queue.)
+inline bool Quiet()
+{
+    static wxGUIEventLoop probe;
+    wxYield();
+    return !probe.Pending() && !(wxTheApp && wxTheApp->HasPendingEvents());
+}
+}  // namespace settle_detail
+
+// Runs the event loop until the program is idle (a few quiet checks in a row),
+// at most `rounds` × 20 ms. It does not wait for a worker or a timer that has
+// not yet posted anything: use WaitUntil for those.
 inline void Settle(int rounds = 10)
 {
-    for (int i = 0; i < rounds; ++i)
+    using namespace std::chrono;
+    const auto cap = steady_clock::now() + milliseconds(20 * rounds);
+    int quiet = 0;
+    // The X server answers what the test sent a moment later: quiet must last.
+    while (quiet < 4 && steady_clock::now() < cap)
     {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        quiet = settle_detail::Quiet() ? quiet + 1 : 0;
+        if (quiet < 4)
+            std::this_thread::sleep_for(milliseconds(10));
     }
     wxYield();
+}
+
+// Runs the event loop until `done()` holds, at most `timeoutMs`; answers done().
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    using namespace std::chrono;
+    const auto cap = steady_clock::now() + milliseconds(timeoutMs);
+    while (!done())
+    {
+        if (steady_clock::now() >= cap)
+            return done();
+        settle_detail::Quiet();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
 }
 
 // Runs `action` once, shortly after the modal loop of a dialog started.

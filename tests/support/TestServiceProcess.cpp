@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -72,6 +74,81 @@ void RemoveTree(const std::string& folder)
         ::unlink((folder + "/" + name).c_str());
     ::rmdir(folder.c_str());
 }
+
+void StopProcess(pid_t pid)
+{
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        if (::waitpid(pid, &status, WNOHANG) != 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+}
+
+// True (and the process reaped) when it has ended.
+bool HasEnded(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+}
+
+long FileSize(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+// Services whose tests have ended, by dialect and seed; stopped when the
+// program ends.
+struct KeptService
+{
+    pid_t pid;
+    std::string url;
+    std::string folder;
+    int port;
+};
+
+class ServicePool
+{
+public:
+    ~ServicePool()
+    {
+        for (auto& entry : m_kept)
+        {
+            StopProcess(entry.second.pid);
+            RemoveTree(entry.second.folder);
+        }
+    }
+    void Keep(const std::string& key, KeptService service)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_kept.emplace(key, std::move(service));
+    }
+    bool Take(const std::string& key, KeptService& service)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_kept.find(key);
+        if (found == m_kept.end())
+            return false;
+        service = std::move(found->second);
+        m_kept.erase(found);
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::multimap<std::string, KeptService> m_kept;
+};
+
+ServicePool& Pool()
+{
+    static ServicePool pool;
+    return pool;
+}
 }  // namespace
 
 TestServiceProcess::TestServiceProcess(std::string dialect, bool seedDemo)
@@ -81,13 +158,57 @@ TestServiceProcess::TestServiceProcess(std::string dialect, bool seedDemo)
 
 TestServiceProcess::~TestServiceProcess()
 {
+    if (m_pid > 0 && m_port > 0)
+    {
+        if (!HasEnded(m_pid))
+        {
+            Pool().Keep(PoolKey(), KeptService{m_pid, m_url, m_folder, m_port});
+            return;
+        }
+        m_pid = -1;
+    }
     Stop();
     RemoveTree(m_folder);
+}
+
+std::string TestServiceProcess::PoolKey() const
+{
+    return std::string(ScriptPath()) + "|" + m_dialect + "|" + (m_seed.empty() ? (m_seedDemo ? "demo" : "") : m_seed);
+}
+
+bool TestServiceProcess::Adopt()
+{
+    KeptService kept;
+    while (Pool().Take(PoolKey(), kept))
+    {
+        m_pid = kept.pid;
+        m_url = kept.url;
+        m_folder = kept.folder;
+        m_port = kept.port;
+        m_logStart = FileSize(m_folder + "/service.log");
+        std::string body;
+        if (HasEnded(m_pid))
+            m_pid = -1;
+        else if (Control("POST", "reset", "", body))
+        {
+            m_error.clear();
+            return true;
+        }
+        Stop();
+        RemoveTree(m_folder);
+        m_folder.clear();
+        m_url.clear();
+        m_port = 0;
+        m_logStart = 0;
+    }
+    return false;
 }
 
 bool TestServiceProcess::Start(int timeoutMs)
 {
     if (IsRunning())
+        return true;
+    if (Adopt())
         return true;
     const std::string script = ScriptPath();
     if (::access(script.c_str(), R_OK) != 0)
@@ -177,25 +298,14 @@ void TestServiceProcess::Stop()
 {
     if (m_pid <= 0)
         return;
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100; ++i)
-    {
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-        {
-            m_pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, &status, 0);
+    StopProcess(m_pid);
     m_pid = -1;
 }
 
 std::string TestServiceProcess::ServiceOutput() const
 {
     std::ifstream file(m_folder + "/service.log");
+    file.seekg(m_logStart);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

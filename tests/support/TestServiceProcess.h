@@ -1,7 +1,14 @@
 #pragma once
 /// The local ad-production test service (testservice/kvservice.py) as a child
 /// process for end-to-end tests: a fresh database in its own temporary folder,
-/// a free loopback port, stopped with SIGTERM when the object goes.
+/// a free loopback port.
+///
+/// Starting and seeding a service costs seconds, so a service whose test ended
+/// is kept for the next one of the same program with the same dialect and seed:
+/// Start() then puts its database back as seeded and clears its log, faults and
+/// canned answers (POST /_test/reset). A test that calls Stop() ends the
+/// process for good (to show a service that went away); the kept ones end with
+/// the test program.
 ///
 ///     TestServiceProcess service("oracle");
 ///     ASSERT_TRUE(service.Start()) << service.Error();
@@ -44,7 +51,8 @@ public:
     /// Starts the service and waits (at most `timeoutMs`) for its URL. False
     /// with Error() set when python3 or the script is missing or it does not start.
     bool Start(int timeoutMs = 60000);
-    /// SIGTERM, then SIGKILL when it has not ended after a few seconds.
+    /// SIGTERM, then SIGKILL when it has not ended after a few seconds; the
+    /// process is not kept for another test.
     void Stop();
     bool IsRunning() const { return m_pid > 0; }
 
@@ -69,6 +77,8 @@ public:
 
 private:
     bool Control(const std::string& method, const std::string& path, const std::string& form, std::string& body);
+    std::string PoolKey() const;
+    bool Adopt();
     static Rows ParseLines(const std::string& text);
 
     std::string m_dialect;
@@ -79,4 +89,5 @@ private:
     std::string m_error;
     int m_port = 0;
     pid_t m_pid = -1;
+    long m_logStart = 0;  ///< where this test's part of a kept service's log begins
 };

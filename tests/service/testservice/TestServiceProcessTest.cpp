@@ -110,3 +110,26 @@ TEST(TestServiceProcess, ServiceThatCannotStartReportsItsOwnMessage)
     EXPECT_NE(std::string::npos, service.Error().find("dialect")) << service.Error();
     EXPECT_FALSE(service.IsRunning());
 }
+
+TEST(TestServiceProcess, AKeptServiceComesBackAsSeeded)
+{
+    std::string url;
+    {
+        TestServiceProcess first("oracle");
+        ASSERT_TRUE(first.Start()) << first.Error();
+        url = first.Url();
+        EXPECT_EQ((TestServiceProcess::Rows{{"1"}}), first.RunSql("UPDATE AOZONES SET NAME = 'changed' WHERE ID = 1"));
+        ASSERT_TRUE(first.AddCannedAnswer("SELECT MAGIC", {"COL"}, {{"42"}}));
+        ASSERT_TRUE(first.InjectFault("*", TestServiceProcess::FaultMode::Http500));
+    }
+    TestServiceProcess second("oracle");
+    ASSERT_TRUE(second.Start()) << second.Error();
+    EXPECT_EQ(url, second.Url()) << "the service of the test before was not kept";
+    EXPECT_TRUE(second.RequestLog().empty());
+    EXPECT_NE((TestServiceProcess::Rows{{"changed"}}), second.RunSql("SELECT NAME FROM AOZONES WHERE ID = 1"));
+    EXPECT_NE(std::string::npos, Post(second, "WS_IsOracleDSN", "").find("HTTP/1.1 200")) << "a fault outlived its test";
+    EXPECT_EQ(std::string::npos, Post(second, "WS_ExecuteSelect",
+                                      "<Kestrovan:WS_ExecuteSelect><Kestrovan:strQuery>SELECT MAGIC"
+                                      "</Kestrovan:strQuery></Kestrovan:WS_ExecuteSelect>").find("42"))
+        << "a canned answer outlived its test";
+}

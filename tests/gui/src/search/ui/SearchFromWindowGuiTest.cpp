@@ -216,7 +216,7 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
 
     // The window answers while the worker waits for the service.
     const int before = ticks;
-    Settle(20);
+    WaitUntil([&] { return ticks > before + 3; }, 1500);
     EXPECT_GT(ticks, before + 3);
     EXPECT_TRUE(IsSearchRunning());
 

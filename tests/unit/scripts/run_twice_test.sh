@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# scripts/run.sh started while the program it started still runs: the second
+# run leaves the preference file and the service alone, and after the first
+# program wrote its address back on exit, the next run starts a new service
+# rather than adopting the address of one that is gone.
+set -euo pipefail
+source_root="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/kvruntwice.XXXXXX")"
+trap 'touch "$work/release"; sleep 0.5; rm -rf "$work"' EXIT
+root="$work/root"
+mkdir -p "$root/scripts" "$root/build/src" "$work/home"
+cp "$source_root/scripts/run.sh" "$root/scripts/"
+ln -s "$source_root/testservice" "$root/testservice"
+printf '#!/bin/sh\nexit 0\n' >"$root/scripts/install-deps.sh"
+printf '#!/bin/sh\nexit 0\n' >"$root/scripts/build.sh"
+# A stand-in program: one instance at a time (its instance file holds its
+# process id, as the program's does); reads the address at start, waits for
+# the test, then writes the address it read back, as the program does on exit.
+cat >"$root/build/src/kestrovan" <<'PROGRAM'
+#!/usr/bin/env bash
+prefs="$XDG_CONFIG_HOME/Kestrovan/KVPreferenceApp.xml"
+lock="$HOME/Kestrovan-$(id -un)"
+if [ -f "$lock" ] && kill -0 "$(cat "$lock")" 2>/dev/null; then
+  echo second >>"$WORK/starts"; exit 0
+fi
+echo $$ >"$lock"
+held="$(cat "$prefs")"
+echo first >>"$WORK/starts"
+while [ ! -f "$WORK/release" ]; do sleep 0.1; done
+printf '%s' "$held" >"$prefs"
+rm -f "$lock" "$WORK/release"
+PROGRAM
+chmod +x "$root/build/src/kestrovan" "$root/scripts/"*.sh
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" DISPLAY=:kv WORK="$work"
+unset KV_BUILD_DIR
+prefs="$XDG_CONFIG_HOME/Kestrovan/KVPreferenceApp.xml"
+url() { grep -o '<WebserviceUrl>[^<]*' "$prefs" | sed 's/<WebserviceUrl>//'; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+bash "$root/scripts/run.sh" >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 300); do [ -f "$work/starts" ] && break; sleep 0.1; done
+[ -f "$work/starts" ] || fail "the first program did not start: $(cat "$work/first.out")"
+first_url="$(url)"
+[ -n "$first_url" ] || fail "no address written"
+
+bash "$root/scripts/run.sh" >"$work/second.out" 2>&1 || true
+[ "$(url)" = "$first_url" ] || fail "the second run changed the preference file"
+grep -q "Local test service" "$work/second.out" && fail "the second run started a service"
+[ "$(tail -n1 "$work/starts")" = second ] || fail "the second program did not start"
+
+touch "$work/release"
+wait "$first"
+[ "$(url)" = "$first_url" ] || fail "the first program's address was not written back"
+
+touch "$work/release"  # the third program ends at once
+bash "$root/scripts/run.sh" >"$work/third.out" 2>&1 || true
+grep -q "Using the service named in" "$work/third.out" && fail "adopted the address of a service that is gone: $(cat "$work/third.out")"
+grep -q "Local test service at" "$work/third.out" || fail "no new service: $(cat "$work/third.out")"
+[ "$(url)" != "$first_url" ] || fail "the address of the gone service stayed"
+echo ok
