@@ -19,18 +19,25 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     const wxString preprintWhere = search.BuildSearchWhere(1);
     const wxString jointQuery = search.m_jointAdsQuery;
 
+    // A fetch that ran and failed fails the step: its rows would be partial,
+    // and the list keeps what it showed instead.
     bool outcome = false;
-    if (IsFetchNormalAds() && Run(fetchers.catalog, printWhere, rows))
+    if (IsFetchNormalAds())
     {
-        if (IsAllAdsSearch())
-            outcome = Run(fetchers.joint, jointQuery, rows) && !cancel;
-        else
-            outcome = !cancel;
+        if (!Run(fetchers.catalog, printWhere, rows))
+            return false;
+        if (IsAllAdsSearch() && !Run(fetchers.joint, jointQuery, rows))
+            return false;
+        outcome = !cancel;
     }
 
     bool preprintsDone = false;
     if (IsFetchPreprints())
-        preprintsDone = Run(fetchers.preprint, preprintWhere, rows) && !cancel;
+    {
+        if (!Run(fetchers.preprint, preprintWhere, rows))
+            return false;
+        preprintsDone = !cancel;
+    }
 
     if (!preprintsDone && !outcome)
         return false;
