@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <wx/utils.h>
 
 TEST(ComThread, StopsAndIsJoinedBeforeItsObjectIsDeleted)
 {
