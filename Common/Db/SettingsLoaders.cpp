@@ -200,6 +200,13 @@ bool FetchPrefsData(const wxString& select)
     std::stable_sort(internet.begin(), internet.end(), CompareColumnOrder);
     PinPrintColumn(print, 0, wxGetTranslation("Prod Icon"));
     PinPrintColumn(print, 1, wxGetTranslation("Comments"));
+    // The print list shows these two 21 wide whatever the record says and
+    // writes 21 back. Said here already, the snapshot agrees with the list,
+    // and an exit after no change writes no layout.
+    for (CListColumn& column : print)
+        if (column.m_shown && (column.m_header == wxGetTranslation("Ad Changes") ||
+                               column.m_header == wxGetTranslation("Manuscript")))
+            column.m_width = 21;
 
     PrintColumnSet = print;
     InternetColumnSet = internet;

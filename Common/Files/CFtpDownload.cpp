@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/protocol/ftp.h>
 #include <wx/sckaddr.h>
+#include <wx/socket.h>
 #include <wx/wfstream.h>
 
 #include <atomic>
@@ -325,6 +326,13 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
         renamed = ftp.Rename(name, prefix + name);
     ftp.Close();
     return renamed;
+}
+
+void InitialiseSockets()
+{
+    // The toolkit's socket module undoes this one set-up at its exit.
+    if (!wxSocketBase::IsInitialized())
+        wxSocketBase::Initialize();
 }
 
 void SetFtpTimeoutSeconds(int seconds)

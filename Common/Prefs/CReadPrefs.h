@@ -165,9 +165,10 @@ public:
     /// Reads the application-wide settings and works out EffectiveMaxResults.
     void LoadAppSettings();
     /// Exit: writes the user's settings and list layouts that changed since
-    /// the snapshot. A failed write doesn't stop the others; the result is
-    /// false when any setting could not be written. Nothing is written after
-    /// a start whose settings could not be read.
+    /// the snapshot. The first failed write ends it: the rest is not tried
+    /// and is named in one log line; the result is false when a setting (not
+    /// a layout) could not be written. Nothing is written after a start
+    /// whose settings could not be read.
     bool SaveChangedUserSettings();
     /// Completes "UPDATE SHAPPSETTINGS SET VarValue = '" with the value and
     /// the condition naming the logged-in user's setting `key`; quotes in the

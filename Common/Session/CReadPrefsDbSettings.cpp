@@ -63,20 +63,23 @@ bool SameLayout(const std::vector<CListColumn>& live, const std::vector<CListCol
     return true;
 }
 
-// Writes every column of a changed layout again; these results are not
-// counted, the layout is rewritten whole at the next exit anyway.
-void WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot, const char* tag)
+// Writes every column of a changed layout again. False when a write failed:
+// the service is gone, and the caller skips what is left. Otherwise results
+// are not counted, the layout is rewritten whole at the next exit anyway.
+bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot, const char* tag)
 {
     if (SameLayout(live, snapshot))
-        return;
+        return true;
     for (size_t i = 0; i < live.size(); ++i)
     {
         wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
         CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(live[i], static_cast<int32_t>(i)),
                                       live[i].m_header);
         statement << " and VarValue like '%" << tag << "%' ";
-        RunWriteQuery(statement);
+        if (!RunWriteQuery(statement))
+            return false;
     }
+    return true;
 }
 }
 
@@ -147,7 +150,7 @@ bool CReadPrefs::SaveChangedUserSettings()
 
     const CUser* user = CUser::Get();
     const bool internetAds = user && user->CanAccessInternetAds();
-    wxString failed;
+    std::vector<Key> changed;
     for (int k = 0; k < KeyCount; ++k)
     {
         const Key key = static_cast<Key>(k);
@@ -156,19 +159,34 @@ bool CReadPrefs::SaveChangedUserSettings()
             continue;
         if (key == PrefsIsSearchInternetAd && !internetAds)
             continue;
-        if (!Differs(*this, *snapshot, key))
-            continue;
+        if (Differs(*this, *snapshot, key))
+            changed.push_back(key);
+    }
+
+    // Once a write has failed the service is gone: every further write would
+    // fail too, each with its own message. What is left is named in the log.
+    wxString notSaved;
+    size_t written = 0;
+    for (; written < changed.size(); ++written)
+    {
+        const Key key = changed[written];
         wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
         BuildUpdateSuffix(statement, Text(key), Info(key).key);
         if (!RunWriteQuery(statement))
-            failed << Info(key).key << " ";
+            break;
     }
+    for (size_t i = written; i < changed.size(); ++i)
+        notSaved << Info(changed[i]).key << " ";
+    const bool keysSaved = written == changed.size();
+    const bool printSaved = keysSaved && WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
+    const bool internetSaved = printSaved && WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
+    if (!printSaved && !SameLayout(PrintColumnSet, PrintColumnSetSnapshot))
+        notSaved << "(print-list columns) ";
+    if (!internetSaved && !SameLayout(InternetColumnSet, InternetColumnSetSnapshot))
+        notSaved << "(internet-list columns) ";
 
-    WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
-    WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
-
-    if (failed.empty())
+    if (notSaved.empty())
         return true;
-    KVLOG("User settings not written", failed.Trim());
-    return false;
+    KVLOG("User settings not saved", notSaved.Trim());
+    return keysSaved;
 }

@@ -14,9 +14,12 @@ namespace
 {
 const char* const kLockedBy = "Locked By";
 
-const char* const kInsertLock =
+// Written only while no lock row of the ad exists, in one statement, so two
+// users starting the same ad at once can't both get a lock.
+const char* const kInsertLockIfFree =
     "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
-    "Values(2, ^1, ^2, ^3,^4,'^5', '^6')";
+    "SELECT 2, ^1, ^2, ^3,^4,'^5', '^6'^7 WHERE NOT EXISTS (SELECT 1 FROM KV_LockObject WHERE ObjectType = 2 AND "
+    "ObjectId = ^1 AND ISPREPRINT = ^4)";
 const char* const kLockHolder =
     "SELECT userId AS COL FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2";
 
@@ -36,6 +39,37 @@ bool IsAdNumberForm(const wxString& text)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
             return false;
     return true;
+}
+
+AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& campaignUnit, int32_t userId)
+{
+    // A lock already there is someone's open document (the user's own
+    // included): never a second one.
+    const wxString holderQuery = FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind)});
+    std::vector<wxString> holders;
+    if (!RunListQuery(holderQuery, holders))
+        return AdLockResult::NotLocked;
+    if (!holders.empty())
+        return AdLockResult::AlreadyLocked;
+
+    // The server's own clock, in its own dialect: no time text to read back
+    // and format, so the insert can't go out without a time.
+    const wxString lockTime = IsOracleDialect ? "SYSDATE" : "GETDATE()";
+    const wxString insert =
+        FillSqlTemplate(kInsertLockIfFree, {objectId, SqlInt(userId), lockTime, SqlInt(kind), "Ad is Opened",
+                                            campaignUnit, IsOracleDialect ? " FROM DUAL" : ""});
+    if (!RunWriteQuery(insert))
+    {
+        KVLOG("The ad could not be locked", insert);
+        return AdLockResult::NotLocked;
+    }
+    // Whoever was first holds the lock; the other start has lost.
+    holders.clear();
+    if (!RunListQuery(holderQuery, holders) || holders.empty())
+        return AdLockResult::NotLocked;
+    wxString holder;
+    return SqlCheckedInt(holders.front(), holder) && holder == SqlInt(userId) ? AdLockResult::Locked
+                                                                              : AdLockResult::AlreadyLocked;
 }
 
 AdLockResult LockAdForEditing(int row, bool internet)
@@ -58,23 +92,9 @@ AdLockResult LockAdForEditing(int row, bool internet)
         kind = lists->IsPreprint(row) ? 1 : 0;
     }
 
-    // A lock already there is someone's open document: never a second one.
-    std::vector<wxString> holders;
-    if (!RunListQuery(FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind)}), holders))
-        return AdLockResult::NotLocked;
-    if (!holders.empty())
-        return AdLockResult::AlreadyLocked;
-
-    // The server's own clock, in its own dialect: no time text to read back
-    // and format, so the insert can't go out without a time.
-    const wxString lockTime = IsOracleDialect ? "SYSDATE" : "GETDATE()";
-    const wxString insert = FillSqlTemplate(
-        kInsertLock, {objectId, SqlInt(LoggedInUserId), lockTime, SqlInt(kind), "Ad is Opened", campaignUnit});
-    if (!RunWriteQuery(insert))
-    {
-        KVLOG("The ad could not be locked", insert);
-        return AdLockResult::NotLocked;
-    }
+    const AdLockResult result = InsertAdLock(objectId, kind, campaignUnit, LoggedInUserId);
+    if (result != AdLockResult::Locked)
+        return result;
     if (!internet)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
     return AdLockResult::Locked;

@@ -18,6 +18,10 @@ enum class AdLockResult
 /// list for the logged-in user, with the database server's own time. Anything
 /// but Locked means no lock was taken: the caller must not open the ad.
 AdLockResult LockAdForEditing(int row, bool internet);
+/// Writes the lock row of an ad (`kind` 0 ad, 1 preprint, 2 internet ad with
+/// its campaign unit) for `userId` unless the ad already has one, then reads
+/// back whose lock stands: AlreadyLocked for the one who lost a race.
+AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& campaignUnit, int32_t userId);
 /// Deletes the lock of a print ad or preprint and clears its "Locked By"
 /// cell; nothing when `skip` is set. The number must have an ad number's
 /// form; anything else sends nothing. True when the delete went through.

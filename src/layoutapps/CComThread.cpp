@@ -20,9 +20,18 @@ wxThread::ExitCode CComThread::Entry()
     return nullptr;
 }
 
+wxThreadError CComThread::Start()
+{
+    wxThreadError error = Create();
+    if (error == wxTHREAD_NO_ERROR)
+        error = Run();
+    m_started = error == wxTHREAD_NO_ERROR;
+    return error;
+}
+
 void CComThread::StopAndJoin()
 {
-    if (m_joined.exchange(true))
+    if (!m_started || m_joined.exchange(true))
         return;
     {
         wxMutexLocker lock(m_loopLock);
@@ -34,6 +43,8 @@ void CComThread::StopAndJoin()
         m_released = true;
         m_condition.Broadcast();
     }
-    if (IsRunning() || IsAlive())
-        Wait();
+    // Always: a thread that has just left Entry is neither running nor
+    // alive, yet wx still touches this object until it is joined.
+    Wait();
+    m_waited = true;
 }

@@ -12,9 +12,14 @@ class CComThread : public wxThread
 public:
     CComThread(wxMutex& mutex, wxCondition& condition);
 
+    /// Creates and runs the thread; only a thread started here is joined.
+    wxThreadError Start();
     /// Ends the loop, releases the thread from its wait on the condition and
-    /// waits until it has ended. Safe to call more than once.
+    /// joins it, once, however far it got by itself. Safe to call more than
+    /// once; nothing for a thread that was never started.
     void StopAndJoin();
+    /// Whether StopAndJoin has joined the thread.
+    bool IsJoined() const { return m_waited; }
 
 protected:
     ExitCode Entry() override;
@@ -26,5 +31,7 @@ private:
     wxCondition m_loopWake;
     bool m_stopRequested = false;  // under m_loopLock
     bool m_released = false;       // under m_mutex
+    bool m_started = false;
     std::atomic<bool> m_joined{false};
+    bool m_waited = false;
 };

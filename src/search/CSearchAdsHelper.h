@@ -110,8 +110,11 @@ public:
                            int32_t mode, int32_t code);
     void AddQuickOrderNumber(const wxString& jointList, const wxString& adNumberList, const wxString& value,
                              int32_t mode);
-    /// Sorted, without duplicates, without parentheses.
-    static void NormaliseIdList(wxString& list);
+    /// The values as one list of quoted literals ('a','b'), sorted as quoted
+    /// texts, each value once, without parentheses; empty for no values. It is
+    /// built from the values, never from SQL text: a stored number may hold a
+    /// comma or a quote.
+    static wxString NormaliseIdList(std::vector<wxString> values);
     /// Runs the joint query; appends the found numbers as a quoted list in parentheses.
     void GetJointAdNumberList(wxString& list) const;
     /// The joint-ad numbers that belong to a quick-search value: normalised and as stored.

@@ -19,21 +19,28 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     const wxString preprintWhere = search.BuildSearchWhere(1);
     const wxString jointQuery = search.m_jointAdsQuery;
 
+    // A fetch that ran and failed fails the step: its rows would be partial,
+    // and the list keeps what it showed instead.
     bool outcome = false;
-    const bool fetchNormalAds = CSearchState::Instance().IsFetchNormalAds();
-    if (fetchNormalAds && fetchers.catalog)
-        CSearchState::Instance().ConsumeStandbyOnlySearch(printWhere);
-    if (fetchNormalAds && Run(fetchers.catalog, printWhere, rows))
+    auto& state = CSearchState::Instance();
+    if (state.IsFetchNormalAds())
     {
-        if (CSearchState::Instance().IsAllAdsSearch())
-            outcome = Run(fetchers.joint, jointQuery, rows) && !cancel;
-        else
-            outcome = !cancel;
+        if (fetchers.catalog)
+            state.ConsumeStandbyOnlySearch(printWhere);
+        if (!Run(fetchers.catalog, printWhere, rows))
+            return false;
+        if (state.IsAllAdsSearch() && !Run(fetchers.joint, jointQuery, rows))
+            return false;
+        outcome = !cancel;
     }
 
     bool preprintsDone = false;
-    if (CSearchState::Instance().IsFetchPreprints())
-        preprintsDone = Run(fetchers.preprint, preprintWhere, rows) && !cancel;
+    if (state.IsFetchPreprints())
+    {
+        if (!Run(fetchers.preprint, preprintWhere, rows))
+            return false;
+        preprintsDone = !cancel;
+    }
 
     if (!preprintsDone && !outcome)
         return false;

@@ -122,39 +122,26 @@ void CSearchAdsHelper::AddQuickOrderNumber(const wxString& jointList, const wxSt
     All(m_internetQuery, "AO.ID = A.ADORDERID", " AO.ID = A.ADORDERID and " + i);
 }
 
-void CSearchAdsHelper::NormaliseIdList(wxString& list)
+wxString CSearchAdsHelper::NormaliseIdList(std::vector<wxString> values)
 {
-    wxString text = list;
-    text.Replace("(", "");
-    text.Replace(")", "");
-    std::vector<wxString> items;
-    if (!text.empty())
-    {
-        size_t start = 0;
-        while (true)
-        {
-            const size_t comma = text.find(',', start);
-            if (comma == wxString::npos)
-            {
-                if (start < text.length())
-                    items.push_back(text.substr(start));
-                break;
-            }
-            items.push_back(text.substr(start, comma - start));
-            start = comma + 1;
-        }
-    }
-    std::sort(items.begin(), items.end(), [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
-    items.erase(std::unique(items.begin(), items.end()), items.end());
-    list.clear();
-    for (size_t i = 0; i < items.size(); ++i)
-        list += (i ? "," : "") + items[i];
+    std::vector<wxString> quoted;
+    quoted.reserve(values.size());
+    for (const wxString& value : values)
+        quoted.push_back(SqlQuote(value));
+    // Equal literals are equal values, so duplicates go on the quoted form.
+    std::sort(quoted.begin(), quoted.end(), [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    quoted.erase(std::unique(quoted.begin(), quoted.end()), quoted.end());
+    wxString list;
+    for (size_t i = 0; i < quoted.size(); ++i)
+        list += (i ? "," : "") + quoted[i];
+    return list;
 }
 
 void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
 {
     std::vector<wxString> values;
     RunListQuery(m_jointQuery, values);
+    std::vector<wxString> numbers;
     for (wxString value : values)
     {
         if (value.empty())
@@ -163,11 +150,11 @@ void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
             value += "-01";
         if (value.length() < 13)
             value = wxString('0', 13 - value.length()) + value;
-        list += "'" + SqlEscape(value) + "',";
+        numbers.push_back(value);
     }
-    NormaliseIdList(list);
-    if (!list.empty())
-        list = "(" + list + ")";
+    const wxString found = NormaliseIdList(numbers);
+    if (!found.empty())
+        list += "(" + found + ")";
 }
 
 void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
@@ -233,17 +220,15 @@ void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
     }
     std::vector<wxString> rows;
     RunListQuery(q, rows);
-    wxString normalised;
-    wxString stored;
+    std::vector<wxString> numbers;
     for (const wxString& row : rows)
     {
-        stored += "'" + SqlEscape(row) + "',";
         wxString number = row;
         NormalizeAdNumber(number);
-        normalised += "'" + SqlEscape(number) + "',";
+        numbers.push_back(number);
     }
-    NormaliseIdList(normalised);
-    NormaliseIdList(stored);
+    const wxString normalised = NormaliseIdList(numbers);
+    const wxString stored = NormaliseIdList(rows);
     normalisedList = normalised.empty() ? normalised : "(" + normalised + ")";
     storedList = stored.empty() ? stored : "(" + stored + ")";
 }

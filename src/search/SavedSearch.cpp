@@ -7,6 +7,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SearchState.h"
@@ -139,13 +140,45 @@ wxString OldRowsCondition(const wxString& storedName, SavedSearchRows rows)
     return condition;
 }
 
-bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows, const wxString& keep)
+/// column ='name' in the spacing of the statement it goes into; a name that
+/// "&" gives two spellings becomes column IN ('a','b').
+wxString NameIs(const wxString& column, const wxString& equals, const wxString& storedName)
 {
-    const wxString condition = OldRowsCondition(storedName, rows) + keep;
+    if (NameSpellings(storedName).size() == 1)
+        return column + equals + SqlEscape(storedName) + "'";
+    return NameCondition(column, storedName);
+}
+
+/// Who removes the rows: the statements of the panels' save and of the
+/// tree's Delete differ in how they name the user.
+enum class Remover
+{
+    Panel,
+    Tree
+};
+
+/// Removes the rows `rows` names (and for shared rows their group links),
+/// except those `keepIds` lists. True when the rows' delete went through.
+bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows, Remover remover,
+                   const std::vector<int32_t>& keepIds)
+{
+    const wxString keepRows = keepIds.empty() ? wxString() : " AND ID NOT IN (" + IdList(keepIds) + ")";
     if (rows != SavedSearchRows::OfUser)
-        DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS WHERE " +
-                   condition + ")");
-    return DeleteRows("Delete from ShappSettings WHERE " + condition);
+    {
+        const wxString keepLinks =
+            keepIds.empty() ? wxString() : " AND SHAPPSETTINGID NOT IN (" + IdList(keepIds) + ")";
+        // Its result is not what counts: a search may have no links.
+        DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS "
+                   "WHERE PROGRAMID = 161 AND " +
+                   NameIs("VARNAME", " = '", storedName) + ")" + keepLinks);
+    }
+    wxString statement = "Delete from ShappSettings WHERE ProgramID = " + kProgram + " AND " +
+                         NameIs("VarName", " ='", storedName) + " ";
+    if (rows == SavedSearchRows::OfUser)
+        statement += remover == Remover::Panel ? "AND USERID='" + UserIdText() + "'" : " AND USERID =" + UserIdText();
+    else if (rows == SavedSearchRows::Shared)
+        statement += " AND USERID is null ";
+    return DeleteRows(statement + keepRows);
 }
 } // namespace
 
@@ -182,9 +215,13 @@ bool ReadSavedSearchXml(const wxString& text)
     const char* type = root->Attribute("Type");
     SetLastSavedSearchType(type ? wxString::FromUTF8(type) : wxString());
 
-    const tinyxml2::XMLNode* request = root->FirstChild();
+    // By name: a comment or blank text an editor leaves before it must not
+    // turn the search into one without criteria.
+    const tinyxml2::XMLElement* request = root->FirstChildElement("Request");
+    if (!request)
+        return false;
     bool ok = true;
-    for (const tinyxml2::XMLElement* element = request ? request->FirstChildElement() : nullptr; element;
+    for (const tinyxml2::XMLElement* element = request->FirstChildElement(); element;
          element = element->NextSiblingElement())
     {
         CSearchCriterion entry;
@@ -310,14 +347,20 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
         RemoveRows(written);
         return SaveSearchResult::Failed;
     }
-    // Old rows go last: until here the old search is whole.
-    RemoveOldRows(storedName, oldRows, " AND ID NOT IN (" + IdList(written) + ")");
+    // Old rows go last: until here the old search is whole. Where they stay,
+    // the new rows go again, so the name never holds two documents.
+    if (!RemoveOldRows(storedName, oldRows, Remover::Panel, written))
+    {
+        KVLOG("The old rows of a saved search could not be removed; the new ones are removed again", storedName);
+        RemoveRows(written);
+        return SaveSearchResult::Failed;
+    }
     return SaveSearchResult::Saved;
 }
 
 bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
 {
-    return RemoveOldRows(storedName, rows, wxString());
+    return RemoveOldRows(storedName, rows, Remover::Tree, {});
 }
 
 bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names)

@@ -21,8 +21,9 @@ extern const char* const kSaveAdvanceSearch;  // "SaveAdvanceSearch"
 /// The document of the current global criteria list under `storedName`
 /// (with ".kvx"), as one line of text.
 wxString BuildSavedSearchXml(const wxString& type, const wxString& storedName);
-/// Replaces the global criteria list with the document's elements. False for
-/// a document that does not parse, has no Kestrovan root or names a
+/// Replaces the global criteria list with the elements of the root's
+/// Request element. False for a document that does not parse, has no
+/// Kestrovan root or no Request in it, or names a
 /// production group the user does not belong to (the list then holds what
 /// was read before the fault). Sets the All-Ads flag from "AllAds".
 bool ReadSavedSearchXml(const wxString& text);
@@ -67,7 +68,8 @@ enum class SaveSearchResult
 /// Saves an edited search again under its name: checks that no other search
 /// holds the name, stores the new rows, and only then removes the old rows
 /// (`oldRows` picks them: the panels' choice of statement). A clash or a
-/// failed store leaves the old search as it was.
+/// failed store leaves the old search as it was; when the old rows can't be
+/// removed, the new ones are removed again and the result is Failed.
 SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
                                     SavedSearchRows oldRows);
 /// Removes a saved search's rows (and for shared rows its group links).

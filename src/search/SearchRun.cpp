@@ -119,6 +119,10 @@ protected:
             internetOk = SearchInternetAds(m_search, results.internet, m_fetchers);
         }
         results.found = printOk || internetOk;
+        // A half whose fetch failed hands nothing over: its list keeps what
+        // it showed, beside the failure's message.
+        results.searchPrint = results.searchPrint && printOk;
+        results.searchInternet = results.searchInternet && internetOk;
         return 0;
     }
 

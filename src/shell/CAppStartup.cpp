@@ -8,6 +8,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StartupTables.h"
+#include "Common/Files/CFtpDownload.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
@@ -78,6 +79,7 @@ int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxStrin
 
 bool CAppStartup::Run()
 {
+    InitialiseSockets();
     // Configuration file, then the trace log it names; both live until the
     // process ends.
     CConfig* config = CConfig::Instance();
@@ -234,7 +236,7 @@ void CAppStartup::LogRegistryValues()
 bool CAppStartup::StartCallbackThread()
 {
     auto thread = std::make_unique<CComThread>(Sync().mutex, Sync().condition);
-    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
+    if (thread->Start() != wxTHREAD_NO_ERROR)
         return false;
     m_callbackThread = std::move(thread);
     return true;

@@ -1,6 +1,7 @@
 // Entry point of the windowed test programs (run under Xvfb).
 #include "tests/support/TempDir.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Files/CFtpDownload.h"
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxTheApp->SetAppName("Kestrovan");
+    // As the program does: workers may open sockets (FTP).
+    InitialiseSockets();
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     const int rc = RUN_ALL_TESTS();

@@ -6,10 +6,12 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "src/search/AllAdsSearch.h"
+#include "src/search/QuickPanelSearches.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
@@ -332,6 +334,19 @@ void CSearchPanel::ClearCriteria()
     m_model->ClearCriteria();
     m_loadedLabel->SetLabel(wxString());
     ShowModel();
+}
+
+void CSearchPanel::RestoreCriteria(const wxString& folder)
+{
+    if (auto* book = wxDynamicCast(GetParent(), wxBookCtrlBase))
+    {
+        const int index = book->FindPage(this);
+        if (index != wxNOT_FOUND)
+            book->SetSelection(static_cast<size_t>(index));
+    }
+    const wxString label = RestoreQuickSearch(*m_model, folder);
+    ShowModel();
+    m_loadedLabel->SetLabel(label);
 }
 
 int CSearchPanel::GetFiltersHeight() const

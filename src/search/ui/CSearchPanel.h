@@ -56,6 +56,10 @@ public:
     wxStaticText* GetLoadedSearchLabel() const { return m_loadedLabel; }
     /// Shows what the model holds (after a saved search was put into it).
     void ShowModel();
+    /// Puts the global criteria list (a saved search just read) into the
+    /// panel and shows its page; `folder` is the search's folder in the tree.
+    /// The caller has cleared the panel and set the loaded name and flag.
+    void RestoreCriteria(const wxString& folder);
 
     // Handlers (public for the windowless parts of the tests).
     void OnSearch(wxCommandEvent& event);

@@ -12,8 +12,6 @@
 #include "src/search/ui/CTreeCntrlPane.h"
 #include "src/shell/ui/ShellPanes.h"
 
-#include <wx/bookctrl.h>
-#include <wx/stattext.h>
 
 namespace
 {
@@ -39,16 +37,6 @@ void AddToSearchTree(const wxString& storedName, int position)
 {
     if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
         tree->AddSearchItem(storedName, static_cast<size_t>(position));
-}
-
-void ShowPageOf(wxWindow* page)
-{
-    if (auto* book = wxDynamicCast(page->GetParent(), wxBookCtrlBase))
-    {
-        const int index = book->FindPage(page);
-        if (index != wxNOT_FOUND)
-            book->SetSelection(static_cast<size_t>(index));
-    }
 }
 }  // namespace
 
@@ -110,11 +98,7 @@ void WireQuickSearchSaving()
         panel->ClearCriteria();
         panel->LoadedSearchName() = storedName;
         panel->IsGeneralSearch() = general;
-        ShowPageOf(panel);
-        const wxString label = RestoreQuickSearch(panel->GetModel(), owner);
-        panel->ShowModel();
-        if (wxStaticText* shown = panel->GetLoadedSearchLabel())
-            shown->SetLabel(label);
+        panel->RestoreCriteria(owner);
     };
     tree.quickLoadedName = [] {
         CSearchPanel* panel = CSearchPanel::Instance();

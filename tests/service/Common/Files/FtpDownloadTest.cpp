@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -158,6 +159,34 @@ TEST_F(FtpDownloadTest, NewestArchiveArrivesWholeAndTheOthersBecomeOld)
     EXPECT_TRUE(ServerNames().count("processed_SHOP_12-03-2014.zip"));
     EXPECT_FALSE(RenameZipOnFtp("processed_", "127.0.0.1", kUser, kPassword, server.Port(), "jackets", newest));
     EXPECT_EQ(Log().find(kPassword), std::string::npos);
+}
+
+TEST_F(FtpDownloadTest, WorkersDownloadSideBySide)
+{
+    // Two workers, each with its own server and folder, as two imports would.
+    Serve({{"SHOP_12-01-2014.zip", "one"}});
+    TempDir secondRoot;
+    TempDir secondLocal;
+    ASSERT_TRUE(wxFileName::Mkdir(secondRoot.File("jackets"), 0700));
+    ASSERT_TRUE(WriteFileBytes(secondRoot.File("jackets/SHOP_12-02-2014.zip"), "two"));
+    LoopbackFtpServer first(m_root.Path());
+    LoopbackFtpServer second(secondRoot.Path());
+    ASSERT_TRUE(first.Ok() && second.Ok());
+
+    bool ok[2] = {false, false};
+    wxString newest[2];
+    const auto download = [&](int i, const LoopbackFtpServer& server, const wxString& local) {
+        ok[i] = DownloadZipFromFtp(local, "SHOP_*.zip", "127.0.0.1", kUser, kPassword, server.Port(), "jackets",
+                                   "reason", newest[i]);
+    };
+    std::thread a(download, 0, std::cref(first), m_local.Path());
+    std::thread b(download, 1, std::cref(second), secondLocal.Path());
+    a.join();
+    b.join();
+    EXPECT_TRUE(ok[0]);
+    EXPECT_TRUE(ok[1]);
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-01-2014.zip")), "one");
+    EXPECT_EQ(ReadFileBytes(secondLocal.File("SHOP_12-02-2014.zip")), "two");
 }
 
 TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLose)

@@ -1,6 +1,9 @@
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/ListColumnSets.h"
+#include "platform/PathMap.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 
@@ -108,17 +111,44 @@ TEST_P(SettingsServiceTest, ChangedSettingsAreWrittenAtExit)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-TEST_P(SettingsServiceTest, AFailedWriteDoesNotStopTheOthers)
+TEST_P(SettingsServiceTest, WhatTheListSetsUpItselfIsNoChange)
 {
+    // A new user's first start stores the default layout; the print list then
+    // shows its four icon columns 21 wide and writes that into their records.
+    CReadPrefs& prefs = Start(m_service.Url());
+    for (CListColumn& column : PrintColumnSet)
+        if (column.m_header == "Prod Icon" || column.m_header == "Comments" || column.m_header == "Ad Changes" ||
+            column.m_header == "Manuscript")
+            column.m_width = 21;
+    m_service.ClearLog();
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    EXPECT_TRUE(Updates(m_service).empty());
+}
+
+TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
+{
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
     CReadPrefs& prefs = Start(m_service.Url());
     prefs.SetText(CReadPrefs::MaxResults, "300");
     prefs.SetFrameHeight(700);
-    m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1);
+    PrintColumnSet[3].m_width = 55;
+    m_service.ClearLog();
+    // The service is gone for good.
+    m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500);
 
     EXPECT_FALSE(prefs.SaveChangedUserSettings());
-    EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
-    EXPECT_EQ(Stored(m_service, "FrameHeight"), "700");
+    EXPECT_EQ(m_service.RequestLog().size(), 1u);
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    m_service.ClearFaults();
+    EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
+    EXPECT_EQ(Stored(m_service, "FrameHeight"), "0");
+    const std::string log = ReadFileBytes(CLogWriter::Get()->GetLocalPath());
+    EXPECT_NE(log.find("MaxResults FrameHeight (print-list columns)"), std::string::npos) << log;
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
 }
 
 TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)

@@ -6,6 +6,8 @@
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
 
+#include <thread>
+
 class AdLocksServiceTest : public DbServiceFixture
 {
 protected:
@@ -65,6 +67,24 @@ TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
     EXPECT_TRUE(Locks("1000").empty());
     EXPECT_TRUE(m_lists->cells.empty());  // "Locked By" only for a lock taken
     EXPECT_EQ(LockAdForEditing(5, false), AdLockResult::NotLocked);  // no such row
+}
+
+TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
+{
+    // Both look for a lock while neither has written one yet.
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 2, 0.5));
+    AdLockResult results[2];
+    std::thread first([&] { results[0] = InsertAdLock("1000", 0, "0", 1); });
+    std::thread second([&] { results[1] = InsertAdLock("1000", 0, "0", 2); });
+    first.join();
+    second.join();
+
+    const auto rows = m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000");
+    ASSERT_EQ(rows.size(), 1u);
+    const int winner = rows[0][0] == "1" ? 0 : 1;
+    EXPECT_EQ(results[winner], AdLockResult::Locked);
+    EXPECT_EQ(results[1 - winner], AdLockResult::AlreadyLocked);
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)

@@ -182,6 +182,82 @@ TEST_P(SavedSearchServiceTest, SavingAnEditedSearchNeverLosesIt)
     EXPECT_EQ(LoadedCustomer(), "two");
 }
 
+TEST_P(SavedSearchServiceTest, AnEditWhoseOldRowsStayIsUndone)
+{
+    ASSERT_TRUE(StoreSavedSearch("Mine.kvx", Document("Mine.kvx", "old"), -1, false));
+    const std::string rows = "SELECT GROUP_CONCAT(ID) FROM SHAPPSETTINGS WHERE VARNAME = 'Mine.kvx'";
+    const std::string before = m_service.RunSql(rows)[0][0];
+
+    // The one delete of the user's old rows is refused.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    EXPECT_EQ(ReplaceSavedSearch("Mine.kvx", Document("Mine.kvx", "new"), -1, false, SavedSearchRows::OfUser),
+              SaveSearchResult::Failed);
+    EXPECT_EQ(m_service.RunSql(rows)[0][0], before);
+    ASSERT_TRUE(LoadSavedSearch("Mine.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "old");
+}
+
+TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
+{
+    const std::string links = "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM "
+                              "SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = 'S.kvx')";
+    const std::string rows = "Delete from ShappSettings WHERE ProgramID = 161 AND VarName ='S.kvx' ";
+    const struct
+    {
+        const char* name;
+        SavedSearchRows kind;
+        bool replace;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"tree, user search", SavedSearchRows::OfUser, false, {rows + " AND USERID =1"}},
+        {"tree, shared search", SavedSearchRows::AnyOwner, false, {links, rows}},
+        {"panel, user search", SavedSearchRows::OfUser, true, {rows + "AND USERID='1' AND ID NOT IN ("}},
+        {"panel, general search", SavedSearchRows::Shared, true,
+         {links + " AND SHAPPSETTINGID NOT IN (", rows + " AND USERID is null  AND ID NOT IN ("}},
+        {"panel, group chosen", SavedSearchRows::AnyOwner, true,
+         {links + " AND SHAPPSETTINGID NOT IN (", rows + " AND ID NOT IN ("}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool user = c.kind == SavedSearchRows::OfUser;
+        ASSERT_TRUE(StoreSavedSearch("S.kvx", Document("S.kvx", "a"), -1, !user));
+        ASSERT_TRUE(m_service.ClearLog());
+        if (c.replace)
+            EXPECT_EQ(ReplaceSavedSearch("S.kvx", Document("S.kvx", "b"), -1, !user, c.kind), SaveSearchResult::Saved);
+        else
+            EXPECT_TRUE(DeleteSavedSearch("S.kvx", c.kind));
+        std::vector<std::string> deletes;
+        for (const auto& request : m_service.RequestLog())
+            if (request.operation == "WS_DoDatabaseWrite")
+                deletes.push_back(request.text);
+        ASSERT_EQ(deletes.size(), c.sent.size());
+        for (size_t i = 0; i < deletes.size(); ++i)
+        {
+            if (c.replace)
+                EXPECT_EQ(deletes[i].rfind(c.sent[i], 0), 0u) << deletes[i];
+            else
+                EXPECT_EQ(deletes[i], c.sent[i]);
+        }
+        m_service.RunSql("DELETE FROM KV_PRODGROUPSHAPPSETTINGS");
+        m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE VARNAME = 'S.kvx'");
+    }
+}
+
+TEST_P(SavedSearchServiceTest, ACommentBeforeTheRequestKeepsTheCriteria)
+{
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, 'Note.kvx', "
+                     "'<Kestrovan Type=\"SaveNormalSearch\"><!-- checked --><Request><CustomerName>c</CustomerName>"
+                     "</Request></Kestrovan>')");
+    ASSERT_TRUE(LoadSavedSearch("Note.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "c");
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, 'Bare.kvx', "
+                     "'<Kestrovan Type=\"SaveNormalSearch\"><!-- no request --></Kestrovan>')");
+    EXPECT_FALSE(LoadSavedSearch("Bare.kvx"));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "This search is Invalid");
+}
+
 TEST_P(SavedSearchServiceTest, InvalidDocumentsAndTheDefaultSearchName)
 {
     m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, 'Bad.kvx', "

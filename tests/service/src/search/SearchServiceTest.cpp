@@ -210,5 +210,34 @@ TEST_P(SearchServiceTest, JointAdNumberListsAndTheQuickSearch)
     EXPECT_EQ(Run(order, Kind::Print), Numbers{"0000011002"});
 }
 
+TEST_P(SearchServiceTest, StoredJointAdNumbersStayInsideTheirLiterals)
+{
+    // Joint numbers as anyone booking an ad could store them.
+    Service().RunSql("UPDATE AOADORDER SET JOINTADNUMBER = '1,2) OR (1=1' WHERE ID = 653");
+    Service().RunSql("UPDATE AOADORDER SET JOINTADNUMBER = 'O''Brien,1' WHERE ID = 654");
+    struct Restore
+    {
+        TestServiceProcess& service;
+        ~Restore() { service.RunSql("UPDATE AOADORDER SET JOINTADNUMBER = '0000011400-01' WHERE ID IN (653, 654)"); }
+    } restore{Service()};
+
+    CSearchAdsHelper quick;
+    wxString normalised, stored;
+    quick.GetQuickSearchJointAdLists(normalised, stored, "65", "Order No.");
+    EXPECT_EQ(stored, "('1,2) OR (1=1','O''Brien,1')");
+    // The lists go into the statement whole and are accepted; no ad carries
+    // such a number, and the children of joint ads are not listed themselves.
+    quick.AddQuickCriterion("653", normalised, stored, 1, 37);
+    EXPECT_EQ(Run(quick, Kind::Print), Numbers{});
+
+    CSearchState::Instance().SetAllAdsSearch(true);
+    CSearchAdsHelper allAds;
+    allAds.AddAllAdsCriterion(5, "o'brien");
+    wxString list;
+    allAds.GetJointAdNumberList(list);
+    EXPECT_EQ(list, "('0O''Brien,1-01')");
+    CSearchState::Instance().SetAllAdsSearch(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, SearchServiceTest, ::testing::Values("oracle", "sqlserver"));
 } // namespace

@@ -89,15 +89,19 @@ TEST_F(SearchBuilderTest, AllAdsCounterparts)
     });
 }
 
-TEST(SearchIdLists, NormalisedListsAreSortedWithoutDuplicates)
+TEST(SearchIdLists, ListsAreBuiltFromTheValuesQuotedSortedAndOnce)
 {
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"('3','1','3','2')", "'1','2','3'"}, {"", ""}, {"b,a,", "a,b"}, {"a,,b", ",a,b"}};
-    for (const auto& [in, out] : cases)
-    {
-        wxString list = in;
-        CSearchAdsHelper::NormaliseIdList(list);
-        EXPECT_EQ(list, out) << in;
-    }
+    // Stored numbers come from whoever booked the ad: a comma, a parenthesis
+    // or a quote stays inside its literal.
+    const std::vector<std::pair<std::vector<wxString>, const char*>> cases = {
+        {{"3", "1", "3", "2"}, "'1','2','3'"},
+        {{}, ""},
+        {{"1,2) OR (1=1"}, "'1,2) OR (1=1'"},
+        {{"b,z", "a,c", "b,z"}, "'a,c','b,z'"},
+        {{"O'Neil", "x','y"}, "'O''Neil','x'',''y'"},
+        {{""}, "''"},
+    };
+    for (const auto& [values, out] : cases)
+        EXPECT_EQ(CSearchAdsHelper::NormaliseIdList(values), out) << out;
 }
 } // namespace

@@ -125,6 +125,33 @@ TEST_F(SavedSearchDocument, RejectsBrokenDocumentsAndForeignGroups)
     EXPECT_FALSE(ReadSavedSearchXml(""));
 }
 
+TEST_F(SavedSearchDocument, TheRequestIsFoundByItsName)
+{
+    // What an XML editor or another writer may leave before the Request.
+    const struct
+    {
+        const char* body;
+        bool accepted;
+    } cases[] = {
+        {"<!-- edited by hand --><Request><Deadline>1</Deadline></Request>", true},
+        {"\n  <Request><Deadline>1</Deadline></Request>\n", true},
+        {"<Note>x</Note><Request><Deadline>1</Deadline></Request>", true},
+        {"<!-- nothing else -->", false},
+        {"<Deadline>1</Deadline>", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        SetCriteria({{"Stale", "1"}});
+        EXPECT_EQ(ReadSavedSearchXml(kHead + "<Kestrovan Type=\"SaveNormalSearch\">" + c.body + "</Kestrovan>"),
+                  c.accepted);
+        const std::vector<std::pair<wxString, wxString>> wanted =
+            c.accepted ? std::vector<std::pair<wxString, wxString>>{{"Deadline", "1"}}
+                       : std::vector<std::pair<wxString, wxString>>{};
+        EXPECT_EQ(Criteria(), wanted);
+    }
+}
+
 TEST(SavedSearchPieces, CutsIntoPiecesOfAtMost64)
 {
     const wxString x63(wxUniChar('x'), 63);

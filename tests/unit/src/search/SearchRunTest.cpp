@@ -237,17 +237,22 @@ TEST_F(SearchRunTest, KindsOfSearchRunTheirFetchesAndReachTheirLists)
 
 TEST_F(SearchRunTest, OutcomesDecideWhetherRowsAreHandedOver)
 {
+    // A failed fetch hands nothing to its list, whatever else was fetched.
     const struct
     {
         const char* name;
-        bool preprints, allAds;
+        bool preprints, allAds, internet;
         const char* failing;
         const char* handOver;
     } cases[] = {
-        {"empty answer still hands over", false, false, "", "print 0, refill print, refill all, finished"},
-        {"failed fetch only repaints", false, false, "catalog", "repaint, finished"},
-        {"failed joint fetch of an All-Ads search", false, true, "joint", "repaint, finished"},
-        {"preprints succeed where normal ads fail", true, false, "catalog", "print 1, refill print, refill all, finished"},
+        {"empty answer still hands over", false, false, false, "", "print 0, refill print, refill all, finished"},
+        {"failed fetch only repaints", false, false, false, "catalog", "repaint, finished"},
+        {"failed joint fetch of an All-Ads search", false, true, false, "joint", "repaint, finished"},
+        {"normal ads fail with preprints on", true, false, false, "catalog", "repaint, finished"},
+        {"preprints fail after the normal ads", true, false, false, "preprint", "repaint, finished"},
+        {"print fails beside internet ads", false, false, true, "catalog",
+         "internet 3, refill internet, refill print, refill all, finished"},
+        {"internet fails beside print ads", false, false, true, "internet", "print 2, refill print, refill all, finished"},
     };
     for (const auto& c : cases)
     {
@@ -261,6 +266,11 @@ TEST_F(SearchRunTest, OutcomesDecideWhetherRowsAreHandedOver)
                 rows.clear();
                 return true;
             };
+        if (c.internet)
+        {
+            GrantInternetAds();
+            CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
+        }
         CSearchState::Instance().SetAllAdsSearch(c.allAds);
         CSearchAdsHelper search;
         CSearchState::Instance().SetFetchPreprints(c.preprints);
@@ -462,7 +472,8 @@ TEST_F(PrintAdSearchStepTest, CancelAndFailuresDecideTheOutcome)
         const char* rows;
     } cases[] = {
         {"neither fetch", false, false, false, "", "", false, ""},
-        {"normal fails, preprints succeed", true, true, false, "catalog", "", true, "preprint"},
+        {"normal fails: no preprints fetched", true, true, false, "catalog", "", false, ""},
+        {"preprints fail after a good normal step", true, true, false, "preprint", "", false, "catalog catalog"},
         {"cancel during preprints after a good normal step", true, true, false, "", "preprint", true,
          "catalog catalog preprint"},
         {"cancel during the normal fetch", true, false, false, "", "catalog", false, "catalog catalog"},

@@ -335,7 +335,11 @@ TEST_F(AdvanceSearchPaneTest, TheQuickPanelSavesThroughTheDialogAndComesBack)
     panel->ClearCriteria();
     EXPECT_TRUE(adNumber->GetValue().empty());
     CSearchTreeHooks::Instance().hasRight9 = [] { return true; };
+    auto* book = dynamic_cast<wxNotebook*>(panel->GetParent());
+    ASSERT_TRUE(book);
+    book->SetSelection(1);
     EditSearch("One ad.kvx", "User Searches");
+    EXPECT_EQ(book->GetCurrentPage(), panel) << "the edited search's page is shown";
     EXPECT_EQ(adNumber->GetValue(), "0000011001");
     EXPECT_EQ(panel->GetLoadedSearchLabel()->GetLabelText(), "One ad.kvx");
     EXPECT_EQ(panel->LoadedSearchName(), "One ad.kvx");
