@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <numeric>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -34,21 +34,71 @@ namespace
 {
 using Rows = std::vector<std::unique_ptr<CPrintAdSearch>>;
 
-/// Sorts `rows` stably by `keys` (one per row), ascending or descending.
-template <class Key>
-void SortByKeys(Rows& rows, const std::vector<Key>& keys, bool descending)
+/// Puts the rows in the order of `order` (the old position of each new row).
+template <class Order>
+void Reorder(Rows& rows, const Order& order)
 {
-    std::vector<uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
     Rows sorted;
     sorted.reserve(rows.size());
-    for (uint32_t k : order)
-        sorted.push_back(std::move(rows[k]));
+    for (const auto& at : order)
+        sorted.push_back(std::move(rows[at]));
     rows.swap(sorted);
+}
+
+/// A key of at most 32 bits as unsigned bits that sort in the key's order.
+template <class Key>
+uint32_t OrderedBits(Key key)
+{
+    if constexpr (std::is_signed_v<Key>)
+        return static_cast<uint32_t>(key) ^ 0x80000000u;
+    else
+        return static_cast<uint32_t>(key);
+}
+
+/// Sorts `rows` stably by `keys` (one per row), ascending or descending.
+/// The keys sit in one contiguous array beside each row's old position, so
+/// the sort never follows a row pointer. Keys of at most 32 bits are packed
+/// with the position into one 64-bit number: the position breaks ties, so a
+/// plain sort of the numbers is stable.
+template <class Key>
+void SortByKeys(Rows& rows, std::vector<Key>& keys, bool descending)
+{
+    if constexpr (std::is_integral_v<Key> && sizeof(Key) <= 4)
+    {
+        std::vector<uint64_t> packed(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+        {
+            const uint32_t bits = OrderedBits(keys[k]);
+            packed[k] = (static_cast<uint64_t>(descending ? ~bits : bits) << 32) | k;
+        }
+        std::sort(packed.begin(), packed.end());
+        for (uint64_t& entry : packed)
+            entry &= 0xffffffffu;
+        Reorder(rows, packed);
+    }
+    else
+    {
+        struct Entry
+        {
+            Key key;
+            uint32_t at;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            entries.push_back({std::move(keys[k]), static_cast<uint32_t>(k)});
+        if (descending)
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return b.key < a.key; });
+        else
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::vector<uint32_t> order;
+        order.reserve(entries.size());
+        for (const Entry& entry : entries)
+            order.push_back(entry.at);
+        Reorder(rows, order);
+    }
 }
 
 template <class Key, class KeyOf>

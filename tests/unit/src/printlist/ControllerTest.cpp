@@ -158,6 +158,94 @@ TEST_F(ControllerTest, JointRows)
     EXPECT_EQ(Rows().GetJointCache().size(), 1u);
 }
 
+TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
+{
+    auto typed = std::make_shared<TypedSearchBackend>();
+    IWsBackend::Replace(typed);
+    for (const char* number : {"C'1-01", "C2-01"})
+    {
+        CDigitalSearchRow child;
+        child.ADNUMBER = number;
+        child.RANK = static_cast<int>(typed->digital.size()) + 1;
+        typed->digital.push_back(child);
+    }
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[1].m_strAdNumber = "P'1-01";
+    rows[1].m_bHasJointAds = true;
+    Load(rows);
+    SetAllAdsSearch(true);
+
+    CPrintAdController::JointToggle change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.inserted, 2);
+    EXPECT_EQ(change.removed, 0);
+    EXPECT_FALSE(IsAllAdsSearch());
+    ASSERT_EQ(typed->sent.size(), 1u);
+    EXPECT_NE(typed->sent[0].find("'P''1-01'"), std::string::npos) << typed->sent[0];
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+    EXPECT_TRUE(Rows().IsJointChild(2));
+    EXPECT_TRUE(Rows().IsJointChild(3));
+    EXPECT_EQ(Rows().ExpandedParents(), std::vector<wxString>{"P'1-01"});
+
+    change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.removed, 2);
+    EXPECT_EQ(Order(), "0 P'1-01 2");
+    EXPECT_TRUE(Rows().ExpandedParents().empty());
+    EXPECT_EQ(Rows().GetJointCache().size(), 2u);
+
+    // Opened again: from the cache, the database is not asked.
+    typed->digital.clear();
+    change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.inserted, 2);
+    EXPECT_EQ(typed->sent.size(), 1u);
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+
+    // No children found, or no such row: nothing changes.
+    change = Rows().ToggleJointRows(0);
+    EXPECT_EQ(change.inserted + change.removed, 0);
+    change = Rows().ToggleJointRows(9);
+    EXPECT_EQ(change.inserted + change.removed, 0);
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+    ResetSearchState();
+}
+
+TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
+{
+    auto typed = std::make_shared<TypedSearchBackend>();
+    IWsBackend::Replace(typed);
+    CDigitalSearchRow ad;
+    ad.ADNUMBER = "N1";
+    ad.RANK = 1;
+    typed->digital = {ad};
+    CPrePrintSearchRow preprint;
+    preprint.PREPRINTNUMBER = "P1";
+    preprint.RANK = 1;
+    typed->preprint = {preprint};
+    KeepPrintSearch(0, " AND 1=1 ", " AND 2=2 ");
+
+    Load(Numbered(3));
+    Rows().CacheJointRow(Ad("cached"));
+    SetFetchNormalAds(true);
+    SetFetchPreprints(false);
+    EXPECT_TRUE(Rows().RefetchRows());
+    EXPECT_EQ(Order(), "N1");
+    EXPECT_TRUE(Rows().GetJointCache().empty());
+    ASSERT_EQ(typed->sent.size(), 1u);
+    EXPECT_NE(typed->sent[0].find("AND 1=1"), std::string::npos);
+
+    // Preprints only: the normal rows go, the preprints come.
+    SetFetchNormalAds(false);
+    SetFetchPreprints(true);
+    EXPECT_TRUE(Rows().RefetchRows());
+    EXPECT_EQ(Order(), "P1");
+    ASSERT_EQ(typed->sent.size(), 2u);
+    EXPECT_NE(typed->sent[1].find("AND 2=2"), std::string::npos);
+
+    SetFetchPreprints(false);
+    EXPECT_FALSE(Rows().RefetchRows());
+    EXPECT_EQ(Rows().GetRowCount(), 0);
+    ResetSearchState();
+}
+
 TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
 {
     auto typed = std::make_shared<TypedSearchBackend>();

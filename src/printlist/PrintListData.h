@@ -103,14 +103,6 @@ struct FixedColumn
 };
 FixedColumn FixedColumnOf(const wxString& header);
 
-/// The layout applications the quit request goes to when the program ends:
-/// 0 QuarkXPress, then 1 InDesign, each when it runs with documents open.
-std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
-                                   bool inDesignDocuments);
-/// What sends the quit request to a layout application's plug-in (empty:
-/// no plug-in client is installed and nothing is sent).
-std::function<void(int target)>& PluginQuitSender();
-
 /// A dragged ad: number, id, customer account, kind and colour, joined by ",".
 wxString AdDescriptor(int row);
 

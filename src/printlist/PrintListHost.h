@@ -1,0 +1,12 @@
+#pragma once
+/// What the print-ad list asks of the main window it sits in. The main
+/// window sits above the list, so the shell implements this and hands it to
+/// InstallPrintAdList; a list without one (tests, benchmarks) answers as a
+/// list on its own.
+class IPrintListHost
+{
+public:
+    virtual ~IPrintListHost() = default;
+    /// The entry chosen in the toolbar's ad-kind choice; -1 when there is none.
+    virtual int GetAdKindSelection() const = 0;
+};

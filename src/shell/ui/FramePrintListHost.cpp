@@ -1,0 +1,23 @@
+#include "src/shell/ui/FramePrintListHost.h"
+
+#include "src/printlist/PrintListHost.h"
+#include "src/shell/ui/CFrame.h"
+
+namespace
+{
+class CFramePrintListHost : public IPrintListHost
+{
+public:
+    int GetAdKindSelection() const override
+    {
+        const CFrame* frame = CFrame::Get();
+        return frame ? frame->GetAdKindSelection() : -1;
+    }
+};
+}  // namespace
+
+IPrintListHost& MainFramePrintListHost()
+{
+    static CFramePrintListHost host;
+    return host;
+}
