@@ -9,4 +9,6 @@ public:
     virtual ~IPrintListHost() = default;
     /// The entry chosen in the toolbar's ad-kind choice; -1 when there is none.
     virtual int GetAdKindSelection() const = 0;
+    /// A search runs (its stop tool is enabled): clicks on the list wait.
+    virtual bool IsSearchRunning() const = 0;
 };

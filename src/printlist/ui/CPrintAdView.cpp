@@ -16,7 +16,6 @@
 #include "Common/Base/AppState.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
-#include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/Splitters.h"
 #include "src/shell/ui/StatusIcons.h"
@@ -752,7 +751,7 @@ void CPrintAdView::ExpandJointAds(int row)
 
 void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
 {
-    if (MainFrameHost::IsSearchRunning())
+    if (IsSearchRunning())
         return;
     const int row = event.GetRow();
     const int adCol = FindColumnByHeader(_("Ad Number"));
@@ -977,7 +976,7 @@ void CPrintAdView::PrepareAdMenu()
 
 void CPrintAdView::OnCellRightClick(wxGridEvent& event)
 {
-    if (MainFrameHost::IsSearchRunning())
+    if (IsSearchRunning())
         return;
     const int row = event.GetRow();
     const std::vector<int> selected = GetSelectedItems();
@@ -992,7 +991,7 @@ void CPrintAdView::OnCellRightClick(wxGridEvent& event)
 
 void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
 {
-    if (!MainFrameHost::IsSearchRunning())
+    if (!IsSearchRunning())
         event.Skip();
 }
 
@@ -1020,6 +1019,11 @@ void CPrintAdView::OnForwardToFrame(wxCommandEvent& event)
     }
     if (!ForwardToMainWindow(command))
         OnNotAvailable(event);
+}
+
+bool CPrintAdView::IsSearchRunning() const
+{
+    return m_host && m_host->IsSearchRunning();
 }
 
 bool CPrintAdView::ForwardToMainWindow(int command)

@@ -152,6 +152,7 @@ private:
     void OnForwardToFrame(wxCommandEvent& event);
     /// Runs a command of the main window; false when it has none by that id.
     bool ForwardToMainWindow(int command);
+    bool IsSearchRunning() const;
     void OnNotAvailable(wxCommandEvent& event);
     void OnOutsourcer(wxCommandEvent& event);
 

@@ -2,6 +2,7 @@
 
 #include "src/printlist/PrintListHost.h"
 #include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CMainFrameHost.h"
 
 namespace
 {
@@ -13,6 +14,7 @@ public:
         const CFrame* frame = CFrame::Get();
         return frame ? frame->GetAdKindSelection() : -1;
     }
+    bool IsSearchRunning() const override { return MainFrameHost::IsSearchRunning(); }
 };
 }  // namespace
 
