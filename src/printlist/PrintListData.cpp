@@ -210,27 +210,6 @@ FixedColumn FixedColumnOf(const wxString& header)
     return fixed;
 }
 
-ItemCountChange PlanItemCount(int items, int rows)
-{
-    ItemCountChange change;
-    if (items <= rows)
-    {
-        change.insertAt = items;
-        change.insert = rows - items;
-    }
-    else if (items - rows <= 100)
-    {
-        change.deleteFrom = rows;
-        change.remove = items - rows;
-    }
-    else
-    {
-        change.clearAll = true;
-        change.insert = rows;
-    }
-    return change;
-}
-
 bool IsSortableHeader(const wxString& header)
 {
     static const char* const kHeaders[] = {

@@ -2,9 +2,8 @@
 /// What the print-ad list shows, worked out from the controller's rows at
 /// the moment the list paints a cell: the list holds no copy of the rows, so
 /// filling it with thousands of ads costs only the rows on screen. Also the
-/// small decisions of the list's window (item-count changes, the joint-ad
-/// expander, keys, header clicks, dragged ads), kept here so they are tested
-/// without a display.
+/// small decisions of the list's window (the joint-ad expander, keys, header
+/// clicks, dragged ads), kept here so they are tested without a display.
 #include "Common/Prefs/CListColumn.h"
 #include "src/lists/CKvListData.h"
 #include "src/printlist/PrintListRules.h"
@@ -65,17 +64,6 @@ bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumbe
 /// One cell of controller row `row` for the column id: text and image,
 /// without colours.
 CKvListCell PrintCell(int row, int columnId, const PrintListSettings& settings);
-
-/// How the list's items follow the controller's row count.
-struct ItemCountChange
-{
-    bool clearAll = false; ///< delete every item first
-    int insertAt = 0;      ///< then insert `insert` empty items here
-    int insert = 0;
-    int deleteFrom = 0; ///< or delete the items from here to the end
-    int remove = 0;
-};
-ItemCountChange PlanItemCount(int items, int rows);
 
 /// Headers a click sorts by (translated).
 bool IsSortableHeader(const wxString& header);

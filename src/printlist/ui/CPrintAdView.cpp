@@ -440,7 +440,7 @@ void CPrintAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
         RefreshDetailPanes(-1);
     else if (selected.size() == 1)
     {
-            m_currentAdNumber = AdNumberOf(selected.front());
+        m_currentAdNumber = AdNumberOf(selected.front());
         RefreshDetailPanes(selected.front());
     }
 }

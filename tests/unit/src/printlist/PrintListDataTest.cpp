@@ -1,6 +1,6 @@
 // What the print-ad list shows and decides without a window: cells worked
-// out from the controller's rows, item-count changes, the joint-ad expander
-// and keys, fixed columns, quit targets and dragged-ad descriptors.
+// out from the controller's rows, the joint-ad expander and keys, fixed
+// columns, quit targets and dragged-ad descriptors.
 #include "Common/Base/SessionState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
@@ -31,31 +31,6 @@ protected:
     static void Take(const std::vector<CPrintAdSearch>& rows) { CPrintAdController::Instance()->TakeRows(rows); }
 };
 }  // namespace
-
-TEST(PrintListItems, ItemCountFollowsTheRows)
-{
-    struct Case
-    {
-        int items, rows;
-        bool clearAll;
-        int insertAt, insert, deleteFrom, remove;
-    } cases[] = {
-        {250, 100, true, 0, 100, 0, 0},  // more than 100 too many: emptied and refilled
-        {150, 100, false, 0, 0, 100, 50}, // items 149 down to 100 go
-        {90, 100, false, 90, 10, 0, 0},
-        {100, 100, false, 100, 0, 0, 0},
-    };
-    for (const Case& c : cases)
-    {
-        const ItemCountChange change = PlanItemCount(c.items, c.rows);
-        EXPECT_EQ(change.clearAll, c.clearAll) << c.items;
-        EXPECT_EQ(change.insert, c.insert) << c.items;
-        if (!c.clearAll)
-            EXPECT_EQ(change.insertAt, c.insertAt) << c.items;
-        EXPECT_EQ(change.deleteFrom, c.deleteFrom) << c.items;
-        EXPECT_EQ(change.remove, c.remove) << c.items;
-    }
-}
 
 TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
 {
