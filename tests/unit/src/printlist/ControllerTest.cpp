@@ -50,6 +50,20 @@ protected:
             rows.push_back(Ad(wxString::Format("%d", k)));
         return rows;
     }
+    /// A fake service that answers every print select with `found`.
+    static std::shared_ptr<TypedSearchBackend> Answering(const std::vector<const char*>& found)
+    {
+        auto typed = std::make_shared<TypedSearchBackend>();
+        IWsBackend::Replace(typed);
+        for (const char* number : found)
+        {
+            CDigitalSearchRow row;
+            row.ADNUMBER = number;
+            row.RANK = static_cast<int>(typed->digital.size()) + 1;
+            typed->digital.push_back(row);
+        }
+        return typed;
+    }
     CountingView m_view;
 };
 }  // namespace
@@ -160,15 +174,7 @@ TEST_F(ControllerTest, JointRows)
 
 TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
 {
-    auto typed = std::make_shared<TypedSearchBackend>();
-    IWsBackend::Replace(typed);
-    for (const char* number : {"C'1-01", "C2-01"})
-    {
-        CDigitalSearchRow child;
-        child.ADNUMBER = number;
-        child.RANK = static_cast<int>(typed->digital.size()) + 1;
-        typed->digital.push_back(child);
-    }
+    auto typed = Answering({"C'1-01", "C2-01"});
     std::vector<CPrintAdSearch> rows = Numbered(3);
     rows[1].m_strAdNumber = "P'1-01";
     rows[1].m_bHasJointAds = true;
@@ -210,12 +216,7 @@ TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
 
 TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
 {
-    auto typed = std::make_shared<TypedSearchBackend>();
-    IWsBackend::Replace(typed);
-    CDigitalSearchRow ad;
-    ad.ADNUMBER = "N1";
-    ad.RANK = 1;
-    typed->digital = {ad};
+    auto typed = Answering({"N1"});
     CPrePrintSearchRow preprint;
     preprint.PREPRINTNUMBER = "P1";
     preprint.RANK = 1;
@@ -248,14 +249,9 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
 
 TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
 {
-    auto typed = std::make_shared<TypedSearchBackend>();
-    IWsBackend::Replace(typed);
-    CDigitalSearchRow fresh;
-    fresh.ADNUMBER = "O'Neil-01";
-    fresh.RANK = 1;
-    fresh.ADID = 77;
-    fresh.PRIORITY = 8;
-    typed->digital = {fresh};
+    auto typed = Answering({"O'Neil-01"});
+    typed->digital[0].ADID = 77;
+    typed->digital[0].PRIORITY = 8;
 
     std::vector<CPrintAdSearch> rows = Numbered(3);
     rows[1].m_strAdNumber = "O'Neil-01";
