@@ -1,6 +1,6 @@
-// The column sort of the print-ad list. Each row's key is worked out once,
-// then an index vector is sorted stably and the row pointers follow it, so a
-// sort costs little more than sorting the bare keys.
+// The column sort of the print-ad list. Each row's key is worked out once
+// into a contiguous array, the sort runs over that array and the row
+// pointers follow, so a sort costs little more than sorting the bare keys.
 #include "src/printlist/CPrintAdController.h"
 
 #include "Common/Prefs/CReadPrefs.h"
@@ -26,6 +26,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <numeric>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -35,68 +38,87 @@ namespace
 using Rows = std::vector<std::unique_ptr<CPrintAdSearch>>;
 
 /// Puts the rows in the order of `order` (the old position of each new row).
-template <class Order>
-void Reorder(Rows& rows, const Order& order)
+void Reorder(Rows& rows, const std::vector<uint32_t>& order)
 {
     Rows sorted;
     sorted.reserve(rows.size());
-    for (const auto& at : order)
+    for (uint32_t at : order)
         sorted.push_back(std::move(rows[at]));
     rows.swap(sorted);
 }
 
-/// A key of at most 32 bits as unsigned bits that sort in the key's order.
+/// A number key as unsigned bits that sort in the key's order.
 template <class Key>
-uint32_t OrderedBits(Key key)
+uint64_t OrderedBits(Key key)
 {
-    if constexpr (std::is_signed_v<Key>)
-        return static_cast<uint32_t>(key) ^ 0x80000000u;
+    if constexpr (std::is_floating_point_v<Key>)
+    {
+        // Negative numbers turn round; -0 counts as 0.
+        const double value = key == 0 ? 0.0 : static_cast<double>(key);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    }
+    else if constexpr (std::is_signed_v<Key>)
+        return static_cast<uint64_t>(static_cast<int64_t>(key)) ^ (uint64_t{1} << 63);
     else
-        return static_cast<uint32_t>(key);
+        return static_cast<uint64_t>(key);
 }
 
-/// Sorts `rows` stably by `keys` (one per row), ascending or descending.
-/// The keys sit in one contiguous array beside each row's old position, so
-/// the sort never follows a row pointer. Keys of at most 32 bits are packed
-/// with the position into one 64-bit number: the position breaks ties, so a
-/// plain sort of the numbers is stable.
+/// The row positions in the stable order of `bits` (one per row, ascending):
+/// a radix sort, byte by byte from the lowest, that skips the bytes all keys
+/// share. It never compares two keys, so its time grows only with the rows.
+std::vector<uint32_t> RadixOrder(std::vector<uint64_t>& bits)
+{
+    const size_t n = bits.size();
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::vector<uint64_t> nextBits(n);
+    std::vector<uint32_t> nextOrder(n);
+    for (int shift = 0; shift < 64 && n > 1; shift += 8)
+    {
+        size_t count[256] = {};
+        for (uint64_t b : bits)
+            ++count[(b >> shift) & 0xff];
+        if (count[(bits[0] >> shift) & 0xff] == n)
+            continue;
+        size_t start = 0;
+        for (size_t& c : count)
+            start += std::exchange(c, start);
+        for (size_t k = 0; k < n; ++k)
+        {
+            const size_t to = count[(bits[k] >> shift) & 0xff]++;
+            nextBits[to] = bits[k];
+            nextOrder[to] = order[k];
+        }
+        bits.swap(nextBits);
+        order.swap(nextOrder);
+    }
+    return order;
+}
+
+/// Sorts `rows` stably by `keys` (one per row), ascending or descending. The
+/// keys are worked out once into one contiguous array and the sort runs over
+/// it, never following a row pointer: numbers as their ordered bits with a
+/// radix sort, other keys by their row positions.
 template <class Key>
 void SortByKeys(Rows& rows, std::vector<Key>& keys, bool descending)
 {
-    if constexpr (std::is_integral_v<Key> && sizeof(Key) <= 4)
+    if constexpr (std::is_arithmetic_v<Key>)
     {
-        std::vector<uint64_t> packed(keys.size());
+        std::vector<uint64_t> bits(keys.size());
         for (size_t k = 0; k < keys.size(); ++k)
-        {
-            const uint32_t bits = OrderedBits(keys[k]);
-            packed[k] = (static_cast<uint64_t>(descending ? ~bits : bits) << 32) | k;
-        }
-        std::sort(packed.begin(), packed.end());
-        for (uint64_t& entry : packed)
-            entry &= 0xffffffffu;
-        Reorder(rows, packed);
+            bits[k] = descending ? ~OrderedBits(keys[k]) : OrderedBits(keys[k]);
+        Reorder(rows, RadixOrder(bits));
     }
     else
     {
-        struct Entry
-        {
-            Key key;
-            uint32_t at;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(keys.size());
-        for (size_t k = 0; k < keys.size(); ++k)
-            entries.push_back({std::move(keys[k]), static_cast<uint32_t>(k)});
+        std::vector<uint32_t> order(keys.size());
+        std::iota(order.begin(), order.end(), 0u);
         if (descending)
-            std::stable_sort(entries.begin(), entries.end(),
-                             [](const Entry& a, const Entry& b) { return b.key < a.key; });
+            std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
         else
-            std::stable_sort(entries.begin(), entries.end(),
-                             [](const Entry& a, const Entry& b) { return a.key < b.key; });
-        std::vector<uint32_t> order;
-        order.reserve(entries.size());
-        for (const Entry& entry : entries)
-            order.push_back(entry.at);
+            std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
         Reorder(rows, order);
     }
 }
@@ -111,25 +133,37 @@ void SortBy(Rows& rows, bool descending, KeyOf keyOf)
     SortByKeys(rows, keys, descending);
 }
 
-/// Texts compare letter by letter after lower-casing each letter.
-wxString Folded(const wxString& text)
+/// Texts compare letter by letter after lower-casing each letter (as
+/// wxString::Lower does, with a shortcut for ASCII).
+using Folded = std::wstring;
+Folded Fold(const wxString& text)
 {
-    return text.Lower();
+    Folded folded;
+    folded.reserve(text.length());
+    for (wxUniChar c : text)
+    {
+        const wxUniChar::value_type v = c.GetValue();
+        if (v < 0x80)
+            folded += static_cast<wchar_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
+        else
+            folded += static_cast<wchar_t>(wxTolower(static_cast<wchar_t>(v)));
+    }
+    return folded;
 }
 
 /// A name by id, folded once per id.
 template <class NameOf>
 void SortByName(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField, NameOf nameOf)
 {
-    std::unordered_map<int32_t, wxString> names;
-    std::vector<wxString> keys;
+    std::unordered_map<int32_t, Folded> names;
+    std::vector<Folded> keys;
     keys.reserve(rows.size());
     for (const auto& row : rows)
     {
         const int32_t id = (*row).*idField;
         auto it = names.find(id);
         if (it == names.end())
-            it = names.emplace(id, Folded(nameOf(id))).first;
+            it = names.emplace(id, Fold(nameOf(id))).first;
         keys.push_back(it->second);
     }
     SortByKeys(rows, keys, descending);
@@ -144,17 +178,17 @@ void SortByTable(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField)
 
 void SortByText(Rows& rows, bool descending, wxString AKVSearchResult::*field)
 {
-    SortBy<wxString>(rows, descending, [field](const CPrintAdSearch& row) { return Folded(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
 }
 
 void SortByText(Rows& rows, bool descending, wxString CPrintAdSearch::*field)
 {
-    SortBy<wxString>(rows, descending, [field](const CPrintAdSearch& row) { return Folded(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
 }
 
-wxString YesNo(bool flag)
+Folded YesNo(bool flag)
 {
-    return Folded(flag ? _("Yes") : _("No"));
+    return Fold(flag ? _("Yes") : _("No"));
 }
 
 /// Run dates: without a date first, then the earliest (descending reverses both).
@@ -245,12 +279,12 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::AdType:
     {
         // Preprint types and ad types share one column: the key is the name.
-        std::unordered_map<int64_t, wxString> names;
-        return SortBy<wxString>(rows, desc, [&names](const R& r) {
+        std::unordered_map<int64_t, Folded> names;
+        return SortBy<Folded>(rows, desc, [&names](const R& r) {
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nAdTypeId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Folded(AdTypeName(r))).first;
+                it = names.emplace(id, Fold(AdTypeName(r))).first;
             return it->second;
         });
     }
@@ -261,12 +295,12 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::ProdComments: return SortByText(rows, desc, &R::m_strProdComments);
     case Column::Color:
     {
-        std::unordered_map<int64_t, wxString> names;
-        return SortBy<wxString>(rows, desc, [&names](const R& r) {
+        std::unordered_map<int64_t, Folded> names;
+        return SortBy<Folded>(rows, desc, [&names](const R& r) {
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nColorId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Folded(ColourName(r))).first;
+                it = names.emplace(id, Fold(ColourName(r))).first;
             return it->second;
         });
     }
@@ -313,10 +347,10 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         return SortByTable<CKVProductionComplexityTbl>(rows, desc, &AKVSearchResult::m_nComplexityId);
     case Column::DoubleTruck:
     {
-        const wxString yes = YesNo(true);
-        const wxString no = YesNo(false);
-        return SortBy<wxString>(rows, desc, [&](const R& r) {
-            return r.m_bPreprint ? wxString() : (r.m_bDoubleTruck ? yes : no);
+        const Folded yes = YesNo(true);
+        const Folded no = YesNo(false);
+        return SortBy<Folded>(rows, desc, [&](const R& r) {
+            return r.m_bPreprint ? Folded() : (r.m_bDoubleTruck ? yes : no);
         });
     }
     case Column::SalesTeam:
@@ -331,9 +365,9 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     }
     case Column::Bleed:
     {
-        const wxString yes = YesNo(true);
-        const wxString no = YesNo(false);
-        return SortBy<wxString>(rows, desc, [&](const R& r) { return r.m_bBleed ? yes : no; });
+        const Folded yes = YesNo(true);
+        const Folded no = YesNo(false);
+        return SortBy<Folded>(rows, desc, [&](const R& r) { return r.m_bBleed ? yes : no; });
     }
     case Column::ExternalAdNumber: return SortByText(rows, desc, &R::m_strExternalAdNumber);
     case Column::StatusChange:

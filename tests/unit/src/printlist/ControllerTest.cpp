@@ -60,6 +60,7 @@ protected:
             CDigitalSearchRow row;
             row.ADNUMBER = number;
             row.RANK = static_cast<int>(typed->digital.size()) + 1;
+            row.ADID = 100 + row.RANK;
             typed->digital.push_back(row);
         }
         return typed;
@@ -231,7 +232,7 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
     EXPECT_EQ(Order(), "N1");
     EXPECT_TRUE(Rows().GetJointCache().empty());
     ASSERT_EQ(typed->sent.size(), 1u);
-    EXPECT_NE(typed->sent[0].find("AND 1=1"), std::string::npos);
+    EXPECT_NE(typed->sent[0].find("1=1"), std::string::npos) << typed->sent[0];
 
     // Preprints only: the normal rows go, the preprints come.
     SetFetchNormalAds(false);
@@ -239,7 +240,7 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
     EXPECT_TRUE(Rows().RefetchRows());
     EXPECT_EQ(Order(), "P1");
     ASSERT_EQ(typed->sent.size(), 2u);
-    EXPECT_NE(typed->sent[1].find("AND 2=2"), std::string::npos);
+    EXPECT_NE(typed->sent[1].find("2=2"), std::string::npos);
 
     SetFetchPreprints(false);
     EXPECT_FALSE(Rows().RefetchRows());

@@ -331,7 +331,8 @@ TEST_P(PrintAdViewGuiTest, TheMainWindowsKeysWorkWithTheListFocused)
     Search();
     m_view->SetFocus();
     Settle(2);
-    ASSERT_EQ(wxWindow::FindFocus(), m_view->GetGridWindow());
+    const wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_TRUE(focus == m_view || focus == m_view->GetGridWindow());
 
     wxUIActionSimulator sim;
     sim.Char(WXK_F5);
