@@ -65,14 +65,13 @@ uint64_t OrderedBits(Key key)
         return static_cast<uint64_t>(key);
 }
 
-/// The row positions in the stable order of `bits` (one per row, ascending):
-/// a radix sort, byte by byte from the lowest, that skips the bytes all keys
-/// share. It never compares two keys, so its time grows only with the rows.
-std::vector<uint32_t> RadixOrder(std::vector<uint64_t>& bits)
+/// Puts `order` (row positions, `bits[k]` the key of order[k]) stably in
+/// the order of the keys, ascending: a radix sort, byte by byte from the
+/// lowest, that skips the bytes all keys share. It never compares two keys,
+/// so its time grows only with the rows.
+void RadixOrder(std::vector<uint64_t>& bits, std::vector<uint32_t>& order)
 {
     const size_t n = bits.size();
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
     std::vector<uint64_t> nextBits(n);
     std::vector<uint32_t> nextOrder(n);
     for (int shift = 0; shift < 64 && n > 1; shift += 8)
@@ -94,7 +93,28 @@ std::vector<uint32_t> RadixOrder(std::vector<uint64_t>& bits)
         bits.swap(nextBits);
         order.swap(nextOrder);
     }
+}
+
+std::vector<uint32_t> Positions(size_t n)
+{
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
     return order;
+}
+
+template <class T>
+struct IsNumberPair : std::false_type
+{
+};
+template <class A, class B>
+struct IsNumberPair<std::pair<A, B>> : std::bool_constant<std::is_arithmetic_v<A> && std::is_arithmetic_v<B>>
+{
+};
+
+template <class Key>
+uint64_t DirectedBits(Key key, bool descending)
+{
+    return descending ? ~OrderedBits(key) : OrderedBits(key);
 }
 
 /// Sorts `rows` stably by `keys` (one per row), ascending or descending. The
@@ -104,17 +124,29 @@ std::vector<uint32_t> RadixOrder(std::vector<uint64_t>& bits)
 template <class Key>
 void SortByKeys(Rows& rows, std::vector<Key>& keys, bool descending)
 {
+    std::vector<uint32_t> order = Positions(keys.size());
     if constexpr (std::is_arithmetic_v<Key>)
     {
         std::vector<uint64_t> bits(keys.size());
         for (size_t k = 0; k < keys.size(); ++k)
-            bits[k] = descending ? ~OrderedBits(keys[k]) : OrderedBits(keys[k]);
-        Reorder(rows, RadixOrder(bits));
+            bits[k] = DirectedBits(keys[k], descending);
+        RadixOrder(bits, order);
+        Reorder(rows, order);
+    }
+    else if constexpr (IsNumberPair<Key>::value)
+    {
+        // A pair of numbers: by the second, then stably by the first.
+        std::vector<uint64_t> bits(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            bits[k] = DirectedBits(keys[k].second, descending);
+        RadixOrder(bits, order);
+        for (size_t k = 0; k < keys.size(); ++k)
+            bits[k] = DirectedBits(keys[order[k]].first, descending);
+        RadixOrder(bits, order);
+        Reorder(rows, order);
     }
     else
     {
-        std::vector<uint32_t> order(keys.size());
-        std::iota(order.begin(), order.end(), 0u);
         if (descending)
             std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
         else
@@ -130,6 +162,27 @@ void SortBy(Rows& rows, bool descending, KeyOf keyOf)
     keys.reserve(rows.size());
     for (const auto& row : rows)
         keys.push_back(keyOf(*row));
+    SortByKeys(rows, keys, descending);
+}
+
+/// By a key read from the row's `field` text (a number held as text).
+/// Reading the texts is most of the work: each sits in its own block behind
+/// its row, so the row and then the text are fetched into the cache some
+/// rows ahead of their turn.
+template <class Key, class Owner, class KeyOf>
+void SortByReadingText(Rows& rows, bool descending, wxString Owner::*field, KeyOf keyOf)
+{
+    constexpr size_t kAhead = 8;
+    const size_t n = rows.size();
+    std::vector<Key> keys(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        if (k + 2 * kAhead < n)
+            __builtin_prefetch(&((*rows[k + 2 * kAhead]).*field));
+        if (k + kAhead < n)
+            __builtin_prefetch(((*rows[k + kAhead]).*field).wx_str());
+        keys[k] = keyOf(*rows[k]);
+    }
     SortByKeys(rows, keys, descending);
 }
 
@@ -305,8 +358,11 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         });
     }
     case Column::CustomerNumber:
-        return SortBy<uint32_t>(rows, desc, [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
-    case Column::Revision: return SortBy<int32_t>(rows, desc, [](const R& r) { return DbToInt(r.m_strRevision); });
+        return SortByReadingText<uint32_t>(rows, desc, &AKVSearchResult::m_strCustomerNumber,
+                                           [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
+    case Column::Revision:
+        return SortByReadingText<int32_t>(rows, desc, &R::m_strRevision,
+                                          [](const R& r) { return DbToInt(r.m_strRevision); });
     case Column::Customer: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerName);
     case Column::CustomerAlias: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerAlias);
     case Column::OrderTaker:
@@ -317,15 +373,17 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         return SortBy<int64_t>(rows, false, [d](const R& r) { return DeadlineKey(r.m_dtDeadline, d); });
     case Column::Edition: return SortByTable<CAoEditionsTbl>(rows, desc, &R::m_nEditionId);
     case Column::Zone: return SortByTable<CAoZonesTbl>(rows, desc, &R::m_nZoneId);
-    case Column::Order: return SortBy<int32_t>(rows, desc, [](const R& r) { return DbToInt(r.m_strOrderNumber); });
+    case Column::Order:
+        return SortByReadingText<int32_t>(rows, desc, &AKVSearchResult::m_strOrderNumber,
+                                          [](const R& r) { return DbToInt(r.m_strOrderNumber); });
     case Column::TimeLeft:
     {
         if (PrefOff(CReadPrefs::PrefsAppShowOrderTaker))
             return;
         const bool computed = !PrefOff(CReadPrefs::PrefsAppTimeLeftOn);
         const wxDateTime now = CClock::Now();
-        return SortBy<int64_t>(rows, false,
-                               [&](const R& r) { return TimeLeftKey(r, d, now, computed); });
+        return SortByReadingText<int64_t>(rows, false, &R::m_strTimeLeft,
+                                          [&](const R& r) { return TimeLeftKey(r, d, now, computed); });
     }
     case Column::LockedBy: return SortByName(rows, desc, &R::m_nLockedById, UserFullName);
     case Column::BookingStatus:
