@@ -1,7 +1,7 @@
 // Sorts 20,000 print rows by one column of each key kind and prints each
 // time beside a std::stable_sort of the same keys, bare (already reduced to
 // what is compared: folded texts, integers, milliseconds). Fails when a sort
-// takes more than three times its bare sort.
+// takes more than twice its bare sort.
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
@@ -183,10 +183,10 @@ int main()
                         line.bare * 1e3, ratio, d);
         }
     }
-    std::printf("worst ratio %.2f (target: at most 3)\n", worst);
+    std::printf("worst ratio %.2f (target: at most 2)\n", worst);
     CPrintAdController::Reset();
     CUsrUsersTbl::Reset();
     CAoAdProdStatusTbl::Reset();
     CReadPrefs::Reset();
-    return worst <= 3.0 ? 0 : 1;
+    return worst <= 2.0 ? 0 : 1;
 }

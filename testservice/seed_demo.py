@@ -284,6 +284,8 @@ def _seed_search_ads(db):
                               "PRODADDEPTH", "COLORTYPEID"),
           [(a[0], 1, day + a[9], None if a[10] is None else day + a[10], 1, 2340, 1440, 2) for a in ads])
     _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
+    # Two ads carry comments: the list marks them in its Comments column.
+    _rows(db, "KV_ADLATESTCHANGES", ("ADINFOID", "COMMENTHISTORYID"), [(1500, 1), (1507, 2)])
     _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
           [(2500, 0, 1, day + 1)])
 

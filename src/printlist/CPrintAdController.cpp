@@ -4,11 +4,13 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/printlist/IPrintAdListView.h"
+#include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
 
@@ -78,7 +80,17 @@ CPrintAdController* CPrintAdController::Instance()
 
 void CPrintAdController::Reset()
 {
-    delete Pointer();
+    CPrintAdController* controller = Pointer();
+    // A list window keeps a reference to its controller for its whole life:
+    // while one is attached the controller is emptied, not deleted.
+    if (controller && controller->m_view)
+    {
+        controller->m_rows.clear();
+        controller->m_jointCache.clear();
+        controller->m_pageTypeIds.clear();
+        return;
+    }
+    delete controller;
     Pointer() = nullptr;
 }
 
@@ -313,6 +325,114 @@ void CPrintAdController::RemoveJointChildRows()
     for (auto& row : m_rows)
         if (row->m_nJointRowsShown > 0)
             row->m_nJointRowsShown = 0;
+}
+
+CPrintAdController::JointToggle CPrintAdController::ToggleJointRows(int32_t i)
+{
+    JointToggle change;
+    if (!IsInside(i))
+        return change;
+    CSearchState::Instance().SetAllAdsSearch(false);
+    const CPrintAdSearch& parent = GetRow(i);
+    const int32_t shown = parent.m_nJointRowsShown;
+    if (shown > 0)
+    {
+        if (!parent.m_bJointCached)
+        {
+            const int32_t start = static_cast<int32_t>(m_jointCache.size());
+            for (int32_t k = 1; k <= shown && IsInside(i + k); ++k)
+                CacheJointRow(GetRow(i + k));
+            SetJointCache(i, true, start, shown);
+        }
+        EraseRowsAfter(i, shown);
+        SetJointRowsShown(i, 0);
+        change.removed = shown;
+        return change;
+    }
+
+    std::vector<CPrintAdSearch> children;
+    if (parent.m_bJointCached)
+    {
+        const int32_t start = std::max(0, parent.m_nJointCacheStart);
+        const int32_t end = std::min<int32_t>(parent.m_nJointCacheStart + parent.m_nJointCacheCount,
+                                              static_cast<int32_t>(m_jointCache.size()));
+        for (int32_t k = start; k < end; ++k)
+            children.push_back(m_jointCache[static_cast<size_t>(k)]);
+    }
+    else
+        FetchJointChildren(parent.m_strAdNumber, children);
+    if (children.empty())
+        return change;
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        InsertJointRow(i, *child);
+    change.inserted = static_cast<int32_t>(children.size());
+    SetJointRowsShown(i, change.inserted);
+    return change;
+}
+
+void CPrintAdController::FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children)
+{
+    CSearchAdsHelper search;
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? CSearchState::Instance().GetChildAdFilter() : wxString();
+    search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(parentNumber) + ")", -1, extra);
+    FetchRowsInto(search.BuildSearchWhere(0), children);
+}
+
+std::vector<wxString> CPrintAdController::ExpandedParents() const
+{
+    std::vector<wxString> parents;
+    for (const auto& row : m_rows)
+        if (row->m_nJointRowsShown > 0)
+            parents.push_back(row->m_strAdNumber);
+    return parents;
+}
+
+bool CPrintAdController::RefetchRows()
+{
+    bool fetched = false;
+    if (CSearchState::Instance().IsFetchNormalAds())
+    {
+        if (FetchRows(CSearchState::Instance().GetKeptPrintWhere()))
+        {
+            ClearJointCache();
+            fetched = true;
+        }
+    }
+    else
+        TakeRows(std::vector<CPrintAdSearch>());
+    if (CSearchState::Instance().IsFetchPreprints())
+    {
+        FetchPreprintRows(CSearchState::Instance().GetKeptPreprintWhere());
+        fetched = true;
+    }
+    return fetched;
+}
+
+std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
+                                   bool inDesignDocuments)
+{
+    std::vector<int> targets;
+    if (quarkRunning && quarkDocuments)
+        targets.push_back(0);
+    if (inDesignRunning && inDesignDocuments)
+        targets.push_back(1);
+    return targets;
+}
+
+std::function<void(int target)>& PluginQuitSender()
+{
+    static std::function<void(int)> sender;
+    return sender;
+}
+
+void CPrintAdController::SendQuitToLayoutApps()
+{
+    if (!PluginQuitSender())
+        return;
+    for (int target : PluginQuitTargets(IsQuarkRunning(), !QuarkOpenDocs.IsEmpty(), IsInDesignRunning(),
+                                        !InDesignOpenDocs.IsEmpty()))
+        PluginQuitSender()(target);
 }
 
 bool CPrintAdController::RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scratch)

@@ -9,6 +9,7 @@
 /// with TakeRows when its results arrive on the UI thread (command 3333), so
 /// the list never reads rows that are being replaced.
 #include "Common/Db/CPrintAdSearch.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include <wx/string.h>
 #include <cstdint>
@@ -19,11 +20,21 @@
 
 class IPrintAdListView;
 
+/// The layout applications the quit request goes to when the program ends:
+/// 0 QuarkXPress, then 1 InDesign, each when it runs with documents open.
+std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
+                                   bool inDesignDocuments);
+/// What sends the quit request to a layout application's plug-in (empty:
+/// no plug-in client is installed and nothing is sent).
+std::function<void(int target)>& PluginQuitSender();
+
 class CPrintAdController
 {
 public:
     static CPrintAdController* Instance();
     /// Deletes the controller; the next Instance() starts empty (tests).
+    /// While a list window is attached (SetView) it is only emptied, as the
+    /// window holds on to it.
     static void Reset();
 
     /// The window that answers the list's questions; null when none.
@@ -77,9 +88,9 @@ public:
     /// No row shows joint child rows (true for no rows).
     bool NoJointRowsExpanded() const;
 
-    // ---- Texts (field ids 0 to 52) and order -----------------------------
-    /// The text of field `fieldId` of row i as the user sees it; empty for a
-    /// row outside or an unknown field id.
+    // ---- Texts and order ----------------------------------------------------
+    /// The text of field `fieldId` (a PrintAdField) of row i as the user sees
+    /// it; empty for a row outside or an unknown field id.
     wxString GetColumnText(int32_t i, int32_t fieldId) const;
     /// Production size, "W x D" and the unit's suffix; makes the row's
     /// production group current.
@@ -120,6 +131,30 @@ public:
     std::vector<CPrintAdSearch>& GetJointCache() { return m_jointCache; }
     void ClearJointCache() { m_jointCache.clear(); }
 
+    /// What ToggleJointRows did below the parent row.
+    struct JointToggle
+    {
+        int32_t removed = 0;  ///< child rows taken away after it
+        int32_t inserted = 0; ///< child rows put in after it
+    };
+    /// Opens or closes the joint children of row i. An open parent hands its
+    /// children to the cache (unless they came from it) and they leave the
+    /// rows; a closed one takes them from the cache, or else from a search
+    /// of its joint ad number (restricted as the user's search is when
+    /// PrefsShowExactChildAd is on), and they follow it as child rows.
+    /// Nothing changes for a row outside or a parent without children. The
+    /// current search stops counting as an all-ads search.
+    JointToggle ToggleJointRows(int32_t i);
+    /// The ad numbers of the parents whose children are shown, in row order.
+    std::vector<wxString> ExpandedParents() const;
+
+    /// Re-runs the last search's fetches: the normal ads with the kept print
+    /// WHERE text (on success the joint cache is emptied; when the search
+    /// asked for no normal ads the rows are emptied instead), then the
+    /// preprints with the kept preprint WHERE text, appended. True when
+    /// something was fetched.
+    bool RefetchRows();
+
     /// Re-reads row i (inside) from the database by its ad number into
     /// `scratch` (passed empty) and replaces it, keeping its joint state.
     /// True also when nothing was found (the row stays).
@@ -153,6 +188,12 @@ public:
     void UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
                           const wxString& comment);
 
+    /// Tells the layout applications' plug-ins that the program quits:
+    /// QuarkXPress, then InDesign, each only while it runs with documents
+    /// open. The application calls it once as it shuts down; nothing is
+    /// reported.
+    static void SendQuitToLayoutApps();
+
     virtual ~CPrintAdController();
 
 private:
@@ -160,6 +201,8 @@ private:
     /// The rows become (or, with `append`, gain) `rows`.
     void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
     static void RunRebuildAfterSort();
+    /// The joint children of the ad with this number, as the database has them.
+    void FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
     /// The page type of the ad with this database id, asked of the database
     /// once and then kept: the list builds its size texts while painting.
     int32_t PageTypeIdOf(int32_t adId) const;

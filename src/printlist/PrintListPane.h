@@ -1,6 +1,7 @@
 #pragma once
 /// Puts the print-ad list into the main window: its pane slot and the
 /// search's print-list slots. Defined with the list's window; the
-/// application calls it before it builds the frame (the shell cannot include
-/// the list's window, which includes the shell's pane interface).
-void InstallPrintAdList();
+/// application calls it before it builds the frame (the shell cannot be
+/// included by the list, so it hands in what the list asks of it).
+class IPrintListHost;
+void InstallPrintAdList(IPrintListHost& host);

@@ -212,14 +212,14 @@ bool CheckNoLockOut(const std::vector<int32_t>& selected)
 {
     const CPrintAdController* rows = CPrintAdController::Instance();
     for (int32_t i : selected)
-        if (rows->GetColumnText(i, 47) == "1")
+        if (rows->GetColumnText(i, PrintAdField::OutsideUserGroups) == "1")
             return false;
     return true;
 }
 
 bool IsRowLockedOut(int32_t i)
 {
-    return i != -1 && CPrintAdController::Instance()->GetColumnText(i, 47) == "1";
+    return i != -1 && CPrintAdController::Instance()->GetColumnText(i, PrintAdField::OutsideUserGroups) == "1";
 }
 
 bool HaveSameProdGroup(const std::vector<int32_t>& selected)
@@ -227,9 +227,9 @@ bool HaveSameProdGroup(const std::vector<int32_t>& selected)
     if (selected.size() < 2)
         return true;
     const CPrintAdController* rows = CPrintAdController::Instance();
-    const wxString first = rows->GetColumnText(selected.front(), 27);
+    const wxString first = rows->GetColumnText(selected.front(), PrintAdField::ProdGroupId);
     for (int32_t i : selected)
-        if (rows->GetColumnText(i, 27) != first)
+        if (rows->GetColumnText(i, PrintAdField::ProdGroupId) != first)
             return false;
     return true;
 }

@@ -1,6 +1,6 @@
-// The column sort of the print-ad list. Each row's key is worked out once,
-// then an index vector is sorted stably and the row pointers follow it, so a
-// sort costs little more than sorting the bare keys.
+// The column sort of the print-ad list. Each row's key is worked out once
+// into a contiguous array, the sort runs over that array and the row
+// pointers follow, so a sort costs little more than sorting the bare keys.
 #include "src/printlist/CPrintAdController.h"
 
 #include "Common/Prefs/CReadPrefs.h"
@@ -26,7 +26,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -34,21 +37,122 @@ namespace
 {
 using Rows = std::vector<std::unique_ptr<CPrintAdSearch>>;
 
-/// Sorts `rows` stably by `keys` (one per row), ascending or descending.
-template <class Key>
-void SortByKeys(Rows& rows, const std::vector<Key>& keys, bool descending)
+/// Puts the rows in the order of `order` (the old position of each new row).
+void Reorder(Rows& rows, const std::vector<uint32_t>& order)
 {
-    std::vector<uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
     Rows sorted;
     sorted.reserve(rows.size());
-    for (uint32_t k : order)
-        sorted.push_back(std::move(rows[k]));
+    for (uint32_t at : order)
+        sorted.push_back(std::move(rows[at]));
     rows.swap(sorted);
+}
+
+/// A number key as unsigned bits that sort in the key's order.
+template <class Key>
+uint64_t OrderedBits(Key key)
+{
+    if constexpr (std::is_floating_point_v<Key>)
+    {
+        // Negative numbers turn round; -0 counts as 0.
+        const double value = key == 0 ? 0.0 : static_cast<double>(key);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    }
+    else if constexpr (std::is_signed_v<Key>)
+        return static_cast<uint64_t>(static_cast<int64_t>(key)) ^ (uint64_t{1} << 63);
+    else
+        return static_cast<uint64_t>(key);
+}
+
+/// Puts `order` (row positions, `bits[k]` the key of order[k]) stably in
+/// the order of the keys, ascending: a radix sort, byte by byte from the
+/// lowest, that skips the bytes all keys share. It never compares two keys,
+/// so its time grows only with the rows.
+void RadixOrder(std::vector<uint64_t>& bits, std::vector<uint32_t>& order)
+{
+    const size_t n = bits.size();
+    std::vector<uint64_t> nextBits(n);
+    std::vector<uint32_t> nextOrder(n);
+    for (int shift = 0; shift < 64 && n > 1; shift += 8)
+    {
+        size_t count[256] = {};
+        for (uint64_t b : bits)
+            ++count[(b >> shift) & 0xff];
+        if (count[(bits[0] >> shift) & 0xff] == n)
+            continue;
+        size_t start = 0;
+        for (size_t& c : count)
+            start += std::exchange(c, start);
+        for (size_t k = 0; k < n; ++k)
+        {
+            const size_t to = count[(bits[k] >> shift) & 0xff]++;
+            nextBits[to] = bits[k];
+            nextOrder[to] = order[k];
+        }
+        bits.swap(nextBits);
+        order.swap(nextOrder);
+    }
+}
+
+std::vector<uint32_t> Positions(size_t n)
+{
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    return order;
+}
+
+template <class T>
+struct IsNumberPair : std::false_type
+{
+};
+template <class A, class B>
+struct IsNumberPair<std::pair<A, B>> : std::bool_constant<std::is_arithmetic_v<A> && std::is_arithmetic_v<B>>
+{
+};
+
+template <class Key>
+uint64_t DirectedBits(Key key, bool descending)
+{
+    return descending ? ~OrderedBits(key) : OrderedBits(key);
+}
+
+/// Sorts `rows` stably by `keys` (one per row), ascending or descending. The
+/// keys are worked out once into one contiguous array and the sort runs over
+/// it, never following a row pointer: numbers as their ordered bits with a
+/// radix sort, other keys by their row positions.
+template <class Key>
+void SortByKeys(Rows& rows, std::vector<Key>& keys, bool descending)
+{
+    std::vector<uint32_t> order = Positions(keys.size());
+    if constexpr (std::is_arithmetic_v<Key>)
+    {
+        std::vector<uint64_t> bits(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            bits[k] = DirectedBits(keys[k], descending);
+        RadixOrder(bits, order);
+        Reorder(rows, order);
+    }
+    else if constexpr (IsNumberPair<Key>::value)
+    {
+        // A pair of numbers: by the second, then stably by the first.
+        std::vector<uint64_t> bits(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k)
+            bits[k] = DirectedBits(keys[k].second, descending);
+        RadixOrder(bits, order);
+        for (size_t k = 0; k < keys.size(); ++k)
+            bits[k] = DirectedBits(keys[order[k]].first, descending);
+        RadixOrder(bits, order);
+        Reorder(rows, order);
+    }
+    else
+    {
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+        Reorder(rows, order);
+    }
 }
 
 template <class Key, class KeyOf>
@@ -61,25 +165,58 @@ void SortBy(Rows& rows, bool descending, KeyOf keyOf)
     SortByKeys(rows, keys, descending);
 }
 
-/// Texts compare letter by letter after lower-casing each letter.
-wxString Folded(const wxString& text)
+/// By a key read from the row's `field` text (a number held as text).
+/// Reading the texts is most of the work: each sits in its own block behind
+/// its row, so the row and then the text are fetched into the cache some
+/// rows ahead of their turn.
+template <class Key, class Owner, class KeyOf>
+void SortByReadingText(Rows& rows, bool descending, wxString Owner::*field, KeyOf keyOf)
 {
-    return text.Lower();
+    constexpr size_t kAhead = 8;
+    const size_t n = rows.size();
+    std::vector<Key> keys(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        if (k + 2 * kAhead < n)
+            __builtin_prefetch(&((*rows[k + 2 * kAhead]).*field));
+        if (k + kAhead < n)
+            __builtin_prefetch(((*rows[k + kAhead]).*field).wx_str());
+        keys[k] = keyOf(*rows[k]);
+    }
+    SortByKeys(rows, keys, descending);
+}
+
+/// Texts compare letter by letter after lower-casing each letter (as
+/// wxString::Lower does, with a shortcut for ASCII).
+using Folded = std::wstring;
+Folded Fold(const wxString& text)
+{
+    Folded folded;
+    folded.reserve(text.length());
+    for (wxUniChar c : text)
+    {
+        const wxUniChar::value_type v = c.GetValue();
+        if (v < 0x80)
+            folded += static_cast<wchar_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
+        else
+            folded += static_cast<wchar_t>(wxTolower(static_cast<wchar_t>(v)));
+    }
+    return folded;
 }
 
 /// A name by id, folded once per id.
 template <class NameOf>
 void SortByName(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField, NameOf nameOf)
 {
-    std::unordered_map<int32_t, wxString> names;
-    std::vector<wxString> keys;
+    std::unordered_map<int32_t, Folded> names;
+    std::vector<Folded> keys;
     keys.reserve(rows.size());
     for (const auto& row : rows)
     {
         const int32_t id = (*row).*idField;
         auto it = names.find(id);
         if (it == names.end())
-            it = names.emplace(id, Folded(nameOf(id))).first;
+            it = names.emplace(id, Fold(nameOf(id))).first;
         keys.push_back(it->second);
     }
     SortByKeys(rows, keys, descending);
@@ -94,17 +231,17 @@ void SortByTable(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField)
 
 void SortByText(Rows& rows, bool descending, wxString AKVSearchResult::*field)
 {
-    SortBy<wxString>(rows, descending, [field](const CPrintAdSearch& row) { return Folded(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
 }
 
 void SortByText(Rows& rows, bool descending, wxString CPrintAdSearch::*field)
 {
-    SortBy<wxString>(rows, descending, [field](const CPrintAdSearch& row) { return Folded(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
 }
 
-wxString YesNo(bool flag)
+Folded YesNo(bool flag)
 {
-    return Folded(flag ? _("Yes") : _("No"));
+    return Fold(flag ? _("Yes") : _("No"));
 }
 
 /// Run dates: without a date first, then the earliest (descending reverses both).
@@ -195,12 +332,12 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::AdType:
     {
         // Preprint types and ad types share one column: the key is the name.
-        std::unordered_map<int64_t, wxString> names;
-        return SortBy<wxString>(rows, desc, [&names](const R& r) {
+        std::unordered_map<int64_t, Folded> names;
+        return SortBy<Folded>(rows, desc, [&names](const R& r) {
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nAdTypeId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Folded(AdTypeName(r))).first;
+                it = names.emplace(id, Fold(AdTypeName(r))).first;
             return it->second;
         });
     }
@@ -211,18 +348,21 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::ProdComments: return SortByText(rows, desc, &R::m_strProdComments);
     case Column::Color:
     {
-        std::unordered_map<int64_t, wxString> names;
-        return SortBy<wxString>(rows, desc, [&names](const R& r) {
+        std::unordered_map<int64_t, Folded> names;
+        return SortBy<Folded>(rows, desc, [&names](const R& r) {
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nColorId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Folded(ColourName(r))).first;
+                it = names.emplace(id, Fold(ColourName(r))).first;
             return it->second;
         });
     }
     case Column::CustomerNumber:
-        return SortBy<uint32_t>(rows, desc, [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
-    case Column::Revision: return SortBy<int32_t>(rows, desc, [](const R& r) { return DbToInt(r.m_strRevision); });
+        return SortByReadingText<uint32_t>(rows, desc, &AKVSearchResult::m_strCustomerNumber,
+                                           [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
+    case Column::Revision:
+        return SortByReadingText<int32_t>(rows, desc, &R::m_strRevision,
+                                          [](const R& r) { return DbToInt(r.m_strRevision); });
     case Column::Customer: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerName);
     case Column::CustomerAlias: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerAlias);
     case Column::OrderTaker:
@@ -233,15 +373,17 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         return SortBy<int64_t>(rows, false, [d](const R& r) { return DeadlineKey(r.m_dtDeadline, d); });
     case Column::Edition: return SortByTable<CAoEditionsTbl>(rows, desc, &R::m_nEditionId);
     case Column::Zone: return SortByTable<CAoZonesTbl>(rows, desc, &R::m_nZoneId);
-    case Column::Order: return SortBy<int32_t>(rows, desc, [](const R& r) { return DbToInt(r.m_strOrderNumber); });
+    case Column::Order:
+        return SortByReadingText<int32_t>(rows, desc, &AKVSearchResult::m_strOrderNumber,
+                                          [](const R& r) { return DbToInt(r.m_strOrderNumber); });
     case Column::TimeLeft:
     {
         if (PrefOff(CReadPrefs::PrefsAppShowOrderTaker))
             return;
         const bool computed = !PrefOff(CReadPrefs::PrefsAppTimeLeftOn);
         const wxDateTime now = CClock::Now();
-        return SortBy<int64_t>(rows, false,
-                               [&](const R& r) { return TimeLeftKey(r, d, now, computed); });
+        return SortByReadingText<int64_t>(rows, false, &R::m_strTimeLeft,
+                                          [&](const R& r) { return TimeLeftKey(r, d, now, computed); });
     }
     case Column::LockedBy: return SortByName(rows, desc, &R::m_nLockedById, UserFullName);
     case Column::BookingStatus:
@@ -263,10 +405,10 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         return SortByTable<CKVProductionComplexityTbl>(rows, desc, &AKVSearchResult::m_nComplexityId);
     case Column::DoubleTruck:
     {
-        const wxString yes = YesNo(true);
-        const wxString no = YesNo(false);
-        return SortBy<wxString>(rows, desc, [&](const R& r) {
-            return r.m_bPreprint ? wxString() : (r.m_bDoubleTruck ? yes : no);
+        const Folded yes = YesNo(true);
+        const Folded no = YesNo(false);
+        return SortBy<Folded>(rows, desc, [&](const R& r) {
+            return r.m_bPreprint ? Folded() : (r.m_bDoubleTruck ? yes : no);
         });
     }
     case Column::SalesTeam:
@@ -281,9 +423,9 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     }
     case Column::Bleed:
     {
-        const wxString yes = YesNo(true);
-        const wxString no = YesNo(false);
-        return SortBy<wxString>(rows, desc, [&](const R& r) { return r.m_bBleed ? yes : no; });
+        const Folded yes = YesNo(true);
+        const Folded no = YesNo(false);
+        return SortBy<Folded>(rows, desc, [&](const R& r) { return r.m_bBleed ? yes : no; });
     }
     case Column::ExternalAdNumber: return SortByText(rows, desc, &R::m_strExternalAdNumber);
     case Column::StatusChange:

@@ -5,8 +5,8 @@
 #include <wx/renderer.h>
 
 CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                         std::unique_ptr<CKvListData> data)
-    : wxGrid(parent, id, pos, size, wxWANTS_CHARS | wxBORDER_SUNKEN),
+                         std::unique_ptr<CKvListData> data, long border)
+    : wxGrid(parent, id, pos, size, wxWANTS_CHARS | (border & wxBORDER_MASK)),
       m_data(data ? std::move(data) : std::make_unique<CKvListData>())
 {
     CKvListCellRenderer* renderer = new CKvListCellRenderer(*this);

@@ -1,7 +1,8 @@
 #pragma once
 /// The program's list control: a report list on wxGrid that reads its cells
 /// from a CKvListData as it paints (so only the rows on screen cost
-/// anything), selects whole rows, and has neither row labels nor grid lines.
+/// anything), selects whole rows and has no row labels. It starts without
+/// grid lines; a view that wants rules enables them.
 ///
 /// The user may drag a column header to another place. When the drop is
 /// done the control tells its list view with command KV_ID_COLUMN_MOVED (a
@@ -26,9 +27,11 @@ class wxImageList;
 class CKvListCtrl : public wxGrid, private CKvListData::Listener
 {
 public:
-    /// `data`: what the list shows (a new empty one when null).
+    /// `data`: what the list shows (a new empty one when null); `border`:
+    /// one of the wxBORDER_ styles.
     CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, std::unique_ptr<CKvListData> data = nullptr);
+                const wxSize& size = wxDefaultSize, std::unique_ptr<CKvListData> data = nullptr,
+                long border = wxBORDER_SUNKEN);
     ~CKvListCtrl() override;
 
     CKvListData& Data() { return *m_data; }

@@ -3,28 +3,19 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/QueryRunners.h"
-#include "Common/Db/SqlText.h"
-#include "Common/Prefs/NumberTexts.h"
-#include "Common/RefData/CAoColorsTbl.h"
-#include "Common/RefData/CAoPreprintColorsTbl.h"
-#include "Common/Text/CUtils.h"
-#include "src/printlist/UnitsAndAdSize.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
-#include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
+#include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
-#include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "Common/Base/AppState.h"
 #include "Common/Base/CommandIds.h"
-#include "src/shell/ui/CFrame.h"
-#include "src/shell/ui/CMainFrameHost.h"
+#include "Common/Files/ImageFolder.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/Splitters.h"
 #include "src/shell/ui/StatusIcons.h"
@@ -35,7 +26,9 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/statusbr.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -52,45 +45,35 @@ constexpr int kAdKindAllAds = 6;
 class CPrintAdPane : public IAdListView
 {
 public:
-    explicit CPrintAdPane(CPrintAdView& view) : m_view(view) {}
+    CPrintAdPane(CPrintAdView& view, const CPrintAdController& controller) : m_view(view), m_controller(controller) {}
     wxWindow* GetWindow() override { return &m_view; }
     int GetItemCount() const override { return m_view.Data().GetItemCount(); }
-    long GetRowCount() const override
-    {
-        const CPrintAdController* controller = CPrintAdController::Instance();
-        return controller ? controller->GetRowCount() : 0;
-    }
+    long GetRowCount() const override { return m_controller.GetRowCount(); }
     std::vector<int> GetSelectedRows() const override { return m_view.GetSelectedItems(); }
     void SelectRow(int row) override { m_view.SelectItem(row, true); }
     void FocusRow(int row) override { m_view.FocusRow(row); }
     void OnRowSelected(int row) override { m_view.OnRowSelected(row); }
     void RefreshAll() override { m_view.RefreshAll(); }
-    wxString GetColumnText(int row, int field) const override
-    {
-        const CPrintAdController* controller = CPrintAdController::Instance();
-        return controller ? controller->GetColumnText(row, field) : wxString();
-    }
+    wxString GetColumnText(int row, int field) const override { return m_controller.GetColumnText(row, field); }
     // What the menu rules of the main window ask about the selection.
     bool AdDocumentExists(int row) const override { return m_view.HasAdDocument(row); }
     bool AnySelectedPreprint() const override { return m_view.AnySelectedPreprint(); }
     bool NoSelectedRowOutsideGroups() const override { return m_view.NoSelectedOutsideUserGroups(); }
-    bool IsPreprint(int row) const override
-    {
-        const CPrintAdController* controller = CPrintAdController::Instance();
-        return controller && controller->IsPreprint(row);
-    }
+    bool IsPreprint(int row) const override { return m_controller.IsPreprint(row); }
 
 private:
     CPrintAdView& m_view;
+    const CPrintAdController& m_controller;
 };
 
-// Shows a text in the status bar's activity field while it lives.
+// Shows a text in the activity field of the status bar of the list's main
+// window while it lives.
 class StatusText
 {
 public:
-    explicit StatusText(const wxString& text)
+    StatusText(wxWindow* list, const wxString& text)
     {
-        CFrame* frame = CFrame::Get();
+        wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(list), wxFrame);
         if (!frame || !frame->GetStatusBar() || frame->GetStatusBar()->GetFieldsCount() <= kStatusField)
             return;
         m_frame = frame;
@@ -99,14 +82,31 @@ public:
     }
     ~StatusText()
     {
-        if (m_frame && CFrame::Get() == m_frame)
+        if (m_frame)
             m_frame->SetStatusText(m_saved, kStatusField);
     }
 
 private:
-    CFrame* m_frame = nullptr;
+    wxWeakRef<wxFrame> m_frame;
     wxString m_saved;
 };
+
+// The print rows of a search go to the controller; a search that starts
+// empties the list too when there is one.
+void WireSearchToPrintRows(CPrintAdView*& view)
+{
+    SearchRunTargets& search = SearchTargets();
+    search.clearPrintRows = [&view] {
+        if (view)
+            view->ClearResults();
+        else if (CPrintAdController* rows = CPrintAdController::Instance())
+            rows->TakeRows(std::vector<CPrintAdSearch>());
+    };
+    search.takePrintRows = [](std::vector<CPrintAdSearch> rows) {
+        if (CPrintAdController* controller = CPrintAdController::Instance())
+            controller->TakeRows(std::move(rows));
+    };
+}
 
 wxBitmap Sized16(const wxBitmap& bitmap)
 {
@@ -186,13 +186,14 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-CPrintAdView* CPrintAdView::Instance(wxWindow* parent)
+CPrintAdView* CPrintAdView::Instance(wxWindow* parent, IPrintListHost* host)
 {
     if (!s_instance && parent)
     {
         try
         {
-            s_instance = new CPrintAdView(parent);
+            if (CPrintAdController* controller = CPrintAdController::Instance())
+                s_instance = new CPrintAdView(parent, *controller, host);
         }
         catch (...)
         {
@@ -202,30 +203,24 @@ CPrintAdView* CPrintAdView::Instance(wxWindow* parent)
     return s_instance;
 }
 
-CPrintAdView::CPrintAdView(wxWindow* parent)
-    : CKvListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, std::make_unique<CPrintListData>()),
+CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPrintListHost* host)
+    : CKvListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, std::make_unique<CPrintListData>(),
+                  wxBORDER_NONE),
+      m_controller(controller),
+      m_host(host),
       m_data(static_cast<CPrintListData*>(&Data()))
 {
     SetName("listCtrl");
+    // A report list with horizontal and vertical rules.
+    EnableGridLines(true);
     m_data->SetSettings(PrintListSettings::FromPrefs());
     m_componentTimer = new wxTimer(this, kComponentTimerId);
     BuildImageList();
     SetupColumns();
     BuildMenus();
-    m_pane = std::make_unique<CPrintAdPane>(*this);
-    if (CPrintAdController* controller = CPrintAdController::Instance())
-        controller->SetView(this);
-    SearchRunTargets& search = SearchTargets();
-    search.clearPrintRows = [] {
-        if (s_instance)
-            s_instance->ClearResults();
-        else if (CPrintAdController* rows = CPrintAdController::Instance())
-            rows->TakeRows(std::vector<CPrintAdSearch>());
-    };
-    search.takePrintRows = [](std::vector<CPrintAdSearch> rows) {
-        if (CPrintAdController* controller = CPrintAdController::Instance())
-            controller->TakeRows(std::move(rows));
-    };
+    m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
+    m_controller.SetView(this);
+    WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
     GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -261,11 +256,6 @@ CPrintAdView::CPrintAdView(wxWindow* parent)
 
 CPrintAdView::~CPrintAdView()
 {
-    // The layout applications' plug-ins are told that the program quits.
-    for (int target : PluginQuitTargets(IsQuarkRunning(), !QuarkOpenDocs.IsEmpty(), IsInDesignRunning(),
-                                        !InDesignOpenDocs.IsEmpty()))
-        if (PluginQuitSender())
-            PluginQuitSender()(target);
     if (m_componentTimer)
     {
         m_componentTimer->Stop();
@@ -273,9 +263,8 @@ CPrintAdView::~CPrintAdView()
     }
     delete m_adMenu;
     delete m_columnMenu;
-    if (CPrintAdController* controller = CPrintAdController::Instance())
-        if (controller->GetView() == this)
-            controller->SetView(nullptr);
+    if (m_controller.GetView() == this)
+        m_controller.SetView(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -345,18 +334,6 @@ void CPrintAdView::SetupColumns()
     m_fittedColumns.clear();
 }
 
-void CPrintAdView::SyncItemCount()
-{
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    const ItemCountChange change = PlanItemCount(Data().GetItemCount(), controller ? controller->GetRowCount() : 0);
-    m_data->ClearOverrides();
-    if (change.clearAll)
-        Data().DeleteAllItems();
-    for (int i = 0; i < change.remove; ++i)
-        Data().DeleteItem(Data().GetItemCount() - 1);
-    Data().InsertItems(change.clearAll ? 0 : change.insertAt, change.insert);
-}
-
 void CPrintAdView::DeselectAll()
 {
     ClearSelection();
@@ -401,12 +378,11 @@ void CPrintAdView::RefreshDetailPanes(int row)
 
 void CPrintAdView::OnRowSelected(int row)
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
-    m_currentAdNumber = controller ? controller->GetColumnText(row, 1) : wxString();
+    m_currentAdNumber = AdNumberOf(row);
     m_selectedPrintRow = row;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
-        if (controller && controller->IsInside(row))
-            prefs->SelectProdGroup(controller->GetProdGroupId(row));
+        if (m_controller.IsInside(row))
+            prefs->SelectProdGroup(m_controller.GetProdGroupId(row));
     RefreshDetailPanes(row);
 }
 
@@ -457,8 +433,7 @@ void CPrintAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
         RefreshDetailPanes(-1);
     else if (selected.size() == 1)
     {
-        CPrintAdController* controller = CPrintAdController::Instance();
-        m_currentAdNumber = controller ? controller->GetColumnText(selected.front(), 1) : wxString();
+        m_currentAdNumber = AdNumberOf(selected.front());
         RefreshDetailPanes(selected.front());
     }
 }
@@ -560,7 +535,7 @@ void CPrintAdView::SetCellText(int index, const wxString& header, const wxString
 
 void CPrintAdView::RefreshRows()
 {
-    StatusText status(_("Refreshing UI ...."));
+    StatusText status(this, _("Refreshing UI ...."));
     DeselectAll();
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
@@ -569,134 +544,30 @@ void CPrintAdView::RefreshRows()
 
 bool CPrintAdView::RefetchRows()
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller)
-        return false;
-    bool fetched = false;
-    if (CSearchState::Instance().IsFetchNormalAds())
-    {
-        if (controller->FetchRows(CSearchState::Instance().GetKeptPrintWhere()))
-        {
-            controller->ClearJointCache();
-            fetched = true;
-        }
-    }
-    else
-        controller->TakeRows(std::vector<CPrintAdSearch>());
-    if (CSearchState::Instance().IsFetchPreprints())
-    {
-        controller->FetchPreprintRows(CSearchState::Instance().GetKeptPreprintWhere());
-        fetched = true;
-    }
-    return fetched;
-}
-
-void CPrintAdView::RefreshSelectedAd(int index)
-{
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (controller && controller->IsInside(index))
-    {
-        std::vector<CPrintAdSearch> scratch;
-        controller->RefreshRow(index, scratch);
-        if (!scratch.empty())
-        {
-            m_data->ClearOverrides();
-            RefreshDetailPanes(-1);
-            SelectOnly(index);
-        }
-    }
-    ForceRefresh();
-}
-
-void CPrintAdView::UpdateProductionSize(double width, double depth)
-{
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    const std::vector<int> selected = GetSelectedItems();
-    if (!prefs || selected.empty() || FindColumnByHeader(_("Booked Size")) < 0)
-        return;
-    const wxString unit = prefs->Text(CReadPrefs::DepthUnits);
-    if (unit == "Millimeters")
-        depth = RoundToDecimals(depth, wxAtoi(prefs->Text(CReadPrefs::PrefsRoundMM)));
-    wxString text;
-    if (width != 0)
-    {
-        wxString w, d;
-        DoubleToString4(w, width);
-        DoubleToString4(d, depth);
-        text = TruncateToDecimalPos(w, 0) + " x " + TruncateToDecimalPos(d, 0) +
-               wxString::FromUTF8(GetUnitSuffix(unit.ToStdString()));
-    }
-    SetCellText(selected.front(), _("Production Size"), text);
-}
-
-void CPrintAdView::RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows)
-{
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller)
-        return;
-    const int changesCol = FindColumnByHeader(_("Ad Changes"));
-    for (int row : rows)
-    {
-        if (!controller->IsInside(row) || controller->IsPreprint(row) ||
-            controller->GetRow(row).m_strPickupNumber == pickupNumber)
-            continue;
-        SetCellText(row, _("PickUp Number"), pickupNumber);
-        controller->SetPickupNumber(row, pickupNumber);
-        const wxString sql = FillSqlTemplate("SELECT HASHADCHANGES as COL\t\t\t\t\t\t\t\t\t\tFrom KV_ADCHANGES "
-                                             "where AOADINFOID = ^1 AND ISDIGITALAD = ^2",
-                                             {SqlInt(controller->GetRow(row).m_nAdId), "1"});
-        wxString value;
-        long changes = 0;
-        if (RunScalarQuery(sql, value) && !value.empty() && value.ToLong(&changes))
-        {
-            controller->SetAdChangesFlag(row, static_cast<int32_t>(changes));
-            if (changesCol >= 0)
-                m_data->OverrideCell(row, changesCol, wxString(), GetAdChangesImage(static_cast<int32_t>(changes)));
-        }
-    }
-}
-
-void CPrintAdView::GetComponentInfo(int index, wxString& adNumber, wxString& adId, wxString& accountId,
-                                    wxString& customerName, bool& preprint, wxString& colour) const
-{
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller || !controller->IsInside(index))
-        return;
-    const CPrintAdSearch& r = controller->GetRow(index);
-    adNumber = r.m_strAdNumber;
-    adId = wxString::Format("%d", r.m_nAdId);
-    accountId = controller->GetColumnText(index, 51);
-    customerName = r.m_strCustomerName;
-    preprint = r.m_bPreprint;
-    const ACorvexTable* table = r.m_bPreprint ? static_cast<const ACorvexTable*>(CAoPreprintColorsTbl::Instance())
-                                              : static_cast<const ACorvexTable*>(CAoColorsTbl::Instance());
-    const wxString* name = table ? table->GetName(r.m_nColorId) : nullptr;
-    colour = name ? *name : wxString();
+    return m_controller.RefetchRows();
 }
 
 void CPrintAdView::ClearResults()
 {
-    if (CPrintAdController* controller = CPrintAdController::Instance())
-        controller->TakeRows(std::vector<CPrintAdSearch>());
+    m_controller.TakeRows(std::vector<CPrintAdSearch>());
     m_data->ClearOverrides();
     Data().DeleteAllItems();
 }
 
 void CPrintAdView::RefillRows()
 {
-    StatusText status(_("Refreshing UI ...."));
-    CPrintAdController* controller = CPrintAdController::Instance();
+    StatusText status(this, _("Refreshing UI ...."));
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     Data().DeleteAllItems();
     const wxString header = m_sortHeader.empty() ? _("Ad Number") : m_sortHeader;
     const uint8_t direction = GetPrintSortDirection();
-    if (controller && controller->NoJointRowsExpanded())
-        controller->SortByColumn(header, direction);
+    if (m_controller.NoJointRowsExpanded())
+        m_controller.SortByColumn(header, direction);
     const int col = FindColumnByHeader(header);
     if (col >= 0)
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
-    Data().InsertItems(0, controller ? controller->GetRowCount() : 0);
+    Data().InsertItems(0, m_controller.GetRowCount());
     FitColumnsToRows();
     if (Data().GetItemCount() > 0)
     {
@@ -709,46 +580,41 @@ void CPrintAdView::RefillRows()
 
 void CPrintAdView::OnSearchDone(wxCommandEvent&)
 {
-    if (CPrintAdController* controller = CPrintAdController::Instance())
-        controller->ClearJointCache();
+    m_controller.ClearJointCache();
     RefillAfterSearch();
 }
 
 void CPrintAdView::RefillAfterSearch()
 {
-    StatusText status(_("Refreshing UI ...."));
-    CPrintAdController* controller = CPrintAdController::Instance();
+    StatusText status(this, _("Refreshing UI ...."));
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     ClearSelection();
     Data().DeleteAllItems();
-    if (!controller)
-        return;
     if (!m_sortHeader.empty())
-        controller->SortByColumn(m_sortHeader, 1);
+        m_controller.SortByColumn(m_sortHeader, 1);
     else
     {
         const int col = FindColumnByHeader(_("Ad Number"));
         if (col >= 0)
             Data().SetColumnArrow(col, KvSortArrow::Down);
-        controller->SortByColumn(_("Ad Number"), 1);
+        m_controller.SortByColumn(_("Ad Number"), 1);
     }
     SetPrintSortDirection(1);
-    const int rows = controller->GetRowCount();
+    const int rows = m_controller.GetRowCount();
     Data().InsertItems(0, rows);
     FitColumnsToRows();
     if (rows > 0)
     {
-        const int current = m_currentAdNumber.empty() ? -1 : controller->FindRowByAdNumber(m_currentAdNumber);
+        const int current = m_currentAdNumber.empty() ? -1 : m_controller.FindRowByAdNumber(m_currentAdNumber);
         const int row = current >= 0 ? current : 0;
         SelectOnly(row);
         OnRowSelected(row);
         SetFocus();
         CSearchState::Instance().SetListStateBits(1);
         // Child-ad and all-ads searches show the first joint ad open.
-        const CFrame* frame = CFrame::Get();
-        const int kind = frame ? frame->GetAdKindSelection() : -1;
-        if ((kind == kAdKindChildAds || kind == kAdKindAllAds || CSearchState::Instance().IsAllAdsSearch()) && controller->HasJointAds(0))
+        const int kind = m_host ? m_host->GetAdKindSelection() : -1;
+        if ((kind == kAdKindChildAds || kind == kAdKindAllAds || CSearchState::Instance().IsAllAdsSearch()) && m_controller.HasJointAds(0))
             ExpandJointAds(0);
     }
     else
@@ -786,48 +652,38 @@ void CPrintAdView::FitColumnsToRows()
     }
 }
 
-std::vector<wxString> CPrintAdView::ExpandedParents() const
+wxString CPrintAdView::AdNumberOf(int row) const
 {
-    std::vector<wxString> parents;
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller)
-        return parents;
-    for (int row = 0; row < controller->GetRowCount(); ++row)
-        if (controller->GetRow(row).m_nJointRowsShown > 0)
-            parents.push_back(controller->GetRow(row).m_strAdNumber);
-    return parents;
+    return m_controller.GetColumnText(row, PrintAdField::AdNumber);
 }
 
 std::vector<wxString> CPrintAdView::SelectedAdNumbers() const
 {
     std::vector<wxString> numbers;
-    const CPrintAdController* controller = CPrintAdController::Instance();
     for (int row : GetSelectedItems())
-        if (controller && controller->IsInside(row))
-            numbers.push_back(controller->GetRow(row).m_strAdNumber);
+        if (m_controller.IsInside(row))
+            numbers.push_back(m_controller.GetRow(row).m_strAdNumber);
     return numbers;
 }
 
 void CPrintAdView::ReExpand(const std::vector<wxString>& parents)
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
     for (const wxString& number : parents)
     {
-        const int row = controller->FindRowByAdNumber(number);
-        if (row >= 0 && controller->GetRow(row).m_nJointRowsShown == 0)
+        const int row = m_controller.FindRowByAdNumber(number);
+        if (row >= 0 && m_controller.GetRow(row).m_nJointRowsShown == 0)
             ExpandJointAds(row);
     }
 }
 
 void CPrintAdView::RefreshAll()
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller || Data().GetItemCount() == 0)
+    if (Data().GetItemCount() == 0)
         return;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!CSearchState::Instance().IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
         CSearchState::Instance().SetFetchPreprints(true);
-    const std::vector<wxString> parents = ExpandedParents();
+    const std::vector<wxString> parents = m_controller.ExpandedParents();
     const std::vector<wxString> selected = SelectedAdNumbers();
     {
         wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
@@ -840,7 +696,7 @@ void CPrintAdView::RefreshAll()
     m_handlingSelection = true;
     for (const wxString& number : selected)
     {
-        const int row = controller->FindRowByAdNumber(number);
+        const int row = m_controller.FindRowByAdNumber(number);
         if (row < 0)
             continue;
         if (!any && GetNumberCols() > 0)
@@ -861,78 +717,44 @@ void CPrintAdView::RefreshAll()
 
 void CPrintAdView::ExpandJointAds(int row)
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller || !controller->IsInside(row))
+    if (!m_controller.IsInside(row))
         return;
-    CSearchState::Instance().SetAllAdsSearch(false);
-    StatusText status(_("Expanding Joint Ads "));
+    StatusText status(this, _("Expanding Joint Ads "));
     wxBusyCursor busy;
     m_data->ClearOverrides();
-    CPrintAdSearch& parent = controller->GetRow(row);
-    const wxString parentNumber = parent.m_strAdNumber;
-    const int shown = parent.m_nJointRowsShown;
-    if (shown > 0)
+    const wxString parentNumber = m_controller.GetAdNumber(row);
+    const CPrintAdController::JointToggle change = m_controller.ToggleJointRows(row);
+    if (change.removed > 0)
     {
-        if (!parent.m_bJointCached)
-        {
-            const int start = static_cast<int>(controller->GetJointCache().size());
-            for (int k = 1; k <= shown; ++k)
-                controller->CacheJointRow(controller->GetRow(row + k));
-            controller->SetJointCache(row, true, start, shown);
-        }
-        controller->EraseRowsAfter(row, shown);
-        controller->SetJointRowsShown(row, 0);
-        for (int k = 0; k < shown; ++k)
+        for (int k = 0; k < change.removed; ++k)
             Data().DeleteItem(row + 1);
         FillRow(row, false);
         if (parentNumber == m_currentAdNumber)
             SelectOnly(row);
         return;
     }
-
-    std::vector<CPrintAdSearch> children;
-    if (parent.m_bJointCached)
-    {
-        const auto& cache = controller->GetJointCache();
-        const int start = parent.m_nJointCacheStart;
-        const int end = std::min<int>(start + parent.m_nJointCacheCount, static_cast<int>(cache.size()));
-        for (int k = std::max(0, start); k < end; ++k)
-            children.push_back(cache[k]);
-    }
-    else
-    {
-        CSearchAdsHelper search;
-        const CReadPrefs* prefs = CReadPrefs::Instance();
-        const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? CSearchState::Instance().GetChildAdFilter() : wxString();
-        search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(parentNumber) + ")", -1, extra);
-        controller->FetchRowsInto(search.BuildSearchWhere(0), children);
-    }
-    if (children.empty())
+    if (change.inserted == 0)
         return;
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        controller->InsertJointRow(row, *child);
-    controller->SetJointRowsShown(row, static_cast<int32_t>(children.size()));
-    Data().InsertItems(row + 1, static_cast<int>(children.size()));
+    Data().InsertItems(row + 1, change.inserted);
     FillRow(row, false);
-    for (size_t k = 0; k < children.size(); ++k)
-        if (!m_currentAdNumber.empty() && children[k].m_strAdNumber == m_currentAdNumber)
-            SelectOnly(row + 1 + static_cast<int>(k));
+    for (int k = 1; k <= change.inserted; ++k)
+        if (!m_currentAdNumber.empty() && m_controller.GetAdNumber(row + k) == m_currentAdNumber)
+            SelectOnly(row + k);
 }
 
 void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
 {
-    if (MainFrameHost::IsSearchRunning())
+    if (IsSearchRunning())
         return;
     const int row = event.GetRow();
-    CPrintAdController* controller = CPrintAdController::Instance();
     const int adCol = FindColumnByHeader(_("Ad Number"));
-    if (row < 0 || !controller || !controller->IsInside(row) || adCol < 0)
+    if (row < 0 || !m_controller.IsInside(row) || adCol < 0)
     {
         event.Skip();
         return;
     }
     const int x = CalcUnscrolledPosition(event.GetPosition()).x;
-    const wxString cell = AdNumberCellText(controller->GetRow(row));
+    const wxString cell = AdNumberCellText(m_controller.GetRow(row));
     if (!IsOnExpander(x, GetColLeft(adCol), cell))
     {
         event.Skip();
@@ -941,8 +763,8 @@ void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
     const std::vector<int> selected = GetSelectedItems();
     const int first = selected.empty() ? -1 : selected.front();
     bool childSelected = false;
-    if (first >= 0 && controller->GetRow(row).m_nJointRowsShown > 0 && controller->IsInside(first))
-        childSelected = IsJointChildOf(controller->GetRow(first).m_strJointAdNumber, controller->GetRow(row).m_strAdNumber);
+    if (first >= 0 && m_controller.GetRow(row).m_nJointRowsShown > 0 && m_controller.IsInside(first))
+        childSelected = IsJointChildOf(m_controller.GetRow(first).m_strJointAdNumber, m_controller.GetRow(row).m_strAdNumber);
     ExpandJointAds(row);
     if (childSelected || first == row)
         SelectOnly(row);
@@ -966,7 +788,6 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     std::vector<int> selected = GetSelectedItems();
-    CPrintAdController* controller = CPrintAdController::Instance();
     if (event.AltDown() && (key == 'C' || key == 'c') && selected.size() > 1 && !HaveSameProdGroup(Selection()))
         return;
     m_ctrlDown = event.ControlDown();
@@ -981,10 +802,10 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
     }
     const bool jointKey = key == '+' || key == '-' || key == '=' || key == WXK_LEFT || key == WXK_RIGHT ||
                           key == WXK_NUMPAD_ADD || key == WXK_NUMPAD_SUBTRACT;
-    if (jointKey && selected.size() == 1 && controller && controller->IsInside(selected.front()))
+    if (jointKey && selected.size() == 1 && m_controller.IsInside(selected.front()))
     {
         const int row = selected.front();
-        const CPrintAdSearch& r = controller->GetRow(row);
+        const CPrintAdSearch& r = m_controller.GetRow(row);
         if (HasExpander(AdNumberCellText(r)))
         {
             int scrollX = 0, scrollY = 0;
@@ -996,8 +817,6 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
                 SelectOnly(row);
                 return;
             }
-            if (key != WXK_LEFT && key != WXK_RIGHT)
-                return;
         }
     }
     if (key == WXK_LEFT || key == WXK_RIGHT)
@@ -1027,9 +846,7 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
         return;
     }
     const int last = Data().GetItemCount() - 1;
-    if (last < 0)
-        return;
-    if (key == WXK_PAGEUP || key == WXK_PAGEDOWN)
+    if (last >= 0 && (key == WXK_PAGEUP || key == WXK_PAGEDOWN))
     {
         // The top or the bottom row on screen.
         const wxSize window = GetGridWindow()->GetClientSize();
@@ -1038,11 +855,21 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
         SelectOnly(key == WXK_PAGEUP ? std::max(0, top) : (bottom < 0 ? last : bottom));
         return;
     }
-    if (key == WXK_HOME || key == WXK_END)
-    {
+    if (last >= 0 && (key == WXK_HOME || key == WXK_END))
         SelectOnly(key == WXK_HOME ? 0 : last);
-        event.Skip();
+    // The grid underneath would act on these; the list ignores them.
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_TAB || key == WXK_ESCAPE || key == WXK_SPACE)
+        return;
+    // The grid would take Ctrl-A as its own select-all; it is the main
+    // window's "Select All Ads".
+    if (event.ControlDown() && !event.AltDown() && (key == 'A' || key == 'a'))
+    {
+        ForwardToMainWindow(KV_ID_SELECT_ALL_ADS);
+        return;
     }
+    // Every other key goes on: the main window's accelerators (F5, Alt-X,
+    // ...) see only what the list passes on.
+    event.Skip();
 }
 
 // ---- Sort -----------------------------------------------------------------------
@@ -1055,25 +882,24 @@ void CPrintAdView::OnColumnSort(wxGridEvent& event)
 
 void CPrintAdView::SortByListColumn(int col)
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
     std::vector<int> selected = GetSelectedItems();
     if (selected.empty())
         selected.swap(m_selectionAtHeaderPress);
     m_selectionAtHeaderPress.clear();
-    if (!controller || Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
+    if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
         return;
     int scrollX = 0, scrollY = 0;
     GetViewStart(&scrollX, &scrollY);
-    const wxString current = controller->GetColumnText(selected.front(), 1);
-    const std::vector<wxString> parents = ExpandedParents();
+    const wxString current = AdNumberOf(selected.front());
+    const std::vector<wxString> parents = m_controller.ExpandedParents();
     const wxString header = Data().GetColumn(col).header;
     const KvSortArrow arrow = Data().GetColumn(col).arrow;
     if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
         return;
     m_sortHeader = header;
-    StatusText status(_("Sorting..... ") + header);
+    StatusText status(this, _("Sorting..... ") + header);
     if (!parents.empty())
-        controller->RemoveJointChildRows();
+        m_controller.RemoveJointChildRows();
     m_data->ClearOverrides();
     if (IsSortableHeader(header))
     {
@@ -1081,12 +907,12 @@ void CPrintAdView::SortByListColumn(int col)
         const uint8_t direction = arrow == KvSortArrow::Down ? 0 : 1;
         SetPrintSortDirection(direction);
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
-        controller->SortByColumn(header, direction);
+        m_controller.SortByColumn(header, direction);
     }
     Data().DeleteAllItems();
-    Data().InsertItems(0, controller->GetRowCount());
+    Data().InsertItems(0, m_controller.GetRowCount());
     ReExpand(parents);
-    const int row = controller->FindRowByAdNumber(current);
+    const int row = m_controller.FindRowByAdNumber(current);
     SelectOnly(row >= 0 ? row : 0);
     if (scrollX != 0)
         Scroll(scrollX, -1);
@@ -1096,7 +922,6 @@ void CPrintAdView::SortByListColumn(int col)
 
 void CPrintAdView::PrepareAdMenu()
 {
-    CPrintAdController* controller = CPrintAdController::Instance();
     const std::vector<int32_t> selected = Selection();
     const int row = selected.empty() ? -1 : selected.front();
     CPrintAdMenuFacts facts;
@@ -1111,9 +936,9 @@ void CPrintAdView::PrepareAdMenu()
         facts.showComplexity = prefs->Text(CReadPrefs::PrefsAppShowComplexity) != "0";
         facts.showPriority = prefs->Flag(CReadPrefs::PrefsAppShowPriority);
     }
-    if (controller && controller->IsInside(row))
+    if (m_controller.IsInside(row))
     {
-        const CPrintAdSearch& r = controller->GetRow(row);
+        const CPrintAdSearch& r = m_controller.GetRow(row);
         facts.lockedOut = IsRowLockedOut(row);
         facts.preprint = r.m_bPreprint;
         facts.quote = r.m_bQuote;
@@ -1144,7 +969,7 @@ void CPrintAdView::PrepareAdMenu()
 
 void CPrintAdView::OnCellRightClick(wxGridEvent& event)
 {
-    if (MainFrameHost::IsSearchRunning())
+    if (IsSearchRunning())
         return;
     const int row = event.GetRow();
     const std::vector<int> selected = GetSelectedItems();
@@ -1159,7 +984,7 @@ void CPrintAdView::OnCellRightClick(wxGridEvent& event)
 
 void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
 {
-    if (!MainFrameHost::IsSearchRunning())
+    if (!IsSearchRunning())
         event.Skip();
 }
 
@@ -1185,11 +1010,21 @@ void CPrintAdView::OnForwardToFrame(wxCommandEvent& event)
         command = KV_ID_CHANGE_PASSWORD;
         break;
     }
-    CFrame* frame = CFrame::Get();
+    if (!ForwardToMainWindow(command))
+        OnNotAvailable(event);
+}
+
+bool CPrintAdView::IsSearchRunning() const
+{
+    return m_host && m_host->IsSearchRunning();
+}
+
+bool CPrintAdView::ForwardToMainWindow(int command)
+{
+    wxWindow* frame = wxGetTopLevelParent(this);
     wxCommandEvent forwarded(wxEVT_MENU, command);
     forwarded.SetEventObject(this);
-    if (!frame || !frame->GetEventHandler()->ProcessEvent(forwarded))
-        OnNotAvailable(event);
+    return frame && frame != this && frame->GetEventHandler()->ProcessEvent(forwarded);
 }
 
 void CPrintAdView::OnOutsourcer(wxCommandEvent& event)
@@ -1254,9 +1089,8 @@ int32_t CPrintAdView::GetFirstSelected()
 
 bool CPrintAdView::AnySelectedPreprint()
 {
-    const CPrintAdController* controller = CPrintAdController::Instance();
     for (int row : GetSelectedItems())
-        if (controller && controller->IsPreprint(row))
+        if (m_controller.IsPreprint(row))
             return true;
     return false;
 }
@@ -1268,10 +1102,9 @@ bool CPrintAdView::NoSelectedOutsideUserGroups()
 
 bool CPrintAdView::HasAdDocument(int32_t row)
 {
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller || !controller->IsInside(row))
+    if (!m_controller.IsInside(row))
         return false;
-    const CPrintAdSearch& r = controller->GetRow(row);
+    const CPrintAdSearch& r = m_controller.GetRow(row);
     return !GetAdDocumentPath(r.m_strAdNumber, r.m_strCustomerName, r.m_nProdGroupId).empty();
 }
 
@@ -1300,10 +1133,10 @@ bool CPrintAdView::IsVersioningAvailable(int32_t) { return false; }
 
 // ---- Wiring ---------------------------------------------------------------------
 
-void InstallPrintAdList()
+void InstallPrintAdList(IPrintListHost& host)
 {
-    KvShellPanes().printAds = [](wxWindow* parent) -> IAdListView* {
-        CPrintAdView* view = CPrintAdView::Instance(parent);
+    KvShellPanes().printAds = [&host](wxWindow* parent) -> IAdListView* {
+        CPrintAdView* view = CPrintAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };
 }

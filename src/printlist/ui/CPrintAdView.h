@@ -7,13 +7,15 @@
 ///
 /// It owns the ad popup menu, the menu of the column headers and the image
 /// list of its cells, answers the search's "results ready" command (3333)
-/// and the column moves of its control (6100), expands and collapses joint
-/// ads, and copies the selected ad numbers with Ctrl+C.
+/// and the column moves of its control (6100), and copies the selected ad
+/// numbers with Ctrl+C. What happens to the rows (joint ads opened and
+/// closed, fetches again, sorts) is the controller's; the view shows the
+/// result and routes the user's clicks and keys.
 #include "Common/Base/CSingleton.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/PrintListPane.h"
-#include "src/printlist/PrintListView.h"
+#include "src/printlist/PrintListData.h"
 #include "src/shell/ui/ShellPanes.h"
 
 #include <wx/imaglist.h>
@@ -24,13 +26,17 @@
 #include <set>
 #include <vector>
 
+class CPrintAdController;
+class IPrintListHost;
+
 class CPrintAdView : public CKvListCtrl, public CSingleton, public IPrintAdListView
 {
 public:
-    /// The process's view; made with `parent` on the first call. Null when
-    /// making it failed (a later call tries again) or, without a parent,
-    /// when none exists.
-    static CPrintAdView* Instance(wxWindow* parent = nullptr);
+    /// The process's view; made with `parent` on the first call, showing the
+    /// process's controller, in the main window `host` (none: on its own).
+    /// Null when making it failed (a later call tries again) or, without a
+    /// parent, when none exists.
+    static CPrintAdView* Instance(wxWindow* parent = nullptr, IPrintListHost* host = nullptr);
 
     ~CPrintAdView() override;
 
@@ -39,8 +45,6 @@ public:
     // ---- Columns, items and selection --------------------------------------
     /// Rebuilds the list's columns from the print-ad column set.
     void SetupColumns();
-    /// Makes the number of items equal to the controller's rows.
-    void SyncItemCount();
     void DeselectAll();
     void DeleteLastItem() override;
     /// The position of the list column headed `header`; -1 when none.
@@ -58,18 +62,6 @@ public:
     /// Re-runs the last search's fetches into the controller; true when
     /// something was fetched.
     bool RefetchRows();
-
-    /// Replaces list row `index` by its ad read again and selects it.
-    void RefreshSelectedAd(int index);
-    /// After a resize: the selected row's Production Size cell (sizes in the
-    /// user's depth unit); only while the Booked Size column is shown.
-    void UpdateProductionSize(double width, double depth);
-    /// After the pickup number of `rows` changed: their PickUp Number cells
-    /// and their ad changes read again.
-    void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows);
-    /// What a component association needs of row `index`.
-    void GetComponentInfo(int index, wxString& adNumber, wxString& adId, wxString& accountId,
-                          wxString& customerName, bool& preprint, wxString& colour) const;
 
     /// Empties the controller's rows and the list (a search starts).
     void ClearResults();
@@ -129,7 +121,7 @@ public:
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }
 
 private:
-    explicit CPrintAdView(wxWindow* parent);
+    CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPrintListHost* host);
 
     void BuildImageList();
     void BuildMenus();
@@ -137,9 +129,10 @@ private:
     std::vector<int32_t> Selection() const;
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
-    /// Parents whose children are shown, and the selected ads, by number.
-    std::vector<wxString> ExpandedParents() const;
+    /// The selected ads, by number.
     std::vector<wxString> SelectedAdNumbers() const;
+    /// The ad number of row `row`; empty outside the rows.
+    wxString AdNumberOf(int row) const;
     void ReExpand(const std::vector<wxString>& parents);
     void SetStatus(const wxString& text);
 
@@ -157,11 +150,16 @@ private:
     void OnGridMouse(wxMouseEvent& event);
     void OnResetColumns(wxCommandEvent& event);
     void OnForwardToFrame(wxCommandEvent& event);
+    /// Runs a command of the main window; false when it has none by that id.
+    bool ForwardToMainWindow(int command);
+    bool IsSearchRunning() const;
     void OnNotAvailable(wxCommandEvent& event);
     void OnOutsourcer(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 
+    CPrintAdController& m_controller;
+    IPrintListHost* m_host;
     std::unique_ptr<IAdListView> m_pane;
 
     CPrintListData* m_data;

@@ -11,7 +11,9 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListPane.h"
+#include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -101,6 +103,9 @@ bool CApp::SetupLocaleAndLogin()
 int CApp::OnExit()
 {
     wxBusyInfo quitting(_("Quitting Kestrovan ..........."));
+    // The layout applications' plug-ins hear that the program quits (the
+    // windows, the print list among them, are gone already).
+    CPrintAdController::SendQuitToLayoutApps();
     // No search thread outlives the program; its windows are gone already.
     ResetSearchTargets();
     if (m_startup)
@@ -123,7 +128,7 @@ void CApp::WireServices()
     WireAdvancedSearchPane();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
-    InstallPrintAdList();
+    InstallPrintAdList(MainFramePrintListHost());
     WireSearchPanel();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {

@@ -50,6 +50,21 @@ protected:
             rows.push_back(Ad(wxString::Format("%d", k)));
         return rows;
     }
+    /// A fake service that answers every print select with `found`.
+    static std::shared_ptr<TypedSearchBackend> Answering(const std::vector<const char*>& found)
+    {
+        auto typed = std::make_shared<TypedSearchBackend>();
+        IWsBackend::Replace(typed);
+        for (const char* number : found)
+        {
+            CDigitalSearchRow row;
+            row.ADNUMBER = number;
+            row.RANK = static_cast<int>(typed->digital.size()) + 1;
+            row.ADID = 100 + row.RANK;
+            typed->digital.push_back(row);
+        }
+        return typed;
+    }
     CountingView m_view;
 };
 }  // namespace
@@ -158,16 +173,86 @@ TEST_F(ControllerTest, JointRows)
     EXPECT_EQ(Rows().GetJointCache().size(), 1u);
 }
 
+TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
+{
+    auto typed = Answering({"C'1-01", "C2-01"});
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[1].m_strAdNumber = "P'1-01";
+    rows[1].m_bHasJointAds = true;
+    Load(rows);
+    CSearchState::Instance().SetAllAdsSearch(true);
+
+    CPrintAdController::JointToggle change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.inserted, 2);
+    EXPECT_EQ(change.removed, 0);
+    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
+    ASSERT_EQ(typed->sent.size(), 1u);
+    EXPECT_NE(typed->sent[0].find("'P''1-01'"), std::string::npos) << typed->sent[0];
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+    EXPECT_TRUE(Rows().IsJointChild(2));
+    EXPECT_TRUE(Rows().IsJointChild(3));
+    EXPECT_EQ(Rows().ExpandedParents(), std::vector<wxString>{"P'1-01"});
+
+    change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.removed, 2);
+    EXPECT_EQ(Order(), "0 P'1-01 2");
+    EXPECT_TRUE(Rows().ExpandedParents().empty());
+    EXPECT_EQ(Rows().GetJointCache().size(), 2u);
+
+    // Opened again: from the cache, the database is not asked.
+    typed->digital.clear();
+    change = Rows().ToggleJointRows(1);
+    EXPECT_EQ(change.inserted, 2);
+    EXPECT_EQ(typed->sent.size(), 1u);
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+
+    // No children found, or no such row: nothing changes.
+    change = Rows().ToggleJointRows(0);
+    EXPECT_EQ(change.inserted + change.removed, 0);
+    change = Rows().ToggleJointRows(9);
+    EXPECT_EQ(change.inserted + change.removed, 0);
+    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+    CSearchState::Reset();
+}
+
+TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
+{
+    auto typed = Answering({"N1"});
+    CPrePrintSearchRow preprint;
+    preprint.PREPRINTNUMBER = "P1";
+    preprint.RANK = 1;
+    typed->preprint = {preprint};
+    CSearchState::Instance().KeepPrintSearch(0, " AND 1=1 ", " AND 2=2 ");
+
+    Load(Numbered(3));
+    Rows().CacheJointRow(Ad("cached"));
+    CSearchState::Instance().SetFetchNormalAds(true);
+    CSearchState::Instance().SetFetchPreprints(false);
+    EXPECT_TRUE(Rows().RefetchRows());
+    EXPECT_EQ(Order(), "N1");
+    EXPECT_TRUE(Rows().GetJointCache().empty());
+    ASSERT_EQ(typed->sent.size(), 1u);
+    EXPECT_NE(typed->sent[0].find("1=1"), std::string::npos) << typed->sent[0];
+
+    // Preprints only: the normal rows go, the preprints come.
+    CSearchState::Instance().SetFetchNormalAds(false);
+    CSearchState::Instance().SetFetchPreprints(true);
+    EXPECT_TRUE(Rows().RefetchRows());
+    EXPECT_EQ(Order(), "P1");
+    ASSERT_EQ(typed->sent.size(), 2u);
+    EXPECT_NE(typed->sent[1].find("2=2"), std::string::npos);
+
+    CSearchState::Instance().SetFetchPreprints(false);
+    EXPECT_FALSE(Rows().RefetchRows());
+    EXPECT_EQ(Rows().GetRowCount(), 0);
+    CSearchState::Reset();
+}
+
 TEST_F(ControllerTest, RefreshRowQuotesTheAdNumberAndKeepsJointState)
 {
-    auto typed = std::make_shared<TypedSearchBackend>();
-    IWsBackend::Replace(typed);
-    Kestrovan__Digital_USCORETableRow fresh;
-    fresh.ADNUMBER = RecordText("O'Neil-01");
-    fresh.RANK = 1;
-    fresh.ADID = 77;
-    fresh.PRIORITY = 8;
-    typed->digital = {fresh};
+    auto typed = Answering({"O'Neil-01"});
+    typed->digital[0].ADID = 77;
+    typed->digital[0].PRIORITY = 8;
 
     std::vector<CPrintAdSearch> rows = Numbered(3);
     rows[1].m_strAdNumber = "O'Neil-01";

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -286,6 +287,66 @@ TEST_P(PrintAdViewGuiTest, AMovedColumnTakesItsCellsAlongAndTheImageColumnsStayF
     m_view->GetEventHandler()->ProcessEvent(moved);
     EXPECT_EQ(m_view->Data().GetColumn(0).header, "Prod Icon");
     EXPECT_EQ(m_view->FindColumnByHeader("Customer"), adCol);
+}
+
+TEST_P(PrintAdViewGuiTest, TheListHasRulesAndNoBorderAndMarksTheAdsWithComments)
+{
+    Search();
+    EXPECT_TRUE(m_view->GridLinesEnabled());
+    EXPECT_EQ(m_view->GetWindowStyleFlag() & wxBORDER_MASK, static_cast<long>(wxBORDER_NONE));
+
+    const int commentsCol = m_view->FindColumnByHeader("Comments");
+    ASSERT_GE(commentsCol, 0);
+    // The demo data gives two of its ads a comment.
+    int commented = 0, plain = 0;
+    for (int row = 0; row < m_view->GetNumberRows(); ++row)
+    {
+        const bool hasComment = CPrintAdController::Instance()->GetRow(row).m_nHistoryId > 0;
+        EXPECT_EQ(m_view->Data().GetCell(row, commentsCol).image, hasComment ? kPrintImgComment : kPrintImgBlank)
+            << CPrintAdController::Instance()->GetAdNumber(row);
+        ++(hasComment ? commented : plain);
+    }
+    EXPECT_GT(commented, 0);
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(CPrintAdController::Instance()->GetRow(RowOf(kJointParent)).m_nHistoryId, 0);
+}
+
+TEST_P(PrintAdViewGuiTest, TheMainWindowsKeysWorkWithTheListFocused)
+{
+    // The keys of the main window's menu, as the program's menu bar has them.
+    enum
+    {
+        kRefreshId = wxID_HIGHEST + 1,
+        kExitId
+    };
+    wxMenu* file = new wxMenu;
+    file->Append(kRefreshId, "Refresh\tF5");
+    file->Append(kExitId, "Exit\tAlt-X");
+    wxMenuBar* bar = new wxMenuBar;
+    bar->Append(file, "File");
+    m_frame->SetMenuBar(bar);
+    int refreshed = 0, exited = 0;
+    m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++refreshed; }, kRefreshId);
+    m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++exited; }, kExitId);
+    Search();
+    m_view->SetFocus();
+    Settle(2);
+    const wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_TRUE(focus == m_view || focus == m_view->GetGridWindow());
+
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F5);
+    Settle();
+    EXPECT_EQ(refreshed, 1);
+    sim.Char('x', wxMOD_ALT);
+    Settle();
+    EXPECT_EQ(exited, 1);
+    // The list's own keys stay its own.
+    const std::vector<int> before = m_view->GetSelectedItems();
+    sim.Char(WXK_DOWN);
+    Settle();
+    EXPECT_NE(m_view->GetSelectedItems(), before);
+    EXPECT_EQ(refreshed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PrintAdViewGuiTest, ::testing::Values("oracle"));

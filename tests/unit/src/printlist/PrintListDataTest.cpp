@@ -1,11 +1,11 @@
 // What the print-ad list shows and decides without a window: cells worked
-// out from the controller's rows, item-count changes, the joint-ad expander
-// and keys, fixed columns, quit targets and dragged-ad descriptors.
+// out from the controller's rows, the joint-ad expander and keys, fixed
+// columns, quit targets and dragged-ad descriptors.
 #include "Common/Base/SessionState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "src/printlist/CPrintAdController.h"
-#include "src/printlist/PrintListView.h"
+#include "src/printlist/PrintListData.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
@@ -19,7 +19,7 @@ CPrintAdSearch Row(const wxString& number)
     return row;
 }
 
-class PrintListViewTest : public ::testing::Test
+class PrintListDataTest : public ::testing::Test
 {
 protected:
     void SetUp() override { CPrintAdController::Reset(); }
@@ -32,31 +32,6 @@ protected:
 };
 }  // namespace
 
-TEST(PrintListItems, ItemCountFollowsTheRows)
-{
-    struct Case
-    {
-        int items, rows;
-        bool clearAll;
-        int insertAt, insert, deleteFrom, remove;
-    } cases[] = {
-        {250, 100, true, 0, 100, 0, 0},  // more than 100 too many: emptied and refilled
-        {150, 100, false, 0, 0, 100, 50}, // items 149 down to 100 go
-        {90, 100, false, 90, 10, 0, 0},
-        {100, 100, false, 100, 0, 0, 0},
-    };
-    for (const Case& c : cases)
-    {
-        const ItemCountChange change = PlanItemCount(c.items, c.rows);
-        EXPECT_EQ(change.clearAll, c.clearAll) << c.items;
-        EXPECT_EQ(change.insert, c.insert) << c.items;
-        if (!c.clearAll)
-            EXPECT_EQ(change.insertAt, c.insertAt) << c.items;
-        EXPECT_EQ(change.deleteFrom, c.deleteFrom) << c.items;
-        EXPECT_EQ(change.remove, c.remove) << c.items;
-    }
-}
-
 TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
 {
     CPrintAdSearch child = Row("0000011402-01");
@@ -66,7 +41,7 @@ TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
     parent.m_bHasJointAds = true;
     EXPECT_EQ(AdNumberCellText(parent), "    [+] 0000011400-01");
     parent.m_nJointRowsShown = 2;
-    EXPECT_EQ(AdNumberCellText(parent), "    [+] [-] 0000011400-01");
+    EXPECT_EQ(AdNumberCellText(parent), "    [-] 0000011400-01");
 
     const wxString cell = AdNumberCellText(parent);
     EXPECT_FALSE(IsOnExpander(105, 100, cell));
@@ -130,7 +105,7 @@ TEST(PrintListColumns, FixedColumnsSortableHeadersAndQuitTargets)
     EXPECT_EQ(ListColumnIds(set), (std::vector<int>{0, 9}));
 }
 
-TEST_F(PrintListViewTest, CellsFollowTheirColumnRules)
+TEST_F(PrintListDataTest, CellsFollowTheirColumnRules)
 {
     CPrintAdSearch ad = Row("0000011000-01");
     ad.m_strDocumentType = "InDn";
@@ -140,6 +115,7 @@ TEST_F(PrintListViewTest, CellsFollowTheirColumnRules)
     preprint.m_bPreprint = true;
     preprint.m_bBleed = true;
     preprint.m_nPriority = 3;
+    preprint.m_nHistoryId = 41; // the ad's latest comment
     Take({ad, preprint});
 
     PrintListSettings settings;
@@ -147,6 +123,8 @@ TEST_F(PrintListViewTest, CellsFollowTheirColumnRules)
     settings.dbVersion = 230;
     EXPECT_EQ(PrintCell(0, 0, settings).image, kPrintImgInDesign);
     EXPECT_EQ(PrintCell(1, 0, settings).image, kPrintImgBlank);
+    EXPECT_EQ(PrintCell(0, 1, settings).image, kPrintImgBlank);
+    EXPECT_EQ(PrintCell(1, 1, settings).image, kPrintImgComment);
     EXPECT_EQ(PrintCell(0, 8, settings).text, " "); // no assigned user: one blank
     EXPECT_EQ(PrintCell(0, 34, settings).text, "Yes");
     EXPECT_EQ(PrintCell(1, 34, settings).text, "");
@@ -162,7 +140,7 @@ TEST_F(PrintListViewTest, CellsFollowTheirColumnRules)
     EXPECT_EQ(PrintCell(5, 4, settings).text, ""); // outside the rows
 }
 
-TEST_F(PrintListViewTest, TheStatusCellTakesItsStatusColourAndReadsAreCounted)
+TEST_F(PrintListDataTest, TheStatusCellTakesItsStatusColourAndReadsAreCounted)
 {
     CAoAdProdStatusTbl::Instance()->Insert(5, {"Ready", 128, 128, 127, 0}, 0);
     CAoAdProdStatusTbl::Instance()->Insert(6, {"Approved", 128, 128, 128, 0}, 1);
@@ -194,7 +172,7 @@ TEST_F(PrintListViewTest, TheStatusCellTakesItsStatusColourAndReadsAreCounted)
     EXPECT_EQ(data.GetCell(0, 1).text, "");
 }
 
-TEST_F(PrintListViewTest, ADraggedAdIsDescribedByNumberIdAccountKindAndColour)
+TEST_F(PrintListDataTest, ADraggedAdIsDescribedByNumberIdAccountKindAndColour)
 {
     CAoColorsTbl::Instance()->Insert(2, {"Spot", 0});
     CPrintAdSearch spot = Row("0000011000-01");

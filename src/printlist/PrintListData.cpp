@@ -1,4 +1,4 @@
-#include "src/printlist/PrintListView.h"
+#include "src/printlist/PrintListData.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CPrintAdSearch.h"
@@ -58,10 +58,11 @@ std::vector<int> ListColumnIds(const std::vector<CListColumn>& set)
 wxString AdNumberCellText(const CPrintAdSearch& row)
 {
     wxString text = kIndent;
-    if (row.m_bHasJointAds)
-        text += kExpand;
+    // One marker: what a click on it would do next.
     if (row.m_nJointRowsShown > 0)
         text += kCollapse;
+    else if (row.m_bHasJointAds)
+        text += kExpand;
     if (row.m_bJointChild)
         text += kChildIndent;
     return text + row.m_strAdNumber;
@@ -104,8 +105,8 @@ CKvListCell PrintCell(int row, int id, const PrintListSettings& settings)
                                                      : kPrintImgBlank;
         break;
     case 1:
-        // The search rows carry no comment count, so no row shows the comment image.
-        cell.image = kPrintImgBlank;
+        // The search names the ad's latest comment; an ad without one has none.
+        cell.image = r.m_nHistoryId > 0 ? kPrintImgComment : kPrintImgBlank;
         break;
     case 2:
         cell.image = GetAdChangesImage(r.m_nAdChanges);
@@ -114,14 +115,14 @@ CKvListCell PrintCell(int row, int id, const PrintListSettings& settings)
         cell.image = r.m_strManuscript == "1" ? kPrintImgManuscript : kPrintImgBlank;
         break;
     case 4: cell.text = AdNumberCellText(r); break;
-    case 5: cell.text = field(2); break;
-    case 6: cell.text = field(3); break;
-    case 7: cell.text = r.m_nAdTypeId == 0 ? wxString() : field(4); break;
-    case 8: cell.text = r.m_nAssignedToId != 0 ? field(5) : wxString(" "); break;
-    case 9: cell.text = r.m_nStatusId == 0 ? wxString() : field(6); break;
-    case 10: cell.text = r.m_nProductId == 0 ? wxString() : field(7); break;
+    case 5: cell.text = field(PrintAdField::StartDate); break;
+    case 6: cell.text = field(PrintAdField::EndDate); break;
+    case 7: cell.text = r.m_nAdTypeId == 0 ? wxString() : field(PrintAdField::AdType); break;
+    case 8: cell.text = r.m_nAssignedToId != 0 ? field(PrintAdField::AssignedTo) : wxString(" "); break;
+    case 9: cell.text = r.m_nStatusId == 0 ? wxString() : field(PrintAdField::Status); break;
+    case 10: cell.text = r.m_nProductId == 0 ? wxString() : field(PrintAdField::Product); break;
     case 11: cell.text = r.m_strProdComments; break;
-    case 12: cell.text = r.m_nColorId == 0 ? wxString() : field(9); break;
+    case 12: cell.text = r.m_nColorId == 0 ? wxString() : field(PrintAdField::Colour); break;
     case 13: cell.text = r.m_strCustomerNumber; break;
     case 14: cell.text = r.m_strRevision; break;
     case 15: cell.text = r.m_strCustomerName; break;
@@ -147,21 +148,21 @@ CKvListCell PrintCell(int row, int id, const PrintListSettings& settings)
         }
         break;
     }
-    case 19: cell.text = field(15); break;
-    case 20: cell.text = r.m_nZoneId == 0 ? wxString() : field(16); break;
+    case 19: cell.text = field(PrintAdField::Edition); break;
+    case 20: cell.text = r.m_nZoneId == 0 ? wxString() : field(PrintAdField::Zone); break;
     case 21: cell.text = r.m_strOrderNumber; break;
-    case 22: cell.text = r.m_nLockedById == 0 ? wxString() : field(18); break;
-    case 23: cell.text = field(19); break;
-    case 24: cell.text = field(20); break;
-    case 25: cell.text = field(21); break;
+    case 22: cell.text = r.m_nLockedById == 0 ? wxString() : field(PrintAdField::LockedBy); break;
+    case 23: cell.text = field(PrintAdField::BookingStatus); break;
+    case 24: cell.text = field(PrintAdField::ProductionSize); break;
+    case 25: cell.text = field(PrintAdField::BookedSize); break;
     case 26: cell.text = r.m_strPickupNumber; break;
     case 27: cell.text = r.m_strJointAdNumber; break;
     case 28: cell.text = r.m_strPosition; break;
-    case 29: cell.text = field(24); break;
-    case 30: cell.text = r.m_nSalesRepId == 0 ? wxString() : field(25); break;
-    case 31: cell.text = field(26); break;
+    case 29: cell.text = field(PrintAdField::Placement); break;
+    case 30: cell.text = r.m_nSalesRepId == 0 ? wxString() : field(PrintAdField::SalesRep); break;
+    case 31: cell.text = field(PrintAdField::ProdMethod); break;
     case 32: cell.text = r.m_nProdGroupId == 0 ? wxString() : Name(CProductionGroupTbl::Instance(), r.m_nProdGroupId); break;
-    case 33: cell.text = field(48); break;
+    case 33: cell.text = field(PrintAdField::Complexity); break;
     case 34:
         cell.text = r.m_bPreprint ? wxString() : r.m_bDoubleTruck ? _("Yes") : _("No");
         break;
@@ -207,49 +208,6 @@ FixedColumn FixedColumnOf(const wxString& header)
         fixed.width = 21;
     }
     return fixed;
-}
-
-std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
-                                   bool inDesignDocuments)
-{
-    std::vector<int> targets;
-    if (quarkRunning && quarkDocuments)
-        targets.push_back(0);
-    if (inDesignRunning && inDesignDocuments)
-        targets.push_back(1);
-    return targets;
-}
-
-std::function<void(int target)>& PluginQuitSender()
-{
-    static std::function<void(int)> sender;
-    return sender;
-}
-
-namespace
-{
-const bool g_quitSenderReset = (RegisterSessionReset([] { PluginQuitSender() = nullptr; }), true);
-}
-
-ItemCountChange PlanItemCount(int items, int rows)
-{
-    ItemCountChange change;
-    if (items <= rows)
-    {
-        change.insertAt = items;
-        change.insert = rows - items;
-    }
-    else if (items - rows <= 100)
-    {
-        change.deleteFrom = rows;
-        change.remove = items - rows;
-    }
-    else
-    {
-        change.clearAll = true;
-        change.insert = rows;
-    }
-    return change;
 }
 
 bool IsSortableHeader(const wxString& header)
@@ -307,7 +265,7 @@ wxString AdDescriptor(int row)
         if (colour.empty())
             colour = "0";
     }
-    return r.m_strAdNumber + "," + wxString::Format("%d", r.m_nAdId) + "," + controller->GetColumnText(row, 51) +
+    return r.m_strAdNumber + "," + wxString::Format("%d", r.m_nAdId) + "," + controller->GetColumnText(row, PrintAdField::AccountId) +
            "," + (r.m_bPreprint ? "1" : "0") + "," + colour;
 }
 
@@ -336,7 +294,7 @@ CKvListCell CPrintListData::GetCell(int row, int col) const
         cell = PrintCell(row, id, m_settings);
     if (id == 9)
     {
-        const CCellColours status = StatusCellColours(CPrintAdController::Instance()->GetColumnText(row, 6));
+        const CCellColours status = StatusCellColours(CPrintAdController::Instance()->GetColumnText(row, PrintAdField::Status));
         cell.textColour = status.text;
         cell.backColour = status.back;
     }

@@ -2,9 +2,8 @@
 /// What the print-ad list shows, worked out from the controller's rows at
 /// the moment the list paints a cell: the list holds no copy of the rows, so
 /// filling it with thousands of ads costs only the rows on screen. Also the
-/// small decisions of the list's window (item-count changes, the joint-ad
-/// expander, keys, header clicks, dragged ads), kept here so they are tested
-/// without a display.
+/// small decisions of the list's window (the joint-ad expander, keys, header
+/// clicks, dragged ads), kept here so they are tested without a display.
 #include "Common/Prefs/CListColumn.h"
 #include "src/lists/CKvListData.h"
 #include "src/printlist/PrintListRules.h"
@@ -66,17 +65,6 @@ bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumbe
 /// without colours.
 CKvListCell PrintCell(int row, int columnId, const PrintListSettings& settings);
 
-/// How the list's items follow the controller's row count.
-struct ItemCountChange
-{
-    bool clearAll = false; ///< delete every item first
-    int insertAt = 0;      ///< then insert `insert` empty items here
-    int insert = 0;
-    int deleteFrom = 0; ///< or delete the items from here to the end
-    int remove = 0;
-};
-ItemCountChange PlanItemCount(int items, int rows);
-
 /// Headers a click sorts by (translated).
 bool IsSortableHeader(const wxString& header);
 /// Headers whose width never changes, besides list columns 0 and 1.
@@ -102,14 +90,6 @@ struct FixedColumn
     int position = -1; ///< -1: the position stays
 };
 FixedColumn FixedColumnOf(const wxString& header);
-
-/// The layout applications the quit request goes to when the program ends:
-/// 0 QuarkXPress, then 1 InDesign, each when it runs with documents open.
-std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
-                                   bool inDesignDocuments);
-/// What sends the quit request to a layout application's plug-in (empty:
-/// no plug-in client is installed and nothing is sent).
-std::function<void(int target)>& PluginQuitSender();
 
 /// A dragged ad: number, id, customer account, kind and colour, joined by ",".
 wxString AdDescriptor(int row);

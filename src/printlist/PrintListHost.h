@@ -1,0 +1,14 @@
+#pragma once
+/// What the print-ad list asks of the main window it sits in. The main
+/// window sits above the list, so the shell implements this and hands it to
+/// InstallPrintAdList; a list without one (tests, benchmarks) answers as a
+/// list on its own.
+class IPrintListHost
+{
+public:
+    virtual ~IPrintListHost() = default;
+    /// The entry chosen in the toolbar's ad-kind choice; -1 when there is none.
+    virtual int GetAdKindSelection() const = 0;
+    /// A search runs (its stop tool is enabled): clicks on the list wait.
+    virtual bool IsSearchRunning() const = 0;
+};
