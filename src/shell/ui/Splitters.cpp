@@ -136,6 +136,9 @@ CSearchPaneSplitter::CSearchPaneSplitter(wxWindow* parent)
     Prepare(*this, 28);
     m_catalog = CCatalogNoteBook::Instance(this);
     m_details = CMainPropertySheet::Instance(this);
+    // No pane smaller than the detail notebook's tabs: this toolkit cannot
+    // draw a notebook below that height.
+    SetMinimumPaneSize(std::max(GetMinimumPaneSize(), CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y));
     SplitHorizontally(m_catalog, m_details, kInitialSash);
 }
 
