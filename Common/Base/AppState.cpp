@@ -3,15 +3,11 @@
 #include "Common/Base/SessionState.h"
 
 CGuardedValue<wxString> VersionText;
-std::atomic<int32_t> DeferredRowIndex{-1};
 
 namespace
 {
 const bool g_shellStateReset = [] {
-    RegisterSessionReset([] {
-        VersionText.Set(wxString());
-        DeferredRowIndex = -1;
-    });
+    RegisterSessionReset([] { VersionText.Set(wxString()); });
     return true;
 }();
 }  // namespace

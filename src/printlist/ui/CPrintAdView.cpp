@@ -21,7 +21,6 @@
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
-#include "Common/Base/AppState.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/shell/ui/CFrame.h"
@@ -65,20 +64,19 @@ public:
     void SelectRow(int row) override { m_view.SelectItem(row, true); }
     void FocusRow(int row) override { m_view.FocusRow(row); }
     void OnRowSelected(int row) override { m_view.OnRowSelected(row); }
-    void RefreshAll() override { m_view.RefreshAll(); }
-    wxString GetColumnText(int row, int field) const override
+    void RefreshList() override { m_view.RefreshAll(); }
+    AdReference GetAdReference(int row) const override
     {
+        AdReference ad;
         const CPrintAdController* controller = CPrintAdController::Instance();
-        return controller ? controller->GetColumnText(row, field) : wxString();
-    }
-    // What the menu rules of the main window ask about the selection.
-    bool AdDocumentExists(int row) const override { return m_view.HasAdDocument(row); }
-    bool AnySelectedPreprint() const override { return m_view.AnySelectedPreprint(); }
-    bool NoSelectedRowOutsideGroups() const override { return m_view.NoSelectedOutsideUserGroups(); }
-    bool IsPreprint(int row) const override
-    {
-        const CPrintAdController* controller = CPrintAdController::Instance();
-        return controller && controller->IsPreprint(row);
+        if (!controller || !controller->IsInside(row))
+            return ad;
+        const CPrintAdSearch& r = controller->GetRow(row);
+        ad.kind = r.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
+        ad.id = r.m_nAdId;
+        ad.adNumber = r.m_strAdNumber;
+        ad.row = row;
+        return ad;
     }
 
 private:
@@ -397,14 +395,14 @@ void CPrintAdView::RefreshDetailPanes(int row)
                 preview->ShowNoPreview();
         for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
             if (IDetailPage* detail = sheet->GetDetailPage(page))
-                detail->LoadForRow(-1);
+                detail->LoadAd(AdReference());
         m_currentAdNumber.clear();
-        DeferredRowIndex = -1;
+        ClearPendingDetailAd();
         return;
     }
     sheet->UpdateScheduleTabTitle(-1);
     // The pages load at the next idle time.
-    DeferredRowIndex = row;
+    SetPendingDetailAd(m_pane->GetAdReference(row));
 }
 
 void CPrintAdView::OnRowSelected(int row)

@@ -67,6 +67,9 @@ public:
 
 private:
     void BuildToolBar();
+    /// The print list's default search (CPrintAdView::RunDefaultSearch), run
+    /// once after the frame is built and by Remove Search Filter.
+    void RunDefaultSearchOfPrintList();
 
     // Handled here.
     void OnSearchFinished(wxCommandEvent& event);

@@ -1,6 +1,5 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ShellRules.h"
-#include "src/search/SearchTreeModel.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -15,11 +14,6 @@ KvShellPaneFactories& KvShellPanes()
 void ResetShellPanes()
 {
     KvShellPanes() = KvShellPaneFactories();
-}
-
-void IAdListView::RunDefaultSearch()
-{
-    ::RunDefaultSearch();
 }
 
 CPlaceholderPane::CPlaceholderPane(wxWindow* parent, const wxString& name)
