@@ -62,6 +62,11 @@ CAppStartup::~CAppStartup()
     ReleaseSingletons();
 }
 
+bool CAppStartup::WarnsMissingGhostscript(bool found, const CReadPrefs& prefs)
+{
+    return !found && prefs.Flag(CReadPrefs::ShowLocaleErr);
+}
+
 wxString CAppStartup::SingleInstanceName()
 {
     return wxString::Format("Kestrovan-%s", wxGetUserId());
@@ -169,7 +174,7 @@ bool CAppStartup::LoadSession()
                     _("Locale Error"), wxOK | wxCENTRE);
 
     wxString ghostscript;
-    if (!LocateGhostscript(ghostscript) && Prefs().Flag(CReadPrefs::ShowGhostScriptErr))
+    if (WarnsMissingGhostscript(LocateGhostscript(ghostscript), Prefs()))
         ShowMessage(_("PDF components can't be viewed as required component GhostScript is missing."), _("Warning"),
                     wxOK | wxICON_EXCLAMATION);
 

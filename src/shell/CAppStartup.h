@@ -12,6 +12,7 @@
 #include <memory>
 
 class CComThread;
+class CReadPrefs;
 class NetworkServer;
 
 /// What the sequence asks of the windowed program.
@@ -82,6 +83,10 @@ public:
     bool ReachedRunning() const { return m_reachedRunning; }
     /// The auto-refresh interval in minutes the preferences ask for; 0 when off.
     static int AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval);
+    /// Whether start-up warns that Ghostscript is missing: only when it was
+    /// not found and the user's ShowLocaleErr setting is on (the start-up
+    /// warnings share that one setting; ShowGhostScriptErr is not read here).
+    static bool WarnsMissingGhostscript(bool found, const CReadPrefs& prefs);
 
     CServiceStatus& ServiceStatus() { return m_serviceStatus; }
     /// Reads the services and hands them to the host's status bar.

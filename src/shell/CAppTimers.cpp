@@ -1,5 +1,6 @@
 #include "src/shell/CAppTimers.h"
 
+#include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/layoutapps/PluginRequests.h"
 
@@ -17,6 +18,16 @@ bool CAppTimers::WantRequestTimer(bool documentOpen, bool requestsWaiting)
 bool CAppTimers::MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning)
 {
     return (!frameExists || frameActive) && !searchRunning;
+}
+
+void CAppTimers::RunAutomaticRefresh(const std::function<void()>& refresh,
+                                     const std::function<bool()>& searchRunning)
+{
+    g_bAutoRefreshing = true;
+    if (refresh)
+        refresh();
+    if (!searchRunning || !searchRunning())
+        g_bAutoRefreshing = false;
 }
 
 CAppTimers::DetailRefresh CAppTimers::ChooseDetailRefresh(int page, int selectedCount, int deferredRow,

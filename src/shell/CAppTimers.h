@@ -26,6 +26,10 @@ public:
     /// An auto refresh runs when the main window is gone or active and no
     /// search is running.
     static bool MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning);
+    /// Runs `refresh` as an automatic refresh: the process-wide flag is set
+    /// while it runs and cleared when it returns, unless it left a search
+    /// running (then the end of that search clears it).
+    static void RunAutomaticRefresh(const std::function<void()>& refresh, const std::function<bool()>& searchRunning);
 
     /// Which list's detail panes the idle handler loads for the deferred row:
     /// the catalog page (0 all ads, 1 print, 2 internet), the number of rows

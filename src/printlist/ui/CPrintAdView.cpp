@@ -6,6 +6,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
+#include "src/lists/CommandNotAvailable.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -13,7 +14,6 @@
 #include "src/printlist/PrintListState.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
-#include "Common/Base/AppState.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -53,13 +53,19 @@ public:
     void SelectRow(int row) override { m_view.SelectItem(row, true); }
     void FocusRow(int row) override { m_view.FocusRow(row); }
     void OnRowSelected(int row) override { m_view.OnRowSelected(row); }
-    void RefreshAll() override { m_view.RefreshAll(); }
-    wxString GetColumnText(int row, int field) const override { return m_controller.GetColumnText(row, field); }
-    // What the menu rules of the main window ask about the selection.
-    bool AdDocumentExists(int row) const override { return m_view.HasAdDocument(row); }
-    bool AnySelectedPreprint() const override { return m_view.AnySelectedPreprint(); }
-    bool NoSelectedRowOutsideGroups() const override { return m_view.NoSelectedOutsideUserGroups(); }
-    bool IsPreprint(int row) const override { return m_controller.IsPreprint(row); }
+    void RefreshList() override { m_view.RefreshAll(); }
+    AdReference GetAdReference(int row) const override
+    {
+        AdReference ad;
+        if (!m_controller.IsInside(row))
+            return ad;
+        const CPrintAdSearch& r = m_controller.GetRow(row);
+        ad.kind = r.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
+        ad.id = r.m_nAdId;
+        ad.adNumber = r.m_strAdNumber;
+        ad.row = row;
+        return ad;
+    }
 
 private:
     CPrintAdView& m_view;
@@ -366,14 +372,14 @@ void CPrintAdView::RefreshDetailPanes(int row)
                 preview->ShowNoPreview();
         for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
             if (IDetailPage* detail = sheet->GetDetailPage(page))
-                detail->LoadForRow(-1);
+                detail->LoadAd(AdReference());
         m_currentAdNumber.clear();
-        DeferredRowIndex = -1;
+        ClearPendingDetailAd();
         return;
     }
     sheet->UpdateScheduleTabTitle(-1);
     // The pages load at the next idle time.
-    DeferredRowIndex = row;
+    SetPendingDetailAd(m_pane->GetAdReference(row));
 }
 
 void CPrintAdView::OnRowSelected(int row)
@@ -1041,8 +1047,7 @@ void CPrintAdView::OnNotAvailable(wxCommandEvent& event)
         label = item->GetItemLabelText();
     else if (wxMenuItem* columnItem = m_columnMenu->FindItem(event.GetId()))
         label = columnItem->GetItemLabelText();
-    ShowMessage(wxString::Format(_("%s is not available in this version"), label.empty() ? _("This command") : label),
-                _("Information Alert"), wxOK | wxICON_INFORMATION);
+    ShowCommandNotAvailable(label.empty() ? _("This command") : label);
 }
 
 // ---- Dragging ads out -----------------------------------------------------------

@@ -215,13 +215,6 @@ wxTreeItemId CTreeCntrlPane::GetToDoNode() const
     return GetPrevSibling(m_mySearches);
 }
 
-void CTreeCntrlPane::UpdateToDoLabel()
-{
-    const wxTreeItemId toDo = GetToDoNode();
-    if (toDo.IsOk())
-        SetItemText(toDo, GetToDoLabel());
-}
-
 void CTreeCntrlPane::CollectSearchNames(std::vector<wxString>& list) const
 {
     wxTreeItemIdValue folders;

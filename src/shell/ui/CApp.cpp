@@ -6,7 +6,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"
-#include "Common/Base/AppState.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainFrameHost.h"
@@ -52,10 +51,10 @@ CApp::CApp()
 
 CApp::~CApp()
 {
-    m_startup.reset();  // joins the callback thread and releases the singletons
-    ReleaseTimers();
-    delete m_instanceChecker;
-    m_instanceChecker = nullptr;
+    if (m_startup)
+        m_startup->ShutdownCallbackThread();
+    ReleaseSingletons();
+    m_startup.reset();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -112,12 +111,8 @@ int CApp::OnExit()
         m_startup->SaveOnExit();
     const int result = wxApp::OnExit() != 0 ? 1 : 0;
     if (m_startup)
-    {
         m_startup->ShutdownCallbackThread();
-        m_startup->ReleaseSingletons([this] { ReleaseTimers(); });
-    }
-    delete m_instanceChecker;
-    m_instanceChecker = nullptr;
+    ReleaseSingletons();
     return result;
 }
 
@@ -127,6 +122,10 @@ void CApp::WireServices()
     WireSearchRun();
     WireAdvancedSearchPane();
     KvShellPanes().savedSearchTree = [](wxWindow* parent) { return CTreeCntrlPane::Instance(parent); };
+    KvShellPanes().services.reloadSavedSearches = [] {
+        if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
+            tree->ReloadSearches();
+    };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
     InstallPrintAdList(MainFramePrintListHost());
     WireSearchPanel();
@@ -230,12 +229,6 @@ void CApp::RestartAutoRefreshTimer()
         m_autoRefreshTimer->Start(m_autoRefreshMinutes * CAppTimers::Intervals().minuteMs, wxTIMER_ONE_SHOT);
 }
 
-void CApp::StopAutoRefreshTimer()
-{
-    if (m_autoRefreshTimer && m_autoRefreshTimer->IsRunning())
-        m_autoRefreshTimer->Stop();
-}
-
 void CApp::UpdateServiceStatus()
 {
     if (m_startup)
@@ -278,10 +271,21 @@ void CApp::OnAutoRefreshTimer(wxTimerEvent&)
     {
         if (!m_autoRefreshTimer)
             return;
-        g_bAutoRefreshing = true;
-        MainFrameHost::RefreshLists();
+        CAppTimers::RunAutomaticRefresh(MainFrameHost::RefreshLists, MainFrameHost::IsSearchRunning);
     }
     RestartAutoRefreshTimer();
+}
+
+void CApp::ReleaseSingletons()
+{
+    // The single-instance checker goes first: a new start is allowed from
+    // the moment this one has begun to quit.
+    delete m_instanceChecker;
+    m_instanceChecker = nullptr;
+    if (m_startup)
+        m_startup->ReleaseSingletons([this] { ReleaseTimers(); });
+    else
+        ReleaseTimers();
 }
 
 void CApp::ReleaseTimers()

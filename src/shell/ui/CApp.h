@@ -30,7 +30,6 @@ public:
     void RestartAutoRefreshTimer();
     void UpdateServiceStatus();
     void SetAutoRefreshMinutes(int minutes) { m_autoRefreshMinutes = minutes < 1 ? 1 : minutes; }
-    void StopAutoRefreshTimer();
 
     void SetStartupAborted(bool aborted) { m_startupAborted = aborted; }
     bool IsStartupAborted() const override { return m_startupAborted; }
@@ -60,6 +59,9 @@ private:
     void OnRequestTimer(wxTimerEvent& event);
     void OnServiceStatusTimer(wxTimerEvent& event);
     void OnAutoRefreshTimer(wxTimerEvent& event);
+    /// The single-instance checker, then the non-window singletons and the
+    /// timers in their order (harmless twice).
+    void ReleaseSingletons();
     void ReleaseTimers();
     /// Hands the frame and the request timer what they ask of other areas.
     void WireServices();

@@ -94,7 +94,7 @@ int CCatalogNoteBook::GetCurrentAdKind() const
         const std::vector<int> rows = m_allAdsPage->GetSelectedRows();
         selected = static_cast<int>(rows.size());
         if (selected == 1)
-            kind = m_allAdsPage->GetRowKind(rows.front());
+            kind = m_allAdsPage->GetAdReference(rows.front()).kind;
     }
     return AdKindOfPage(m_currentPage, selected, kind);
 }

@@ -5,6 +5,8 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/search/SearchTreeModel.h"
 #include "src/shell/FrameGeometry.h"
 #include "src/shell/MainMenuTables.h"
 #include "src/shell/ShellRules.h"
@@ -74,6 +76,9 @@ IAdListView* PrintList()
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     return catalog ? catalog->GetPrintPage() : nullptr;
 }
+
+// Column of a print row with its production status name.
+constexpr int kProductionStatusField = 6;
 
 // Tools that a running search disables.
 const int kSearchBlockedTools[] = {
@@ -179,9 +184,8 @@ CFrame* CFrame::Instance(const wxString& title)
             size = wxSize(std::max(400, area.width * 3 / 4), std::max(300, area.height * 3 / 4));
         }
         new CFrame(wxID_ANY, title, pos, size);
-        if (prefs && prefs->GetSavedDefaultSearchName() != "0")
-            if (IAdListView* list = PrintList())
-                list->RunDefaultSearch();
+        if (prefs && prefs->GetSavedDefaultSearchName() != "0" && PrintList())
+            g_frame->RunDefaultSearchOfPrintList();
     }
     return g_frame;
 }
@@ -433,6 +437,8 @@ void CFrame::OnSearchFinished(wxCommandEvent&)
                                        g_bAutoRefreshing))
         ShowMessage(_("There may be more records matching search criteria."), _("Information Alert"),
                     wxOK | wxICON_ERROR);
+    // An automatic refresh whose search ran on ends with that search.
+    g_bAutoRefreshing = false;
 }
 
 void CFrame::OnClose(wxCloseEvent& event)
@@ -488,7 +494,10 @@ void CFrame::OnAddComment(wxCommandEvent&)
     const std::vector<int> selected = list->GetSelectedRows();
     if (selected.empty() || !KvShellPanes().services.addComment)
         return;
-    const wxString status = selected.size() == 1 ? list->GetColumnText(selected.front(), 6) : wxString();
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    const wxString status = selected.size() == 1 && controller
+                                ? controller->GetColumnText(selected.front(), kProductionStatusField)
+                                : wxString();
     KvShellPanes().services.addComment(this, status);
 }
 
@@ -506,13 +515,28 @@ void CFrame::OnSelectAllAds(wxCommandEvent&)
 
 void CFrame::OnRefreshAll(wxCommandEvent&)
 {
+    // The saved searches are read again first, except while an automatic
+    // refresh runs.
+    const auto& reload = KvShellPanes().services.reloadSavedSearches;
+    if (!g_bAutoRefreshing && reload)
+        reload();
     if (IAdListView* list = PrintList())
-        list->RefreshAll();
+        list->RefreshList();
     if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
         if (IAdListView* internet = catalog->GetInternetPage())
-            internet->RefreshSelected();
+            internet->RefreshList();
     if (CStatusBar* status = CStatusBar::Instance())
         status->UpdateAdCount();
+}
+
+void CFrame::RunDefaultSearchOfPrintList()
+{
+    // The print list's default search is built and started by the search area.
+    const auto& run = KvShellPanes().services.runDefaultSearch;
+    if (run)
+        run();
+    else
+        ::RunDefaultSearch();
 }
 
 void CFrame::OnSize(wxSizeEvent& event)

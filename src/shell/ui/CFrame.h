@@ -74,6 +74,9 @@ private:
     /// One row for both toolbars where they fit side by side, two where not;
     /// the spacer then puts the production groups at the right end.
     void ArrangeToolBars(int width);
+    /// The print list's default search (CPrintAdView::RunDefaultSearch), run
+    /// once after the frame is built and by Remove Search Filter.
+    void RunDefaultSearchOfPrintList();
 
     // Handled here.
     void OnSearchFinished(wxCommandEvent& event);

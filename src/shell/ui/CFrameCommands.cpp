@@ -1,16 +1,20 @@
-// The main frame's commands that hand their work to the ad lists, the
-// actions and the dialogs. Most decide by the catalog page or the current ad
-// kind which list gets the command. A list, slot or pane that does not carry
-// a command yet makes the frame say so instead of doing nothing unseen.
+// The main frame's commands. Each handler is a dispatcher: it picks the page
+// or the current ad kind, checks what the command needs of the selection and
+// calls the list view, controller, action or dialog that owns the command by
+// that owner's own name. A command whose owner does not carry it yet makes
+// the frame say so instead of doing nothing unseen. A new ad command is one
+// line in the frame's event table and one method on its owner.
 #include "src/shell/ui/CFrame.h"
 
-#include "Common/Base/Prompt.h"
+#include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/CPrintAdController.h"
 #include "src/search/SearchState.h"
-#include "Common/Base/SessionState.h"
-#include "Common/Base/CommandIds.h"
+#include "src/search/ui/CAdvanceSearchPane.h"
+#include "src/search/ui/CSearchPanel.h"
 #include "src/shell/MenuEnabling.h"
 #include "src/shell/QuickSearch.h"
 #include "src/shell/ShellRules.h"
@@ -26,6 +30,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+
+#include <utility>
 
 namespace
 {
@@ -73,25 +79,34 @@ int FirstSelected(const IAdListView* list)
     return rows.empty() ? -1 : rows.front();
 }
 
-/// What the user sees when a command's target is not part of this build yet.
-void NotAvailable(const char* command)
-{
-    ShowMessage(wxString::Format(_("\"%s\" is not available in this version."), wxGetTranslation(command)),
-                _("Kestrovan"), wxOK | wxICON_INFORMATION);
-}
-
-/// Runs a command the list carries, or says it is not available.
-void Hand(IAdListView* list, bool (IAdListView::*command)(), const char* name)
-{
-    if (!list || !(list->*command)())
-        NotAvailable(name);
-}
-
 /// At most one print row selected, and one there: the row; else -1.
 int SinglePrintRow()
 {
     const std::vector<int> rows = Selected(PrintList());
     return rows.size() == 1 ? rows.front() : -1;
+}
+
+/// The print row came from outside the user's production groups (All Ads searches).
+bool IsOutsideGroups(int row)
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    return controller && controller->GetColumnText(row, kOutsideGroupsField) == "1";
+}
+
+/// What the user sees when a command's owner does not carry it in this build.
+void NotAvailable(const char* command)
+{
+    ShowCommandNotAvailable(wxGetTranslation(command));
+}
+
+/// Calls a command of the owner's slot, or says the command is not available.
+template <class Slot, class... Args>
+void CallOrSayNotAvailable(const Slot& slot, const char* command, Args&&... args)
+{
+    if (slot)
+        slot(std::forward<Args>(args)...);
+    else
+        NotAvailable(command);
 }
 
 IPreviewPane* PreviewPane()
@@ -146,21 +161,18 @@ void CFrame::OnDisableReminder(wxCommandEvent&) { NotAvailable("Disable Reminder
 
 void CFrame::OnPreferences(wxCommandEvent&)
 {
-    const auto& preferences = KvShellPanes().services.preferences;
-    if (preferences)
-        preferences(this);
-    else
-        NotAvailable("Preferences");
+    CallOrSayNotAvailable(KvShellPanes().services.preferences, "Preferences", this);
 }
 
 void CFrame::OnChangePassword(wxCommandEvent&)
 {
-    const auto& change = KvShellPanes().services.changePassword;
-    if (change)
-        change(this);
-    else
-        NotAvailable("Change Password");
+    CallOrSayNotAvailable(KvShellPanes().services.changePassword, "Change Password", this);
 }
+
+// The owners named in the comments below (CPrintAdView, CPrintAdController,
+// CInternetAdView, CInternetAdController, CActionManager) do not carry these
+// commands in this version; each dispatcher runs the checks that come before
+// its owner and says so where it would call it.
 
 void CFrame::OnStartAd(wxCommandEvent&)
 {
@@ -168,21 +180,16 @@ void CFrame::OnStartAd(wxCommandEvent&)
     {
     case kAdKindPrint:
     {
-        IAdListView* list = PrintList();
-        const int row = FirstSelected(list);
-        if (row < 0 || list->GetColumnText(row, kOutsideGroupsField) == "1")
+        const int row = FirstSelected(PrintList());
+        if (row < 0 || IsOutsideGroups(row))
             return;
-        Hand(list, &IAdListView::StartAd, "Start Ad");
+        NotAvailable("Start Ad");  // CPrintAdView::StartAd
         break;
     }
     case kAdKindInternet:
-    {
-        IAdListView* list = InternetList();
-        const std::vector<int> rows = Selected(list);
-        if (rows.size() == 1 && JsflScriptExists())
-            Hand(list, &IAdListView::OnStartAdLaunch, "Start Ad");
+        if (Selected(InternetList()).size() == 1 && JsflScriptExists())
+            NotAvailable("Start Ad");  // CInternetAdView::OnStartAdLaunch
         break;
-    }
     default:
         break;
     }
@@ -190,10 +197,8 @@ void CFrame::OnStartAd(wxCommandEvent&)
 
 void CFrame::OnLocateAd(wxCommandEvent&)
 {
-    if (CurrentPage() == kCatalogInternetAds)
-        Hand(InternetList(), &IAdListView::OnLocateAd, "Locate Ad");
-    else
-        Hand(PrintList(), &IAdListView::LocateAd, "Locate Ad");
+    // CInternetAdView::OnLocateAd on the internet page, CPrintAdView::LocateAd on any other.
+    NotAvailable("Locate Ad");
 }
 
 void CFrame::OnExportPdf(wxCommandEvent&)
@@ -202,116 +207,98 @@ void CFrame::OnExportPdf(wxCommandEvent&)
                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON | wxRESIZE_BORDER);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    IAdListView* list = PrintList();
-    if (!list || !list->ExportPdfSelected(dialog.GetPath()))
-        NotAvailable("Export PDF");
+    NotAvailable("Export PDF");  // CPrintAdView::ExportPdfSelected(dialog.GetPath())
 }
 
 void CFrame::OnEditPickup(wxCommandEvent&)
 {
-    const auto& edit = KvShellPanes().services.editPickupNumber;
-    if (edit)
-        edit();
-    else
-        NotAvailable("Edit Pickup");
+    NotAvailable("Edit Pickup");  // CActionManager::EditPickupNumber
 }
 
 void CFrame::OnResizeAd(wxCommandEvent&)
 {
-    const auto& resize = KvShellPanes().services.resizeAd;
-    if (resize)
-        resize();
-    else
-        NotAvailable("Resize Ad");
+    NotAvailable("Resize Ad");  // CActionManager::ResizeAd
 }
 
 void CFrame::OnBleedInfo(wxCommandEvent&)
 {
-    Hand(PrintList(), &IAdListView::ShowBleedInfo, "Bleed Information");
+    NotAvailable("Bleed Information");  // CPrintAdView::ShowBleedInfo, whatever the page
 }
 
 void CFrame::OnAssignPriority(wxCommandEvent&)
 {
     const int kind = CurrentAdKind();
     if (kind == kAdKindPrint)
-        Hand(PrintList(), &IAdListView::AssignPriority, "Assign Priority");
+        NotAvailable("Assign Priority");  // CPrintAdController::AssignPriority
     else if (kind == kAdKindInternet)
-        Hand(InternetList(), &IAdListView::AssignPriority, "Assign Priority");
+        NotAvailable("Assign Priority");  // CInternetAdController::AssignPriority
 }
 
 void CFrame::OnChangeProductionMethod(wxCommandEvent&)
 {
     if (CurrentAdKind() != kAdKindInternet)
-        Hand(PrintList(), &IAdListView::ChangeProductionMethod, "Change Production Method");
+        NotAvailable("Change Production Method");  // CPrintAdController::ChangeProductionMethod
 }
 
 void CFrame::OnCreateFinalOutput(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindPrint)
-        Hand(PrintList(), &IAdListView::CreateFinalOutput, "Create Final Output");
+        NotAvailable("Create Final Output");  // CPrintAdController::CreateFinalOutput
 }
 
 namespace
 {
-void EmailProof(bool toCustomer, bool (IAdListView::*printCommand)(), const char* name)
+// The internet side of the proof mails and of the outsourcing commands first
+// asks CInternetAdView::NoSelectedRowWithThirdFlag (and, for the mails,
+// CInternetAdView::SelectionHasOneProdGroup); without that list nothing passes
+// those checks, so the internet side does nothing.
+void EmailProof(const char* name)
 {
     if (CurrentAdKind() == kAdKindInternet)
-    {
-        IAdListView* list = InternetList();
-        if (!list || !list->SelectionHasOneProdGroup() || !list->NoSelectedRowWithThirdFlag())
-            return;
-        if (!list->SendProofMail(toCustomer, !toCustomer))
-            NotAvailable(name);
-        return;
-    }
+        return;  // CInternetAdView::SendProofMail
     if (FirstSelected(PrintList()) >= 0)
-        Hand(PrintList(), printCommand, name);
+        NotAvailable(name);  // CPrintAdView::EmailProofToSalesRep / EmailProofToCustomer
 }
 
-void OutsourceCommand(bool (IAdListView::*internetCommand)(), bool (IAdListView::*printCommand)(), const char* name)
+void OutsourceCommand(const char* name)
 {
     if (CurrentAdKind() == kAdKindInternet)
-    {
-        IAdListView* list = InternetList();
-        if (list && list->NoSelectedRowWithThirdFlag() && Selected(list).size() == 1)
-            Hand(list, internetCommand, name);
-        return;
-    }
+        return;  // CInternetAdView::OnOutsource / OnImportJobJacket
     if (SinglePrintRow() >= 0)
-        Hand(PrintList(), printCommand, name);
+        NotAvailable(name);  // CPrintAdView::OutsourceAd / ImportJobJacket
 }
 }  // namespace
 
 void CFrame::OnEmailProofToSalesRep(wxCommandEvent&)
 {
-    EmailProof(false, &IAdListView::EmailProofToSalesRep, "Email Proof To Sales Rep");
+    EmailProof("Email Proof To Sales Rep");
 }
 
 void CFrame::OnEmailProofToCustomer(wxCommandEvent&)
 {
-    EmailProof(true, &IAdListView::EmailProofToCustomer, "Email Proof To Customer");
+    EmailProof("Email Proof To Customer");
 }
 
 void CFrame::OnCameraReadyEmailToCustomer(wxCommandEvent&)
 {
     if (FirstSelected(PrintList()) >= 0)
-        Hand(PrintList(), &IAdListView::EmailCameraReady, "CameraReady Email To Customer");
+        NotAvailable("CameraReady Email To Customer");  // CPrintAdView::EmailCameraReady
 }
 
 void CFrame::OnOutsourcer(wxCommandEvent&)
 {
-    OutsourceCommand(&IAdListView::OnOutsource, &IAdListView::OutsourceAd, "Outsourcer");
+    OutsourceCommand("Outsourcer");
 }
 
 void CFrame::OnImportJobJacket(wxCommandEvent&)
 {
-    OutsourceCommand(&IAdListView::OnImportJobJacket, &IAdListView::ImportJobJacket, "Import JobJacket");
+    OutsourceCommand("Import JobJacket");
 }
 
 void CFrame::OnRevertToVersion(wxCommandEvent&)
 {
     if (SinglePrintRow() >= 0)
-        Hand(PrintList(), &IAdListView::ShowRevertToVersion, "Revert to Version");
+        NotAvailable("Revert to Version");  // CPrintAdView::ShowRevertToVersion
 }
 
 void CFrame::OnAdPreview(wxCommandEvent&)
@@ -325,17 +312,14 @@ void CFrame::OnAdPreview(wxCommandEvent&)
 
 void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
 {
-    CSearchState::Instance().SetSearchOrigin(-1);
-    if (CMainPropertySheet* details = CMainPropertySheet::Instance())
-    {
-        if (IDetailPage* advanced = details->GetDetailPage(kDetailAdvancedSearch))
-            advanced->ClearCriteria();
-        if (IDetailPage* quick = details->GetDetailPage(kDetailSearch))
-            quick->ClearCriteria();
-    }
+    SetSearchOrigin(-1);
+    if (CAdvanceSearchPane* advanced = CAdvanceSearchPane::Instance())
+        advanced->ClearCriteria();
+    if (CSearchPanel* quick = CSearchPanel::Instance())
+        quick->ClearCriteria();
     m_quickSearchText->Clear();
-    if (IAdListView* list = PrintList())
-        list->RunDefaultSearch();
+    if (PrintList())
+        RunDefaultSearchOfPrintList();
 }
 
 void CFrame::OnQuickSearch(wxCommandEvent&)
@@ -364,10 +348,9 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     wxMenuBar* bar = GetMenuBar();
     if (!bar)
         return;
-    IAdListView* print = PrintList();
-    IAdListView* internet = InternetList();
-    const std::vector<int> printRows = Selected(print);
-    const std::vector<int> internetRows = Selected(internet);
+    const std::vector<int> printRows = Selected(PrintList());
+    const std::vector<int> internetRows = Selected(InternetList());
+    const IAdListView* print = PrintList();
     const CReadPrefs* prefs = CReadPrefs::Instance();
 
     KvMenuInputs in;
@@ -379,30 +362,26 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     in.showPriority = prefs && prefs->Flag(CReadPrefs::PrefsAppShowPriority);
     in.showComplexity = prefs && prefs->Text(CReadPrefs::PrefsAppShowComplexity) != "0";
     const int s = in.firstSelected;
-    if (print)
+    // The print list's own questions, asked of its controller, which passes
+    // the view's on while the list exists. Those they do not carry yet
+    // (content, version folders, open document, mark resolved, reminder,
+    // bleed) stay unasked, which leaves their items disabled.
+    if (CPrintAdController* controller = CPrintAdController::Instance())
     {
-        in.stationActionAllowed = [print] { return print->IsStationActionAllowed(); };
-        in.adContentExists = [print, s] { return print->AdContentExists(s); };
-        in.adDocumentExists = [print, s] { return print->AdDocumentExists(s); };
-        in.hasVersionFolders = [print, s] { return print->HasVersionFolders(s); };
-        in.isDocumentOpen = [print, s] { return print->IsDocumentOpen(s); };
-        in.canMarkResolved = [print, s] { return print->CanMarkResolved(s); };
-        in.isReminderDue = [print, s] { return print->IsReminderDue(s); };
-        in.reminderSettings = [print, s] { return print->GetReminderSettings(s); };
-        in.hasBleed = [print, s] { return print->HasBleed(s); };
-        in.isPreprint = [print, s] { return print->IsPreprint(s); };
-        in.isOutsideGroups = [print, s] { return print->GetColumnText(s, kOutsideGroupsField) == "1"; };
-        in.anySelectedPreprint = [print] { return print->AnySelectedPreprint(); };
-        in.noSelectedRowOutsideGroups = [print] { return print->NoSelectedRowOutsideGroups(); };
+        in.stationActionAllowed = [controller] { return controller->IsStationActionAllowed(); };
+        in.isPreprint = [controller, s] { return controller->IsPreprint(s); };
+        in.isOutsideGroups = [s] { return IsOutsideGroups(s); };
+        if (controller->GetView())
+        {
+            in.adDocumentExists = [controller, s] { return controller->HasAdDocument(s); };
+            in.anySelectedPreprint = [controller] { return controller->AnySelectedPreprint(); };
+            in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
+        }
     }
+    // The internet list's questions (CInternetAdView::NoSelectedRowWithThirdFlag,
+    // IsAdFolderPresent, HasProofFile) come with that list.
     in.internetSelectedCount = static_cast<int>(internetRows.size());
     in.internetFirstSelected = internetRows.empty() ? -1 : internetRows.front();
-    if (internet)
-    {
-        in.noInternetRowOutsideGroups = [internet] { return internet->NoSelectedRowWithThirdFlag(); };
-        in.internetAdFolderPresent = [internet] { return internet->IsAdFolderPresent(); };
-        in.internetHasProofFile = [internet] { return internet->HasProofFile(); };
-    }
 
     const KvMenuStates states = MenuStatesOnOpen(in);
     for (const auto& [id, enabled] : states.enabled)

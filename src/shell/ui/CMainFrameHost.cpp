@@ -1,7 +1,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/Base/AppState.h"
+#include "src/lists/AdReference.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
@@ -17,8 +17,8 @@ namespace
 // The status-bar field that shows what the program is doing.
 constexpr int kActivityField = 3;
 
-// Loads the detail pages for the row, with the activity shown meanwhile.
-void LoadDetailsFor(int row)
+// Loads the shown detail page for the ad, with the activity shown meanwhile.
+void LoadDetailsFor(const AdReference& ad)
 {
     CFrame* frame = CFrame::Get();
     wxString saved;
@@ -31,9 +31,9 @@ void LoadDetailsFor(int row)
         wxBusyCursor busy;
         if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
             if (IDetailPage* page = sheet->GetDetailPage(sheet->GetSelection()))
-                page->LoadForRow(row);
+                page->LoadAd(ad);
     }
-    DeferredRowIndex = -1;
+    ClearPendingDetailAd();
     if (frame && frame->GetStatusBar())
         frame->SetStatusText(saved, kActivityField);
 }
@@ -87,16 +87,17 @@ void OnIdle()
     const int page = catalog->GetCurrentPage();
     if (CFrame* frame = CFrame::Get())
         frame->EnableToolsForPage(page == 0, page);
-    if (DeferredRowIndex < 0)
+    const AdReference pending = PendingDetailAd();
+    if (!pending.IsAd())
         return;
     IAdListView* list = catalog->ListOfPage(page);
     if (!list)
         return;
     const std::vector<int> selected = list->GetSelectedRows();
-    const long kind = page == 0 && selected.size() == 1 ? list->GetRowKind(selected.front()) : -1;
-    if (CAppTimers::ChooseDetailRefresh(page, static_cast<int>(selected.size()), DeferredRowIndex, kind) !=
+    const long kind = page == 0 && selected.size() == 1 ? list->GetAdReference(selected.front()).kind : -1;
+    if (CAppTimers::ChooseDetailRefresh(page, static_cast<int>(selected.size()), pending.row, kind) !=
         CAppTimers::DetailRefresh::None)
-        LoadDetailsFor(DeferredRowIndex);
+        LoadDetailsFor(pending);
 }
 
 bool IsSearchRunning()
@@ -111,8 +112,8 @@ void RefreshLists()
     if (!catalog)
         return;
     if (IAdListView* print = catalog->GetPrintPage())
-        print->RefreshAll();
+        print->RefreshList();
     if (IAdListView* internet = catalog->GetInternetPage())
-        internet->RefreshSelected();
+        internet->RefreshList();
 }
 }  // namespace MainFrameHost

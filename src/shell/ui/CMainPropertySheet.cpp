@@ -72,21 +72,22 @@ void CMainPropertySheet::UpdateScheduleTabTitle(int page)
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     if (!catalog)
         return;
-    int row = -1;
+    AdReference ad;
     const int catalogPage = catalog->GetCurrentPage();
     if (catalogPage == kCatalogPrintAds || catalogPage == kCatalogInternetAds || catalogPage == kCatalogAllAds)
     {
         IAdListView* list = catalog->ListOfPage(catalogPage);
         const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
         const int first = selected.empty() ? -1 : selected.front();
+        int row = -1;
         if (!DetailRowForSelection(selected.size(), first, &row))
             return;
-        if (catalogPage == kCatalogAllAds && row != -1)
-            row = list->GetPageRow(row);
+        if (row != -1)
+            ad = list->GetAdReference(row);
     }
     SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
     if (page == -1)
         page = GetSelection();
     if (IDetailPage* detail = GetDetailPage(page))
-        detail->LoadForRow(row);
+        detail->LoadAd(ad);
 }

@@ -19,7 +19,7 @@ public:
         });
     }
     wxWindow* GetWindow() override { return m_panel; }
-    void ClearCriteria() override { m_panel->ClearCriteria(); }
+    void LoadAd(const AdReference&) override {}
 
 private:
     CSearchPanel* m_panel;

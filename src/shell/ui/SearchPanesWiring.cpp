@@ -20,11 +20,7 @@ class AdvancedSearchPage : public IDetailPage
 {
 public:
     wxWindow* GetWindow() override { return CAdvanceSearchPane::Instance(); }
-    void ClearCriteria() override
-    {
-        if (CAdvanceSearchPane* pane = CAdvanceSearchPane::Instance())
-            pane->ClearCriteria();
-    }
+    void LoadAd(const AdReference&) override {}
 };
 
 bool HasRight9()

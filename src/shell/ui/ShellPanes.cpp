@@ -1,7 +1,6 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "Common/Base/SessionState.h"
 #include "src/shell/ShellRules.h"
-#include "src/search/SearchTreeModel.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -22,11 +21,6 @@ namespace
 {
 // The wiring belongs to the session that installed it.
 const bool g_panesReset = (RegisterSessionReset(ResetShellPanes), true);
-}
-
-void IAdListView::RunDefaultSearch()
-{
-    ::RunDefaultSearch();
 }
 
 CPlaceholderPane::CPlaceholderPane(wxWindow* parent, const wxString& name)

@@ -8,120 +8,17 @@
 /// KvShellPanes() for each one; an area that has built its pane installs its
 /// factory there before the frame is created (the application object does the
 /// wiring). Until then a slot makes a plain empty panel. The frame needs no
-/// more of a pane than the interface here, so a pane can be replaced without
-/// touching the frame, and the areas never include the frame's headers.
+/// more of a pane than the interfaces of src/lists/ui, so a pane can be
+/// replaced without touching the frame.
+#include "src/lists/ui/AdListView.h"
+#include "src/lists/ui/DetailPage.h"
+
 #include <wx/panel.h>
 
 #include <functional>
 #include <vector>
 
 class wxWindow;
-
-/// A result list of the catalog notebook: print ads, internet ads, all ads.
-class IAdListView
-{
-public:
-    virtual ~IAdListView() = default;
-    virtual wxWindow* GetWindow() = 0;
-
-    /// Rows the list shows.
-    virtual int GetItemCount() const = 0;
-    /// Rows the list's controller holds (the ad count of the status bar).
-    virtual long GetRowCount() const { return GetItemCount(); }
-    /// Selected rows, ascending.
-    virtual std::vector<int> GetSelectedRows() const = 0;
-    virtual void SelectRow(int row) = 0;
-    /// Gives the row the focus and scrolls it into view.
-    virtual void FocusRow(int row) = 0;
-    /// The list's reaction to its row being selected (the print list makes it
-    /// the current ad, the all-ads list selects it in its own list without
-    /// turning the catalog page).
-    virtual void OnRowSelected(int row) = 0;
-
-    /// All-ads list: the ad kind stored with a row (0 or 1 print, 2 internet).
-    virtual long GetRowKind(int /*row*/) const { return -1; }
-    /// All-ads list: the row of the print or internet list a row stands for.
-    virtual int GetPageRow(int /*row*/) const { return -1; }
-
-    /// Print list: re-runs its last search; internet list: re-reads its selected ads.
-    virtual void RefreshAll() {}
-    virtual void RefreshSelected() {}
-    /// Print list: runs the user's default search, once after the frame is
-    /// built; the search area builds and starts it.
-    virtual void RunDefaultSearch();
-    /// Print list: one field of a row (6 is the production status name).
-    virtual wxString GetColumnText(int /*row*/, int /*field*/) const { return wxString(); }
-
-    // ---- Ad commands the frame hands to the list -------------------------
-    // Each returns false when the list does not carry the command (the
-    // frame then says so); true once the list has taken it, whatever came of it.
-    /// Print list: start or open the selected ad, with all its checks.
-    virtual bool StartAd() { return false; }
-    virtual bool LocateAd() { return false; }
-    virtual bool ExportPdfSelected(const wxString& /*folder*/) { return false; }
-    virtual bool ShowBleedInfo() { return false; }
-    virtual bool EmailProofToSalesRep() { return false; }
-    virtual bool EmailProofToCustomer() { return false; }
-    virtual bool EmailCameraReady() { return false; }
-    virtual bool OutsourceAd() { return false; }
-    virtual bool ImportJobJacket() { return false; }
-    virtual bool ShowRevertToVersion() { return false; }
-    /// Print and internet lists: through their controllers.
-    virtual bool AssignPriority() { return false; }
-    virtual bool ChangeProductionMethod() { return false; }
-    virtual bool CreateFinalOutput() { return false; }
-    /// Internet list.
-    virtual bool OnStartAdLaunch() { return false; }
-    virtual bool OnLocateAd() { return false; }
-    virtual bool SendProofMail(bool /*toCustomer*/, bool /*toSalesRep*/) { return false; }
-    virtual bool OnOutsource() { return false; }
-    virtual bool OnImportJobJacket() { return false; }
-
-    // ---- What the menu rules and the commands ask about the selection -------
-    // A list that cannot tell answers false, which leaves the command disabled.
-    virtual bool IsStationActionAllowed() const { return false; }
-    virtual bool AdContentExists(int /*row*/) const { return false; }
-    virtual bool AdDocumentExists(int /*row*/) const { return false; }
-    virtual bool HasVersionFolders(int /*row*/) const { return false; }
-    virtual bool IsDocumentOpen(int /*row*/) const { return false; }
-    virtual bool CanMarkResolved(int /*row*/) const { return false; }
-    virtual bool IsReminderDue(int /*row*/) const { return false; }
-    /// Makes the row's production group current.
-    virtual bool GetReminderSettings(int /*row*/) { return false; }
-    virtual bool HasBleed(int /*row*/) const { return false; }
-    virtual bool IsPreprint(int /*row*/) const { return false; }
-    virtual bool AnySelectedPreprint() const { return false; }
-    virtual bool NoSelectedRowOutsideGroups() const { return false; }
-    /// Internet list.
-    virtual bool NoSelectedRowWithThirdFlag() const { return false; }
-    virtual bool SelectionHasOneProdGroup() const { return false; }
-    virtual bool IsAdFolderPresent() const { return false; }
-    virtual bool HasProofFile() const { return false; }
-};
-
-/// A page of the detail notebook.
-class IDetailPage
-{
-public:
-    virtual ~IDetailPage() = default;
-    virtual wxWindow* GetWindow() = 0;
-    /// Loads the page for a row of the current catalog page; -1 clears it.
-    /// The two search panels load nothing.
-    virtual void LoadForRow(int /*row*/) {}
-    /// The two search panels: back to no criteria.
-    virtual void ClearCriteria() {}
-};
-
-/// The ad preview below the saved-search tree.
-class IPreviewPane
-{
-public:
-    virtual ~IPreviewPane() = default;
-    virtual wxWindow* GetWindow() = 0;
-    virtual void ShowNoPreview() {}
-    /// The full view of the shown preview; false when the pane has none.
-    virtual bool OpenPreviewDialog() { return false; }
-};
 
 /// Page indexes of the detail notebook.
 enum KvDetailPage
@@ -149,13 +46,15 @@ struct KvShellServices
     /// The add-comment dialog for the selected print ads (status text of the
     /// single selected row, or empty for several).
     std::function<void(wxWindow* parent, const wxString& status)> addComment;
+    /// Runs the user's default search (the search area's); empty: the
+    /// search area's own.
+    std::function<void()> runDefaultSearch;
     /// Reads the service states now and sets the status-bar dots.
     std::function<void()> updateServiceStatus;
-    /// The action manager's resize and pickup-number commands, the password
-    /// and preferences dialogs; an empty slot makes the frame say the
-    /// command is not available.
-    std::function<void()> resizeAd;
-    std::function<void()> editPickupNumber;
+    /// Reads the saved searches of the searches tree again.
+    std::function<void()> reloadSavedSearches;
+    /// The password and preferences dialogs; an empty slot makes the frame
+    /// say the command is not available.
     std::function<void(wxWindow* parent)> changePassword;
     std::function<void(wxWindow* parent)> preferences;
     /// Height of the quick search panel's filters; the start-up places the
@@ -188,6 +87,11 @@ public:
     void SelectRow(int) override {}
     void FocusRow(int) override {}
     void OnRowSelected(int) override {}
+    AdReference GetAdReference(int) const override { return AdReference(); }
+    void RefreshList() override {}
+    void LoadAd(const AdReference&) override {}
+    void ShowNoPreview() override {}
+    bool OpenPreviewDialog() override { return false; }
 };
 
 IAdListView* CreateAllAdsPane(wxWindow* parent);

@@ -1,11 +1,15 @@
 // The application shell's decisions without windows: language table, auto
-// refresh interval, service status rows, request timer and queued requests.
+// refresh interval and flag, start-up warnings, service status rows, request
+// timer and queued requests.
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/CLoginModel.h"
 #include "src/shell/CServiceStatus.h"
 #include "src/shell/LocaleTable.h"
+#include "src/shell/ShellRules.h"
 
 #include <gtest/gtest.h>
 #include <wx/language.h>
@@ -49,6 +53,50 @@ TEST(AppStartup, AutoRefreshMinutesAreAtLeastOne)
     EXPECT_EQ(15, CAppStartup::AutoRefreshMinutes("1", "15"));
     for (const char* odd : {"0", "-5", "abc", ""})
         EXPECT_EQ(1, CAppStartup::AutoRefreshMinutes("1", odd)) << odd;
+}
+
+TEST(AppStartup, GhostscriptWarningFollowsTheLocaleSetting)
+{
+    struct Case
+    {
+        bool found;
+        bool showLocaleErr;
+        bool showGhostScriptErr;
+        bool warns;
+    };
+    const Case cases[] = {
+        {false, true, false, true},
+        {false, false, true, false},  // the Ghostscript setting alone does not bring the warning
+        {false, false, false, false},
+        {true, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        CReadPrefs::Reset();
+        CReadPrefs* prefs = CReadPrefs::Instance();
+        prefs->SetFlag(CReadPrefs::ShowLocaleErr, c.showLocaleErr);
+        prefs->SetFlag(CReadPrefs::ShowGhostScriptErr, c.showGhostScriptErr);
+        EXPECT_EQ(c.warns, CAppStartup::WarnsMissingGhostscript(c.found, *prefs))
+            << c.found << c.showLocaleErr << c.showGhostScriptErr;
+    }
+    CReadPrefs::Reset();
+}
+
+TEST(AppTimers, AutomaticRefreshFlagLastsUntilTheRefreshHasEnded)
+{
+    ResetSessionState();
+    bool flagDuringRefresh = false;
+    const auto refresh = [&] { flagDuringRefresh = g_bAutoRefreshing; };
+    CAppTimers::RunAutomaticRefresh(refresh, [] { return false; });
+    EXPECT_TRUE(flagDuringRefresh);
+    EXPECT_FALSE(g_bAutoRefreshing);
+    // The "more records" warning is offered again after it.
+    EXPECT_TRUE(ShouldWarnMoreRecords(50, "50", true, false, g_bAutoRefreshing));
+
+    // A refresh that left its search running is still under way.
+    CAppTimers::RunAutomaticRefresh(refresh, [] { return true; });
+    EXPECT_TRUE(g_bAutoRefreshing);
+    ResetSessionState();
 }
 
 TEST(ServiceStatus, RowsSetTheEntriesInStatusBarOrder)

@@ -1,5 +1,4 @@
 #include "src/shell/ShellRules.h"
-#include "src/shell/AController.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/shell/MainMenuTables.h"
 #include "Common/Base/CommandIds.h"
@@ -169,32 +168,5 @@ TEST(ImageFolder, LooksBesideAndAboveTheProgramFirst)
     EXPECT_EQ(c[1], "/opt/kv/build/Images");
     EXPECT_EQ(c[c.size() - 2], "/home/u/Images");
     EXPECT_EQ(c.Last(), "/home/u/work/Images");
-}
-
-struct Rows : AModel
-{
-    std::vector<int> rows;
-    void Clear() override { rows.clear(); }
-};
-class RowsController : public AController
-{
-public:
-    using AController::AController;
-    void Clear() override
-    {
-        if (Rows* model = ModelAs<Rows>())
-            model->Clear();
-    }
-};
-
-TEST(ModelAndController, ClearEmptiesTheModelAlsoWhenEmpty)
-{
-    Rows model;
-    model.rows = {1, 2, 3};
-    RowsController controller(&model, nullptr);
-    controller.Clear();
-    EXPECT_TRUE(model.rows.empty());
-    controller.Clear();
-    EXPECT_TRUE(model.rows.empty());
 }
 }  // namespace

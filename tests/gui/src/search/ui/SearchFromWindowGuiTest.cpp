@@ -109,13 +109,13 @@ protected:
         Settle();
     }
 
-    /// The ad numbers the print list shows (field 1 of its rows).
+    /// The ad numbers the print list shows.
     static Numbers ListedAdNumbers()
     {
         Numbers numbers;
         IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
         for (int row = 0; list && row < list->GetItemCount(); ++row)
-            numbers.insert(std::string(list->GetColumnText(row, 1).utf8_str()));
+            numbers.insert(std::string(list->GetAdReference(row).adNumber.utf8_str()));
         return numbers;
     }
 

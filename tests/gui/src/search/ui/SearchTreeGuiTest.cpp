@@ -13,6 +13,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
+#include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiScreenshot.h"
@@ -174,7 +175,9 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     EXPECT_EQ(tree->GetSelection(), late);
     m_running = false;
 
-    // The Delete key on the user's own search, confirmed, deletes it.
+    // The Delete key on the user's own search, confirmed, deletes it, also
+    // after an automatic refresh of the lists.
+    CAppTimers::RunAutomaticRefresh([] {}, [] { return false; });
     tree->SetFocus();
     Settle(3);
     m_prompt->Answer(wxOK);

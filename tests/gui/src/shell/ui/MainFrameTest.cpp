@@ -6,12 +6,15 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 #include "Common/Base/CommandIds.h"
+#include "src/shell/CAppTimers.h"
 #include "src/shell/ShellRules.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "src/printlist/CPrintAdController.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/TestPrompt.h"
 #include "src/search/SearchState.h"
@@ -49,20 +52,24 @@ public:
     }
     void FocusRow(int row) override { focused = row; }
     void OnRowSelected(int row) override { rowSelected = row; }
-    long GetRowKind(int row) const override { return row < static_cast<int>(kinds.size()) ? kinds[row] : -1; }
-    int GetPageRow(int row) const override { return row + 100; }
-    void RunDefaultSearch() override { ++defaultSearches; }
-    wxString GetColumnText(int row, int field) const override
+    /// The all-ads list names rows 100 further on in the page lists.
+    AdReference GetAdReference(int row) const override
     {
-        return field == 6 ? wxString::Format("Status %d", row) : wxString();
+        AdReference ad;
+        ad.kind = row < static_cast<int>(kinds.size()) ? kinds[row] : -1;
+        ad.row = row + pageRowOffset;
+        return ad;
     }
+    void RefreshList() override { events->push_back(name + " refreshed"); }
 
     int rows;
     std::vector<int> selected;
     std::vector<long> kinds;
     int focused = -1;
     int rowSelected = -1;
-    int defaultSearches = 0;
+    int pageRowOffset = 0;
+    std::string name;
+    std::vector<std::string>* events = nullptr;
 };
 
 class FakeDetail : public wxPanel, public IDetailPage
@@ -70,7 +77,7 @@ class FakeDetail : public wxPanel, public IDetailPage
 public:
     explicit FakeDetail(wxWindow* parent) : wxPanel(parent) {}
     wxWindow* GetWindow() override { return this; }
-    void LoadForRow(int row) override { loads.push_back(row); }
+    void LoadAd(const AdReference& ad) override { loads.push_back(ad.row); }
     std::vector<int> loads;
 };
 
@@ -126,11 +133,23 @@ protected:
     // Installs fake lists; the pointers stay valid while the frame lives.
     void UseFakeLists(int allRows, int printRows, int internetRows)
     {
-        KvShellPanes().allAds = [this, allRows](wxWindow* p) { return all = new FakeList(p, allRows); };
-        KvShellPanes().printAds = [this, printRows](wxWindow* p) { return print = new FakeList(p, printRows); };
-        KvShellPanes().internetAds = [this, internetRows](wxWindow* p) {
-            return internet = new FakeList(p, internetRows);
+        KvShellPanes().allAds = [this, allRows](wxWindow* p) { return all = Made(new FakeList(p, allRows), "all"); };
+        KvShellPanes().printAds = [this, printRows](wxWindow* p) {
+            return print = Made(new FakeList(p, printRows), "print");
         };
+        KvShellPanes().internetAds = [this, internetRows](wxWindow* p) {
+            return internet = Made(new FakeList(p, internetRows), "internet");
+        };
+        KvShellPanes().services.runDefaultSearch = [this] { ++defaultSearches; };
+    }
+
+    FakeList* Made(FakeList* list, const std::string& name)
+    {
+        list->name = name;
+        list->events = &events;
+        if (name == "all")
+            list->pageRowOffset = 100;
+        return list;
     }
 
     CReadPrefs* prefs = nullptr;
@@ -138,6 +157,8 @@ protected:
     FakeList* all = nullptr;
     FakeList* print = nullptr;
     FakeList* internet = nullptr;
+    int defaultSearches = 0;
+    std::vector<std::string> events;
 };
 
 // The menu tables as the user sees them: id, label with accelerator, help text.
@@ -581,6 +602,67 @@ TEST_F(MainFrameTest, MoreRecordsWarningAfterAFullSearch)
     EXPECT_EQ(prompt->Shown()[0].caption, "Information Alert");
 }
 
+TEST_F(MainFrameTest, AutomaticRefreshEndsAndTheWarningComesBack)
+{
+    ScopedTestPrompt prompt;
+    MakeFrame(false);
+    prefs->SetText(CReadPrefs::PrefsShowMaxResultMsg, "1");
+    EffectiveMaxResults.Set("50");
+    g_bPrintListConstructing = false;
+    g_nLargestFetchCount = 50;
+    wxCommandEvent finished(wxEVT_MENU, KV_ID_SEARCH_FINISHED);
+
+    // A refresh that ended: the next search warns.
+    CAppTimers::RunAutomaticRefresh([] {}, [] { return false; });
+    frame->GetEventHandler()->ProcessEvent(finished);
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+
+    // A refresh whose search ran on: that search does not warn, the next one does.
+    CAppTimers::RunAutomaticRefresh([] {}, [] { return true; });
+    frame->GetEventHandler()->ProcessEvent(finished);
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+    frame->GetEventHandler()->ProcessEvent(finished);
+    EXPECT_EQ(prompt->Shown().size(), 2u);
+}
+
+TEST_F(MainFrameTest, RefreshKestrovanReadsTheSavedSearchesFirst)
+{
+    UseFakeLists(0, 2, 1);
+    KvShellPanes().services.reloadSavedSearches = [this] { events.push_back("searches reloaded"); };
+    MakeFrame(false);
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    EXPECT_EQ(events, (std::vector<std::string>{"searches reloaded", "print refreshed", "internet refreshed"}));
+
+    // Not while an automatic refresh runs.
+    events.clear();
+    g_bAutoRefreshing = true;
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    g_bAutoRefreshing = false;
+    EXPECT_EQ(events, (std::vector<std::string>{"print refreshed", "internet refreshed"}));
+}
+
+TEST_F(MainFrameTest, CommandsWithoutTheirOwnerSayTheyAreNotAvailable)
+{
+    ScopedTestPrompt prompt;
+    UseFakeLists(0, 3, 0);
+    MakeFrame();
+    CCatalogNoteBook::Instance()->SetSelection(kCatalogPrintAds);
+    Settle(3);
+    ASSERT_EQ(CCatalogNoteBook::Instance()->GetCurrentAdKind(), kAdKindPrint);
+    print->selected = {1};
+    wxCommandEvent start(wxEVT_MENU, KV_ID_START_AD);
+    frame->GetEventHandler()->ProcessEvent(start);
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].message, "\"Start Ad\" is not available in this version.");
+    EXPECT_EQ(prompt->Shown()[0].caption, "Kestrovan");
+
+    // Without a selected row the command does nothing.
+    print->selected.clear();
+    frame->GetEventHandler()->ProcessEvent(start);
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+}
+
 TEST_F(MainFrameTest, DetailPageLoadsOnlyForASingleSelectedRow)
 {
     UseFakeLists(0, 5, 0);
@@ -672,11 +754,22 @@ TEST_F(MainFrameTest, CloseWaitsForTheSearchAndAsksAboutOpenDocuments)
 TEST_F(MainFrameTest, CommandsOnThePrintList)
 {
     UseFakeLists(0, 3, 0);
+    // The print rows' production statuses, as the print-ad controller reads them.
+    CAoAdProdStatusTbl::Reset();
+    CPrintAdController::Reset();
+    std::vector<CPrintAdSearch> rows;
+    for (int i = 0; i < 3; ++i)
+    {
+        CAoAdProdStatusTbl::Instance()->Insert(10 + i, {wxString::Format("Status %d", i), 0, 0, 0, 0}, i);
+        rows.emplace_back(0);
+        rows.back().m_nStatusId = 10 + i;
+    }
+    CPrintAdController::Instance()->TakeRows(std::move(rows));
     wxString commentStatus = "none";
     KvShellPanes().services.addComment = [&](wxWindow*, const wxString& s) { commentStatus = s; };
     prefs->SetText(CReadPrefs::SavedDefaultSearchName, "");
     MakeFrame(false);
-    EXPECT_EQ(print->defaultSearches, 1);  // any name but "0" runs it, the empty one too
+    EXPECT_EQ(defaultSearches, 1);  // any name but "0" runs it, the empty one too
 
     wxCommandEvent comment(wxEVT_MENU, KV_ID_ADD_COMMENT);
     frame->GetEventHandler()->ProcessEvent(comment);

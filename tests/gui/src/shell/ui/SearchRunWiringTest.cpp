@@ -41,6 +41,8 @@ public:
     void SelectRow(int) override {}
     void FocusRow(int) override {}
     void OnRowSelected(int) override {}
+    AdReference GetAdReference(int) const override { return AdReference(); }
+    void RefreshList() override {}
 };
 
 class SearchRunWiringTest : public ::testing::Test

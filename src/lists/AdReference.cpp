@@ -1,0 +1,29 @@
+#include "src/lists/AdReference.h"
+
+#include "Common/Base/SessionState.h"
+
+namespace
+{
+// Touched on the UI thread only: by the lists' selection and the idle handler.
+AdReference g_pending;
+
+const bool g_pendingReset = [] {
+    RegisterSessionReset([] { g_pending = AdReference(); });
+    return true;
+}();
+}  // namespace
+
+void SetPendingDetailAd(const AdReference& ad)
+{
+    g_pending = ad;
+}
+
+const AdReference& PendingDetailAd()
+{
+    return g_pending;
+}
+
+void ClearPendingDetailAd()
+{
+    g_pending = AdReference();
+}
