@@ -312,7 +312,7 @@ void CFrame::OnAdPreview(wxCommandEvent&)
 
 void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
 {
-    SetSearchOrigin(-1);
+    CSearchState::Instance().SetSearchOrigin(-1);
     if (CAdvanceSearchPane* advanced = CAdvanceSearchPane::Instance())
         advanced->ClearCriteria();
     if (CSearchPanel* quick = CSearchPanel::Instance())
