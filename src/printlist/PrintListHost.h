@@ -3,6 +3,8 @@
 /// window sits above the list, so the shell implements this and hands it to
 /// InstallPrintAdList; a list without one (tests, benchmarks) answers as a
 /// list on its own.
+#include "src/lists/AdReference.h"
+
 class IPrintListHost
 {
 public:
@@ -11,4 +13,7 @@ public:
     virtual int GetAdKindSelection() const = 0;
     /// A search runs (its stop tool is enabled): clicks on the list wait.
     virtual bool IsSearchRunning() const = 0;
+    /// The detail pages and the preview are to show `ad`; an empty reference
+    /// clears them.
+    virtual void ShowAdDetails(const AdReference& ad) = 0;
 };

@@ -301,29 +301,10 @@ def check(root):
     return sorted(set(errors))
 
 
-# Violations whose mends are under way on other branches. Each must still
-# occur (a mended one fails the check until its line goes), so the list only
-# shrinks; empty it, don't add to it.
-PENDING = {
-    'folders include each other round a cycle: src/printlist/ui -> src/shell/ui -> src/printlist/ui',
-    'src/dblayer/SearchFetches.cpp includes src/search/SearchState.h, a layer above it (src/search is above src/dblayer)',
-    'src/printlist/PrintListPane.h is defined in src/printlist/ui/CPrintAdView.cpp, a window: code without windows cannot link it',
-    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CFrame.h, a layer above it (src/shell is above src/printlist)',
-    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CMainFrameHost.h, a layer above it (src/shell is above src/printlist)',
-    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/CMainPropertySheet.h, a layer above it (src/shell is above src/printlist)',
-    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/Splitters.h, a layer above it (src/shell is above src/printlist)',
-    'src/printlist/ui/CPrintAdView.cpp includes src/shell/ui/StatusIcons.h, a layer above it (src/shell is above src/printlist)',
-    'src/printlist/ui/CPrintAdView.h includes src/shell/ui/ShellPanes.h, a layer above it (src/shell is above src/printlist)',
-}
-
-
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
     found = check(root)
-    errors = [e for e in found if e not in PENDING]
-    errors += [f'no longer occurs, remove it from PENDING: {e}' for e in sorted(PENDING - set(found))]
-    for e in sorted(PENDING & set(found)):
-        print('pending:', e)
+    errors = found
     for e in errors:
         print(e)
     print(f'{len(errors)} layering errors')

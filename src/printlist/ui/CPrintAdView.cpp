@@ -16,9 +16,7 @@
 #include "src/search/SearchState.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
-#include "src/shell/ui/CMainPropertySheet.h"
-#include "src/shell/ui/Splitters.h"
-#include "src/shell/ui/StatusIcons.h"
+#include "src/lists/ui/StatusIcons.h"
 
 #include <wx/log.h>
 #include <wx/busyinfo.h>
@@ -362,24 +360,15 @@ int CPrintAdView::FindColumnByHeader(const wxString& header) const
 
 void CPrintAdView::RefreshDetailPanes(int row)
 {
-    CMainPropertySheet* sheet = CMainPropertySheet::Instance();
-    if (!sheet)
-        return;
     if (row < 0)
     {
-        if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
-            if (IPreviewPane* preview = splitter->GetPreviewPane())
-                preview->ShowNoPreview();
-        for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
-            if (IDetailPage* detail = sheet->GetDetailPage(page))
-                detail->LoadAd(AdReference());
         m_currentAdNumber.clear();
-        ClearPendingDetailAd();
+        if (m_host)
+            m_host->ShowAdDetails(AdReference());
         return;
     }
-    sheet->UpdateScheduleTabTitle(-1);
-    // The pages load at the next idle time.
-    SetPendingDetailAd(m_pane->GetAdReference(row));
+    if (m_host)
+        m_host->ShowAdDetails(m_pane->GetAdReference(row));
 }
 
 void CPrintAdView::OnRowSelected(int row)
@@ -1138,9 +1127,9 @@ bool CPrintAdView::IsVersioningAvailable(int32_t) { return false; }
 
 // ---- Wiring ---------------------------------------------------------------------
 
-void InstallPrintAdList(IPrintListHost& host)
+void InstallPrintAdList(IPrintListHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot)
 {
-    KvShellPanes().printAds = [&host](wxWindow* parent) -> IAdListView* {
+    paneSlot = [&host](wxWindow* parent) -> IAdListView* {
         CPrintAdView* view = CPrintAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };

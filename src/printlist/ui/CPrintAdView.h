@@ -14,9 +14,9 @@
 #include "Common/Base/CSingleton.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/printlist/IPrintAdListView.h"
-#include "src/printlist/PrintListPane.h"
+#include "src/printlist/ui/PrintListPane.h"
 #include "src/printlist/PrintListData.h"
-#include "src/shell/ui/ShellPanes.h"
+#include "src/lists/ui/AdListView.h"
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>

@@ -11,7 +11,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/CPrintAdController.h"
-#include "src/printlist/PrintListPane.h"
+#include "src/printlist/ui/PrintListPane.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/SearchPanesWiring.h"
@@ -127,7 +127,7 @@ void CApp::WireServices()
             tree->ReloadSearches();
     };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
-    InstallPrintAdList(MainFramePrintListHost());
+    InstallPrintAdList(MainFramePrintListHost(), KvShellPanes().printAds);
     WireSearchPanel();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {

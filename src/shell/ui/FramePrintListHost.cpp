@@ -3,6 +3,8 @@
 #include "src/printlist/PrintListHost.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/Splitters.h"
 
 namespace
 {
@@ -15,6 +17,26 @@ public:
         return frame ? frame->GetAdKindSelection() : -1;
     }
     bool IsSearchRunning() const override { return MainFrameHost::IsSearchRunning(); }
+    void ShowAdDetails(const AdReference& ad) override
+    {
+        CMainPropertySheet* sheet = CMainPropertySheet::Instance();
+        if (!sheet)
+            return;
+        if (ad.kind == kAdRefNone)
+        {
+            if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
+                if (IPreviewPane* preview = splitter->GetPreviewPane())
+                    preview->ShowNoPreview();
+            for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
+                if (IDetailPage* detail = sheet->GetDetailPage(page))
+                    detail->LoadAd(AdReference());
+            ClearPendingDetailAd();
+            return;
+        }
+        sheet->UpdateScheduleTabTitle(-1);
+        // The pages load at the next idle time.
+        SetPendingDetailAd(ad);
+    }
 };
 }  // namespace
 

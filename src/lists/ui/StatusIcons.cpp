@@ -1,4 +1,4 @@
-#include "src/shell/ui/StatusIcons.h"
+#include "src/lists/ui/StatusIcons.h"
 
 #include <wx/image.h>
 

@@ -1,6 +1,6 @@
 // The built-in icons: sizes, the empty and white images, and a sheet of all
 // of them saved for people to look at.
-#include "src/shell/ui/StatusIcons.h"
+#include "src/lists/ui/StatusIcons.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
