@@ -4,6 +4,7 @@
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
 namespace

@@ -57,8 +57,8 @@ protected:
         IWsBackend::Replace(typed);
         for (const char* number : found)
         {
-            CDigitalSearchRow row;
-            row.ADNUMBER = number;
+            Kestrovan__Digital_USCORETableRow row;
+            row.ADNUMBER = RecordText(number);
             row.RANK = static_cast<int>(typed->digital.size()) + 1;
             row.ADID = 100 + row.RANK;
             typed->digital.push_back(row);
@@ -218,8 +218,8 @@ TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
 TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
 {
     auto typed = Answering({"N1"});
-    CPrePrintSearchRow preprint;
-    preprint.PREPRINTNUMBER = "P1";
+    Kestrovan__PrePrint_USCORETableRow preprint;
+    preprint.PREPRINTNUMBER = RecordText("P1");
     preprint.RANK = 1;
     typed->preprint = {preprint};
     CSearchState::Instance().KeepPrintSearch(0, " AND 1=1 ", " AND 2=2 ");
