@@ -1,4 +1,5 @@
 #include "Common/Db/SettingsLoaders.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Text/NumberText.h"
 #include "Common/Prefs/CConfig.h"

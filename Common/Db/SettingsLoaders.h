@@ -3,6 +3,7 @@
 /// user's own settings and result-list layouts, every production group's
 /// working settings and every group's component preferences.
 #include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/CListColumn.h"
 
 #include <wx/string.h>

@@ -1,4 +1,5 @@
 #include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Base/SessionState.h"
 

@@ -22,6 +22,3 @@ public:
     wxString m_templateType;
 };
 
-/// One record per production group of the user that has component
-/// preferences, in the order of the user's group list. Filled once at start-up.
-extern std::vector<CCompGroupPrefs> CompGroupPrefsList;

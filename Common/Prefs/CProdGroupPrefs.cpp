@@ -1,4 +1,5 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/NameIndex.h"
 

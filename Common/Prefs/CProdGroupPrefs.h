@@ -50,6 +50,3 @@ private:
     std::array<wxString, EntryCount> m_values;
 };
 
-/// The user's production groups' settings, position i for the group at
-/// position i of the user's group list. Filled once at start-up.
-extern std::vector<CProdGroupPrefs> ProdGroupSettingsList;

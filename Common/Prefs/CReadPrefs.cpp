@@ -1,4 +1,5 @@
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/IPrefsReferenceData.h"
 #include "Common/Text/NumberText.h"
 

@@ -1,4 +1,5 @@
 #include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Base/SessionState.h"
 

@@ -10,13 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-extern std::vector<CListColumn> PrintColumnSet;
-extern std::vector<CListColumn> InternetColumnSet;
-extern std::vector<CListColumn> AllAdsColumnSet;
-/// The print and internet sets as loaded at start-up; the exit writer stores
-/// a layout only when it differs from these.
-extern std::vector<CListColumn> PrintColumnSetSnapshot;
-extern std::vector<CListColumn> InternetColumnSetSnapshot;
 
 /// Replace the set with the default columns (headers translated, all shown).
 void FillPrintColumnSet(std::vector<CListColumn>& set);

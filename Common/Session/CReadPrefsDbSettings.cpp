@@ -2,6 +2,7 @@
 // (read at start-up, written back at exit where they changed) and the
 // application-wide settings (read only).
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/CUser.h"

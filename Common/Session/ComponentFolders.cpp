@@ -1,4 +1,5 @@
 #include "Common/Session/ComponentFolders.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Text/NumberText.h"
 #include "Common/Prefs/CCompGroupPrefs.h"

@@ -1,4 +1,5 @@
 #include "Common/Session/SharedLookups.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Base/CGuardedValue.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"

@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"

@@ -36,8 +36,6 @@ private:
     std::vector<COpenDocInfo> m_entries;
 };
 
-extern COpenDocList QuarkOpenDocs;
-extern COpenDocList InDesignOpenDocs;
 
 /// Application codes of the plug-in targets.
 constexpr int kQuarkApplication = 0;

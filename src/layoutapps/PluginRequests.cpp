@@ -1,4 +1,5 @@
 #include "src/layoutapps/PluginRequests.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "Common/Base/SessionState.h"
 
 CPluginRequestQueue PluginRequestQueue;

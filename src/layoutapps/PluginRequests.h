@@ -68,4 +68,3 @@ private:
     std::vector<std::unique_ptr<ARequest>> m_requests;
 };
 
-extern CPluginRequestQueue PluginRequestQueue;

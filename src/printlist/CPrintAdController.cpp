@@ -1,4 +1,5 @@
 #include "src/printlist/CPrintAdController.h"
+#include "src/layoutapps/LayoutAppsState.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"

@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "Common/Prefs/PrefsState.h"
 #include "src/shell/CAppStartup.h"
 
 #include "Common/Base/Prompt.h"

@@ -1,4 +1,5 @@
 #include "src/shell/CAppTimers.h"
+#include "src/layoutapps/LayoutAppsState.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"

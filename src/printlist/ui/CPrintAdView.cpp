@@ -1,4 +1,5 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"

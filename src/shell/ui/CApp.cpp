@@ -1,4 +1,5 @@
 #include "src/shell/ui/CApp.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "Common/DialogCommon/ImageLoading.h"
 
 #include "Common/Base/Prompt.h"

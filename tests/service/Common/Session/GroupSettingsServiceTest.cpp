@@ -1,4 +1,5 @@
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include "Common/Db/SettingsLoaders.h"
 

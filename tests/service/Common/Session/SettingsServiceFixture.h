@@ -3,6 +3,7 @@
 // the rights object, the settings lists and the user's production groups
 // are emptied afterwards.
 #include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"

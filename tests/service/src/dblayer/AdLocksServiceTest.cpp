@@ -1,5 +1,6 @@
 // Ad locks end to end against the test service, in both dialects.
 #include "Common/Base/SessionState.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "Common/Db/UserDirectory.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/OpenDocLists.h"

@@ -1,4 +1,5 @@
 #include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // A fresh preferences store per test: its own configuration folder, an
 // in-memory keyring, optional reference tables and an optional main log.
 #include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"

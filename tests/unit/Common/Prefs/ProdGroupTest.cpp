@@ -1,4 +1,5 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"

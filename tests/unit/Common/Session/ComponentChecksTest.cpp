@@ -1,6 +1,7 @@
 // Component checks, shared look-ups and proof header lines over a fake
 // service, fake result lists and a prompt that answers.
 #include "Common/Base/SessionState.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/ComponentChecks.h"

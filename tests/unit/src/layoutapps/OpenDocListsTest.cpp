@@ -1,6 +1,7 @@
 // The open-document lists, the running-application tests and the handling of
 // close reports, over a fake service, fake processes and fake result lists.
 #include "Common/Base/SessionState.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"

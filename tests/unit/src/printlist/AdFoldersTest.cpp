@@ -1,6 +1,7 @@
 // Ad folders, documents, final output files, the manuscript and Time Left,
 // against folders made in a temporary share.
 #include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Prefs/PrefsState.h"
 #include "platform/PathMap.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "tests/support/FakeShellOpen.h"

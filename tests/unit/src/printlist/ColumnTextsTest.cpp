@@ -1,5 +1,6 @@
 // Field texts of print rows and the two size texts, in the C locale.
 #include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Prefs/PrefsState.h"
 
 using ColumnTextsTest = PrintListTest;
 

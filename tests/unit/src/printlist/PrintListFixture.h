@@ -3,6 +3,7 @@
 // two production groups (3 and 4) with their settings, lookup tables with a
 // few names, and an empty controller.
 #include "tests/support/DbTestFixture.h"
+#include "Common/Prefs/PrefsState.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CProdGroupPrefs.h"

@@ -1,5 +1,6 @@
 // Length units and the ad size in points.
 #include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Prefs/PrefsState.h"
 #include "src/printlist/UnitsAndAdSize.h"
 
 TEST(UnitsTest, ConversionsAndSuffixes)

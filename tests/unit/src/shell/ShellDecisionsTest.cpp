@@ -2,6 +2,7 @@
 // refresh interval and flag, start-up warnings, service status rows, request
 // timer and queued requests.
 #include "Common/Base/SessionState.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/shell/CAppStartup.h"

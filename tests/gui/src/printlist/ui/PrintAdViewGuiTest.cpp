@@ -2,6 +2,7 @@
 // header click sorts it, the joint ad opens and closes on its expander,
 // Ctrl+C copies the selected ad numbers and a refresh keeps the selection.
 #include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
