@@ -653,7 +653,7 @@ wxString CPrintAdView::AdNumberOf(int row) const
     return m_controller.GetColumnText(row, PrintAdField::AdNumber);
 }
 
-std::vector<wxString> CPrintAdView::SelectedAdNumbers() const
+std::vector<wxString> CPrintAdView::CollectSelectedAdNumbers() const
 {
     std::vector<wxString> numbers;
     for (int row : GetSelectedItems())
@@ -680,7 +680,7 @@ void CPrintAdView::RefreshAll()
     if (!CSearchState::Instance().IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
         CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = m_controller.ExpandedParents();
-    const std::vector<wxString> selected = SelectedAdNumbers();
+    const std::vector<wxString> selected = CollectSelectedAdNumbers();
     {
         wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
         RefetchRows();
@@ -771,7 +771,7 @@ void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
 wxString CPrintAdView::SelectedAdNumbersText() const
 {
     wxString text;
-    for (const wxString& number : SelectedAdNumbers())
+    for (const wxString& number : CollectSelectedAdNumbers())
     {
         if (!text.empty())
             text += "\n";

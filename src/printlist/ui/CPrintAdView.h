@@ -89,6 +89,8 @@ public:
     wxMenu* GetAdMenu() const { return m_adMenu; }
     wxMenu* GetColumnMenu() const { return m_columnMenu; }
 
+    /// The selected ads, by number.
+    std::vector<wxString> CollectSelectedAdNumbers() const;
     /// Text put on the clipboard by Ctrl+C: the selected ad numbers, one a line.
     wxString SelectedAdNumbersText() const;
 
@@ -129,8 +131,6 @@ private:
     std::vector<int32_t> Selection() const;
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
-    /// The selected ads, by number.
-    std::vector<wxString> SelectedAdNumbers() const;
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;
     void ReExpand(const std::vector<wxString>& parents);
