@@ -1,6 +1,7 @@
 #include "src/prefs/ui/PrefsWiring.h"
 
 #include "src/prefs/PrefsHost.h"
+#include "src/prefs/ui/CPrefsDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchTreeModel.h"
@@ -23,6 +24,12 @@ void WirePreferencesToWindows()
         if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
             tree->SetItemText(tree->GetToDoNode(), GetToDoLabel());
     };
+    CPrintAdView::SetColumnDialog([](wxWindow* parent) {
+        CPrefsDlg dialog(parent);
+        dialog.SelectPage(5);
+        dialog.SelectColumnListPage(false);
+        dialog.ShowModal();
+    });
     CPrefsListRefresh& lists = host.lists;
     lists.collectPrintSelection = [] {
         CPrintAdView* view = CPrintAdView::Instance();

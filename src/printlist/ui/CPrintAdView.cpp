@@ -168,6 +168,16 @@ constexpr int kMenuResetColumns = 7;
 
 CPrintAdView* CPrintAdView::s_instance = nullptr;
 
+namespace
+{
+std::function<void(wxWindow*)> g_columnDialog;
+}
+
+void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open)
+{
+    g_columnDialog = std::move(open);
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_LISTS_REFILL, CPrintAdView::OnSearchDone)
@@ -182,6 +192,7 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_KEY_DOWN(CPrintAdView::OnKeyDown)
     EVT_KEY_UP(CPrintAdView::OnKeyUp)
     EVT_MENU(kMenuResetColumns, CPrintAdView::OnResetColumns)
+    EVT_MENU(kMenuReorderColumns, CPrintAdView::OnReorderColumns)
     EVT_MENU(kMenuEditPickup, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
@@ -982,6 +993,14 @@ void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
 {
     if (!IsSearchRunning())
         event.Skip();
+}
+
+void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
+{
+    if (g_columnDialog)
+        g_columnDialog(this);
+    else
+        OnNotAvailable(event);
 }
 
 void CPrintAdView::OnResetColumns(wxCommandEvent&)

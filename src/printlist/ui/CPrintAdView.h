@@ -22,6 +22,7 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     static CPrintAdView* Instance(wxWindow* parent = nullptr, IPrintListHost* host = nullptr);
 
     ~CPrintAdView() override;
+
+    /// What "Reorder Columns" opens: the preferences on the print list's
+    /// columns (an area above this one supplies it); none: not available.
+    static void SetColumnDialog(std::function<void(wxWindow* parent)> open);
 
     CPrintListData& ListData() { return *m_data; }
 
@@ -149,6 +154,7 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnGridMouse(wxMouseEvent& event);
     void OnResetColumns(wxCommandEvent& event);
+    void OnReorderColumns(wxCommandEvent& event);
     void OnForwardToFrame(wxCommandEvent& event);
     /// Runs a command of the main window; false when it has none by that id.
     bool ForwardToMainWindow(int command);
