@@ -15,7 +15,6 @@ std::atomic<int> AppLocaleLanguage{wxLANGUAGE_DEFAULT};
 wxString SpecificJobFunctionList;
 CGuardedValue<wxString> EffectiveMaxResults;
 CGuardedValue<int32_t> SelectedInDesignVersion;
-CGuardedValue<int32_t> PhotoshopVersionIndex;
 CGuardedValue<int32_t> SelectedQuarkVersion;
 CGuardedValue<wxString> VersionText;
 
@@ -49,7 +48,6 @@ void ResetSessionState()
     SpecificJobFunctionList.clear();
     EffectiveMaxResults.Set(wxString());
     SelectedInDesignVersion.Set(0);
-    PhotoshopVersionIndex.Set(0);
     SelectedQuarkVersion.Set(0);
     VersionText.Set(wxString());
     g_nLargestFetchCount = 0;

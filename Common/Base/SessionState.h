@@ -32,8 +32,6 @@ extern CGuardedValue<wxString> EffectiveMaxResults;
 extern CGuardedValue<int32_t> SelectedInDesignVersion;
 /// PrefsQuarkVersion plus 6 when it is 0 to 3; 6 otherwise.
 extern CGuardedValue<int32_t> SelectedQuarkVersion;
-/// The chosen Photoshop version's index in the preferences' list.
-extern CGuardedValue<int32_t> PhotoshopVersionIndex;
 
 /// "2.10.6 1.yymmdd"; set when start-up reaches the login.
 extern CGuardedValue<wxString> VersionText;
