@@ -804,31 +804,27 @@ void CPrefsDlg::OnColumnChecked(wxCommandEvent& event)
 
 void CPrefsDlg::OnMoveUp(wxCommandEvent& event)
 {
-    const bool internet = IsInternetEvent(event.GetId());
-    const int s = ColumnList(internet)->GetSelection();
-    if (s == wxNOT_FOUND)
-        return;
-    CColumnWorkingCopy::Buttons buttons{Control(internet ? PREFS_ID_INTERNET_MOVE_UP : PREFS_ID_PRINT_MOVE_UP)->IsEnabled(),
-                                        Control(internet ? PREFS_ID_INTERNET_MOVE_DOWN : PREFS_ID_PRINT_MOVE_DOWN)
-                                            ->IsEnabled()};
-    const wxString header = Copy(internet).Columns()[static_cast<size_t>(s)].m_header;
-    Copy(internet).MoveUp(s, buttons);
-    FillColumnLists();
-    SelectColumnByHeader(internet, header);
-    ShowButtons(internet, buttons);
+    MoveSelectedColumn(IsInternetEvent(event.GetId()), true);
 }
 
 void CPrefsDlg::OnMoveDown(wxCommandEvent& event)
 {
-    const bool internet = IsInternetEvent(event.GetId());
+    MoveSelectedColumn(IsInternetEvent(event.GetId()), false);
+}
+
+void CPrefsDlg::MoveSelectedColumn(bool internet, bool up)
+{
     const int s = ColumnList(internet)->GetSelection();
     if (s == wxNOT_FOUND)
         return;
-    CColumnWorkingCopy::Buttons buttons{Control(internet ? PREFS_ID_INTERNET_MOVE_UP : PREFS_ID_PRINT_MOVE_UP)->IsEnabled(),
-                                        Control(internet ? PREFS_ID_INTERNET_MOVE_DOWN : PREFS_ID_PRINT_MOVE_DOWN)
-                                            ->IsEnabled()};
+    CColumnWorkingCopy::Buttons buttons{
+        Control(internet ? PREFS_ID_INTERNET_MOVE_UP : PREFS_ID_PRINT_MOVE_UP)->IsEnabled(),
+        Control(internet ? PREFS_ID_INTERNET_MOVE_DOWN : PREFS_ID_PRINT_MOVE_DOWN)->IsEnabled()};
     const wxString header = Copy(internet).Columns()[static_cast<size_t>(s)].m_header;
-    Copy(internet).MoveDown(s, buttons);
+    if (up)
+        Copy(internet).MoveUp(s, buttons);
+    else
+        Copy(internet).MoveDown(s, buttons);
     FillColumnLists();
     SelectColumnByHeader(internet, header);
     ShowButtons(internet, buttons);

@@ -97,6 +97,7 @@ private:
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);
     void OnResetColumns(wxCommandEvent& event);
+    void MoveSelectedColumn(bool internet, bool up);
     void EnableGroupChoiceForPage(int page);
 
     bool IsInternetEvent(int id) const;
