@@ -80,9 +80,9 @@ TEST_F(EproofAdminService, SavingAddressesChecksTheLengthBeforeDeleting)
 {
     // 2047 characters of new addresses, commas included, are stored ...
     std::vector<ProofEmail> items{{17, "kept@bakery.example"}};
-    const wxString address = wxString('a', 2035) + "@bakery.ex";  // 2045 + ","
+    const wxString address = wxString('a', 2034) + "@bakery.ex";  // 2044 + ","
     items.push_back({-1, address});
-    items.push_back({-1, "x"});  // + "x," = 2047
+    items.push_back({-1, "x"});  // + "x,": 2047
     m_service->AnswerWrite("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (17,-1,-1) ", 0, true);
     m_service->AnswerWrite("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (-1) ", 0, true);
     EXPECT_EQ(SaveProofEmails(100, items), SaveEmailsResult::Saved);
