@@ -6,6 +6,8 @@
 #include "src/prefs/EproofAdmin.h"
 #include "src/prefs/ui/CResetPasswordDlg.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -152,7 +154,9 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
                                 _("Fax Number :"),       _("Cellphone Number :"),    _("Sex :")};
     for (int i = 0; i < 9; ++i)
     {
-        details->Add(new wxStaticText(this, wxID_STATIC, labels[i], wxDefaultPosition, wxSize(100, -1)));
+        auto* label = new wxStaticText(this, wxID_STATIC, labels[i]);
+        label->SetMinSize(wxSize(std::max(100, label->GetBestSize().x), -1));
+        details->Add(label);
         m_values[i] = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1));
         details->Add(m_values[i]);
     }

@@ -17,6 +17,8 @@
 #include "src/prefs/ui/CEproofAdminPanel.h"
 #include "src/search/SavedSearch.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -124,6 +126,13 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
     FillDefaultSearchChoices();
     DisableGroupPages();
 
+    for (const auto& entry : m_listMinWidths)
+    {
+        entry.first->InvalidateBestSize();
+        entry.first->SetMinSize(wxSize(std::max(entry.second, entry.first->GetBestSize().x), -1));
+    }
+    // Wide enough for every tab, tall enough for the e-proof page.
+    m_notebook->SetMinSize(wxSize(900, 600));
     const wxPoint corner = GetPosition();
     Fit();
     SetPosition(corner);
@@ -184,8 +193,10 @@ wxComboBox* CPrefsDlg::AddList(wxWindow* parent, wxSizer* sizer, const wxString&
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     if (!label.empty())
         row->Add(new wxStaticText(parent, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+    // At least `width`; wider where the items need it (a fixed width cuts them).
+    auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 editable ? wxCB_DROPDOWN : wxCB_DROPDOWN | wxCB_READONLY);
+    m_listMinWidths[list] = width;
     row->Add(list, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(row, 0, wxALL, 3);
     m_controls[id] = list;
@@ -458,7 +469,7 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
     for (const auto& p : proofs)
     {
         proofGrid->Add(new wxStaticText(page, p.label, wxGetTranslation(p.text)), 0, wxALIGN_CENTER_VERTICAL);
-        auto* list = new wxComboBox(page, p.list, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0, nullptr,
+        auto* list = new wxComboBox(page, p.list, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_DROPDOWN | wxCB_READONLY);
         m_controls[p.list] = list;
         proofGrid->Add(list);
@@ -484,7 +495,7 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
         auto* check = new wxCheckBox(page, a.check, wxGetTranslation(a.text));
         m_controls[a.check] = check;
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL);
-        auto* list = new wxComboBox(page, a.list, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0, nullptr,
+        auto* list = new wxComboBox(page, a.list, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_DROPDOWN | wxCB_READONLY);
         m_controls[a.list] = list;
         grid->Add(list);
@@ -498,7 +509,7 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
     auto* pickupRow = new wxBoxSizer(wxHORIZONTAL);
     pickupRow->Add(new wxStaticText(page, PREFS_ID_AUTO_PICKUP_FAIL_LABEL, _("AutoPickup Fail")), 0,
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    auto* pickup = new wxComboBox(page, PREFS_ID_AUTO_PICKUP_FAIL, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0,
+    auto* pickup = new wxComboBox(page, PREFS_ID_AUTO_PICKUP_FAIL, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                   nullptr, wxCB_DROPDOWN | wxCB_READONLY);
     m_controls[PREFS_ID_AUTO_PICKUP_FAIL] = pickup;
     pickupRow->Add(pickup);

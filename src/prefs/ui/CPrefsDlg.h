@@ -118,6 +118,8 @@ private:
     wxPanel* m_eproofPage = nullptr;
     /// Every control that loading or OK reads or sets, by id.
     std::map<int, wxWindow*> m_controls;
+    /// The narrowest each labelled list may be.
+    std::map<wxComboBox*, int> m_listMinWidths;
     /// The production-group pages, whose controls stay disabled.
     std::vector<wxWindow*> m_groupPages;
     CColumnWorkingCopy m_printColumns{false};
