@@ -7,6 +7,8 @@
 #include "src/prefs/ColumnWorkingCopy.h"
 #include "src/prefs/PrefsRules.h"
 
+#include <algorithm>
+
 namespace
 {
 const char* OneOrZero(bool on)
@@ -135,6 +137,53 @@ int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print
 
     prefs.CreateXML();
     return 0;
+}
+
+CPrefsUserValues UserValuesAsStored()
+{
+    const CReadPrefs& prefs = Prefs();
+    const auto checkedWhenSet = [&prefs](CReadPrefs::Key key) {
+        const wxString text = prefs.Text(key);
+        return !text.empty() && PrefsRules::UnlessZero(text);
+    };
+    CPrefsUserValues v;
+    v.overrideMaxResults = prefs.Flag(CReadPrefs::PrefsOverWriteMaxSrchReslt);
+    v.maxResults = prefs.GetMaxResults();
+    v.toDoSearch = prefs.GetTodoSearchOn();
+    v.quickSearchOperator = prefs.GetQuickSearchOperator();
+    v.searchOrderBy = prefs.GetSearchOrderByOperator();
+    v.searchPreprints = prefs.Flag(CReadPrefs::PrefsIsSearchPreprints);
+    v.searchInternetAds = prefs.Flag(CReadPrefs::PrefsIsSearchInternetAd);
+    v.promptMoreResults = prefs.Flag(CReadPrefs::PrefsShowMaxResultMsg);
+    v.exactChildAd = prefs.Flag(CReadPrefs::PrefsShowExactChildAd);
+    v.autoRefresh = checkedWhenSet(CReadPrefs::PrefsIsAutoRefresh);
+    v.refreshInterval = prefs.GetPrefsRefreshInterval();
+    v.inDesignVersion = prefs.GetPrefsInDesignVersion();
+    v.quarkVersion = prefs.GetPrefsQuarkVersion();
+    v.photoshopVersion = prefs.GetPrefsPhotoshopVersion();
+    v.depthUnits = prefs.GetDepthUnits();
+    v.decimalPos = prefs.GetDecimalPos();
+    v.validateCalendar = PrefsRules::NumberOf(prefs.GetValidateCalender()) == 1 ? 1 : 0;
+    v.unpublishableAds = checkedWhenSet(CReadPrefs::UnPublishableAds);
+    v.quoteAds = checkedWhenSet(CReadPrefs::QuoteAds);
+    v.preprintBackground = prefs.Flag(CReadPrefs::PrefsPreprintsBGColor);
+    v.standbyBackground = prefs.Flag(CReadPrefs::PrefsStandbyBGColor);
+    v.showArchivedAds = prefs.Flag(CReadPrefs::ShowArchivedAds);
+    v.localeError = prefs.Flag(CReadPrefs::ShowLocaleErr);
+    v.ghostscriptError = prefs.Flag(CReadPrefs::ShowGhostScriptErr);
+    v.currentPage = std::max(0, PrefsRules::StoredPageToRestore(prefs.GetPreferenceLastPageSelected(), 9));
+    return v;
+}
+
+void ResetAndApplyColumns(bool internet)
+{
+    CColumnWorkingCopy print(false);
+    CColumnWorkingCopy internetCopy(true);
+    print.CopyFrom(PrintColumnSet);
+    internetCopy.CopyFrom(InternetColumnSet);
+    (internet ? internetCopy : print).Reset();
+    CPrefsUserValues values = UserValuesAsStored();
+    ApplyPrefsSettings(values, print, internetCopy);
 }
 
 void RefreshListsAfterPrefs(const CPrefsChanges& c, const CPrefsListRefresh& lists)

@@ -73,6 +73,13 @@ AutoRefreshChange SaveAutoRefresh(CPrefsUserValues& values, int& minutes);
 /// shows what was stored) and writes the plug-in preference file.
 int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
 
+/// The user's values as the dialog would load them, for applying without a
+/// window.
+CPrefsUserValues UserValuesAsStored();
+/// A list's reset command: its columns back to the built-in set and applied
+/// with the user's other preferences as stored, as an unshown dialog would.
+void ResetAndApplyColumns(bool internet);
+
 /// The lists' side of the refresh after OK.
 struct CPrefsListRefresh
 {

@@ -29,7 +29,7 @@ void WirePreferencesToWindows()
         dialog.SelectPage(5);
         dialog.SelectColumnListPage(false);
         dialog.ShowModal();
-    });
+    }, [] { ResetAndApplyColumns(false); });
     CPrefsListRefresh& lists = host.lists;
     lists.collectPrintSelection = [] {
         CPrintAdView* view = CPrintAdView::Instance();

@@ -171,11 +171,13 @@ CPrintAdView* CPrintAdView::s_instance = nullptr;
 namespace
 {
 std::function<void(wxWindow*)> g_columnDialog;
+std::function<void()> g_columnReset;
 }
 
-void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open)
+void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
 {
     g_columnDialog = std::move(open);
+    g_columnReset = std::move(reset);
 }
 
 // clang-format off
@@ -1005,7 +1007,10 @@ void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
 
 void CPrintAdView::OnResetColumns(wxCommandEvent&)
 {
-    LoadPrintColumnHeaders();
+    if (g_columnReset)
+        g_columnReset();
+    else
+        LoadPrintColumnHeaders();
     SetupColumns();
     RefillRows();
 }

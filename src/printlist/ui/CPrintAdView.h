@@ -41,9 +41,11 @@ public:
 
     ~CPrintAdView() override;
 
-    /// What "Reorder Columns" opens: the preferences on the print list's
-    /// columns (an area above this one supplies it); none: not available.
-    static void SetColumnDialog(std::function<void(wxWindow* parent)> open);
+    /// What "Reorder Columns" opens (the preferences on the print list's
+    /// columns; none: not available) and what "Reset Columns" does before
+    /// the list rebuilds (none: the defaults only). An area above this one
+    /// supplies them.
+    static void SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset);
 
     CPrintListData& ListData() { return *m_data; }
 

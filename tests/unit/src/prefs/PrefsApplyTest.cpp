@@ -102,6 +102,24 @@ TEST_F(PrefsApply, ApplyStoresCorrectedValuesAndWritesThePluginFile)
     EXPECT_EQ(EffectiveMaxResults.Get(), "");
 }
 
+TEST_F(PrefsApply, ListResetAppliesWithoutAWindow)
+{
+    PrintColumnSet[7].m_shown = false;
+    InternetColumnSet[3].m_shown = false;
+    Prefs().SetText(CReadPrefs::MaxResults, "0");
+    Prefs().SetText(CReadPrefs::PreferenceLastPageSelected, "12");
+    Prefs().SetText(CReadPrefs::DepthUnits, "Points");
+    Prefs().LoadGroupSettings(1);
+    ResetAndApplyColumns(false);
+    EXPECT_TRUE(PrintColumnSet[7].m_shown) << "the print list is back to its defaults";
+    EXPECT_FALSE(InternetColumnSet[3].m_shown) << "the other list keeps its layout";
+    EXPECT_EQ(Prefs().GetMaxResults(), "100");
+    EXPECT_EQ(Prefs().GetPreferenceLastPageSelected(), "0");
+    EXPECT_EQ(Prefs().GetDepthUnits(), "Points");
+    EXPECT_EQ(Prefs().GetCurrentGroupIndex(), 0);
+    EXPECT_TRUE(wxFileName::FileExists(CReadPrefs::PluginPrefFilePath()));
+}
+
 TEST_F(PrefsApply, ChangeTests)
 {
     Prefs().SetText(CReadPrefs::DepthUnits, "Inches");
