@@ -165,6 +165,27 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     Settle();
     EXPECT_EQ(reopenedOn, 8);
     EXPECT_EQ(CEproofAdminPanel::Get(), nullptr) << "each dialog builds its own page";
+
+    // The print list's header menu: Reorder Columns opens the columns page,
+    // Reset Columns applies the built-in columns at once.
+    int columnsPage = -1;
+    OnceShown third([&] {
+        if (CPrefsDlg* dialog = ModalPrefsDialog())
+        {
+            columnsPage = dialog->GetCurrentPage();
+            Press(dialog->FindWindow(PREFS_ID_CANCEL));
+        }
+    });
+    wxCommandEvent reorder(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reorder Columns"));
+    view->GetEventHandler()->ProcessEvent(reorder);
+    Settle();
+    EXPECT_EQ(columnsPage, 5);
+    wxCommandEvent reset(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reset Columns"));
+    view->GetEventHandler()->ProcessEvent(reset);
+    Settle();
+    EXPECT_TRUE(PrintColumnSet[5].m_shown);
+    EXPECT_NE(view->FindColumnByHeader("Start Date"), -1);
+    EXPECT_EQ(ModalPrefsDialog(), nullptr);
     QuitProgram(frame);
 }
 
