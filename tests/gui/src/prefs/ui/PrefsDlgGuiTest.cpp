@@ -135,6 +135,30 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
         EXPECT_TRUE(admin->GetResetPasswordButton()->IsEnabled());
         SaveScreenshot(dialog, "Preferences_8_EProof_Admin_bakery");
 
+        // "Read Only" for both, as a click on the undetermined box makes it.
+        admin->GetReadOnlyBox()->Set3StateValue(wxCHK_CHECKED);
+        admin->OnRoleClicked();
+        EXPECT_TRUE(admin->GetApplyButton()->IsEnabled());
+        admin->OnApply();
+        EXPECT_FALSE(admin->GetApplyButton()->IsEnabled());
+        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONROLEID = 4"),
+                  (TestServiceProcess::Rows{{"2"}}));
+
+        // A new address, once only; saved, the list shows the stored rows.
+        admin->GetEmailField()->ChangeValue("new@bakery.example.invalid");
+        admin->OnAddEmail();
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        EXPECT_TRUE(admin->GetSaveButton()->IsEnabled());
+        admin->GetEmailField()->ChangeValue("new@bakery.example.invalid");
+        admin->OnAddEmail();
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        EXPECT_EQ(admin->GetEmailField()->GetValue(), "new@bakery.example.invalid");
+        admin->OnSaveEmails();
+        EXPECT_FALSE(admin->GetSaveButton()->IsEnabled());
+        ASSERT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        for (long item = 0; item < 3; ++item)
+            EXPECT_NE(admin->GetEmailList()->GetItemData(item), -1) << "reloaded with stored ids";
+
         Press(dialog->FindWindow(PREFS_ID_OK));
     });
     wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
