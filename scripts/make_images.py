@@ -453,6 +453,34 @@ CELLS = [('deadline' + name, clock(hours)) for name, hours in DEADLINE_STEPS] + 
 ]
 
 
+# ---- small buttons of the e-proof administration (20 x 20) ---------------------------
+
+def button_lookup(c):
+    lens(c, 8, 8, 5.5, 0.9)
+
+
+def small_envelope(c):
+    c.rect(1, 4, 14, 14, PAPER, INK)
+    c.line(1, 4, 7.5, 10, INK, 1.1)
+    c.line(14, 4, 7.5, 10, INK, 1.1)
+
+
+def button_add_email(c):
+    small_envelope(c)
+    c.ellipse(15, 15, 4.5, 4.5, GREEN, INK)
+    c.line(12.5, 15, 17.5, 15, PAPER, 1.5)
+    c.line(15, 12.5, 15, 17.5, PAPER, 1.5)
+
+
+def button_remove_email(c):
+    small_envelope(c)
+    c.ellipse(15, 15, 4.5, 4.5, RED, INK)
+    c.line(12.5, 15, 17.5, 15, PAPER, 1.5)
+
+
+BUTTONS = [('Lookup', button_lookup), ('addEmail', button_add_email), ('removeEmail', button_remove_email)]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     os.makedirs(out, exist_ok=True)
@@ -470,6 +498,10 @@ def main():
         write_gif(c, os.path.join(out, name + '.gif'))
     for name, draw in CELLS:
         c = Canvas(16)
+        draw(c)
+        write_gif(c, os.path.join(out, name + '.gif'))
+    for name, draw in BUTTONS:
+        c = Canvas(20)
         draw(c)
         write_gif(c, os.path.join(out, name + '.gif'))
     c = Canvas(32)

@@ -102,7 +102,7 @@ def save_setting(ctx, values):
 def grant_contact_role(ctx, values):
     person = integer(values[0], 1)
     role = integer(values[1], 2)
-    ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, ROLEID) VALUES (?, ?)", (person, role))
+    ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (?, ?)", (person, role))
     return [("p_Result", "1")]
 
 
@@ -113,7 +113,7 @@ def add_customer_proof_emails(ctx, values):
     for address in (values[1] or "").split(","):
         address = address.strip()
         if address:
-            ctx.db.raw("INSERT INTO KV_CUSTOMERPROOFEMAIL (CUST_ID, EMAILID) VALUES (?, ?)", (customer, address))
+            ctx.db.raw("INSERT INTO KV_CUSTOMERPROOFEMAIL (CUST_ID, PROOFEMAILADDRESS) VALUES (?, ?)", (customer, address))
             added += 1
     return [("p_Result", str(added if added else 1))]
 
@@ -122,8 +122,8 @@ def add_customer_proof_emails(ctx, values):
 def allow_sales_rep_to_approve(ctx, values):
     choice = integer(values[0], 1)
     customer = integer(values[1], 2)
-    ctx.db.raw("DELETE FROM KV_SALESREPAPPROVAL WHERE CUST_ID = ?", (customer,))
-    ctx.db.raw("INSERT INTO KV_SALESREPAPPROVAL (CUST_ID, ALLOWAPPROVE) VALUES (?, ?)", (customer, choice))
+    ctx.db.raw("DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = ?", (customer,))
+    ctx.db.raw("INSERT INTO KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (?, ?)", (customer, choice))
     return [("p_Result", str(ctx.one("SELECT last_insert_rowid()")[0]))]
 
 
@@ -682,7 +682,7 @@ def _save_contact_person(ctx, values, check_email):
         raise ProcedureError("no contact person %d" % person)
     ctx.db.raw("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = ?", (person,))
     for role in id_list(roles):
-        ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, ROLEID) VALUES (?, ?)", (person, role))
+        ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (?, ?)", (person, role))
     if note is not None:
         ctx.db.raw("INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (?, ?)", (person, note))
     return [("p_Result", str(person))]

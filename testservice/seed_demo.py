@@ -293,9 +293,21 @@ def _seed_search_ads(db):
 def _seed_contacts_and_queues(db):
     db.raw("UPDATE AOADCONTENT SET PAGETYPEID = 1 WHERE ADINFOID = 1000")
     _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 0.125), (2, "Wide", 0.25)])
-    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing")])
-    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "FIRSTNAME", "LASTNAME", "EMAILADDRESS",
-                                "PRIMARYCONTACTFLAG"), [(1, 100, "Bea", "Baker", "bea@bakery.example.invalid", 1)])
+    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"),
+          [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing"), (4, "Read Only")])
+    # The bakery's contacts for the e-proof administration: Ann has no
+    # address, so she is not listed there; Tom also receives invoices.
+    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "TITLE", "FIRSTNAME", "MIDDLEINITIAL", "LASTNAME",
+                                "EMAILADDRESS", "PRIMARYCONTACTFLAG", "PRIMARYTELEPHONE", "PRIMARYEXTENSION",
+                                "SECONDARYTELEPHONE", "SECONDARYEXTENSION", "FAXNUMBER", "CELLPHONENUMBER", "SEX"), [
+        (1, 100, "Ms", "Bea", "", "Baker", "bea@bakery.example.invalid", 1, "555-0110", "12", "555-0111", "",
+         "555-0119", "555-0190", "F"),
+        (2, 100, "Mr", "Tom", "J", "Flour", "tom@bakery.example.invalid", 0, "555-0120", "", "", "", "", "", "M"),
+        (3, 100, "Mrs", "Ann", "", "Crust", None, 0, "555-0130", "", "", "", "", "", "F")])
+    _rows(db, "KV_CONTACTPERSONIDASROLES", ("CONTACTPERSONID", "CONTACTPERSONROLEID"), [(1, 1), (2, 1), (2, 2), (2, 4)])
+    _rows(db, "KV_CUSTOMERPROOFEMAIL", ("CUST_ID", "PROOFEMAILADDRESS"),
+          [(100, "proofs@bakery.example.invalid"), (100, "artwork@bakery.example.invalid")])
+    _rows(db, "KV_ALLOWSALESREPTOAPPROVE", ("CUSTOMERID", "SALESREPAPPROVE"), [(100, 1)])
     _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
     _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
     # Outsourcing: every group has its outsourcer's address, FTP account and message texts.

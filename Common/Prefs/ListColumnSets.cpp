@@ -12,6 +12,7 @@ std::vector<CListColumn> InternetColumnSet;
 std::vector<CListColumn> AllAdsColumnSet;
 std::vector<CListColumn> PrintColumnSetSnapshot;
 std::vector<CListColumn> InternetColumnSetSnapshot;
+CGuardedValue<int32_t> PhotoshopVersionIndex;
 
 namespace
 {
@@ -22,6 +23,7 @@ const bool g_resetRegistered = (RegisterSessionReset([] {
                                      AllAdsColumnSet.clear();
                                      PrintColumnSetSnapshot.clear();
                                      InternetColumnSetSnapshot.clear();
+                                     PhotoshopVersionIndex.Set(0);
                                  }),
                                  true);
 }

@@ -2,6 +2,7 @@
 /// The preferences' process-wide values: the settings of the user's groups
 /// and the columns of the result lists. Filled at start-up and changed only
 /// on the UI thread; ResetSessionState empties them.
+#include "Common/Base/CGuardedValue.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CListColumn.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
@@ -23,3 +24,6 @@ extern std::vector<CListColumn> AllAdsColumnSet;
 /// a layout only when it differs from these.
 extern std::vector<CListColumn> PrintColumnSetSnapshot;
 extern std::vector<CListColumn> InternetColumnSetSnapshot;
+
+/// The chosen Photoshop version's index in the preferences' list.
+extern CGuardedValue<int32_t> PhotoshopVersionIndex;

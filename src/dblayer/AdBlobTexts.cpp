@@ -52,10 +52,17 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
 
 bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange)
 {
-    if (password.empty())
+    return ResetContactPersonsPassword({contactPersonId}, password, corvexChange);
+}
+
+bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
+                                 bool corvexChange)
+{
+    if (password.empty() || contactPersonIds.empty())
         return false;
     CResetPasswordCall call;
-    call.contactIds.push_back(EncodeSqlText(contactPersonId));
+    for (const wxString& id : contactPersonIds)
+        call.contactIds.push_back(EncodeSqlText(id));
     call.password = SevenBitText(password);
     call.bCorvexChangePassword = corvexChange;
     int outcome = 0;

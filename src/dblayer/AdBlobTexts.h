@@ -3,6 +3,7 @@
 /// password reset of a contact person: typed requests of the service, no SQL.
 #include <wx/string.h>
 #include <cstdint>
+#include <vector>
 
 /// Reads the eight texts of the ad numbered `adNumber` (empty: sent as
 /// "DBNull") or, with `isUpdate`, first stores `notes` as the text `notesId`
@@ -18,3 +19,6 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
 /// sent), after a failed call and when the service confirmed nothing; the
 /// calling dialog tells the user.
 bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange);
+/// The same for several contact persons at once (one request).
+bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
+                                 bool corvexChange);

@@ -168,6 +168,18 @@ constexpr int kMenuResetColumns = 7;
 
 CPrintAdView* CPrintAdView::s_instance = nullptr;
 
+namespace
+{
+std::function<void(wxWindow*)> g_columnDialog;
+std::function<void()> g_columnReset;
+}
+
+void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
+{
+    g_columnDialog = std::move(open);
+    g_columnReset = std::move(reset);
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_LISTS_REFILL, CPrintAdView::OnSearchDone)
@@ -182,6 +194,7 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_KEY_DOWN(CPrintAdView::OnKeyDown)
     EVT_KEY_UP(CPrintAdView::OnKeyUp)
     EVT_MENU(kMenuResetColumns, CPrintAdView::OnResetColumns)
+    EVT_MENU(kMenuReorderColumns, CPrintAdView::OnReorderColumns)
     EVT_MENU(kMenuEditPickup, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
@@ -653,7 +666,7 @@ wxString CPrintAdView::AdNumberOf(int row) const
     return m_controller.GetColumnText(row, PrintAdField::AdNumber);
 }
 
-std::vector<wxString> CPrintAdView::SelectedAdNumbers() const
+std::vector<wxString> CPrintAdView::CollectSelectedAdNumbers() const
 {
     std::vector<wxString> numbers;
     for (int row : GetSelectedItems())
@@ -680,7 +693,7 @@ void CPrintAdView::RefreshAll()
     if (!CSearchState::Instance().IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
         CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = m_controller.ExpandedParents();
-    const std::vector<wxString> selected = SelectedAdNumbers();
+    const std::vector<wxString> selected = CollectSelectedAdNumbers();
     {
         wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
         RefetchRows();
@@ -771,7 +784,7 @@ void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
 wxString CPrintAdView::SelectedAdNumbersText() const
 {
     wxString text;
-    for (const wxString& number : SelectedAdNumbers())
+    for (const wxString& number : CollectSelectedAdNumbers())
     {
         if (!text.empty())
             text += "\n";
@@ -984,9 +997,20 @@ void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
         event.Skip();
 }
 
+void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
+{
+    if (g_columnDialog)
+        g_columnDialog(this);
+    else
+        OnNotAvailable(event);
+}
+
 void CPrintAdView::OnResetColumns(wxCommandEvent&)
 {
-    LoadPrintColumnHeaders();
+    if (g_columnReset)
+        g_columnReset();
+    else
+        LoadPrintColumnHeaders();
     SetupColumns();
     RefillRows();
 }

@@ -22,6 +22,7 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     static CPrintAdView* Instance(wxWindow* parent = nullptr, IPrintListHost* host = nullptr);
 
     ~CPrintAdView() override;
+
+    /// What "Reorder Columns" opens (the preferences on the print list's
+    /// columns; none: not available) and what "Reset Columns" does before
+    /// the list rebuilds (none: the defaults only). An area above this one
+    /// supplies them.
+    static void SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset);
 
     CPrintListData& ListData() { return *m_data; }
 
@@ -89,6 +96,8 @@ public:
     wxMenu* GetAdMenu() const { return m_adMenu; }
     wxMenu* GetColumnMenu() const { return m_columnMenu; }
 
+    /// The selected ads, by number.
+    std::vector<wxString> CollectSelectedAdNumbers() const;
     /// Text put on the clipboard by Ctrl+C: the selected ad numbers, one a line.
     wxString SelectedAdNumbersText() const;
 
@@ -129,8 +138,6 @@ private:
     std::vector<int32_t> Selection() const;
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
-    /// The selected ads, by number.
-    std::vector<wxString> SelectedAdNumbers() const;
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;
     void ReExpand(const std::vector<wxString>& parents);
@@ -149,6 +156,7 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnGridMouse(wxMouseEvent& event);
     void OnResetColumns(wxCommandEvent& event);
+    void OnReorderColumns(wxCommandEvent& event);
     void OnForwardToFrame(wxCommandEvent& event);
     /// Runs a command of the main window; false when it has none by that id.
     bool ForwardToMainWindow(int command);

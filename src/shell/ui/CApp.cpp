@@ -21,6 +21,9 @@
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CTreeCntrlPane.h"
+#include "src/prefs/PrefsHost.h"
+#include "src/prefs/ui/CPrefsDlg.h"
+#include "src/prefs/ui/PrefsWiring.h"
 
 #include <wx/busyinfo.h>
 #include <wx/image.h>
@@ -139,6 +142,16 @@ void CApp::WireServices()
     m_timers.SetHandler(8, [](ARequest& r) { HandleQuitRequest(static_cast<CQxpIndnQuitRequest*>(&r)); });
     m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
     m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
+    KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
+    WirePreferencesToWindows();
+    CPrefsHost::Instance().restartAutoRefresh = [this](int minutes) {
+        SetAutoRefreshMinutes(minutes);
+        RestartAutoRefreshTimer();
+    };
+    CPrefsHost::Instance().stopAutoRefresh = [this] {
+        if (m_autoRefreshTimer && m_autoRefreshTimer->IsRunning())
+            m_autoRefreshTimer->Stop();
+    };
 }
 
 // ---- Start-up steps with windows ---------------------------------------------
@@ -226,7 +239,10 @@ void CApp::MoveSearchSashBack()
 
 void CApp::RestartAutoRefreshTimer()
 {
-    if (m_autoRefreshTimer)
+    // The preferences may switch the refresh on in a run that began without it.
+    if (!m_autoRefreshTimer)
+        m_autoRefreshTimer = new wxTimer(this, ID_AUTO_REFRESH_TIMER);
+    if (m_autoRefreshMinutes > 0)
         m_autoRefreshTimer->Start(m_autoRefreshMinutes * CAppTimers::Intervals().minuteMs, wxTIMER_ONE_SHOT);
 }
 

@@ -28,11 +28,13 @@ TEST_P(AdminProceduresServiceTest, SettingsRolesAndProofAddressesAreStored)
               (TestServiceProcess::Rows{{"none"}}));
 
     EXPECT_TRUE(SaveContactPersonRoles(7, 1));
-    EXPECT_EQ(m_service.RunSql("SELECT ROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 7"),
+    EXPECT_EQ(m_service.RunSql("SELECT CONTACTPERSONROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 7"),
               (TestServiceProcess::Rows{{"1"}}));
 
     EXPECT_TRUE(SetCustomerProofEmail(100, "a@example.invalid,b@example.invalid,"));
-    EXPECT_EQ(m_service.RunSql("SELECT EMAILID FROM KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100 ORDER BY ID"),
+    // The demo bakery (100) has addresses of its own at bakery.example.invalid.
+    EXPECT_EQ(m_service.RunSql("SELECT PROOFEMAILADDRESS FROM KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100 AND "
+                               "PROOFEMAILADDRESS LIKE '%@example.invalid' ORDER BY ID"),
               (TestServiceProcess::Rows{{"a@example.invalid"}, {"b@example.invalid"}}));
 
     int32_t approval = 0;

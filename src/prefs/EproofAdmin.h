@@ -1,0 +1,84 @@
+#pragma once
+/// The e-proof administration of a customer without its page: the selects
+/// and writes of contacts, roles, sales-rep approval and proof e-mail
+/// addresses, and the rules the page applies to them. The page
+/// (src/prefs/ui/CEproofAdminPanel) only shows and routes.
+#include "Common/Db/CContactDetailsRow.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace EproofAdmin
+{
+/// The two roles the page manages, by their names in KV_CONTACTPERSONROLES.
+extern const char* const kApproveProofRole;
+extern const char* const kReadOnlyRole;
+
+/// The contacts of a customer; `rows` is replaced only when the select ran.
+bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows);
+/// 0 "Do Not Allow", 1 "Allow", 2 "Use Default" (also for a customer without a row).
+int32_t LoadSalesRepApproval(int32_t customerId);
+
+/// One address of the e-mail list: its row id, or -1 for one not stored yet.
+struct ProofEmail
+{
+    long id = -1;
+    wxString address;
+};
+/// The stored addresses in list order (the reverse of the answer's order);
+/// empty after a failed select.
+std::vector<ProofEmail> LoadProofEmails(int32_t customerId);
+/// The customer has stored addresses.
+bool HasStoredProofEmails(int32_t customerId);
+
+/// How a role box shows the checked contacts.
+enum class RoleBox
+{
+    Unchecked,
+    Checked,
+    Undetermined,
+    /// The role is not in the table: it can be neither shown nor written.
+    Unavailable
+};
+/// From the sum of the role's id over the checked contacts holding it.
+RoleBox RoleBoxFromSum(int64_t sum, int checkedCount, int32_t roleId);
+/// The box of `roleName` for the checked contacts (their ids).
+RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxString& roleName);
+
+/// Replaces the two managed roles of the contacts by the boxes' states;
+/// other roles stay. Shows "Unable to Update Roles in Database" and returns
+/// false at the first write refused.
+bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly);
+
+/// Stores the sales rep's approval choice for the customer.
+bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
+
+enum class EmailCheck
+{
+    Ok,
+    TooLong,  ///< 70 characters or more
+    Invalid
+};
+EmailCheck CheckProofEmail(const wxString& address);
+/// Checks an address as the add button does, telling the user what is wrong.
+bool AcceptProofEmail(const wxString& address);
+
+enum class SaveEmailsResult
+{
+    NothingNew,  ///< the stored rows no longer listed were removed; nothing added
+    Saved,
+    Failed,
+    TooMany      ///< the new addresses are too long together; nothing changed
+};
+/// Saves the list: removes the stored addresses no longer listed and adds the
+/// new ones. The length of the new addresses is checked before anything is
+/// deleted.
+SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmail>& items);
+
+/// The two entries of a new password are both filled and equal (nothing trimmed).
+bool PasswordEntriesMatch(const wxString& password, const wxString& again);
+/// Sets a new password for the contacts; tells the user whether it worked.
+bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password);
+}  // namespace EproofAdmin

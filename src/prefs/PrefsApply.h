@@ -1,0 +1,112 @@
+#pragma once
+/// What OK does with the user's pages, without the window: the values the
+/// pages hold, the change tests taken before anything is applied, the
+/// per-setting savers, the apply step the lists also use, and which lists
+/// are rebuilt afterwards.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CColumnWorkingCopy;
+
+/// The state of the "Config", "View" and "Columns" controls as read back.
+struct CPrefsUserValues
+{
+    // Config
+    bool overrideMaxResults = false;
+    wxString maxResults;
+    wxString toDoSearch;
+    wxString quickSearchOperator;
+    wxString searchOrderBy;
+    bool searchPreprints = false;
+    bool searchInternetAds = false;
+    bool promptMoreResults = false;
+    bool exactChildAd = false;
+    bool autoRefresh = false;
+    wxString refreshInterval;
+    int inDesignVersion = 0;
+    int quarkVersion = 0;
+    int photoshopVersion = 0;
+    // View
+    wxString depthUnits;
+    wxString decimalPos;
+    int validateCalendar = 0;
+    bool unpublishableAds = false;
+    bool quoteAds = false;
+    bool preprintBackground = false;
+    bool standbyBackground = false;
+    bool showArchivedAds = false;
+    bool localeError = false;
+    bool ghostscriptError = false;
+    /// The notebook page on view.
+    int currentPage = 0;
+};
+
+/// The change tests, against the preferences as they stand.
+bool IsDepthUnitsChanged(const CPrefsUserValues& values);
+bool IsDecimalPosChanged(const CPrefsUserValues& values);
+bool AreListOptionsChanged(const CPrefsUserValues& values);
+
+/// The savers of OK that only store a changed text. SaveToDoSearchOn returns
+/// true when the to-do basis changed (the search tree relabels its node).
+bool SaveToDoSearchOn(const CPrefsUserValues& values);
+void SaveQuickSearchOperator(const CPrefsUserValues& values);
+void SaveSearchOrderByOperator(const CPrefsUserValues& values);
+/// Copies "Search by Preprints"; true when it changed.
+bool SavePreprintSearchFlag(const CPrefsUserValues& values);
+
+/// What the automatic refresh's timer has to do after OK.
+enum class AutoRefreshChange
+{
+    None,
+    Stop,
+    Restart
+};
+/// Stores flag and interval; a switched-on interval below 1 becomes "1"
+/// when the pair changed. `minutes` gets the interval to restart with.
+AutoRefreshChange SaveAutoRefresh(CPrefsUserValues& values, int& minutes);
+
+/// Copies the user's values and both column layouts into the preferences
+/// and the process-wide values, corrects the maximum results (the field
+/// shows what was stored) and writes the plug-in preference file.
+int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
+
+/// The user's values as the dialog would load them, for applying without a
+/// window.
+CPrefsUserValues UserValuesAsStored();
+/// A list's reset command: its columns back to the built-in set and applied
+/// with the user's other preferences as stored, as an unshown dialog would.
+void ResetAndApplyColumns(bool internet);
+
+/// The lists' side of the refresh after OK.
+struct CPrefsListRefresh
+{
+    std::function<std::vector<wxString>()> collectPrintSelection;
+    std::function<void()> setupPrintColumns;
+    std::function<void()> refillPrintRows;
+    std::function<void(const std::vector<wxString>&)> reselectPrintRows;
+    std::function<std::vector<wxString>()> collectInternetSelection;
+    std::function<void()> insertInternetColumns;
+    std::function<void()> fillInternetList;
+    std::function<void(const std::vector<wxString>&)> reselectInternetRows;
+};
+
+/// The change flags OK takes before applying.
+struct CPrefsChanges
+{
+    bool printColumns = false;     ///< P
+    bool internetColumns = false;  ///< I
+    bool depthUnits = false;       ///< D
+    bool decimalPos = false;       ///< N
+    bool listOptions = false;      ///< S
+};
+/// Rebuilds and refills the lists as the changes ask; the internet rows are
+/// reselected by the internet list's own campaign numbers.
+void RefreshListsAfterPrefs(const CPrefsChanges& changes, const CPrefsListRefresh& lists);
+
+/// Selects again the rows of `numbers` (`findRow` gives -1 for a number not
+/// shown); row 0 when none is found.
+void ReselectRows(const std::vector<wxString>& numbers, const std::function<int(const wxString&)>& findRow,
+                  const std::function<void()>& clearSelection, const std::function<void(int)>& selectRow);

@@ -1,0 +1,82 @@
+#pragma once
+/// Loading the preferences dialog from the preferences object: the table of
+/// seventy controls in the order they are loaded, each with the setting it
+/// shows and the rule by which the stored text becomes the control's state.
+/// The dialog stands behind IPrefsControlSink; a test puts a recorder there.
+#include "Common/Prefs/CReadPrefs.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+/// What loading does to the dialog's controls, by window id.
+class IPrefsControlSink
+{
+public:
+    virtual ~IPrefsControlSink() = default;
+    /// A read-only list selects the item with this text (none matching: the
+    /// selection stays); an editable list or a text box shows the text.
+    virtual void ShowText(int id, const wxString& text) = 0;
+    /// Selects the item at `index` (a list without it has no selection).
+    virtual void SelectIndex(int id, int index) = 0;
+    virtual void SetChecked(int id, bool checked) = 0;
+    virtual void EnableControl(int id, bool enabled) = 0;
+    /// Rebuilds the "Files" page's sample text from its two lists.
+    virtual void UpdateGroupBySample() = 0;
+    /// Notebook pages.
+    virtual int PageCount() const = 0;
+    virtual void SelectPage(int page) = 0;
+};
+
+/// What the load rules look up outside the preferences object.
+struct PrefsLoadContext
+{
+    /// A production status's name by its id; empty when unknown.
+    std::function<wxString(int32_t statusId)> statusName;
+    /// A scenario's name by its id, or the translated "None" when unknown.
+    std::function<wxString(const wxString& id)> adScenarioNameOrNone;
+    std::function<wxString(const wxString& id)> compScenarioNameOrNone;
+    /// The user may work with internet ads.
+    bool canAccessInternetAds = false;
+};
+
+/// How one control shows its setting.
+enum class PrefsLoadRule
+{
+    TextWhenSet,        ///< shows the text, when not empty
+    TextAlways,         ///< shows the text, also an empty one
+    IndexWhenSet,       ///< selects the item whose index is the number, when set
+    IndexAlways,        ///< the same; an empty text counts as 0
+    CheckUnlessZero,    ///< checked unless exactly "0" (empty checks)
+    CheckUnlessZeroWhenSet,
+    FlagWhenSet,        ///< checked when the number is not 0, when set
+    CheckExactlyOne,    ///< checked exactly for "1"
+    StatusNameOrFirst,  ///< the status of that name, or the first entry when empty
+    StatusIdOrFirst,    ///< the same from a status id
+    AdScenario,
+    CompScenario,
+    RoundMillimetres,   ///< shows the text of its number
+    AdPreview,          ///< number 0: database; other: file server; when set
+    GroupBySample,
+    MaxResults,         ///< text when set; also the effective limit while overridden
+    LastPage,
+    AutoRefresh,        ///< check and interval field, when set
+    UserFlag,           ///< a flag the object holds as true or false
+    InternetFlag,       ///< the same, enabled only for users with internet ads
+    OverrideSwitch      ///< flag; the maximum-results field follows it
+};
+
+struct PrefsLoadRow
+{
+    int controlId;
+    CReadPrefs::Key key;
+    PrefsLoadRule rule;
+};
+
+/// The rows in loading order.
+const std::vector<PrefsLoadRow>& PrefsLoadTable();
+
+/// Shows every control's setting (the group that is current in `prefs`).
+/// Sets EffectiveMaxResults when the stored limit is set and overridden.
+void LoadPrefsControls(const CReadPrefs& prefs, const PrefsLoadContext& context, IPrefsControlSink& sink);

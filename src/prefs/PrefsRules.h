@@ -1,0 +1,48 @@
+#pragma once
+/// The small rules of the preferences dialog that need no window: how a
+/// stored text becomes a check mark, the "Files" page's group-by sample, the
+/// digit filter of the two number fields, the corrections OK makes and which
+/// pages let the user switch production group.
+#include <wx/string.h>
+
+#include <cstdint>
+
+namespace PrefsRules
+{
+/// The decimal number a setting's text starts with (blanks and a sign
+/// allowed, the rest ignored); 0 when it starts with none.
+int32_t NumberOf(const wxString& text);
+
+/// Whether a check box shows a stored text as checked.
+/// R5 / "flag value": its number is not 0.
+bool FlagValue(const wxString& text);
+/// R6: everything but exactly "0" (an empty text too).
+bool UnlessZero(const wxString& text);
+/// R8: exactly "1".
+bool ExactlyOne(const wxString& text);
+
+/// "(..." + zeros + "X"s + ")": 13 positions for ad numbers (group index 0),
+/// 10 for order numbers, the last `digitIndex` + 1 of them grouping digits.
+wxString GroupBySample(int groupByIndex, int digitIndex);
+
+/// The number fields keep to digits: after a change with the caret at
+/// `caret`, the text and caret they get. Returns false when the text stays
+/// as it is.
+bool FilterDigitText(const wxString& text, long caret, wxString& filtered, long& newCaret);
+/// Whether the key filter lets a typed character through (digits, "e" and
+/// "E"; control codes and codes above 300 pass unchecked).
+bool DigitKeyAllowed(int code);
+
+/// The maximum-results text OK stores: "100" unless its number is above 0.
+wxString CorrectedMaxResults(const wxString& text);
+/// Process-wide values from the version lists' selected indexes.
+int32_t InDesignVersionNumber(int index);
+int32_t QuarkVersionNumber(int index);
+
+/// The production-group choice on page `page`: 1 enabled, 0 disabled, -1
+/// left as it is.
+int GroupChoiceStateForPage(int page);
+/// The page the dialog reopens on from the stored setting; -1 for none
+/// (empty, 9 or above, or beyond `pageCount`).
+int StoredPageToRestore(const wxString& stored, int pageCount);
+}  // namespace PrefsRules

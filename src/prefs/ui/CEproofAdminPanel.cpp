@@ -1,0 +1,470 @@
+#include "src/prefs/ui/CEproofAdminPanel.h"
+
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/NumberText.h"
+#include "src/prefs/EproofAdmin.h"
+#include "src/prefs/ui/CResetPasswordDlg.h"
+
+#include <algorithm>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+using namespace EproofAdmin;
+
+namespace
+{
+CEproofAdminPanel* g_panel = nullptr;
+CEproofAdminPanel::CustomerPicker g_picker;
+CEproofAdminPanel::PasswordPrompt g_passwordPrompt;
+
+enum
+{
+    ID_LOOKUP = wxID_HIGHEST + 1,
+    ID_SHOW_CONTACTS,
+    ID_CONTACTS,
+    ID_APPROVE_PROOF,
+    ID_READ_ONLY,
+    ID_SALES_REP,
+    ID_APPLY,
+    ID_RESET_PASSWORD,
+    ID_EMAIL,
+    ID_ADD_EMAIL,
+    ID_REMOVE_EMAIL,
+    ID_EMAIL_LIST,
+    ID_SAVE
+};
+
+/// Until the customers area supplies its search dialog: the name typed, the
+/// account found by it.
+bool AskCustomerByName(wxWindow* parent, const wxString& preset, wxString& name, int32_t& accountId)
+{
+    wxTextEntryDialog dialog(parent, _("Customer Name :"), _("Customer Search"), preset);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxString id = GetCustomerAccountIdByName(dialog.GetValue());
+    if (id.empty())
+        return false;
+    name = dialog.GetValue();
+    accountId = DbToInt(id);
+    return true;
+}
+
+void SetRoleBox(wxCheckBox* box, RoleBox state)
+{
+    box->Enable(state != RoleBox::Unavailable);
+    box->Set3StateValue(state == RoleBox::Checked        ? wxCHK_CHECKED
+                        : state == RoleBox::Undetermined ? wxCHK_UNDETERMINED
+                                                         : wxCHK_UNCHECKED);
+}
+}  // namespace
+
+// ---- CTextControl ------------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(CTextControl, wxTextCtrl)
+    EVT_KEY_DOWN(CTextControl::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+CTextControl::CTextControl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                           const wxSize& size, long style)
+    : wxTextCtrl(parent, id, value, pos, size, style)
+{
+}
+
+void CTextControl::OnKeyDown(wxKeyEvent& event)
+{
+    // Backspace forgets the name at once; caret keys and Delete do nothing.
+    if (event.GetKeyCode() == WXK_BACK)
+        Clear();
+}
+
+// ---- The page ------------------------------------------------------------------------
+
+CEproofAdminPanel* CEproofAdminPanel::Instance(wxWindow* notebook)
+{
+    if (!g_panel && notebook)
+        g_panel = new CEproofAdminPanel(notebook);
+    return g_panel;
+}
+
+CEproofAdminPanel* CEproofAdminPanel::Get()
+{
+    return g_panel;
+}
+
+void CEproofAdminPanel::Release()
+{
+    if (!g_panel)
+        return;
+    CEproofAdminPanel* panel = g_panel;
+    g_panel = nullptr;
+    if (auto* book = wxDynamicCast(panel->GetParent(), wxNotebook))
+    {
+        const int page = book->FindPage(panel);
+        if (page != wxNOT_FOUND)
+            book->RemovePage(static_cast<size_t>(page));
+    }
+    delete panel;
+}
+
+void CEproofAdminPanel::SetCustomerPicker(CustomerPicker picker)
+{
+    g_picker = std::move(picker);
+}
+
+void CEproofAdminPanel::SetPasswordPrompt(PasswordPrompt prompt)
+{
+    g_passwordPrompt = std::move(prompt);
+}
+
+CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent, wxID_ANY)
+{
+    SetScrollRate(20, 20);
+    SetVirtualSize(50 * 20, 50 * 20);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* customerRow = new wxBoxSizer(wxHORIZONTAL);
+    customerRow->Add(new wxStaticText(this, wxID_STATIC, _("Customer Name :")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    m_customerName = new CTextControl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
+    customerRow->Add(m_customerName, 0, wxALIGN_CENTER_VERTICAL);
+    auto* lookup = new wxBitmapButton(this, ID_LOOKUP, LoadProgramBitmap("Lookup.gif", 20));
+    customerRow->Add(lookup, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    customerRow->Add(new wxButton(this, ID_SHOW_CONTACTS, _("Show Contacts")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    top->Add(customerRow, 0, wxALL, 5);
+
+    auto* contactRow = new wxBoxSizer(wxHORIZONTAL);
+    m_contacts = new wxCheckListBox(this, ID_CONTACTS, wxDefaultPosition, wxSize(-1, 200), 0, nullptr,
+                                    wxLB_SINGLE | wxLB_HSCROLL);
+    contactRow->Add(m_contacts, 1, wxEXPAND | wxALL, 5);
+    auto* details = new wxFlexGridSizer(2, 2, 8);
+    const wxString ext = _("Ext") + " :";
+    const wxString labels[9] = {wxEmptyString,           _("Name :"),  _("Primary Telephone :"),
+                                ext,                     _("Secondary Telephone :"), ext,
+                                _("Fax Number :"),       _("Cellphone Number :"),    _("Sex :")};
+    for (int i = 0; i < 9; ++i)
+    {
+        auto* label = new wxStaticText(this, wxID_STATIC, labels[i]);
+        label->SetMinSize(wxSize(std::max(100, label->GetBestSize().x), -1));
+        details->Add(label);
+        m_values[i] = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1));
+        details->Add(m_values[i]);
+    }
+    auto* detailColumn = new wxBoxSizer(wxVERTICAL);
+    detailColumn->Add(details);
+    m_resetPassword = new wxButton(this, ID_RESET_PASSWORD, _("Reset Password"));
+    detailColumn->Add(m_resetPassword, 0, wxTOP, 5);
+    contactRow->Add(detailColumn, 0, wxALL, 5);
+    top->Add(contactRow, 0, wxEXPAND);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);
+
+    auto* rolesFrame = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
+    auto* roles = new wxStaticBoxSizer(wxVERTICAL, this, _("Roles"));
+    m_approveProof = new wxCheckBox(this, ID_APPROVE_PROOF, _("Approve Proof"), wxDefaultPosition, wxDefaultSize,
+                                    wxCHK_3STATE | wxALIGN_RIGHT);
+    m_readOnly = new wxCheckBox(this, ID_READ_ONLY, _("Read Only"), wxDefaultPosition, wxDefaultSize,
+                                wxCHK_3STATE | wxALIGN_RIGHT);
+    roles->Add(m_approveProof, 0, wxALL, 3);
+    roles->Add(m_readOnly, 0, wxALL, 3);
+    rolesFrame->Add(roles, 0, wxALL, 5);
+    const wxString choices[] = {_("Do Not Allow"), _("Allow"), _("Use Default")};
+    m_salesRep = new wxRadioBox(this, ID_SALES_REP, _("Sales Rep Role"), wxDefaultPosition, wxDefaultSize, 3, choices,
+                                1, wxRA_SPECIFY_ROWS);
+    rolesFrame->Add(m_salesRep, 0, wxALL, 5);
+    m_apply = new wxButton(this, ID_APPLY, _("Apply"));
+    rolesFrame->Add(m_apply, 0, wxALIGN_BOTTOM | wxALL, 5);
+    top->Add(rolesFrame, 0, wxEXPAND | wxALL, 5);
+
+    auto* emailFrame = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
+    auto* emailRow = new wxBoxSizer(wxHORIZONTAL);
+    emailRow->Add(new wxStaticText(this, wxID_STATIC, _("Eproof Email")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    m_email = new wxTextCtrl(this, ID_EMAIL, wxEmptyString, wxDefaultPosition, wxSize(390, -1));
+    emailRow->Add(m_email, 0, wxALIGN_CENTER_VERTICAL);
+    m_add = new wxBitmapButton(this, ID_ADD_EMAIL, LoadProgramBitmap("addEmail.gif", 20));
+    m_remove = new wxBitmapButton(this, ID_REMOVE_EMAIL, LoadProgramBitmap("removeEmail.gif", 20));
+    emailRow->Add(m_add, 0, wxLEFT, 5);
+    emailRow->Add(m_remove, 0, wxLEFT, 3);
+    emailFrame->Add(emailRow, 0, wxALL, 5);
+    m_emails = new wxListCtrl(this, ID_EMAIL_LIST, wxDefaultPosition, wxSize(540, 75),
+                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    m_emails->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 400);
+    emailFrame->Add(m_emails, 0, wxALL, 5);
+    m_save = new wxButton(this, ID_SAVE, _("Save"));
+    emailFrame->Add(m_save, 0, wxALL, 5);
+    top->Add(emailFrame, 0, wxEXPAND | wxALL, 5);
+    SetSizer(top);
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_email, m_add, m_remove, m_save, m_apply, m_resetPassword})
+        control->Disable();
+    m_salesRep->SetSelection(0);
+
+    lookup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLookupCustomer(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShowContacts(); }, ID_SHOW_CONTACTS);
+    m_contacts->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnContactSelected(); });
+    m_contacts->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { OnContactChecked(); });
+    m_approveProof->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRoleClicked(); });
+    m_readOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRoleClicked(); });
+    m_salesRep->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { OnSalesRepChoice(); });
+    m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); });
+    m_resetPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnResetPassword(); });
+    m_email->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnEmailTextChanged(); });
+    m_emails->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnEmailItemSelected(); });
+    m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddEmail(); });
+    m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveEmail(); });
+    m_save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveEmails(); });
+}
+
+CEproofAdminPanel::~CEproofAdminPanel()
+{
+    if (g_panel == this)
+        g_panel = nullptr;
+}
+
+wxString CEproofAdminPanel::GetDetailText(int line) const
+{
+    return line >= 0 && line < 9 ? m_values[line]->GetLabel() : wxString();
+}
+
+// ---- Loading ---------------------------------------------------------------------------
+
+void CEproofAdminPanel::ClearContactDetails()
+{
+    for (int i = 1; i < 9; ++i)
+        m_values[i]->SetLabel(wxEmptyString);
+    m_approveProof->Set3StateValue(wxCHK_UNCHECKED);
+    m_readOnly->Set3StateValue(wxCHK_UNCHECKED);
+    m_apply->Disable();
+    m_resetPassword->Disable();
+    m_contacts->Clear();
+    m_entryRows.clear();
+}
+
+void CEproofAdminPanel::LoadContacts()
+{
+    if (!EproofAdmin::LoadContacts(m_customerId, m_rows))
+        return;
+    m_contacts->Clear();
+    m_entryRows.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+    {
+        if (m_rows[i].email.empty())
+            continue;
+        m_contacts->Append(m_rows[i].email);
+        m_entryRows.push_back(i);
+    }
+}
+
+void CEproofAdminPanel::LoadSalesRepApproval()
+{
+    m_storedApproval = EproofAdmin::LoadSalesRepApproval(m_customerId);
+    if (m_storedApproval >= 0 && m_storedApproval < 3)
+        m_salesRep->SetSelection(m_storedApproval);
+}
+
+void CEproofAdminPanel::LoadProofEmails()
+{
+    const std::vector<ProofEmail> items = EproofAdmin::LoadProofEmails(m_customerId);
+    m_emails->DeleteAllItems();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const long item = m_emails->InsertItem(static_cast<long>(i), items[i].address);
+        m_emails->SetItemData(item, items[i].id);
+    }
+    if (!items.empty())
+        EnableEmailButtons(true);
+}
+
+void CEproofAdminPanel::EnableEmailButtons(bool enable)
+{
+    m_add->Enable(enable);
+    m_remove->Enable(enable);
+}
+
+std::vector<wxString> CEproofAdminPanel::CheckedContactIds() const
+{
+    std::vector<wxString> ids;
+    for (unsigned i = 0; i < m_contacts->GetCount() && i < m_entryRows.size(); ++i)
+        if (m_contacts->IsChecked(i))
+            ids.push_back(m_rows[m_entryRows[i]].contactPersonId);
+    return ids;
+}
+
+bool CEproofAdminPanel::AnyRoleUndetermined() const
+{
+    return m_approveProof->Get3StateValue() == wxCHK_UNDETERMINED ||
+           m_readOnly->Get3StateValue() == wxCHK_UNDETERMINED;
+}
+
+void CEproofAdminPanel::ShowCheckedContactRoles()
+{
+    const std::vector<wxString> ids = CheckedContactIds();
+    if (ids.empty())
+        return;
+    SetRoleBox(m_approveProof, CheckedContactRole(ids, kApproveProofRole));
+    SetRoleBox(m_readOnly, CheckedContactRole(ids, kReadOnlyRole));
+}
+
+// ---- Handlers --------------------------------------------------------------------------
+
+void CEproofAdminPanel::OnLookupCustomer()
+{
+    wxString name;
+    int32_t accountId = m_customerId;
+    const bool chosen = g_picker ? g_picker(this, m_customerName->GetValue(), name, accountId)
+                                 : AskCustomerByName(this, m_customerName->GetValue(), name, accountId);
+    if (!chosen || name.empty())
+        return;
+    m_customerId = accountId;
+    if (name != m_customerName->GetValue())
+    {
+        m_customerName->ChangeValue(name);
+        ClearContactDetails();
+        LoadContacts();
+        LoadSalesRepApproval();
+    }
+    m_email->Enable();
+    LoadProofEmails();
+}
+
+void CEproofAdminPanel::OnShowContacts()
+{
+    ClearContactDetails();
+    if (m_customerName->GetValue().empty())
+        return;
+    LoadContacts();
+    m_email->Enable();
+    LoadProofEmails();
+}
+
+void CEproofAdminPanel::OnContactSelected()
+{
+    const int entry = m_contacts->GetSelection();
+    if (entry == wxNOT_FOUND || static_cast<size_t>(entry) >= m_entryRows.size())
+        return;
+    const CContactDetailsRow& row = m_rows[m_entryRows[static_cast<size_t>(entry)]];
+    const wxString texts[] = {row.fullName,           row.primaryTelephone, row.primaryExtension, row.secondaryTelephone,
+                              row.secondaryExtension, row.faxNumber,        row.cellPhone,        row.sex};
+    for (int i = 0; i < 8; ++i)
+        m_values[i + 1]->SetLabel(texts[i]);
+}
+
+void CEproofAdminPanel::OnContactChecked()
+{
+    if (m_contacts->IsEmpty())
+        return;
+    ShowCheckedContactRoles();
+    if (!CheckedContactIds().empty())
+    {
+        if (AnyRoleUndetermined())
+            m_apply->Disable();
+        m_resetPassword->Enable();
+    }
+    else
+    {
+        m_apply->Disable();
+        m_resetPassword->Disable();
+        m_approveProof->Set3StateValue(wxCHK_UNCHECKED);
+        m_readOnly->Set3StateValue(wxCHK_UNCHECKED);
+    }
+    if (m_salesRep->GetSelection() != m_storedApproval)
+        m_apply->Enable();
+}
+
+void CEproofAdminPanel::OnRoleClicked()
+{
+    if (m_contacts->IsEmpty())
+        return;
+    m_apply->Enable(!CheckedContactIds().empty() && !AnyRoleUndetermined());
+}
+
+void CEproofAdminPanel::OnSalesRepChoice()
+{
+    if (m_customerId > 0)
+        m_apply->Enable();
+}
+
+void CEproofAdminPanel::OnApply()
+{
+    const int choice = m_salesRep->GetSelection();
+    if (choice != m_storedApproval)
+    {
+        m_storedApproval = choice;
+        SaveSalesRepApproval(m_customerId, choice);
+    }
+    if (!AnyRoleUndetermined())
+        ApplyContactRoles(CheckedContactIds(), m_approveProof->Get3StateValue() == wxCHK_CHECKED,
+                          m_readOnly->Get3StateValue() == wxCHK_CHECKED);
+    m_apply->Disable();
+}
+
+void CEproofAdminPanel::OnResetPassword()
+{
+    const wxString password = g_passwordPrompt ? g_passwordPrompt(this) : CResetPasswordDlg(this).GetPassword();
+    if (password.empty())
+        return;
+    ResetContactPasswords(CheckedContactIds(), password);
+}
+
+void CEproofAdminPanel::OnEmailTextChanged()
+{
+    EnableEmailButtons(true);
+}
+
+void CEproofAdminPanel::OnEmailItemSelected()
+{
+    if (m_emails->GetItemCount() > 0)
+        EnableEmailButtons(true);
+}
+
+void CEproofAdminPanel::OnAddEmail()
+{
+    const wxString address = m_email->GetValue();
+    if (!AcceptProofEmail(address))
+        return;
+    for (long i = 0; i < m_emails->GetItemCount(); ++i)
+        if (m_emails->GetItemText(i) == address)
+            return;
+    const long item = m_emails->InsertItem(0, address);
+    m_emails->SetItemData(item, -1);
+    m_email->ChangeValue(wxEmptyString);
+    m_save->Enable();
+}
+
+void CEproofAdminPanel::OnRemoveEmail()
+{
+    const long selected = m_emails->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (selected != -1)
+        m_emails->DeleteItem(selected);
+    m_email->ChangeValue(wxEmptyString);
+    if (m_emails->GetItemCount() == 0)
+        m_save->Disable();
+    if (HasStoredProofEmails(m_customerId))
+        m_save->Enable();
+}
+
+void CEproofAdminPanel::OnSaveEmails()
+{
+    std::vector<ProofEmail> items;
+    for (long i = 0; i < m_emails->GetItemCount(); ++i)
+        items.push_back({static_cast<long>(m_emails->GetItemData(i)), m_emails->GetItemText(i)});
+    const SaveEmailsResult result = SaveProofEmails(m_customerId, items);
+    if (result == SaveEmailsResult::Saved)
+    {
+        m_save->Disable();
+        EnableEmailButtons(false);
+    }
+    // The list shows what is stored now, with the ids of the new rows, so a
+    // second save does not store them again.
+    if (result == SaveEmailsResult::Saved || result == SaveEmailsResult::NothingNew)
+        LoadProofEmails();
+}

@@ -1,0 +1,111 @@
+#pragma once
+/// The "EProof Admin" page of the preferences: a customer's contacts with
+/// their proof roles, the sales rep's approval, new passwords for contacts
+/// and the customer's proof e-mail addresses. Every change is written at
+/// once by the page's own buttons. One page per preferences dialog.
+#include "Common/Base/CSingleton.h"
+#include "Common/Db/CContactDetailsRow.h"
+
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <vector>
+
+class wxBitmapButton;
+class wxButton;
+class wxCheckBox;
+class wxCheckListBox;
+class wxListCtrl;
+class wxRadioBox;
+class wxStaticText;
+
+/// A text field that keeps the caret keys to itself: Backspace empties it.
+class CTextControl : public wxTextCtrl
+{
+public:
+    CTextControl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
+                 long style);
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class CEproofAdminPanel : public wxScrolledWindow, public CSingleton
+{
+public:
+    /// The page, made under `notebook` on the first call; null when it could not be made.
+    static CEproofAdminPanel* Instance(wxWindow* notebook);
+    static CEproofAdminPanel* Get();
+    /// Deletes the page (taking it out of its notebook first).
+    static void Release();
+
+    /// The customer picker: runs it with `preset`; true with the chosen
+    /// customer's name and account id. Empty: a stand-in asking for the name.
+    using CustomerPicker = std::function<bool(wxWindow* parent, const wxString& preset, wxString& name,
+                                              int32_t& accountId)>;
+    /// The new password, empty after Cancel or two different entries.
+    using PasswordPrompt = std::function<wxString(wxWindow* parent)>;
+    static void SetCustomerPicker(CustomerPicker picker);
+    static void SetPasswordPrompt(PasswordPrompt prompt);
+
+    // The page's handlers, public so that a test can drive them as clicks do.
+    void OnLookupCustomer();
+    void OnShowContacts();
+    void OnContactSelected();
+    void OnContactChecked();
+    void OnRoleClicked();
+    void OnSalesRepChoice();
+    void OnApply();
+    void OnResetPassword();
+    void OnEmailTextChanged();
+    void OnEmailItemSelected();
+    void OnAddEmail();
+    void OnRemoveEmail();
+    void OnSaveEmails();
+
+    int32_t GetCustomerId() const { return m_customerId; }
+    wxCheckListBox* GetContactList() const { return m_contacts; }
+    wxCheckBox* GetApproveProofBox() const { return m_approveProof; }
+    wxCheckBox* GetReadOnlyBox() const { return m_readOnly; }
+    wxRadioBox* GetSalesRepRole() const { return m_salesRep; }
+    wxButton* GetApplyButton() const { return m_apply; }
+    wxButton* GetResetPasswordButton() const { return m_resetPassword; }
+    wxButton* GetSaveButton() const { return m_save; }
+    wxTextCtrl* GetEmailField() const { return m_email; }
+    wxListCtrl* GetEmailList() const { return m_emails; }
+    wxString GetDetailText(int line) const;
+
+private:
+    explicit CEproofAdminPanel(wxWindow* parent);
+    ~CEproofAdminPanel() override;
+
+    void ClearContactDetails();
+    void LoadContacts();
+    void LoadSalesRepApproval();
+    void LoadProofEmails();
+    void ShowCheckedContactRoles();
+    std::vector<wxString> CheckedContactIds() const;
+    bool AnyRoleUndetermined() const;
+    void EnableEmailButtons(bool enable);
+
+    int32_t m_customerId = 0;
+    std::vector<CContactDetailsRow> m_rows;
+    /// The row each entry of the contacts list was made from.
+    std::vector<size_t> m_entryRows;
+    int32_t m_storedApproval = 2;
+    wxStaticText* m_values[9] = {};
+    CTextControl* m_customerName = nullptr;
+    wxCheckListBox* m_contacts = nullptr;
+    wxCheckBox* m_readOnly = nullptr;
+    wxCheckBox* m_approveProof = nullptr;
+    wxButton* m_apply = nullptr;
+    wxButton* m_resetPassword = nullptr;
+    wxRadioBox* m_salesRep = nullptr;
+    wxTextCtrl* m_email = nullptr;
+    wxBitmapButton* m_add = nullptr;
+    wxBitmapButton* m_remove = nullptr;
+    wxListCtrl* m_emails = nullptr;
+    wxButton* m_save = nullptr;
+};

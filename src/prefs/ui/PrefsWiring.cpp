@@ -1,0 +1,58 @@
+#include "src/prefs/ui/PrefsWiring.h"
+
+#include "src/prefs/PrefsHost.h"
+#include "src/prefs/ui/CPrefsDlg.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchTreeModel.h"
+#include "src/search/ui/CTreeCntrlPane.h"
+
+void WirePreferencesToWindows()
+{
+    CPrefsHost& host = CPrefsHost::Instance();
+    host.savedSearchNames = [] {
+        std::vector<wxString> names;
+        if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
+            tree->CollectSearchNames(names);
+        return names;
+    };
+    host.markDefaultSearch = [] {
+        if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
+            tree->ColourDefaultSearch();
+    };
+    host.updateToDoLabel = [] {
+        if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
+            tree->SetItemText(tree->GetToDoNode(), GetToDoLabel());
+    };
+    CPrintAdView::SetColumnDialog([](wxWindow* parent) {
+        CPrefsDlg dialog(parent);
+        dialog.SelectPage(5);
+        dialog.SelectColumnListPage(false);
+        dialog.ShowModal();
+    }, [] { ResetAndApplyColumns(false); });
+    CPrefsListRefresh& lists = host.lists;
+    lists.collectPrintSelection = [] {
+        CPrintAdView* view = CPrintAdView::Instance();
+        return view ? view->CollectSelectedAdNumbers() : std::vector<wxString>();
+    };
+    lists.setupPrintColumns = [] {
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->SetupColumns();
+    };
+    lists.refillPrintRows = [] {
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->RefillRows();
+    };
+    lists.reselectPrintRows = [](const std::vector<wxString>& numbers) {
+        CPrintAdView* view = CPrintAdView::Instance();
+        if (!view || view->GetItemCount() == 0)
+            return;
+        ReselectRows(
+            numbers, [](const wxString& number) { return CPrintAdController::Instance()->FindRowByAdNumber(number); },
+            [view] { view->ClearSelection(); },
+            [view](int row) {
+                view->SelectItem(row, true);
+                view->EnsureVisible(row);
+            });
+    };
+}

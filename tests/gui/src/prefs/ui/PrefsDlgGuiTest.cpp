@@ -1,0 +1,252 @@
+// The Preferences dialog as a user meets it: opened from the main window's
+// menu in the real program, page by page, a group switch, a column hidden,
+// the demo bakery administered, OK; and the page set of a user without
+// right 9. Each page is saved as a screenshot.
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/Session/CUser.h"
+#include "src/prefs/PrefsControlIds.h"
+#include "src/prefs/PrefsHost.h"
+#include "src/prefs/ui/CEproofAdminPanel.h"
+#include "src/prefs/ui/CPrefsDlg.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+
+namespace
+{
+void Press(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+CPrefsDlg* ModalPrefsDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<CPrefsDlg*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+/// Chooses a page by its tab as a click does.
+void ChoosePage(CPrefsDlg* dialog, int page)
+{
+    dialog->GetNotebook()->SetSelection(static_cast<size_t>(page));
+    Settle();
+}
+
+class PrefsProgramGuiTest : public ProgramGuiTest
+{
+protected:
+    void TearDown() override
+    {
+        CEproofAdminPanel::SetCustomerPicker(nullptr);
+        ProgramGuiTest::TearDown();
+    }
+};
+
+TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Settle(25);
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->FindColumnByHeader("Start Date"), -1);
+    CEproofAdminPanel::SetCustomerPicker([](wxWindow*, const wxString&, wxString& name, int32_t& id) {
+        name = "Harbour Bakery";
+        id = 100;
+        return true;
+    });
+
+    bool seen = false;
+    OnceShown driver([&] {
+        CPrefsDlg* dialog = ModalPrefsDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->GetTitle(), "Preferences");
+        wxNotebook* book = dialog->GetNotebook();
+        ASSERT_EQ(book->GetPageCount(), 9u) << "admin holds right 9";
+        auto* groups = static_cast<wxChoice*>(dialog->Control(PREFS_ID_GROUP_CHOICE));
+        ASSERT_EQ(groups->GetCount(), 2u);
+        EXPECT_EQ(CReadPrefs::Instance()->GetCurrentGroupIndex(), 0);
+
+        const bool groupPage[] = {true, true, true, false, false, false, true, true, false};
+        for (int page = 0; page < 9; ++page)
+        {
+            ChoosePage(dialog, page);
+            EXPECT_EQ(groups->IsEnabled(), groupPage[page]) << page;
+            SaveScreenshot(dialog, wxString::Format("Preferences_%d_%s", page, book->GetPageText(page)));
+        }
+
+        // Another group is shown; its controls stay read-only.
+        ChoosePage(dialog, 0);
+        groups->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, PREFS_ID_GROUP_CHOICE);
+        chosen.SetEventObject(groups);
+        chosen.SetInt(1);
+        groups->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(CReadPrefs::Instance()->GetCurrentGroupIndex(), 1);
+        EXPECT_FALSE(dialog->Control(PREFS_ID_ROOT_PATH)->IsEnabled());
+        EXPECT_FALSE(dialog->Control(PREFS_ID_PICK_FROM_DATABASE)->IsEnabled());
+        EXPECT_EQ(book->GetSelection(), 0);
+        SaveScreenshot(dialog, "Preferences_0_Files_second_group");
+
+        // "Start Date" is hidden; "Comments" cannot be.
+        ChoosePage(dialog, 5);
+        auto* columns = static_cast<wxCheckListBox*>(dialog->Control(PREFS_ID_PRINT_COLUMNS));
+        for (int item : {1, 5})
+        {
+            columns->Check(static_cast<unsigned>(item), false);
+            wxCommandEvent toggled(wxEVT_CHECKLISTBOX, PREFS_ID_PRINT_COLUMNS);
+            toggled.SetEventObject(columns);
+            toggled.SetInt(item);
+            columns->GetEventHandler()->ProcessEvent(toggled);
+        }
+        EXPECT_TRUE(columns->IsChecked(1));
+        EXPECT_FALSE(columns->IsChecked(5));
+
+        // The bakery's contacts: Ann has no address and is not listed.
+        ChoosePage(dialog, 8);
+        CEproofAdminPanel* admin = CEproofAdminPanel::Get();
+        ASSERT_NE(admin, nullptr);
+        admin->OnLookupCustomer();
+        ASSERT_EQ(admin->GetContactList()->GetCount(), 2u);
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 2);
+        EXPECT_EQ(admin->GetSalesRepRole()->GetSelection(), 1);
+        admin->GetContactList()->SetSelection(1);
+        admin->OnContactSelected();
+        EXPECT_EQ(admin->GetDetailText(1), "Mr Tom J Flour");
+        admin->GetContactList()->Check(0);
+        admin->GetContactList()->Check(1);
+        admin->OnContactChecked();
+        EXPECT_EQ(admin->GetApproveProofBox()->Get3StateValue(), wxCHK_CHECKED);
+        EXPECT_EQ(admin->GetReadOnlyBox()->Get3StateValue(), wxCHK_UNDETERMINED);
+        EXPECT_FALSE(admin->GetApplyButton()->IsEnabled());
+        EXPECT_TRUE(admin->GetResetPasswordButton()->IsEnabled());
+        SaveScreenshot(dialog, "Preferences_8_EProof_Admin_bakery");
+
+        // "Read Only" for both, as a click on the undetermined box makes it.
+        admin->GetReadOnlyBox()->Set3StateValue(wxCHK_CHECKED);
+        admin->OnRoleClicked();
+        EXPECT_TRUE(admin->GetApplyButton()->IsEnabled());
+        admin->OnApply();
+        EXPECT_FALSE(admin->GetApplyButton()->IsEnabled());
+        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONROLEID = 4"),
+                  (TestServiceProcess::Rows{{"2"}}));
+
+        // A new address, once only; saved, the list shows the stored rows.
+        admin->GetEmailField()->ChangeValue("new@bakery.example.invalid");
+        admin->OnAddEmail();
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        EXPECT_TRUE(admin->GetSaveButton()->IsEnabled());
+        admin->GetEmailField()->ChangeValue("new@bakery.example.invalid");
+        admin->OnAddEmail();
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        EXPECT_EQ(admin->GetEmailField()->GetValue(), "new@bakery.example.invalid");
+        admin->OnSaveEmails();
+        EXPECT_FALSE(admin->GetSaveButton()->IsEnabled());
+        ASSERT_EQ(admin->GetEmailList()->GetItemCount(), 3);
+        for (long item = 0; item < 3; ++item)
+            EXPECT_NE(admin->GetEmailList()->GetItemData(item), -1) << "reloaded with stored ids";
+
+        Press(dialog->FindWindow(PREFS_ID_OK));
+    });
+    wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
+    frame->GetEventHandler()->ProcessEvent(menu);
+    Settle();
+    ASSERT_TRUE(seen);
+
+    EXPECT_FALSE(PrintColumnSet[5].m_shown);
+    EXPECT_TRUE(PrintColumnSet[1].m_shown);
+    EXPECT_EQ(view->FindColumnByHeader("Start Date"), -1) << "the list rebuilt its columns";
+    EXPECT_EQ(CReadPrefs::Instance()->GetCurrentGroupIndex(), 0);
+    EXPECT_EQ(CReadPrefs::Instance()->GetPreferenceLastPageSelected(), "8");
+    const std::string pluginFile = ReadFileBytes(CReadPrefs::PluginPrefFilePath());
+    EXPECT_NE(pluginFile.find("PREF-VIEW-DEPTHINUNITS"), std::string::npos);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+
+    // It opens again on the page that was showing.
+    int reopenedOn = -1;
+    OnceShown again([&] {
+        if (CPrefsDlg* dialog = ModalPrefsDialog())
+        {
+            reopenedOn = dialog->GetCurrentPage();
+            Press(dialog->FindWindow(PREFS_ID_CANCEL));
+        }
+    });
+    frame->GetEventHandler()->ProcessEvent(menu);
+    Settle();
+    EXPECT_EQ(reopenedOn, 8);
+    EXPECT_EQ(CEproofAdminPanel::Get(), nullptr) << "each dialog builds its own page";
+
+    // The print list's header menu: Reorder Columns opens the columns page,
+    // Reset Columns applies the built-in columns at once.
+    int columnsPage = -1;
+    OnceShown third([&] {
+        if (CPrefsDlg* dialog = ModalPrefsDialog())
+        {
+            columnsPage = dialog->GetCurrentPage();
+            Press(dialog->FindWindow(PREFS_ID_CANCEL));
+        }
+    });
+    wxCommandEvent reorder(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reorder Columns"));
+    view->GetEventHandler()->ProcessEvent(reorder);
+    Settle();
+    EXPECT_EQ(columnsPage, 5);
+    wxCommandEvent reset(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reset Columns"));
+    view->GetEventHandler()->ProcessEvent(reset);
+    Settle();
+    EXPECT_TRUE(PrintColumnSet[5].m_shown);
+    EXPECT_NE(view->FindColumnByHeader("Start Date"), -1);
+    EXPECT_EQ(ModalPrefsDialog(), nullptr);
+    QuitProgram(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, PrefsProgramGuiTest, ::testing::Values("oracle"));
+
+TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
+{
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CUser::Instance("none");  // no rights read
+    CReadPrefs::Instance()->SetText(CReadPrefs::PreferenceLastPageSelected, "8");
+    {
+        CPrefsDlg dialog(nullptr);
+        EXPECT_EQ(dialog.GetNotebook()->GetPageCount(), 8u);
+        EXPECT_EQ(dialog.GetCurrentPage(), 0);
+        auto* groups = dialog.Control(PREFS_ID_GROUP_CHOICE);
+        EXPECT_TRUE(groups->IsEnabled());
+        dialog.SelectPage(4);
+        EXPECT_FALSE(groups->IsEnabled());
+        EXPECT_EQ(CEproofAdminPanel::Get(), nullptr);
+        // The number field keeps to digits as it is typed into.
+        auto* field = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS));
+        field->ChangeValue("1e5");
+        field->SetInsertionPoint(2);
+        wxCommandEvent typed(wxEVT_TEXT, PREFS_ID_MAX_RESULTS);
+        typed.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(typed);
+        EXPECT_EQ(field->GetValue(), "15");
+        EXPECT_EQ(field->GetInsertionPoint(), 1);
+        dialog.Show();
+        dialog.SelectPage(3);
+        SaveScreenshot(&dialog, "Preferences_without_right9_Config");
+    }
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CSystemPaths::ReplaceUserConfigFolder("");
+}
+}  // namespace

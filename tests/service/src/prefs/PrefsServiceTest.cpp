@@ -1,0 +1,145 @@
+// The preferences' database work against the test service, in both
+// dialects: the default search, OK without changes, and the e-proof
+// administration of the demo bakery (customer 100).
+#include "tests/support/DbServiceFixture.h"
+
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
+#include "src/prefs/ColumnWorkingCopy.h"
+#include "src/prefs/DefaultSearchChoices.h"
+#include "src/prefs/EproofAdmin.h"
+#include "src/prefs/PrefsApply.h"
+#include "src/search/SavedSearch.h"
+
+namespace
+{
+using namespace EproofAdmin;
+
+class PrefsServiceTest : public DbServiceFixture
+{
+protected:
+    std::string One(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = m_service.RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+    }
+    std::vector<std::string> Statements()
+    {
+        std::vector<std::string> texts;
+        for (const auto& request : m_service.RequestLog())
+        {
+            EXPECT_EQ(request.outcome, "ok") << request.text;
+            texts.push_back(request.text);
+        }
+        return texts;
+    }
+    std::vector<wxString> Boxes()
+    {
+        std::vector<wxString> out;
+        for (const RecordedPrompt& p : m_prompt->Shown())
+            out.push_back(p.message);
+        return out;
+    }
+};
+
+TEST_P(PrefsServiceTest, DefaultSearchIsStoredOnlyWhenChangedAndQuoted)
+{
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
+                     "VALUES (1, 161, 'SavedDefaultSearchName', '0')");
+    SetDefaultSearchDays(0);
+    ASSERT_TRUE(m_service.ClearLog());
+
+    // OK with nothing changed: no statement at all.
+    LoadPrintColumnHeaders();
+    LoadInternetColumnHeaders();
+    CColumnWorkingCopy print(false);
+    CColumnWorkingCopy internet(true);
+    print.CopyFrom(PrintColumnSet);
+    internet.CopyFrom(InternetColumnSet);
+    CPrefsUserValues values;
+    values.maxResults = "100";
+    EXPECT_FALSE(SaveDefaultSearch(0, "None"));
+    ApplyPrefsSettings(values, print, internet);
+    EXPECT_TRUE(Statements().empty());
+
+    EXPECT_TRUE(SaveDefaultSearch(9, "O'Neil's ads.kvx"));
+    EXPECT_EQ(One("SELECT VARVALUE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'"),
+              "O'Neil's ads.kvx");
+    EXPECT_TRUE(SaveDefaultSearch(4, "> Tuesday"));
+    EXPECT_EQ(One("SELECT VARVALUE FROM SHAPPSETTINGS WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName'"), "4");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
+{
+    std::vector<CContactDetailsRow> rows;
+    ASSERT_TRUE(LoadContacts(100, rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].fullName, "Ms Bea  Baker");
+    EXPECT_EQ(rows[0].email, "bea@bakery.example.invalid");
+    EXPECT_EQ(rows[0].primaryExtension, "12");
+    EXPECT_EQ(rows[0].faxNumber, "555-0119");
+    EXPECT_TRUE(rows[2].email.empty()) << "Ann has no address";
+    EXPECT_EQ(LoadSalesRepApproval(100), 1);
+    EXPECT_EQ(LoadSalesRepApproval(101), 2) << "no row: \"Use Default\"";
+
+    // Bea holds "Approve Proof"; Tom holds it and "Read Only".
+    EXPECT_EQ(CheckedContactRole({"1", "2"}, kApproveProofRole), RoleBox::Checked);
+    EXPECT_EQ(CheckedContactRole({"1", "2"}, kReadOnlyRole), RoleBox::Undetermined);
+    EXPECT_EQ(CheckedContactRole({"1"}, kReadOnlyRole), RoleBox::Unchecked);
+
+    ASSERT_TRUE(ApplyContactRoles({"1", "2"}, false, true));
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM (SELECT * FROM "
+                  "KV_CONTACTPERSONIDASROLES ORDER BY CONTACTPERSONID, CONTACTPERSONROLEID)"),
+              "1:4,2:2,2:4")
+        << "\"Receive Invoice\" is no role of this page and stays";
+
+    ASSERT_TRUE(SaveSalesRepApproval(100, 0));
+    EXPECT_EQ(LoadSalesRepApproval(100), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
+{
+    std::vector<ProofEmail> items = LoadProofEmails(100);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].address, "artwork@bakery.example.invalid") << "the answer's last row on top";
+    EXPECT_TRUE(HasStoredProofEmails(100));
+    EXPECT_FALSE(HasStoredProofEmails(101));
+
+    items.erase(items.begin());
+    items.insert(items.begin(), {-1, "new@bakery.example.invalid"});
+    ASSERT_EQ(SaveProofEmails(100, items), SaveEmailsResult::Saved);
+    items = LoadProofEmails(100);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
+    EXPECT_NE(items[0].id, -1) << "reloaded with its stored id";
+    EXPECT_EQ(items[1].address, "proofs@bakery.example.invalid");
+
+    // Too long together: refused before the stored addresses are deleted.
+    std::vector<ProofEmail> tooMany{{-1, wxString('a', 2050) + "@b.example"}};
+    EXPECT_EQ(SaveProofEmails(100, tooMany), SaveEmailsResult::TooMany);
+    EXPECT_EQ(LoadProofEmails(100).size(), 2u);
+
+    EXPECT_EQ(SaveProofEmails(100, {}), SaveEmailsResult::NothingNew);
+    EXPECT_TRUE(LoadProofEmails(100).empty());
+}
+
+TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
+{
+    EXPECT_TRUE(ResetContactPasswords({"1", "2"}, "S3cret"));
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || '/' || CORVEXCHANGE) FROM KV_SERVICEPASSWORDRESETS"),
+              "1/0,2/0");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "The password has been reset.");
+
+    m_prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_ResetContactPersonPassword", TestServiceProcess::FaultMode::Http500));
+    EXPECT_FALSE(ResetContactPasswords({"1"}, "S3cret"));
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "The password could not be reset.");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, PrefsServiceTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace
