@@ -194,12 +194,12 @@ int32_t CInternetAdController::GetSelectedCount()
 
 void CInternetAdController::CopyRows(const std::vector<CInternetAdSearch>& rows)
 {
-    m_model.Rows() = rows;
+    m_model.Assign(rows);
 }
 
 void CInternetAdController::TakeRows(std::vector<CInternetAdSearch>&& rows)
 {
-    m_model.Rows() = std::move(rows);
+    m_model.Assign(std::move(rows));
 }
 
 bool CInternetAdController::RerunSearch(const wxString& where)

@@ -9,9 +9,29 @@ CInternetAdModel* CInternetAdModel::Instance()
     return model;
 }
 
+void CInternetAdModel::Assign(const std::vector<CInternetAdSearch>& rows)
+{
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const CInternetAdSearch& row : rows)
+        m_rows.push_back(std::make_unique<CInternetAdSearch>(row));
+}
+
+void CInternetAdModel::Assign(std::vector<CInternetAdSearch>&& rows)
+{
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (CInternetAdSearch& row : rows)
+        m_rows.push_back(std::make_unique<CInternetAdSearch>(std::move(row)));
+    rows.clear();
+}
+
 bool CInternetAdModel::FetchRows(const wxString& where)
 {
-    return FetchInternetData(where, m_rows);
+    std::vector<CInternetAdSearch> rows;
+    const bool ok = FetchInternetData(where, rows);
+    Assign(std::move(rows));
+    return ok;
 }
 
 int32_t CInternetAdModel::FindRowByCampaign(const wxString& number) const

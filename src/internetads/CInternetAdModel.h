@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CInternetAdModel
@@ -24,10 +25,17 @@ public:
     int32_t GetRowCount() const { return static_cast<int32_t>(m_rows.size()); }
     bool IsInside(int32_t i) const { return i >= 0 && i < GetRowCount(); }
     /// Row i; i must be inside.
-    const CInternetAdSearch& GetRow(int32_t i) const { return m_rows[static_cast<size_t>(i)]; }
-    CInternetAdSearch& GetRow(int32_t i) { return m_rows[static_cast<size_t>(i)]; }
-    std::vector<CInternetAdSearch>& Rows() { return m_rows; }
-    const std::vector<CInternetAdSearch>& Rows() const { return m_rows; }
+    const CInternetAdSearch& GetRow(int32_t i) const { return *m_rows[static_cast<size_t>(i)]; }
+    CInternetAdSearch& GetRow(int32_t i) { return *m_rows[static_cast<size_t>(i)]; }
+
+    /// The rows become copies of `rows`, in their order.
+    void Assign(const std::vector<CInternetAdSearch>& rows);
+    /// The same without copying the rows.
+    void Assign(std::vector<CInternetAdSearch>&& rows);
+    /// Each row behind its own pointer, so that a sort moves pointers, not
+    /// whole rows; for the sort only.
+    using RowSlots = std::vector<std::unique_ptr<CInternetAdSearch>>;
+    RowSlots& Slots() { return m_rows; }
 
     /// The flags and the priority; false or 0 outside the rows.
     bool IsPublishable(int32_t i) const { return IsInside(i) && GetRow(i).m_bPublishable; }
@@ -43,5 +51,5 @@ public:
     void ReplaceRow(int32_t i, const CInternetAdSearch& row);
 
 private:
-    std::vector<CInternetAdSearch> m_rows;
+    RowSlots m_rows;
 };

@@ -1,6 +1,6 @@
-// The column sort of the internet-ad list. Each row's key is worked out once
-// into one array and a stable sort runs over the row positions by those
-// keys; the rows then move once into their new order.
+// The column sort of the internet-ad list. Each row's key is worked out once,
+// paired with the row's position; a stable sort runs over the pairs, never
+// following a row pointer, and the row pointers then take the new order.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Prefs/CReadPrefs.h"
@@ -26,43 +26,46 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 #include <unordered_map>
 
 namespace
 {
-using Rows = std::vector<CInternetAdSearch>;
+using Rows = CInternetAdModel::RowSlots;
 using R = CInternetAdSearch;
 
-template <class Key>
-void SortByKeys(Rows& rows, const std::vector<Key>& keys, bool ascending)
+/// `text`: a text field the key is read from, or null. Reading the rows is
+/// most of the work for small keys: each row, and each text behind it, sits
+/// in its own block, so both are fetched into the cache some rows ahead.
+template <class Key, class KeyOf>
+void SortBy(Rows& rows, bool ascending, KeyOf keyOf, wxString AKVSearchResult::*text = nullptr)
 {
-    std::vector<uint32_t> order(keys.size());
-    std::iota(order.begin(), order.end(), 0u);
+    constexpr size_t kAhead = 8;
+    using Entry = std::pair<Key, uint32_t>;
+    std::vector<Entry> keyed;
+    const size_t n = rows.size();
+    keyed.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        if (k + 2 * kAhead < n)
+            __builtin_prefetch(rows[k + 2 * kAhead].get());
+        if (text && k + kAhead < n)
+            __builtin_prefetch(((*rows[k + kAhead]).*text).wx_str());
+        keyed.emplace_back(keyOf(*rows[k]), static_cast<uint32_t>(k));
+    }
     if (ascending)
-        std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     else
-        std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return b.first < a.first; });
     Rows sorted;
     sorted.reserve(rows.size());
-    for (uint32_t at : order)
-        sorted.push_back(std::move(rows[at]));
+    for (const Entry& entry : keyed)
+        sorted.push_back(std::move(rows[entry.second]));
     rows.swap(sorted);
-}
-
-template <class Key, class KeyOf>
-void SortBy(Rows& rows, bool ascending, KeyOf keyOf)
-{
-    std::vector<Key> keys;
-    keys.reserve(rows.size());
-    for (const R& row : rows)
-        keys.push_back(keyOf(row));
-    SortByKeys(rows, keys, ascending);
 }
 
 void SortByText(Rows& rows, bool ascending, wxString AKVSearchResult::*field)
 {
-    SortBy<FoldedText>(rows, ascending, [field](const R& r) { return FoldText(r.*field); });
+    SortBy<FoldedText>(rows, ascending, [field](const R& r) { return FoldText(r.*field); }, field);
 }
 
 void SortByText(Rows& rows, bool ascending, wxString R::*field)
@@ -134,7 +137,8 @@ void SortRows(Rows& rows, Column column, bool asc)
     case Column::AssignedTo: return SortByName(rows, asc, &AKVSearchResult::m_nAssignedToId, UserLoginName);
     case Column::Product: return SortByTable<CAoProductsTbl>(rows, asc, &AKVSearchResult::m_nProductId);
     case Column::CustomerNumber:
-        return SortBy<uint32_t>(rows, asc, [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
+        return SortBy<uint32_t>(rows, asc, [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); },
+                                &AKVSearchResult::m_strCustomerNumber);
     case Column::Customer: return SortByText(rows, asc, &AKVSearchResult::m_strCustomerName);
     case Column::CustomerAlias: return SortByText(rows, asc, &AKVSearchResult::m_strCustomerAlias);
     case Column::OrderTaker:
@@ -148,7 +152,8 @@ void SortRows(Rows& rows, Column column, bool asc)
     case Column::Deadline:
         return SortBy<int64_t>(rows, true, [asc](const R& r) { return ReversedDeadlineKey(r.m_dtStart, asc); });
     case Column::Order:
-        return SortBy<int64_t>(rows, asc, [](const R& r) { return static_cast<int64_t>(DbToInt(r.m_strOrderNumber)); });
+        return SortBy<int32_t>(rows, asc, [](const R& r) { return DbToInt(r.m_strOrderNumber); },
+                               &AKVSearchResult::m_strOrderNumber);
     case Column::BookingStatus:
         return SortByTable<CAoAdOrderStatusTbl>(rows, asc, &AKVSearchResult::m_nOrderStatusId);
     case Column::SalesRep: return SortByName(rows, asc, &AKVSearchResult::m_nSalesRepId, UserFullName);
@@ -205,6 +210,6 @@ void CInternetAdController::SortByColumn(const wxString& header, bool ascending)
 {
     SetInternetSortDirection(ascending ? 1 : 0);
     if (GetRowCount() > 0)
-        SortRows(m_model.Rows(), ColumnOf(header), ascending);
+        SortRows(m_model.Slots(), ColumnOf(header), ascending);
     RunRebuildAfterSort();
 }

@@ -480,6 +480,8 @@ void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& se
         return;
     wxClientDC dc(list.GetGridWindow());
     dc.SetFont(list.GetDefaultCellFont());
+    wxClientDC labelDc(list.GetGridColLabelWindow());
+    labelDc.SetFont(list.GetLabelFont());
     for (int col = 0; col < data.GetColumnCount(); ++col)
     {
         const wxString header = data.GetColumn(col).header;
@@ -488,7 +490,7 @@ void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& se
         });
         if (record == set.end() || record->m_width >= 0)
             continue;
-        int width = std::max(list.GetColSize(col), dc.GetTextExtent(header).x + 20);
+        int width = std::max(list.GetColSize(col), labelDc.GetTextExtent(header).x + 20);
         for (int row = 0; row < rows; ++row)
             width = std::max(width, dc.GetTextExtent(data.GetCell(row, col).text).x + 10);
         list.SetColumnWidth(col, width);
