@@ -12,8 +12,6 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchRun.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -238,55 +236,7 @@ void CAllAdView::OnSearchDone(wxCommandEvent&)
 
 void CAllAdView::OnKeyDown(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    const int count = Data().GetItemCount();
-    const std::vector<int> selected = GetSelectedItems();
-    if (event.ControlDown() && (key == 'C' || key == 'c'))
-    {
-        if (wxTheClipboard->Open())
-        {
-            wxTheClipboard->SetData(new wxTextDataObject(SelectedAdNumbersText()));
-            wxTheClipboard->Close();
-        }
-        return;
-    }
-    switch (key)
-    {
-    case WXK_PAGEUP:
-        if (count > 0)
-            SelectOnly(std::min(ListTopRow(*this), count - 1));
-        return;
-    case WXK_PAGEDOWN:
-        if (count > 0)
-            SelectOnly(ResultListKeys::PageDownRow(ListTopRow(*this), ListRowsPerPage(*this), count));
-        return;
-    case WXK_END:
-    case WXK_HOME:
-        if (count > 0)
-            SelectOnly(key == WXK_HOME ? 0 : count - 1);
-        return;
-    case WXK_UP:
-    case WXK_DOWN:
-        if (selected.size() == 1)
-        {
-            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
-            if (row != selected.front())
-                SelectOnly(row);
-        }
-        ScrollListByPixels(*this, 0, key == WXK_UP ? -50 : 50);
-        return;
-    case WXK_LEFT:
-    case WXK_RIGHT:
-        ScrollListByPixels(*this, key == WXK_LEFT ? -5 : 5, 0);
-        return;
-    default:
-        break;
-    }
-    // The main window's accelerators see what carries a modifier or is a
-    // function key; the grid underneath acts on no key.
-    if ((event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) &&
-        !(event.ControlDown() && (key == 'A' || key == 'a')))
-        event.Skip();
+    HandleResultListKey(*this, event, [this](int row) { SelectOnly(row); }, [this] { return SelectedAdNumbersText(); });
 }
 
 void InstallAllAdsList(IAllAdsHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot)

@@ -472,6 +472,61 @@ int ListRowsPerPage(const CKvListCtrl& list)
     return std::max(1, list.GetGridWindow()->GetClientSize().y / std::max(1, list.GetDefaultRowSize()));
 }
 
+void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
+                         const std::function<wxString()>& copiedText)
+{
+    const int key = event.GetKeyCode();
+    const int count = list.Data().GetItemCount();
+    const std::vector<int> selected = list.GetSelectedItems();
+    if (event.ControlDown() && (key == 'C' || key == 'c'))
+    {
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->SetData(new wxTextDataObject(copiedText()));
+            wxTheClipboard->Close();
+        }
+        return;
+    }
+    switch (key)
+    {
+    case WXK_PAGEUP:
+        if (count > 0)
+            selectAlone(std::min(ListTopRow(list), count - 1));
+        return;
+    case WXK_PAGEDOWN:
+        if (count > 0)
+            selectAlone(ResultListKeys::PageDownRow(ListTopRow(list), ListRowsPerPage(list), count));
+        return;
+    case WXK_END:
+    case WXK_HOME:
+        if (count > 0)
+            selectAlone(key == WXK_HOME ? 0 : count - 1);
+        return;
+    case WXK_UP:
+    case WXK_DOWN:
+        if (selected.size() == 1)
+        {
+            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
+            if (row != selected.front())
+                selectAlone(row);
+        }
+        ScrollListByPixels(list, 0, key == WXK_UP ? -50 : 50);
+        return;
+    case WXK_LEFT:
+    case WXK_RIGHT:
+        ScrollListByPixels(list, key == WXK_LEFT ? -5 : 5, 0);
+        return;
+    default:
+        break;
+    }
+    // The main window's accelerators (F5, Alt-X, ...) see what carries a
+    // modifier or is a function key; the grid underneath acts on no key
+    // (Ctrl-A would be its own select-all).
+    if ((event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) &&
+        !(event.ControlDown() && (key == 'A' || key == 'a')))
+        event.Skip();
+}
+
 void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set)
 {
     const CKvListData& data = list.Data();
@@ -512,7 +567,7 @@ void CInternetAdView::OnKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     const std::vector<int> selected = GetSelectedItems();
-    const int count = Data().GetItemCount();
+    // Alt+C works on rows of one production group only.
     if (event.AltDown() && (key == 'C' || key == 'c') && selected.size() > 1)
     {
         const int32_t group = m_controller.GetProdGroupId(selected.front());
@@ -520,54 +575,8 @@ void CInternetAdView::OnKeyDown(wxKeyEvent& event)
             if (m_controller.GetProdGroupId(row) != group)
                 return;
     }
-    if (event.ControlDown() && (key == 'C' || key == 'c'))
-    {
-        if (wxTheClipboard->Open())
-        {
-            wxTheClipboard->SetData(new wxTextDataObject(SelectedCampaignNumbersText()));
-            wxTheClipboard->Close();
-        }
-        return;
-    }
-    switch (key)
-    {
-    case WXK_PAGEUP:
-        if (count > 0)
-            SelectAlone(std::min(ListTopRow(*this), count - 1));
-        return;
-    case WXK_PAGEDOWN:
-        if (count > 0)
-            SelectAlone(ResultListKeys::PageDownRow(ListTopRow(*this), ListRowsPerPage(*this), count));
-        return;
-    case WXK_END:
-    case WXK_HOME:
-        if (count > 0)
-            SelectAlone(key == WXK_HOME ? 0 : count - 1);
-        return;
-    case WXK_UP:
-    case WXK_DOWN:
-        if (selected.size() == 1)
-        {
-            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
-            if (row != selected.front())
-                SelectAlone(row);
-        }
-        ScrollListByPixels(*this, 0, key == WXK_UP ? -50 : 50);
-        return;
-    case WXK_LEFT:
-    case WXK_RIGHT:
-        ScrollListByPixels(*this, key == WXK_LEFT ? -5 : 5, 0);
-        return;
-    default:
-        break;
-    }
-    // The main window's accelerators (F5, Alt-X, ...) see what carries a
-    // modifier or is a function key; the grid underneath acts on no key.
-    if (event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24))
-    {
-        if (!(event.ControlDown() && (key == 'A' || key == 'a')))
-            event.Skip();
-    }
+    HandleResultListKey(*this, event, [this](int row) { SelectAlone(row); },
+                        [this] { return SelectedCampaignNumbersText(); });
 }
 
 void CInternetAdView::OnLabelRightClick(wxGridEvent& event)

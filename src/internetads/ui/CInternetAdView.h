@@ -126,6 +126,13 @@ private:
 void ScrollListByPixels(CKvListCtrl& list, int dx, int dy);
 int ListTopRow(const CKvListCtrl& list);
 int ListRowsPerPage(const CKvListCtrl& list);
+/// The keys of a result list: Ctrl+C puts `copiedText` on the clipboard;
+/// Page Up and Down, Home and End, and Up and Down on a single selection
+/// select one row alone through `selectAlone`; Up and Down also scroll by
+/// 50 pixels, Left and Right by 5. Keys with a modifier and function keys
+/// go on to the main window; the rest stop here.
+void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
+                         const std::function<wxString()>& copiedText);
 /// Columns whose record in `set` has no width of its own (-1) take the width
 /// of what the first page shows under them; the other rows are not read.
 void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set);
