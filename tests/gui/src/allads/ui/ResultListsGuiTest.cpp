@@ -216,6 +216,14 @@ TEST_P(ResultListsGuiTest, ASearchFillsBothListsInTheirColours)
     SaveScreenshot(m_frame, "internet_ad_list");
     Show(kAllPage);
     SaveScreenshot(m_frame, "all_ads_list");
+
+    // Results without internet ads: an empty list, the detail pages cleared.
+    m_internet->RefreshIfShown();
+    wxCommandEvent refill(wxEVT_MENU, KV_ID_LISTS_REFILL);
+    m_internet->GetEventHandler()->ProcessEvent(refill);
+    EXPECT_EQ(m_internet->GetNumberRows(), 0);
+    EXPECT_TRUE(m_internet->GetSelectedItems().empty());
+    EXPECT_EQ(m_hosts.shown.back().kind, kAdRefNone);
 }
 
 TEST_P(ResultListsGuiTest, HeaderClicksSortWithTheirArrowAndAHeaderDragMovesAColumn)
@@ -278,8 +286,18 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     Search();
     Show(kInternetPage);
     m_internet->ClearSelection();
-    for (int row : {0, 1, 2})
-        m_internet->SelectItem(row, true);
+    m_internet->SelectItem(0, true);
+    Settle(2);
+    EXPECT_TRUE(m_hosts.shown.back().IsInternet());
+    // A second selected row clears the detail pages, a third leaves them so.
+    m_internet->SelectItem(1, true);
+    Settle(2);
+    EXPECT_EQ(m_hosts.shown.back().kind, kAdRefNone);
+    EXPECT_EQ(m_internet->GetSelectedCampaignNumber(), "");
+    const size_t cleared = m_hosts.shown.size();
+    m_internet->SelectItem(2, true);
+    Settle(2);
+    EXPECT_EQ(m_hosts.shown.size(), cleared);
     m_internet->SetFocus();
     Settle(2);
     wxUIActionSimulator sim;
