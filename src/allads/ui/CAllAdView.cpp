@@ -86,11 +86,7 @@ CAllAdView::~CAllAdView()
 void CAllAdView::InsertColumns()
 {
     Data().DeleteAllItems();
-    while (Data().GetColumnCount() > 0)
-        Data().DeleteColumn(Data().GetColumnCount() - 1);
-    for (const CListColumn& column : AllAdsColumnSet)
-        if (column.m_shown)
-            Data().InsertColumn(Data().GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
+    InsertShownColumns(*this, AllAdsColumnSet);
     m_data->SetColumnIds(ListColumnIds(AllAdsColumnSet));
 }
 
@@ -139,11 +135,7 @@ void CAllAdView::SelectInOwnList(int allRow, bool switchPage)
 
 int CAllAdView::FindColumnByHeader(const wxString& header) const
 {
-    const int shown = static_cast<int>(m_data->GetColumnIds().size());
-    for (int col = 0; col < std::min(shown, Data().GetColumnCount()); ++col)
-        if (Data().GetColumn(col).header == header)
-            return col;
-    return -1;
+    return FindShownColumn(*this, static_cast<int>(m_data->GetColumnIds().size()), header);
 }
 
 void CAllAdView::MoveColumn(int from, int to)
@@ -212,16 +204,8 @@ void CAllAdView::OnLeftDoubleClick(wxGridEvent& event)
 void CAllAdView::OnColEndDrag(wxGridSizeEvent& event)
 {
     event.Skip();
-    const int col = event.GetRowOrCol();
-    if (col < 0 || col >= Data().GetColumnCount())
-        return;
-    const wxString header = Data().GetColumn(col).header;
-    for (CListColumn& column : AllAdsColumnSet)
-        if (column.m_shown && column.m_header == header)
-        {
-            column.m_width = GetColSize(col);
-            break;
-        }
+    // Widths live in the column set only, lost when it is built again.
+    KeepColumnWidth(*this, event.GetRowOrCol(), AllAdsColumnSet);
 }
 
 void CAllAdView::OnColumnMoved(wxCommandEvent& event)

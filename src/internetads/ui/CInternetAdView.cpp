@@ -169,11 +169,7 @@ CInternetAdView::~CInternetAdView()
 
 void CInternetAdView::InsertColumns()
 {
-    while (Data().GetColumnCount() > 0)
-        Data().DeleteColumn(Data().GetColumnCount() - 1);
-    for (const CListColumn& column : InternetColumnSet)
-        if (column.m_shown)
-            Data().InsertColumn(Data().GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
+    InsertShownColumns(*this, InternetColumnSet);
     m_data->SetColumnIds(ListColumnIds(InternetColumnSet));
 }
 
@@ -266,11 +262,7 @@ void CInternetAdView::RefreshIfShown()
 
 int CInternetAdView::FindColumnByTitle(const wxString& title) const
 {
-    const int shown = static_cast<int>(m_data->GetColumnIds().size());
-    for (int col = 0; col < std::min(shown, Data().GetColumnCount()); ++col)
-        if (Data().GetColumn(col).header == title)
-            return col;
-    return -1;
+    return FindShownColumn(*this, static_cast<int>(m_data->GetColumnIds().size()), title);
 }
 
 void CInternetAdView::GetSelectedCampaignNumbers(wxArrayString& numbers) const
@@ -415,16 +407,7 @@ void CInternetAdView::OnColClick(int col)
 void CInternetAdView::OnColEndDrag(wxGridSizeEvent& event)
 {
     event.Skip();
-    const int col = event.GetRowOrCol();
-    if (col < 0 || col >= Data().GetColumnCount())
-        return;
-    const wxString header = Data().GetColumn(col).header;
-    for (CListColumn& column : InternetColumnSet)
-        if (column.m_shown && column.m_header == header)
-        {
-            column.m_width = GetColSize(col);
-            break;
-        }
+    KeepColumnWidth(*this, event.GetRowOrCol(), InternetColumnSet);
 }
 
 void CInternetAdView::OnColumnMoved(wxCommandEvent& event)
@@ -525,6 +508,37 @@ void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::functi
     if ((event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) &&
         !(event.ControlDown() && (key == 'A' || key == 'a')))
         event.Skip();
+}
+
+void InsertShownColumns(CKvListCtrl& list, const std::vector<CListColumn>& set)
+{
+    CKvListData& data = list.Data();
+    while (data.GetColumnCount() > 0)
+        data.DeleteColumn(data.GetColumnCount() - 1);
+    for (const CListColumn& column : set)
+        if (column.m_shown)
+            data.InsertColumn(data.GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
+}
+
+void KeepColumnWidth(const CKvListCtrl& list, int col, std::vector<CListColumn>& set)
+{
+    if (col < 0 || col >= list.Data().GetColumnCount())
+        return;
+    const wxString header = list.Data().GetColumn(col).header;
+    for (CListColumn& column : set)
+        if (column.m_shown && column.m_header == header)
+        {
+            column.m_width = list.GetColSize(col);
+            return;
+        }
+}
+
+int FindShownColumn(const CKvListCtrl& list, int shown, const wxString& header)
+{
+    for (int col = 0; col < std::min(shown, list.Data().GetColumnCount()); ++col)
+        if (list.Data().GetColumn(col).header == header)
+            return col;
+    return -1;
 }
 
 void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set)

@@ -133,6 +133,13 @@ int ListRowsPerPage(const CKvListCtrl& list);
 /// go on to the main window; the rest stop here.
 void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
                          const std::function<wxString()>& copiedText);
+/// The list's columns become the shown records of `set`, in its order.
+void InsertShownColumns(CKvListCtrl& list, const std::vector<CListColumn>& set);
+/// The record of `set` shown under list column `col` (first by header)
+/// takes the column's width, after the user dragged its border.
+void KeepColumnWidth(const CKvListCtrl& list, int col, std::vector<CListColumn>& set);
+/// The first of the `shown` list columns headed `header`; -1 when none.
+int FindShownColumn(const CKvListCtrl& list, int shown, const wxString& header);
 /// Columns whose record in `set` has no width of its own (-1) take the width
 /// of what the first page shows under them; the other rows are not read.
 void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set);
