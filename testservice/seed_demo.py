@@ -232,6 +232,27 @@ def _seed_ads(db):
         (4000, 1, 1, 1, 1, 1)])
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [(4200, 4000, 4100, 1, 1, 2, 0, 1)])
+    # Two more campaigns for the internet list: W4001 is a quote with two
+    # units in both groups, W4002 cannot be published. Their statuses (3 to 5)
+    # are coloured and none of them is "New" or "In Production", which the
+    # status searches of the tests expect of W4000 alone.
+    _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "CREATEDATE", "ISPUBLISHABLE",
+                            "QUOTEFLAG"), [(510, "O-510", 2, 5, 5, day - 4, 1, 1), (511, "O-511", 1, 5, 2, day - 1, 0, 0)])
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"),
+          [(510, 101, 1, 1, 1), (511, 102, 1, 1, 1)])
+    _rows(db, "AOINCAMPAIGN", ("ID", "CAMPAIGNNUMBER", "CAMPAIGNTYPEID", "CAMPAIGNCATID", "VIEWTYPE", "QUANTITYREQUESTED",
+                               "STARTDATE", "ENDDATE", "NOTES", "INTERNALNOTESID", "ADORDERID"), [
+        (4001, "W4001", 1, 1, 2, 50000, day + 2.5, day + 20, "Summer offer", 0, 510),
+        (4002, "W4002", 1, 1, 3, 1, day + 5, day + 12, "Opening week", 0, 511)])
+    _rows(db, "AOINCAMPAIGNUNIT", ("ID", "CAMPAIGNID", "INTERNETUNITID", "CREATIVELOCATION", "CLICKTHRU"), [
+        (4110, 4001, 1, "S:\\Web\\W4001", "http://cafe.example.invalid/summer"),
+        (4111, 4001, 2, "S:\\Web\\W4001", "http://cafe.example.invalid/summer"),
+        (4120, 4002, 2, "S:\\Web\\W4002", "http://drukarnia.example.invalid/")])
+    _rows(db, "AOINFLIGHT", ("CAMPAIGNID", "INTERNETUNITID", "SITEID", "SECTIONID", "PAGEID", "FLIGHTGROUPID"), [
+        (4001, 1, 2, 1, 1, 1), (4001, 2, 2, 1, 1, 1), (4002, 2, 1, 1, 1, 1)])
+    _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
+                                    "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [
+        (4210, 4001, 4110, 1, 3, 3, 2, 2), (4211, 4001, 4111, 2, 4, 0, 5, 3), (4220, 4002, 4120, 2, 5, 2, 1, 1)])
     # Documents John has open: a print ad and the internet campaign.
     _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
                                 "CAMPAIGNUNITID"), [(2, 1001, 2, day - 0.25, 0, "Ad is Opened", 0),

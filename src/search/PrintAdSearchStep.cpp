@@ -49,9 +49,9 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     return true;
 }
 
-bool SearchInternetAds(CSearchAdsHelper search, std::vector<CInternetAdSearch>& rows, const SearchFetchers& fetchers)
+bool SearchInternetAds(CSearchAdsHelper search, std::vector<CInternetAdSearch>& rows, const SearchFetchers& fetchers,
+                       wxString& query)
 {
-    const wxString query = search.BuildInternetWhere();
-    CSearchState::Instance().SetLastInternetSearch(query);
+    query = search.BuildInternetWhere();
     return fetchers.internet && fetchers.internet(query, rows);
 }

@@ -34,6 +34,8 @@ struct SearchFetchers
 bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, const std::atomic<bool>& cancel,
                     const SearchFetchers& fetchers);
 
-/// The internet half: builds the internet query, keeps it as the last
-/// internet search text and fetches into `rows`. True when the service answered.
-bool SearchInternetAds(CSearchAdsHelper search, std::vector<CInternetAdSearch>& rows, const SearchFetchers& fetchers);
+/// The internet half: builds the internet query into `query` and fetches
+/// into `rows`. True when the service answered. The query becomes the last
+/// internet search text on the UI thread, with the rows (see SearchRun).
+bool SearchInternetAds(CSearchAdsHelper search, std::vector<CInternetAdSearch>& rows, const SearchFetchers& fetchers,
+                       wxString& query);

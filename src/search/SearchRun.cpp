@@ -34,6 +34,8 @@ struct SearchResults
     bool internetAllowed = false;
     std::vector<CPrintAdSearch> print;
     std::vector<CInternetAdSearch> internet;
+    /// The internet query the rows came from.
+    wxString internetQuery;
 };
 
 /// Shows the running search in the main window for its lifetime: saves the
@@ -116,7 +118,7 @@ protected:
         if (results.internetAllowed && results.searchInternet)
         {
             results.internet.clear();
-            internetOk = SearchInternetAds(m_search, results.internet, m_fetchers);
+            internetOk = SearchInternetAds(m_search, results.internet, m_fetchers, results.internetQuery);
         }
         results.found = printOk || internetOk;
         // A half whose fetch failed hands nothing over: its list keeps what
@@ -201,8 +203,13 @@ void DeliverResults(SearchResults& results, bool cancelled)
     {
         if (results.searchPrint && targets.takePrintRows)
             targets.takePrintRows(std::move(results.print));
-        if (internetRows && targets.takeInternetRows)
-            targets.takeInternetRows(std::move(results.internet));
+        if (internetRows)
+        {
+            // A refresh of the internet list repeats the query of the rows it shows.
+            CSearchState::Instance().SetLastInternetSearch(results.internetQuery);
+            if (targets.takeInternetRows)
+                targets.takeInternetRows(std::move(results.internet));
+        }
     }
 
     // The finished search's kinds end before the lists and the frame hear of it.

@@ -82,6 +82,7 @@ public:
 
     /// The query text of the last internet search.
     void SetLastInternetSearch(const wxString& query) { m_lastInternetSearch.Set(query); }
+    wxString GetLastInternetSearch() const { return m_lastInternetSearch.Get(); }
 
     /// The ad number of the last Child Ads or All Ads quick search, normalised.
     void SetQuickSearchAdNumber(const wxString& adNumber) { m_quickSearchAdNumber.Set(adNumber); }

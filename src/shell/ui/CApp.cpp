@@ -14,6 +14,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/PrintListPane.h"
 #include "src/shell/ui/FramePrintListHost.h"
+#include "src/shell/ui/FrameResultListHosts.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -132,6 +133,7 @@ void CApp::WireServices()
     };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
     InstallPrintAdList(MainFramePrintListHost(), KvShellPanes().printAds);
+    InstallResultLists();
     WireSearchPanel();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {

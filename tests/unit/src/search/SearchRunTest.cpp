@@ -280,6 +280,41 @@ TEST_F(SearchRunTest, OutcomesDecideWhetherRowsAreHandedOver)
     }
 }
 
+TEST_F(SearchRunTest, TheInternetQueryIsKeptWithTheRowsItFound)
+{
+    // Taken on the UI thread with the rows: a search whose internet fetch
+    // fails, or that is stopped, leaves the query the shown rows came from.
+    for (const char* failing : {"internet", "", "catalog"})
+    {
+        SCOPED_TRACE(failing);
+        TearDown();
+        SetUp();
+        GrantInternetAds();
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
+        CSearchState::Instance().SetLastInternetSearch("previous");
+        m_failing = failing;
+        CSearchAdsHelper search;
+        StartSearch(&search);
+        WaitForSearch();
+        const wxString kept = CSearchState::Instance().GetLastInternetSearch();
+        if (std::string(failing) == "internet")
+            EXPECT_EQ(kept, "previous");
+        else
+            EXPECT_TRUE(kept.Contains("FROM AOINCAMPAIGN A")) << kept;
+    }
+    TearDown();
+    SetUp();
+    GrantInternetAds();
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
+    CSearchState::Instance().SetLastInternetSearch("previous");
+    m_cancelDuring = "internet";
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    m_entered.get_future().wait();
+    CancelSearch();
+    EXPECT_EQ(CSearchState::Instance().GetLastInternetSearch(), "previous");
+}
+
 TEST_F(SearchRunTest, StopSearchDuringEachFetchHandsNothingOverAndLeavesNoThread)
 {
     for (const char* during : {"catalog", "joint", "preprint", "internet"})

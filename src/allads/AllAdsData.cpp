@@ -1,0 +1,120 @@
+#include "src/allads/AllAdsData.h"
+
+#include "src/internetads/CInternetAdController.h"
+#include "src/printlist/CPrintAdController.h"
+
+namespace
+{
+const CKvColour kWhite(255, 255, 255);
+const CKvColour kBlack(0, 0, 0);
+}  // namespace
+
+OwnListTarget OwnListOf(const AllAdsEntry& entry)
+{
+    OwnListTarget target;
+    if (entry.kind == kAdRefPrint || entry.kind == kAdRefPreprint)
+        target.page = 1;
+    else if (entry.kind == kAdRefInternet)
+        target.page = 2;
+    else
+        return target;
+    target.row = entry.ownRow;
+    return target;
+}
+
+void CAllAdsData::BuildRowMap()
+{
+    m_rows.clear();
+    const CInternetAdController* internet = CInternetAdController::Instance();
+    const CPrintAdController* print = CPrintAdController::Instance();
+    const int n = internet->GetRowCount();
+    const int m = print ? print->GetRowCount() : 0;
+    m_rows.reserve(static_cast<size_t>(n + m));
+    for (int j = 0; j < n; ++j)
+        m_rows.push_back({kAdRefInternet, j});
+    for (int k = 0; k < m; ++k)
+        m_rows.push_back({print->IsPreprint(k) ? kAdRefPreprint : kAdRefPrint, k});
+}
+
+int CAllAdsData::GetPageRow(int allRow) const
+{
+    return allRow >= 0 && allRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(allRow)].ownRow : -1;
+}
+
+long CAllAdsData::GetKind(int allRow) const
+{
+    return allRow >= 0 && allRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(allRow)].kind
+                                                                     : kAdRefNone;
+}
+
+AdReference CAllAdsData::GetAdReference(int allRow) const
+{
+    AdReference ad;
+    const long kind = GetKind(allRow);
+    const int own = GetPageRow(allRow);
+    if (kind == kAdRefInternet)
+    {
+        const CInternetAdController* internet = CInternetAdController::Instance();
+        if (const CInternetAdSearch* row = internet->GetRow(own))
+        {
+            ad.kind = kind;
+            ad.id = row->m_nCampaignId;
+            ad.adNumber = CInternetAdController::AdNumberOf(*row);
+            ad.row = own;
+        }
+    }
+    else if (kind != kAdRefNone)
+    {
+        const CPrintAdController* print = CPrintAdController::Instance();
+        if (print && print->IsInside(own))
+        {
+            const CPrintAdSearch& row = print->GetRow(own);
+            ad.kind = kind;
+            ad.id = row.m_nAdId;
+            ad.adNumber = row.m_strAdNumber;
+            ad.row = own;
+        }
+    }
+    return ad;
+}
+
+CKvListCell CAllAdsData::GetCell(int row, int col) const
+{
+    const long kind = GetKind(row);
+    const int own = GetPageRow(row);
+    if (kind == kAdRefNone || col < 0 || col >= static_cast<int>(m_columnIds.size()) || col >= GetColumnCount())
+        return CKvListData::GetCell(row, col);
+    const int columnId = m_columnIds[static_cast<size_t>(col)];
+    CKvListCell cell;
+    cell.textColour = kBlack;
+    if (kind == kAdRefInternet)
+    {
+        const CInternetAdSearch* ad = CInternetAdController::Instance()->GetRow(own);
+        if (!ad)
+            return CKvListData::GetCell(row, col);
+        cell.text = columnId == 4 ? CInternetAdController::AdNumberOf(*ad) : SharedCellText(*ad, columnId, m_settings);
+        cell.backColour = InternetRowColour(ad->m_bPublishable, ad->m_bQuote, m_settings.colours);
+        if (columnId == 9)
+        {
+            // Without a status colour: the internet base, not the row's colour.
+            const CCellColours status =
+                StatusColours(ad->m_nStatusId, InternetRowColour(true, false, CPrintRowColourSettings()));
+            cell.textColour = status.text;
+            cell.backColour = status.back;
+        }
+        return cell;
+    }
+    const CPrintAdController* print = CPrintAdController::Instance();
+    if (!print || !print->IsInside(own))
+        return CKvListData::GetCell(row, col);
+    const CPrintAdSearch& ad = print->GetRow(own);
+    cell.text = columnId == 4 ? ad.m_strAdNumber : SharedCellText(ad, columnId, m_settings);
+    cell.backColour = RowBackgroundColour(RowLookOf(own), m_settings.colours);
+    if (columnId == 9)
+    {
+        const CCellColours status = StatusColours(ad.m_nStatusId, kWhite);
+        cell.textColour = status.text;
+        cell.backColour = status.back;
+    }
+    return cell;
+}

@@ -1,0 +1,128 @@
+#pragma once
+/// The one access point to the internet ads of the last search: every part
+/// of the program reads and changes them here, by row index of the model's
+/// current order (row i is item i of the internet-ad list). It also runs the
+/// last search again, reads one ad again after an action, finds a row by its
+/// campaign number and sorts the rows by a list column.
+///
+/// An internet ad's number, as shown and sent, is its campaign number, "-"
+/// and its campaign unit id in decimal (C1001 with unit 57: C1001-57).
+///
+/// Accessors give a neutral value for an index outside the rows: 0, -1 for
+/// the production group and status ids, an empty text or an unset date.
+/// UI thread only.
+#include "src/internetads/CInternetAdModel.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class IInternetAdListView;
+
+class CInternetAdController
+{
+public:
+    /// The controller, made with the model on the first call; `view`, when
+    /// given, becomes the window it asks (a later call only sets it).
+    static CInternetAdController* Instance(IInternetAdListView* view = nullptr);
+    /// Empties the model and forgets the window (tests, session reset).
+    static void Reset();
+
+    void SetView(IInternetAdListView* view) { m_view = view; }
+    IInternetAdListView* GetView() const { return m_view; }
+    /// Run after every SortByColumn (the all-ads list rebuilds itself from the
+    /// print and internet rows); empty: nothing.
+    static void SetRebuildAfterSort(std::function<void()> rebuild);
+
+    CInternetAdModel& Model() { return m_model; }
+    const CInternetAdModel& Model() const { return m_model; }
+
+    void Clear() { m_model.Clear(); }
+    int32_t GetRowCount() const { return m_model.GetRowCount(); }
+    bool IsInside(int32_t i) const { return m_model.IsInside(i); }
+    /// Row i, valid until the rows are next cleared, replaced, re-read or
+    /// sorted; null outside the rows.
+    const CInternetAdSearch* GetRow(int32_t i) const { return IsInside(i) ? &m_model.GetRow(i) : nullptr; }
+
+    // ---- Row fields -----------------------------------------------------
+    wxString GetCampaignNumber(int32_t i) const;
+    int32_t GetCampaignUnitId(int32_t i) const;
+    int32_t GetCampaignId(int32_t i) const;
+    int32_t GetProdGroupId(int32_t i) const;   ///< -1 outside
+    int32_t GetStatusId(int32_t i) const;      ///< -1 outside
+    void SetStatusId(int32_t i, int32_t statusId);
+    bool IsPublishable(int32_t i) const { return m_model.IsPublishable(i); }
+    bool IsQuote(int32_t i) const { return m_model.IsQuote(i); }
+    int32_t GetCustomerAccountId(int32_t i) const;
+    wxString GetCustomerName(int32_t i) const;
+    wxString GetCustomerNumber(int32_t i) const;
+    wxString GetOrderNumber(int32_t i) const;
+    int32_t GetSalesRepId(int32_t i) const;
+    int32_t GetOrderTakerId(int32_t i) const;
+    /// The internal-notes id: the key of the ad's order information.
+    int32_t GetOrderKey(int32_t i) const;
+    int32_t GetCampaignTypeId(int32_t i) const;
+    int32_t GetInternetUnitId(int32_t i) const;
+    /// The site.
+    int32_t GetProductId(int32_t i) const;
+    wxDateTime GetRowDate(int32_t i) const;
+    wxDateTime GetCreateDate(int32_t i) const;
+    /// Empty for every row the internet search delivers.
+    wxString GetFirstRun(int32_t i) const;
+    /// "campaign-unit".
+    wxString GetAdNumber(int32_t i) const;
+    static wxString AdNumberOf(const CInternetAdSearch& row);
+
+    // ---- Names of the row's ids (empty or 0 for an unknown id) -------------
+    int32_t GetUnitWidth(int32_t i) const;
+    int32_t GetUnitHeight(int32_t i) const;
+    wxString GetComplexityName(int32_t i) const;
+    wxString GetAssignedToFullName(int32_t i) const;
+
+    // ---- Names by id (empty for an id the table does not hold) -------------
+    static wxString GetProductName(int32_t productId);
+    static wxString GetProdGroupName(int32_t groupId);
+    static wxString GetPageName(int32_t pageId);
+    static wxString GetSectionName(int32_t sectionId);
+    static wxString GetStatusName(int32_t statusId);
+    static wxString GetBookingStatusName(int32_t statusId);
+    static wxString GetUserLogin(int32_t userId);
+    static wxString GetUserFullName(int32_t userId);
+    /// The status's colour; the outputs stay as they are for an unknown status.
+    static void GetStatusColour(int32_t statusId, int32_t& red, int32_t& green, int32_t& blue);
+
+    /// Selected items of the internet-ad list; 0 without a list.
+    int32_t GetSelectedCount();
+
+    // ---- Filling ----------------------------------------------------------
+    /// The rows become copies of `rows`, in their order.
+    void CopyRows(const std::vector<CInternetAdSearch>& rows);
+    /// The same without copying (the search's own vector after it ended).
+    void TakeRows(std::vector<CInternetAdSearch>&& rows);
+    /// Empties the rows and runs the internet search with `where` into them.
+    /// False when the service did not answer (the rows stay empty).
+    bool RerunSearch(const wxString& where);
+    /// Reads ad i again from the database into `out` and, when it came back,
+    /// replaces row i with it (the row keeps its place). True in every case;
+    /// `out` tells whether the ad was found.
+    bool RereadRow(int32_t i, std::vector<CInternetAdSearch>& out);
+    /// The WHERE text that finds only campaign unit `unitId` of the campaign
+    /// numbered `campaignNumber`.
+    static wxString UnitSearchWhere(const wxString& campaignNumber, int32_t unitId);
+
+    /// First row whose campaign number equals `number` exactly; -1 when none.
+    int32_t FindRowByCampaign(const wxString& number) const { return m_model.FindRowByCampaign(number); }
+
+    /// Stable sort by the column with this (translated) header; a header that
+    /// sorts nothing leaves the order. The all-ads list is rebuilt in every case.
+    void SortByColumn(const wxString& header, bool ascending);
+
+private:
+    static void RunRebuildAfterSort();
+    explicit CInternetAdController(CInternetAdModel& model) : m_model(model) {}
+
+    CInternetAdModel& m_model;
+    IInternetAdListView* m_view = nullptr;
+};

@@ -1,0 +1,654 @@
+#include "src/internetads/ui/CInternetAdView.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/InternetListState.h"
+#include "src/lists/CStatusTextGuard.h"
+#include "src/lists/ColumnMoves.h"
+#include "src/printlist/PrintListData.h"
+#include "src/printlist/PrintListHost.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+
+#include <wx/busyinfo.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kStatusField = 3;
+// The column-header menu.
+constexpr int kMenuReorderColumns = 4;
+constexpr int kMenuResetColumns = 5;
+
+// The main window's view of the internet list.
+class CInternetAdPane : public IAdListView
+{
+public:
+    CInternetAdPane(CInternetAdView& view, const CInternetAdController& controller)
+        : m_view(view), m_controller(controller)
+    {
+    }
+    wxWindow* GetWindow() override { return &m_view; }
+    int GetItemCount() const override { return m_view.Data().GetItemCount(); }
+    long GetRowCount() const override { return m_controller.GetRowCount(); }
+    std::vector<int> GetSelectedRows() const override { return m_view.GetSelectedItems(); }
+    void SelectRow(int row) override { m_view.SelectItem(row, true); }
+    void FocusRow(int row) override
+    {
+        if (row < 0 || row >= m_view.Data().GetItemCount())
+            return;
+        m_view.EnsureVisible(row);
+        m_view.SetFocus();
+    }
+    void OnRowSelected(int row) override { m_view.OnItemSelectedAd(row); }
+    void RefreshList() override { m_view.RefreshSelected(); }
+    AdReference GetAdReference(int row) const override
+    {
+        AdReference ad;
+        if (const CInternetAdSearch* r = m_controller.GetRow(row))
+        {
+            ad.kind = kAdRefInternet;
+            ad.id = r->m_nCampaignId;
+            ad.adNumber = CInternetAdController::AdNumberOf(*r);
+            ad.row = row;
+        }
+        return ad;
+    }
+
+private:
+    CInternetAdView& m_view;
+    const CInternetAdController& m_controller;
+};
+
+bool IsSortable(const wxString& header)
+{
+    // Every column of the rule table but "Locked By".
+    static const char* const kSortable[] = {
+        "Campaign Number", "Campaign Unit", "Campaign Type", "Category", "Start Date", "End Date", "View Type",
+        "Status", "Assigned To", "Product", "Customer No.", "Customer", "Customer Alias", "Order Taker", "Deadline",
+        "Order", "Booking Status", "Sales Rep", "Prod Group", "Quantity Requested", "Creative Location",
+        "Click Through", "Page", "Section", "Internet Unit", "Priority", "Prod Method", "Complexity", "Content Type"};
+    for (const char* name : kSortable)
+        if (header == wxGetTranslation(name))
+            return true;
+    return false;
+}
+}  // namespace
+
+CInternetAdView* CInternetAdView::s_instance = nullptr;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CInternetAdView, CKvListCtrl)
+    EVT_KEY_DOWN(CInternetAdView::OnKeyDown)
+    EVT_MENU(KV_ID_LISTS_REFILL, CInternetAdView::OnSearchDone)
+    EVT_GRID_RANGE_SELECTED(CInternetAdView::OnRangeSelected)
+    EVT_GRID_LABEL_RIGHT_CLICK(CInternetAdView::OnLabelRightClick)
+    EVT_GRID_COL_SORT(CInternetAdView::OnColumnSort)
+    EVT_GRID_COL_SIZE(CInternetAdView::OnColEndDrag)
+    EVT_MENU(kMenuReorderColumns, CInternetAdView::OnReorderColumns)
+    EVT_MENU(kMenuResetColumns, CInternetAdView::OnResetColumns)
+    EVT_MENU(KV_ID_COLUMN_MOVED, CInternetAdView::OnColumnMoved)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CInternetAdView* CInternetAdView::Instance(wxWindow* parent, IPrintListHost* host)
+{
+    if (!s_instance && parent)
+        s_instance = new CInternetAdView(parent, *CInternetAdController::Instance(), host);
+    return s_instance;
+}
+
+std::function<void(const wxString& status)>& CInternetAdView::StatusColourHook()
+{
+    static std::function<void(const wxString&)> hook;
+    return hook;
+}
+
+CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host)
+    : CKvListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, std::make_unique<CInternetListData>(),
+                  wxBORDER_NONE),
+      m_controller(controller),
+      m_host(host),
+      m_data(static_cast<CInternetListData*>(&Data()))
+{
+    SetName("listCtrl");
+    // A report list with horizontal and vertical rules.
+    EnableGridLines(true);
+    if (InternetColumnSet.empty())
+        LoadInternetColumnHeaders();
+    InsertColumns();
+    m_columnMenu = new wxMenu;
+    m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
+    m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
+    m_pane = std::make_unique<CInternetAdPane>(*this, m_controller);
+    CInternetAdController::Instance(this);
+    // The grid drops the row selection when a header is pressed; the sort
+    // restores it, so it is noted first. A press and release on one spot is
+    // a click even when the grid took it for the start of a column drag.
+    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        m_selectionAtHeaderPress = GetSelectedItems();
+        m_headerPress = event.GetPosition();
+        m_headerSorted = false;
+        event.Skip();
+    });
+    GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        const wxPoint moved = event.GetPosition() - m_headerPress;
+        if (std::abs(moved.x) > 3 || std::abs(moved.y) > 3)
+            return;
+        const int x = CalcUnscrolledPosition(event.GetPosition()).x;
+        const int col = XToCol(x);
+        if (col < 0 || x - GetColLeft(col) < 4 || GetColRight(col) - x < 4)
+            return;
+        CallAfter([this, col] {
+            if (!m_headerSorted)
+                OnColClick(col);
+            m_headerSorted = false;
+        });
+    });
+}
+
+CInternetAdView::~CInternetAdView()
+{
+    delete m_columnMenu;
+    if (m_controller.GetView() == this)
+        m_controller.SetView(nullptr);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+// ---- Columns and rows -----------------------------------------------------------
+
+void CInternetAdView::InsertColumns()
+{
+    InsertShownColumns(*this, InternetColumnSet);
+    m_data->SetColumnIds(ListColumnIds(InternetColumnSet));
+}
+
+void CInternetAdView::FillList()
+{
+    m_handlingSelection = true;
+    ClearSelection();
+    m_data->ClearOverrides();
+    m_data->SetSettings(ResultListSettings::FromPrefs());
+    Data().DeleteAllItems();
+    InsertColumns();
+    Data().InsertItems(0, m_controller.GetRowCount());
+    FitColumnsToFirstPage(*this, InternetColumnSet);
+    m_handlingSelection = false;
+    if (m_controller.GetRowCount() == 0)
+    {
+        ShowAdDetails(-1);
+        return;
+    }
+    SelectAlone(0);
+    SetFocus();
+    CSearchState::Instance().SetListStateBits(2);
+}
+
+void CInternetAdView::RefreshRows()
+{
+    CStatusTextGuard status(kStatusField, _("Refreshing UI ...."));
+    m_handlingSelection = true;
+    ClearSelection();
+    m_handlingSelection = false;
+    m_data->ClearOverrides();
+    m_data->SetSettings(ResultListSettings::FromPrefs());
+    ForceRefresh();
+}
+
+void CInternetAdView::RefreshRow(int a)
+{
+    std::vector<CInternetAdSearch> fresh;
+    m_controller.RereadRow(a, fresh);
+    if (!fresh.empty())
+    {
+        m_data->ClearOverrides();
+        ShowAdDetails(-1);
+        m_handlingSelection = true;
+        SelectItem(a, true);
+        m_handlingSelection = false;
+        if (GetSelectedItems().size() == 1)
+            OnItemSelectedAd(a);
+    }
+    ForceRefresh();
+}
+
+bool CInternetAdView::RerunLastSearch()
+{
+    m_controller.RerunSearch(CSearchState::Instance().GetLastInternetSearch());
+    FillList();
+    return true;
+}
+
+void CInternetAdView::RefreshSelected()
+{
+    if (Data().GetItemCount() == 0)
+        return;
+    wxArrayString selected;
+    GetSelectedCampaignNumbers(selected);
+    {
+        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
+        RerunLastSearch();
+        const wxString title = m_sortTitle.empty() ? _("Campaign Number") : m_sortTitle;
+        const bool ascending = GetInternetSortDirection() != 0;
+        m_controller.SortByColumn(title, ascending);
+        Data().ClearColumnArrows();
+        const int col = FindColumnByTitle(title);
+        if (col >= 0)
+            Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
+        RefreshRows();
+    }
+    SelectByCampaigns(selected);
+}
+
+void CInternetAdView::RefreshIfShown()
+{
+    m_controller.Clear();
+    m_data->ClearOverrides();
+    m_handlingSelection = true;
+    ClearSelection();
+    Data().DeleteAllItems();
+    m_handlingSelection = false;
+}
+
+int CInternetAdView::FindColumnByTitle(const wxString& title) const
+{
+    return FindShownColumn(*this, static_cast<int>(m_data->GetColumnIds().size()), title);
+}
+
+void CInternetAdView::GetSelectedCampaignNumbers(wxArrayString& numbers) const
+{
+    for (int row : GetSelectedItems())
+        if (const CInternetAdSearch* ad = m_controller.GetRow(row))
+            numbers.Add(ad->m_strAdNumber);
+}
+
+void CInternetAdView::SelectByCampaigns(const wxArrayString& numbers)
+{
+    m_handlingSelection = true;
+    ClearSelection();
+    bool any = false;
+    for (const wxString& number : numbers)
+    {
+        const int row = m_controller.FindRowByCampaign(number);
+        if (row < 0)
+            continue;
+        if (!any && GetNumberCols() > 0)
+            SetGridCursor(row, GetColAt(0));
+        SelectItem(row, true);
+        EnsureVisible(row);
+        any = true;
+    }
+    m_handlingSelection = false;
+    if (!any && Data().GetItemCount() > 0)
+        SelectOnly(0);
+    const std::vector<int> now = GetSelectedItems();
+    if (now.size() == 1)
+        OnItemSelectedAd(now.front());
+}
+
+// ---- Selection ----------------------------------------------------------------
+
+void CInternetAdView::SelectOnly(int row)
+{
+    const bool handling = m_handlingSelection;
+    m_handlingSelection = true;
+    ClearSelection();
+    if (row >= 0 && row < Data().GetItemCount())
+    {
+        if (GetNumberCols() > 0)
+            SetGridCursor(row, GetColAt(0));
+        SelectItem(row, true);
+        EnsureVisible(row);
+    }
+    m_handlingSelection = handling;
+}
+
+void CInternetAdView::SelectAlone(int row)
+{
+    SelectOnly(row);
+    OnItemSelectedAd(row);
+}
+
+void CInternetAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
+{
+    if (m_handlingSelection || !event.Selecting())
+    {
+        event.Skip();
+        return;
+    }
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.size() == 1)
+        OnItemSelectedAd(selected.front());
+    else if (selected.size() == 2)
+        ShowAdDetails(-1);
+    else if (selected.size() > 2)
+        return;
+    event.Skip();
+}
+
+void CInternetAdView::OnItemSelectedAd(int a)
+{
+    const CInternetAdSearch* ad = m_controller.GetRow(a);
+    if (!ad)
+        return;
+    m_selectedCampaign = ad->m_strAdNumber;
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(ad->m_nProdGroupId);
+    // The main window loads the detail pages for it at idle time.
+    if (m_host)
+        m_host->ShowAdDetails(m_pane->GetAdReference(a));
+}
+
+void CInternetAdView::ShowAdDetails(int a)
+{
+    if (a < 0)
+        m_selectedCampaign.clear();
+    if (m_host)
+        m_host->ShowAdDetails(a < 0 ? AdReference() : m_pane->GetAdReference(a));
+}
+
+void CInternetAdView::SetCellByColumnTitle(int a, const wxString& title, const wxString& text)
+{
+    const int col = FindColumnByTitle(title);
+    if (col >= 0)
+        m_data->OverrideCell(a, col, text);
+    if (title == _("Status") && StatusColourHook())
+        StatusColourHook()(text);
+}
+
+// ---- Columns and keys --------------------------------------------------------
+
+void CInternetAdView::OnColumnSort(wxGridEvent& event)
+{
+    m_headerSorted = true;
+    OnColClick(event.GetCol());
+}
+
+void CInternetAdView::OnColClick(int col)
+{
+    std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        selected.swap(m_selectionAtHeaderPress);
+    m_selectionAtHeaderPress.clear();
+    if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
+        return;
+    int scrollX = 0, scrollY = 0;
+    GetViewStart(&scrollX, &scrollY);
+    const wxString current = m_controller.GetCampaignNumber(selected.front());
+    const wxString header = Data().GetColumn(col).header;
+    const KvSortArrow arrow = Data().GetColumn(col).arrow;
+    m_sortTitle = header;
+    Data().ClearColumnArrows();
+    if (IsSortable(header))
+    {
+        // A column sorted ascending (down arrow) turns descending; any other ascending.
+        const bool ascending = arrow != KvSortArrow::Down;
+        Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
+        SetInternetSortDirection(ascending ? 1 : 0);
+        m_controller.SortByColumn(header, ascending);
+        RefreshRows();
+    }
+    const int row = m_controller.FindRowByCampaign(current);
+    SelectAlone(row >= 0 ? row : 0);
+    if (scrollX != 0)
+        Scroll(scrollX, -1);
+}
+
+void CInternetAdView::OnColEndDrag(wxGridSizeEvent& event)
+{
+    event.Skip();
+    KeepColumnWidth(*this, event.GetRowOrCol(), InternetColumnSet);
+}
+
+void CInternetAdView::OnColumnMoved(wxCommandEvent& event)
+{
+    MoveColumn(event.GetInt(), static_cast<int>(event.GetExtraLong()));
+}
+
+void CInternetAdView::MoveColumn(int from, int to)
+{
+    const int count = Data().GetColumnCount();
+    if (from < 0 || to < 0 || from == to || from >= count || to >= count)
+    {
+        ResetColPos();
+        return;
+    }
+    const std::vector<int> selected = GetSelectedItems();
+    const wxString current = selected.empty() ? wxString() : m_controller.GetCampaignNumber(selected.front());
+    wxBusyCursor busy;
+    // A header without a record leaves the set; the list column moves all the same.
+    MoveColumnRecord(InternetColumnSet, count, from, to, Data().GetColumn(from).header, Data().GetColumn(to).header);
+    MoveListColumn(*this, from, to);
+    // Each list column keeps the texts of its own header.
+    std::vector<int> ids = m_data->GetColumnIds();
+    MoveColumnEntry(ids, from, to);
+    m_data->SetColumnIds(ids);
+    RefreshRows();
+    const int row = current.empty() ? -1 : m_controller.FindRowByCampaign(current);
+    SelectAlone(row >= 0 ? row : 0);
+}
+
+wxString CInternetAdView::SelectedCampaignNumbersText() const
+{
+    wxArrayString numbers;
+    GetSelectedCampaignNumbers(numbers);
+    return ResultListKeys::JoinLines(std::vector<wxString>(numbers.begin(), numbers.end()));
+}
+
+int ListTopRow(const CKvListCtrl& list)
+{
+    return std::max(0, list.YToRow(list.CalcUnscrolledPosition(wxPoint(0, 0)).y));
+}
+
+int ListRowsPerPage(const CKvListCtrl& list)
+{
+    return std::max(1, list.GetGridWindow()->GetClientSize().y / std::max(1, list.GetDefaultRowSize()));
+}
+
+void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
+                         const std::function<wxString()>& copiedText)
+{
+    const int key = event.GetKeyCode();
+    const int count = list.Data().GetItemCount();
+    const std::vector<int> selected = list.GetSelectedItems();
+    if (event.ControlDown() && (key == 'C' || key == 'c'))
+    {
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->SetData(new wxTextDataObject(copiedText()));
+            wxTheClipboard->Close();
+        }
+        return;
+    }
+    switch (key)
+    {
+    case WXK_PAGEUP:
+        if (count > 0)
+            selectAlone(std::min(ListTopRow(list), count - 1));
+        return;
+    case WXK_PAGEDOWN:
+        if (count > 0)
+            selectAlone(ResultListKeys::PageDownRow(ListTopRow(list), ListRowsPerPage(list), count));
+        return;
+    case WXK_END:
+    case WXK_HOME:
+        if (count > 0)
+            selectAlone(key == WXK_HOME ? 0 : count - 1);
+        return;
+    case WXK_UP:
+    case WXK_DOWN:
+        if (selected.size() == 1)
+        {
+            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
+            if (row != selected.front())
+                selectAlone(row);
+        }
+        ScrollListByPixels(list, 0, key == WXK_UP ? -50 : 50);
+        return;
+    case WXK_LEFT:
+    case WXK_RIGHT:
+        ScrollListByPixels(list, key == WXK_LEFT ? -5 : 5, 0);
+        return;
+    default:
+        break;
+    }
+    // The main window's accelerators (F5, Alt-X, ...) see what carries a
+    // modifier or is a function key; the grid underneath acts on no key
+    // (Ctrl-A would be its own select-all).
+    if ((event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) &&
+        !(event.ControlDown() && (key == 'A' || key == 'a')))
+        event.Skip();
+}
+
+void InsertShownColumns(CKvListCtrl& list, const std::vector<CListColumn>& set)
+{
+    CKvListData& data = list.Data();
+    while (data.GetColumnCount() > 0)
+        data.DeleteColumn(data.GetColumnCount() - 1);
+    for (const CListColumn& column : set)
+        if (column.m_shown)
+            data.InsertColumn(data.GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
+}
+
+void KeepColumnWidth(const CKvListCtrl& list, int col, std::vector<CListColumn>& set)
+{
+    if (col < 0 || col >= list.Data().GetColumnCount())
+        return;
+    const wxString header = list.Data().GetColumn(col).header;
+    for (CListColumn& column : set)
+        if (column.m_shown && column.m_header == header)
+        {
+            column.m_width = list.GetColSize(col);
+            return;
+        }
+}
+
+int FindShownColumn(const CKvListCtrl& list, int shown, const wxString& header)
+{
+    for (int col = 0; col < std::min(shown, list.Data().GetColumnCount()); ++col)
+        if (list.Data().GetColumn(col).header == header)
+            return col;
+    return -1;
+}
+
+void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set)
+{
+    const CKvListData& data = list.Data();
+    const int rows = std::min(data.GetItemCount(), ListRowsPerPage(list) + 1);
+    if (rows <= 0)
+        return;
+    wxClientDC dc(list.GetGridWindow());
+    dc.SetFont(list.GetDefaultCellFont());
+    wxClientDC labelDc(list.GetGridColLabelWindow());
+    labelDc.SetFont(list.GetLabelFont());
+    for (int col = 0; col < data.GetColumnCount(); ++col)
+    {
+        const wxString header = data.GetColumn(col).header;
+        const auto record = std::find_if(set.begin(), set.end(), [&header](const CListColumn& c) {
+            return c.m_shown && c.m_header == header;
+        });
+        if (record == set.end() || record->m_width >= 0)
+            continue;
+        int width = std::max(list.GetColSize(col), labelDc.GetTextExtent(header).x + 20);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, dc.GetTextExtent(data.GetCell(row, col).text).x + 10);
+        list.SetColumnWidth(col, width);
+    }
+}
+
+void ScrollListByPixels(CKvListCtrl& list, int dx, int dy)
+{
+    int x = 0, y = 0;
+    list.GetViewStart(&x, &y);
+    int unitX = 1, unitY = 1;
+    list.GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int stepX = dx == 0 ? 0 : (dx > 0 ? 1 : -1) * std::max(1, std::abs(dx) / std::max(1, unitX));
+    const int stepY = dy == 0 ? 0 : (dy > 0 ? 1 : -1) * std::max(1, std::abs(dy) / std::max(1, unitY));
+    list.Scroll(std::max(0, x + stepX), std::max(0, y + stepY));
+}
+
+void CInternetAdView::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const std::vector<int> selected = GetSelectedItems();
+    // Alt+C works on rows of one production group only.
+    if (event.AltDown() && (key == 'C' || key == 'c') && selected.size() > 1)
+    {
+        const int32_t group = m_controller.GetProdGroupId(selected.front());
+        for (int row : selected)
+            if (m_controller.GetProdGroupId(row) != group)
+                return;
+    }
+    HandleResultListKey(*this, event, [this](int row) { SelectAlone(row); },
+                        [this] { return SelectedCampaignNumbersText(); });
+}
+
+void CInternetAdView::OnLabelRightClick(wxGridEvent& event)
+{
+    if (event.GetCol() < 0)
+    {
+        event.Skip();
+        return;
+    }
+    PopupMenu(m_columnMenu);
+}
+
+void CInternetAdView::OnReorderColumns(wxCommandEvent&)
+{
+    // The column lists are a page of the preferences dialog; the main window
+    // opens it (or says it is not available yet).
+    wxWindow* frame = wxGetTopLevelParent(this);
+    if (!frame || frame == this)
+        return;
+    wxCommandEvent forwarded(wxEVT_MENU, KV_ID_PREFERENCES);
+    forwarded.SetEventObject(this);
+    frame->GetEventHandler()->ProcessEvent(forwarded);
+}
+
+void CInternetAdView::OnResetColumns(wxCommandEvent&)
+{
+    wxArrayString selected;
+    GetSelectedCampaignNumbers(selected);
+    LoadInternetColumnHeaders();
+    ShowAdDetails(-1);
+    InsertColumns();
+    FillList();
+    SelectByCampaigns(selected);
+}
+
+void CInternetAdView::OnSearchDone(wxCommandEvent&)
+{
+    FillList();
+}
+
+// ---- Wiring ---------------------------------------------------------------------
+
+void InstallInternetAdList(IPrintListHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot)
+{
+    paneSlot = [&host](wxWindow* parent) -> IAdListView* {
+        CInternetAdView* view = CInternetAdView::Instance(parent, &host);
+        return view ? view->GetPane() : nullptr;
+    };
+    // The rows of a search reach the model on the UI thread, from the search's
+    // mailbox; a search that starts empties the model and the list first.
+    SearchRunTargets& search = SearchTargets();
+    search.clearInternetRows = [] {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->RefreshIfShown();
+        else
+            CInternetAdController::Instance()->Clear();
+    };
+    search.takeInternetRows = [](std::vector<CInternetAdSearch> rows) {
+        CInternetAdController::Instance()->TakeRows(std::move(rows));
+    };
+}

@@ -1,0 +1,149 @@
+#pragma once
+/// The list of internet ads on the "Internet Ads" page of the catalog
+/// notebook: one row per row of the internet-ad model, in its order, one
+/// column per shown record of the internet column set. The list keeps no
+/// copy of the rows; its cells are worked out from the controller as they
+/// are painted (CInternetListData).
+///
+/// It answers the search's "results ready" command (3333) and the column
+/// moves of its control (6100), sorts on a header click, keeps column
+/// widths, copies the selected campaign numbers with Ctrl+C and makes the
+/// row selected alone the current ad: its production group becomes current
+/// and the main window loads the detail pages for it at idle time.
+#include "Common/Base/CSingleton.h"
+#include "Common/Prefs/CListColumn.h"
+#include "src/internetads/IInternetAdListView.h"
+#include "src/internetads/InternetListData.h"
+#include "src/lists/ui/AdListView.h"
+#include "src/lists/ui/CKvListCtrl.h"
+
+#include <wx/arrstr.h>
+#include <wx/menu.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CInternetAdController;
+class IPrintListHost;
+
+class CInternetAdView : public CKvListCtrl, public CSingleton, public IInternetAdListView
+{
+public:
+    /// The process's view; made with `parent` on the first call, in the main
+    /// window `host` (none: on its own). Null without a parent when none exists.
+    static CInternetAdView* Instance(wxWindow* parent = nullptr, IPrintListHost* host = nullptr);
+    ~CInternetAdView() override;
+
+    CInternetListData& ListData() { return *m_data; }
+    /// The list as the main window sees it.
+    IAdListView* GetPane() { return m_pane.get(); }
+
+    /// What the order panel does when an action changes the shown ad's
+    /// status (the panel shows the status in its colour); empty: nothing.
+    static std::function<void(const wxString& status)>& StatusColourHook();
+
+    // ---- Columns and rows ---------------------------------------------------
+    /// Rebuilds the columns from the internet column set.
+    void InsertColumns();
+    /// Rebuilds columns and rows from the model; selects the first row, or
+    /// clears the detail pages when there is none.
+    void FillList();
+    /// Repaints every item from its model row, with no row selected.
+    void RefreshRows();
+    /// Reads ad `a` again from the database and repaints its item; selects it.
+    void RefreshRow(int a);
+    /// Runs the last internet search again and refills.
+    bool RerunLastSearch();
+    /// The whole list again: the last search, its sort, its selection.
+    void RefreshSelected();
+    /// Empties the model and the list (a search starts).
+    void RefreshIfShown();
+    /// The shown column headed `title`; -1 when none.
+    int FindColumnByTitle(const wxString& title) const;
+    /// Appends the campaign number of every selected row, in item order.
+    void GetSelectedCampaignNumbers(wxArrayString& numbers) const;
+
+    // ---- Selection ------------------------------------------------------------
+    /// Row `a` selected alone becomes the current ad.
+    void OnItemSelectedAd(int a);
+    /// -1 clears the detail pages; a row loads them for the selection.
+    void ShowAdDetails(int a);
+    /// Writes a cell after an action changed the ad; "Status" also goes to
+    /// the order panel.
+    void SetCellByColumnTitle(int a, const wxString& title, const wxString& text);
+    const wxString& GetSelectedCampaignNumber() const { return m_selectedCampaign; }
+    /// Selects exactly `row` and shows it.
+    void SelectOnly(int row);
+    /// The same, and the row becomes the current ad.
+    void SelectAlone(int row);
+
+    // ---- Columns and keys -------------------------------------------------
+    /// What a click on list column `col`'s header does.
+    void OnColClick(int col);
+    const wxString& GetSortColumnTitle() const { return m_sortTitle; }
+    /// Moves the column record, then the list column.
+    void MoveColumn(int from, int to);
+    /// Text put on the clipboard by Ctrl+C: the selected campaign numbers.
+    wxString SelectedCampaignNumbersText() const;
+    wxMenu* GetColumnMenu() const { return m_columnMenu; }
+
+    int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
+
+private:
+    CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host);
+
+    void SelectByCampaigns(const wxArrayString& numbers);
+    void OnSearchDone(wxCommandEvent& event);
+    void OnColumnMoved(wxCommandEvent& event);
+    void OnColumnSort(wxGridEvent& event);
+    void OnLabelRightClick(wxGridEvent& event);
+    void OnRangeSelected(wxGridRangeSelectEvent& event);
+    void OnColEndDrag(wxGridSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnReorderColumns(wxCommandEvent& event);
+    void OnResetColumns(wxCommandEvent& event);
+
+    static CInternetAdView* s_instance;
+
+    CInternetAdController& m_controller;
+    IPrintListHost* m_host;
+    std::unique_ptr<IAdListView> m_pane;
+    CInternetListData* m_data;
+    wxMenu* m_columnMenu = nullptr;
+    wxString m_selectedCampaign;
+    wxString m_sortTitle;
+    bool m_handlingSelection = false;
+    std::vector<int> m_selectionAtHeaderPress;
+    wxPoint m_headerPress;
+    bool m_headerSorted = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+/// The keys' movements of a result list: scrolls by about so many pixels;
+/// the first row on screen and the rows a page holds.
+void ScrollListByPixels(CKvListCtrl& list, int dx, int dy);
+int ListTopRow(const CKvListCtrl& list);
+int ListRowsPerPage(const CKvListCtrl& list);
+/// The keys of a result list: Ctrl+C puts `copiedText` on the clipboard;
+/// Page Up and Down, Home and End, and Up and Down on a single selection
+/// select one row alone through `selectAlone`; Up and Down also scroll by
+/// 50 pixels, Left and Right by 5. Keys with a modifier and function keys
+/// go on to the main window; the rest stop here.
+void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
+                         const std::function<wxString()>& copiedText);
+/// The list's columns become the shown records of `set`, in its order.
+void InsertShownColumns(CKvListCtrl& list, const std::vector<CListColumn>& set);
+/// The record of `set` shown under list column `col` (first by header)
+/// takes the column's width, after the user dragged its border.
+void KeepColumnWidth(const CKvListCtrl& list, int col, std::vector<CListColumn>& set);
+/// The first of the `shown` list columns headed `header`; -1 when none.
+int FindShownColumn(const CKvListCtrl& list, int shown, const wxString& header);
+/// Columns whose record in `set` has no width of its own (-1) take the width
+/// of what the first page shows under them; the other rows are not read.
+void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set);
+
+/// Puts the internet-ad list into the main window: its pane slot and the
+/// search's internet slots. The application calls it before it builds the frame.
+void InstallInternetAdList(IPrintListHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot);

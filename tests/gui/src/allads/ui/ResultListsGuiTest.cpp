@@ -1,0 +1,331 @@
+// The internet-ad and all-ads lists against the local test service, used as
+// a user would: an All-Ads search fills "Internet Ads" and "All Ads", a
+// header click sorts with its arrow, a header drag moves a column, Ctrl+C
+// copies the campaign numbers, a row selected on "All Ads" is selected
+// alone in its own list and a double-click turns to that list's page.
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Session/CUser.h"
+#include "src/allads/IAllAdsHost.h"
+#include "src/allads/ui/CAllAdView.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/ui/CInternetAdView.h"
+#include "src/lists/AdReference.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PrintListHost.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "src/dblayer/SearchFetches.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+constexpr int kAllPage = 0, kPrintPage = 1, kInternetPage = 2;
+
+// The main window as the lists see it: a notebook of the three lists.
+class Hosts : public IPrintListHost, public IAllAdsHost
+{
+public:
+    int GetAdKindSelection() const override { return -1; }
+    bool IsSearchRunning() const override { return ::IsSearchRunning(); }
+    void ShowAdDetails(const AdReference& ad) override { shown.push_back(ad); }
+    void ShowCatalogPage(int page) override { notebook->SetSelection(static_cast<size_t>(page)); }
+    void ReloadDetailPage() override { ++reloads; }
+
+    wxNotebook* notebook = nullptr;
+    std::vector<AdReference> shown;
+    int reloads = 0;
+};
+
+class ResultListsGuiTest : public SearchServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        SearchServiceFixture::SetUp();
+        CReadPrefs* prefs = CReadPrefs::Instance();
+        prefs->SetText(CReadPrefs::MaxResults, "500");
+        prefs->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
+        prefs->SetText(CReadPrefs::QuoteAds, "1");
+        prefs->SetText(CReadPrefs::UnPublishableAds, "1");
+        CUser::Reset();
+        ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
+        CAoAdProdStatusTbl::Instance()->Insert(1, {"New", 255, 255, 255, 0}, 0);
+        CAoAdProdStatusTbl::Instance()->Insert(3, {"Proof Sent", 255, 255, 0, 0}, 1);
+        CAoAdProdStatusTbl::Instance()->Insert(4, {"Approved", 0, 128, 0, 0}, 2);
+        CAoAdProdStatusTbl::Instance()->Insert(5, {"Final", 128, 128, 128, 0}, 3);
+        LoadPrintColumnHeaders();
+        LoadInternetColumnHeaders();
+        FillAllAdsColumnSet();
+        CPrintAdController::Reset();
+        CInternetAdController::Reset();
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Result lists", wxPoint(10, 10), wxSize(1200, 500));
+        m_hosts.notebook = new wxNotebook(m_frame, wxID_ANY);
+        std::function<IAdListView*(wxWindow*)> allSlot, internetSlot;
+        InstallAllAdsList(m_hosts, allSlot);
+        InstallInternetAdList(m_hosts, internetSlot);
+        allSlot(m_hosts.notebook);
+        m_all = CAllAdView::Instance();
+        m_print = CPrintAdView::Instance(m_hosts.notebook, &m_hosts);
+        internetSlot(m_hosts.notebook);
+        m_internet = CInternetAdView::Instance();
+        ASSERT_TRUE(m_all && m_print && m_internet);
+        m_hosts.notebook->AddPage(m_all, "All Ads");
+        m_hosts.notebook->AddPage(m_print, "Print Ads");
+        m_hosts.notebook->AddPage(m_internet, "Internet Ads");
+
+        SearchRunTargets& targets = SearchTargets();
+        targets.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
+        targets.takePrintRows = [](std::vector<CPrintAdSearch> rows) {
+            CPrintAdController::Instance()->TakeRows(std::move(rows));
+        };
+        const auto refill = [](wxWindow* list) {
+            wxCommandEvent event(wxEVT_MENU, KV_ID_LISTS_REFILL);
+            list->GetEventHandler()->ProcessEvent(event);
+        };
+        targets.refillInternetList = [this, refill] { refill(m_internet); };
+        targets.refillPrintList = [this, refill] { refill(m_print); };
+        targets.refillAllAdsList = [this, refill] { refill(m_all); };
+        m_frame->Show();
+        m_frame->Raise();
+        Settle();
+    }
+    void TearDown() override
+    {
+        ResetSearchTargets();
+        CPrintAdController::SetRebuildAfterSort(nullptr);
+        CInternetAdController::SetRebuildAfterSort(nullptr);
+        if (m_frame)
+            m_frame->Destroy();
+        Settle(2);
+        CPrintAdController::Reset();
+        CInternetAdController::Reset();
+        CUser::Reset();
+        SearchServiceFixture::TearDown();
+    }
+
+    void Search()
+    {
+        CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+        StartAllAdsSearch();
+        WaitForSearch();
+        Settle();
+    }
+    void Show(int page)
+    {
+        m_hosts.notebook->SetSelection(static_cast<size_t>(page));
+        Settle();
+    }
+    static CInternetAdController& Internet() { return *CInternetAdController::Instance(); }
+    std::vector<wxString> Campaigns() const
+    {
+        std::vector<wxString> numbers;
+        for (int32_t i = 0; i < Internet().GetRowCount(); ++i)
+            numbers.push_back(Internet().GetCampaignNumber(i) + "/" + Internet().GetCustomerName(i));
+        return numbers;
+    }
+    wxPoint HeaderPoint(CKvListCtrl& list, int col) const
+    {
+        list.MakeCellVisible(0, col);
+        Settle(2);
+        const wxRect cell = list.CellToRect(0, col);
+        const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
+        wxWindow* header = list.GetGridColLabelWindow();
+        return header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
+    }
+    void ClickHeader(CKvListCtrl& list, int col)
+    {
+        const wxPoint at = HeaderPoint(list, col);
+        wxUIActionSimulator sim;
+        sim.MouseMove(at - wxPoint(3, 0));
+        Settle(2);
+        sim.MouseMove(at);
+        Settle(2);
+        wxMilliSleep(600);
+        sim.MouseClick();
+        Settle();
+    }
+    void ClickRow(CKvListCtrl& list, int row, bool twice = false)
+    {
+        list.MakeCellVisible(row, 0);
+        Settle(2);
+        const wxRect cell = list.CellToRect(row, 0);
+        const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(list.GetGridWindow()->ClientToScreen(device));
+        wxMilliSleep(600);
+        if (twice)
+            sim.MouseDblClick();
+        else
+            sim.MouseClick();
+        Settle();
+    }
+
+    wxFrame* m_frame = nullptr;
+    Hosts m_hosts;
+    CAllAdView* m_all = nullptr;
+    CPrintAdView* m_print = nullptr;
+    CInternetAdView* m_internet = nullptr;
+    ScopedTestPrompt m_prompt;
+};
+}  // namespace
+
+TEST_P(ResultListsGuiTest, ASearchFillsBothListsInTheirColours)
+{
+    Search();
+    ASSERT_EQ(Internet().GetRowCount(), 4);
+    const int printRows = CPrintAdController::Instance()->GetRowCount();
+    EXPECT_EQ(m_internet->GetNumberRows(), 4);
+    EXPECT_EQ(m_all->GetNumberRows(), 4 + printRows);
+    EXPECT_EQ(m_internet->GetSelectedItems(), std::vector<int>{0});
+    // The first internet row became the current ad (the print list's first row follows it).
+    EXPECT_TRUE(std::any_of(m_hosts.shown.begin(), m_hosts.shown.end(), [](const AdReference& ad) {
+        return ad.IsInternet() && ad.row == 0 && ad.adNumber == Internet().GetAdNumber(0);
+    }));
+
+    // Internet rows first on "All Ads", each under its ad number.
+    const int adCol = m_all->FindColumnByHeader("Ad Number");
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(m_all->GetCellValue(row, adCol), Internet().GetAdNumber(row)) << row;
+    EXPECT_EQ(m_all->GetCellValue(4, adCol), CPrintAdController::Instance()->GetAdNumber(0));
+
+    // W4002 cannot be published; its "Final" status cell keeps the status colour.
+    const int row = Internet().FindRowByCampaign("W4002");
+    const int statusCol = m_internet->FindColumnByTitle("Status");
+    ASSERT_GE(statusCol, 0);
+    EXPECT_EQ(m_internet->Data().GetCell(row, 0).backColour, CKvColour(157, 190, 251));
+    EXPECT_EQ(m_internet->Data().GetCell(row, statusCol).text, "Final");
+    EXPECT_EQ(m_internet->Data().GetCell(row, statusCol).backColour, CKvColour(128, 128, 128));
+    const int quote = Internet().FindRowByCampaign("W4001");
+    EXPECT_EQ(m_internet->Data().GetCell(quote, 0).backColour, CKvColour(157, 245, 251));
+
+    Show(kInternetPage);
+    SaveScreenshot(m_frame, "internet_ad_list");
+    Show(kAllPage);
+    SaveScreenshot(m_frame, "all_ads_list");
+
+    // Results without internet ads: an empty list, the detail pages cleared.
+    m_internet->RefreshIfShown();
+    wxCommandEvent refill(wxEVT_MENU, KV_ID_LISTS_REFILL);
+    m_internet->GetEventHandler()->ProcessEvent(refill);
+    EXPECT_EQ(m_internet->GetNumberRows(), 0);
+    EXPECT_TRUE(m_internet->GetSelectedItems().empty());
+    EXPECT_EQ(m_hosts.shown.back().kind, kAdRefNone);
+}
+
+TEST_P(ResultListsGuiTest, HeaderClicksSortWithTheirArrowAndAHeaderDragMovesAColumn)
+{
+    Search();
+    Show(kInternetPage);
+    const int customerCol = m_internet->FindColumnByTitle("Customer");
+    ASSERT_GE(customerCol, 0);
+    ClickHeader(*m_internet, customerCol);
+    EXPECT_EQ(m_internet->GetSortColumnTitle(), "Customer");
+    EXPECT_EQ(m_internet->Data().GetColumn(customerCol).arrow, KvSortArrow::Down);
+    std::vector<wxString> ascending = Campaigns();
+    std::vector<wxString> names;
+    for (int32_t i = 0; i < Internet().GetRowCount(); ++i)
+        names.push_back(Internet().GetCustomerName(i).Lower());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(m_internet->GetSelectedItems().size(), 1u);
+    // The all-ads list follows the new internet order.
+    EXPECT_EQ(m_all->GetCellValue(0, 0), Internet().GetAdNumber(0));
+
+    ClickHeader(*m_internet, customerCol);
+    EXPECT_EQ(m_internet->Data().GetColumn(customerCol).arrow, KvSortArrow::Up);
+    EXPECT_NE(Campaigns(), ascending);
+
+    // "Locked By" sorts nothing and takes every arrow away.
+    const int lockedCol = m_internet->FindColumnByTitle("Locked By");
+    ASSERT_GE(lockedCol, 0);
+    const std::vector<wxString> before = Campaigns();
+    ClickHeader(*m_internet, lockedCol);
+    EXPECT_EQ(Campaigns(), before);
+    for (int col = 0; col < m_internet->Data().GetColumnCount(); ++col)
+        EXPECT_EQ(m_internet->Data().GetColumn(col).arrow, KvSortArrow::None) << col;
+
+    // Dragging "Campaign Unit" onto "Campaign Type" moves it with its cells.
+    const int unitCol = m_internet->FindColumnByTitle("Campaign Unit");
+    const int typeCol = m_internet->FindColumnByTitle("Campaign Type");
+    ASSERT_EQ(typeCol, unitCol + 1);
+    const wxString unit = m_internet->GetCellValue(0, unitCol);
+    const wxPoint from = HeaderPoint(*m_internet, unitCol);
+    const wxPoint to = HeaderPoint(*m_internet, typeCol) + wxPoint(m_internet->GetColSize(typeCol) / 3, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    Settle(2);
+    sim.MouseDown();
+    Settle(2);
+    for (int step = 1; step <= 8; ++step)
+    {
+        sim.MouseMove(from + (to - from) * step / 8);
+        Settle(1);
+    }
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(m_internet->FindColumnByTitle("Campaign Unit"), typeCol);
+    EXPECT_EQ(m_internet->GetCellValue(0, typeCol), unit);
+    EXPECT_EQ(InternetColumnSet[static_cast<size_t>(typeCol)].m_header, "Campaign Unit");
+}
+
+TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelectedAloneInItsOwnList)
+{
+    Search();
+    Show(kInternetPage);
+    m_internet->ClearSelection();
+    m_internet->SelectItem(0, true);
+    Settle(2);
+    EXPECT_TRUE(m_hosts.shown.back().IsInternet());
+    // A second selected row clears the detail pages, a third leaves them so.
+    m_internet->SelectItem(1, true);
+    Settle(2);
+    EXPECT_EQ(m_hosts.shown.back().kind, kAdRefNone);
+    EXPECT_EQ(m_internet->GetSelectedCampaignNumber(), "");
+    const size_t cleared = m_hosts.shown.size();
+    m_internet->SelectItem(2, true);
+    Settle(2);
+    EXPECT_EQ(m_hosts.shown.size(), cleared);
+    m_internet->SetFocus();
+    Settle(2);
+    wxUIActionSimulator sim;
+    sim.Char('c', wxMOD_CONTROL);
+    Settle();
+    const wxString expected = Internet().GetCampaignNumber(0) + "\n" + Internet().GetCampaignNumber(1) + "\n" +
+                              Internet().GetCampaignNumber(2);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), expected);
+
+    // Two print ads selected; a third one picked on "All Ads" ends up alone.
+    ASSERT_GE(CPrintAdController::Instance()->GetRowCount(), 3);
+    m_print->ClearSelection();
+    m_print->SelectItem(0, true);
+    m_print->SelectItem(1, true);
+    Show(kAllPage);
+    ClickRow(*m_all, 4 + 2);
+    EXPECT_EQ(m_print->GetSelectedItems(), std::vector<int>{2});
+    EXPECT_EQ(m_hosts.notebook->GetSelection(), kAllPage);
+    EXPECT_GT(m_hosts.reloads, 0);
+
+    // A double-click on an internet row turns to the internet page with that row alone.
+    ClickRow(*m_all, 1, true);
+    EXPECT_EQ(m_hosts.notebook->GetSelection(), kInternetPage);
+    EXPECT_EQ(m_internet->GetSelectedItems(), std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ResultListsGuiTest, ::testing::Values("oracle"));
