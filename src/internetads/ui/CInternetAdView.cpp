@@ -85,6 +85,18 @@ bool IsSortable(const wxString& header)
 
 CInternetAdView* CInternetAdView::s_instance = nullptr;
 
+namespace
+{
+std::function<void(wxWindow*)> g_columnDialog;
+std::function<void()> g_columnReset;
+} // namespace
+
+void CInternetAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
+{
+    g_columnDialog = std::move(open);
+    g_columnReset = std::move(reset);
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CInternetAdView, CKvListCtrl)
     EVT_KEY_DOWN(CInternetAdView::OnKeyDown)
@@ -605,6 +617,11 @@ void CInternetAdView::OnLabelRightClick(wxGridEvent& event)
 
 void CInternetAdView::OnReorderColumns(wxCommandEvent&)
 {
+    if (g_columnDialog)
+    {
+        g_columnDialog(this);
+        return;
+    }
     // The column lists are a page of the preferences dialog; the main window
     // opens it (or says it is not available yet).
     wxWindow* frame = wxGetTopLevelParent(this);
@@ -619,7 +636,10 @@ void CInternetAdView::OnResetColumns(wxCommandEvent&)
 {
     wxArrayString selected;
     GetSelectedCampaignNumbers(selected);
-    LoadInternetColumnHeaders();
+    if (g_columnReset)
+        g_columnReset();
+    else
+        LoadInternetColumnHeaders();
     ShowAdDetails(-1);
     InsertColumns();
     FillList();

@@ -42,6 +42,10 @@ public:
     /// What the order panel does when an action changes the shown ad's
     /// status (the panel shows the status in its colour); empty: nothing.
     static std::function<void(const wxString& status)>& StatusColourHook();
+    /// The column commands of the header menu: `open` shows the column
+    /// lists (a page of the preferences dialog), `reset` puts the stored
+    /// column set back to the default.
+    static void SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset);
 
     // ---- Columns and rows ---------------------------------------------------
     /// Rebuilds the columns from the internet column set.
@@ -89,11 +93,12 @@ public:
     wxMenu* GetColumnMenu() const { return m_columnMenu; }
 
     int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
+    /// Selects the rows of these campaign numbers again (after a refill).
+    void SelectByCampaigns(const wxArrayString& numbers);
 
 private:
     CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host);
 
-    void SelectByCampaigns(const wxArrayString& numbers);
     void OnSearchDone(wxCommandEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
     void OnColumnSort(wxGridEvent& event);

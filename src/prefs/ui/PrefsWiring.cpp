@@ -2,6 +2,7 @@
 
 #include "src/prefs/PrefsHost.h"
 #include "src/prefs/ui/CPrefsDlg.h"
+#include "src/internetads/ui/CInternetAdView.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchTreeModel.h"
@@ -30,6 +31,12 @@ void WirePreferencesToWindows()
         dialog.SelectColumnListPage(false);
         dialog.ShowModal();
     }, [] { ResetAndApplyColumns(false); });
+    CInternetAdView::SetColumnDialog([](wxWindow* parent) {
+        CPrefsDlg dialog(parent);
+        dialog.SelectPage(5);
+        dialog.SelectColumnListPage(true);
+        dialog.ShowModal();
+    }, [] { ResetAndApplyColumns(true); });
     CPrefsListRefresh& lists = host.lists;
     lists.collectPrintSelection = [] {
         CPrintAdView* view = CPrintAdView::Instance();
@@ -54,5 +61,32 @@ void WirePreferencesToWindows()
                 view->SelectItem(row, true);
                 view->EnsureVisible(row);
             });
+    };
+    lists.collectInternetSelection = [] {
+        std::vector<wxString> numbers;
+        if (CInternetAdView* view = CInternetAdView::Instance())
+        {
+            wxArrayString campaigns;
+            view->GetSelectedCampaignNumbers(campaigns);
+            numbers.assign(campaigns.begin(), campaigns.end());
+        }
+        return numbers;
+    };
+    lists.insertInternetColumns = [] {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->InsertColumns();
+    };
+    lists.fillInternetList = [] {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->FillList();
+    };
+    lists.reselectInternetRows = [](const std::vector<wxString>& numbers) {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+        {
+            wxArrayString campaigns;
+            for (const wxString& n : numbers)
+                campaigns.Add(n);
+            view->SelectByCampaigns(campaigns);
+        }
     };
 }
