@@ -8,6 +8,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/AdFileLookups.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -945,11 +946,13 @@ void CPrintAdView::PrepareAdMenu()
         facts.reminderPossible = IsReminderPossible(row);
         facts.changesToResolve = HasChangesToResolve(row) && !HasAdChangeK(row);
         facts.bleedInfoAvailable = IsBleedInfoAvailable(selected);
+        wxString overrule, period;
+        facts.groupAllowsReminder = GetReminderSettings(row, overrule, period);
+        facts.versionFolders = HasVersionFolders(row);
+        facts.documentExists = IsAdDocumentPresent(row);
         int32_t application = -1;
-        const wxString document = GetAdDocumentPath(r.m_strAdNumber, r.m_strCustomerName, r.m_nProdGroupId, &application);
-        facts.documentExists = !document.empty();
-        facts.documentApplication = facts.documentExists ? application : -1;
-        facts.anyAdFiles = facts.documentExists;
+        facts.documentApplication = FindAdDocument(row, application) ? application : -1;
+        facts.anyAdFiles = HasAdFiles(row);
     }
     const CPrintAdMenuChanges changes = DecideAdMenu(facts);
     if (changes.refreshDetailPanes)
@@ -1082,7 +1085,7 @@ int32_t CPrintAdView::GetFirstSelected()
     return selected.empty() ? -1 : selected.front();
 }
 
-bool CPrintAdView::AnySelectedPreprint()
+bool CPrintAdView::AnySelectedIsPreprint()
 {
     for (int row : GetSelectedItems())
         if (m_controller.IsPreprint(row))
@@ -1095,12 +1098,29 @@ bool CPrintAdView::NoSelectedOutsideUserGroups()
     return CheckNoLockOut(Selection());
 }
 
-bool CPrintAdView::HasAdDocument(int32_t row)
+bool CPrintAdView::IsAdDocumentPresent(int32_t row)
 {
-    if (!m_controller.IsInside(row))
-        return false;
-    const CPrintAdSearch& r = m_controller.GetRow(row);
-    return !GetAdDocumentPath(r.m_strAdNumber, r.m_strCustomerName, r.m_nProdGroupId).empty();
+    return ::IsAdDocumentPresent(row);
+}
+
+bool CPrintAdView::HasVersionFolders(int32_t row)
+{
+    return ::HasVersionFolders(row);
+}
+
+bool CPrintAdView::HasAdFiles(int32_t row)
+{
+    return ::HasAdFiles(row);
+}
+
+bool CPrintAdView::FindAdDocument(int32_t row, int32_t& application)
+{
+    return ::FindAdDocument(row, application);
+}
+
+bool CPrintAdView::GetReminderSettings(int32_t row, wxString& overrule, wxString& period)
+{
+    return ::GetReminderSettings(row, overrule, period);
 }
 
 bool CPrintAdView::IsReminderCandidate(int32_t row)
@@ -1120,11 +1140,8 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
 
 // The commands behind these questions come with the ad commands; until then
 // the answers are those of an ad that offers none of them.
-bool CPrintAdView::GetReminderSettings(int32_t, wxString&, wxString&) { return false; }
 bool CPrintAdView::IsStationActionAllowed() { return false; }
 bool CPrintAdView::CreateFinalOutput() { return false; }
-bool CPrintAdView::CheckAdOutput(int32_t) { return false; }
-bool CPrintAdView::IsVersioningAvailable(int32_t) { return false; }
 
 // ---- Wiring ---------------------------------------------------------------------
 
