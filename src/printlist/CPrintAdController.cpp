@@ -11,6 +11,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/printlist/IPrintAdListView.h"
+#include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
@@ -423,7 +424,10 @@ std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool 
 
 std::function<void(int target)>& PluginQuitSender()
 {
-    static std::function<void(int)> sender;
+    static std::function<void(int)> sender = [](int target) {
+        const CKestrovanQuitRequest quit;
+        NetworkClient(target).Send(&quit);
+    };
     return sender;
 }
 

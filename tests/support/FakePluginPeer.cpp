@@ -28,7 +28,7 @@ struct CFakePluginPeer::Endpoint
     std::thread thread;
 };
 
-CFakePluginPeer::CFakePluginPeer(const wxString& folder, bool redirect) : m_folder(folder)
+CFakePluginPeer::CFakePluginPeer(const wxString& folder, bool redirect) : m_folder(folder), m_redirected(redirect)
 {
     CPluginEndpoints::EnsurePrivate(folder);
     if (redirect)
@@ -38,6 +38,8 @@ CFakePluginPeer::CFakePluginPeer(const wxString& folder, bool redirect) : m_fold
 CFakePluginPeer::~CFakePluginPeer()
 {
     Stop();
+    if (m_redirected)
+        CPluginEndpoints::SetFolder(wxString());
 }
 
 bool CFakePluginPeer::Serve(const wxString& classId)

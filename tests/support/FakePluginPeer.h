@@ -40,7 +40,8 @@ public:
     static const char* const kInDesignCCClassId;
 
     /// Sockets in `folder` (made private when missing); the program's
-    /// endpoint folder is pointed there too when `redirect`.
+    /// endpoint folder is pointed there too when `redirect`, and back to
+    /// its default when the peer goes.
     explicit CFakePluginPeer(const wxString& folder, bool redirect = true);
     ~CFakePluginPeer();
 
@@ -66,6 +67,7 @@ private:
     void Serve(Endpoint& endpoint, int connection);
 
     wxString m_folder;
+    bool m_redirected;
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::map<wxString, std::unique_ptr<Endpoint>> m_endpoints;
