@@ -8,6 +8,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "Common/Base/StatusTextGuard.h"
 #include "src/printlist/AdFileLookups.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
@@ -70,31 +71,6 @@ public:
 private:
     CPrintAdView& m_view;
     const CPrintAdController& m_controller;
-};
-
-// Shows a text in the activity field of the status bar of the list's main
-// window while it lives.
-class StatusText
-{
-public:
-    StatusText(wxWindow* list, const wxString& text)
-    {
-        wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(list), wxFrame);
-        if (!frame || !frame->GetStatusBar() || frame->GetStatusBar()->GetFieldsCount() <= kStatusField)
-            return;
-        m_frame = frame;
-        m_saved = frame->GetStatusBar()->GetStatusText(kStatusField);
-        frame->SetStatusText(text, kStatusField);
-    }
-    ~StatusText()
-    {
-        if (m_frame)
-            m_frame->SetStatusText(m_saved, kStatusField);
-    }
-
-private:
-    wxWeakRef<wxFrame> m_frame;
-    wxString m_saved;
 };
 
 // The print rows of a search go to the controller; a search that starts
@@ -532,7 +508,7 @@ void CPrintAdView::SetCellText(int index, const wxString& header, const wxString
 
 void CPrintAdView::RefreshRows()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     DeselectAll();
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
@@ -553,7 +529,7 @@ void CPrintAdView::ClearResults()
 
 void CPrintAdView::RefillRows()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     Data().DeleteAllItems();
@@ -583,7 +559,7 @@ void CPrintAdView::OnSearchDone(wxCommandEvent&)
 
 void CPrintAdView::RefillAfterSearch()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     ClearSelection();
@@ -716,7 +692,7 @@ void CPrintAdView::ExpandJointAds(int row)
 {
     if (!m_controller.IsInside(row))
         return;
-    StatusText status(this, _("Expanding Joint Ads "));
+    CStatusTextGuard status(_("Expanding Joint Ads "), kStatusField);
     wxBusyCursor busy;
     m_data->ClearOverrides();
     const wxString parentNumber = m_controller.GetAdNumber(row);
@@ -894,7 +870,7 @@ void CPrintAdView::SortByListColumn(int col)
     if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
         return;
     m_sortHeader = header;
-    StatusText status(this, _("Sorting..... ") + header);
+    CStatusTextGuard status(_("Sorting..... ") + header, kStatusField);
     if (!parents.empty())
         m_controller.RemoveJointChildRows();
     m_data->ClearOverrides();
