@@ -121,14 +121,19 @@ else
   # The demo user starts with a default search (the ads that start tomorrow, as
   # the demo ads do), so the
   # window opens with ads in it; a default the user chose later is kept.
-  python3 - "${url%%/WebService*}" <<'PY' || true
+  # Gives the demo user (id 1) a setting unless it has one already.
+  user_setting() {
+    python3 - "${url%%/WebService*}" "$1" "$2" <<'PY' || true
 import sys, urllib.parse, urllib.request
+name, value = sys.argv[2], sys.argv[3]
 sql = ("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
-       "SELECT 1, 161, 'SavedDefaultSearchName', '2' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
-       "WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName')")
+       "SELECT 1, 161, '%s', '%s' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
+       "WHERE USERID = 1 AND VARNAME = '%s')" % (name, value, name))
 data = urllib.parse.urlencode({"sql": sql}).encode()
 urllib.request.urlopen(sys.argv[1] + "/_test/sql", data, timeout=10).read()
 PY
+  }
+  user_setting SavedDefaultSearchName 2
   echo "Local test service at $url (user admin, password admin)"
 
   # Demo mode plays InDesign CC too: the registry stand-in says it is
@@ -160,14 +165,7 @@ tmp = path + ".tmp"
 ET.ElementTree(root).write(tmp, encoding="UTF-8", xml_declaration=True)
 os.replace(tmp, path)
 PY
-    python3 - "${url%%/WebService*}" <<'PY' || true
-import sys, urllib.parse, urllib.request
-sql = ("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
-       "SELECT 1, 161, 'PrefsInDesignVersion', '6' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
-       "WHERE USERID = 1 AND VARNAME = 'PrefsInDesignVersion')")
-data = urllib.parse.urlencode({"sql": sql}).encode()
-urllib.request.urlopen(sys.argv[1] + "/_test/sql", data, timeout=10).read()
-PY
+    user_setting PrefsInDesignVersion 6
     "$peer_program" --log "$state/plugin-peer.log" 9>&- &
     peer=$!
     echo "InDesign CC played by the plug-in peer; its calls go to $state/plugin-peer.log"

@@ -33,18 +33,12 @@ bool ReadList(const XMLElement* root, const char* countName, const char* entryNa
         return false;
     std::string text;
     const int32_t wanted = TextOf(count, text) ? ParseInt(text) : 0;
-    const XMLElement* entry = count;
-    for (int32_t k = 0; k < wanted; ++k)
-    {
-        entry = entry->NextSiblingElement(entryName);
-        if (!entry)
-            break;
-        std::string value;
-        if (TextOf(entry, value))
+    WalkEntries(count, entryName, wanted, [&](const std::string& value, bool hasText) {
+        if (hasText)
             into.push_back(value);
         else if (whenEmpty)
             into.push_back(whenEmpty);
-    }
+    });
     return true;
 }
 

@@ -142,25 +142,6 @@ std::string CUpdateAdComment::ToXml() const
     return writer.Finish();
 }
 
-namespace
-{
-/// Up to `count` following siblings named `entry` after `start`, each one's
-/// text (empty when it has none) handed to `add`.
-template <class Add>
-void WalkEntries(const XMLElement* start, const char* entry, int32_t count, Add add)
-{
-    const XMLElement* element = start;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        element = element->NextSiblingElement(entry);
-        if (!element)
-            return;
-        std::string value;
-        add(element, value, TextOf(element, value));
-    }
-}
-}  // namespace
-
 bool CUpdateAdComment::FromXml(const std::string& xml)
 {
     XMLDocument document;
@@ -173,7 +154,7 @@ bool CUpdateAdComment::FromXml(const std::string& xml)
         !ReadText(root, "CommentsListEntry", m_commentsListEntry) || !ReadInt(root, "AdsListSize", count))
         return false;
     WalkEntries(Child(root, "AdsListSize"), "AdsListEntry", count,
-                [this](const XMLElement*, const std::string& value, bool) { m_ads.push_back(value); });
+                [this](const std::string& value, bool) { m_ads.push_back(value); });
     return true;
 }
 

@@ -129,6 +129,21 @@ bool ReadInt(const tinyxml2::XMLElement* parent, const char* name, int32_t& valu
     return true;
 }
 
+void WalkEntries(const tinyxml2::XMLElement* start, const char* entry, int32_t count,
+                 const std::function<void(const std::string& text, bool hasText)>& add)
+{
+    const tinyxml2::XMLElement* element = start;
+    for (int32_t k = 0; element && k < count; ++k)
+    {
+        element = element->NextSiblingElement(entry);
+        if (!element)
+            return;
+        std::string value;
+        const bool hasText = TextOf(element, value);
+        add(value, hasText);
+    }
+}
+
 int32_t ParseInt(const std::string& text)
 {
     size_t k = 0;

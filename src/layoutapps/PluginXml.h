@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CPluginXmlWriter
@@ -44,6 +45,10 @@ bool TextOf(const tinyxml2::XMLElement* element, std::string& value);
 /// `value`, which otherwise keeps what it held.
 bool ReadText(const tinyxml2::XMLElement* parent, const char* name, std::string& value);
 bool ReadInt(const tinyxml2::XMLElement* parent, const char* name, int32_t& value);
+/// Walks up to `count` siblings named `entry` that follow `start`, handing
+/// each one's text on with whether it had any; fewer simply end the walk.
+void WalkEntries(const tinyxml2::XMLElement* start, const char* entry, int32_t count,
+                 const std::function<void(const std::string& text, bool hasText)>& add);
 /// Leading blanks, an optional sign and decimal digits up to the first other
 /// character; 0 without digits; held to the 32-bit range.
 int32_t ParseInt(const std::string& text);

@@ -165,8 +165,14 @@ void CFakePluginPeer::Serve(Endpoint& endpoint, int connection)
 {
     int32_t kind = 0;
     std::string xml;
-    while (PluginFrame::ReadCall(connection, kind, xml))
+    for (;;)
     {
+        // A client that keeps its connection open must not hold up Withdraw.
+        pollfd fds[2] = {{connection, POLLIN, 0}, {endpoint.wake[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno == EINTR)
+            continue;
+        if (fds[1].revents || !PluginFrame::ReadCall(connection, kind, xml))
+            return;
         CPeerCall call;
         call.classId = endpoint.classId;
         call.kind = kind;

@@ -27,6 +27,16 @@ wxString ProgIdKey(const wxString& progId)
     return "SOFTWARE\\Classes\\" + progId + "\\CLSID";
 }
 
+/// A registry, the code asked for, and what the finder answers.
+struct FinderCase
+{
+    const char* what;
+    Values registry;
+    int32_t wanted;
+    bool found;
+    int32_t code;
+};
+
 class LaunchAppTest : public ::testing::Test
 {
 protected:
@@ -45,6 +55,17 @@ protected:
             m_registry->WriteValue(kHklm + where.first, where.second, text);
     }
 
+    void Check(const std::vector<FinderCase>& cases, bool (*finder)(int32_t, int32_t*))
+    {
+        for (const FinderCase& c : cases)
+        {
+            Load(c.registry);
+            int32_t found = -1;
+            EXPECT_EQ(finder(c.wanted, &found), c.found) << c.what;
+            EXPECT_EQ(found, c.code) << c.what;
+        }
+    }
+
     std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
     std::shared_ptr<IRegistry> m_previous;
 };
@@ -59,14 +80,7 @@ TEST_F(LaunchAppTest, SizesAreUtf16BytesWithTheTerminator)
 
 TEST_F(LaunchAppTest, QuarkXPressFinder)
 {
-    const struct
-    {
-        const char* what;
-        Values registry;
-        int32_t wanted;
-        bool found;
-        int32_t code;
-    } cases[] = {
+    Check({
         {"empty QXPPath is not version 6", {{{kQuark, "QXPPath"}, ""}}, 6, false, -1},
         {"any version goes on to 8", {{{kQuark, "QXPPath"}, ""}, {{kQuark, "QuarkXPress 8"}, "C:\\Q8\\"}}, 0, true, 8},
         {"version 6", {{{kQuark, "QXPPath"}, "C:\\Q\\"}}, 6, true, 6},
@@ -76,27 +90,14 @@ TEST_F(LaunchAppTest, QuarkXPressFinder)
         {"second App Paths entry", {{{kAppPaths + "QuarkXPress.EXE", ""}, "C:\\Q7\\Q.exe"}}, 7, true, 7},
         {"App Paths shorter than 12 bytes", {{{kAppPaths + "Quark.EXE", ""}, "C:\\q"}}, 7, false, -1},
         {"unknown code", {{{kQuark, "QXPPath"}, "C:\\Q\\"}}, 5, false, -1},
-    };
-    for (const auto& c : cases)
-    {
-        Load(c.registry);
-        int32_t found = -1;
-        EXPECT_EQ(FindQuarkXPress(c.wanted, &found), c.found) << c.what;
-        EXPECT_EQ(found, c.code) << c.what;
-    }
+    },
+          FindQuarkXPress);
 }
 
 TEST_F(LaunchAppTest, InDesignFinder)
 {
     const wxString server = "C:\\Adobe\\InDesign.exe";
-    const struct
-    {
-        const char* what;
-        Values registry;
-        int32_t wanted;
-        bool found;
-        int32_t code;
-    } cases[] = {
+    Check({
         {"CS4 through the native class key",
          {{{"SOFTWARE\\Classes\\CLSID\\" + kCS4Class + "\\LocalServer32", ""}, server},
           {{ProgIdKey("InDesign.Application.CS4"), ""}, kCS4Class}},
@@ -119,14 +120,8 @@ TEST_F(LaunchAppTest, InDesignFinder)
          {{{ProgIdKey("InDesign.Application.CS2"), ""}, "{00000000-0000-0000-0000-000000000000}"}}, 2, false, -1},
         {"code 1", {{{ProgIdKey("InDesign.Application.CC"), ""}, kCCClass}}, 1, false, -1},
         {"code 10", {{{ProgIdKey("InDesign.Application.CC"), ""}, kCCClass}}, 10, false, -1},
-    };
-    for (const auto& c : cases)
-    {
-        Load(c.registry);
-        int32_t found = -1;
-        EXPECT_EQ(FindInDesign(c.wanted, &found), c.found) << c.what;
-        EXPECT_EQ(found, c.code) << c.what;
-    }
+    },
+          FindInDesign);
 }
 
 TEST_F(LaunchAppTest, PhotoshopFinder)
