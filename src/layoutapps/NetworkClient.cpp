@@ -130,37 +130,28 @@ bool NetworkClient::RunInDesignCom(const ARequest* request)
         return false;
     const int32_t kind = request->GetType();
     SOCKET_LOG("In RunInDesignCom, requestType", wxString::Format("%d", kind));
+    auto call = [&](const char* step, const char* trace, const char* xmlLabel) {
+        SOCKET_LOG(step, trace);
+        const std::string xml = request->ToXml();
+        if (xmlLabel)
+            SOCKET_LOG(xmlLabel, Narrow(xml));
+        return channel.Call(kind, xml);
+    };
     bool delivered = false;
     switch (kind)
     {
     case OPENAD_REQUEST:
-    {
-        SOCKET_LOG("In OPENAD_REQUEST", "Trace4");
-        const std::string xml = request->ToXml();
-        SOCKET_LOG("Open AdRequest XML ", Narrow(xml));
-        delivered = channel.Call(kind, xml);
+        delivered = call("In OPENAD_REQUEST", "Trace4", "Open AdRequest XML ");
         break;
-    }
     case KESTROVANQUIT_REQUEST:
-        SOCKET_LOG("In KESTROVANQUIT_REQUEST", "Trace5");
-        delivered = Call(channel, *request);
+        delivered = call("In KESTROVANQUIT_REQUEST", "Trace5", nullptr);
         break;
     case UPDATECOMMENT_REQUEST:
-    {
-        SOCKET_LOG("In UPDATECOMMENT_REQUEST", "Trace6");
-        const std::string xml = request->ToXml();
-        SOCKET_LOG("UPDATECOMMENT_REQUEST XML ", Narrow(xml));
-        delivered = channel.Call(kind, xml);
+        delivered = call("In UPDATECOMMENT_REQUEST", "Trace6", "UPDATECOMMENT_REQUEST XML ");
         break;
-    }
     case COMPONENT_REFRESH_REQUEST:
-    {
-        SOCKET_LOG("In COMPONENT_REFRESH_REQUEST", "Trace7");
-        const std::string xml = request->ToXml();
-        SOCKET_LOG("COMPONENT_REFRESH_REQUEST XML ", Narrow(xml));
-        delivered = channel.Call(kind, xml);
+        delivered = call("In COMPONENT_REFRESH_REQUEST", "Trace7", "COMPONENT_REFRESH_REQUEST XML ");
         break;
-    }
     default:
         break;
     }
