@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 # Only the program: the tests and benchmarks are for scripts/test.sh.
-KV_TARGETS=kestrovan "$root/scripts/build.sh"
+KV_TARGETS="kestrovan kv_plugin_peer" "$root/scripts/build.sh"
 build="${KV_BUILD_DIR:-$root/build}"
 program="$build/src/kestrovan"
 if [ ! -x "$program" ]; then
@@ -89,11 +89,12 @@ ours="$state/local-urls"
 rm -f "$state/local-url"
 current="$(held_url)"
 service=""
+peer=""
 cleanup() {
-  if [ -n "$service" ]; then
-    kill "$service" 2>/dev/null || true
-    wait "$service" 2>/dev/null || true
-  fi
+  for pid in $service $peer; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
@@ -120,15 +121,55 @@ else
   # The demo user starts with a default search (the ads that start tomorrow, as
   # the demo ads do), so the
   # window opens with ads in it; a default the user chose later is kept.
-  python3 - "${url%%/WebService*}" <<'PY' || true
+  # Gives the demo user (id 1) a setting unless it has one already.
+  user_setting() {
+    python3 - "${url%%/WebService*}" "$1" "$2" <<'PY' || true
 import sys, urllib.parse, urllib.request
+name, value = sys.argv[2], sys.argv[3]
 sql = ("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
-       "SELECT 1, 161, 'SavedDefaultSearchName', '2' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
-       "WHERE USERID = 1 AND VARNAME = 'SavedDefaultSearchName')")
+       "SELECT 1, 161, '%s', '%s' WHERE NOT EXISTS (SELECT 1 FROM SHAPPSETTINGS "
+       "WHERE USERID = 1 AND VARNAME = '%s')" % (name, value, name))
 data = urllib.parse.urlencode({"sql": sql}).encode()
 urllib.request.urlopen(sys.argv[1] + "/_test/sql", data, timeout=10).read()
 PY
+  }
+  user_setting SavedDefaultSearchName 2
   echo "Local test service at $url (user admin, password admin)"
+
+  # Demo mode plays InDesign CC too: the registry stand-in says it is
+  # installed (its automation class is the plug-in peer), the demo user has
+  # chosen it, and the peer answers the program's messages, logging them.
+  peer_program="$build/tests/kv_plugin_peer"
+  if [ -x "$peer_program" ]; then
+    python3 - "$config/Registry.xml" "$peer_program" <<'PY'
+import os, sys
+import xml.etree.ElementTree as ET
+path, program = sys.argv[1], sys.argv[2]
+cc = "{FB6F0F4B-0467-4F63-88EC-3960B8E1B3EE}"
+wanted = {
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID": cc,
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + cc + "\\LocalServer32": program,
+}
+root = ET.parse(path).getroot() if os.path.exists(path) else ET.Element("Registry")
+if root.tag != "Registry":
+    sys.exit("not a registry file: " + path)
+keys = {k.get("Path", "").lower(): k for k in root.findall("Key")}
+for key, value in wanted.items():
+    element = keys.get(key.lower())
+    if element is None:
+        element = ET.SubElement(root, "Key", Path=key)
+    for old in [v for v in element.findall("Value") if v.get("Name", "") == ""]:
+        element.remove(old)
+    ET.SubElement(element, "Value", Name="").text = value
+tmp = path + ".tmp"
+ET.ElementTree(root).write(tmp, encoding="UTF-8", xml_declaration=True)
+os.replace(tmp, path)
+PY
+    user_setting PrefsInDesignVersion 6
+    "$peer_program" --log "$state/plugin-peer.log" 9>&- &
+    peer=$!
+    echo "InDesign CC played by the plug-in peer; its calls go to $state/plugin-peer.log"
+  fi
 fi
 
 "$program" || status=$?

@@ -176,7 +176,7 @@ void HandleQuitRequest(const CQxpIndnQuitRequest* request)
 {
     if (!request)
         return;
-    if (request->m_application != 0)
+    if (request->m_qxpIndn != 0)
         InDesignOpenDocs.Clear();
     else
         QuarkOpenDocs.Clear();

@@ -11,6 +11,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/printlist/IPrintAdListView.h"
+#include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
@@ -423,7 +424,10 @@ std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool 
 
 std::function<void(int target)>& PluginQuitSender()
 {
-    static std::function<void(int)> sender;
+    static std::function<void(int)> sender = [](int target) {
+        const CKestrovanQuitRequest quit;
+        NetworkClient(target).Send(&quit);
+    };
     return sender;
 }
 
@@ -479,19 +483,19 @@ bool CPrintAdController::GetReminderSettings(int32_t i, wxString& overrule, wxSt
 }
 bool CPrintAdController::IsStationActionAllowed() { return m_view && m_view->IsStationActionAllowed(); }
 bool CPrintAdController::CreateFinalOutput() { return m_view && m_view->CreateFinalOutput(); }
-bool CPrintAdController::CheckAdOutput(int32_t i) { return m_view && m_view->CheckAdOutput(i); }
+bool CPrintAdController::CheckAdOutput(int32_t i) { return m_view && m_view->HasAdFiles(i); }
 bool CPrintAdController::HasAdChangeCode(int32_t i) { return m_view && m_view->HasAdChangeCode(i); }
 bool CPrintAdController::IsChangeIconActive(int32_t i) { return m_view && m_view->IsChangeIconActive(i); }
 int32_t CPrintAdController::GetSelectedCount() { return m_view ? m_view->GetSelectedCount() : 0; }
 int32_t CPrintAdController::GetFirstSelected() { return m_view ? m_view->GetFirstSelected() : -1; }
 int32_t CPrintAdController::GetItemCount() { return m_view ? m_view->GetItemCount() : 0; }
-bool CPrintAdController::AnySelectedPreprint() { return m_view && m_view->AnySelectedPreprint(); }
+bool CPrintAdController::AnySelectedPreprint() { return m_view && m_view->AnySelectedIsPreprint(); }
 bool CPrintAdController::NoSelectedOutsideUserGroups()
 {
     return !m_view || m_view->NoSelectedOutsideUserGroups();
 }
-bool CPrintAdController::HasAdDocument(int32_t i) { return m_view && m_view->HasAdDocument(i); }
-bool CPrintAdController::IsVersioningAvailable(int32_t i) { return m_view && m_view->IsVersioningAvailable(i); }
+bool CPrintAdController::HasAdDocument(int32_t i) { return m_view && m_view->IsAdDocumentPresent(i); }
+bool CPrintAdController::IsVersioningAvailable(int32_t i) { return m_view && m_view->HasVersionFolders(i); }
 bool CPrintAdController::CanImportJobJacket(int32_t) { return true; }
 
 bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName,

@@ -24,8 +24,8 @@ class IPrintAdListView;
 /// 0 QuarkXPress, then 1 InDesign, each when it runs with documents open.
 std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,
                                    bool inDesignDocuments);
-/// What sends the quit request to a layout application's plug-in (empty:
-/// no plug-in client is installed and nothing is sent).
+/// What sends the quit request (kind 6) to a layout application's plug-in:
+/// the plug-in client unless replaced (empty: nothing is sent).
 std::function<void(int target)>& PluginQuitSender();
 
 class CPrintAdController

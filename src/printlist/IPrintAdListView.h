@@ -14,17 +14,18 @@ public:
     virtual bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) = 0;
     virtual bool IsStationActionAllowed() = 0;
     virtual bool CreateFinalOutput() = 0;
-    virtual bool CheckAdOutput(int32_t row) = 0;
+    /// A document or output file of the ad exists.
+    virtual bool HasAdFiles(int32_t row) = 0;
     virtual bool HasAdChangeCode(int32_t row) = 0;
     virtual bool IsChangeIconActive(int32_t row) = 0;
     virtual int32_t GetSelectedCount() = 0;
     /// -1 when nothing is selected.
     virtual int32_t GetFirstSelected() = 0;
     virtual int32_t GetItemCount() = 0;
-    virtual bool AnySelectedPreprint() = 0;
+    virtual bool AnySelectedIsPreprint() = 0;
     virtual bool NoSelectedOutsideUserGroups() = 0;
-    virtual bool HasAdDocument(int32_t row) = 0;
-    virtual bool IsVersioningAvailable(int32_t row) = 0;
+    virtual bool IsAdDocumentPresent(int32_t row) = 0;
+    virtual bool HasVersionFolders(int32_t row) = 0;
     /// Removes the list's last item: the controller took a row away and the
     /// list is refilled afterwards.
     virtual void DeleteLastItem() = 0;

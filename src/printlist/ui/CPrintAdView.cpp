@@ -8,6 +8,8 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "Common/Base/StatusTextGuard.h"
+#include "src/printlist/AdFileLookups.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -69,31 +71,6 @@ public:
 private:
     CPrintAdView& m_view;
     const CPrintAdController& m_controller;
-};
-
-// Shows a text in the activity field of the status bar of the list's main
-// window while it lives.
-class StatusText
-{
-public:
-    StatusText(wxWindow* list, const wxString& text)
-    {
-        wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(list), wxFrame);
-        if (!frame || !frame->GetStatusBar() || frame->GetStatusBar()->GetFieldsCount() <= kStatusField)
-            return;
-        m_frame = frame;
-        m_saved = frame->GetStatusBar()->GetStatusText(kStatusField);
-        frame->SetStatusText(text, kStatusField);
-    }
-    ~StatusText()
-    {
-        if (m_frame)
-            m_frame->SetStatusText(m_saved, kStatusField);
-    }
-
-private:
-    wxWeakRef<wxFrame> m_frame;
-    wxString m_saved;
 };
 
 // The print rows of a search go to the controller; a search that starts
@@ -544,7 +521,7 @@ void CPrintAdView::SetCellText(int index, const wxString& header, const wxString
 
 void CPrintAdView::RefreshRows()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     DeselectAll();
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
@@ -565,7 +542,7 @@ void CPrintAdView::ClearResults()
 
 void CPrintAdView::RefillRows()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     Data().DeleteAllItems();
@@ -595,7 +572,7 @@ void CPrintAdView::OnSearchDone(wxCommandEvent&)
 
 void CPrintAdView::RefillAfterSearch()
 {
-    StatusText status(this, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     ClearSelection();
@@ -728,7 +705,7 @@ void CPrintAdView::ExpandJointAds(int row)
 {
     if (!m_controller.IsInside(row))
         return;
-    StatusText status(this, _("Expanding Joint Ads "));
+    CStatusTextGuard status(_("Expanding Joint Ads "), kStatusField);
     wxBusyCursor busy;
     m_data->ClearOverrides();
     const wxString parentNumber = m_controller.GetAdNumber(row);
@@ -906,7 +883,7 @@ void CPrintAdView::SortByListColumn(int col)
     if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
         return;
     m_sortHeader = header;
-    StatusText status(this, _("Sorting..... ") + header);
+    CStatusTextGuard status(_("Sorting..... ") + header, kStatusField);
     if (!parents.empty())
         m_controller.RemoveJointChildRows();
     m_data->ClearOverrides();
@@ -958,11 +935,13 @@ void CPrintAdView::PrepareAdMenu()
         facts.reminderPossible = IsReminderPossible(row);
         facts.changesToResolve = HasChangesToResolve(row) && !HasAdChangeK(row);
         facts.bleedInfoAvailable = IsBleedInfoAvailable(selected);
+        wxString overrule, period;
+        facts.groupAllowsReminder = GetReminderSettings(row, overrule, period);
+        facts.versionFolders = HasVersionFolders(row);
+        facts.documentExists = IsAdDocumentPresent(row);
         int32_t application = -1;
-        const wxString document = GetAdDocumentPath(r.m_strAdNumber, r.m_strCustomerName, r.m_nProdGroupId, &application);
-        facts.documentExists = !document.empty();
-        facts.documentApplication = facts.documentExists ? application : -1;
-        facts.anyAdFiles = facts.documentExists;
+        facts.documentApplication = FindAdDocument(row, application) ? application : -1;
+        facts.anyAdFiles = HasAdFiles(row);
     }
     const CPrintAdMenuChanges changes = DecideAdMenu(facts);
     if (changes.refreshDetailPanes)
@@ -1106,7 +1085,7 @@ int32_t CPrintAdView::GetFirstSelected()
     return selected.empty() ? -1 : selected.front();
 }
 
-bool CPrintAdView::AnySelectedPreprint()
+bool CPrintAdView::AnySelectedIsPreprint()
 {
     for (int row : GetSelectedItems())
         if (m_controller.IsPreprint(row))
@@ -1119,12 +1098,29 @@ bool CPrintAdView::NoSelectedOutsideUserGroups()
     return CheckNoLockOut(Selection());
 }
 
-bool CPrintAdView::HasAdDocument(int32_t row)
+bool CPrintAdView::IsAdDocumentPresent(int32_t row)
 {
-    if (!m_controller.IsInside(row))
-        return false;
-    const CPrintAdSearch& r = m_controller.GetRow(row);
-    return !GetAdDocumentPath(r.m_strAdNumber, r.m_strCustomerName, r.m_nProdGroupId).empty();
+    return ::IsAdDocumentPresent(row);
+}
+
+bool CPrintAdView::HasVersionFolders(int32_t row)
+{
+    return ::HasVersionFolders(row);
+}
+
+bool CPrintAdView::HasAdFiles(int32_t row)
+{
+    return ::HasAdFiles(row);
+}
+
+bool CPrintAdView::FindAdDocument(int32_t row, int32_t& application)
+{
+    return ::FindAdDocument(row, application);
+}
+
+bool CPrintAdView::GetReminderSettings(int32_t row, wxString& overrule, wxString& period)
+{
+    return ::GetReminderSettings(row, overrule, period);
 }
 
 bool CPrintAdView::IsReminderCandidate(int32_t row)
@@ -1144,11 +1140,8 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
 
 // The commands behind these questions come with the ad commands; until then
 // the answers are those of an ad that offers none of them.
-bool CPrintAdView::GetReminderSettings(int32_t, wxString&, wxString&) { return false; }
 bool CPrintAdView::IsStationActionAllowed() { return false; }
 bool CPrintAdView::CreateFinalOutput() { return false; }
-bool CPrintAdView::CheckAdOutput(int32_t) { return false; }
-bool CPrintAdView::IsVersioningAvailable(int32_t) { return false; }
 
 // ---- Wiring ---------------------------------------------------------------------
 

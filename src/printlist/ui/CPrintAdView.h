@@ -114,16 +114,19 @@ public:
     bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period) override;
     bool IsStationActionAllowed() override;
     bool CreateFinalOutput() override;
-    bool CheckAdOutput(int32_t row) override;
+    bool HasAdFiles(int32_t row) override;
     bool HasAdChangeCode(int32_t row) override;
     bool IsChangeIconActive(int32_t row) override;
     int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
     int32_t GetFirstSelected() override;
     int32_t GetItemCount() override { return Data().GetItemCount(); }
-    bool AnySelectedPreprint() override;
+    bool AnySelectedIsPreprint() override;
     bool NoSelectedOutsideUserGroups() override;
-    bool HasAdDocument(int32_t row) override;
-    bool IsVersioningAvailable(int32_t row) override;
+    bool IsAdDocumentPresent(int32_t row) override;
+    bool HasVersionFolders(int32_t row) override;
+    /// The ad's document exists under the current group; `application`:
+    /// 0 QuarkXPress, 1 InDesign.
+    bool FindAdDocument(int32_t row, int32_t& application);
 
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }

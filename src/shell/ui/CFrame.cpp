@@ -2,6 +2,8 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Base/StatusTextGuard.h"
+#include "Common/Files/CLaunchApp.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
@@ -19,6 +21,7 @@
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -204,6 +207,32 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     auto* status = new CStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "statusBar");
     SetStatusBar(status);
     status->SetStatusText("Welcome to Kestrovan !!", 0);
+    // Texts shown for the duration of some work (a sort, a message to a
+    // layout application) land here; from another thread they are posted.
+    CStatusTextGuard::SetSink({[](int field) {
+                                   CStatusBar* bar = CStatusBar::Instance();
+                                   return bar && wxIsMainThread() ? bar->GetStatusText(field) : wxString();
+                               },
+                               [](const wxString& text, int field) {
+                                   if (!wxIsMainThread())
+                                   {
+                                       wxTheApp->CallAfter([text, field] {
+                                           if (CStatusBar* bar = CStatusBar::Instance())
+                                               bar->SetStatusText(text, field);
+                                       });
+                                       return;
+                                   }
+                                   if (CStatusBar* bar = CStatusBar::Instance())
+                                       bar->SetStatusText(text, field);
+                               }});
+    // Where QuarkXPress 7 is, when the registry does not say.
+    SetProgramChooser([this](const wxString& title, const wxString& filter, wxString& path) {
+        wxFileDialog dialog(this, title, wxString(), wxString(), filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        path = dialog.GetPath();
+        return true;
+    });
 
     SetMenuBar(CreateMenuBar());
     GetMenuBar()->Enable(KV_ID_START_AD, PluginsEnabled());
@@ -228,6 +257,8 @@ CFrame::~CFrame()
         StoreFrameGeometry(*prefs, KvFrameGeometry{r.x, r.y, r.width, r.height, IsMaximized()});
     }
     delete m_htmlPrinter;
+    CStatusTextGuard::SetSink({});
+    SetProgramChooser(nullptr);
     if (g_frame == this)
         g_frame = nullptr;
 }

@@ -364,8 +364,8 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     const int s = in.firstSelected;
     // The print list's own questions, asked of its controller, which passes
     // the view's on while the list exists. Those they do not carry yet
-    // (content, version folders, open document, mark resolved, reminder,
-    // bleed) stay unasked, which leaves their items disabled.
+    // (open document, mark resolved, reminder due, bleed) stay unasked, which
+    // leaves their items disabled.
     if (CPrintAdController* controller = CPrintAdController::Instance())
     {
         in.stationActionAllowed = [controller] { return controller->IsStationActionAllowed(); };
@@ -374,6 +374,12 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
         if (controller->GetView())
         {
             in.adDocumentExists = [controller, s] { return controller->HasAdDocument(s); };
+            in.adContentExists = [controller, s] { return controller->CheckAdOutput(s); };
+            in.hasVersionFolders = [controller, s] { return controller->IsVersioningAvailable(s); };
+            in.reminderSettings = [controller, s] {
+                wxString overrule, period;
+                return controller->GetReminderSettings(s, overrule, period);
+            };
             in.anySelectedPreprint = [controller] { return controller->AnySelectedPreprint(); };
             in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
         }

@@ -128,7 +128,7 @@ TEST_F(OpenDocListsTest, QuitRequestClearsTheNamedList)
     QuarkOpenDocs.Add({"A1", ""});
     InDesignOpenDocs.Add({"A2", ""});
     CQxpIndnQuitRequest quit;
-    quit.m_application = 1;
+    quit.m_qxpIndn = 1;
     HandleQuitRequest(&quit);
     EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
     EXPECT_FALSE(QuarkOpenDocs.IsEmpty());

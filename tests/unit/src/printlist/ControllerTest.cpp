@@ -16,16 +16,16 @@ public:
     bool GetReminderSettings(int32_t, wxString&, wxString&) override { return false; }
     bool IsStationActionAllowed() override { return false; }
     bool CreateFinalOutput() override { return false; }
-    bool CheckAdOutput(int32_t) override { return false; }
+    bool HasAdFiles(int32_t) override { return false; }
     bool HasAdChangeCode(int32_t) override { return false; }
     bool IsChangeIconActive(int32_t) override { return false; }
     int32_t GetSelectedCount() override { return 2; }
     int32_t GetFirstSelected() override { return 1; }
     int32_t GetItemCount() override { return 6; }
-    bool AnySelectedPreprint() override { return false; }
+    bool AnySelectedIsPreprint() override { return false; }
     bool NoSelectedOutsideUserGroups() override { return true; }
-    bool HasAdDocument(int32_t) override { return false; }
-    bool IsVersioningAvailable(int32_t) override { return false; }
+    bool IsAdDocumentPresent(int32_t) override { return false; }
+    bool HasVersionFolders(int32_t) override { return false; }
     void DeleteLastItem() override { ++deleted; }
     int deleted = 0;
 };

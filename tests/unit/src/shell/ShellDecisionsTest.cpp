@@ -150,6 +150,8 @@ struct CountedRequest : ARequest
 {
     CountedRequest(int type, int& alive) : ARequest(type), m_alive(alive) { ++m_alive; }
     ~CountedRequest() override { --m_alive; }
+    std::string ToXml() const override { return std::string(); }
+    bool FromXml(const std::string&) override { return false; }
     int& m_alive;
 };
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+/// The plug-ins inside the layout applications, as this program reaches
+/// them. Where Windows creates a plug-in's class object and calls its
+/// methods, here each application's plug-in listens on a Unix-domain socket
+/// named after the class id, in the user's private runtime folder: creating
+/// the object is connecting (refused: not created), a call is one frame
+///   int32 LE kind, int32 LE length, the message's XML bytes
+/// answered by
+///   int32 LE status (0: the call went through), int32 LE result.
+/// The kind says which method is called. Never TCP: nothing outside this
+/// user's session can reach or impersonate a plug-in.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+
+/// The frame and reply as bytes, shared with the test plug-in.
+namespace PluginFrame
+{
+std::string EncodeCall(int32_t kind, const std::string& xml);
+std::string EncodeReply(int32_t status, int32_t result);
+/// Writes every byte; false when the peer went away.
+bool WriteAll(int fd, const std::string& bytes);
+/// Reads one call; false at the end of the stream or on a broken frame.
+bool ReadCall(int fd, int32_t& kind, std::string& xml);
+bool ReadReply(int fd, int32_t& status, int32_t& result);
+/// Calls longer than this are refused unread.
+constexpr int32_t kMaxXmlBytes = 16 * 1024 * 1024;
+}  // namespace PluginFrame
+
+/// The folder holding the plug-ins' sockets: "$XDG_RUNTIME_DIR/kestrovan",
+/// else "/tmp/kestrovan-<uid>"; made 0700 and used only when it belongs to
+/// this user and nobody else may enter it.
+class CPluginEndpoints
+{
+public:
+    static wxString Folder();
+    /// Tests and the test plug-in put the sockets elsewhere (empty: default).
+    static void SetFolder(const wxString& folder);
+    /// Makes the folder when missing; false when it is not private.
+    static bool EnsurePrivate(const wxString& folder);
+    /// The socket of a class id ("{9519E429-...}"), compared as upper case.
+    static wxString SocketPath(const wxString& classId);
+};
+
+/// One created plug-in object: a connection to its socket.
+class CPluginChannel
+{
+public:
+    CPluginChannel() = default;
+    ~CPluginChannel();
+    CPluginChannel(const CPluginChannel&) = delete;
+    CPluginChannel& operator=(const CPluginChannel&) = delete;
+
+    /// Connects to the class's socket; false when nothing answers there.
+    bool Open(const wxString& classId);
+    bool IsOpen() const { return m_fd >= 0; }
+    /// One method call; false when the call failed: no object, the
+    /// connection broke, or the plug-in answered with a non-zero status.
+    /// `result` gets the plug-in's result when a reply came.
+    bool Call(int32_t kind, const std::string& xml, int32_t* result = nullptr);
+    void Close();
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,176 @@
+#include "src/layoutapps/NetworkClient.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Base/StatusTextGuard.h"
+#include "Common/Files/CLaunchApp.h"
+#include "Common/Files/ShellUtils.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/IAdListAccess.h"
+#include "platform/ProgIds.h"
+#include "src/layoutapps/PluginXml.h"
+
+#include <wx/intl.h>
+
+#include <mutex>
+#include <thread>
+
+namespace
+{
+constexpr int kStatusField = 3;
+constexpr int kQuarkAttempts = 12;
+
+std::mutex g_sleeperLock;
+NetworkClient::Sleeper g_sleeper;
+
+void Sleep(std::chrono::seconds duration)
+{
+    NetworkClient::Sleeper sleeper;
+    {
+        std::lock_guard<std::mutex> guard(g_sleeperLock);
+        sleeper = g_sleeper;
+    }
+    if (sleeper)
+        sleeper(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+// The entries name the source as the log readers have always known it.
+#define SOCKET_LOG(message, detail) KvLogEntry((message), (detail), "InterProcessSocket", __LINE__)
+
+wxString Narrow(const std::string& xml)
+{
+    return wxString::From8BitData(xml.data(), xml.size());
+}
+}  // namespace
+
+const char* const NetworkClient::kQuarkBridgeClassId = "{9519E429-591E-4116-A9D9-9AFA004CAC1E}";
+
+void NetworkClient::SetSleeper(Sleeper sleeper)
+{
+    std::lock_guard<std::mutex> guard(g_sleeperLock);
+    g_sleeper = std::move(sleeper);
+}
+
+bool NetworkClient::Send(const ARequest* request)
+{
+    if (!request)
+        return false;
+    std::unique_ptr<CStatusTextGuard> status;
+    if (request->GetType() != KESTROVANQUIT_REQUEST)
+        status = std::make_unique<CStatusTextGuard>(_("Talking to Graphic Application !!"), kStatusField);
+    if (m_target == 0)
+        return SendToQuark(request);
+    if (m_target == 1)
+    {
+        SOCKET_LOG("calling RunInDesignCom", wxString());
+        return RunInDesignCom(request);
+    }
+    return false;
+}
+
+bool NetworkClient::Call(CPluginChannel& channel, const ARequest& request)
+{
+    // The plug-in's own result is not looked at; a call that did not go
+    // through is a failure.
+    return channel.Call(request.GetType(), request.ToXml());
+}
+
+bool NetworkClient::SendToQuark(const ARequest* request)
+{
+    if (!request)
+        return false;
+    CPluginChannel channel;
+    bool created = false;
+    for (int attempt = 0; attempt < kQuarkAttempts && !created; ++attempt)
+    {
+        created = CProgIds::CreateLocalServer(kQuarkBridgeClassId, channel);
+        if (!created)
+            Sleep(std::chrono::seconds(10));
+    }
+    if (!created)
+        return false;
+    bool delivered = false;
+    switch (request->GetType())
+    {
+    case OPENAD_REQUEST:
+    {
+        const std::string xml = request->ToXml();
+        SOCKET_LOG("Quark: Open AdRequest XML ", Narrow(xml));
+        delivered = channel.Call(OPENAD_REQUEST, xml);
+        break;
+    }
+    case KESTROVANQUIT_REQUEST:
+    case COMPONENT_REFRESH_REQUEST:
+        delivered = Call(channel, *request);
+        break;
+    default:
+        return false;
+    }
+    channel.Close();
+    if (request->GetType() == OPENAD_REQUEST)
+        SelectGroupOfFirstSelectedRow();
+    return delivered;
+}
+
+bool NetworkClient::RunInDesignCom(const ARequest* request)
+{
+    if (!request)
+        return false;
+    SOCKET_LOG("In RunInDesignCom", "Trace1");
+    SOCKET_LOG("In RunInDesignCom", "Trace2");
+    const int32_t code = SelectedInDesignVersion.Get();
+    CPluginChannel channel;
+    bool created = false;
+    if (const char* progId = InDesignProgId(code))
+        created = CProgIds::CreateLocalServer(CProgIds::ClassIdFromProgId(progId), channel);
+    SOCKET_LOG("In RunInDesignCom, CS", wxString::Format("%d", code));
+    if (!created)
+        return false;
+    const int32_t kind = request->GetType();
+    SOCKET_LOG("In RunInDesignCom, requestType", wxString::Format("%d", kind));
+    auto call = [&](const char* step, const char* trace, const char* xmlLabel) {
+        SOCKET_LOG(step, trace);
+        const std::string xml = request->ToXml();
+        if (xmlLabel)
+            SOCKET_LOG(xmlLabel, Narrow(xml));
+        return channel.Call(kind, xml);
+    };
+    bool delivered = false;
+    switch (kind)
+    {
+    case OPENAD_REQUEST:
+        delivered = call("In OPENAD_REQUEST", "Trace4", "Open AdRequest XML ");
+        break;
+    case KESTROVANQUIT_REQUEST:
+        delivered = call("In KESTROVANQUIT_REQUEST", "Trace5", nullptr);
+        break;
+    case UPDATECOMMENT_REQUEST:
+        delivered = call("In UPDATECOMMENT_REQUEST", "Trace6", "UPDATECOMMENT_REQUEST XML ");
+        break;
+    case COMPONENT_REFRESH_REQUEST:
+        delivered = call("In COMPONENT_REFRESH_REQUEST", "Trace7", "COMPONENT_REFRESH_REQUEST XML ");
+        break;
+    default:
+        break;
+    }
+    channel.Close();
+    if (kind == OPENAD_REQUEST)
+    {
+        // Also after a failed call: the document may be open all the same.
+        SOCKET_LOG("In RunInDesignCom", "Trace8");
+        SelectGroupOfFirstSelectedRow();
+        SOCKET_LOG("In RunInDesignCom", "Trace9");
+        EnumWindowsActivate();
+    }
+    return delivered;
+}
+
+void NetworkClient::SelectGroupOfFirstSelectedRow()
+{
+    const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const wxString text = lists ? lists->GetColumnText(lists->GetFirstSelected(), 27) : wxString();
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(PluginXml::ParseInt(std::string(text.utf8_str())));
+}

@@ -1,0 +1,162 @@
+#include "src/printlist/AdFileLookups.h"
+
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/PathMap.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/CPrintAdController.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+namespace
+{
+bool Exists(const wxString& windowsPath)
+{
+    return wxFileExists(CPathMap::ToLocal(windowsPath));
+}
+
+const CPrintAdSearch* RowOf(int32_t row)
+{
+    CPrintAdController* rows = CPrintAdController::Instance();
+    return rows->IsInside(row) ? &rows->GetRow(row) : nullptr;
+}
+
+CReadPrefs* SelectGroupOf(const CPrintAdSearch& ad)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+        prefs->SelectProdGroup(ad.m_nProdGroupId);
+    return prefs;
+}
+
+bool RootIsThere(const CReadPrefs* prefs)
+{
+    const wxString root = prefs ? prefs->GetRootPath() : wxString();
+    return root.length() >= 3 && wxDirExists(CPathMap::ToLocal(root));
+}
+
+wxString Join(const wxString& folder, const wxString& name)
+{
+    return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
+}
+
+/// p + ".eps" or p + ".pdf"; p itself when the convention drops extensions.
+bool OutputExists(const wxString& p, bool withExtension)
+{
+    return withExtension ? Exists(p + ".eps") || Exists(p + ".pdf") : Exists(p);
+}
+}  // namespace
+
+wxString FinalOutputName(const wxString& adNumber, const wxString& convention, size_t cutAt, bool& withExtension)
+{
+    withExtension = true;
+    if (convention == "OrderNumber")
+        return cutAt > 0 ? adNumber.Left(cutAt) : adNumber.BeforeFirst('-');
+    if (convention == "BaseNumber")
+    {
+        withExtension = false;
+        size_t k = 0;
+        while (k < adNumber.length() && adNumber[k] == '0')
+            ++k;
+        return adNumber.Mid(k);
+    }
+    return adNumber;
+}
+
+bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period)
+{
+    const CPrintAdSearch* ad = RowOf(row);
+    CReadPrefs* prefs = ad ? SelectGroupOf(*ad) : nullptr;
+    if (!prefs)
+        return false;
+    overrule = prefs->GetPrefsSorwickReminderOverrule();
+    period = prefs->GetPrefsSorwickReminderPeriod();
+    return overrule == "0";
+}
+
+bool HasVersionFolders(int32_t row)
+{
+    const CPrintAdSearch* ad = RowOf(row);
+    if (!ad || !RootIsThere(SelectGroupOf(*ad)))
+        return false;
+    const wxString folder = BuildAdFolderPath(ad->m_strAdNumber, ad->m_strCustomerName, ad->m_nProdGroupId, false);
+    if (folder.empty())
+        return false;
+    wxDir dir(CPathMap::ToLocal(folder));
+    if (!dir.IsOpened())
+        return false;
+    const wxString prefix = ad->m_strAdNumber + "_";
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        if (name.StartsWith(prefix))
+            return true;
+    return false;
+}
+
+bool IsAdDocumentPresent(int32_t row)
+{
+    const CPrintAdSearch* ad = RowOf(row);
+    if (!ad || !RootIsThere(SelectGroupOf(*ad)))
+        return false;
+    return !GetAdDocumentPath(ad->m_strAdNumber, ad->m_strCustomerName, ad->m_nProdGroupId).empty();
+}
+
+bool FindAdDocument(int32_t row, int32_t& application)
+{
+    const CPrintAdSearch* ad = RowOf(row);
+    if (!ad || !RootIsThere(CReadPrefs::Instance()))
+        return false;
+    return !GetAdDocumentPath(ad->m_strAdNumber, ad->m_strCustomerName, ad->m_nProdGroupId, &application).empty();
+}
+
+bool HasAdFiles(int32_t row)
+{
+    const CPrintAdSearch* ad = RowOf(row);
+    const CReadPrefs* prefs = ad ? SelectGroupOf(*ad) : nullptr;
+    if (!ad || !RootIsThere(prefs))
+        return false;
+    const wxString base = Join(GetOutputFolder(row), ad->m_strAdNumber);
+    for (const char* ending : {".indd", ".qxp", ".qxd", ".eps", ".pdf", "_P1.pdf", "_P1.eps"})
+        if (Exists(base + ending))
+            return true;
+    bool withExtension = true;
+    const wxString name = FinalOutputName(ad->m_strAdNumber, prefs->GetPrefsFinalNamingConvn(), 0, withExtension);
+    const int32_t pages = ad->m_nPageCount == 0 ? 1 : ad->m_nPageCount;
+    // An empty folder setting is skipped: it would name the file system's root.
+    auto anyPage = [&](const wxString& folder) {
+        if (folder.empty())
+            return false;
+        for (int32_t n = 1; n <= pages; ++n)
+            if (OutputExists(Join(folder, name) + (ad->m_bPreprint ? wxString::Format("_P%d", n) : wxString()),
+                             withExtension))
+                return true;
+        return false;
+    };
+    if (anyPage(prefs->GetSpecified()))
+        return true;
+    const wxString blackAndWhite = prefs->GetPrefsFinalBWPath();
+    if (!ad->m_bPreprint && !blackAndWhite.empty() && OutputExists(Join(blackAndWhite, name), withExtension))
+        return true;
+    return anyPage(prefs->GetPrefsFinalColorPath());
+}
+
+bool FindOutputFile(const wxString& name, bool firstPage)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return false;
+    bool withExtension = true;
+    const wxString searched = FinalOutputName(name, prefs->GetPrefsFinalNamingConvn(), 10, withExtension);
+    const struct
+    {
+        wxString folder;
+        bool pageSuffix;
+    } folders[] = {{prefs->GetSpecified(), firstPage},
+                   {prefs->GetPrefsFinalBWPath(), false},
+                   {prefs->GetPrefsFinalColorPath(), firstPage}};
+    for (const auto& f : folders)
+        if (!f.folder.empty() && OutputExists(Join(f.folder, searched) + (f.pageSuffix ? "_P1" : ""), withExtension))
+            return true;
+    return false;
+}

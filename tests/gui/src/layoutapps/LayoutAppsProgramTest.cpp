@@ -1,0 +1,119 @@
+// The real program against the test service with the plug-in peer playing
+// InDesign: an ad given output files and a version folder offers Restart Ad
+// and Versioning, and quitting with a document open tells the plug-in.
+#include "Common/Base/CommandIds.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/PathMap.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PrintListRules.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "tests/support/FakePluginPeer.h"
+#include "tests/support/FakeProcesses.h"
+#include "tests/support/GuiProgramFixture.h"
+
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+namespace
+{
+class LayoutAppsProgramTest : public ProgramGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramGuiTest::SetUp();
+        m_previousRegistry = IRegistry::Replace(m_registry);
+        m_registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID", "",
+                               CFakePluginPeer::kInDesignCCClassId);
+        ASSERT_TRUE(m_peer.Serve(CFakePluginPeer::kInDesignCCClassId));
+        m_processes->AddProcess(4242, "InDesign.exe");
+    }
+    void TearDown() override
+    {
+        ProgramGuiTest::TearDown();
+        m_peer.Stop();
+        IRegistry::Replace(m_previousRegistry);
+    }
+    static void Touch(const wxString& windowsPath)
+    {
+        const wxString local = CPathMap::ToLocal(windowsPath);
+        wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteFileBytes(local, "x");
+    }
+
+    std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
+    std::shared_ptr<IRegistry> m_previousRegistry;
+    TempDir m_sockets;
+    CFakePluginPeer m_peer{m_sockets.Path()};
+    ScopedFakeProcesses m_processes;
+};
+}  // namespace
+
+TEST_P(LayoutAppsProgramTest, FilesOfAnAdEnableItsCommandsAndQuittingReachesThePlugin)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    SelectedInDesignVersion.Set(8);  // InDesign CC, as the user's choice would set it
+    Settle(10);
+    WaitForSearch();
+    CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+    StartSearch();
+    WaitForSearch();
+    Settle(25);
+    CPrintAdController* rows = CPrintAdController::Instance();
+    ASSERT_GT(rows->GetRowCount(), 0);
+    int row = 0;
+    while (row < rows->GetRowCount() && rows->IsPreprint(row))
+        ++row;
+    ASSERT_LT(row, rows->GetRowCount());
+    CCatalogNoteBook::Instance()->SetSelection(1);
+    IAdListView* print = CCatalogNoteBook::Instance()->GetPrintPage();
+    ASSERT_NE(print, nullptr);
+    print->SelectRow(row);
+    print->OnRowSelected(row);
+    Settle(5);
+
+    auto menuStates = [&] {
+        CPrintAdView::Instance()->PrepareAdMenu();
+        wxMenu* context = CPrintAdView::Instance()->GetAdMenu();
+        wxMenuEvent opened(wxEVT_MENU_OPEN, 0, frame->GetMenuBar()->GetMenu(0));
+        frame->GetEventHandler()->ProcessEvent(opened);
+        wxMenuBar* bar = frame->GetMenuBar();
+        return std::vector<bool>{context->IsEnabled(kMenuRestartAd), context->IsEnabled(kMenuVersioning),
+                                 bar->IsEnabled(KV_ID_RESTART_AD), bar->IsEnabled(KV_ID_MENU_VERSIONING)};
+    };
+    EXPECT_EQ(menuStates(), std::vector<bool>(4, false));
+
+    // The group's root must be there; the ad gets an output and a version folder.
+    const wxString adNumber = rows->GetRow(row).m_strAdNumber;
+    const wxString folder = GetOutputFolder(row);
+    ASSERT_FALSE(folder.empty());
+    wxFileName::Mkdir(CPathMap::ToLocal(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    Touch(folder + adNumber + ".pdf");
+    wxFileName::Mkdir(CPathMap::ToLocal(folder + adNumber + "_1"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_EQ(menuStates(), std::vector<bool>(4, true)) << folder;
+
+    // A document is open in InDesign as the program quits, and the user
+    // confirms quitting.
+    InDesignOpenDocs.Add({adNumber, ""});
+    m_prompt->Answer(wxYES);
+    QuitProgram(frame);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message,
+              "Some Ad Documents are still open. Are you sure you want to continue quit Kestrovan ?");
+    const std::vector<CPeerCall> calls = m_peer.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, KESTROVANQUIT_REQUEST);
+    EXPECT_TRUE(calls[0].parsed);
+    EXPECT_NE(calls[0].xml.find("<KestrovanQuitRequest />"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LayoutAppsProgramTest, ::testing::Values("oracle", "sqlserver"));

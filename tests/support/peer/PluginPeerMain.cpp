@@ -1,0 +1,73 @@
+// The layout applications' plug-ins played by one small program, for tests
+// and for demonstration runs: serves the QuarkXPress plug-in's class and an
+// InDesign class until it is told to end (SIGTERM, SIGINT).
+//
+//   kv_plugin_peer [--folder DIR] [--indesign CLASSID] [--no-quark] [--log FILE]
+//
+// Each call is answered as delivered and, with --log, appended to FILE as
+// one line: the kind, a blank, the XML (line breaks escaped by the sender).
+#include "platform/PluginConnector.h"
+#include "tests/support/FakePluginPeer.h"
+
+#include <wx/init.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t g_end = 0;
+void End(int)
+{
+    g_end = 1;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    wxString folder = CPluginEndpoints::Folder();
+    wxString inDesign = CFakePluginPeer::kInDesignCCClassId;
+    std::string log;
+    bool quark = true;
+    for (int k = 1; k < argc; ++k)
+    {
+        const std::string arg = argv[k];
+        if (arg == "--folder" && k + 1 < argc)
+            folder = wxString::FromUTF8(argv[++k]);
+        else if (arg == "--indesign" && k + 1 < argc)
+            inDesign = wxString::FromUTF8(argv[++k]);
+        else if (arg == "--log" && k + 1 < argc)
+            log = argv[++k];
+        else if (arg == "--no-quark")
+            quark = false;
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--folder DIR] [--indesign CLASSID] [--no-quark] [--log FILE]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    std::signal(SIGTERM, End);
+    std::signal(SIGINT, End);
+    CFakePluginPeer peer(folder, false);
+    peer.OnCall([log](const CPeerCall& call) {
+        if (log.empty())
+            return;
+        std::ofstream out(log, std::ios::app | std::ios::binary);
+        out << call.kind << ' ' << call.xml << '\n';
+    });
+    if ((quark && !peer.Serve("{9519E429-591E-4116-A9D9-9AFA004CAC1E}")) || !peer.Serve(inDesign))
+    {
+        std::fprintf(stderr, "kv_plugin_peer: cannot listen in %s\n", folder.utf8_string().c_str());
+        return 1;
+    }
+    while (!g_end)
+        ::pause();
+    peer.Stop();
+    return 0;
+}
