@@ -480,13 +480,20 @@ void CFrame::OnClose(wxCloseEvent& event)
     switch (DecideClose(searching, documentsOpen))
     {
     case KvCloseAction::Ignore:
-        return;
+        // A close that cannot be refused (session end, a forced close) still
+        // closes; otherwise the frame would stay alive without its windows.
+        if (event.CanVeto())
+        {
+            event.Veto();
+            return;
+        }
+        break;
     case KvCloseAction::Ask:
         if (!AskYesNo(_("Some Ad Documents are still open. Are you sure you want to continue quit Kestrovan ?"),
-                      _("Warning"), wxYES_NO))
+                      _("Warning"), wxYES_NO)
+            && event.CanVeto())
         {
-            if (event.CanVeto())
-                event.Veto();
+            event.Veto();
             return;
         }
         break;

@@ -751,6 +751,25 @@ TEST_F(MainFrameTest, CloseWaitsForTheSearchAndAsksAboutOpenDocuments)
     frame = nullptr;
 }
 
+TEST_F(MainFrameTest, AForcedCloseClosesWhateverTheAnswer)
+{
+    ScopedTestPrompt prompt;
+    bool searching = true;
+    KvShellPanes().services.isSearchRunning = [&] { return searching; };
+    KvShellPanes().services.hasOpenDocuments = [] { return true; };
+    for (int round = 0; round < 2; ++round)
+    {
+        // First while a search runs, then with documents open and "No".
+        MakeFrame();
+        searching = round == 0;
+        prompt->Answer(wxNO);
+        frame->Close(true);
+        Settle(5);
+        EXPECT_EQ(CFrame::Get(), nullptr) << "round " << round;
+        frame = nullptr;
+    }
+}
+
 TEST_F(MainFrameTest, CommandsOnThePrintList)
 {
     UseFakeLists(0, 3, 0);
