@@ -8,6 +8,8 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CChangeProdMethodDlg.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -186,6 +188,8 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuOutsourcer, CPrintAdView::OnOutsourcer)
+    EVT_MENU(kMenuAssignPriority, CPrintAdView::OnAssignPriority)
+    EVT_MENU(kMenuChangeProdMethod, CPrintAdView::OnChangeProdMethod)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -1028,6 +1032,28 @@ void CPrintAdView::OnOutsourcer(wxCommandEvent& event)
     // Only for exactly one ad.
     if (GetSelectedItems().size() == 1)
         OnNotAvailable(event);
+}
+
+void CPrintAdView::OnAssignPriority(wxCommandEvent&)
+{
+    m_controller.AssignPriority();
+}
+
+void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
+{
+    m_controller.ChangeProdMethod();
+}
+
+bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)
+{
+    CAssignPriorityDlg dialog(this);
+    return dialog.Run(priority, adNumber, comment);
+}
+
+bool CPrintAdView::RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment)
+{
+    CChangeProdMethodDlg dialog(this);
+    return dialog.Run(methodName, adNumber, comment);
 }
 
 void CPrintAdView::OnNotAvailable(wxCommandEvent& event)

@@ -57,7 +57,7 @@ public:
     /// item there first when `insert`); -1 stands for a new last row.
     void FillRow(int index, bool insert);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
-    void SetCellText(int index, const wxString& header, const wxString& text);
+    void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();
     /// Re-runs the last search's fetches into the controller; true when
     /// something was fetched.
@@ -115,6 +115,9 @@ public:
     bool NoSelectedOutsideUserGroups() override;
     bool HasAdDocument(int32_t row) override;
     bool IsVersioningAvailable(int32_t row) override;
+    std::vector<int> GetSelectedItems() const override { return CKvListCtrl::GetSelectedItems(); }
+    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) override;
+    bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) override;
 
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
@@ -155,6 +158,8 @@ private:
     bool IsSearchRunning() const;
     void OnNotAvailable(wxCommandEvent& event);
     void OnOutsourcer(wxCommandEvent& event);
+    void OnAssignPriority(wxCommandEvent& event);
+    void OnChangeProdMethod(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 
