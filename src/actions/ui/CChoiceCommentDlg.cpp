@@ -41,12 +41,19 @@ CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, 
     top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
 
     m_ok->Disable();
-    m_comment->SetMaxLength(kChoiceCommentLimit);
     SetSizerAndFit(top);
     CentreOnParent(wxBOTH);
 }
 
 void CChoiceCommentDlg::OnCommentText(wxCommandEvent&)
 {
+    // GTK's multi-line box has no length limit of its own: text beyond the
+    // limit is cut here (without a new change event, so this comes to rest).
+    const wxString comment = m_comment->GetValue();
+    if (comment.length() > static_cast<size_t>(kChoiceCommentLimit))
+    {
+        m_comment->ChangeValue(comment.Left(kChoiceCommentLimit));
+        m_comment->SetInsertionPointEnd();
+    }
     m_counter->SetLabel(CommentCounterText(m_comment->GetValue()));
 }

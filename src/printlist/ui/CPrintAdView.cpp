@@ -7,6 +7,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
+#include "Common/Session/IAdListAccess.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/actions/ui/CAssignPriorityDlg.h"
 #include "src/actions/ui/CChangeProdMethodDlg.h"
@@ -170,6 +171,52 @@ constexpr int kMenuResetColumns = 7;
 
 CPrintAdView* CPrintAdView::s_instance = nullptr;
 
+namespace
+{
+// The print rows as the shared ad operations below the list (locks, lock
+// take-overs, open documents) see them. Cells are written on the UI thread.
+class CPrintListAccess : public IAdListAccess
+{
+public:
+    int FindRowByAdNumber(const wxString& adNumber) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows ? rows->FindRowByAdNumber(adNumber) : -1;
+    }
+    wxString GetColumnText(int row, int field) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows ? rows->GetColumnText(row, field) : wxString();
+    }
+    bool IsPreprint(int row) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows && rows->IsPreprint(row);
+    }
+    void SetCellText(int row, const wxString& header, const wxString& text) override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        if (!view)
+            return;
+        if (wxThread::IsMain())
+            view->SetCellText(row, header, text);
+        else
+            view->CallAfter([view, row, header, text] { view->SetCellText(row, header, text); });
+    }
+    int GetSelectedCount() override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        return view ? static_cast<int>(view->GetSelectedItems().size()) : 0;
+    }
+    int GetFirstSelected() override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
+        return rows.empty() ? -1 : rows.front();
+    }
+};
+}  // namespace
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_LISTS_REFILL, CPrintAdView::OnSearchDone)
@@ -229,6 +276,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     BuildMenus();
     m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
     m_controller.SetView(this);
+    m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>());
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
@@ -274,6 +322,7 @@ CPrintAdView::~CPrintAdView()
     delete m_columnMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
+    IAdListAccess::Replace(m_previousAccess);
     if (s_instance == this)
         s_instance = nullptr;
 }

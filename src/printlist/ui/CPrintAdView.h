@@ -27,6 +27,7 @@
 #include <vector>
 
 class CPrintAdController;
+class IAdListAccess;
 class IPrintListHost;
 
 class CPrintAdView : public CKvListCtrl, public CSingleton, public IPrintAdListView
@@ -166,6 +167,8 @@ private:
     CPrintAdController& m_controller;
     IPrintListHost* m_host;
     std::unique_ptr<IAdListView> m_pane;
+    /// What answered for the lists before this one; back when it goes.
+    std::shared_ptr<IAdListAccess> m_previousAccess;
 
     CPrintListData* m_data;
     wxMenu* m_adMenu = nullptr;
