@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 // Box ids by row; the columns are shown top, bottom, left, right.
@@ -32,6 +34,8 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
         labels->Add(new wxStaticText(inside, wxID_STATIC, wxGetTranslation(label)), 1, wxALL | wxALIGN_RIGHT, 3);
     box->Add(labels, 0, wxALL | wxEXPAND, 3);
 
+    // 40 pixels, or as wide as a value needs where the toolkit pads its boxes more.
+    const int boxWidth = std::max(40, GetTextExtent("0000.000").x + 20);
     const char* const sides[4] = {"Top", "Bottom", "Left", "Right"};
     for (size_t side = 0; side < 4; ++side)
     {
@@ -41,7 +45,7 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
         for (size_t row = 0; row < 3; ++row)
         {
             const size_t k = row * 4 + side;
-            m_boxes[k] = new wxTextCtrl(inside, kBoxIds[k], wxString(), wxDefaultPosition, wxSize(40, -1));
+            m_boxes[k] = new wxTextCtrl(inside, kBoxIds[k], wxString(), wxDefaultPosition, wxSize(boxWidth, -1));
             m_boxes[k]->SetEditable(false);
             column->Add(m_boxes[k], 1, wxALL, 3);
         }
