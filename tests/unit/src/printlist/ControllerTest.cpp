@@ -13,24 +13,15 @@
 
 namespace
 {
-/// Counts the list items the controller takes away.
+/// Counts the list items the controller takes away; the other answers are
+/// the fake list's.
 class CountingView : public FakePrintAdListView
 {
 public:
     bool IsReminderCandidate(int32_t) override { return true; }
-    bool GetReminderSettings(int32_t, wxString&, wxString&) override { return false; }
-    bool IsStationActionAllowed() override { return false; }
-    bool CreateFinalOutput() override { return false; }
-    bool CheckAdOutput(int32_t) override { return false; }
-    bool HasAdChangeCode(int32_t) override { return false; }
-    bool IsChangeIconActive(int32_t) override { return false; }
     int32_t GetSelectedCount() override { return 2; }
     int32_t GetFirstSelected() override { return 1; }
     int32_t GetItemCount() override { return 6; }
-    bool AnySelectedPreprint() override { return false; }
-    bool NoSelectedOutsideUserGroups() override { return true; }
-    bool HasAdDocument(int32_t) override { return false; }
-    bool IsVersioningAvailable(int32_t) override { return false; }
     void DeleteLastItem() override { ++deleted; }
     int deleted = 0;
 };
