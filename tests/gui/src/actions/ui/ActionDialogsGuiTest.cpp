@@ -153,6 +153,10 @@ TEST_P(ActionDialogsGuiTest, PriorityAndProductionMethodFromTheActionsMenu)
         EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
         Choose(dialog->GetChoice(), "3");
         EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+        // The box takes 255 characters at most.
+        dialog->GetComment()->SetValue(wxString(300, 'x'));
+        EXPECT_EQ(dialog->GetComment()->GetValue().length(), 255u);
+        EXPECT_EQ(dialog->GetCounter()->GetLabel(), "255/255");
         dialog->GetComment()->SetValue(wxString::FromUTF8("Rush \xE2\x82\xAC"));
         EXPECT_EQ(dialog->GetCounter()->GetLabel(), "6/255");
         SaveScreenshot(dialog, "assign_priority_dialog_" + dialect);
