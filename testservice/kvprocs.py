@@ -261,6 +261,9 @@ def abort_preflight(ctx, values):
     ad = integer(ad, 1)
     kind = PREPRINT if integer(flag, 2) else PRINT_AD
     require_ad(ctx, kind, ad)
+    # The preflight's lock passes to the user who ended it.
+    ctx.db.raw("UPDATE KV_LOCKOBJECT SET USERID = ?, REASON = 'Ad is Opened' WHERE OBJECTTYPE = 2 AND OBJECTID = ? "
+               "AND IFNULL(ISPREPRINT, 0) = ? AND REASON = 'Preflight'", (integer(user, 3), ad, kind))
     return [("p_HistoryId", str(history(ctx, "PDU_KV_ABORTPREFLIGHT", kind, ad, user=integer(user, 3),
                                          workstation=workstation, comments=comment)))]
 

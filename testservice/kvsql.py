@@ -308,6 +308,22 @@ def register_functions(connection):
     connection.create_function("UPPER", 1, lambda v: _case_fold(v, True))
     connection.create_function("KV_XOR", 2, _fn_xor)
 
+    # SQL Server's catalogue functions, as the audit of a changed column asks them.
+    def object_id(name):
+        row = connection.execute("SELECT rowid FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(?)",
+                                 (name,)).fetchone()
+        return row[0] if row else None
+
+    def column_property(object_id_value, column, prop):
+        if object_id_value is None or str(prop).upper() != "COLUMNID":
+            return None
+        row = connection.execute("SELECT p.cid + 1 FROM sqlite_master m, pragma_table_info(m.name) p "
+                                 "WHERE m.rowid = ? AND UPPER(p.name) = UPPER(?)", (object_id_value, column)).fetchone()
+        return row[0] if row else None
+
+    connection.create_function("OBJECT_ID", 1, object_id)
+    connection.create_function("COLUMNPROPERTY", 3, column_property)
+
 
 # ---------------------------------------------------------------- tokens
 
@@ -909,7 +925,7 @@ _CATALOG_VIEWS = """
 CREATE TABLE DUAL (DUMMY TEXT);
 INSERT INTO DUAL VALUES ('X');
 CREATE VIEW USER_TAB_COLUMNS AS
-  SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME
+  SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME, p.cid + 1 AS COLUMN_ID
   FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table';
 CREATE VIEW SYSOBJECTS AS
   SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m WHERE m.type = 'table';

@@ -313,7 +313,13 @@ def _seed_search_ads(db):
 
 def _seed_contacts_and_queues(db):
     db.raw("UPDATE AOADCONTENT SET PAGETYPEID = 1 WHERE ADINFOID = 1000")
-    _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 0.125), (2, "Wide", 0.25)])
+    # Gutter sizes in twips, as every size is stored.
+    _rows(db, "KV_GUTTERSIZE", ("ID", "NAME", "GUTTERSIZE"), [(1, "Narrow", 144), (2, "Wide", 288)])
+    # John has order O-502 (ad A1002 and preprint PP3000) open in the booking
+    # application; preflight holds ad 0000011002.
+    _rows(db, "LOCKOBJECT", ("USERID", "OBJECTID", "OBJECTTYPE"), [(2, 502, 1)])
+    _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
+                                "CAMPAIGNUNITID"), [(2, 1502, 3, kvsql.now_julian() - 0.01, 0, "Preflight", 0)])
     _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"),
           [(1, "Approve Proof"), (2, "Receive Invoice"), (3, "Proofing"), (4, "Read Only")])
     # The bakery's contacts for the e-proof administration: Ann has no

@@ -14,9 +14,13 @@ int IAdListAccess::GetSelectedCount() { return 0; }
 int IAdListAccess::GetFirstSelected() { return -1; }
 wxString IAdListAccess::GetCampaignId(int) { return wxString(); }
 uint32_t IAdListAccess::GetCampaignUnitId(int) { return 0; }
+int IAdListAccess::GetInternetSelectedCount() { return 0; }
+int IAdListAccess::GetInternetFirstSelected() { return -1; }
 bool IAdListAccess::IsHistoryPageShown() { return false; }
 void IAdListAccess::LoadSessions(int32_t, bool) {}
 void IAdListAccess::UpdateStatusInList(const wxString&, const wxString&, bool) {}
+void IAdListAccess::InsertLatestHistoryRow(const CHistoryRow&) {}
+void IAdListAccess::AppendLatestHistory(int32_t, bool, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 

@@ -7,6 +7,8 @@
 ///
 /// Calls may come from plug-in threads: an implementation that touches
 /// windows posts the change to the UI thread.
+#include "Common/Db/CHistoryRow.h"
+
 #include <wx/string.h>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,9 @@ public:
     /// The campaign id of an internet row; empty when the row is out of range.
     virtual wxString GetCampaignId(int row);
     virtual uint32_t GetCampaignUnitId(int row);
+    virtual int GetInternetSelectedCount();
+    /// -1 when nothing is selected.
+    virtual int GetInternetFirstSelected();
 
     // ---- Detail panes and actions -------------------------------------------
     /// The detail notebook shows its "History" page.
@@ -43,6 +48,12 @@ public:
     /// After an automated status change of a closing ad: the new status into
     /// the print list and the history row.
     virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);
+    /// A write that concerned one ad: the history pane shows `row` at its
+    /// top while it is the notebook's current page.
+    virtual void InsertLatestHistoryRow(const CHistoryRow& row);
+    /// The history pane reads the entry `historyId` of the ad or preprint
+    /// with database id `recordId` and shows it at its top.
+    virtual void AppendLatestHistory(int32_t historyId, bool preprint, const wxString& recordId);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();

@@ -6,10 +6,14 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/ProdActionIds.h"
 #include "src/printlist/IPrintAdListView.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -507,12 +511,12 @@ bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& 
 
 // ---- Production method ----------------------------------------------------------
 
-void CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
+bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
                                           const wxString& comment)
 {
     wxString ids;
     if (!CheckedIdList(idList, ids))
-        return;
+        return false;
     // Preprints keep the same statements on their own tables.
     const auto forKind = [preprint](wxString sql) {
         if (preprint)
@@ -526,7 +530,7 @@ void CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     if (preprint)
         update.Replace("AOADINFO", " AOPREPRINTINFO ");
     if (!RunWriteQuery(FillSqlTemplate(update, {SqlInt(methodId), ids})))
-        return;
+        return false;
 
     const wxString editTime = forKind(
         IsOracleDialect ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
@@ -561,4 +565,115 @@ void CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
                       DbToInt(columnText));
     int32_t historyId = 0;
     ChangeAdStatus(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+    return true;
+}
+
+// ---- Priority and production method of the selected rows ------------------------
+
+std::vector<int32_t> CPrintAdController::SelectedRows() const
+{
+    std::vector<int32_t> rows;
+    if (m_view)
+        for (int32_t i : m_view->GetSelectedItems())
+            if (IsInside(i))
+                rows.push_back(i);
+    return rows;
+}
+
+void CPrintAdController::AddHistoryRow(int32_t i, const wxString& action) const
+{
+    CHistoryRow entry;
+    entry.time = wxDateTime::Now();
+    entry.userId = LoggedInUserId;
+    entry.workStation = WorkStationName();
+    entry.action = action;
+    IAdListAccess::Instance()->InsertLatestHistoryRow(entry);
+}
+
+void CPrintAdController::AssignPriority()
+{
+    const std::vector<int32_t> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    wxString ids;
+    wxString flags;
+    for (int32_t i : rows)
+    {
+        ids << GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId)) << ",";
+        flags << (IsPreprint(i) ? "1," : "0,");
+    }
+    int32_t priority = 0;
+    wxString adNumber;
+    if (rows.size() == 1)
+    {
+        adNumber = GetAdNumber(rows[0]);
+        priority = GetPriority(rows[0]);
+    }
+    wxString comment;
+    if (!m_view->RunAssignPriorityDlg(priority, adNumber, comment))
+        return;
+    if (!UpdatePrintAdPriority(ids, flags, comment, priority))
+        return;
+    const wxString header = wxGetTranslation("Priority");
+    for (int32_t i : rows)
+    {
+        SetPriority(i, priority);
+        m_view->SetCellText(i, header, priority == 0 ? wxString() : wxString::Format("%d", priority));
+    }
+    if (rows.size() == 1)
+        AddHistoryRow(rows[0], "Assign Priority");
+}
+
+void CPrintAdController::ChangeProdMethod()
+{
+    const std::vector<int32_t> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    std::vector<wxString> orders;
+    for (int32_t i : rows)
+        orders.push_back(GetColumnText(i, static_cast<int32_t>(PrintAdField::Order)));
+    if (!OrderLockCheck(orders))
+        return;
+
+    wxString adIds;
+    wxString preprintIds;
+    std::vector<int32_t> adRows;
+    std::vector<int32_t> preprintRows;
+    for (int32_t i : rows)
+    {
+        const bool preprint = IsPreprint(i);
+        (preprint ? preprintIds : adIds) << GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId)) << ",";
+        (preprint ? preprintRows : adRows).push_back(i);
+    }
+    wxString adNumber;
+    wxString methodName;
+    if (rows.size() == 1)
+    {
+        adNumber = GetAdNumber(rows[0]);
+        if (const wxString* name = CAoProdMethodTbl::Instance()->GetName(GetProdMethodId(rows[0])))
+            methodName = *name;
+    }
+    const int32_t actionId = ProdActionIdOrNone("Production Method Change");
+    wxString comment;
+    if (!m_view->RunChangeProdMethodDlg(methodName, adNumber, comment))
+        return;
+
+    const int32_t methodId = CAoProdMethodTbl::Instance()->FindIdByName(methodName);
+    const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment);
+    const bool preprintsChanged =
+        !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment);
+    const wxString header = wxGetTranslation("Prod Method");
+    for (const auto& [changed, kindRows] : {std::make_pair(adsChanged, &adRows),
+                                           std::make_pair(preprintsChanged, &preprintRows)})
+    {
+        if (!changed)
+            continue;
+        for (int32_t i : *kindRows)
+        {
+            GetRow(i).m_nProdMethodId = methodId;
+            m_view->SetCellText(i, header, methodName);
+        }
+    }
+    if (rows.size() == 1 && (adsChanged || preprintsChanged))
+        AddHistoryRow(rows[0], "Production Method Change");
 }

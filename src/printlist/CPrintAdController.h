@@ -184,9 +184,20 @@ public:
     /// each followed by ",") the production method, marks their orders
     /// edited with an audit entry and records the change with `comment`.
     /// Stops after a failed first update; an id list that is not made of
-    /// ids changes nothing.
-    void UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
+    /// ids changes nothing. True when the method was written.
+    bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
                           const wxString& comment);
+
+    // ---- Commands on the selected rows -------------------------------------
+    /// Gives the selected ads and preprints the priority and comment the user
+    /// picks; on success their "Priority" cells follow, and for one ad the
+    /// history pane gets the entry. No order lock check.
+    void AssignPriority();
+    /// Gives the selected ads and preprints the production method and
+    /// comment the user picks, after the order lock check over the selected
+    /// rows: print rows first, then preprints; only the rows of a kind whose
+    /// update went through change their "Prod Method" cells.
+    void ChangeProdMethod();
 
     /// Tells the layout applications' plug-ins that the program quits:
     /// QuarkXPress, then InDesign, each only while it runs with documents
@@ -201,6 +212,10 @@ private:
     /// The rows become (or, with `append`, gain) `rows`.
     void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
     static void RunRebuildAfterSort();
+    /// The selected rows that are inside, in list order.
+    std::vector<int32_t> SelectedRows() const;
+    /// The history pane's entry for a change of row i by `action`.
+    void AddHistoryRow(int32_t i, const wxString& action) const;
     /// The joint children of the ad with this number, as the database has them.
     void FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
     /// The page type of the ad with this database id, asked of the database

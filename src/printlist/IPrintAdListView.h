@@ -4,6 +4,7 @@
 /// the controller answers as for an empty list.
 #include <wx/string.h>
 #include <cstdint>
+#include <vector>
 
 class IPrintAdListView
 {
@@ -29,4 +30,12 @@ public:
     /// Removes the list's last item: the controller took a row away and the
     /// list is refilled afterwards.
     virtual void DeleteLastItem() = 0;
+    /// The selected rows in list order.
+    virtual std::vector<int> GetSelectedItems() const = 0;
+    /// Writes the cell of `row` in the column with this (translated) header.
+    virtual void SetCellText(int32_t row, const wxString& header, const wxString& text) = 0;
+    /// The priority and production-method dialogs over the list; true when
+    /// they ended by OK (their arguments then hold the user's choice).
+    virtual bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) = 0;
+    virtual bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) = 0;
 };

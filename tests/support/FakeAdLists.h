@@ -31,6 +31,7 @@ public:
     std::vector<PrintRow> printRows;
     std::vector<InternetRow> internetRows;
     std::vector<int> selected;
+    std::vector<int> internetSelected;
     bool historyShown = false;
 
     int FindRowByAdNumber(const wxString& adNumber) override
@@ -66,7 +67,14 @@ public:
     {
         return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignUnitId : 0;
     }
+    int GetInternetSelectedCount() override { return static_cast<int>(internetSelected.size()); }
+    int GetInternetFirstSelected() override { return internetSelected.empty() ? -1 : internetSelected.front(); }
     bool IsHistoryPageShown() override { return historyShown; }
+    void InsertLatestHistoryRow(const CHistoryRow& row) override { historyRows.push_back(row); }
+    void AppendLatestHistory(int32_t historyId, bool preprint, const wxString& recordId) override
+    {
+        appendedHistory.push_back(wxString::Format("%d/%d/", historyId, preprint ? 1 : 0) + recordId);
+    }
     void LoadSessions(int32_t key, bool) override { sessionsLoaded.push_back(key); }
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool) override
     {
@@ -76,6 +84,8 @@ public:
     std::vector<WrittenCell> cells;
     std::vector<int32_t> sessionsLoaded;
     std::vector<wxString> statusUpdates;
+    std::vector<CHistoryRow> historyRows;
+    std::vector<wxString> appendedHistory;  ///< "history id/preprint flag/record id"
 
 private:
     std::mutex m_lock;

@@ -7,9 +7,12 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
+#include "Common/Session/IAdListAccess.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "src/printlist/AdFileLookups.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CChangeProdMethodDlg.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -149,7 +152,50 @@ namespace
 {
 std::function<void(wxWindow*)> g_columnDialog;
 std::function<void()> g_columnReset;
-}
+
+// The print rows as the shared ad operations below the list (locks, lock
+// take-overs, open documents) see them. Cells are written on the UI thread.
+class CPrintListAccess : public IAdListAccess
+{
+public:
+    int FindRowByAdNumber(const wxString& adNumber) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows ? rows->FindRowByAdNumber(adNumber) : -1;
+    }
+    wxString GetColumnText(int row, int field) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows ? rows->GetColumnText(row, field) : wxString();
+    }
+    bool IsPreprint(int row) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows && rows->IsPreprint(row);
+    }
+    void SetCellText(int row, const wxString& header, const wxString& text) override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        if (!view)
+            return;
+        if (wxThread::IsMain())
+            view->SetCellText(row, header, text);
+        else
+            view->CallAfter([view, row, header, text] { view->SetCellText(row, header, text); });
+    }
+    int GetSelectedCount() override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        return view ? static_cast<int>(view->GetSelectedItems().size()) : 0;
+    }
+    int GetFirstSelected() override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
+        return rows.empty() ? -1 : rows.front();
+    }
+};
+}  // namespace
 
 void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
 {
@@ -176,6 +222,8 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuOutsourcer, CPrintAdView::OnOutsourcer)
+    EVT_MENU(kMenuAssignPriority, CPrintAdView::OnAssignPriority)
+    EVT_MENU(kMenuChangeProdMethod, CPrintAdView::OnChangeProdMethod)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -215,6 +263,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     BuildMenus();
     m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
     m_controller.SetView(this);
+    m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>());
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
@@ -260,6 +309,7 @@ CPrintAdView::~CPrintAdView()
     delete m_columnMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
+    IAdListAccess::Replace(m_previousAccess);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -1031,6 +1081,28 @@ void CPrintAdView::OnOutsourcer(wxCommandEvent& event)
     // Only for exactly one ad.
     if (GetSelectedItems().size() == 1)
         OnNotAvailable(event);
+}
+
+void CPrintAdView::OnAssignPriority(wxCommandEvent&)
+{
+    m_controller.AssignPriority();
+}
+
+void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
+{
+    m_controller.ChangeProdMethod();
+}
+
+bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)
+{
+    CAssignPriorityDlg dialog(this);
+    return dialog.Run(priority, adNumber, comment);
+}
+
+bool CPrintAdView::RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment)
+{
+    CChangeProdMethodDlg dialog(this);
+    return dialog.Run(methodName, adNumber, comment);
 }
 
 void CPrintAdView::OnNotAvailable(wxCommandEvent& event)

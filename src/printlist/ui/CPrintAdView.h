@@ -28,6 +28,7 @@
 #include <vector>
 
 class CPrintAdController;
+class IAdListAccess;
 class IPrintListHost;
 
 class CPrintAdView : public CKvListCtrl, public CSingleton, public IPrintAdListView
@@ -64,7 +65,7 @@ public:
     /// item there first when `insert`); -1 stands for a new last row.
     void FillRow(int index, bool insert);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
-    void SetCellText(int index, const wxString& header, const wxString& text);
+    void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();
     /// Re-runs the last search's fetches into the controller; true when
     /// something was fetched.
@@ -127,6 +128,9 @@ public:
     /// The ad's document exists under the current group; `application`:
     /// 0 QuarkXPress, 1 InDesign.
     bool FindAdDocument(int32_t row, int32_t& application);
+    std::vector<int> GetSelectedItems() const override { return CKvListCtrl::GetSelectedItems(); }
+    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) override;
+    bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) override;
 
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
@@ -166,12 +170,16 @@ private:
     bool IsSearchRunning() const;
     void OnNotAvailable(wxCommandEvent& event);
     void OnOutsourcer(wxCommandEvent& event);
+    void OnAssignPriority(wxCommandEvent& event);
+    void OnChangeProdMethod(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 
     CPrintAdController& m_controller;
     IPrintListHost* m_host;
     std::unique_ptr<IAdListView> m_pane;
+    /// What answered for the lists before this one; back when it goes.
+    std::shared_ptr<IAdListAccess> m_previousAccess;
 
     CPrintListData* m_data;
     wxMenu* m_adMenu = nullptr;

@@ -229,7 +229,7 @@ void CFrame::OnAssignPriority(wxCommandEvent&)
 {
     const int kind = CurrentAdKind();
     if (kind == kAdKindPrint)
-        NotAvailable("Assign Priority");  // CPrintAdController::AssignPriority
+        CPrintAdController::Instance()->AssignPriority();
     else if (kind == kAdKindInternet)
         NotAvailable("Assign Priority");  // CInternetAdController::AssignPriority
 }
@@ -237,7 +237,7 @@ void CFrame::OnAssignPriority(wxCommandEvent&)
 void CFrame::OnChangeProductionMethod(wxCommandEvent&)
 {
     if (CurrentAdKind() != kAdKindInternet)
-        NotAvailable("Change Production Method");  // CPrintAdController::ChangeProductionMethod
+        CPrintAdController::Instance()->ChangeProdMethod();
 }
 
 void CFrame::OnCreateFinalOutput(wxCommandEvent&)

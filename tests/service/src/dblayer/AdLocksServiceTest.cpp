@@ -51,7 +51,7 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
     EXPECT_FALSE(UnlockAdRow("A1000", false, true));  // skipped
     EXPECT_EQ(Locks("1000").size(), 1u);
     EXPECT_FALSE(UnlockAdRow("A1000' OR '1'='1", false, false));
-    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_LOCKOBJECT")[0][0], "4");
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_LOCKOBJECT")[0][0], "5");
     m_lists->cells.clear();
     EXPECT_TRUE(UnlockAdRow("A1000", false, false));
     EXPECT_TRUE(Locks("1000").empty());

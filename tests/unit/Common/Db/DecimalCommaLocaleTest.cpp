@@ -4,27 +4,13 @@
 #include "Common/Db/DbText.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/RefData/LookupTables.h"
+#include "tests/support/DecimalCommaLocale.h"
 
 #include <clocale>
 #include <cstdlib>
 
 namespace
 {
-/// Switches the process to a decimal-comma locale: an installed one, or one
-/// compiled into `folder` from the system's locale sources.
-bool UseDecimalCommaLocale(const wxString& folder)
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE"})
-        if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',')
-            return true;
-    const std::string target = (folder + "/de_DE.UTF-8").ToStdString();
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", folder.ToStdString().c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::localeconv()->decimal_point[0] == ',';
-}
-
 class DecimalCommaLocaleTest : public DbTestFixture
 {
 protected:

@@ -3,29 +3,25 @@
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CAoProdMethodTbl.h"
+#include "Common/Session/LoginState.h"
 #include "src/printlist/IPrintAdListView.h"
 #include "src/search/SearchState.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakePrintAdListView.h"
 
 namespace
 {
-/// Counts the list items the controller takes away.
-class CountingView : public IPrintAdListView
+/// Counts the list items the controller takes away; the other answers are
+/// the fake list's.
+class CountingView : public FakePrintAdListView
 {
 public:
     bool IsReminderCandidate(int32_t) override { return true; }
-    bool GetReminderSettings(int32_t, wxString&, wxString&) override { return false; }
-    bool IsStationActionAllowed() override { return false; }
-    bool CreateFinalOutput() override { return false; }
-    bool HasAdFiles(int32_t) override { return false; }
-    bool HasAdChangeCode(int32_t) override { return false; }
-    bool IsChangeIconActive(int32_t) override { return false; }
     int32_t GetSelectedCount() override { return 2; }
     int32_t GetFirstSelected() override { return 1; }
     int32_t GetItemCount() override { return 6; }
-    bool AnySelectedIsPreprint() override { return false; }
-    bool NoSelectedOutsideUserGroups() override { return true; }
-    bool IsAdDocumentPresent(int32_t) override { return false; }
-    bool HasVersionFolders(int32_t) override { return false; }
     void DeleteLastItem() override { ++deleted; }
     int deleted = 0;
 };
@@ -371,4 +367,200 @@ TEST_F(ControllerTest, ProductionMethodStopsOnBadIdsOrAFailedUpdate)
     ASSERT_EQ(m_service->Sent().size(), 1u);
     EXPECT_EQ(m_service->Sent()[0], " UPDATE AOADINFO SET PRODMETHODID = 4 WHERE ID IN (12,-1)");
     EXPECT_TRUE(m_service->Procedures().empty());
+}
+
+namespace
+{
+/// Assign Priority and Change Production Method over selected rows: an ad
+/// (id 101, order O-1) and a preprint (id 3001, order O-2).
+class SelectionCommandsTest : public ControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        IsOracleDialect = false;
+        LoggedInUserId = 11;
+        ReplaceWorkStationHost("ws-01");
+        CAoProdMethodTbl::Instance()->Insert(1, wxString("In House"));
+        CAoProdMethodTbl::Instance()->Insert(2, wxString("Outsourced"));
+        ProdActionIds.Set("Production Method Change", "31");
+        m_lists->historyShown = true;
+        std::vector<CPrintAdSearch> rows = {Ad("A1"), Preprint("P2")};
+        rows[0].m_nAdId = 101;
+        rows[0].m_strOrderNumber = "O-1";
+        rows[0].m_nPriority = 4;
+        rows[0].m_nProdMethodId = 1;
+        rows[1].m_nAdId = 3001;
+        rows[1].m_strOrderNumber = "O-2";
+        Load(rows);
+        m_service->FailUnknown(0);
+        m_service->AnswerProcedure("PDU_KV_UPDATEPRINTADPRIORITY", 0, 0, {"77"});
+        Unlocked("O-1");
+        Unlocked("O-2");
+    }
+    void TearDown() override
+    {
+        ReplaceWorkStationHost("");
+        ControllerTest::TearDown();
+    }
+    void Unlocked(const std::string& order) { m_service->Answer(LockSql(order), ResultXml({})); }
+    static std::string LockSql(const std::string& order)
+    {
+        return "Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = '" +
+               order + "')";
+    }
+    static const char* MethodUpdate(bool preprint)
+    {
+        return preprint ? " UPDATE  AOPREPRINTINFO  SET PRODMETHODID = 2 WHERE ID IN (3001,-1)"
+                        : " UPDATE AOADINFO SET PRODMETHODID = 2 WHERE ID IN (101,-1)";
+    }
+    /// The production-method updates sent, in order.
+    std::vector<std::string> MethodUpdates() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.find("SET PRODMETHODID") != std::string::npos)
+                found.push_back(sql);
+        return found;
+    }
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_F(SelectionCommandsTest, AssignPriorityToSeveralRows)
+{
+    m_view.selected = {0, 1};
+    m_view.chosenPriority = 3;
+    m_view.chosenComment = "rush";
+    Rows().AssignPriority();
+    EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"/0"});  // no ad number, no preset
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].procedureName, "PDU_KV_UPDATEPRINTADPRIORITY");
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"101,3001,", "0,1,", "ws-01", "rush", "11", "3"}));
+    EXPECT_EQ(m_view.cells, (std::vector<wxString>{"0 Priority=3", "1 Priority=3"}));
+    EXPECT_EQ(Rows().GetPriority(0), 3);
+    EXPECT_EQ(Rows().GetPriority(1), 3);
+    EXPECT_TRUE(m_lists->historyRows.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());  // no order lock check
+}
+
+TEST_F(SelectionCommandsTest, AssignPriorityToOneAd)
+{
+    // None writes 0, empties the cell and records the change; the comment
+    // goes as "DBNull" when empty.
+    m_view.selected = {0};
+    m_view.chosenPriority = 0;
+    Rows().AssignPriority();
+    EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"A1/4"});
+    ASSERT_EQ(m_service->Procedures().size(), 1u);
+    EXPECT_EQ(m_service->Procedures()[0].values,
+              (std::vector<std::string>{"101,", "0,", "ws-01", "DBNull", "11", "0"}));
+    EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Priority="});
+    ASSERT_EQ(m_lists->historyRows.size(), 1u);
+    const CHistoryRow& entry = m_lists->historyRows[0];
+    EXPECT_EQ(entry.action, "Assign Priority");
+    EXPECT_EQ(entry.userId, 11);
+    EXPECT_EQ(entry.workStation, "ws-01");
+    EXPECT_TRUE(entry.comments.empty());
+    EXPECT_TRUE(entry.time.IsValid());
+}
+
+TEST_F(SelectionCommandsTest, AssignPriorityCancelledOrFailedChangesNothing)
+{
+    m_view.selected = {0};
+    m_view.dialogAnswersOk = false;
+    Rows().AssignPriority();
+    EXPECT_TRUE(m_service->Procedures().empty());
+
+    m_view.dialogAnswersOk = true;
+    m_view.chosenPriority = 7;
+    m_service->AnswerProcedure("PDU_KV_UPDATEPRINTADPRIORITY", 28, 0, {});
+    Rows().AssignPriority();
+    EXPECT_EQ(m_service->Procedures().size(), 1u);
+    EXPECT_TRUE(m_view.cells.empty());
+    EXPECT_EQ(Rows().GetPriority(0), 4);
+    EXPECT_TRUE(m_lists->historyRows.empty());
+
+    m_view.selected.clear();
+    Rows().AssignPriority();
+    EXPECT_EQ(m_view.dialogs.size(), 2u);
+}
+
+TEST_F(SelectionCommandsTest, ChangeProdMethodOfAdsThenPreprints)
+{
+    m_service->AnswerWrite(MethodUpdate(false), 0, true);
+    m_service->AnswerWrite(MethodUpdate(true), 0, true);
+    m_view.selected = {0, 1};
+    m_view.chosenMethod = "Outsourced";
+    m_view.chosenComment = "to the studio";
+    Rows().ChangeProdMethod();
+    EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"/"});
+    const std::vector<std::string> updates = MethodUpdates();
+    EXPECT_EQ(updates, (std::vector<std::string>{MethodUpdate(false), MethodUpdate(true)}));
+    EXPECT_EQ(m_view.cells, (std::vector<wxString>{"0 Prod Method=Outsourced", "1 Prod Method=Outsourced"}));
+    EXPECT_EQ(Rows().GetProdMethodId(0), 2);
+    EXPECT_EQ(Rows().GetProdMethodId(1), 2);
+    EXPECT_TRUE(m_lists->historyRows.empty());
+    // Each kind's change is recorded with the action's id and the comment.
+    size_t recorded = 0;
+    for (const CProcedureCall& call : m_service->Procedures())
+        if (call.procedureName == "PDU_KV_CHANGESTATUS")
+        {
+            ++recorded;
+            EXPECT_EQ(call.values.at(2), "to the studio");
+            EXPECT_EQ(call.values.at(4), "31");
+        }
+    EXPECT_EQ(recorded, 2u);
+}
+
+TEST_F(SelectionCommandsTest, ChangeProdMethodUpdatesOnlyWhatWasWritten)
+{
+    // The ads' update fails: only the preprint row changes.
+    m_service->AnswerWrite(MethodUpdate(false), 28, false);
+    m_service->AnswerWrite(MethodUpdate(true), 0, true);
+    m_view.selected = {0, 1};
+    m_view.chosenMethod = "Outsourced";
+    Rows().ChangeProdMethod();
+    EXPECT_EQ(m_view.cells, std::vector<wxString>{"1 Prod Method=Outsourced"});
+    EXPECT_EQ(Rows().GetProdMethodId(0), 1);
+
+    // One ad: its method is the preset; a failed update adds no history.
+    m_view.cells.clear();
+    m_view.dialogs.clear();
+    m_view.selected = {0};
+    Rows().ChangeProdMethod();
+    EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"A1/In House"});
+    EXPECT_TRUE(m_view.cells.empty());
+    EXPECT_TRUE(m_lists->historyRows.empty());
+
+    m_service->AnswerWrite(MethodUpdate(false), 0, true);
+    Rows().ChangeProdMethod();
+    EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
+    ASSERT_EQ(m_lists->historyRows.size(), 1u);
+    EXPECT_EQ(m_lists->historyRows[0].action, "Production Method Change");
+}
+
+TEST_F(SelectionCommandsTest, ChangeProdMethodStopsAtALockedOrder)
+{
+    CUsrUsersTbl::Instance()->Insert(12, User("amiller", "Ann", "B", "Miller", 1));
+    m_service->Answer(LockSql("O-2"), ResultXml({{{"USERID", "12"}}}));
+    m_view.selected = {0, 1};
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+    Rows().ChangeProdMethod();
+    EXPECT_TRUE(m_view.dialogs.empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad is Locked. You can't do selected operation.");
+
+    // Asked and answered No: nothing either; Yes: the dialog for both rows.
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    m_prompt->Answer(wxNO);
+    Rows().ChangeProdMethod();
+    EXPECT_TRUE(m_view.dialogs.empty());
+    m_prompt->Answer(wxYES);
+    m_view.dialogAnswersOk = false;
+    Rows().ChangeProdMethod();
+    EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"/"});
+    EXPECT_TRUE(MethodUpdates().empty());
 }

@@ -1,0 +1,101 @@
+#include "Common/Text/LengthUnits.h"
+
+namespace
+{
+/// Every conversion is worked in double and rounded once to the caller's type.
+double TwipsOf(double value, int unitIndex)
+{
+    switch (unitIndex)
+    {
+    case 0: return value * 1440.0;
+    case 1: return value / 25.4 * 1440.0;
+    case 2: return value / 2.54 * 1440.0;
+    case 3: return value / 6.0 * 1440.0;
+    case 4: return value / 72.0 * 1440.0;
+    default: return value;
+    }
+}
+
+int IndexOfUnitCode(int unitCode)
+{
+    switch (unitCode)
+    {
+    case 1: return 2;
+    case 2: return 0;
+    case 5: return 4;
+    case 6: return 3;
+    case 7: return 1;
+    default: return 5;
+    }
+}
+
+int IndexOfUnitName(const std::string& name)
+{
+    if (name == "Millimeters")
+        return 1;
+    if (name == "Centimeters")
+        return 2;
+    if (name == "Picas")
+        return 3;
+    if (name == "Points")
+        return 4;
+    if (name == "Twips")
+        return 5;
+    return 0;
+}
+}  // namespace
+
+float ConvertToTwips(float value, int unitIndex)
+{
+    return static_cast<float>(TwipsOf(value, unitIndex));
+}
+
+double ConvertToTwips(double value, int unitIndex)
+{
+    return TwipsOf(value, unitIndex);
+}
+
+float UnitCodeToTwips(float value, int unitCode)
+{
+    return ConvertToTwips(value, IndexOfUnitCode(unitCode));
+}
+
+double UnitCodeToTwips(double value, int unitCode)
+{
+    return ConvertToTwips(value, IndexOfUnitCode(unitCode));
+}
+
+float UnitNameToTwips(float value, std::string unitName)
+{
+    return ConvertToTwips(value, IndexOfUnitName(unitName));
+}
+
+float ConvertTwipsToUnit(float twips, const std::string& unitName)
+{
+    switch (IndexOfUnitName(unitName))
+    {
+    case 1: return twips * 25.4f / 1440.0f;
+    case 2: return twips * 2.54f / 1440.0f;
+    case 3: return twips * 6.0f / 1440.0f;
+    case 4: return twips * 72.0f / 1440.0f;
+    case 5: return twips;
+    default: return twips / 1440.0f;
+    }
+}
+
+std::string GetUnitSuffix(const std::string& unitName)
+{
+    if (unitName == "Inches")
+        return "''";
+    if (unitName == "Millimeters")
+        return " mm";
+    if (unitName == "Centimeters")
+        return " cm";
+    if (unitName == "Picas")
+        return " Picas";
+    if (unitName == "Points")
+        return " Points";
+    if (unitName == "Twips")
+        return " Twips";
+    return std::string();
+}

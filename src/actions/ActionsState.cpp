@@ -1,0 +1,10 @@
+#include "src/actions/ActionsState.h"
+
+#include "Common/Base/SessionState.h"
+
+bool GutterSortAscending = true;
+
+namespace
+{
+const bool g_resetRegistered = (RegisterSessionReset([] { GutterSortAscending = true; }), true);
+}  // namespace

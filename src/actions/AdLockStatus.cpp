@@ -1,0 +1,117 @@
+#include "src/actions/AdLockStatus.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/AdLocks.h"
+
+#include <wx/intl.h>
+
+const char* const kPreflightLockReason = "Preflight";
+
+namespace
+{
+constexpr int kAdNumberField = 1;
+constexpr int kRecordIdField = 30;
+
+wxString ForcedCheckinComment()
+{
+    return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
+}
+
+bool ForceCheckinInternet(IAdListAccess& lists, int32_t actionId)
+{
+    if (lists.GetInternetSelectedCount() != 1)
+        return false;
+    const int row = lists.GetInternetFirstSelected();
+    wxString campaign;
+    if (!SqlCheckedInt(lists.GetCampaignId(row), campaign))
+        return false;
+    const wxString unit = SqlInt(lists.GetCampaignUnitId(row));
+    RunWriteQuery(FillSqlTemplate("DELETE FROM KV_LOCKOBJECT WHERE ObjectType =2 AND ObjectId = ^1 AND ISPREPRINT = 2 "
+                                  "AND CAMPAIGNUNITID = ^2",
+                                  {campaign, unit}));
+    if (LockAdForEditing(row, true) != AdLockResult::Locked)
+        return false;
+    int32_t historyId = 0;
+    ChangeInternetAdStatus(historyId, campaign + ",", unit + ",", -1, ForcedCheckinComment(), actionId);
+    return true;
+}
+
+bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
+{
+    if (lists.GetSelectedCount() != 1)
+        return false;
+    const int row = lists.GetFirstSelected();
+    const bool preprint = lists.IsPreprint(row);
+    UnlockAndEndSession(lists.GetColumnText(row, kAdNumberField), wxString(), preprint, true);
+    if (LockAdForEditing(row, false) != AdLockResult::Locked)
+        return false;
+    int32_t historyId = 0;
+    ChangeAdStatus(historyId, lists.GetColumnText(row, kRecordIdField) + ",", -1, ForcedCheckinComment(), actionId,
+                   preprint ? 1 : 0, 0);
+    return true;
+}
+}  // namespace
+
+wxString AdLockNoticeText(const wxString& reason)
+{
+    return reason == kPreflightLockReason
+               ? wxGetTranslation("The Ad you are trying to open is locked,\n because it's being preflighted.")
+               : wxGetTranslation("The Ad you are trying to open is locked,\n because it's opened by other user.");
+}
+
+AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool internet)
+{
+    const bool preflight = reason == kPreflightLockReason;
+    AdLockActions actions;
+    actions.forceCheckin = !preflight && hasRight9;
+    actions.abortPreflight = preflight && !internet;
+    return actions;
+}
+
+bool UserHasRight9()
+{
+    const CUser* user = CUser::Get();
+    return user && user->HasRight9();
+}
+
+bool ForceCheckin(bool internet)
+{
+    const int32_t actionId = ProdActionIdOrNone("Force Checkin");
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    return internet ? ForceCheckinInternet(*lists, actionId) : ForceCheckinPrint(*lists, actionId);
+}
+
+AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
+{
+    if (!hasRight9)
+    {
+        ShowMessage(wxGetTranslation("User doesn't have sufficient Privileges to Abort Preflight"),
+                    wxGetTranslation("Privilege Error"), wxOK | wxICON_INFORMATION);
+        return AbortPreflightOutcome::NotDone;
+    }
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (lists->GetSelectedCount() != 1)
+        return AbortPreflightOutcome::NotDone;
+    const int row = lists->GetFirstSelected();
+    const wxString recordId = lists->GetColumnText(row, kRecordIdField);
+    long id = 0;
+    if (!recordId.ToLong(&id))
+        return AbortPreflightOutcome::Failed;
+    const bool preprint = lists->IsPreprint(row);
+    int32_t historyId = -1;
+    if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
+        return AbortPreflightOutcome::Failed;
+    lists->SetCellText(row, wxGetTranslation("Locked By"), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
+    if (lists->IsHistoryPageShown() && historyId >= 0)
+        lists->AppendLatestHistory(historyId, preprint, recordId);
+    return AbortPreflightOutcome::Aborted;
+}

@@ -1,0 +1,45 @@
+#pragma once
+/// The rules behind the two dialogs shown when a user starts an ad that
+/// someone else, or a running preflight, holds locked: the notice, which way
+/// out the details offer, and the two ways out themselves (taking the lock
+/// over, ending the preflight). The selected row is read from the print-ad
+/// or internet-ad list through IAdListAccess.
+#include <wx/string.h>
+
+/// The reason text of a lock held by preflight; any other is a user's.
+extern const char* const kPreflightLockReason;
+
+/// The notice's message for a lock with this reason.
+wxString AdLockNoticeText(const wxString& reason);
+
+/// Which of the detail dialog's two actions can be pressed.
+struct AdLockActions
+{
+    bool forceCheckin = false;
+    bool abortPreflight = false;
+};
+/// A user's lock can be taken over (with function right 9); a preflight
+/// lock of a print ad or preprint can be ended. Preflight runs on print ads
+/// only, so an internet ad's preflight lock offers neither.
+AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool internet);
+
+/// Whether the logged-in user has function right 9.
+bool UserHasRight9();
+
+/// Takes the lock of the one selected ad (internet list or print list) over
+/// for the logged-in user and records it under "Force Checkin". True only
+/// when the user now holds the lock; with no or several rows selected, or
+/// when the lock could not be taken, false: the caller must not open the ad.
+bool ForceCheckin(bool internet);
+
+/// What Abort Preflight came to.
+enum class AbortPreflightOutcome
+{
+    NotDone,  ///< no right 9 (the user was told) or not exactly one row selected
+    Aborted,  ///< the preflight is ended and the ad locked for the user
+    Failed    ///< the service refused or failed (the user was told)
+};
+/// Ends the preflight of the one row selected in the print-ad list; on
+/// success its "Locked By" cell names the user and the history pane gets
+/// the entry.
+AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9);

@@ -1,0 +1,104 @@
+#include "src/actions/ui/CAdLockStatusDlg.h"
+
+#include "src/actions/AdLockStatus.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+CAdLockStatusDlg::CAdLockStatusDlg(wxWindow* parent, const wxString& reason)
+    : wxDialog(parent, wxID_ANY, _("Ad is locked"))
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_STATIC, AdLockNoticeText(reason)), 0, wxALL, 10);
+    top->Add(new wxButton(this, wxID_OK, _("&Details")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    // No Cancel button: closing the window ends it with Cancel.
+    SetEscapeId(wxID_CANCEL);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+wxBEGIN_EVENT_TABLE(CAdLockStatusDetailDlg, wxDialog)
+    EVT_BUTTON(wxID_OK, CAdLockStatusDetailDlg::OnForceCheckin)
+    EVT_BUTTON(CAdLockStatusDetailDlg::ID_ABORT_PREFLIGHT, CAdLockStatusDetailDlg::OnAbortPreflight)
+wxEND_EVENT_TABLE()
+
+CAdLockStatusDetailDlg::CAdLockStatusDetailDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Ad Lock Details"))
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+    auto* grid = new wxFlexGridSizer(2, 5, 10);
+    wxWindow* inside = box->GetStaticBox();
+    const auto row = [inside, grid](const wxString& label) {
+        grid->Add(new wxStaticText(inside, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* value = new wxStaticText(inside, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(180, -1));
+        grid->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+        return value;
+    };
+    m_userName = row(_("User Name :"));
+    m_phone = row(_("Phone Number :"));
+    m_lockTime = row(_("LockTime :"));
+    m_reason = row(_("Reason :"));
+    box->Add(grid, 1, wxALL | wxEXPAND, 5);
+    top->Add(box, 1, wxALL | wxEXPAND, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_abortPreflight = new wxButton(this, ID_ABORT_PREFLIGHT, _("Abort Preflight"));
+    m_forceCheckin = new wxButton(this, wxID_OK, _("&Force Checkin"));
+    buttons->Add(m_abortPreflight, 0, wxRIGHT, 5);
+    buttons->Add(m_forceCheckin, 0, wxRIGHT, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0);
+    top->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
+                                          const wxString& reason, bool internet)
+{
+    m_internet = internet;
+    m_userName->SetLabel(userName);
+    m_phone->SetLabel(phone);
+    m_lockTime->SetLabel(lockTime);
+    m_reason->SetLabel(reason);
+    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), internet);
+    m_forceCheckin->Enable(actions.forceCheckin);
+    m_abortPreflight->Enable(actions.abortPreflight);
+    GetSizer()->Fit(this);
+    return ShowModal() == wxID_OK;
+}
+
+void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
+{
+    // Only a lock actually taken over lets the caller open the ad.
+    EndModal(ForceCheckin(m_internet) ? wxID_OK : wxID_CANCEL);
+}
+
+void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
+{
+    switch (AbortPreflightOfSelected(UserHasRight9()))
+    {
+    case AbortPreflightOutcome::NotDone:
+        break;
+    case AbortPreflightOutcome::Aborted:
+        EndModal(wxID_OK);
+        break;
+    case AbortPreflightOutcome::Failed:
+        EndModal(wxID_CANCEL);
+        break;
+    }
+}
+
+bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
+                       const wxString& reason, bool internet)
+{
+    {
+        CAdLockStatusDlg notice(parent, reason);
+        if (notice.ShowModal() != wxID_OK)
+            return false;
+    }
+    CAdLockStatusDetailDlg details(parent);
+    return details.ShowLockInfo(userName, phone, lockTime, reason, internet);
+}

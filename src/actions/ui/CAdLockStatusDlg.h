@@ -1,0 +1,55 @@
+#pragma once
+/// The two dialogs shown when a user starts an ad that someone else or a
+/// running preflight holds locked: a short notice with a "&Details" button,
+/// then the details with the ways out (take the lock over, end the
+/// preflight). Only an end by OK lets the caller open the ad.
+#include <wx/dialog.h>
+
+class wxButton;
+class wxStaticText;
+
+/// The notice. Details ends it with OK, closing the window with Cancel.
+class CAdLockStatusDlg : public wxDialog
+{
+public:
+    CAdLockStatusDlg(wxWindow* parent, const wxString& reason);
+};
+
+class CAdLockStatusDetailDlg : public wxDialog
+{
+public:
+    enum
+    {
+        ID_ABORT_PREFLIGHT = 100
+    };
+
+    explicit CAdLockStatusDetailDlg(wxWindow* parent);
+
+    /// Shows who holds the lock and why, enables the ways out the reason and
+    /// the user's rights allow, and runs modally. True when it ended by OK:
+    /// the lock was taken over or the preflight ended.
+    bool ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
+                      const wxString& reason, bool internet);
+
+    wxButton* GetForceCheckinButton() const { return m_forceCheckin; }
+    wxButton* GetAbortPreflightButton() const { return m_abortPreflight; }
+
+private:
+    void OnForceCheckin(wxCommandEvent& event);
+    void OnAbortPreflight(wxCommandEvent& event);
+
+    wxButton* m_forceCheckin = nullptr;
+    wxButton* m_abortPreflight = nullptr;
+    wxStaticText* m_userName = nullptr;
+    wxStaticText* m_phone = nullptr;
+    wxStaticText* m_lockTime = nullptr;
+    wxStaticText* m_reason = nullptr;
+    bool m_internet = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+/// The notice, then the details: true when the caller may go on opening the
+/// ad (the user now holds its lock).
+bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
+                       const wxString& reason, bool internet);

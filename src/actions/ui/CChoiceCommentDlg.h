@@ -1,0 +1,42 @@
+#pragma once
+/// The layout and comment handling shared by the Assign Priority and Change
+/// Production Method dialogs: the ad's number, a comment of at most 255
+/// characters with its byte counter, one choice and OK / Cancel. OK starts
+/// disabled; each dialog enables it by its own rule.
+#include <wx/dialog.h>
+
+class wxButton;
+class wxChoice;
+class wxStaticText;
+class wxTextCtrl;
+
+class CChoiceCommentDlg : public wxDialog
+{
+public:
+    enum
+    {
+        ID_COMMENT = 10002,
+        ID_CHOICE = 10003
+    };
+
+    wxChoice* GetChoice() const { return m_choice; }
+    wxTextCtrl* GetComment() const { return m_comment; }
+    wxButton* GetOkButton() const { return m_ok; }
+    wxStaticText* GetCounter() const { return m_counter; }
+    wxStaticText* GetAdLabel() const { return m_adLabel; }
+
+protected:
+    /// `choiceLabel` names the choice ("Priority", "Prod Method").
+    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel);
+
+    void OnCommentText(wxCommandEvent& event);
+
+    wxChoice* m_choice = nullptr;
+    wxTextCtrl* m_comment = nullptr;
+    wxButton* m_cancel = nullptr;
+    wxButton* m_ok = nullptr;
+    wxStaticText* m_adLabel = nullptr;
+    wxStaticText* m_counter = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,287 @@
+// The ad workflow dialogs in the real program against the local test
+// service: Assign Priority and Change Production Method from the Actions
+// menu on searched demo ads, the booking-order lock on one of them, and the
+// lock, bleed and gutter dialogs through the entries Start Ad will use.
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/actions/ui/CAdLockStatusDlg.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CBleedInfoDlg.h"
+#include "src/actions/ui/CChangeProdMethodDlg.h"
+#include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CFrame.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+namespace
+{
+/// The open dialog of this class; null when none is shown.
+template <typename Dialog>
+Dialog* Shown()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+/// Runs `action` once a dialog of this class shows (at most 10 s), from
+/// inside its modal loop.
+template <typename Dialog>
+class WhenShown : public wxTimer
+{
+public:
+    explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) { Start(100); }
+    void Notify() override
+    {
+        Dialog* dialog = Shown<Dialog>();
+        if (!dialog && ++m_ticks < 100)
+            return;
+        Stop();
+        if (dialog)
+            m_action(*dialog);
+    }
+
+private:
+    std::function<void(Dialog&)> m_action;
+    int m_ticks = 0;
+};
+
+void Press(wxWindow* dialog, int id)
+{
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void Choose(wxChoice* choice, const wxString& item)
+{
+    choice->SetStringSelection(item);
+    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+    picked.SetEventObject(choice);
+    picked.SetInt(choice->GetSelection());
+    picked.SetString(item);
+    choice->GetEventHandler()->ProcessEvent(picked);
+}
+
+class ActionDialogsGuiTest : public ProgramGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramGuiTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(StartProgram());
+        m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
+        ASSERT_NE(nullptr, m_frame);
+        Settle(25);
+    }
+    void TearDown() override
+    {
+        QuitProgram(m_frame);
+        ProgramGuiTest::TearDown();
+    }
+
+    /// Searches the ad with this number and selects its row.
+    int SearchAndSelect(const wxString& adNumber)
+    {
+        CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", adNumber}});
+        StartSearch();
+        WaitForSearch();
+        Settle(10);
+        const int row = CPrintAdController::Instance()->FindRowByAdNumber(adNumber);
+        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
+        if (row >= 0 && list)
+            list->SelectRow(row);
+        Settle();
+        return row;
+    }
+
+    /// Runs the frame's command (as its Actions menu does).
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+        Settle();
+    }
+
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+
+    /// The text the print list shows in the column with this header; empty
+    /// when the column is not shown.
+    static wxString Cell(int row, const wxString& header)
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        const int col = view ? view->FindColumnByHeader(header) : -1;
+        return col < 0 ? wxString() : view->GetCellValue(row, col);
+    }
+
+    CFrame* m_frame = nullptr;
+};
+}  // namespace
+
+TEST_P(ActionDialogsGuiTest, PriorityAndProductionMethodFromTheActionsMenu)
+{
+    const std::string dialect = GetParam();
+    const int row = SearchAndSelect("0000011000-01");
+    ASSERT_GE(row, 0);
+    CPrintAdController& rows = *CPrintAdController::Instance();
+
+    bool shown = false;
+    WhenShown<CAssignPriorityDlg> priority([&](CAssignPriorityDlg& d) {
+        CAssignPriorityDlg* dialog = &d;
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Assign Priority");
+        EXPECT_EQ(dialog->GetAdLabel()->GetLabel(), "0000011000-01");
+        EXPECT_EQ(dialog->GetChoice()->GetCount(), 11u);
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        Choose(dialog->GetChoice(), "3");
+        EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+        // The box takes 255 characters at most.
+        dialog->GetComment()->SetValue(wxString(300, 'x'));
+        EXPECT_EQ(dialog->GetComment()->GetValue().length(), 255u);
+        EXPECT_EQ(dialog->GetCounter()->GetLabel(), "255/255");
+        dialog->GetComment()->SetValue(wxString::FromUTF8("Rush \xE2\x82\xAC"));
+        EXPECT_EQ(dialog->GetCounter()->GetLabel(), "6/255");
+        SaveScreenshot(dialog, "assign_priority_dialog_" + dialect);
+        Press(dialog, wxID_OK);
+    });
+    Command(KV_ID_ASSIGN_PRIORITY);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rows.GetPriority(row), 3);
+    EXPECT_EQ(One("SELECT PRIORITY FROM KV_DIGITALADINFO WHERE ADINFOID = 1500"), "3");
+    EXPECT_EQ(Cell(row, "Priority"), "3");
+
+    shown = false;
+    WhenShown<CChangeProdMethodDlg> method([&](CChangeProdMethodDlg& d) {
+        CChangeProdMethodDlg* dialog = &d;
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Change Production Method");
+        EXPECT_EQ(dialog->GetChoice()->GetStringSelection(), "In House");
+        Choose(dialog->GetChoice(), "In House");
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
+        Choose(dialog->GetChoice(), "Outsourced");
+        EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+        SaveScreenshot(dialog, "change_prod_method_dialog_" + dialect);
+        Press(dialog, wxID_OK);
+    });
+    Command(KV_ID_CHANGE_PRODUCTION_METHOD);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rows.GetProdMethodId(row), 2);
+    EXPECT_EQ(One("SELECT PRODMETHODID FROM AOADINFO WHERE ID = 1500"), "2");
+    EXPECT_EQ(Cell(row, "Prod Method"), "Outsourced");
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(ActionDialogsGuiTest, ALockedOrderIsRefusedOrAskedAbout)
+{
+    ASSERT_GE(SearchAndSelect("A1002"), 0);
+    // No dialog may open while the order is refused.
+    const auto opened = [](CChangeProdMethodDlg& dialog) {
+        ADD_FAILURE() << "the dialog opened";
+        dialog.EndModal(wxID_CANCEL);
+    };
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+    {
+        WhenShown<CChangeProdMethodDlg> guard(opened);
+        Command(KV_ID_CHANGE_PRODUCTION_METHOD);
+    }
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad is Locked. You can't do selected operation.");
+
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    m_prompt->Clear();
+    m_prompt->Answer(wxNO);
+    {
+        WhenShown<CChangeProdMethodDlg> guard(opened);
+        Command(KV_ID_CHANGE_PRODUCTION_METHOD);
+    }
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("(John Q Doe)"), wxNOT_FOUND);
+    EXPECT_EQ(One("SELECT PRODMETHODID FROM AOADINFO WHERE ID = 1002"), "2");
+}
+
+TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
+{
+    const std::string dialect = GetParam();
+    // A user's lock: the notice, then the details with Force Checkin (the
+    // administrator has right 9); Cancel stops.
+    bool detailsShown = false;
+    WhenShown<CAdLockStatusDlg> notice([&](CAdLockStatusDlg& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Ad is locked");
+        SaveScreenshot(&dialog, "ad_lock_status_dialog_" + dialect);
+        Press(&dialog, wxID_OK);
+    });
+    WhenShown<CAdLockStatusDetailDlg> details([&](CAdLockStatusDetailDlg& detail) {
+        detailsShown = true;
+        EXPECT_TRUE(detail.GetForceCheckinButton()->IsEnabled());
+        EXPECT_FALSE(detail.GetAbortPreflightButton()->IsEnabled());
+        SaveScreenshot(&detail, "ad_lock_details_dialog_" + dialect);
+        Press(&detail, wxID_CANCEL);
+    });
+    EXPECT_FALSE(ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101", "12/13/2026 08:00:00", "Ad is Opened", false));
+    EXPECT_TRUE(detailsShown);
+
+    // A preflight lock offers only Abort Preflight.
+    CAdLockStatusDetailDlg preflight(m_frame);
+    WhenShown<CAdLockStatusDetailDlg> checkPreflight([&](CAdLockStatusDetailDlg&) {
+        EXPECT_FALSE(preflight.GetForceCheckinButton()->IsEnabled());
+        EXPECT_TRUE(preflight.GetAbortPreflightButton()->IsEnabled());
+        Press(&preflight, wxID_CANCEL);
+    });
+    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", "", "Preflight", false));
+
+    // Ad A1000's page type, in the user's unit.
+    const wxString unit = CReadPrefs::Instance()->GetDepthUnits();
+    CBleedInfoDlg bleed(m_frame);
+    WhenShown<CBleedInfoDlg> checkBleed([&](CBleedInfoDlg&) {
+        EXPECT_EQ(bleed.GetUnitLabel(0)->GetLabel(), unit);
+        EXPECT_FALSE(bleed.GetBox(0)->IsEditable());
+        EXPECT_NE(bleed.GetBox(0)->GetValue(), "0.000");  // bleed-ad top of page type 1
+        SaveScreenshot(&bleed, "bleed_info_dialog_" + dialect);
+        Press(&bleed, CBleedInfoDlg::ID_OK_BUTTON);
+    });
+    bleed.ShowForAd("1000", false);
+
+    // The gutter sizes; a double-click chooses a row.
+    CGutterSizeDlg gutter(m_frame);
+    wxListCtrl* list = gutter.GetList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0), "Narrow");
+    EXPECT_EQ(list->GetItemText(1, 1), gutter.GetModel().SizeText(1));
+    WhenShown<CGutterSizeDlg> pickWide([&](CGutterSizeDlg&) {
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        SaveScreenshot(&gutter, "gutter_size_dialog_" + dialect);
+        wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CGutterSizeDlg::ID_LIST);
+        activated.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(activated);
+    });
+    int id = 0;
+    wxString size;
+    wxString name;
+    EXPECT_EQ(gutter.Run(id, size, name), wxID_OK);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(size, "288.00000000");
+    EXPECT_EQ(name, "Wide");
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ActionDialogsGuiTest, ::testing::Values("oracle", "sqlserver"));

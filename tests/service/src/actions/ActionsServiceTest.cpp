@@ -1,0 +1,198 @@
+// Priority, production method, order and ad locks, gutter sizes and bleed
+// margins against the test service, in both dialects.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/actions/AdLockStatus.h"
+#include "src/actions/BleedMargins.h"
+#include "src/actions/GutterSizes.h"
+#include "src/printlist/CPrintAdController.h"
+#include "tests/support/DbServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakePrintAdListView.h"
+
+namespace
+{
+class ActionsServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        LoadUsers();
+        ReplaceWorkStationHost("ws-07");
+    }
+    void TearDown() override
+    {
+        CPrintAdController::Instance()->SetView(nullptr);
+        CPrintAdController::Reset();
+        ReplaceWorkStationHost("");
+        DbServiceFixture::TearDown();
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+    TestServiceProcess::Rows History(const std::string& procedure)
+    {
+        return m_service.RunSql("SELECT OBJECTKIND, OBJECTID, USERID, WORKSTATION, COMMENTS FROM KV_HISTORY WHERE "
+                                "PROCEDURENAME = '" + procedure + "' ORDER BY ID");
+    }
+    static CPrintAdSearch Row(const char* number, int32_t id, const char* order, bool preprint)
+    {
+        CPrintAdSearch row(preprint ? 1 : 0);
+        row.m_strAdNumber = number;
+        row.m_nAdId = id;
+        row.m_strOrderNumber = order;
+        row.m_bPreprint = preprint;
+        return row;
+    }
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_P(ActionsServiceTest, PriorityOfAnAdAndAPreprint)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("A1000", 1000, "O-500", false), Row("PP3000", 3000, "O-502", true)});
+    view.selected = {0, 1};
+    view.chosenPriority = 9;
+    view.chosenComment = "rush";
+    rows.AssignPriority();
+    EXPECT_EQ(One("SELECT PRIORITY FROM KV_DIGITALADINFO WHERE ADINFOID = 1000"), "9");
+    EXPECT_EQ(One("SELECT PRIORITY FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "9");
+    EXPECT_EQ(History("PDU_KV_UPDATEPRINTADPRIORITY"),
+              (TestServiceProcess::Rows{{"0", "1000", "1", "ws-07", "rush"}, {"1", "3000", "1", "ws-07", "rush"}}));
+    EXPECT_EQ(view.cells, (std::vector<wxString>{"0 Priority=9", "1 Priority=9"}));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, MethodOfAnAdAndAPreprintOnALockedOrder)
+{
+    LoadProdMethods();
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("PP3000", 3000, "O-502", true), Row("A1000", 1000, "O-500", false)});
+    view.selected = {0, 1};
+    view.chosenMethod = "Outsourced";
+    view.chosenComment = "studio";
+
+    // The preprint's order is open in the booking application: refused...
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+    rows.ChangeProdMethod();
+    EXPECT_TRUE(view.dialogs.empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad is Locked. You can't do selected operation.");
+
+    // ... or, with the setting, asked about by its holder's name.
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    m_prompt->Clear();
+    m_prompt->Answer(wxYES);
+    m_service.ClearLog();
+    rows.ChangeProdMethod();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("(John Q Doe)"), wxNOT_FOUND);
+    EXPECT_EQ(One("SELECT PRODMETHODID FROM AOADINFO WHERE ID = 1000"), "2");
+    EXPECT_EQ(One("SELECT PRODMETHODID FROM AOPREPRINTINFO WHERE ID = 3000"), "2");
+    // Two updates, the print ad's first, whatever the list order.
+    std::vector<std::string> updates;
+    for (const auto& request : m_service.RequestLog())
+    {
+        EXPECT_EQ(request.outcome, "ok") << request.text;  // the audit's catalogue look-ups included
+        if (request.text.find("PRODMETHODID =") != std::string::npos)
+            updates.push_back(request.text);
+    }
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_NE(updates[0].find("AOADINFO"), std::string::npos);
+    EXPECT_NE(updates[1].find("AOPREPRINTINFO"), std::string::npos);
+    EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
+              (TestServiceProcess::Rows{{"0", "1000", "1", "ws-07", "studio"}, {"1", "3000", "1", "ws-07", "studio"}}));
+    EXPECT_EQ(view.cells, (std::vector<wxString>{"1 Prod Method=Outsourced", "0 Prod Method=Outsourced"}));
+}
+
+TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
+{
+    // John has ad A1001 and internet campaign W4000 open; Ada takes both over.
+    m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
+    m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
+    m_lists->internetRows.push_back({"4000", 4100});
+    const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
+
+    m_lists->selected = {0, 1};
+    EXPECT_FALSE(ForceCheckin(false));
+    EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
+
+    m_lists->selected = {0};
+    EXPECT_TRUE(ForceCheckin(false));
+    EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+    EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
+              (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
+    EXPECT_EQ(m_lists->cells.back().text, "Ada Admin");
+
+    EXPECT_FALSE(ForceCheckin(true));  // no internet row selected
+    m_lists->internetSelected = {0};
+    EXPECT_TRUE(ForceCheckin(true));
+    EXPECT_EQ(m_service.RunSql("SELECT USERID, CAMPAIGNUNITID FROM KV_LOCKOBJECT WHERE OBJECTID = 4000"),
+              (TestServiceProcess::Rows{{"1", "4100"}}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CHANGEINTERNETSTATUS' AND "
+                  "COMMENTS = 'Forced Checkin by user : Ada Admin'"),
+              "1");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
+{
+    m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
+    m_lists->printRows.push_back({{{1, "A999"}, {27, "1"}, {30, "999"}}, false});
+    m_lists->historyShown = true;
+    const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1502";
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
+
+    // Without right 9 the user is told; with several rows nothing happens.
+    EXPECT_EQ(AbortPreflightOfSelected(false), AbortPreflightOutcome::NotDone);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "User doesn't have sufficient Privileges to Abort Preflight");
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Privilege Error");
+    m_lists->selected = {0, 1};
+    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
+
+    m_lists->selected = {0};
+    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+    const TestServiceProcess::Rows history = History("PDU_KV_ABORTPREFLIGHT");
+    EXPECT_EQ(history, (TestServiceProcess::Rows{{"0", "1502", "1", "ws-07", "Preflight Aborted by : Ada Admin"}}));
+    ASSERT_EQ(m_lists->cells.size(), 1u);
+    EXPECT_EQ(m_lists->cells[0].header, "Locked By");
+    EXPECT_EQ(m_lists->cells[0].text, "Ada Admin");
+    ASSERT_EQ(m_lists->appendedHistory.size(), 1u);
+    EXPECT_TRUE(m_lists->appendedHistory[0].EndsWith("/0/1502"));
+
+    // An ad the service does not know: the abort failed, the caller stops.
+    m_lists->selected = {1};
+    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::Failed);
+    EXPECT_EQ(m_lists->cells.size(), 1u);
+}
+
+TEST_P(ActionsServiceTest, GutterSizesAndPageTypeMargins)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::DepthUnits, "Inches");
+    CGutterSizeList gutters;
+    gutters.Load();
+    ASSERT_EQ(gutters.Rows().size(), 2u);
+    EXPECT_EQ(gutters.Rows()[0].name, "Narrow");
+    EXPECT_EQ(gutters.SizeText(0), "0.10000000 Inches");
+    EXPECT_EQ(gutters.SizeText(1), "0.20000000 Inches");
+
+    // Ad A1000 has page type 1 (centimetres): bleed-ad margins 0.25 cm, page margins 0.5 cm.
+    LoadPageTypes(0, true);
+    const std::array<wxString, 12> texts = BleedMarginTexts(LookUpBleedMargins("1000", false), "Millimeters");
+    EXPECT_EQ(texts[0], "2.500");
+    EXPECT_EQ(texts[4], "5.000");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, ActionsServiceTest, ::testing::Values("oracle", "sqlserver"));
