@@ -11,10 +11,12 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
+#include "src/printlist/VersionFolders.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
+#include "src/Dialogs/CReverttoVersionDlg.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/lists/ui/StatusIcons.h"
@@ -172,6 +174,7 @@ CPrintAdView* CPrintAdView::s_instance = nullptr;
 wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_LISTS_REFILL, CPrintAdView::OnSearchDone)
     EVT_MENU(KV_ID_COLUMN_MOVED, CPrintAdView::OnColumnMoved)
+    EVT_MENU(kMenuRevertToVersion, CPrintAdView::OnRevertToVersion)
     EVT_GRID_COL_SORT(CPrintAdView::OnColumnSort)
     EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
     EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
@@ -1124,7 +1127,26 @@ bool CPrintAdView::GetReminderSettings(int32_t, wxString&, wxString&) { return f
 bool CPrintAdView::IsStationActionAllowed() { return false; }
 bool CPrintAdView::CreateFinalOutput() { return false; }
 bool CPrintAdView::CheckAdOutput(int32_t) { return false; }
-bool CPrintAdView::IsVersioningAvailable(int32_t) { return false; }
+
+// ---- Revert to Version -------------------------------------------------------------
+
+bool CPrintAdView::IsVersioningAvailable(int32_t row)
+{
+    return HasVersionFolders(row);
+}
+
+void CPrintAdView::ShowRevertToVersion()
+{
+    const std::vector<int32_t> rows = Selection();
+    const CRevertAd ad = rows.size() == 1 ? RevertAdForRow(rows.front()) : CRevertAd();
+    CReverttoVersionDlg dialog(this);
+    dialog.Run(static_cast<int>(rows.size()), ad);
+}
+
+void CPrintAdView::OnRevertToVersion(wxCommandEvent&)
+{
+    ShowRevertToVersion();
+}
 
 // ---- Wiring ---------------------------------------------------------------------
 
