@@ -129,6 +129,15 @@ data = urllib.parse.urlencode({"sql": sql}).encode()
 urllib.request.urlopen(sys.argv[1] + "/_test/sql", data, timeout=10).read()
 PY
   echo "Local test service at $url (user admin, password admin)"
+  # The demo ad 0000000982-01 on the demo file server (drive S: of the path
+  # mapping): its document and a saved version, for Revert to Version. Files
+  # already there are kept.
+  demo_ad="$config/drives/S/Ads/Display/0000000982-01/0000000982-01"
+  if [ ! -e "$demo_ad/0000000982-01.indd" ]; then
+    mkdir -p "$demo_ad/0000000982-01_1"
+    printf 'demo document\n' >"$demo_ad/0000000982-01.indd"
+    printf 'demo document, first version\n' >"$demo_ad/0000000982-01_1/0000000982-01.indd"
+  fi
 fi
 
 "$program" || status=$?
