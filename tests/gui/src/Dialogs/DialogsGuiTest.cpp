@@ -2,6 +2,7 @@
 // ad-number lookup, the customer-notes editor, the order texts in both forms,
 // the preview and Revert to Version. Each saves a screenshot.
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/Dialogs/CNotesShowDlg.h"
 #include "src/Dialogs/COrderInfoDlg.h"
@@ -19,6 +20,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>

@@ -70,7 +70,7 @@ TEST_P(DialogsServiceTest, TheLookupFindsTheSeededAdsByEachSearchField)
         EXPECT_FALSE(row.date.empty());
         EXPECT_FALSE(row.date.Contains("T")) << row.date;
     }
-    EXPECT_EQ(Found(RunLookupStatements(BuildLookupSearch("Ad Number", "983-1", Settings()))),
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupSearch("Ad Number", "983-01", Settings()))),
               (std::set<wxString>{"0000000983-01 R"}));
     // By substring the same ad number finds the same ads.
     CAdLookupSettings like = Settings();

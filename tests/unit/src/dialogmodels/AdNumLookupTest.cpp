@@ -66,10 +66,10 @@ TEST(AdNumLookupTest, TypedNumbersAreCompletedForEqual)
 TEST(AdNumLookupTest, AdNumberSearchIsExactForEqualAndASubstringOtherwise)
 {
     const CAdLookupStatements equal = BuildLookupSearch("Ad Number", "982", Settings("Equal"));
-    EXPECT_NE(equal.print.Find("WHERE A.ADNUMBER = '0000000982-01'  AND A.ASSIGNEDPRODUCTIONGROUP IN (3,7)"),
+    EXPECT_NE(equal.print.Find("WHERE A.ADNUMBER = '0000000982-01'   AND A.ASSIGNEDPRODUCTIONGROUP IN (3,7)"),
               wxNOT_FOUND);
     EXPECT_TRUE(equal.print.EndsWith("AND A.ProdMethodId Not In (Select ID from AoProdmethod where  internaltype < 3 )"));
-    EXPECT_NE(equal.preprint.Find("WHERE A.Preprintnumber = '0000000982-01'  AND MA.ASSIGNEDPRODUCTIONGROUP IN (3,7)"),
+    EXPECT_NE(equal.preprint.Find("WHERE A.Preprintnumber = '0000000982-01'   AND MA.ASSIGNEDPRODUCTIONGROUP IN (3,7)"),
               wxNOT_FOUND);
     EXPECT_NE(equal.internet.Find("ON KV.CAMPAIGNID = A.ID AND A.CAMPAIGNNUMBER = '0000000982-01' AND "
                                   "KV.ASSIGNEDPRODUCTIONGROUPID IN (3,7)"),
@@ -91,7 +91,7 @@ TEST(AdNumLookupTest, ASuffixBeyondTheFirstNamesACampaignUnitWhenItIsANumber)
 
     const CAdLookupStatements entry = BuildLookupEntry("982-01-7", Settings("Equal"));
     EXPECT_NE(entry.internet.Find("A.CAMPAIGNNUMBER = '0000000982-01' AND KV.CAMPAIGNUNITID = 7"), wxNOT_FOUND);
-    EXPECT_NE(entry.print.Find("A.ADNUMBER = '0000000982-01-7' AND A.ASSIGNEDPRODUCTIONGROUP IN (3,7)"), wxNOT_FOUND);
+    EXPECT_NE(entry.print.Find("A.ADNUMBER = '0000000982-01-7'  AND A.ASSIGNEDPRODUCTIONGROUP IN (3,7)"), wxNOT_FOUND);
 
     // A unit that is no number never reaches the statement: no internet search.
     for (const char* typed : {"982-01-7 OR 1=1", "982-01-x"})

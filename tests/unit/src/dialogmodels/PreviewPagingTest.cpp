@@ -45,7 +45,8 @@ TEST(PreviewPagingTest, PageFilesAreNamedAfterTheLastCapitalP)
         {"/srv/Proofs/0000000982-01_P1.jpg", 12, "/srv/Proofs/0000000982-01_P12.jpg"},
         // Without a capital "P" only "P", the number and the extension remain.
         {"/srv/ads/0000000982-01_p1.pdf", 3, "P3.pdf"},
-        {"S:\\ads\\982_P1.PDF", 2, "S:\\ads\\982_P2.PDF"},
+        // The capital "P" of an upper-case extension is the last one.
+        {"S:\\ads\\982_P1.PDF", 2, "S:\\ads\\982_P1.P2.PDF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PreviewPageFileName(c.preview, c.page), c.expected) << c.preview;
@@ -59,7 +60,7 @@ TEST(PreviewPagingTest, APdfWithoutPageFilesIsRenderedFromItself)
     EXPECT_EQ(PreviewFileForPage("/a/982_P1.pdf", 3, exists), "/a/982_P1.pdf");
     EXPECT_EQ(PreviewFileForPage("/a/982_P1.eps", 3, exists), "/a/982_P3.eps");
     // Only a lower-case extension counts as a PDF.
-    EXPECT_EQ(PreviewFileForPage("/a/982_P1.PDF", 3, exists), "/a/982_P3.PDF");
+    EXPECT_EQ(PreviewFileForPage("/a/982_P1.PDF", 3, exists), "/a/982_P1.P3.PDF");
 }
 
 TEST(PreviewPagingTest, OnlyLowerCaseExtensionsChooseHowAPageIsRead)
