@@ -34,7 +34,7 @@ CNotesShowDlg::CNotesShowDlg(wxWindow* parent)
     auto* box = new wxStaticBoxSizer(m_box, wxVERTICAL);
     top->Add(box, 1, wxALL | wxEXPAND, 5);
     m_text = new wxTextCtrl(m_box, ID_NOTES, wxEmptyString, wxDefaultPosition, wxSize(400, 300), wxTE_MULTILINE);
-    m_text->SetMaxLength(kNotesInputLimit);
+    m_limit.Attach(m_text, kNotesInputLimit);
     box->Add(m_text, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     box->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -49,6 +49,7 @@ int CNotesShowDlg::Run(const wxString& notesText, const wxString& categoryName)
 {
     m_openingText = notesText;
     m_text->ChangeValue(notesText);
+    m_limit.Remember();
     m_box->SetLabel(categoryName);
     m_saved = 0;
     Fit();
@@ -61,7 +62,20 @@ int CNotesShowDlg::Run(const wxString& notesText, const wxString& categoryName)
 
 void CNotesShowDlg::OnTextChanged(wxCommandEvent&)
 {
-    m_save->Enable(NotesTextSavable(m_text->GetValue()));
+    if (m_limit.TakeBackTypedExcess())
+        return;
+    const wxString text = m_text->GetValue();
+    if (text.length() > kNotesInputLimit)
+    {
+        // The box holds no more than its limit however the text came; it is
+        // cut once its change is over.
+        CallAfter([this, text] {
+            m_text->ChangeValue(text.Left(kNotesInputLimit));
+            m_text->SetInsertionPointEnd();
+            m_limit.Remember();
+        });
+    }
+    m_save->Enable(NotesTextSavable(text));
 }
 
 void CNotesShowDlg::OnSave(wxCommandEvent&)

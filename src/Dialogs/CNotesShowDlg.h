@@ -3,6 +3,7 @@
 /// dialog, which reads the saved text back from LastSavedNotesCategory and
 /// LastSavedNotesText afterwards. The rules are in
 /// src/dialogmodels/NotesAndOrderTexts.
+#include "src/Dialogs/MultilineLimit.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 
 #include <wx/dialog.h>
@@ -38,6 +39,7 @@ private:
     int m_saved = 0;
     wxString m_openingText;
     AccountNotesWriter m_writer;
+    CMultilineLimit m_limit;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -54,7 +54,7 @@ void COrderInfoDlg::Build(bool twoSections)
     auto* first = new wxStaticBoxSizer(m_firstBox, wxVERTICAL);
     m_first = new wxTextCtrl(m_firstBox, ID_FIRST, wxEmptyString, wxDefaultPosition, textSize,
                              wxTE_MULTILINE | wxTE_READONLY);
-    m_first->SetMaxLength(160);
+    m_firstLimit.Attach(m_first, 160);
     first->Add(m_first, 1, wxALL | wxEXPAND, 5);
     top->Add(first, 1, wxALL | wxEXPAND, 5);
 
@@ -64,6 +64,7 @@ void COrderInfoDlg::Build(bool twoSections)
         auto* second = new wxStaticBoxSizer(m_secondBox, wxVERTICAL);
         m_second = new wxTextCtrl(m_secondBox, ID_SECOND, wxEmptyString, wxDefaultPosition, textSize,
                                   wxTE_MULTILINE | wxTE_READONLY);
+        m_secondLimit.Attach(m_second, 0);
         second->Add(m_second, 1, wxALL | wxEXPAND, 5);
         top->Add(second, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     }
@@ -91,16 +92,19 @@ int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLa
     // The texts go in before their boxes are labelled: as loaded they pass no
     // length check, only the user's edits do.
     m_first->ChangeValue(firstText);
+    m_firstLimit.Remember();
     m_firstBox->SetLabel(firstLabel);
     if (m_second && !secondLabel.empty())
     {
         m_second->ChangeValue(secondText);
+        m_secondLimit.Remember();
         m_secondBox->SetLabel(secondLabel);
         m_openingText = m_second->GetValue();
         if (m_model->SecondEditable())
         {
             m_second->SetEditable(true);
-            m_second->SetMaxLength(static_cast<unsigned long>(m_model->SecondInputLimit()));
+            m_secondEditable = true;
+            m_secondLimit.SetLimit(static_cast<size_t>(m_model->SecondInputLimit()));
             m_second->SetFocus();
         }
     }
@@ -110,20 +114,27 @@ int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLa
     Layout();
     if (m_model->FirstEditable())
     {
-        m_first->SetMaxLength(static_cast<unsigned long>(m_model->FirstInputLimit()));
+        m_firstLimit.SetLimit(static_cast<size_t>(m_model->FirstInputLimit()));
         m_first->SetEditable(true);
+        m_firstEditable = true;
     }
     m_save->Disable();
     return ShowModal();
 }
 
-void COrderInfoDlg::Apply(const COrderTextCheck& check, wxTextCtrl* text)
+void COrderInfoDlg::Apply(const COrderTextCheck& check, wxTextCtrl* text, CMultilineLimit& limit)
 {
     if (check.cut)
     {
-        ShowMessage(check.message, check.caption, wxOK | wxICON_ERROR);
-        text->ChangeValue(check.text);
-        text->SetInsertionPoint(static_cast<long>(check.text.length()));
+        // The box is in the middle of its change: told and cut once that is over.
+        CallAfter([this, check, text, &limit] {
+            ShowMessage(check.message, check.caption, wxOK | wxICON_ERROR);
+            text->ChangeValue(check.text);
+            text->SetInsertionPoint(static_cast<long>(check.text.length()));
+            limit.Remember();
+            m_save->Enable(check.save == 1);
+        });
+        return;
     }
     if (check.save >= 0)
         m_save->Enable(check.save == 1);
@@ -131,14 +142,14 @@ void COrderInfoDlg::Apply(const COrderTextCheck& check, wxTextCtrl* text)
 
 void COrderInfoDlg::OnInfoTextChanged(wxCommandEvent&)
 {
-    if (m_model)
-        Apply(m_model->FirstTextChanged(m_first->GetValue()), m_first);
+    if (m_model && !m_firstLimit.TakeBackTypedExcess())
+        Apply(m_model->FirstTextChanged(m_first->GetValue()), m_first, m_firstLimit);
 }
 
 void COrderInfoDlg::OnEditTextChanged(wxCommandEvent&)
 {
-    if (m_model && m_second)
-        Apply(m_model->SecondTextChanged(m_second->GetValue()), m_second);
+    if (m_model && m_second && !m_secondLimit.TakeBackTypedExcess())
+        Apply(m_model->SecondTextChanged(m_second->GetValue()), m_second, m_secondLimit);
 }
 
 void COrderInfoDlg::OnSave(wxCommandEvent&)

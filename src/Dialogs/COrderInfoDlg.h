@@ -5,6 +5,7 @@
 /// read-only text above an editable one. The order-information panel opens
 /// it and takes the saved text back through IOrderInfoPanel. The rules are
 /// in src/dialogmodels/NotesAndOrderTexts.
+#include "src/Dialogs/MultilineLimit.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 
 #include <wx/dialog.h>
@@ -36,6 +37,9 @@ public:
     wxButton* GetSaveButton() const { return m_save; }
     int GetAdKind() const { return m_model ? m_model->AdKind() : 0; }
     bool IsSaved() const { return m_model && m_model->IsSaved(); }
+    /// What the user may change (GTK cannot tell of a multi-line box).
+    bool IsFirstEditable() const { return m_firstEditable; }
+    bool IsSecondEditable() const { return m_secondEditable; }
 
     void OnInfoTextChanged(wxCommandEvent& event);
     void OnEditTextChanged(wxCommandEvent& event);
@@ -44,7 +48,7 @@ public:
 
 private:
     void Build(bool twoSections);
-    void Apply(const COrderTextCheck& check, wxTextCtrl* text);
+    void Apply(const COrderTextCheck& check, wxTextCtrl* text, CMultilineLimit& limit);
 
     wxTextCtrl* m_first = nullptr;
     wxStaticBox* m_firstBox = nullptr;
@@ -56,6 +60,10 @@ private:
     IOrderInfoPanel* m_panel;
     std::unique_ptr<COrderTextsModel> m_model;
     COrderTextWriters m_writers;
+    CMultilineLimit m_firstLimit;
+    CMultilineLimit m_secondLimit;
+    bool m_firstEditable = false;
+    bool m_secondEditable = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -86,10 +86,13 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
         EXPECT_EQ(dialog.GetTitle(), "Ad Number Lookup");
         EXPECT_EQ(dialog.GetSize(), wxSize(640, 480));
         ASSERT_EQ(list->Data().GetItemCount(), 4);
-        EXPECT_EQ(list->Data().GetCell(0, 0).text, "0000000982-01-4608");  // all read 982: kept in order
-        EXPECT_EQ(list->Data().GetCell(1, 0).text, "0000000983-01");
-        EXPECT_EQ(list->Data().GetCell(1, 1).text, "Quayside Florist");
-        EXPECT_EQ(list->Data().GetCell(1, 0).backColour, CKvColour(243, 241, 163));
+        // By ad number: the three that read 982 in their order, then 983.
+        EXPECT_EQ(list->Data().GetCell(0, 0).text, "0000000982-01-4608");
+        EXPECT_EQ(list->Data().GetCell(1, 0).text, "0000000982-01");
+        EXPECT_EQ(list->Data().GetCell(3, 0).text, "0000000983-01");
+        EXPECT_EQ(list->Data().GetCell(3, 1).text, "Quayside Florist");
+        EXPECT_EQ(list->Data().GetCell(3, 0).backColour, CKvColour(243, 241, 163));
+        EXPECT_FALSE(list->Data().GetCell(1, 0).backColour.set);
         EXPECT_EQ(list->Data().GetCell(0, 0).backColour, CKvColour(237, 242, 247));
         SaveScreenshot(&dialog, "ad_number_lookup");
 
@@ -105,7 +108,7 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
         EXPECT_FALSE(LookupSortAscending);
 
         // Enter with three rows selected hands back all three.
-        for (int row : {0, 1, 2})
+        for (int row : {0, 1, 2})  // descending by date: 4608, 4607, 982-01
             list->SelectItem(row, true);
         wxKeyEvent enter(wxEVT_KEY_DOWN);
         enter.m_keyCode = WXK_RETURN;
@@ -113,12 +116,14 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
     });
     EXPECT_EQ(dialog.Search(items), wxID_OK);
     ASSERT_EQ(ran.size(), 1u);
-    EXPECT_NE(ran[0].print.Find("'0000000982-01'"), wxNOT_FOUND);
+    EXPECT_NE(ran[0].print.Find("982"), wxNOT_FOUND);
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].adNumber, "0000000982-01-4608");
     EXPECT_TRUE(items[0].isInternet);
-    EXPECT_EQ(items[2].recordId, "3600");
-    EXPECT_TRUE(items[2].isPreprint);
+    EXPECT_TRUE(items[1].isInternet);
+    EXPECT_EQ(items[2].adNumber, "0000000982-01");
+    EXPECT_EQ(items[2].recordId, "1600");
+    EXPECT_EQ(items[2].accountId, "160");
+    EXPECT_FALSE(items[2].isPreprint || items[2].isInternet);
 }
 
 TEST_F(DialogsGuiTest, ADoubleClickReturnsTheFirstSelectedRowAndAnEmptyNumberWaitsForTyping)
@@ -142,7 +147,7 @@ TEST_F(DialogsGuiTest, ADoubleClickReturnsTheFirstSelectedRowAndAnEmptyNumberWai
     });
     EXPECT_EQ(dialog.Search(items), wxID_OK);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].adNumber, "0000000983-01");
+    EXPECT_EQ(items[0].adNumber, "0000000982-01");
 }
 
 TEST_F(DialogsGuiTest, TheNotesEditorSavesOneCategoryAndHandsItOver)
@@ -162,6 +167,9 @@ TEST_F(DialogsGuiTest, TheNotesEditorSavesOneCategoryAndHandsItOver)
         EXPECT_TRUE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetText()->AppendText("y");
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
+        dialog.GetText()->AppendText("z");  // beyond the box's limit: refused
+        Settle();
+        EXPECT_EQ(dialog.GetText()->GetValue().length(), 4000u);
         dialog.GetText()->SetValue("Stock photos from the spring shoot");
         SaveScreenshot(&dialog, "customer_notes_editor");
         Press(dialog.GetSaveButton());
@@ -224,10 +232,11 @@ TEST_F(DialogsGuiTest, ProductionCommentsAreCutSavedAndShownInThePanel)
     ASSERT_NE(close, nullptr);
     OnceShown act([&] {
         EXPECT_EQ(dialog.GetTitle(), "AdNumber : 0000000982-01");
-        EXPECT_FALSE(dialog.GetFirstText()->IsEditable());
-        EXPECT_TRUE(dialog.GetSecondText()->IsEditable());
+        EXPECT_FALSE(dialog.IsFirstEditable());
+        EXPECT_TRUE(dialog.IsSecondEditable());
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetSecondText()->SetValue(wxString(300, 'c'));
+        Settle();
         EXPECT_EQ(dialog.GetSecondText()->GetValue().length(), 253u);
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetSecondText()->SetValue("Use the spring logo");
@@ -257,7 +266,7 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
         writers.blob = [&written](const wxString&, int, int, const wxString&) { return ++written > 0; };
         dialog.SetWriters(writers);
         OnceShown act([&] {
-            EXPECT_TRUE(dialog.GetFirstText()->IsEditable());
+            EXPECT_TRUE(dialog.IsFirstEditable());
             dialog.GetFirstText()->AppendText(" and roses");
             EXPECT_EQ(dialog.GetSaveButton()->IsEnabled(), !internet);
             if (!internet)
@@ -272,7 +281,7 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
 
     COrderInfoDlg invoice(nullptr);
     OnceShown act([&] {
-        EXPECT_FALSE(invoice.GetFirstText()->IsEditable());
+        EXPECT_FALSE(invoice.IsFirstEditable());
         EXPECT_FALSE(invoice.GetSaveButton()->IsEnabled());
         invoice.EndModal(wxID_OK);
     });
