@@ -367,8 +367,8 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     const int s = in.firstSelected;
     // The print list's own questions, asked of its controller, which passes
     // the view's on while the list exists. Those they do not carry yet
-    // (content, version folders, open document, mark resolved, reminder,
-    // bleed) stay unasked, which leaves their items disabled.
+    // (content, open document, mark resolved, reminder, bleed) stay unasked,
+    // which leaves their items disabled.
     if (CPrintAdController* controller = CPrintAdController::Instance())
     {
         in.stationActionAllowed = [controller] { return controller->IsStationActionAllowed(); };
@@ -379,6 +379,7 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
             in.adDocumentExists = [controller, s] { return controller->HasAdDocument(s); };
             in.anySelectedPreprint = [controller] { return controller->AnySelectedPreprint(); };
             in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
+            in.hasVersionFolders = [controller, s] { return controller->IsVersioningAvailable(s); };
         }
     }
     // The internet list's questions (CInternetAdView::NoSelectedRowWithThirdFlag,
