@@ -8,6 +8,8 @@
 #include <wx/filefn.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
+
 namespace
 {
 enum
@@ -88,7 +90,9 @@ void CPrevDlg::FitImage(const wxImage& picture)
         m_next->Move(layout.nextX, layout.buttonY);
         m_previous->Move(layout.nextX - m_previous->GetSize().x, layout.buttonY);
     }
-    SetClientSize(layout.clientWidth, layout.clientHeight);
+    // This toolkit's buttons may be taller than the room left for them.
+    const int buttonsBottom = m_pager.HasButtons() ? layout.buttonY + m_next->GetSize().y : 0;
+    SetClientSize(layout.clientWidth, std::max(layout.clientHeight, buttonsBottom));
     CentreOnScreen();
 }
 

@@ -301,7 +301,9 @@ TEST_F(DialogsGuiTest, ThePreviewPagesThroughItsPageFilesAndShowsNoPreviewForAMi
 
     CPrevDlg dialog(nullptr);
     OnceShown act([&] {
-        EXPECT_EQ(dialog.GetClientSize(), wxSize(900, 375));
+        EXPECT_EQ(dialog.GetClientSize().x, 900);
+        EXPECT_GE(dialog.GetClientSize().y, 375);
+        EXPECT_LE(dialog.GetNextButton()->GetRect().GetBottom(), dialog.GetClientSize().y);
         EXPECT_EQ(dialog.GetPicture()->GetSize(), wxSize(900, 350));
         EXPECT_TRUE(dialog.GetNextButton()->IsShown());
         EXPECT_FALSE(dialog.GetPreviousButton()->IsEnabled());
