@@ -7,6 +7,7 @@
 #include "webservice/WsOperations.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/CannedService.h"
 
 #include <tinyxml2.h>
 
@@ -41,23 +42,6 @@ std::string MakeAnswer()
     return xml + "</Response>\n";
 }
 
-class CannedService : public IWsBackend
-{
-public:
-    explicit CannedService(const std::string& answer) : m_answer(answer) {}
-    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return 28; }
-    int IsOracleDSN(const char*, bool&) override { return 28; }
-    int ExecuteSelect(const char*, const std::string&, std::string& xml) override
-    {
-        xml = m_answer;
-        return 0;
-    }
-    int DoDatabaseWrite(const char*, const std::string&, bool&) override { return 28; }
-    int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
-
-private:
-    const std::string& m_answer;
-};
 
 /// The leading number of an ad number, as the lookup's comparator reads it.
 int64_t Key(const char* text)
@@ -82,14 +66,20 @@ int main()
 
     IWsBackend::Replace(std::make_shared<CannedService>(answer));
     std::vector<CAdLookupRow> read;
+    CAdLookupListData list;
+    for (const CAdLookupColumn& column : kAdLookupColumns)
+        list.InsertColumn(list.GetColumnCount(), column.header, KvAlign::Left, column.width);
     const std::vector<double> reading = BestSeconds({
         [&] {
             tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
             doc.Parse(answer.data(), answer.size());
         },
         [&] {
+            // What the lookup does with an answer: the rows, then the list's
+            // keys worked out once.
             read.clear();
             RunAdLookupQuery("SELECT ... lookup", read, false, false);
+            list.SetRows(read);
         },
     }, kRounds);
     IWsBackend::Replace(nullptr);
@@ -103,26 +93,19 @@ int main()
              row = row->NextSiblingElement("Table"))
             bareKeys.push_back(Key(row->FirstChildElement("COL1")->GetText()));
     }
-    CAdLookupListData list;
-    for (const CAdLookupColumn& column : kAdLookupColumns)
-        list.InsertColumn(list.GetColumnCount(), column.header, KvAlign::Left, column.width);
-    const bool ascending = true;
     const std::vector<double> sorting = BestSeconds({
         [&] {
             std::vector<int64_t> keys = bareKeys;
             std::stable_sort(keys.begin(), keys.end());
         },
         [&] {
-            // From the order the answer came in, every round.
-            list.Rows() = read;
-            SortLookupRows(list.Rows(), "Ad Number", ascending);
+            // The rows as they came, sorted by ad number and shown.
+            list.ShowArrivalOrder();
+            list.Sort("Ad Number", true);
             list.Fill();
         },
     }, kRounds);
-
-    // The copy of the rows is timed apart and taken off.
-    const std::vector<double> copying = BestSeconds({[&] { list.Rows() = read; }}, kRounds);
-    const double lookupSort = std::max(sorting[1] - copying[0], 1e-9);
+    const double lookupSort = sorting[1];
 
     Print("bare tinyxml2 parse", reading[0]);
     Print("RunAdLookupQuery (service seam)", reading[1]);

@@ -89,19 +89,13 @@ CAdLookupListData& CAdNumLookupDlg::Data()
     return static_cast<CAdLookupListData&>(m_list->Data());
 }
 
-const std::vector<CAdLookupRow>& CAdNumLookupDlg::GetRows() const
-{
-    return static_cast<const CAdLookupListData&>(m_list->Data()).Rows();
-}
-
 void CAdNumLookupDlg::RunSearch(const CAdLookupStatements& statements)
 {
-    std::vector<CAdLookupRow>& rows = Data().Rows();
-    rows = m_runner(statements);
-    SortLookupRows(rows, "Ad Number", LookupSortAscending);
+    Data().SetRows(m_runner(statements));
+    Data().Sort("Ad Number", LookupSortAscending);
     m_list->Data().ClearColumnArrows();
     FillList();
-    if (!rows.empty())
+    if (Data().RowCount() > 0)
         m_list->SetFocus();
 }
 
@@ -146,7 +140,7 @@ void CAdNumLookupDlg::OnOK(wxCommandEvent&)
     }
     m_results.clear();
     for (int row : selected)
-        m_results.push_back(CAdNumLookupItem::FromRow(GetRows().at(static_cast<size_t>(row))));
+        m_results.push_back(CAdNumLookupItem::FromRow(Data().RowAt(row)));
     EndModal(wxID_OK);
 }
 
@@ -175,7 +169,7 @@ void CAdNumLookupDlg::OnItemActivated(bool enterKey)
         EndModal(-1);
         return;
     }
-    m_results = {CAdNumLookupItem::FromRow(GetRows().at(static_cast<size_t>(selected.front())))};
+    m_results = {CAdNumLookupItem::FromRow(Data().RowAt(selected.front()))};
     EndModal(wxID_OK);
 }
 
@@ -190,7 +184,7 @@ void CAdNumLookupDlg::OnColumnClick(int col)
     const bool ascending = column.arrow != KvSortArrow::Up;
     data.SetColumnArrow(col, ascending ? KvSortArrow::Up : KvSortArrow::Down);
     LookupSortAscending = ascending;
-    SortLookupRows(Data().Rows(), HeaderKey(column.header), ascending);
+    Data().Sort(HeaderKey(column.header), ascending);
     FillList();
 }
 

@@ -36,7 +36,6 @@ public:
     wxComboBox* GetFieldChoice() const { return m_field; }
     wxTextCtrl* GetSearchText() const { return m_text; }
     CKvListCtrl* GetList() const { return m_list; }
-    const std::vector<CAdLookupRow>& GetRows() const;
     const std::vector<CAdNumLookupItem>& GetResults() const { return m_results; }
 
     void OnSearch(wxCommandEvent& event);

@@ -136,20 +136,6 @@ bool AllDigits(const wxString& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
 }
 
-/// The base-10 integer at the start of a text ("0000000982-02" reads 982);
-/// 0 when it starts with none.
-int64_t LeadingNumber(const wxString& text)
-{
-    int64_t value = 0;
-    for (wxUniChar c : text)
-    {
-        if (c < '0' || c > '9')
-            break;
-        if (value < INT64_MAX / 10 - 9)
-            value = value * 10 + (c.GetValue() - '0');
-    }
-    return value;
-}
 
 /// The two statements of print ads and preprints with their ad-number
 /// condition made exact for "Equal".
@@ -160,6 +146,17 @@ void ExactAdNumber(wxString& print, wxString& preprint)
 }
 
 }  // namespace
+
+int64_t LookupNumberKey(const wxString& text)
+{
+    int64_t value = 0;
+    // The string's own characters, read without a copy: this runs for every
+    // row of a long answer.
+    for (const wxStringCharType* c = text.wx_str(); *c >= '0' && *c <= '9'; ++c)
+        if (value < INT64_MAX / 10 - 9)
+            value = value * 10 + (*c - '0');
+    return value;
+}
 
 CAdNumLookupItem CAdNumLookupItem::FromRow(const CAdLookupRow& row)
 {
@@ -207,7 +204,7 @@ wxString NormaliseLookupAdNumber(const wxString& typed, const wxString& removeLe
 wxString LookupInternetLimit(const wxString& maxResults)
 {
     // The setting's leading number only: what follows it is never SQL.
-    const int64_t limit = LeadingNumber(maxResults.Strip(wxString::leading));
+    const int64_t limit = LookupNumberKey(maxResults.Strip(wxString::leading));
     return limit < 99999 ? wxString("99999") : wxString::Format("%lld", static_cast<long long>(limit));
 }
 
@@ -330,35 +327,18 @@ std::vector<CAdLookupRow> RunLookupStatements(const CAdLookupStatements& stateme
 
 namespace
 {
-/// Sorts by a key worked out once per row; ties keep their order.
+/// Orders positions by a key worked out once per row; ties keep their order.
 template <class Key, class Before>
-void SortByKey(std::vector<CAdLookupRow>& rows, const std::function<Key(const CAdLookupRow&)>& key, Before before)
+void OrderByKey(std::vector<uint32_t>& order, const std::function<Key(uint32_t)>& key, Before before)
 {
-    std::vector<std::pair<Key, size_t>> keyed;
-    keyed.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        keyed.emplace_back(key(rows[i]), i);
+    std::vector<std::pair<Key, uint32_t>> keyed;
+    keyed.reserve(order.size());
+    for (uint32_t position : order)
+        keyed.emplace_back(key(position), position);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
-    std::vector<CAdLookupRow> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& entry : keyed)
-        sorted.push_back(std::move(rows[entry.second]));
-    rows.swap(sorted);
-}
-
-void SortByNumber(std::vector<CAdLookupRow>& rows, wxString CAdLookupRow::*field, bool ascending)
-{
-    SortByKey<int64_t>(
-        rows, [field](const CAdLookupRow& r) { return LeadingNumber(r.*field); },
-        [ascending](int64_t a, int64_t b) { return ascending ? a < b : a > b; });
-}
-
-void SortByText(std::vector<CAdLookupRow>& rows, wxString CAdLookupRow::*field, bool ascending)
-{
-    SortByKey<wxString>(
-        rows, [field](const CAdLookupRow& r) { return (r.*field).Lower(); },
-        [ascending](const wxString& a, const wxString& b) { return ascending ? a.compare(b) < 0 : a.compare(b) > 0; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
 }
 
 /// A start date as a sortable number; -1 when the row has none.
@@ -372,27 +352,53 @@ double DateKey(const CAdLookupRow& row)
 }
 }  // namespace
 
-void SortLookupRows(std::vector<CAdLookupRow>& rows, const wxString& header, bool ascending)
+void SortLookupOrder(const std::vector<CAdLookupRow>& rows, std::vector<uint32_t>& order, const wxString& header,
+                     bool ascending, const std::vector<int64_t>* numberKeys)
 {
+    const auto byNumber = [&](wxString CAdLookupRow::*field, const std::vector<int64_t>* keys) {
+        OrderByKey<int64_t>(
+            order,
+            [&rows, field, keys](uint32_t i) { return keys ? (*keys)[i] : LookupNumberKey(rows[i].*field); },
+            [ascending](int64_t a, int64_t b) { return ascending ? a < b : a > b; });
+    };
+    const auto byText = [&](wxString CAdLookupRow::*field) {
+        OrderByKey<wxString>(
+            order, [&rows, field](uint32_t i) { return (rows[i].*field).Lower(); },
+            [ascending](const wxString& a, const wxString& b) {
+                return ascending ? a.compare(b) < 0 : a.compare(b) > 0;
+            });
+    };
     if (header == "Ad Number")
-        SortByNumber(rows, &CAdLookupRow::number, ascending);
+        byNumber(&CAdLookupRow::number, numberKeys);
     else if (header == "Customer No.")
-        SortByNumber(rows, &CAdLookupRow::accountNumber, ascending);
+        byNumber(&CAdLookupRow::accountNumber, nullptr);
     else if (header == "Customer")
-        SortByText(rows, &CAdLookupRow::customerName, ascending);
+        byText(&CAdLookupRow::customerName);
     else if (header == "Colors")
-        SortByText(rows, &CAdLookupRow::colour, ascending);
+        byText(&CAdLookupRow::colour);
     else if (header == "Sales Representative")
-        SortByText(rows, &CAdLookupRow::salesRep, ascending);
+        byText(&CAdLookupRow::salesRep);
     else if (header == "Product")
-        SortByText(rows, &CAdLookupRow::product, ascending);
+        byText(&CAdLookupRow::product);
     else if (header == "Start Date")
         // Undated rows come first ascending and last descending.
-        SortByKey<double>(rows, DateKey, [ascending](double a, double b) {
+        OrderByKey<double>(order, [&rows](uint32_t i) { return DateKey(rows[i]); }, [ascending](double a, double b) {
             if (ascending)
                 return (a < 0 && b >= 0) || (a >= 0 && b >= 0 && a < b);
             return (a >= 0 && b < 0) || (a >= 0 && b >= 0 && a > b);
         });
+}
+
+void SortLookupRows(std::vector<CAdLookupRow>& rows, const wxString& header, bool ascending)
+{
+    std::vector<uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    SortLookupOrder(rows, order, header, ascending);
+    std::vector<CAdLookupRow> sorted;
+    sorted.reserve(rows.size());
+    for (uint32_t position : order)
+        sorted.push_back(std::move(rows[position]));
+    rows.swap(sorted);
 }
 
 wxString LookupCellText(const CAdLookupRow& row, const wxString& header)
@@ -415,19 +421,39 @@ CKvColour LookupRowColour(const CAdLookupRow& row)
     return CKvColour();
 }
 
+void CAdLookupListData::SetRows(std::vector<CAdLookupRow> rows)
+{
+    m_rows = std::move(rows);
+    m_numberKeys.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_numberKeys[i] = LookupNumberKey(m_rows[i].number);
+    ShowArrivalOrder();
+}
+
+void CAdLookupListData::ShowArrivalOrder()
+{
+    m_order.resize(m_rows.size());
+    std::iota(m_order.begin(), m_order.end(), 0u);
+}
+
+void CAdLookupListData::Sort(const wxString& header, bool ascending)
+{
+    SortLookupOrder(m_rows, m_order, header, ascending, &m_numberKeys);
+}
+
 void CAdLookupListData::Fill()
 {
     DeleteAllItems();
-    if (!m_rows.empty())
-        InsertItems(0, static_cast<int>(m_rows.size()));
+    if (!m_order.empty())
+        InsertItems(0, static_cast<int>(m_order.size()));
 }
 
 CKvListCell CAdLookupListData::GetCell(int row, int col) const
 {
     CKvListCell cell = CKvListData::GetCell(row, col);
-    if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || col < 0 || col >= GetColumnCount())
+    if (row < 0 || static_cast<size_t>(row) >= m_order.size() || col < 0 || col >= GetColumnCount())
         return cell;
-    const CAdLookupRow& data = m_rows[static_cast<size_t>(row)];
+    const CAdLookupRow& data = RowAt(row);
     cell.text = LookupCellText(data, GetColumn(col).header);
     if (!cell.backColour.set)
         cell.backColour = LookupRowColour(data);

@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 /// One chosen row as the calling dialog receives it.
@@ -81,8 +82,17 @@ wxString LookupInternetLimit(const wxString& maxResults);
 /// internet units; the rows of all three.
 std::vector<CAdLookupRow> RunLookupStatements(const CAdLookupStatements& statements);
 
-/// Stable sort by the column with `header`; an unknown header changes nothing.
+/// Puts `order` (positions in `rows`) in the order of the column with
+/// `header`, keeping the order of rows that compare equal; an unknown header
+/// changes nothing. `numberKeys`, when given, holds each row's ad number read
+/// as a number (LookupNumberKey), so that a long list is not read again.
+void SortLookupOrder(const std::vector<CAdLookupRow>& rows, std::vector<uint32_t>& order, const wxString& header,
+                     bool ascending, const std::vector<int64_t>* numberKeys = nullptr);
+/// The same on the rows themselves.
 void SortLookupRows(std::vector<CAdLookupRow>& rows, const wxString& header, bool ascending);
+/// The base-10 number an ad number starts with ("0000000982-02" reads 982);
+/// 0 when it starts with none.
+int64_t LookupNumberKey(const wxString& text);
 
 /// The text of `row` under the column headed `header` (the untranslated
 /// header); empty for a header the lookup does not know.
@@ -92,15 +102,25 @@ CKvColour LookupRowColour(const CAdLookupRow& row);
 
 /// The list's data: the found rows, each cell worked out as it is painted
 /// from its column's header, so a long answer costs only what is on screen.
+/// A sort orders positions, not the rows themselves.
 class CAdLookupListData : public CKvListData
 {
 public:
-    std::vector<CAdLookupRow>& Rows() { return m_rows; }
-    const std::vector<CAdLookupRow>& Rows() const { return m_rows; }
-    /// One list item per row, in vector order.
+    /// The rows of a search, in the order they came.
+    void SetRows(std::vector<CAdLookupRow> rows);
+    size_t RowCount() const { return m_rows.size(); }
+    /// The row that list item `item` shows.
+    const CAdLookupRow& RowAt(int item) const { return m_rows[m_order.at(static_cast<size_t>(item))]; }
+    /// The rows in the order they came.
+    void ShowArrivalOrder();
+    /// Stable sort of the shown order by the column with `header`.
+    void Sort(const wxString& header, bool ascending);
+    /// One list item per row, in the shown order.
     void Fill();
     CKvListCell GetCell(int row, int col) const override;
 
 private:
     std::vector<CAdLookupRow> m_rows;
+    std::vector<int64_t> m_numberKeys;
+    std::vector<uint32_t> m_order;
 };

@@ -199,8 +199,10 @@ TEST(AdNumLookupTest, TextColumnsIgnoreCase)
 TEST(AdNumLookupTest, CellsFollowTheirHeadersAfterAColumnMove)
 {
     CAdLookupListData data;
-    data.Rows() = {Row("982-01", "2026-01-15", "Acme"), Row("P-1")};
-    data.Rows()[1].isPreprint = true;
+    std::vector<CAdLookupRow> rows = {Row("P-1"), Row("982-01", "2026-01-15", "Acme")};
+    rows[0].isPreprint = true;
+    data.SetRows(rows);
+    data.Sort("Ad Number", true);
     for (const CAdLookupColumn& column : kAdLookupColumns)
         data.InsertColumn(data.GetColumnCount(), column.header, KvAlign::Left, column.width);
     data.Fill();
