@@ -110,7 +110,7 @@ int main()
     Print("bare tinyxml2 parse", reading[0]);
     Print("RunAdLookupQuery (service seam)", reading[1]);
     Print("std::stable_sort of the bare keys", sorting[0]);
-    Print("SortLookupRows by ad number + list fill", lookupSort);
+    Print("sort by ad number + list fill", lookupSort);
     const double readRatio = reading[1] / reading[0];
     const double sortRatio = lookupSort / sorting[0];
     std::printf("rows read: %zu; reading / bare parse = %.2f (target: at most 2); "

@@ -202,7 +202,7 @@ TEST(AdNumLookupTest, CellsFollowTheirHeadersAfterAColumnMove)
     std::vector<CAdLookupRow> rows = {Row("P-1"), Row("982-01", "2026-01-15", "Acme")};
     rows[0].isPreprint = true;
     data.SetRows(rows);
-    data.Sort("Ad Number", true);
+    data.Sort("Ad Number", false);  // the rows came the other way round
     for (const CAdLookupColumn& column : kAdLookupColumns)
         data.InsertColumn(data.GetColumnCount(), column.header, KvAlign::Left, column.width);
     data.Fill();
