@@ -132,8 +132,7 @@ PY
   # The demo ad 0000000982-01 on the demo file server (drive S: of the path
   # mapping): its document and a saved version, for Revert to Version. Files
   # already there are kept.
-  # (the group folder: the ad number with its last character as "x").
-  demo_ad="$config/drives/S/Ads/Display/0000000982-0x/0000000982-01"
+  demo_ad="$config/drives/S/Ads/Display/0000000982-01/0000000982-01"
   if [ ! -e "$demo_ad/0000000982-01.indd" ]; then
     mkdir -p "$demo_ad/0000000982-01_1"
     printf 'demo document\n' >"$demo_ad/0000000982-01.indd"

@@ -42,7 +42,7 @@ protected:
         CReadPrefs::Instance()->SelectProdGroup(1);
         const wxString local = CPathMap::ToLocal(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
         // Where scripts/run.sh puts the same files for a demo run.
-        EXPECT_TRUE(local.EndsWith("/drives/S/Ads/Display/0000000982-0x/0000000982-01/")) << local;
+        EXPECT_TRUE(local.EndsWith("/drives/S/Ads/Display/0000000982-01/0000000982-01/")) << local;
         EXPECT_TRUE(wxFileName::Mkdir(local + "/" + kAd + "_1", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         EXPECT_TRUE(WriteFileBytes(local + "/" + kAd + ".indd", "current"));
         EXPECT_TRUE(WriteFileBytes(local + "/" + kAd + "_1/" + kAd + ".indd", "saved"));
