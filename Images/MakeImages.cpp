@@ -1,5 +1,5 @@
 // Draws the program's run-time images (login and about backgrounds, splash,
-// icon, folder button). Run once under an X display from this folder:
+// icon, folder button, no-preview picture). Run once under an X display from this folder:
 //   g++ -o /tmp/make_images MakeImages.cpp $(wx-config --cxxflags --libs) && /tmp/make_images
 #include <wx/wx.h>
 #include <wx/dcmemory.h>
@@ -95,6 +95,23 @@ public:
             dc.DrawRectangle(1, 4, 18, 11);
             dc.SelectObject(wxNullBitmap);
             Save(folder, "Choosefolder.gif", wxBITMAP_TYPE_GIF);
+        }
+        {
+            // Shown by the preview window in place of a page it cannot read.
+            wxBitmap none(200, 150, 24);
+            wxMemoryDC dc(none);
+            dc.SetBackground(wxBrush(wxColour(236, 236, 236)));
+            dc.Clear();
+            dc.SetPen(wxPen(wxColour(160, 160, 160), 2));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(6, 6, 188, 138);
+            dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+            dc.SetTextForeground(wxColour(110, 110, 110));
+            const wxString text = "No Preview";
+            const wxSize extent = dc.GetTextExtent(text);
+            dc.DrawText(text, (200 - extent.x) / 2, (150 - extent.y) / 2);
+            dc.SelectObject(wxNullBitmap);
+            Save(none, "nopreview.gif", wxBITMAP_TYPE_GIF);
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "webservice/WsOperations.h"
 
 #include "bench/BenchTiming.h"
+#include "bench/CannedService.h"
 
 #include <tinyxml2.h>
 
@@ -48,23 +49,6 @@ std::string MakeAnswer()
     return xml + "</Response>\n";
 }
 
-class CannedService : public IWsBackend
-{
-public:
-    explicit CannedService(const std::string& answer) : m_answer(answer) {}
-    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return 28; }
-    int IsOracleDSN(const char*, bool&) override { return 28; }
-    int ExecuteSelect(const char*, const std::string&, std::string& xml) override
-    {
-        xml = m_answer;
-        return 0;
-    }
-    int DoDatabaseWrite(const char*, const std::string&, bool&) override { return 28; }
-    int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
-
-private:
-    const std::string& m_answer;
-};
 
 
 void Print(const char* what, double seconds, size_t bytes)

@@ -170,6 +170,15 @@ PY
     peer=$!
     echo "InDesign CC played by the plug-in peer; its calls go to $state/plugin-peer.log"
   fi
+  # The demo ad 0000000982-01 on the demo file server (drive S: of the path
+  # mapping): its document and a saved version, for Revert to Version. Files
+  # already there are kept.
+  demo_ad="$config/drives/S/Ads/Display/0000000982-01/0000000982-01"
+  if [ ! -e "$demo_ad/0000000982-01.indd" ]; then
+    mkdir -p "$demo_ad/0000000982-01_1"
+    printf 'demo document\n' >"$demo_ad/0000000982-01.indd"
+    printf 'demo document, first version\n' >"$demo_ad/0000000982-01_1/0000000982-01.indd"
+  fi
 fi
 
 "$program" || status=$?

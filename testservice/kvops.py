@@ -33,8 +33,9 @@ MAIL_RECIPIENT_NOT_FOUND = -7
 
 BLOB_TEXTS = ("adOrderMsg", "adProdComment", "adKVProdComment", "adOrderNotes",
               "adKVOrderNotes", "adOrderInvText", "adContentText", "adManusText")
-# NotesId of an update -> the text it replaces.
-BLOB_NOTES = {1: "adKVProdComment", 2: "adKVOrderNotes", 3: "adOrderNotes"}
+# NotesId of an update -> the text it replaces: the order-texts dialog writes
+# production comments (1), the invoice text (2) and the manuscript (3).
+BLOB_NOTES = {1: "adKVProdComment", 2: "adOrderInvText", 3: "adManusText"}
 
 PBKDF2_ROUNDS = 20000
 

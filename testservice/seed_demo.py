@@ -144,6 +144,7 @@ def _seed(db):
     _seed_ads(db)
     _seed_search_ads(db)
     _seed_contacts_and_queues(db)
+    _seed_lookup_ads(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -345,3 +346,46 @@ def _seed_contacts_and_queues(db):
                             ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
                             ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
             _setting(db, 161, name, value, group=group)
+
+
+def _seed_lookup_ads(db):
+    """What the ad-number lookup finds by each of its search fields: the print
+    ad 0000000982-01 and the preprint 0000000983-01 of "Quayside Florist"
+    (account Q-982), sold by John Q Doe, and that customer's internet campaign
+    0000000982-01 with two units (4607, 4608); the saved versions of the print
+    ad (scripts/run.sh puts its folders on the demo file server); the
+    "Revert to Version" action. Their dates lie two months ahead, and their
+    statuses are not the ones searched for, beyond the search windows and statuses the other demo ads
+    are told apart by."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5 + 60  # midnight, two months from today
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(20, 161, "Revert to Version")])
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [(160, "Q-982", "Quayside Florist", "Porthaven")])
+    _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "CREATEDATE"),
+          [(660, "0000000660", 1, 2, 2, day - 400), (661, "0000000661", 1, 2, 2, day - 400)])
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"),
+          [(660, 160, 1, 1, 1), (661, 160, 1, 1, 1)])
+    _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "ADTYPEID",
+                           "PRODMETHODID"), [(1600, "0000000982-01", 2, 2, 1, 1, 1)])
+    _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
+                                  "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"),
+          [(2600, 1600, 660, 2, 1, 1, 1, 1, day + 1, day + 1, 0)])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(2600, day + 1)])
+    _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "NUMCOLUMNS", "PRODADWIDTH", "PRODADDEPTH",
+                              "COLORTYPEID"), [(1600, 1, day + 0.75, 2, 4860, 2880, 2)])
+    _rows(db, "AOPREPRINTINFO", ("ID", "PREPRINTNUMBER", "PREPRINTTYPEID", "PREPRINTCOLORID", "SIDES", "PAGECOUNT",
+                                 "PRODMETHODID"), [(3600, "0000000983-01", 1, 1, 2, 4, 1)])
+    _rows(db, "AOPRPRUNSCHEDULE", ("ID", "PREPRINTID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID"),
+          [(3700, 3600, 661, 1, 1, 1)])
+    _rows(db, "AOPRPRUNDATES", ("PRPRUNSCHEDULEID", "STARTDATE", "ENDDATE", "PREPRINTID"),
+          [(3700, day + 8, day + 8, 3600)])
+    _rows(db, "KV_PREPRINTINFO", ("PREPRINTINFOID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "PRODSTATUSID", "PRIORITY"),
+          [(3600, 2, 1, 4, 0)])
+    _rows(db, "AOINCAMPAIGN", ("ID", "CAMPAIGNNUMBER", "CAMPAIGNTYPEID", "CAMPAIGNCATID", "VIEWTYPE",
+                               "QUANTITYREQUESTED", "STARTDATE", "ENDDATE", "INTERNALNOTESID", "ADORDERID"),
+          [(4600, "0000000982-01", 1, 1, 1, 5000, day + 2, day + 20, 0, 660)])
+    _rows(db, "AOINCAMPAIGNUNIT", ("ID", "CAMPAIGNID", "INTERNETUNITID"), [(4607, 4600, 1), (4608, 4600, 2)])
+    _rows(db, "AOINFLIGHT", ("CAMPAIGNID", "INTERNETUNITID", "SITEID", "SECTIONID", "PAGEID", "FLIGHTGROUPID"),
+          [(4600, 1, 1, 1, 1, 1), (4600, 2, 2, 1, 1, 1)])
+    _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
+                                    "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"),
+          [(4607, 4600, 4607, 1, 4, 2, 0, 1), (4608, 4600, 4608, 1, 4, 2, 0, 1)])

@@ -1,11 +1,17 @@
 #include "Common/DialogCommon/ImageLoading.h"
 
 #include "Common/Files/ImageFolder.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "platform/PathMap.h"
 
+#include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/log.h>
 
 #include <cstring>
+#include <vector>
 
 void EnsureImageHandlers()
 {
@@ -19,6 +25,8 @@ void EnsureImageHandlers()
         wxImage::AddHandler(new wxJPEGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
         wxImage::AddHandler(new wxICOHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
+        wxImage::AddHandler(new wxTIFFHandler);
 }
 
 wxBitmap BlankBitmap(int size)
@@ -62,4 +70,41 @@ wxIcon LoadProgramIcon(const wxString& name)
     if (bitmap.IsOk())
         icon.CopyFromBitmap(bitmap);
     return icon;
+}
+
+namespace
+{
+bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
+{
+    wxFFile file(localPath, "rb");
+    if (!file.IsOpened())
+        return false;
+    const wxFileOffset size = file.Length();
+    if (size <= 0)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return false;
+    picture = image;
+    return true;
+}
+}  // namespace
+
+bool LoadImageFromFile(const wxString& path, wxImage& picture)
+{
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    if (DecodeWholeFile(CPathMap::ToLocal(path), picture))
+        return true;
+    // No reader knows EPS; one with a TIFF preview still has a picture.
+    wxString tiff;
+    if (!ExtractEpsTiffPreview(path, tiff))
+        return false;
+    const bool loaded = DecodeWholeFile(tiff, picture);
+    wxRemoveFile(tiff);
+    return loaded;
 }

@@ -40,6 +40,7 @@ LAYERS = [
     ['Common/DialogCommon', 'src/pch_gui.h'],
     ['src/dblayer'],
     ['src/lists'],
+    ['src/dialogmodels'],
     ['src/search'],
     ['src/Dialogs'],
     ['src/layoutapps'],

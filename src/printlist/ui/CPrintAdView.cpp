@@ -16,10 +16,12 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
+#include "src/printlist/VersionFolders.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
+#include "src/Dialogs/CReverttoVersionDlg.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/lists/ui/StatusIcons.h"
@@ -207,6 +209,7 @@ void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, s
 wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_LISTS_REFILL, CPrintAdView::OnSearchDone)
     EVT_MENU(KV_ID_COLUMN_MOVED, CPrintAdView::OnColumnMoved)
+    EVT_MENU(kMenuRevertToVersion, CPrintAdView::OnRevertToVersion)
     EVT_GRID_COL_SORT(CPrintAdView::OnColumnSort)
     EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
     EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
@@ -1214,6 +1217,20 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
 // the answers are those of an ad that offers none of them.
 bool CPrintAdView::IsStationActionAllowed() { return false; }
 bool CPrintAdView::CreateFinalOutput() { return false; }
+// ---- Revert to Version -------------------------------------------------------------
+
+void CPrintAdView::ShowRevertToVersion()
+{
+    const std::vector<int32_t> rows = Selection();
+    const CRevertAd ad = rows.size() == 1 ? RevertAdForRow(rows.front()) : CRevertAd();
+    CReverttoVersionDlg dialog(this);
+    dialog.Run(static_cast<int>(rows.size()), ad);
+}
+
+void CPrintAdView::OnRevertToVersion(wxCommandEvent&)
+{
+    ShowRevertToVersion();
+}
 
 // ---- Wiring ---------------------------------------------------------------------
 

@@ -82,6 +82,10 @@ public:
     /// Moves the column record, then the list column.
     virtual void MoveColumn(int from, int to);
 
+    // ---- Revert to Version -------------------------------------------------------
+    /// Puts the files of the one selected ad back from a saved version.
+    void ShowRevertToVersion();
+
     // ---- Joint ads ------------------------------------------------------------
     /// Opens or closes the joint children of a parent row.
     void ExpandJointAds(int row);
@@ -172,6 +176,7 @@ private:
     void OnOutsourcer(wxCommandEvent& event);
     void OnAssignPriority(wxCommandEvent& event);
     void OnChangeProdMethod(wxCommandEvent& event);
+    void OnRevertToVersion(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 

@@ -12,6 +12,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
 #include "src/search/ui/CSearchPanel.h"
@@ -297,8 +298,10 @@ void CFrame::OnImportJobJacket(wxCommandEvent&)
 
 void CFrame::OnRevertToVersion(wxCommandEvent&)
 {
-    if (SinglePrintRow() >= 0)
-        NotAvailable("Revert to Version");  // CPrintAdView::ShowRevertToVersion
+    if (SinglePrintRow() < 0)
+        return;
+    if (CPrintAdView* view = CPrintAdView::Instance())
+        view->ShowRevertToVersion();
 }
 
 void CFrame::OnAdPreview(wxCommandEvent&)

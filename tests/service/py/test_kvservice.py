@@ -373,7 +373,7 @@ class OperationTests(BothDialects):
             blob_fields[4] = ("IsUpdate", "false")
             blob = call("WS_GetAdBlobData", "BlobDataRequest", blob_fields)
             # Long texts are answered as UTF-8 text: the note written byte by byte reads back whole.
-            self.assertEqual("Call \u00e9", blob.findtext(q("adKVOrderNotes")))
+            self.assertEqual("Call \u00e9", blob.findtext(q("adOrderInvText")))
             self.assertEqual("", blob.findtext(q("adOrderMsg")))
 
 

@@ -1,0 +1,56 @@
+#include "Common/Graphics/EpsPreview.h"
+
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr size_t kHeaderSize = 30;
+
+uint32_t LittleEndian32(const unsigned char* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+}  // namespace
+
+bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
+{
+    wxFFile eps(CPathMap::ToLocal(epsPath), "rb");
+    if (!eps.IsOpened())
+        return false;
+    unsigned char header[kHeaderSize];
+    if (eps.Read(header, kHeaderSize) != kHeaderSize)
+        return false;
+    if (header[0] != 0xC5 || header[1] != 0xD0 || header[2] != 0xD3 || header[3] != 0xC6)
+        return false;
+    const uint64_t offset = LittleEndian32(header + 20);
+    const uint64_t length = LittleEndian32(header + 24);
+    const wxFileOffset size = eps.Length();
+    // The header's numbers come from the file: read only a section that lies
+    // within it.
+    if (length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size))
+        return false;
+    std::vector<unsigned char> preview(static_cast<size_t>(length));
+    if (!eps.Seek(static_cast<wxFileOffset>(offset)) || eps.Read(preview.data(), preview.size()) != preview.size())
+        return false;
+
+    const wxString path = CSystemPaths::NewTempFileName("kvepsprev");
+    if (path.empty())
+        return false;
+    wxFFile out(path, "wb");
+    const bool written = out.IsOpened() && out.Write(preview.data(), preview.size()) == preview.size() && out.Close();
+    if (!written)
+    {
+        wxRemoveFile(path);
+        return false;
+    }
+    tiffPath = path;
+    return true;
+}

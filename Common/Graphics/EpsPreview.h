@@ -1,0 +1,12 @@
+#pragma once
+/// The TIFF preview that a DOS EPS file (one with the binary header C5 D0 D3
+/// C6) may carry beside its PostScript: the picture shown when Ghostscript
+/// cannot render the file.
+#include <wx/string.h>
+
+/// Writes the TIFF preview section of `epsPath` (offset at byte 20, length
+/// at byte 24, little-endian) into a new temporary file named in `tiffPath`.
+/// False, and no file, when the file is no DOS EPS, is shorter than its
+/// 30-byte header, has no preview, or names a section that does not lie
+/// wholly within the file.
+bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath);

@@ -1,0 +1,234 @@
+#include "src/Dialogs/CAdNumLookupDlg.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "src/dialogmodels/DialogsState.h"
+#include "src/lists/ui/CKvListCtrl.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace
+{
+enum
+{
+    ID_SEARCH = 1001,
+    ID_OK = 1002,
+    ID_CANCEL = 1003,
+    ID_LIST = 1004,
+    ID_CLEAR = 1005,
+    ID_TEXT = 1006
+};
+
+/// The untranslated header of a shown (translated) one; empty when unknown.
+wxString HeaderKey(const wxString& shown)
+{
+    for (const CAdLookupColumn& column : kAdLookupColumns)
+        if (shown == wxGetTranslation(column.header))
+            return column.header;
+    return wxString();
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CAdNumLookupDlg, wxDialog)
+    EVT_BUTTON(ID_SEARCH, CAdNumLookupDlg::OnSearch)
+    EVT_TEXT_ENTER(ID_TEXT, CAdNumLookupDlg::OnSearch)
+    EVT_BUTTON(ID_OK, CAdNumLookupDlg::OnOK)
+    EVT_BUTTON(ID_CANCEL, CAdNumLookupDlg::OnCancel)
+    EVT_BUTTON(ID_CLEAR, CAdNumLookupDlg::OnClear)
+    EVT_MENU(KV_ID_COLUMN_MOVED, CAdNumLookupDlg::OnColumnMoved)
+wxEND_EVENT_TABLE()
+
+CAdNumLookupDlg::CAdNumLookupDlg(wxWindow* parent, bool oracle, bool multiple, long style)
+    : wxDialog(parent, wxID_ANY, _("Ad Number Lookup"), wxDefaultPosition, wxSize(640, 480), style),
+      m_oracle(oracle),
+      m_multiple(multiple),
+      m_runner(RunLookupStatements)
+{
+    CreateControls();
+    Centre();
+}
+
+void CAdNumLookupDlg::CreateControls()
+{
+    new wxStaticText(this, wxID_ANY, _("Search"), wxPoint(10, 17), wxSize(40, -1));
+    wxArrayString fields;
+    for (const char* field : kLookupSearchFields)
+        fields.Add(wxGetTranslation(field));
+    m_field = new wxComboBox(this, wxID_ANY, fields[0], wxPoint(50, 13), wxSize(150, -1), fields, wxCB_READONLY);
+    m_field->SetSelection(0);
+    m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxPoint(210, 13), wxSize(200, -1), wxTE_PROCESS_ENTER);
+    m_searchButton = new wxBitmapButton(this, ID_SEARCH, LoadProgramBitmap("go.gif", 16), wxPoint(420, 10),
+                                        wxSize(30, 25));
+    m_clear = new wxButton(this, ID_CLEAR, _("Clear"), wxPoint(460, 10), wxSize(35, 25), wxBU_EXACTFIT);
+    m_list = new CKvListCtrl(this, ID_LIST, wxPoint(10, 50), wxSize(615, 350), std::make_unique<CAdLookupListData>());
+    m_list->EnableGridLines(true);
+    m_ok = new wxButton(this, ID_OK, _("&OK"), wxPoint(450, 415), wxSize(80, -1));
+    m_cancel = new wxButton(this, ID_CANCEL, _("&Cancel"), wxPoint(545, 415), wxSize(80, -1));
+    SetupColumns();
+
+    m_list->Bind(wxEVT_GRID_COL_SORT, &CAdNumLookupDlg::OnHeaderClick, this);
+    m_list->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CAdNumLookupDlg::OnCellClick, this);
+    m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CAdNumLookupDlg::OnCellDoubleClick, this);
+    m_list->Bind(wxEVT_KEY_DOWN, &CAdNumLookupDlg::OnListKey, this);
+}
+
+void CAdNumLookupDlg::SetupColumns()
+{
+    CKvListData& data = m_list->Data();
+    for (const CAdLookupColumn& column : kAdLookupColumns)
+        data.InsertColumn(data.GetColumnCount(), wxGetTranslation(column.header), KvAlign::Left, column.width);
+}
+
+CAdLookupListData& CAdNumLookupDlg::Data()
+{
+    return static_cast<CAdLookupListData&>(m_list->Data());
+}
+
+void CAdNumLookupDlg::RunSearch(const CAdLookupStatements& statements)
+{
+    Data().SetRows(m_runner(statements));
+    Data().Sort("Ad Number", LookupSortAscending);
+    m_list->Data().ClearColumnArrows();
+    FillList();
+    if (Data().RowCount() > 0)
+        m_list->SetFocus();
+}
+
+void CAdNumLookupDlg::OnSearch(wxCommandEvent&)
+{
+    wxBusyCursor busy;
+    const int field = m_field->GetSelection();
+    const wxString text = m_text->GetValue();
+    if (text.empty())
+        return;
+    RunSearch(BuildLookupSearch(kLookupSearchFields[field < 0 ? 0 : field], text,
+                                CAdLookupSettings::Current(m_oracle)));
+}
+
+int CAdNumLookupDlg::Search(std::vector<CAdNumLookupItem>& items)
+{
+    if (items.empty() || items.front().adNumber.empty())
+        m_text->SetFocus();
+    else
+    {
+        wxBusyCursor busy;
+        RunSearch(BuildLookupEntry(items.front().adNumber, CAdLookupSettings::Current(m_oracle)));
+        m_results = items;
+    }
+    const int result = ShowModal();
+    items = m_results;
+    return result;
+}
+
+void CAdNumLookupDlg::FillList()
+{
+    Data().Fill();
+}
+
+void CAdNumLookupDlg::OnOK(wxCommandEvent&)
+{
+    const std::vector<int> selected = m_list->GetSelectedItems();
+    if (selected.empty())
+    {
+        EndModal(-1);
+        return;
+    }
+    m_results.clear();
+    for (int row : selected)
+        m_results.push_back(CAdNumLookupItem::FromRow(Data().RowAt(row)));
+    EndModal(wxID_OK);
+}
+
+void CAdNumLookupDlg::OnCancel(wxCommandEvent&)
+{
+    EndModal(-1);
+}
+
+void CAdNumLookupDlg::OnClear(wxCommandEvent&)
+{
+    m_text->Clear();
+    m_list->Data().DeleteAllItems();
+}
+
+void CAdNumLookupDlg::OnItemActivated(bool enterKey)
+{
+    const std::vector<int> selected = m_list->GetSelectedItems();
+    if (selected.size() > 1 && enterKey)
+    {
+        wxCommandEvent ok;
+        OnOK(ok);
+        return;
+    }
+    if (selected.empty())
+    {
+        EndModal(-1);
+        return;
+    }
+    m_results = {CAdNumLookupItem::FromRow(Data().RowAt(selected.front()))};
+    EndModal(wxID_OK);
+}
+
+void CAdNumLookupDlg::OnColumnClick(int col)
+{
+    CKvListData& data = m_list->Data();
+    if (data.GetItemCount() == 0 || col < 0 || col >= data.GetColumnCount())
+        return;
+    const CKvListColumnInfo column = data.GetColumn(col);
+    data.ClearColumnArrows();
+    // The ascending arrow on the clicked column turns the order round.
+    const bool ascending = column.arrow != KvSortArrow::Up;
+    data.SetColumnArrow(col, ascending ? KvSortArrow::Up : KvSortArrow::Down);
+    LookupSortAscending = ascending;
+    Data().Sort(HeaderKey(column.header), ascending);
+    FillList();
+}
+
+void CAdNumLookupDlg::MoveColumn(int from, int to)
+{
+    if (from == -1 || to == -1 || from == to)
+        return;
+    wxBusyCursor busy;
+    MoveListColumn(*m_list, from, to);
+    FillList();
+}
+
+void CAdNumLookupDlg::OnHeaderClick(wxGridEvent& event)
+{
+    OnColumnClick(event.GetCol());
+}
+
+void CAdNumLookupDlg::OnCellClick(wxGridEvent& event)
+{
+    if (m_multiple || event.GetRow() < 0)
+    {
+        event.Skip();
+        return;
+    }
+    // One row at most: a click replaces the selection.
+    m_list->ClearSelection();
+    m_list->SetGridCursor(event.GetRow(), event.GetCol() < 0 ? 0 : event.GetCol());
+    m_list->SelectRow(event.GetRow());
+}
+
+void CAdNumLookupDlg::OnCellDoubleClick(wxGridEvent&)
+{
+    OnItemActivated(false);
+}
+
+void CAdNumLookupDlg::OnListKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+        OnItemActivated(true);
+    else
+        event.Skip();
+}
+
+void CAdNumLookupDlg::OnColumnMoved(wxCommandEvent& event)
+{
+    MoveColumn(event.GetInt(), static_cast<int>(event.GetExtraLong()));
+}

@@ -1,0 +1,151 @@
+#include "src/Dialogs/CPrevDlg.h"
+
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/PathMap.h"
+
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/statbmp.h>
+
+#include <algorithm>
+
+namespace
+{
+enum
+{
+    ID_NEXT = 1000,
+    ID_PREVIOUS = 1001
+};
+
+bool Exists(const wxString& path)
+{
+    return wxFileExists(CPathMap::ToLocal(path));
+}
+
+/// Page `page` of an EPS or PDF rendered through Ghostscript and read back.
+bool Render(const wxString& path, int page, wxImage& picture)
+{
+    wxString jpeg;
+    if (!RenderPageToJpeg(CPathMap::ToLocal(path), jpeg, page))
+        return false;
+    const bool loaded = LoadImageFromFile(jpeg, picture);
+    if (wxFileExists(jpeg))
+        wxRemoveFile(jpeg);
+    return loaded;
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CPrevDlg, wxDialog)
+    EVT_BUTTON(ID_NEXT, CPrevDlg::OnNext)
+    EVT_BUTTON(ID_PREVIOUS, CPrevDlg::OnPrevious)
+wxEND_EVENT_TABLE()
+
+CPrevDlg::CPrevDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Preview"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+{
+    m_picture = new wxStaticBitmap(this, wxID_ANY, wxNullBitmap);
+    m_next = new wxButton(this, ID_NEXT, _("Next >>"));
+    m_previous = new wxButton(this, ID_PREVIOUS, _("<< Previous"));
+    m_next->Hide();
+    m_previous->Hide();
+}
+
+int CPrevDlg::ShowFile(const wxImage& firstPage, const wxString& path, int pageCount)
+{
+    m_path = path;
+    m_pager = CPreviewPager(pageCount);
+    m_firstPage = firstPage;
+    SetTitle(_("Preview"));
+    FitImage(m_firstPage.Copy());
+    if (m_pager.HasButtons())
+    {
+        m_next->Show();
+        m_previous->Show();
+        m_previous->Disable();
+    }
+    return ShowModal();
+}
+
+void CPrevDlg::FitImage(const wxImage& picture)
+{
+    const int width = picture.IsOk() ? picture.GetWidth() : 0;
+    const int height = picture.IsOk() ? picture.GetHeight() : 0;
+    const CPreviewLayout layout = FitPreview(width, height, m_pager.HasButtons());
+    SetSize(layout.dialogWidth, layout.dialogHeight);
+    m_picture->SetSize(0, 0, layout.width, layout.height);
+    if (picture.IsOk() && layout.width > 0 && layout.height > 0)
+    {
+        const bool same = layout.width == width && layout.height == height;
+        m_picture->SetBitmap(
+            wxBitmap(same ? picture : picture.Scale(layout.width, layout.height, wxIMAGE_QUALITY_HIGH)));
+    }
+    else
+        m_picture->SetBitmap(wxNullBitmap);
+    if (m_pager.HasButtons())
+    {
+        m_next->SetSize(m_next->GetBestSize());
+        m_previous->SetSize(m_previous->GetBestSize());
+        m_next->Move(layout.nextX, layout.buttonY);
+        m_previous->Move(layout.nextX - m_previous->GetSize().x, layout.buttonY);
+    }
+    // This toolkit's buttons may be taller than the room left for them.
+    const int buttonsBottom = m_pager.HasButtons() ? layout.buttonY + m_next->GetSize().y : 0;
+    SetClientSize(layout.clientWidth, std::max(layout.clientHeight, buttonsBottom));
+    CentreOnScreen();
+}
+
+void CPrevDlg::LoadPage(const wxString& path)
+{
+    const int page = path == m_path ? m_pager.Page() : 1;
+    wxImage picture;
+    bool loaded = false;
+    if (Exists(path))
+        switch (PreviewSourceOf(path))
+        {
+        case PreviewSource::RenderPdf:
+            loaded = Render(path, page, picture);
+            break;
+        case PreviewSource::RenderEps:
+            // Without Ghostscript an EPS may still show its own preview.
+            loaded = Render(path, 1, picture) || LoadImageFromFile(path, picture);
+            break;
+        case PreviewSource::ReadPicture:
+            loaded = LoadImageFromFile(path, picture);
+            break;
+        case PreviewSource::None:
+            break;
+        }
+    if (!loaded)
+        picture = LoadProgramImage("nopreview.gif");
+    FitImage(picture);
+}
+
+wxString CPrevDlg::GetPageFileName() const
+{
+    return PreviewFileForPage(m_path, m_pager.Page(), Exists);
+}
+
+void CPrevDlg::OnNext(wxCommandEvent&)
+{
+    if (m_pager.Next())
+        LoadPage(GetPageFileName());
+    m_previous->Enable();
+    if (!m_pager.CanGoNext())
+        m_next->Disable();
+}
+
+void CPrevDlg::OnPrevious(wxCommandEvent&)
+{
+    if (m_pager.Previous())
+    {
+        if (m_pager.Page() == 1)
+            FitImage(m_firstPage.Copy());
+        else
+            LoadPage(GetPageFileName());
+    }
+    m_next->Enable();
+    if (!m_pager.CanGoBack())
+        m_previous->Disable();
+}

@@ -1,0 +1,19 @@
+#include "src/dialogmodels/DialogsState.h"
+
+#include "Common/Base/SessionState.h"
+
+CGuardedValue<wxString> CurrentAccountId;
+CGuardedValue<wxString> LastSavedNotesCategory;
+CGuardedValue<wxString> LastSavedNotesText;
+std::atomic<bool> LookupSortAscending{true};
+
+namespace
+{
+const bool g_resetRegistered = (RegisterSessionReset([] {
+                                    CurrentAccountId.Set(wxString());
+                                    LastSavedNotesCategory.Set(wxString());
+                                    LastSavedNotesText.Set(wxString());
+                                    LookupSortAscending = true;
+                                }),
+                                true);
+}  // namespace

@@ -1,0 +1,203 @@
+#include "src/dialogmodels/NotesAndOrderTexts.h"
+
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/dialogmodels/DialogsState.h"
+
+#include <wx/intl.h>
+
+#include <array>
+
+const char* const kLocalChangesQuestion = "Local changes may be Lost.Do you want to Continue?";
+const char* const kProductionCommentsLabel = "KV Production Comments:";
+const char* const kOrderNotesLabel = "KV Order Notes:";
+const char* const kInvoiceTextLabel = "Order Inv Text:";
+const char* const kManuscriptLabel = "Ad Manus Text";
+
+namespace
+{
+const char* const kNotesCategories[5] = {"Customer Notes", "Contact regarding Ad Material",
+                                         "Graphical Profiles/template", "Contact regarding Proofing", "Image Bank"};
+
+bool LabelIs(const wxString& label, const char* name)
+{
+    return label == wxGetTranslation(name);
+}
+
+/// The rule of a text with a hard length: shorter than `limit` offers Save,
+/// longer is cut to `limit` - 1 with a message, exactly `limit` changes nothing.
+COrderTextCheck LimitCheck(const wxString& text, size_t limit, const wxString& message, const wxString& caption)
+{
+    COrderTextCheck check;
+    if (text.length() < limit)
+        check.save = 1;
+    else if (text.length() > limit)
+    {
+        check.save = 0;
+        check.cut = true;
+        check.text = text.Left(limit - 1);
+        check.message = message;
+        check.caption = caption;
+    }
+    return check;
+}
+}  // namespace
+
+int NotesCategoryNumber(const wxString& categoryName)
+{
+    for (size_t i = 0; i < 5; ++i)
+        if (LabelIs(categoryName, kNotesCategories[i]))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool NotesTextSavable(const wxString& text)
+{
+    return text.length() <= static_cast<size_t>(kNotesInputLimit - 1);
+}
+
+bool SaveNotesCategory(const wxString& accountId, const wxString& categoryName, const wxString& text,
+                       const AccountNotesWriter& save)
+{
+    const int number = NotesCategoryNumber(categoryName);
+    std::array<wxString, 5> notes;
+    if (number > 0)
+        notes[static_cast<size_t>(number) - 1] = text;
+    if (!save(accountId, notes[0], notes[1], notes[2], notes[3], notes[4], wxString::Format("%d", number)))
+        return false;
+    LastSavedNotesCategory.Set(categoryName);
+    LastSavedNotesText.Set(text);
+    return true;
+}
+
+AccountNotesWriter DatabaseAccountNotesWriter()
+{
+    return SaveAccountNotes;
+}
+
+bool CloseNeedsQuestion(bool saved, const wxString& text, const wxString& openingText)
+{
+    return !saved && text != openingText;
+}
+
+COrderTextWriters DatabaseOrderTextWriters()
+{
+    COrderTextWriters writers;
+    writers.blob = [](const wxString& adNumber, int kind, int updateType, const wxString& text) {
+        // The answer's eight texts are not wanted here.
+        std::array<wxString, 8> unused;
+        return GetAdBlobData(true, adNumber, kind == 0, kind == 2, 0, unused[0], unused[1], unused[2], unused[3],
+                             unused[4], unused[5], unused[6], unused[7], updateType, text);
+    };
+    writers.orderNotes = SaveOrderNotes;
+    return writers;
+}
+
+COrderTextsModel::COrderTextsModel(const wxString& adNumber, const wxString& orderId, const wxString& firstLabel,
+                                   const wxString& secondLabel, bool isInternet, bool isPreprint, bool canModifyAd)
+    : m_adNumber(adNumber),
+      m_orderId(orderId),
+      m_firstLabel(firstLabel),
+      m_secondLabel(secondLabel),
+      m_kind(isInternet ? 2 : isPreprint ? 1 : 0),
+      m_canModifyAd(canModifyAd)
+{
+}
+
+bool COrderTextsModel::FirstEditable() const
+{
+    return (LabelIs(m_firstLabel, kInvoiceTextLabel) && m_canModifyAd) || LabelIs(m_firstLabel, kManuscriptLabel);
+}
+
+int COrderTextsModel::FirstInputLimit() const
+{
+    return LabelIs(m_firstLabel, kManuscriptLabel) ? 9999 : 160;
+}
+
+bool COrderTextsModel::SecondEditable() const
+{
+    return LabelIs(m_secondLabel, kProductionCommentsLabel) || LabelIs(m_secondLabel, kOrderNotesLabel);
+}
+
+int COrderTextsModel::SecondInputLimit() const
+{
+    if (LabelIs(m_secondLabel, kProductionCommentsLabel))
+        return 254;
+    if (LabelIs(m_secondLabel, kOrderNotesLabel))
+        return 512;
+    return 0;
+}
+
+wxString COrderTextsModel::Title() const
+{
+    return wxGetTranslation("AdNumber") + " : " + m_adNumber;
+}
+
+COrderTextCheck COrderTextsModel::FirstTextChanged(const wxString& text) const
+{
+    COrderTextCheck check;
+    if (LabelIs(m_firstLabel, kInvoiceTextLabel))
+    {
+        if (text.length() <= 511)
+            check.save = 1;
+        else if (text.length() > 512)
+        {
+            check.save = 0;
+            check.cut = true;
+            check.text = text.Left(511);
+            check.message = _("Invoice text can not exceed more than 512 characters.");
+            check.caption = wxGetTranslation(kInvoiceTextLabel);
+        }
+    }
+    else if (LabelIs(m_firstLabel, kManuscriptLabel))
+        // An internet ad's manuscript is not stored by the service: nothing to save.
+        check.save = m_kind == 2 ? 0 : 1;
+    return check;
+}
+
+COrderTextCheck COrderTextsModel::SecondTextChanged(const wxString& text) const
+{
+    if (LabelIs(m_secondLabel, kProductionCommentsLabel))
+        return LimitCheck(text, 254, _("Kestrovan Production Comments can't have more than 254 characters."),
+                          wxGetTranslation(kProductionCommentsLabel));
+    if (LabelIs(m_secondLabel, kOrderNotesLabel))
+        return LimitCheck(text, 512, _("Kestrovan Order Notes can't have more than 512 characters."),
+                          wxGetTranslation(kOrderNotesLabel));
+    return COrderTextCheck();
+}
+
+bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondText, const COrderTextWriters& writers,
+                            IOrderInfoPanel* panel)
+{
+    bool written = false;
+    std::function<void(IOrderInfoPanel&)> show;
+    if (!IsTwoSection())
+    {
+        if (LabelIs(m_firstLabel, kInvoiceTextLabel))
+        {
+            written = writers.blob(m_adNumber, m_kind, 2, firstText);
+            show = [&firstText](IOrderInfoPanel& p) { p.SetInvoiceText(firstText); };
+        }
+        else if (LabelIs(m_firstLabel, kManuscriptLabel) && m_kind != 2)
+        {
+            written = writers.blob(m_adNumber, m_kind, 3, firstText);
+            show = [&firstText](IOrderInfoPanel& p) { p.SetAdManusText(firstText); };
+        }
+    }
+    else if (LabelIs(m_secondLabel, kProductionCommentsLabel))
+    {
+        written = writers.blob(m_adNumber, m_kind, 1, secondText);
+        show = [&secondText](IOrderInfoPanel& p) { p.SetProductionCommentsValue(secondText); };
+    }
+    else if (LabelIs(m_secondLabel, kOrderNotesLabel))
+    {
+        written = writers.orderNotes(m_orderId, secondText);
+        show = [&secondText](IOrderInfoPanel& p) { p.SetOrderNotesValue(secondText); };
+    }
+    if (!written)
+        return false;
+    m_saved = true;
+    if (panel)
+        show(*panel);
+    return true;
+}

@@ -1,0 +1,138 @@
+#include "tests/support/DbServiceFixture.h"
+
+#include "Common/Session/StartupLoaders.h"
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dialogmodels/AdNumLookup.h"
+#include "src/dialogmodels/DialogsState.h"
+#include "src/dialogmodels/NotesAndOrderTexts.h"
+#include "src/dialogmodels/RevertToVersion.h"
+
+#include <array>
+#include <set>
+
+namespace
+{
+class DialogsServiceTest : public DbServiceFixture
+{
+protected:
+    static CAdLookupSettings Settings()
+    {
+        CAdLookupSettings s;
+        s.quickSearchOperator = "Equal";
+        s.removeLeadZero = "0";
+        s.groupIdList = "(1,2)";
+        s.maxResults = "500";
+        s.oracle = std::string(GetParam()) == "oracle";
+        s.internetAccess = true;
+        return s;
+    }
+    /// "number kind" of each row: P print, R preprint, I internet unit.
+    static std::set<wxString> Found(const std::vector<CAdLookupRow>& rows)
+    {
+        std::set<wxString> out;
+        for (const CAdLookupRow& row : rows)
+            out.insert(row.number + (row.isPreprint ? " R" : row.isInternet ? " I" : " P"));
+        return out;
+    }
+    std::string One(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = m_service.RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+    }
+};
+
+const std::set<wxString> kFlorist = {"0000000982-01 P", "0000000983-01 R", "0000000982-01-4607 I",
+                                     "0000000982-01-4608 I"};
+}  // namespace
+
+TEST_P(DialogsServiceTest, TheLookupFindsTheSeededAdsByEachSearchField)
+{
+    const struct
+    {
+        const char* field;
+        const char* text;
+    } cases[] = {{"Customer", "QUAYSIDE"}, {"Customer No.", "q-982"}, {"Sales Representative", "qdoe"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        const std::set<wxString> found = Found(RunLookupStatements(BuildLookupSearch(c.field, c.text, Settings())));
+        for (const wxString& expected : kFlorist)
+            EXPECT_EQ(found.count(expected), 1u) << expected;
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+
+    std::vector<CAdLookupRow> rows = RunLookupStatements(BuildLookupSearch("Ad Number", "982", Settings()));
+    EXPECT_EQ(Found(rows), (std::set<wxString>{"0000000982-01 P", "0000000982-01-4607 I", "0000000982-01-4608 I"}));
+    for (const CAdLookupRow& row : rows)
+    {
+        EXPECT_EQ(row.customerName, "Quayside Florist");
+        EXPECT_EQ(row.accountId, "160");
+        EXPECT_FALSE(row.date.empty());
+        EXPECT_FALSE(row.date.Contains("T")) << row.date;
+    }
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupSearch("Ad Number", "983-01", Settings()))),
+              (std::set<wxString>{"0000000983-01 R"}));
+    // By substring the same ad number finds the same ads.
+    CAdLookupSettings like = Settings();
+    like.quickSearchOperator = "Like";
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupSearch("Ad Number", "00982-0", like))),
+              (std::set<wxString>{"0000000982-01 P", "0000000982-01-4607 I", "0000000982-01-4608 I"}));
+}
+
+TEST_P(DialogsServiceTest, AnAdNumberWithAUnitFindsThatUnitOnly)
+{
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupEntry("982-01-4607", Settings()))),
+              (std::set<wxString>{"0000000982-01-4607 I"}));
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupSearch("Ad Number", "982-01-4608", Settings()))),
+              (std::set<wxString>{"0000000982-01-4608 I"}));
+    EXPECT_EQ(Found(RunLookupStatements(BuildLookupEntry("982", Settings()))),
+              (std::set<wxString>{"0000000982-01 P", "0000000982-01-4607 I", "0000000982-01-4608 I"}));
+    // A quote reaches the database doubled: nothing is found, nothing fails.
+    EXPECT_TRUE(RunLookupStatements(BuildLookupSearch("Customer", "o'brien quayside", Settings())).empty());
+}
+
+TEST_P(DialogsServiceTest, ANoteCategoryIsStoredInItsColumnAlone)
+{
+    ASSERT_TRUE(SaveNotesCategory("160", "Image Bank", "Stock photos", DatabaseAccountNotesWriter()));
+    EXPECT_EQ(One("SELECT IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "Stock photos");
+    EXPECT_EQ(One("SELECT COALESCE(CUSTOMERNOTES, '-') FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "-");
+    EXPECT_EQ(LastSavedNotesText.Get(), "Stock photos");
+    ASSERT_TRUE(SaveNotesCategory("160", "Customer Notes", "Call first", DatabaseAccountNotesWriter()));
+    EXPECT_EQ(One("SELECT CUSTOMERNOTES || '/' || IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
+              "Call first/Stock photos");
+}
+
+TEST_P(DialogsServiceTest, OrderTextsAreWrittenByTheirUpdateTypes)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    COrderTextsModel comments("0000000982-01", "660", "Order Message", "KV Production Comments:", false, false, true);
+    ASSERT_TRUE(comments.Save("", "Use the spring logo", writers, nullptr));
+    COrderTextsModel invoice("0000000982-01", "", "Order Inv Text:", "", false, false, true);
+    ASSERT_TRUE(invoice.Save("Invoice monthly", "", writers, nullptr));
+    COrderTextsModel manus("0000000982-01", "", "Ad Manus Text", "", false, false, true);
+    ASSERT_TRUE(manus.Save("Headline: Tulips", "", writers, nullptr));
+    COrderTextsModel notes("0000000982-01", "660", "Order Message", "KV Order Notes:", false, false, true);
+    ASSERT_TRUE(notes.Save("", "Deliver Friday", writers, nullptr));
+
+    std::array<wxString, 8> texts;
+    ASSERT_TRUE(GetAdBlobData(false, "0000000982-01", true, false, 0, texts[0], texts[1], texts[2], texts[3],
+                              texts[4], texts[5], texts[6], texts[7], 0, ""));
+    EXPECT_EQ(texts[2], "Use the spring logo");
+    EXPECT_EQ(texts[5], "Invoice monthly");
+    EXPECT_EQ(texts[7], "Headline: Tulips");
+    EXPECT_EQ(One("SELECT NOTES FROM KV_ORDERNOTES WHERE ORDERKEY = '660'"), "Deliver Friday");
+}
+
+TEST_P(DialogsServiceTest, ARevertIsRecordedAsItsActionInTheAdsHistory)
+{
+    LoadProdActions();
+    ASSERT_TRUE(AddRevertHistory(DatabaseRevertHistory(), "1600", false, -1, RevertComment("0000000982-01_1")));
+    EXPECT_EQ(One("SELECT ACTIONID FROM KV_HISTORY WHERE OBJECTID = 1600 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS'"),
+              "20");
+    EXPECT_EQ(One("SELECT COMMENTS FROM KV_HISTORY WHERE OBJECTID = 1600"),
+              "Ad File successfully revert to version: 0000000982-01_1");
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "2");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DialogsServiceTest, ::testing::Values("oracle", "sqlserver"));

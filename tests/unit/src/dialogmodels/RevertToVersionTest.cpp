@@ -1,0 +1,127 @@
+#include "src/dialogmodels/RevertToVersion.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+
+namespace
+{
+struct Written
+{
+    wxString adId;
+    bool preprint;
+    int32_t status;
+    wxString comment;
+};
+
+/// A history that records its writes and answers with `ok`.
+CRevertHistory Recording(std::vector<Written>& writes, std::vector<CHistoryRow>& shown, bool ok = true,
+                         bool historyPage = true)
+{
+    CRevertHistory history;
+    history.write = [&writes, ok](const wxString& id, bool preprint, int32_t status, const wxString& comment) {
+        writes.push_back({id, preprint, status, comment});
+        return ok;
+    };
+    history.historyShown = [historyPage] { return historyPage; };
+    history.showRow = [&shown](const CHistoryRow& row) { shown.push_back(row); };
+    return history;
+}
+
+class RevertToVersionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ad.adNumber = "0000000982-01";
+        ad.adId = "982";
+        ad.adFolder = dir.Path();
+        for (const char* version : {"0000000982-01_1", "0000000982-01_2", "0000000983-01_1"})
+            ASSERT_TRUE(wxFileName::Mkdir(dir.File(version)));
+        // Beside the versions: the ad's current files and a same-named file.
+        for (const char* file : {"0000000982-01.indd", "0000000982-01.pdf", "0000000982-01_notes.txt"})
+            ASSERT_TRUE(WriteFileBytes(dir.File(file), "current"));
+        for (const char* file : {"0000000982-01.indd", "0000000982-01.pdf", "0000000982-01_P1.eps", "other.indd"})
+            ASSERT_TRUE(WriteFileBytes(dir.File(wxString("0000000982-01_1/") + file), "saved"));
+    }
+
+    TempDir dir;
+    CRevertAd ad;
+};
+}  // namespace
+
+TEST_F(RevertToVersionTest, OnlyFoldersNamedAfterTheAdAreOffered)
+{
+    std::vector<wxString> versions = ListVersionFolders(ad.adFolder, ad.adNumber);
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(versions, (std::vector<wxString>{"0000000982-01_1", "0000000982-01_2"}));
+    EXPECT_TRUE(ListVersionFolders("", ad.adNumber).empty());
+    EXPECT_TRUE(ListVersionFolders(dir.File("missing"), ad.adNumber).empty());
+}
+
+TEST_F(RevertToVersionTest, EachFileOfTheAdCopiedBackGetsAHistoryEntry)
+{
+    std::vector<Written> writes;
+    std::vector<CHistoryRow> shown;
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", Recording(writes, shown)), 3);
+
+    for (const char* file : {"0000000982-01.indd", "0000000982-01.pdf", "0000000982-01_P1.eps"})
+        EXPECT_EQ(ReadFileBytes(dir.File(file)), "saved") << file;
+    EXPECT_FALSE(wxFileExists(dir.File("other.indd")));
+    EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01_notes.txt")), "current");
+
+    ASSERT_EQ(writes.size(), 3u);
+    for (const Written& w : writes)
+    {
+        EXPECT_EQ(w.adId, "982");
+        EXPECT_FALSE(w.preprint);
+        EXPECT_EQ(w.status, -1);
+        EXPECT_EQ(w.comment, "Ad File successfully revert to version: 0000000982-01_1");
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].action, "Revert to Version");
+    EXPECT_EQ(shown[0].comments, writes[0].comment);
+}
+
+TEST_F(RevertToVersionTest, AFailedHistoryWriteIsToldOncePerFileAndTheFilesStayCopied)
+{
+    ScopedTestPrompt prompt;
+    std::vector<Written> writes;
+    std::vector<CHistoryRow> shown;
+    ad.isPreprint = true;
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", Recording(writes, shown, false)), 3);
+    EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.indd")), "saved");
+    ASSERT_EQ(prompt->Shown().size(), 3u);
+    EXPECT_EQ(prompt->Shown()[0].message, "Unable to Update Comments in Database");
+    EXPECT_EQ(prompt->Shown()[0].caption, "Message");
+    EXPECT_TRUE(writes[0].preprint);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(RevertToVersionTest, TheHistoryPaneGetsTheRowOnlyWhileItIsShown)
+{
+    std::vector<Written> writes;
+    std::vector<CHistoryRow> shown;
+    EXPECT_TRUE(AddRevertHistory(Recording(writes, shown, true, false), "982", false, -1, ""));
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].comment, "Revert to Version Success");
+}
+
+TEST_F(RevertToVersionTest, NothingIsCopiedWithoutAFolderOrAVersion)
+{
+    std::vector<Written> writes;
+    std::vector<CHistoryRow> shown;
+    CRevertAd noFolder = ad;
+    noFolder.adFolder.clear();
+    EXPECT_EQ(RevertToVersion(noFolder, "0000000982-01_1", Recording(writes, shown)), 0);
+    EXPECT_EQ(RevertToVersion(ad, "", Recording(writes, shown)), 0);
+    // An empty version folder copies nothing either.
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_2", Recording(writes, shown)), 0);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.indd")), "current");
+}
