@@ -6,7 +6,7 @@
 #include "Common/Prefs/PrefsState.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetListState.h"
-#include "src/lists/CStatusTextGuard.h"
+#include "Common/Base/StatusTextGuard.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/PrintListHost.h"
@@ -208,7 +208,7 @@ void CInternetAdView::FillList()
 
 void CInternetAdView::RefreshRows()
 {
-    CStatusTextGuard status(kStatusField, _("Refreshing UI ...."));
+    CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
     m_handlingSelection = true;
     ClearSelection();
     m_handlingSelection = false;
