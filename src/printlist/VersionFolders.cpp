@@ -33,9 +33,3 @@ CRevertAd RevertAdForRow(int32_t row)
     ad.adFolder = BuildAdFolderPath(data.m_strAdNumber, data.m_strCustomerName, data.m_nProdGroupId);
     return ad;
 }
-
-bool HasVersionFolders(int32_t row)
-{
-    const CRevertAd ad = RevertAdForRow(row);
-    return !ListVersionFolders(ad.adFolder, ad.adNumber).empty();
-}

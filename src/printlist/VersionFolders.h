@@ -1,6 +1,6 @@
 #pragma once
-/// The saved versions of a print row's ad: the ad as Revert to Version
-/// works on it, and whether it has any version to go back to.
+/// A print row's ad as Revert to Version works on it (whether it has
+/// versions at all: HasVersionFolders in AdFileLookups.h).
 #include "src/dialogmodels/RevertToVersion.h"
 
 #include <cstdint>
@@ -10,5 +10,3 @@
 /// when the row's production group has no root folder (none, or a path
 /// under 3 characters) or the ad no document. Makes the row's group current.
 CRevertAd RevertAdForRow(int32_t row);
-/// The row's ad folder holds a saved version (a folder named after the ad).
-bool HasVersionFolders(int32_t row);
