@@ -1,6 +1,7 @@
 #include "src/Dialogs/CReverttoVersionDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Session/IAdListAccess.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -25,7 +26,11 @@ wxEND_EVENT_TABLE()
 CReverttoVersionDlg::CReverttoVersionDlg(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title.empty() ? _("Revert to Version") : title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_history(DatabaseRevertHistory())
+      m_history(DatabaseRevertHistory([](const CHistoryRow& row) {
+          // The History page shows the new entry on top while it is shown.
+          if (const auto lists = IAdListAccess::Instance())
+              lists->InsertLatestHistoryRow(row);
+      }))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* numberRow = new wxBoxSizer(wxHORIZONTAL);
