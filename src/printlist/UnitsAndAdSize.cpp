@@ -74,19 +74,6 @@ float UnitNameToTwips(float value, std::string unitName)
     return ConvertToTwips(value, IndexOfUnitName(unitName));
 }
 
-float ConvertTwipsToUnit(float twips, const std::string& unitName)
-{
-    switch (IndexOfUnitName(unitName))
-    {
-    case 1: return twips * 25.4f / 1440.0f;
-    case 2: return twips * 2.54f / 1440.0f;
-    case 3: return twips * 6.0f / 1440.0f;
-    case 4: return twips * 72.0f / 1440.0f;
-    case 5: return twips;
-    default: return twips / 1440.0f;
-    }
-}
-
 std::string GetUnitSuffix(const std::string& unitName)
 {
     if (unitName == "Inches")

@@ -3,6 +3,8 @@
 /// a unit is named (the user's unit name, an ad type's unit code, the
 /// internal unit index) to twips and back, give the suffix shown behind a
 /// size, and work out the size in points that the layout applications get.
+#include "Common/Text/ResizeComments.h"
+
 #include <string>
 
 class CPrintAdSearch;
@@ -18,8 +20,6 @@ double UnitCodeToTwips(double value, int unitCode);
 /// The user's unit name ("Inches", "Millimeters", "Centimeters", "Picas",
 /// "Points", "Twips"), compared exactly; any other name counts as inches.
 float UnitNameToTwips(float value, std::string unitName);
-/// Twips in the named unit (single precision); any other name counts as inches.
-float ConvertTwipsToUnit(float twips, const std::string& unitName);
 /// "''", " mm", " cm", " Picas", " Points", " Twips"; empty for any other name.
 std::string GetUnitSuffix(const std::string& unitName);
 
