@@ -16,6 +16,21 @@ wxString IAdListAccess::GetCampaignId(int) { return wxString(); }
 uint32_t IAdListAccess::GetCampaignUnitId(int) { return 0; }
 bool IAdListAccess::IsHistoryPageShown() { return false; }
 void IAdListAccess::LoadSessions(int32_t, bool) {}
+void IAdListAccess::GetHistoryLines(int, std::vector<std::string>& users, std::vector<std::string>& actions,
+                                    std::vector<std::string>& comments, std::vector<std::string>& times,
+                                    std::vector<std::string>& statusChanges)
+{
+    users.clear();
+    actions.clear();
+    comments.clear();
+    times.clear();
+    statusChanges.clear();
+}
+void IAdListAccess::AppendLatestHistory(unsigned long, bool, const wxString&) {}
+void IAdListAccess::InsertLatestHistoryRow(const wxDateTime&, const wxString&, const wxString&, const wxString&,
+                                           const wxString&, const wxString&, const wxString&)
+{
+}
 void IAdListAccess::UpdateStatusInList(const wxString&, const wxString&, bool) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }

@@ -7,9 +7,12 @@
 ///
 /// Calls may come from plug-in threads: an implementation that touches
 /// windows posts the change to the UI thread.
+#include <wx/datetime.h>
 #include <wx/string.h>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class IAdListAccess
 {
@@ -40,6 +43,19 @@ public:
     virtual bool IsHistoryPageShown();
     /// The history pane reloads the editing sessions.
     virtual void LoadSessions(int32_t sessionKey, bool preprint);
+    /// The history of a print row for the open-ad request, newest first (at
+    /// most 100 entries, narrow texts); empty when there is no History page.
+    virtual void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
+                                 std::vector<std::string>& comments, std::vector<std::string>& times,
+                                 std::vector<std::string>& statusChanges);
+    /// The newest history entry of a print ad or preprint (the id in decimal;
+    /// only entry `historyId` when above 0) goes to the top of the History page.
+    virtual void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId);
+    /// An entry the caller made goes to the top of the History page.
+    virtual void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName,
+                                        const wxString& workStation, const wxString& action,
+                                        const wxString& comments, const wxString& previousStatusName,
+                                        const wxString& newStatusName);
     /// After an automated status change of a closing ad: the new status into
     /// the print list and the history row.
     virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);

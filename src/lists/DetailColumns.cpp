@@ -76,6 +76,7 @@ void CDetailColumns::BuildDefaultColumns(const std::vector<wxString>& titles)
 
 bool CDetailColumns::ApplyEntries(const std::vector<CLayoutEntry>& entries)
 {
+    BuildDefaultColumns(std::vector<wxString>(m_titles));
     std::vector<CColumnInfo> layout = m_layout;
     std::vector<bool> shown(m_titles.size(), false);
     for (size_t k = 0; k < entries.size() && k < layout.size(); ++k)

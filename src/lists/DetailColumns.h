@@ -43,7 +43,7 @@ public:
     void BuildDefaultColumns(const std::vector<wxString>& titles);
 
     /// Puts the entries into layout slots 0, 1, ... (slots past the entries
-    /// keep what they hold). When the layout that results does not show each
+    /// keep their built-in columns). When the layout that results does not show each
     /// built-in column exactly once (an id past the titles, a column twice,
     /// as a damaged preference file gives) the built-in layout is kept, so a
     /// column can never be lost for good. False then.

@@ -18,6 +18,7 @@
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
+#include "src/shell/ui/HistoryPaneWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CTreeCntrlPane.h"
@@ -130,6 +131,7 @@ void CApp::WireServices()
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
     InstallPrintAdList(MainFramePrintListHost(), KvShellPanes().printAds);
     WireSearchPanel();
+    WireHistoryPane();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
