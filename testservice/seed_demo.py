@@ -323,7 +323,7 @@ def _seed_history(db):
         (9002, 1000, 2, "Opening an Ad", day - 2 + 0.4, "", 1, "MAC-07", 100),
         (9003, 1000, 2, "Resize Ad", day - 2 + 0.45, resize, 1, "MAC-07", 100),
         (9004, 1000, 3, "Add Comment", day - 1 + 0.6, "Customer called:\r\nlogo must be larger", None, "DESK-02", 100),
-        (9005, 1000, 1, "Status Change", day - 0.45, "Proof sent by mail", 1, "DESK-01", 100),
+        (9005, 1000, 1, "Status Change", day - 0.2, "Proof sent by mail", 1, "DESK-01", 100),
         (9006, 1001, 2, "Status Change", day - 1, "Started", 1, "MAC-07", 101)])
     _rows(db, "KV_AOADHISTORY", ("ADHISTORYID", "PREVSTATUSID", "NEWSTATUSID", "ACTIONID"), [
         (9001, 0, 1, 1), (9005, 2, 3, 1), (9006, 1, 2, 1)])
