@@ -1,6 +1,6 @@
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
-#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -132,9 +132,8 @@ TEST_P(HistoryServiceTest, NewestEntriesGoOnTop)
 
     // The internet status procedure writes the unit's history.
     m_model.LoadHistory(Ad(kAdRefInternet, 4000));
-    CProcedureValues values;
-    values.IdText("4000").IdText("4100").FreeText("Artwork uploaded").Number(1).IdText("ws-02").Number(1).Number(3);
-    ASSERT_TRUE(RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values).succeeded);
+    int32_t internetEntry = 0;
+    ASSERT_TRUE(ChangeInternetAdStatus(internetEntry, "4000,", "4100,", 3, "Artwork uploaded", 1));
     m_model.AppendLatestInternetHistory(0, "4100", "4000");
     EXPECT_EQ(Column(m_comments, "Comments").BeforeFirst('|'), "Artwork uploaded");
     EXPECT_EQ(Column(m_history, "New Status").BeforeFirst('|'), "Proof Sent");
