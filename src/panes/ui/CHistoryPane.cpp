@@ -56,7 +56,7 @@ CHistoryPane::CHistoryPane(wxWindow* parent)
 
     for (int page = kHistoryComments; page <= kHistoryAll; ++page)
     {
-        m_lists[page]->Bind(wxEVT_GRID_COL_SORT, &CHistoryPane::OnColumnClick, this);
+        BindHeaderClicks(*m_lists[page], [this](int col) { OnColumnClick(col); });
         m_lists[page]->Bind(wxEVT_GRID_COL_SIZE, &CHistoryPane::OnColumnEndDrag, this);
     }
     m_lists[kHistoryComments]->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CHistoryPane::OnItemActivated, this);
@@ -180,9 +180,9 @@ void CHistoryPane::OnMoveColumnCommand(wxCommandEvent& event)
     ::OnMoveColumnCommand(event, *this);
 }
 
-void CHistoryPane::OnColumnClick(wxGridEvent& event)
+void CHistoryPane::OnColumnClick(int col)
 {
-    m_model->OnColumnClick(GetSelectedTab(), event.GetCol());
+    m_model->OnColumnClick(GetSelectedTab(), col);
 }
 
 void CHistoryPane::OnColumnEndDrag(wxGridSizeEvent& event)

@@ -69,7 +69,7 @@ private:
     void CreateControls();
     void RefreshLabels();
 
-    void OnColumnClick(wxGridEvent& event);
+    void OnColumnClick(int col);
     void OnColumnEndDrag(wxGridSizeEvent& event);
     void OnItemActivated(wxGridEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
