@@ -36,7 +36,9 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
         auto* line = new wxFlexGridSizer(6, 5, 10);
         for (auto caption : {std::make_pair(a, &va), std::make_pair(b, &vb), std::make_pair(c, &vc)})
         {
-            line->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxGetTranslation(caption.first) + " :"), 0,
+            line->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
+                                       wxControl::EscapeMnemonics(wxGetTranslation(caption.first)) + " :"),
+                      0,
                       wxALIGN_CENTER_VERTICAL);
             *caption.second = new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
                                                wxSize(140, -1));
