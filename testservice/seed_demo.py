@@ -145,6 +145,7 @@ def _seed(db):
     _seed_search_ads(db)
     _seed_contacts_and_queues(db)
     _seed_lookup_ads(db)
+    _seed_history(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -389,3 +390,38 @@ def _seed_lookup_ads(db):
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"),
           [(4607, 4600, 4607, 1, 4, 2, 0, 1), (4608, 4600, 4608, 1, 4, 2, 0, 1)])
+
+
+def _seed_history(db):
+    """What the History page shows: status changes, comments (one a resize
+    in twips, one on two lines, one without a time) and editing sessions of
+    ad A1000, preprint PP3000 and the internet ad W4000."""
+    # Midnight of today; no time falls on a whole Julian day, which SQLite
+    # would store as an integer that the date functions no longer see as one.
+    day = int(kvsql.now_julian() + 0.5) - 0.5
+    resize = "Smaller page(Old size: 4860 x 4320 twips     New Size: 2340 x 2880 twips)"
+    _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
+                              "WORKSTATION", "CUSTOMERID"), [
+        (9001, 1000, 1, "Status Change", day - 3 + 0.375, "Booked and ready", 1, "DESK-01", 100),
+        (9002, 1000, 2, "Opening an Ad", day - 2 + 0.4, "", 1, "MAC-07", 100),
+        (9003, 1000, 2, "Resize Ad", day - 2 + 0.45, resize, 1, "MAC-07", 100),
+        (9004, 1000, 3, "Add Comment", day - 1 + 0.6, "Customer called:\r\nlogo must be larger", None, "DESK-02", 100),
+        (9005, 1000, 1, "Status Change", day - 0.2, "Proof sent by mail", 1, "DESK-01", 100),
+        (9006, 1001, 2, "Status Change", day - 1, "Started", 1, "MAC-07", 101)])
+    _rows(db, "KV_AOADHISTORY", ("ADHISTORYID", "PREVSTATUSID", "NEWSTATUSID", "ACTIONID"), [
+        (9001, 0, 1, 1), (9005, 2, 3, 1), (9006, 1, 2, 1)])
+    _rows(db, "KV_AOPREPRINTHISTORY", ("ID", "PREPRINTINFOID", "USERID", "ACTIONID", "HISTORYTIMESTAMP", "REASON",
+                                       "REVISION", "WORKSTATION", "CUSTOMERID", "PREVSTATUSID", "NEWSTATUSID"), [
+        (9101, 3000, 1, 1, day - 2 + 0.3, "Insert booked", 1, "DESK-01", 100, 0, 1),
+        (9102, 3000, 2, 5, day - 1 + 0.52, "Paper stock confirmed", 1, "MAC-07", 100, -1, -1)])
+    _rows(db, "KV_INTERNETADHISTORY", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "USERID", "WORKSTATION", "ACTIONID",
+                                       "TIMESTAMP", "REASON", "PREVPRODSTATUSID", "NEWPRODSTATUSID"), [
+        (9201, 4000, 4100, 1, "DESK-01", 1, day - 2 + 0.52, "Campaign booked", 0, 1),
+        (9202, 4000, 4100, 2, "MAC-07", 5, day - 1 + 0.52, "Banner text approved", -1, -1),
+        (9203, 4000, 4100, 2, "MAC-07", 3, None, "", -1, -1)])
+    _rows(db, "KV_SESSIONHISTORY", ("ID", "ADINFOID", "USERID", "STARTDATE", "ENDDATE", "DURATION", "IDLETIME"), [
+        (9301, 1000, 2, day - 2 + 0.4, day - 2 + 0.4 + 3725 / 86400.0, 3725, 0),
+        (9302, 1000, 3, day - 1 + 0.55, day - 1 + 0.55 + 600 / 86400.0, 600, 120)])
+    _rows(db, "KV_PREPRINTSESSIONHISTORY", ("ID", "PREPRINTINFOID", "USERID", "STARTDATE", "ENDDATE", "DURATION",
+                                            "IDLETIME"), [
+        (9401, 3000, 2, day - 1 + 0.45, day - 1 + 0.45 + 59 / 86400.0, 59, 0)])

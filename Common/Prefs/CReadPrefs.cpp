@@ -217,7 +217,10 @@ const Key kReadOrder[] = {
     CReadPrefs::KVLOGPATH, CReadPrefs::KV_INTERNET_SCHEDULE_COL_SETTINGS,
     CReadPrefs::USE_WINDOWS_AUTHENTICATION, CReadPrefs::KVLOGLEVEL};
 const size_t kAppElementCount = sizeof kReadOrder / sizeof kReadOrder[0];
+// The history page writes one entry per column of its three lists (18); texts
+// of 17 entries, which lack the fifth session column, are still read.
 const size_t kHistoryEntries = 17;
+const size_t kHistoryEntriesAllColumns = 18;
 
 // One element of a group in the plug-in file: a record entry, or one of the
 // two lists that join several entries, each followed by "#".
@@ -674,7 +677,8 @@ bool CReadPrefs::ReadAppPrefFile()
             continue;
         }
         const wxString value = FromSystemCodePage(raw);
-        if (key == KV_HISTORY_COL_SETTINGS && CountHashPieces(value) != kHistoryEntries)
+        if (key == KV_HISTORY_COL_SETTINGS && CountHashPieces(value) != kHistoryEntries &&
+            CountHashPieces(value) != kHistoryEntriesAllColumns)
             continue;
         values.emplace_back(key, value);
     }

@@ -18,9 +18,23 @@ int IAdListAccess::GetInternetSelectedCount() { return 0; }
 int IAdListAccess::GetInternetFirstSelected() { return -1; }
 bool IAdListAccess::IsHistoryPageShown() { return false; }
 void IAdListAccess::LoadSessions(int32_t, bool) {}
+void IAdListAccess::GetHistoryLines(int, std::vector<std::string>& users, std::vector<std::string>& actions,
+                                    std::vector<std::string>& comments, std::vector<std::string>& times,
+                                    std::vector<std::string>& statusChanges)
+{
+    users.clear();
+    actions.clear();
+    comments.clear();
+    times.clear();
+    statusChanges.clear();
+}
+void IAdListAccess::AppendLatestHistory(unsigned long, bool, const wxString&) {}
+void IAdListAccess::InsertLatestHistoryRow(const wxDateTime&, const wxString&, const wxString&, const wxString&,
+                                           const wxString&, const wxString&, const wxString&)
+{
+}
 void IAdListAccess::UpdateStatusInList(const wxString&, const wxString&, bool) {}
 void IAdListAccess::InsertLatestHistoryRow(const CHistoryRow&) {}
-void IAdListAccess::AppendLatestHistory(int32_t, bool, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -28,3 +42,46 @@ std::shared_ptr<IAdListAccess> IAdListAccess::Replace(std::shared_ptr<IAdListAcc
 {
     return g_instance.Replace(std::move(access));
 }
+
+CAdListAccessLink::CAdListAccessLink(std::shared_ptr<IAdListAccess> next)
+    : m_next(next ? std::move(next) : std::make_shared<IAdListAccess>())
+{
+}
+
+int CAdListAccessLink::FindRowByAdNumber(const wxString& adNumber) { return m_next->FindRowByAdNumber(adNumber); }
+wxString CAdListAccessLink::GetColumnText(int row, int field) { return m_next->GetColumnText(row, field); }
+bool CAdListAccessLink::IsPreprint(int row) { return m_next->IsPreprint(row); }
+void CAdListAccessLink::SetCellText(int row, const wxString& header, const wxString& text)
+{
+    m_next->SetCellText(row, header, text);
+}
+int CAdListAccessLink::GetSelectedCount() { return m_next->GetSelectedCount(); }
+int CAdListAccessLink::GetFirstSelected() { return m_next->GetFirstSelected(); }
+wxString CAdListAccessLink::GetCampaignId(int row) { return m_next->GetCampaignId(row); }
+uint32_t CAdListAccessLink::GetCampaignUnitId(int row) { return m_next->GetCampaignUnitId(row); }
+int CAdListAccessLink::GetInternetSelectedCount() { return m_next->GetInternetSelectedCount(); }
+int CAdListAccessLink::GetInternetFirstSelected() { return m_next->GetInternetFirstSelected(); }
+bool CAdListAccessLink::IsHistoryPageShown() { return m_next->IsHistoryPageShown(); }
+void CAdListAccessLink::LoadSessions(int32_t sessionKey, bool preprint) { m_next->LoadSessions(sessionKey, preprint); }
+void CAdListAccessLink::GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
+                                        std::vector<std::string>& comments, std::vector<std::string>& times,
+                                        std::vector<std::string>& statusChanges)
+{
+    m_next->GetHistoryLines(row, users, actions, comments, times, statusChanges);
+}
+void CAdListAccessLink::AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId)
+{
+    m_next->AppendLatestHistory(historyId, isPreprint, infoId);
+}
+void CAdListAccessLink::InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName,
+                                               const wxString& workStation, const wxString& action,
+                                               const wxString& comments, const wxString& previousStatusName,
+                                               const wxString& newStatusName)
+{
+    m_next->InsertLatestHistoryRow(time, userName, workStation, action, comments, previousStatusName, newStatusName);
+}
+void CAdListAccessLink::UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint)
+{
+    m_next->UpdateStatusInList(adNumber, adId, preprint);
+}
+void CAdListAccessLink::InsertLatestHistoryRow(const CHistoryRow& row) { m_next->InsertLatestHistoryRow(row); }

@@ -8,10 +8,13 @@
 /// Calls may come from plug-in threads: an implementation that touches
 /// windows posts the change to the UI thread.
 #include "Common/Db/CHistoryRow.h"
+#include <wx/datetime.h>
 
 #include <wx/string.h>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class IAdListAccess
 {
@@ -45,18 +48,61 @@ public:
     virtual bool IsHistoryPageShown();
     /// The history pane reloads the editing sessions.
     virtual void LoadSessions(int32_t sessionKey, bool preprint);
+    /// The history of a print row for the open-ad request, newest first (at
+    /// most 100 entries, narrow texts); empty when there is no History page.
+    virtual void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
+                                 std::vector<std::string>& comments, std::vector<std::string>& times,
+                                 std::vector<std::string>& statusChanges);
+    /// The newest history entry of a print ad or preprint (the id in decimal;
+    /// only entry `historyId` when above 0) goes to the top of the History page.
+    virtual void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId);
+    /// An entry the caller made goes to the top of the History page.
+    virtual void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName,
+                                        const wxString& workStation, const wxString& action,
+                                        const wxString& comments, const wxString& previousStatusName,
+                                        const wxString& newStatusName);
     /// After an automated status change of a closing ad: the new status into
     /// the print list and the history row.
     virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);
-    /// A write that concerned one ad: the history pane shows `row` at its
-    /// top while it is the notebook's current page.
+    /// The same for an entry the caller holds as a row (status ids, not names).
     virtual void InsertLatestHistoryRow(const CHistoryRow& row);
-    /// The history pane reads the entry `historyId` of the ad or preprint
-    /// with database id `recordId` and shows it at its top.
-    virtual void AppendLatestHistory(int32_t historyId, bool preprint, const wxString& recordId);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
     /// Replaces them (null: none) and returns the previous.
     static std::shared_ptr<IAdListAccess> Replace(std::shared_ptr<IAdListAccess> access);
+};
+
+/// One area's share of the access: what it doesn't answer goes on to the
+/// access installed before it, so the lists and panes can install theirs in
+/// any order, each as `Replace(std::make_shared<X>(Instance()))`.
+class CAdListAccessLink : public IAdListAccess
+{
+public:
+    explicit CAdListAccessLink(std::shared_ptr<IAdListAccess> next);
+
+    int FindRowByAdNumber(const wxString& adNumber) override;
+    wxString GetColumnText(int row, int field) override;
+    bool IsPreprint(int row) override;
+    void SetCellText(int row, const wxString& header, const wxString& text) override;
+    int GetSelectedCount() override;
+    int GetFirstSelected() override;
+    wxString GetCampaignId(int row) override;
+    uint32_t GetCampaignUnitId(int row) override;
+    int GetInternetSelectedCount() override;
+    int GetInternetFirstSelected() override;
+    bool IsHistoryPageShown() override;
+    void LoadSessions(int32_t sessionKey, bool preprint) override;
+    void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
+                         std::vector<std::string>& comments, std::vector<std::string>& times,
+                         std::vector<std::string>& statusChanges) override;
+    void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId) override;
+    void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName, const wxString& workStation,
+                                const wxString& action, const wxString& comments,
+                                const wxString& previousStatusName, const wxString& newStatusName) override;
+    void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override;
+    void InsertLatestHistoryRow(const CHistoryRow& row) override;
+
+private:
+    std::shared_ptr<IAdListAccess> m_next;
 };

@@ -72,15 +72,21 @@ float UnitNameToTwips(float value, std::string unitName)
 
 float ConvertTwipsToUnit(float twips, const std::string& unitName)
 {
-    switch (IndexOfUnitName(unitName))
-    {
-    case 1: return twips * 25.4f / 1440.0f;
-    case 2: return twips * 2.54f / 1440.0f;
-    case 3: return twips * 6.0f / 1440.0f;
-    case 4: return twips * 72.0f / 1440.0f;
-    case 5: return twips;
-    default: return twips / 1440.0f;
-    }
+    const long double t = twips;
+    long double value;
+    if (unitName == "Millimeters")
+        value = t * 25.4L / 1440.0L;
+    else if (unitName == "Centimeters")
+        value = t * 2.54L / 1440.0L;
+    else if (unitName == "Picas")
+        value = t * 6.0L / 1440.0L;
+    else if (unitName == "Points")
+        value = t * 72.0L / 1440.0L;
+    else if (unitName == "Twips")
+        value = t;
+    else
+        value = t / 1440.0L;
+    return static_cast<float>(value);
 }
 
 std::string GetUnitSuffix(const std::string& unitName)

@@ -15,7 +15,9 @@ double UnitCodeToTwips(double value, int unitCode);
 /// The user's unit name ("Inches", "Millimeters", "Centimeters", "Picas",
 /// "Points", "Twips"), compared exactly; any other name counts as inches.
 float UnitNameToTwips(float value, std::string unitName);
-/// Twips in the named unit (single precision); any other name counts as inches.
+/// Twips in the named unit: "Inches", "Millimeters", "Centimeters", "Picas",
+/// "Points", "Twips" (exact case); any other name counts as inches. Worked
+/// out in extended precision, returned in single.
 float ConvertTwipsToUnit(float twips, const std::string& unitName);
 /// "''", " mm", " cm", " Picas", " Points", " Twips"; empty for any other name.
 std::string GetUnitSuffix(const std::string& unitName);

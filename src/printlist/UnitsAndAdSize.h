@@ -2,6 +2,7 @@
 /// The size in points that the layout applications get; the unit
 /// conversions it rests on are the shared ones.
 #include "Common/Text/LengthUnits.h"
+#include "Common/Text/ResizeComments.h"
 
 class CPrintAdSearch;
 

@@ -71,9 +71,9 @@ public:
     int GetInternetFirstSelected() override { return internetSelected.empty() ? -1 : internetSelected.front(); }
     bool IsHistoryPageShown() override { return historyShown; }
     void InsertLatestHistoryRow(const CHistoryRow& row) override { historyRows.push_back(row); }
-    void AppendLatestHistory(int32_t historyId, bool preprint, const wxString& recordId) override
+    void AppendLatestHistory(unsigned long historyId, bool preprint, const wxString& recordId) override
     {
-        appendedHistory.push_back(wxString::Format("%d/%d/", historyId, preprint ? 1 : 0) + recordId);
+        appendedHistory.push_back(wxString::Format("%lu/%d/", historyId, preprint ? 1 : 0) + recordId);
     }
     void LoadSessions(int32_t key, bool) override { sessionsLoaded.push_back(key); }
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool) override

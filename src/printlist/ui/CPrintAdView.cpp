@@ -157,9 +157,11 @@ std::function<void()> g_columnReset;
 
 // The print rows as the shared ad operations below the list (locks, lock
 // take-overs, open documents) see them. Cells are written on the UI thread.
-class CPrintListAccess : public IAdListAccess
+class CPrintListAccess : public CAdListAccessLink
 {
 public:
+    using CAdListAccessLink::CAdListAccessLink;
+
     int FindRowByAdNumber(const wxString& adNumber) override
     {
         CPrintAdController* rows = CPrintAdController::Instance();
@@ -266,7 +268,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     BuildMenus();
     m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
     m_controller.SetView(this);
-    m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>());
+    m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>(IAdListAccess::Instance()));
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.

@@ -19,6 +19,7 @@
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
+#include "src/shell/ui/HistoryPaneWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CTreeCntrlPane.h"
@@ -135,6 +136,7 @@ void CApp::WireServices()
     InstallPrintAdList(MainFramePrintListHost(), KvShellPanes().printAds);
     InstallResultLists();
     WireSearchPanel();
+    WireHistoryPane();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();

@@ -178,7 +178,10 @@ TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
          "Debug"},
         {"history of 16", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "0,1#1,1#2,1#3,1#4,1#5,1#6,1#7,1#8,1#9,1#10,1#11,1#12,1#13,1#14,1#15,1#"),
          true, "ADS", "anna", "D:\\logs\\", nullptr, "Debug"},
+        // 18 entries: what the history page writes, one per column of its lists.
         {"history of 18", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r#"),
+         true, "ADS", "anna", "D:\\logs\\", "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r#", "Debug"},
+        {"history of 19", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r#s#"),
          true, "ADS", "anna", "D:\\logs\\", nullptr, "Debug"},
         // 17 pieces are taken whatever they hold; empty pieces count, a trailing sign opens none.
         {"history of 17 odd entries", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "##############x#y#z"), true,

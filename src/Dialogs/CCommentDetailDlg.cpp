@@ -1,0 +1,92 @@
+#include "src/Dialogs/CCommentDetailDlg.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+
+#include <wx/checkbox.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const int kCommentId = 10001;
+const int kOkId = 5100;
+
+wxString StatusName(int32_t id)
+{
+    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
+    return name ? *name : wxString();
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CCommentDetailDlg, wxDialog)
+    EVT_BUTTON(kOkId, CCommentDetailDlg::OnOK)
+wxEND_EVENT_TABLE()
+
+CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Comments"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+    const auto row = [&](const char* a, wxStaticText*& va, const char* b, wxStaticText*& vb, const char* c,
+                         wxStaticText*& vc) {
+        auto* line = new wxFlexGridSizer(6, 5, 10);
+        for (auto caption : {std::make_pair(a, &va), std::make_pair(b, &vb), std::make_pair(c, &vc)})
+        {
+            line->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
+                                       wxControl::EscapeMnemonics(wxGetTranslation(caption.first)) + " :"),
+                      0,
+                      wxALIGN_CENTER_VERTICAL);
+            *caption.second = new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
+                                               wxSize(140, -1));
+            line->Add(*caption.second, 0, wxALIGN_CENTER_VERTICAL);
+        }
+        box->Add(line, 0, wxEXPAND | wxALL, 5);
+    };
+    row("Date & Time", m_time, "User", m_user, "Work Station", m_workStation);
+    box->Add(new wxStaticLine(box->GetStaticBox()), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    row("Action", m_action, "Previous Status", m_previousStatus, "New Status", m_newStatus);
+    box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, _("Comments") + " :-"), 0, wxALL, 5);
+    m_comment = new wxTextCtrl(box->GetStaticBox(), kCommentId, wxString(), wxDefaultPosition, wxSize(-1, 200),
+                               wxTE_MULTILINE | wxTE_READONLY);
+    box->Add(m_comment, 1, wxEXPAND | wxALL, 5);
+    top->Add(box, 1, wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxStaticBoxSizer(wxHORIZONTAL, this);
+    m_markAsRead = new wxCheckBox(buttons->GetStaticBox(), wxID_ANY, _("Mark As Read"));
+    m_markAsRead->Hide();
+    buttons->Add(m_markAsRead, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(buttons->GetStaticBox(), kOkId, _("&OK")), 0, wxALL, 5);
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    SetSizerAndFit(top);
+    Centre();
+}
+
+int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
+{
+    m_time->SetLabel(row.time.IsValid() ? row.time.Format("%c") : wxString());
+    m_user->SetLabel(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
+    m_workStation->SetLabel(row.workStation);
+    m_action->SetLabel(row.action);
+    m_previousStatus->SetLabel(StatusName(row.previousStatusId));
+    m_newStatus->SetLabel(StatusName(row.newStatusId));
+    m_comment->SetValue(row.comments);
+    m_markAsRead->Show(markAsRead);
+    Fit();
+    Centre();
+    return ShowModal();
+}
+
+bool CCommentDetailDlg::IsMarkAsReadTicked() const
+{
+    return m_markAsRead->IsShown() && m_markAsRead->GetValue();
+}
+
+void CCommentDetailDlg::OnOK(wxCommandEvent&)
+{
+    EndModal(wxID_OK);
+}

@@ -1,0 +1,35 @@
+#include "src/lists/ui/DetailListColumns.h"
+
+#include "src/lists/ui/CKvListCtrl.h"
+
+#include <wx/event.h>
+
+#include <cstdlib>
+#include <memory>
+
+void OnMoveColumnCommand(wxCommandEvent& event, IDetailColumnMover& pane)
+{
+    pane.MoveColumn(event.GetInt(), static_cast<int>(event.GetExtraLong()));
+}
+
+void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick)
+{
+    auto pressedAt = std::make_shared<wxPoint>(-100, -100);
+    wxWindow* header = list.GetGridColLabelWindow();
+    header->Bind(wxEVT_LEFT_DOWN, [pressedAt](wxMouseEvent& event) {
+        *pressedAt = event.GetPosition();
+        event.Skip();
+    });
+    header->Bind(wxEVT_LEFT_UP, [&list, pressedAt, onClick](wxMouseEvent& event) {
+        event.Skip();
+        const wxPoint moved = event.GetPosition() - *pressedAt;
+        if (std::abs(moved.x) > 3 || std::abs(moved.y) > 3)
+            return;
+        const int x = list.CalcUnscrolledPosition(event.GetPosition()).x;
+        const int col = list.XToCol(x);
+        if (col < 0)
+            return;
+        // After the grid has finished with the release.
+        list.CallAfter([onClick, col] { onClick(col); });
+    });
+}

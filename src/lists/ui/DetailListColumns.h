@@ -1,0 +1,18 @@
+#pragma once
+/// The window side of the detail-list column scheme.
+#include "src/lists/DetailColumns.h"
+
+#include <functional>
+
+class CKvListCtrl;
+class wxCommandEvent;
+
+/// Command 6100 on a detail pane: the dragged column (the event's integer)
+/// moves to where it was dropped (its extra long).
+void OnMoveColumnCommand(wxCommandEvent& event, IDetailColumnMover& pane);
+
+/// Calls `onClick` with the column when the user clicks a header of the list
+/// (pressed and released on one spot). The grid's own
+/// sort event does not come for every click once headers can be dragged, so
+/// the release decides.
+void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick);

@@ -1,0 +1,177 @@
+// The History page in the real program against the local test service, as
+// a user works it: a search, a click on a demo ad fills the page, a header
+// click sorts, a double click opens the comment, and the inner page and a
+// dragged column are there again after a restart.
+#include "src/Dialogs/CCommentDetailDlg.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/panes/ui/CHistoryPane.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class HistoryPaneGuiTest : public ProgramGuiTest
+{
+protected:
+    bool StartAndSearch()
+    {
+        if (!StartProgram())
+            return false;
+        Settle(25);
+        CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+        StartSearch();
+        WaitForSearch();
+        Settle(25);
+        return true;
+    }
+
+    static wxPoint CellPoint(CKvListCtrl& list, int row, int col)
+    {
+        list.MakeCellVisible(row, col);
+        Settle(2);
+        const wxRect cell = list.CellToRect(row, col);
+        const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+        return list.GetGridWindow()->ClientToScreen(device);
+    }
+    static wxPoint HeaderPoint(CKvListCtrl& list, int col)
+    {
+        const wxRect cell = list.CellToRect(0, col);
+        wxWindow* header = list.GetGridColLabelWindow();
+        return header->ClientToScreen(wxPoint(cell.x + cell.width / 2, header->GetClientSize().y / 2));
+    }
+    static void Click(const wxPoint& at, bool twice = false)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(at - wxPoint(3, 0));
+        Settle(2);
+        sim.MouseMove(at);
+        Settle(2);
+        // Apart from the click before, so that two clicks are no double click.
+        wxMilliSleep(600);
+        if (twice)
+            sim.MouseDblClick();
+        else
+            sim.MouseClick();
+        Settle();
+    }
+    static void Drag(const wxPoint& from, const wxPoint& to)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(from);
+        Settle(2);
+        sim.MouseDown();
+        Settle(2);
+        for (int step = 1; step <= 8; ++step)
+        {
+            sim.MouseMove(from + (to - from) * step / 8);
+            Settle(1);
+        }
+        sim.MouseUp();
+        Settle();
+    }
+    static wxString Column(CKvListCtrl& list, const wxString& header)
+    {
+        const CKvListData& data = list.Data();
+        wxString out;
+        for (int c = 0; c < data.GetColumnCount(); ++c)
+            if (data.GetColumn(c).header == header)
+                for (int item = 0; item < data.GetItemCount(); ++item)
+                    out << (item ? "|" : "") << data.GetItemText(item, c);
+        return out;
+    }
+};
+}  // namespace
+
+TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
+{
+    ASSERT_TRUE(StartAndSearch());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CMainPropertySheet* details = CMainPropertySheet::Instance();
+    ASSERT_NE(details, nullptr);
+    details->SetSelection(kDetailHistory);
+    Settle();
+    CHistoryPane* pane = CHistoryPane::Get();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(details->GetPage(kDetailHistory), pane);
+
+    // A click on the demo ad A1000 in the print list.
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    // The list refills after the search's end, later on a busy machine.
+    ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
+    const int row = CPrintAdController::Instance()->FindRowByAdNumber("A1000");
+    Settle(10);
+    Click(CellPoint(*view, row, 1));
+    CKvListCtrl& comments = *pane->List(kHistoryComments);
+    CKvListCtrl& all = *pane->List(kHistoryAll);
+    ASSERT_TRUE(WaitUntil([&] { return all.Data().GetItemCount() == 5; }, 30000));
+    EXPECT_EQ(comments.Data().GetItemCount(), 4);
+    EXPECT_EQ(pane->List(kHistorySessions)->Data().GetItemCount(), 2);
+    // Oldest first at start; a click on "Date & Time" puts the newest first.
+    EXPECT_EQ(Column(comments, "Comments").BeforeFirst('|'), "Booked and ready");
+    pane->SelectTab(kHistoryComments);
+    Settle();
+    Click(HeaderPoint(comments, 0));
+    EXPECT_EQ(Column(comments, "Comments").BeforeFirst('|'), "Proof sent by mail");
+    EXPECT_EQ(comments.Data().GetColumn(0).arrow, KvSortArrow::Down);
+    SaveScreenshot(frame, wxString("history_page_") + GetParam());
+
+    // A double click opens the comment of that line.
+    wxString shownComment;
+    // Looks for the dialog until it runs (the double click comes later).
+    wxTimer closeDialog;
+    closeDialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CCommentDetailDlg*>(window))
+                if (dialog->IsModal())
+                {
+                    closeDialog.Stop();
+                    SaveScreenshot(dialog, wxString("history_comment_") + GetParam());
+                    if (auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(10001)))
+                        shownComment = text->GetValue();
+                    dialog->EndModal(wxID_OK);
+                }
+    });
+    closeDialog.Start(200);
+    Click(CellPoint(comments, 0, 1), true);
+    ASSERT_TRUE(WaitUntil([&] { return !shownComment.empty(); }, 5000));
+    EXPECT_EQ(shownComment, "Proof sent by mail");
+
+    // The Kestrovan History page, its third column dragged to the front.
+    pane->SelectTab(kHistoryAll);
+    Settle();
+    const wxString dragged = all.Data().GetColumn(2).header;
+    Drag(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
+    ASSERT_EQ(all.Data().GetColumn(0).header, dragged);
+    EXPECT_EQ(Column(all, dragged).BeforeFirst('|'), "DESK-01");
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+
+    // After a restart the page is there as it was left.
+    QuitProgram(frame);
+    ResetProgram();
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    pane = CHistoryPane::Get();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetSelectedTab(), kHistoryAll);
+    EXPECT_EQ(pane->List(kHistoryAll)->Data().GetColumn(0).header, dragged);
+}
+
+// One dialect: the service tests load the history in both.
+INSTANTIATE_TEST_SUITE_P(Dialects, HistoryPaneGuiTest, ::testing::Values("oracle"));
+

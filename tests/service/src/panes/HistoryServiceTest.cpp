@@ -1,0 +1,144 @@
+#include "tests/support/DbServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/panes/HistoryModel.h"
+
+namespace
+{
+const char* const kBuiltIn = "0,80#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#";
+
+class HistoryServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        // The demo department's users and statuses, as the start-up loads them.
+        const struct
+        {
+            int id;
+            const char* first;
+            const char* last;
+        } users[] = {{1, "Ada", "Admin"}, {2, "John", "Doe"}, {3, "Mary", "Smith"}};
+        for (const auto& u : users)
+        {
+            CUsrUsersRow row;
+            row.firstName = u.first;
+            row.lastName = u.last;
+            CUsrUsersTbl::Instance()->Insert(u.id, row);
+        }
+        const char* statuses[] = {"New", "In Production", "Proof Sent", "Approved", "Final"};
+        for (int i = 0; i < 5; ++i)
+            CAoAdProdStatusTbl::Instance()->Insert(i + 1, {statuses[i]}, i);
+        m_lists->internetRows = {{"4000", 4100}};
+    }
+
+    static AdReference Ad(long kind, int32_t id)
+    {
+        AdReference ad;
+        ad.kind = kind;
+        ad.id = id;
+        ad.row = 0;
+        return ad;
+    }
+
+    wxString Column(CKvListData& list, const wxString& header)
+    {
+        int col = -1;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            if (list.GetColumn(c).header == header)
+                col = c;
+        wxString out;
+        for (int item = 0; item < list.GetItemCount(); ++item)
+            out << (item ? "|" : "") << list.GetItemText(item, col);
+        return out;
+    }
+
+    ScopedFakeAdLists m_lists;
+    CKvListData m_comments, m_sessions, m_history;
+    CHistoryModel m_model{m_comments, m_sessions, m_history, kBuiltIn};
+};
+} // namespace
+
+TEST_P(HistoryServiceTest, PrintAdHistoryAndSessionsLoad)
+{
+    m_model.LoadHistory(Ad(kAdRefPrint, 1000));
+    EXPECT_EQ(Column(m_history, "Action"), "Status Change|Opening an Ad|Resize Ad|Add Comment|Status Change");
+    EXPECT_EQ(Column(m_history, "User"), "Ada Admin|John Doe|John Doe|Mary Smith|Ada Admin");
+    EXPECT_EQ(Column(m_history, "New Status"), "New||||Proof Sent");
+    EXPECT_EQ(m_model.HistoryCount(), "5");
+    // The opening has no comment; the two-line comment shows on one line.
+    EXPECT_EQ(m_model.CommentCount(), "4");
+    EXPECT_TRUE(Column(m_comments, "Comments").Contains("Customer called:logo must be larger"));
+    EXPECT_EQ(m_model.SessionCount(), "2");
+    EXPECT_EQ(Column(m_sessions, "Duration"), "01 Hour 02 Minutes 05 Seconds|00 Hour 10 Minutes 00 Seconds");
+    EXPECT_EQ(Column(m_sessions, "Idle Time"), "|00 Hour 02 Minutes 00 Seconds");
+
+    // One more session by its id goes to the end; an unknown id changes nothing.
+    m_model.LoadSessions(9302, false);
+    EXPECT_EQ(m_model.SessionCount(), "3");
+    m_model.LoadSessions(999999, false);
+    EXPECT_EQ(m_sessions.GetItemCount(), 3);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(HistoryServiceTest, PreprintAndInternetHistoriesLoad)
+{
+    m_model.LoadHistory(Ad(kAdRefPreprint, 3000));
+    EXPECT_EQ(Column(m_history, "Action"), "Status Change|Add Comment");
+    EXPECT_EQ(m_model.SessionCount(), "1");
+    EXPECT_EQ(Column(m_sessions, "Duration"), "00 Hour 00 Minutes 59 Seconds");
+
+    m_model.LoadHistory(Ad(kAdRefInternet, 4000));
+    // Oldest first; the entry without a time last.
+    EXPECT_EQ(Column(m_history, "Action"), "Status Change|Add Comment|Opening an Ad");
+    EXPECT_EQ(Column(m_comments, "Comments"), "Campaign booked|Banner text approved");
+    EXPECT_EQ(m_sessions.GetItemCount(), 0);
+    EXPECT_EQ(m_model.SessionCount(), "0");
+
+    // An ad without an id sends nothing and shows nothing.
+    m_service.ClearLog();
+    m_model.LoadHistory(Ad(kAdRefPrint, 0));
+    EXPECT_EQ(m_history.GetItemCount(), 0);
+    EXPECT_TRUE(m_service.RequestLog().empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(HistoryServiceTest, NewestEntriesGoOnTop)
+{
+    m_model.LoadHistory(Ad(kAdRefPrint, 1000));
+    int32_t historyId = 0;
+    ASSERT_TRUE(InsertAdHistory(historyId, 1000, 2, "Status Change", "Sent for approval", 1, "ws-01", -1));
+    m_model.AppendLatestHistory(0, false, "1000");
+    EXPECT_EQ(Column(m_history, "Action").BeforeFirst('|'), "Status Change");
+    EXPECT_EQ(Column(m_comments, "Comments").BeforeFirst('|'), "Sent for approval");
+    EXPECT_EQ(m_model.HistoryCount(), "6");
+
+    // Only that entry, when it belongs to the ad; ids that are no numbers
+    // send nothing.
+    m_model.AppendLatestHistory(static_cast<unsigned long>(historyId), false, "1000");
+    EXPECT_EQ(m_model.HistoryCount(), "7");
+    m_model.AppendLatestHistory(9006, false, "1000");
+    EXPECT_EQ(m_model.HistoryCount(), "7");
+    m_service.ClearLog();
+    m_model.AppendLatestHistory(0, false, "");
+    m_model.AppendLatestHistory(0, false, "1000 OR 1=1");
+    m_model.AppendLatestInternetHistory(0, "", "4000");
+    EXPECT_TRUE(m_service.RequestLog().empty());
+    EXPECT_EQ(m_model.HistoryCount(), "7");
+
+    // The internet status procedure writes the unit's history.
+    m_model.LoadHistory(Ad(kAdRefInternet, 4000));
+    int32_t internetEntry = 0;
+    ASSERT_TRUE(ChangeInternetAdStatus(internetEntry, "4000,", "4100,", 3, "Artwork uploaded", 1));
+    m_model.AppendLatestInternetHistory(0, "4100", "4000");
+    EXPECT_EQ(Column(m_comments, "Comments").BeforeFirst('|'), "Artwork uploaded");
+    EXPECT_EQ(Column(m_history, "New Status").BeforeFirst('|'), "Proof Sent");
+    EXPECT_EQ(m_model.HistoryCount(), "4");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, HistoryServiceTest, ::testing::Values("oracle", "sqlserver"));
