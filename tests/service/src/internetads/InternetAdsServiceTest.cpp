@@ -48,10 +48,13 @@ protected:
 };
 }  // namespace
 
+const Numbers kEveryInternetAd = {"0000000982-01-4607", "0000000982-01-4608", "W4000-4100",
+                                   "W4001-4110",         "W4001-4111",         "W4002-4120"};
+
 TEST_P(InternetAdsServiceTest, RerunSearchAndRereadRowReadTheDatabase)
 {
     ASSERT_TRUE(Rows().RerunSearch(EveryInternetAd())) << Service().ServiceOutput();
-    EXPECT_EQ(AdNumbers(), (Numbers{"W4000-4100", "W4001-4110", "W4001-4111", "W4002-4120"}));
+    EXPECT_EQ(AdNumbers(), kEveryInternetAd);
     const int32_t row = Rows().FindRowByCampaign("W4002");
     ASSERT_GE(row, 0);
     EXPECT_FALSE(Rows().IsPublishable(row));
@@ -115,7 +118,7 @@ TEST_P(InternetAdsServiceTest, AnAllAdsSearchHandsItsInternetAdsToTheModel)
     WaitForSearch();
     EXPECT_TRUE(m_prompt->Shown().empty());
     EXPECT_TRUE(refilled);
-    EXPECT_EQ(AdNumbers(), (Numbers{"W4000-4100", "W4001-4110", "W4001-4111", "W4002-4120"}));
+    EXPECT_EQ(AdNumbers(), kEveryInternetAd);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InternetAdsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -183,13 +183,17 @@ protected:
 };
 }  // namespace
 
+// The demo's internet units of the searched statuses: W4000, W4001 (two),
+// W4002 and the florist's two units.
+constexpr int kInternetRows = 6;
+
 TEST_P(ResultListsGuiTest, ASearchFillsBothListsInTheirColours)
 {
     Search();
-    ASSERT_EQ(Internet().GetRowCount(), 4);
+    ASSERT_EQ(Internet().GetRowCount(), kInternetRows);
     const int printRows = CPrintAdController::Instance()->GetRowCount();
-    EXPECT_EQ(m_internet->GetNumberRows(), 4);
-    EXPECT_EQ(m_all->GetNumberRows(), 4 + printRows);
+    EXPECT_EQ(m_internet->GetNumberRows(), kInternetRows);
+    EXPECT_EQ(m_all->GetNumberRows(), kInternetRows + printRows);
     EXPECT_EQ(m_internet->GetSelectedItems(), std::vector<int>{0});
     // The first internet row became the current ad (the print list's first row follows it).
     EXPECT_TRUE(std::any_of(m_hosts.shown.begin(), m_hosts.shown.end(), [](const AdReference& ad) {
@@ -198,9 +202,9 @@ TEST_P(ResultListsGuiTest, ASearchFillsBothListsInTheirColours)
 
     // Internet rows first on "All Ads", each under its ad number.
     const int adCol = m_all->FindColumnByHeader("Ad Number");
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < kInternetRows; ++row)
         EXPECT_EQ(m_all->GetCellValue(row, adCol), Internet().GetAdNumber(row)) << row;
-    EXPECT_EQ(m_all->GetCellValue(4, adCol), CPrintAdController::Instance()->GetAdNumber(0));
+    EXPECT_EQ(m_all->GetCellValue(kInternetRows, adCol), CPrintAdController::Instance()->GetAdNumber(0));
 
     // W4002 cannot be published; its "Final" status cell keeps the status colour.
     const int row = Internet().FindRowByCampaign("W4002");
@@ -317,7 +321,7 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     m_print->SelectItem(0, true);
     m_print->SelectItem(1, true);
     Show(kAllPage);
-    ClickRow(*m_all, 4 + 2);
+    ClickRow(*m_all, kInternetRows + 2);
     EXPECT_EQ(m_print->GetSelectedItems(), std::vector<int>{2});
     EXPECT_EQ(m_hosts.notebook->GetSelection(), kAllPage);
     EXPECT_GT(m_hosts.reloads, 0);
