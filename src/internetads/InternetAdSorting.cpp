@@ -176,21 +176,6 @@ void SortRows(Rows& rows, Column column, bool asc)
 }
 }  // namespace
 
-FoldedText FoldText(const wxString& text)
-{
-    FoldedText folded;
-    folded.reserve(text.length());
-    for (wxUniChar c : text)
-    {
-        const wxUniChar::value_type v = c.GetValue();
-        if (v < 0x80)
-            folded += static_cast<wchar_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
-        else
-            folded += static_cast<wchar_t>(wxTolower(static_cast<wchar_t>(v)));
-    }
-    return folded;
-}
-
 int64_t DateSortKey(const wxDateTime& date)
 {
     return date.IsValid() ? date.GetValue().GetValue() : INT64_MIN;

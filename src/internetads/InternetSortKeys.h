@@ -1,15 +1,13 @@
 #pragma once
 /// The keys the internet-ad column sort compares, for the sort and its tests.
+#include "Common/Text/FoldedText.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <cstdint>
 #include <string>
 
-/// A text as the sort compares it: each letter lower-cased, compared by
-/// value, a text that begins another one first.
-using FoldedText = std::wstring;
-FoldedText FoldText(const wxString& text);
 /// Milliseconds; an unset date before every date.
 int64_t DateSortKey(const wxDateTime& date);
 /// "Deadline" runs the other way round: its key, sorted ascending, puts rows

@@ -1,6 +1,7 @@
 // The column sort of the print-ad list. Each row's key is worked out once
 // into a contiguous array, the sort runs over that array and the row
 // pointers follow, so a sort costs little more than sorting the bare keys.
+#include "Common/Text/FoldedText.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include "Common/Prefs/CReadPrefs.h"
@@ -186,23 +187,8 @@ void SortByReadingText(Rows& rows, bool descending, wxString Owner::*field, KeyO
     SortByKeys(rows, keys, descending);
 }
 
-/// Texts compare letter by letter after lower-casing each letter (as
-/// wxString::Lower does, with a shortcut for ASCII).
-using Folded = std::wstring;
-Folded Fold(const wxString& text)
-{
-    Folded folded;
-    folded.reserve(text.length());
-    for (wxUniChar c : text)
-    {
-        const wxUniChar::value_type v = c.GetValue();
-        if (v < 0x80)
-            folded += static_cast<wchar_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
-        else
-            folded += static_cast<wchar_t>(wxTolower(static_cast<wchar_t>(v)));
-    }
-    return folded;
-}
+/// Texts compare letter by letter after lower-casing each letter.
+using Folded = FoldedText;
 
 /// A name by id, folded once per id.
 template <class NameOf>
@@ -216,7 +202,7 @@ void SortByName(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField, N
         const int32_t id = (*row).*idField;
         auto it = names.find(id);
         if (it == names.end())
-            it = names.emplace(id, Fold(nameOf(id))).first;
+            it = names.emplace(id, FoldText(nameOf(id))).first;
         keys.push_back(it->second);
     }
     SortByKeys(rows, keys, descending);
@@ -231,17 +217,17 @@ void SortByTable(Rows& rows, bool descending, int32_t CPrintAdSearch::*idField)
 
 void SortByText(Rows& rows, bool descending, wxString AKVSearchResult::*field)
 {
-    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return FoldText(row.*field); });
 }
 
 void SortByText(Rows& rows, bool descending, wxString CPrintAdSearch::*field)
 {
-    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return Fold(row.*field); });
+    SortBy<Folded>(rows, descending, [field](const CPrintAdSearch& row) { return FoldText(row.*field); });
 }
 
 Folded YesNo(bool flag)
 {
-    return Fold(flag ? _("Yes") : _("No"));
+    return FoldText(flag ? _("Yes") : _("No"));
 }
 
 /// Run dates: without a date first, then the earliest (descending reverses both).
@@ -337,7 +323,7 @@ void SortRows(Rows& rows, Column column, uint8_t d)
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nAdTypeId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Fold(AdTypeName(r))).first;
+                it = names.emplace(id, FoldText(AdTypeName(r))).first;
             return it->second;
         });
     }
@@ -353,7 +339,7 @@ void SortRows(Rows& rows, Column column, uint8_t d)
             const int64_t id = (static_cast<int64_t>(r.m_bPreprint) << 32) | static_cast<uint32_t>(r.m_nColorId);
             auto it = names.find(id);
             if (it == names.end())
-                it = names.emplace(id, Fold(ColourName(r))).first;
+                it = names.emplace(id, FoldText(ColourName(r))).first;
             return it->second;
         });
     }

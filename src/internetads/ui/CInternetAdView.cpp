@@ -1,5 +1,6 @@
 #include "src/internetads/ui/CInternetAdView.h"
 
+#include "src/lists/ui/DetailListColumns.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
@@ -145,27 +146,20 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first. A press and release on one spot is
     // a click even when the grid took it for the start of a column drag.
-    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        m_selectionAtHeaderPress = GetSelectedItems();
-        m_headerPress = event.GetPosition();
-        m_headerSorted = false;
-        event.Skip();
-    });
-    GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-        event.Skip();
-        const wxPoint moved = event.GetPosition() - m_headerPress;
-        if (std::abs(moved.x) > 3 || std::abs(moved.y) > 3)
-            return;
-        const int x = CalcUnscrolledPosition(event.GetPosition()).x;
-        const int col = XToCol(x);
-        if (col < 0 || x - GetColLeft(col) < 4 || GetColRight(col) - x < 4)
-            return;
-        CallAfter([this, col] {
+    // A press and release on one spot of a header is a click. The grid does
+    // not always report it as a sort (it takes some presses for the start of
+    // a column drag), so the release decides when it did not.
+    BindHeaderClicks(
+        *this,
+        [this](int col) {
             if (!m_headerSorted)
                 OnColClick(col);
             m_headerSorted = false;
+        },
+        [this] {
+            m_selectionAtHeaderPress = GetSelectedItems();
+            m_headerSorted = false;
         });
-    });
 }
 
 CInternetAdView::~CInternetAdView()

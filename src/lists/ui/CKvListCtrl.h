@@ -36,6 +36,9 @@ public:
 
     CKvListData& Data() { return *m_data; }
     const CKvListData& Data() const { return *m_data; }
+    /// Edges of a shown column in unscrolled pixels.
+    int ColumnLeft(int col) const { return GetColLeft(col); }
+    int ColumnRight(int col) const { return GetColRight(col); }
 
     /// Images of the cells (not owned; must outlive the control).
     void SetImageList(wxImageList* images);

@@ -12,12 +12,14 @@ void OnMoveColumnCommand(wxCommandEvent& event, IDetailColumnMover& pane)
     pane.MoveColumn(event.GetInt(), static_cast<int>(event.GetExtraLong()));
 }
 
-void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick)
+void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick, std::function<void()> onPress)
 {
     auto pressedAt = std::make_shared<wxPoint>(-100, -100);
     wxWindow* header = list.GetGridColLabelWindow();
-    header->Bind(wxEVT_LEFT_DOWN, [pressedAt](wxMouseEvent& event) {
+    header->Bind(wxEVT_LEFT_DOWN, [pressedAt, onPress](wxMouseEvent& event) {
         *pressedAt = event.GetPosition();
+        if (onPress)
+            onPress();
         event.Skip();
     });
     header->Bind(wxEVT_LEFT_UP, [&list, pressedAt, onClick](wxMouseEvent& event) {
@@ -27,7 +29,8 @@ void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick)
             return;
         const int x = list.CalcUnscrolledPosition(event.GetPosition()).x;
         const int col = list.XToCol(x);
-        if (col < 0)
+        // Near a column's edge the press was a width drag, not a click.
+        if (col < 0 || x - list.ColumnLeft(col) < 4 || list.ColumnRight(col) - x < 4)
             return;
         // After the grid has finished with the release.
         list.CallAfter([onClick, col] { onClick(col); });

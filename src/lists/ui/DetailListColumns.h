@@ -12,7 +12,9 @@ class wxCommandEvent;
 void OnMoveColumnCommand(wxCommandEvent& event, IDetailColumnMover& pane);
 
 /// Calls `onClick` with the column when the user clicks a header of the list
-/// (pressed and released on one spot). The grid's own
-/// sort event does not come for every click once headers can be dragged, so
-/// the release decides.
-void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick);
+/// (pressed and released on one spot, away from the column's edges), and
+/// `onPress` (if any) at every press on the headers. The grid's own sort
+/// event does not come for every click once headers can be dragged, so the
+/// release decides.
+void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick,
+                      std::function<void()> onPress = nullptr);

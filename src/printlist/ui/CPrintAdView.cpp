@@ -1,4 +1,5 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/lists/ui/DetailListColumns.h"
 #include "Common/Prefs/PrefsState.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
@@ -272,30 +273,20 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
-    GetGridColLabelWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        m_selectionAtHeaderPress = GetSelectedItems();
-        m_headerPress = event.GetPosition();
-        m_headerSorted = false;
-        event.Skip();
-    });
     // A press and release on one spot of a header is a click. The grid does
     // not always report it as a sort (it takes some presses for the start of
     // a column drag), so the release decides when it did not.
-    GetGridColLabelWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-        event.Skip();
-        const wxPoint moved = event.GetPosition() - m_headerPress;
-        if (std::abs(moved.x) > 3 || std::abs(moved.y) > 3)
-            return;
-        const int x = CalcUnscrolledPosition(event.GetPosition()).x;
-        const int col = XToCol(x);
-        if (col < 0 || x - GetColLeft(col) < 4 || GetColRight(col) - x < 4)
-            return;
-        CallAfter([this, col] {
+    BindHeaderClicks(
+        *this,
+        [this](int col) {
             if (!m_headerSorted)
                 SortByListColumn(col);
             m_headerSorted = false;
+        },
+        [this] {
+            m_selectionAtHeaderPress = GetSelectedItems();
+            m_headerSorted = false;
         });
-    });
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_LEFT_UP, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CPrintAdView::OnGridMouse, this);
