@@ -33,7 +33,9 @@ protected:
     }
     void TearDown() override
     {
-        QuitProgram(nullptr);
+        // The main window goes too: a frame left open keeps the lists of this
+        // start alive into the next one.
+        QuitProgram(m_app && m_started ? m_app->GetMainFrame() : nullptr);
         ResetProgram();
         CSystemPaths::ReplaceUserConfigFolder("");
         wxSetEnv("HOME", m_home);
@@ -49,7 +51,7 @@ protected:
     /// logs in as admin; says whether the start-up succeeded.
     bool StartProgram()
     {
-        QuitProgram(nullptr);
+        QuitProgram(m_app && m_started ? m_app->GetMainFrame() : nullptr);
         ResetProgram();
         CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
         // The test program's own application object stays the toolkit's one.

@@ -172,6 +172,5 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     EXPECT_EQ(pane->List(kHistoryAll)->Data().GetColumn(0).header, dragged);
 }
 
-// One dialect: the service tests load the history in both.
-INSTANTIATE_TEST_SUITE_P(Dialects, HistoryPaneGuiTest, ::testing::Values("oracle"));
+INSTANTIATE_TEST_SUITE_P(Dialects, HistoryPaneGuiTest, ::testing::Values("oracle", "sqlserver"));
 
