@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -24,11 +25,28 @@ namespace
 std::atomic<int> g_timeoutSeconds{60};
 
 
+// The toolkit's FTP object looks up the user and host names when it is made
+// (for its default password), through C library calls that share one buffer
+// per process: two downloads side by side made them at the same moment. The
+// lock is held while the base is made and dropped at once after.
+std::mutex& FtpConstructionMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct CFtpConstructionLock
+{
+    std::unique_lock<std::mutex> lock{FtpConstructionMutex()};
+};
+
 // The toolkit's own name listing can spin forever when the server closes
 // the data connection at an unlucky moment; names are read here instead.
-class CFtpClient : public wxFTP
+class CFtpClient : private CFtpConstructionLock, public wxFTP
 {
 public:
+    CFtpClient() { lock.unlock(); }
+
     /// The size the server gives for a file in binary mode, -1 when unknown.
     /// (The toolkit's own size query goes through its name listing.)
     long long RemoteSize(const wxString& name)
@@ -318,7 +336,7 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     if (host.empty())
         return false;
     wxLogNull quiet;
-    wxFTP ftp;
+    CFtpClient ftp;
     if (!Connect(ftp, host, user, password, port))
         return false;
     bool renamed = false;
