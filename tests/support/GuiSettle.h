@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>
@@ -67,3 +68,21 @@ public:
 private:
     std::function<void()> m_action;
 };
+
+// Presses at `from`, moves in eight steps to `to` and releases there, settling
+// between steps, as a user drags (a header to another place, a column edge).
+inline void DragMouse(const wxPoint& from, const wxPoint& to)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    Settle(2);
+    sim.MouseDown();
+    Settle(2);
+    for (int step = 1; step <= 8; ++step)
+    {
+        sim.MouseMove(from + (to - from) * step / 8);
+        Settle(1);
+    }
+    sim.MouseUp();
+    Settle();
+}

@@ -268,18 +268,7 @@ TEST_P(ResultListsGuiTest, HeaderClicksSortWithTheirArrowAndAHeaderDragMovesACol
     const wxString unit = m_internet->GetCellValue(0, unitCol);
     const wxPoint from = HeaderPoint(*m_internet, unitCol);
     const wxPoint to = HeaderPoint(*m_internet, typeCol) + wxPoint(m_internet->GetColSize(typeCol) / 3, 0);
-    wxUIActionSimulator sim;
-    sim.MouseMove(from);
-    Settle(2);
-    sim.MouseDown();
-    Settle(2);
-    for (int step = 1; step <= 8; ++step)
-    {
-        sim.MouseMove(from + (to - from) * step / 8);
-        Settle(1);
-    }
-    sim.MouseUp();
-    Settle();
+    DragMouse(from, to);
     EXPECT_EQ(m_internet->FindColumnByTitle("Campaign Unit"), typeCol);
     EXPECT_EQ(m_internet->GetCellValue(0, typeCol), unit);
     EXPECT_EQ(InternetColumnSet[static_cast<size_t>(typeCol)].m_header, "Campaign Unit");

@@ -61,21 +61,6 @@ wxPoint HeaderPoint(CKvListCtrl& list, int x)
     return header->ClientToScreen(wxPoint(x, header->GetClientSize().y / 2));
 }
 
-void Drag(wxUIActionSimulator& sim, const wxPoint& from, const wxPoint& to)
-{
-    sim.MouseMove(from);
-    Settle(2);
-    sim.MouseDown();
-    Settle(2);
-    for (int step = 1; step <= 8; ++step)
-    {
-        sim.MouseMove(from + (to - from) * step / 8);
-        Settle(1);
-    }
-    sim.MouseUp();
-    Settle();
-}
-
 // Records which rows the list asks for.
 class CountingData : public CKvListData
 {
@@ -97,9 +82,8 @@ TEST(ListCtrlTest, DraggingAHeaderQueuesOneMoveWithColumnAndPositionAndTheViewMo
     frame->Raise();
     Settle();
 
-    wxUIActionSimulator sim;
     // Third column (index 2) dropped in front of the first.
-    Drag(sim, HeaderPoint(*frame->list, frame->list->CellToRect(0, 2).x + 60), HeaderPoint(*frame->list, 8));
+    DragMouse(HeaderPoint(*frame->list, frame->list->CellToRect(0, 2).x + 60), HeaderPoint(*frame->list, 8));
 
     ASSERT_EQ(frame->notices.size(), 1u);
     EXPECT_EQ(frame->notices[0].col, 2);
@@ -115,7 +99,7 @@ TEST(ListCtrlTest, DraggingAHeaderQueuesOneMoveWithColumnAndPositionAndTheViewMo
 
     // Resizing a column by its divider moves nothing.
     const int divider = frame->list->CellToRect(0, 0).GetRight();
-    Drag(sim, HeaderPoint(*frame->list, divider), HeaderPoint(*frame->list, divider + 60));
+    DragMouse(HeaderPoint(*frame->list, divider), HeaderPoint(*frame->list, divider + 60));
     EXPECT_EQ(frame->notices.size(), 1u);
     EXPECT_GT(frame->list->GetColumnWidth(0), 150);
     EXPECT_EQ(frame->list->Data().GetColumnWidth(0), frame->list->GetColumnWidth(0));

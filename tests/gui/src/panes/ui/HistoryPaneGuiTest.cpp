@@ -67,21 +67,6 @@ protected:
             sim.MouseClick();
         Settle();
     }
-    static void Drag(const wxPoint& from, const wxPoint& to)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(from);
-        Settle(2);
-        sim.MouseDown();
-        Settle(2);
-        for (int step = 1; step <= 8; ++step)
-        {
-            sim.MouseMove(from + (to - from) * step / 8);
-            Settle(1);
-        }
-        sim.MouseUp();
-        Settle();
-    }
     static wxString Column(CKvListCtrl& list, const wxString& header)
     {
         const CKvListData& data = list.Data();
@@ -155,7 +140,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     pane->SelectTab(kHistoryAll);
     Settle();
     const wxString dragged = all.Data().GetColumn(2).header;
-    Drag(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
+    DragMouse(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
     ASSERT_EQ(all.Data().GetColumn(0).header, dragged);
     EXPECT_EQ(Column(all, dragged).BeforeFirst('|'), "DESK-01");
     for (const auto& prompt : m_prompt->Shown())
