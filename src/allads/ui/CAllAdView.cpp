@@ -164,17 +164,6 @@ wxString CAllAdView::SelectedAdNumbersText() const
     return ResultListKeys::JoinLines(numbers);
 }
 
-void CAllAdView::SelectOnly(int row)
-{
-    ClearSelection();
-    if (row < 0 || row >= Data().GetItemCount())
-        return;
-    if (GetNumberCols() > 0)
-        SetGridCursor(row, GetColAt(0));
-    SelectItem(row, true);
-    EnsureVisible(row);
-}
-
 void CAllAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
 {
     if (m_handlingSelection || !event.Selecting())

@@ -48,7 +48,6 @@ public:
 private:
     CAllAdView(wxWindow* parent, IAllAdsHost* host);
 
-    void SelectOnly(int row);
     void OnKeyDown(wxKeyEvent& event);
     void OnSearchDone(wxCommandEvent& event);
     void OnRangeSelected(wxGridRangeSelectEvent& event);

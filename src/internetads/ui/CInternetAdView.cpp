@@ -157,7 +157,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
             m_headerSorted = false;
         },
         [this] {
-            m_selectionAtHeaderPress = GetSelectedItems();
+            KeepSelectionAtHeaderPress();
             m_headerSorted = false;
         });
 }
@@ -308,14 +308,7 @@ void CInternetAdView::SelectOnly(int row)
 {
     const bool handling = m_handlingSelection;
     m_handlingSelection = true;
-    ClearSelection();
-    if (row >= 0 && row < Data().GetItemCount())
-    {
-        if (GetNumberCols() > 0)
-            SetGridCursor(row, GetColAt(0));
-        SelectItem(row, true);
-        EnsureVisible(row);
-    }
+    CKvListCtrl::SelectOnly(row);
     m_handlingSelection = handling;
 }
 
@@ -382,10 +375,7 @@ void CInternetAdView::OnColumnSort(wxGridEvent& event)
 
 void CInternetAdView::OnColClick(int col)
 {
-    std::vector<int> selected = GetSelectedItems();
-    if (selected.empty())
-        selected.swap(m_selectionAtHeaderPress);
-    m_selectionAtHeaderPress.clear();
+    const std::vector<int> selected = TakeSelectionForHeaderClick();
     if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
         return;
     int scrollX = 0, scrollY = 0;

@@ -119,7 +119,6 @@ private:
     wxString m_selectedCampaign;
     wxString m_sortTitle;
     bool m_handlingSelection = false;
-    std::vector<int> m_selectionAtHeaderPress;
     wxPoint m_headerPress;
     bool m_headerSorted = false;
 

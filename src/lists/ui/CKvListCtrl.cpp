@@ -76,6 +76,26 @@ std::vector<int> CKvListCtrl::GetSelectedItems() const
     return rows;
 }
 
+void CKvListCtrl::SelectOnly(int row)
+{
+    ClearSelection();
+    if (row < 0 || row >= Data().GetItemCount())
+        return;
+    if (GetNumberCols() > 0)
+        SetGridCursor(row, GetColAt(0));
+    SelectItem(row, true);
+    EnsureVisible(row);
+}
+
+std::vector<int> CKvListCtrl::TakeSelectionForHeaderClick()
+{
+    std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        selected.swap(m_selectionAtHeaderPress);
+    m_selectionAtHeaderPress.clear();
+    return selected;
+}
+
 void CKvListCtrl::SelectItem(int row, bool select)
 {
     if (row < 0 || row >= GetNumberRows())

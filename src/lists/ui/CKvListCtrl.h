@@ -55,11 +55,21 @@ public:
     std::vector<int> GetSelectedItems() const;
     void SelectItem(int row, bool select = true);
     void EnsureVisible(int row);
+    /// Clears the selection, then selects `row` alone with the cursor on it
+    /// and scrolls to it; an out-of-range row leaves nothing selected.
+    void SelectOnly(int row);
+
+    /// A header press may clear the selection before the click is seen (the
+    /// grid starts a column drag): the press keeps it, and the click takes
+    /// the selection, or the kept one when none is left.
+    void KeepSelectionAtHeaderPress() { m_selectionAtHeaderPress = GetSelectedItems(); }
+    std::vector<int> TakeSelectionForHeaderClick();
 
 protected:
     void DrawColLabel(wxDC& dc, int col) override;
 
 private:
+    std::vector<int> m_selectionAtHeaderPress;
     void OnItemsInserted(int pos, int count) override;
     void OnItemsDeleted(int pos, int count) override;
     void OnColumnsInserted(int pos, int count) override;

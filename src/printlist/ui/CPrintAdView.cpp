@@ -284,7 +284,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
             m_headerSorted = false;
         },
         [this] {
-            m_selectionAtHeaderPress = GetSelectedItems();
+            KeepSelectionAtHeaderPress();
             m_headerSorted = false;
         });
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CPrintAdView::OnGridMouse, this);
@@ -426,17 +426,6 @@ void CPrintAdView::FocusRow(int row)
         SetGridCursor(row, GetColAt(0));
     EnsureVisible(row);
     SetFocus();
-}
-
-void CPrintAdView::SelectOnly(int row)
-{
-    ClearSelection();
-    if (row < 0 || row >= Data().GetItemCount())
-        return;
-    if (GetNumberCols() > 0)
-        SetGridCursor(row, GetColAt(0));
-    SelectItem(row, true);
-    EnsureVisible(row);
 }
 
 std::vector<int32_t> CPrintAdView::Selection() const
@@ -914,10 +903,7 @@ void CPrintAdView::OnColumnSort(wxGridEvent& event)
 
 void CPrintAdView::SortByListColumn(int col)
 {
-    std::vector<int> selected = GetSelectedItems();
-    if (selected.empty())
-        selected.swap(m_selectionAtHeaderPress);
-    m_selectionAtHeaderPress.clear();
+    const std::vector<int> selected = TakeSelectionForHeaderClick();
     if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
         return;
     int scrollX = 0, scrollY = 0;

@@ -147,8 +147,6 @@ private:
     void BuildMenus();
     void FitColumnsToRows();
     std::vector<int32_t> Selection() const;
-    /// Selects exactly `row` and shows it.
-    void SelectOnly(int row);
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;
     void ReExpand(const std::vector<wxString>& parents);
@@ -197,7 +195,6 @@ private:
     bool m_ctrlDown = false;
     int m_selectedPrintRow = -1;
     bool m_handlingSelection = false;
-    std::vector<int> m_selectionAtHeaderPress;
     wxPoint m_headerPress;
     std::set<wxString> m_fittedColumns;
     bool m_headerSorted = false;
