@@ -4,7 +4,7 @@
 
 namespace
 {
-std::mutex g_lock;
+std::mutex g_clockLock;
 std::function<wxDateTime()> g_now;
 }
 
@@ -12,7 +12,7 @@ wxDateTime CClock::Now()
 {
     std::function<wxDateTime()> now;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_clockLock);
         now = g_now;
     }
     return now ? now() : wxDateTime::Now();
@@ -20,6 +20,6 @@ wxDateTime CClock::Now()
 
 void CClock::Replace(std::function<wxDateTime()> now)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_clockLock);
     g_now = std::move(now);
 }

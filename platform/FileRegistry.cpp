@@ -10,7 +10,7 @@
 
 namespace
 {
-CInstanceSlot<IRegistry> g_instance([] { return std::make_shared<CFileRegistry>(); });
+CInstanceSlot<IRegistry> g_registry([] { return std::make_shared<CFileRegistry>(); });
 
 // The file's text as UTF-8; empty when it cannot be read or is not UTF-8.
 std::string ReadText(const wxString& path)
@@ -31,12 +31,12 @@ const char* Utf8(const wxString& s, std::string& keep)
 
 std::shared_ptr<IRegistry> IRegistry::Instance()
 {
-    return g_instance.Get();
+    return g_registry.Get();
 }
 
 std::shared_ptr<IRegistry> IRegistry::Replace(std::shared_ptr<IRegistry> registry)
 {
-    return g_instance.Replace(std::move(registry));
+    return g_registry.Replace(std::move(registry));
 }
 
 CFileRegistry::CFileRegistry(const wxString& path) : m_path(path)

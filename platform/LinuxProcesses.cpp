@@ -12,7 +12,7 @@
 
 namespace
 {
-CInstanceSlot<IProcesses> g_instance([] { return std::make_shared<CLinuxProcesses>(); });
+CInstanceSlot<IProcesses> g_processes([] { return std::make_shared<CLinuxProcesses>(); });
 
 std::string ReadSmallFile(const wxString& path)
 {
@@ -67,12 +67,12 @@ bool IProcesses::IsRunning(const wxString& namePart)
 
 std::shared_ptr<IProcesses> IProcesses::Instance()
 {
-    return g_instance.Get();
+    return g_processes.Get();
 }
 
 std::shared_ptr<IProcesses> IProcesses::Replace(std::shared_ptr<IProcesses> processes)
 {
-    return g_instance.Replace(std::move(processes));
+    return g_processes.Replace(std::move(processes));
 }
 
 CLinuxProcesses::CLinuxProcesses(const wxString& procRoot) : m_procRoot(procRoot)

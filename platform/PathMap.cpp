@@ -5,7 +5,7 @@
 
 namespace
 {
-std::mutex g_lock;
+std::mutex g_mapLock;
 std::vector<std::pair<wxString, wxString>> g_table;
 wxString g_drivesRoot;
 
@@ -32,7 +32,7 @@ wxString Join(const wxString& folder, const wxString& rest)
 wxString CPathMap::DrivesRoot()
 {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_mapLock);
         if (!g_drivesRoot.empty())
             return g_drivesRoot;
     }
@@ -41,13 +41,13 @@ wxString CPathMap::DrivesRoot()
 
 void CPathMap::SetDrivesRoot(const wxString& folder)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_mapLock);
     g_drivesRoot = folder;
 }
 
 void CPathMap::SetTable(const std::vector<std::pair<wxString, wxString>>& table)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_mapLock);
     g_table = table;
 }
 
@@ -55,7 +55,7 @@ wxString CPathMap::ToLocal(const wxString& windowsPath)
 {
     const wxString slashed = Slashes(windowsPath);
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_mapLock);
         size_t best = 0;
         const std::pair<wxString, wxString>* hit = nullptr;
         for (const auto& entry : g_table)

@@ -14,7 +14,7 @@
 
 namespace
 {
-std::mutex g_lock;
+std::mutex g_connectorLock;
 wxString g_folder;
 
 void PutInt(std::string& out, int32_t value)
@@ -101,7 +101,7 @@ bool ReadReply(int fd, int32_t& status, int32_t& result)
 wxString CPluginEndpoints::Folder()
 {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_connectorLock);
         if (!g_folder.empty())
             return g_folder;
     }
@@ -113,7 +113,7 @@ wxString CPluginEndpoints::Folder()
 
 void CPluginEndpoints::SetFolder(const wxString& folder)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_connectorLock);
     g_folder = folder;
 }
 

@@ -8,7 +8,7 @@
 
 namespace
 {
-std::mutex g_lock;
+std::mutex g_pathsLock;
 wxString g_tempOverride;
 wxString g_configOverride;
 
@@ -23,7 +23,7 @@ wxString StripSeparator(wxString s)
 wxString CSystemPaths::TempFolder()
 {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_pathsLock);
         if (!g_tempOverride.empty())
             return g_tempOverride;
     }
@@ -34,7 +34,7 @@ wxString CSystemPaths::UserConfigFolder()
 {
     wxString folder;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_pathsLock);
         folder = g_configOverride;
     }
     if (folder.empty())
@@ -56,12 +56,12 @@ wxString CSystemPaths::NewTempFileName(const wxString& prefix)
 
 void CSystemPaths::ReplaceTempFolder(const wxString& folder)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_pathsLock);
     g_tempOverride = StripSeparator(folder);
 }
 
 void CSystemPaths::ReplaceUserConfigFolder(const wxString& folder)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_pathsLock);
     g_configOverride = StripSeparator(folder);
 }

@@ -5,17 +5,17 @@
 
 namespace
 {
-CInstanceSlot<IShellOpen> g_instance([] { return std::make_shared<CXdgShellOpen>(); });
+CInstanceSlot<IShellOpen> g_shellOpen([] { return std::make_shared<CXdgShellOpen>(); });
 }
 
 std::shared_ptr<IShellOpen> IShellOpen::Instance()
 {
-    return g_instance.Get();
+    return g_shellOpen.Get();
 }
 
 std::shared_ptr<IShellOpen> IShellOpen::Replace(std::shared_ptr<IShellOpen> opener)
 {
-    return g_instance.Replace(std::move(opener));
+    return g_shellOpen.Replace(std::move(opener));
 }
 
 CXdgShellOpen::CXdgShellOpen(std::vector<wxString> opener) : m_opener(std::move(opener))

@@ -8,5 +8,5 @@ std::vector<CCompGroupPrefs> CompGroupPrefsList;
 namespace
 {
 // The user's groups belong to the session.
-const bool g_resetRegistered = (RegisterSessionReset([] { CompGroupPrefsList.clear(); }), true);
+const bool g_compGroupsReset = (RegisterSessionReset([] { CompGroupPrefsList.clear(); }), true);
 }

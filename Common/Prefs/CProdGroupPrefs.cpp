@@ -10,7 +10,7 @@ std::vector<CProdGroupPrefs> ProdGroupSettingsList;
 namespace
 {
 // The user's groups belong to the session.
-const bool g_resetRegistered = (RegisterSessionReset([] { ProdGroupSettingsList.clear(); }), true);
+const bool g_prodGroupsReset = (RegisterSessionReset([] { ProdGroupSettingsList.clear(); }), true);
 
 // The group settings the store keeps under the same key, in entry order.
 // The store does not hold "ProofApprovedWithChangeStatus".

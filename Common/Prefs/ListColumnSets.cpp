@@ -17,7 +17,7 @@ CGuardedValue<int32_t> PhotoshopVersionIndex;
 namespace
 {
 // The user's list layouts belong to the session.
-const bool g_resetRegistered = (RegisterSessionReset([] {
+const bool g_columnSetsReset = (RegisterSessionReset([] {
                                      PrintColumnSet.clear();
                                      InternetColumnSet.clear();
                                      AllAdsColumnSet.clear();

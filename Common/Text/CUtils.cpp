@@ -39,6 +39,12 @@ wxString& LongToString(wxString& out, int32_t value)
     return out;
 }
 
+wxString DecimalText(int32_t value)
+{
+    wxString out;
+    return LongToString(out, value);
+}
+
 wxString& ULongToString(wxString& out, uint32_t value)
 {
     out = wxString::Format("%lu", static_cast<unsigned long>(value));

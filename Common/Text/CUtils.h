@@ -30,6 +30,8 @@ enum KvUnit
 
 /// Signed decimal ("-2147483648").
 wxString& LongToString(wxString& out, int32_t value);
+/// The same as a new text.
+wxString DecimalText(int32_t value);
 /// Unsigned decimal ("4294967295").
 wxString& ULongToString(wxString& out, uint32_t value);
 /// Eight decimals of the value narrowed to single precision first.

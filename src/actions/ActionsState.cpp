@@ -6,5 +6,5 @@ bool GutterSortAscending = true;
 
 namespace
 {
-const bool g_resetRegistered = (RegisterSessionReset([] { GutterSortAscending = true; }), true);
+const bool g_actionsStateReset = (RegisterSessionReset([] { GutterSortAscending = true; }), true);
 }  // namespace

@@ -33,16 +33,10 @@ int32_t Low32(LONG64 value)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-wxString Decimal(int32_t value)
-{
-    wxString out;
-    return LongToString(out, value);
-}
-
 /// The minutes to the deadline; no text when there are none left or over.
 wxString TimeLeft(int32_t minutes)
 {
-    return minutes != 0 ? Decimal(minutes) : wxString();
+    return minutes != 0 ? DecimalText(minutes) : wxString();
 }
 
 bool Shown(CReadPrefs::Key setting)
@@ -155,7 +149,7 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     row.m_dtEnd = ReadSearchDate(t.RUNDATELAST);
     row.m_nAdId = t.ADID;
     row.m_nOrderId = t.ADORDERID;
-    row.m_strRevision = Decimal(t.VERSION);
+    row.m_strRevision = DecimalText(t.VERSION);
     row.m_dColumns = t.NUMCOLUMNS;
     row.m_dProducedDepth = ReadSearchNumber(t.PRODUCEDADDEPTH);
     row.m_nColorId = t.COLORTYPEID;
@@ -190,7 +184,7 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     row.m_nOrderTakerId = t.REPId;
     row.m_dtStatusChanged = ReadSearchDateTime(t.TIMESTAMPSTATUS);
     if (shown.manuscript)
-        row.m_strManuscript = Decimal(t.ISMANUSCRIPT);
+        row.m_strManuscript = DecimalText(t.ISMANUSCRIPT);
     row.m_strSortText = ShownText(shown.sortText, t.SORTTEXT);
     row.m_bBleed = shown.bleed && t.BLEEDFLAG != 0;
     row.m_strExternalAdNumber = ShownText(shown.external, t.EXTERNALADNUMBER);
@@ -264,7 +258,7 @@ CPrintAdSearch MakePrePrintRow(const Kestrovan__PrePrint_USCORETableRow& t, cons
     row.m_nOrderTakerId = t.REPId;
     row.m_dtStatusChanged = ReadSearchDateTime(t.TIMESTAMPSTATUS);
     if (shown.manuscript)
-        row.m_strManuscript = Decimal(t.ISMANUSCRIPT);
+        row.m_strManuscript = DecimalText(t.ISMANUSCRIPT);
     Put(row.m_strDocumentType, t.FILECREATORID);
     row.m_strSortText = ShownText(shown.sortText, t.NOTES);
     row.m_strCustomerAlias = ShownText(shown.customerAlias, t.ACCOUNTXREFNUMBER);

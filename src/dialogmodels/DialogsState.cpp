@@ -9,7 +9,7 @@ std::atomic<bool> LookupSortAscending{true};
 
 namespace
 {
-const bool g_resetRegistered = (RegisterSessionReset([] {
+const bool g_dialogsStateReset = (RegisterSessionReset([] {
                                     CurrentAccountId.Set(wxString());
                                     LastSavedNotesCategory.Set(wxString());
                                     LastSavedNotesText.Set(wxString());

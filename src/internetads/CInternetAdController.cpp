@@ -25,17 +25,12 @@ std::function<void()>& RebuildAfterSort()
     return rebuild;
 }
 
-const bool g_resetRegistered = (RegisterSessionReset([] {
+const bool g_internetControllerReset = (RegisterSessionReset([] {
                                     CInternetAdController::Reset();
                                     CInternetAdController::SetRebuildAfterSort(nullptr);
                                 }),
                                 true);
 
-wxString Decimal(int32_t value)
-{
-    wxString out;
-    return LongToString(out, value);
-}
 }  // namespace
 
 CInternetAdController* CInternetAdController::Instance(IInternetAdListView* view)
@@ -104,7 +99,7 @@ void CInternetAdController::SetStatusId(int32_t i, int32_t statusId)
 
 wxString CInternetAdController::AdNumberOf(const CInternetAdSearch& row)
 {
-    return row.m_strAdNumber + "-" + Decimal(row.m_nCampaignUnitId);
+    return row.m_strAdNumber + "-" + DecimalText(row.m_nCampaignUnitId);
 }
 
 wxString CInternetAdController::GetAdNumber(int32_t i) const
@@ -217,7 +212,7 @@ wxString CInternetAdController::UnitSearchWhere(const wxString& campaignNumber, 
     CSearchAdsHelper search;
     search.AddCriterion(kCritAdNumber, campaignNumber, 2);
     wxString where = search.BuildInternetWhere();
-    where.Replace("KV.CAMPAIGNID = A.ID", " KV.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNITID = " + Decimal(unitId) + " ");
+    where.Replace("KV.CAMPAIGNID = A.ID", " KV.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNITID = " + DecimalText(unitId) + " ");
     return where;
 }
 

@@ -22,12 +22,6 @@
 
 namespace
 {
-wxString Decimal(int32_t value)
-{
-    wxString out;
-    return LongToString(out, value);
-}
-
 wxString DateText(const wxDateTime& date, const char* format)
 {
     return date.IsValid() ? date.Format(format) : wxString();
@@ -87,7 +81,7 @@ wxString SharedCellText(const AKVSearchResult& row, int columnId, const ResultLi
                                        : wxString();
     case 36: return row.m_strCustomerAlias;
     case 37: return settings.showOrderTaker ? UserFullName(row.m_nOrderTakerId) : wxString();
-    case 53: return row.m_nPriority != 0 ? Decimal(row.m_nPriority) : wxString();
+    case 53: return row.m_nPriority != 0 ? DecimalText(row.m_nPriority) : wxString();
     default: break;
     }
     if (known)
@@ -101,7 +95,7 @@ wxString InternetCellText(const CInternetAdSearch& row, int columnId, const Resu
     {
     case 4: return row.m_strAdNumber;
     case 22: return row.m_nInternetLockedById != 0 ? UserFullName(row.m_nInternetLockedById) : wxString();
-    case 42: return Decimal(row.m_nCampaignUnitId);
+    case 42: return DecimalText(row.m_nCampaignUnitId);
     case 43: return TableName(CFinCampaignTypeTbl::Instance(), row.m_nCampaignTypeId);
     case 44: return TableName(CFinCampaignCategoryTbl::Instance(), row.m_nCampaignCategoryId);
     case 45:
@@ -112,7 +106,7 @@ wxString InternetCellText(const CInternetAdSearch& row, int columnId, const Resu
         case 3: return _("Sponsorships");
         default: return wxString();
         }
-    case 46: return Decimal(row.m_nQuantityRequested);
+    case 46: return DecimalText(row.m_nQuantityRequested);
     case 47: return row.m_strCreativeLocation;
     case 48: return row.m_strClickThrough;
     case 49: return TableName(CFinSectionTbl::Instance(), row.m_nSectionId);

@@ -8,7 +8,7 @@ namespace
 {
 std::atomic<uint8_t> g_sortDirection{1};
 
-const bool g_resetRegistered = (RegisterSessionReset(ResetInternetListState), true);
+const bool g_internetListStateReset = (RegisterSessionReset(ResetInternetListState), true);
 }  // namespace
 
 uint8_t GetInternetSortDirection()

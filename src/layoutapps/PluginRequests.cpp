@@ -8,7 +8,7 @@ CPluginRequestQueue PluginRequestQueue;
 
 namespace
 {
-const bool g_reset = [] {
+const bool g_pluginRequestsReset = [] {
     RegisterSessionReset([] { PluginRequestQueue.Clear(); });
     return true;
 }();

@@ -27,12 +27,6 @@
 
 namespace
 {
-wxString Decimal(int32_t value)
-{
-    wxString out;
-    return LongToString(out, value);
-}
-
 wxString DateText(const wxDateTime& date)
 {
     return date.IsValid() ? date.Format("%x") : wxString();
@@ -93,7 +87,7 @@ wxString CPrintAdController::GetColumnText(int32_t i, int32_t fieldId) const
     const CPrintAdSearch& row = GetRow(i);
     switch (fieldId)
     {
-    case PrintAdField::AdChanges: return Decimal(row.m_nAdChanges);
+    case PrintAdField::AdChanges: return DecimalText(row.m_nAdChanges);
     case PrintAdField::AdNumber: return row.m_strAdNumber;
     case PrintAdField::StartDate: return DateText(row.m_dtStart);
     case PrintAdField::EndDate: return DateText(row.m_dtEnd);
@@ -119,14 +113,14 @@ wxString CPrintAdController::GetColumnText(int32_t i, int32_t fieldId) const
     case PrintAdField::Placement: return TableName(CAoPlacementsTbl::Instance(), row.m_nPlacementId);
     case PrintAdField::SalesRep: return UserFullName(row.m_nSalesRepId);
     case PrintAdField::ProdMethod: return TableName(CAoProdMethodTbl::Instance(), row.m_nProdMethodId);
-    case PrintAdField::ProdGroupId: return Decimal(row.m_nProdGroupId);
-    case PrintAdField::AdId: return Decimal(row.m_nAdId);
-    case PrintAdField::OrderId: return Decimal(row.m_nOrderId);
+    case PrintAdField::ProdGroupId: return DecimalText(row.m_nProdGroupId);
+    case PrintAdField::AdId: return DecimalText(row.m_nAdId);
+    case PrintAdField::OrderId: return DecimalText(row.m_nOrderId);
     case PrintAdField::OutsideUserGroups: return row.m_bOutsideUserGroups ? "1" : "0";
     case PrintAdField::Complexity: return TableName(CKVProductionComplexityTbl::Instance(), row.m_nComplexityId);
-    case PrintAdField::Sides: return Decimal(row.m_nSides);
+    case PrintAdField::Sides: return DecimalText(row.m_nSides);
     case PrintAdField::CustomerAlias: return row.m_strCustomerAlias;
-    case PrintAdField::AccountId: return Decimal(row.m_nAccountId);
+    case PrintAdField::AccountId: return DecimalText(row.m_nAccountId);
     case PrintAdField::Created: return DateTimeText(row.m_dtCreated);
     default: return wxString();
     }
@@ -137,7 +131,7 @@ int32_t CPrintAdController::PageTypeIdOf(int32_t adId) const
     const auto known = m_pageTypeIds.find(adId);
     if (known != m_pageTypeIds.end())
         return known->second;
-    const int32_t id = GetAdPageTypeId(Decimal(adId));
+    const int32_t id = GetAdPageTypeId(DecimalText(adId));
     m_pageTypeIds.emplace(adId, id);
     return id;
 }
@@ -196,7 +190,7 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
             if (row.m_bDoubleTruck && prefs->IsPrefsAddDblTruckGutterToSizeOn())
                 width = Formatted(inColumns(row.m_dColumns * (c + g) + gutter));
             else
-                width = Decimal(static_cast<int32_t>(std::trunc(row.m_dColumns)));
+                width = DecimalText(static_cast<int32_t>(std::trunc(row.m_dColumns)));
         }
         else
         {

@@ -8,7 +8,7 @@ namespace
 {
 std::atomic<uint8_t> g_sortDirection{1};
 
-const bool g_resetRegistered = (RegisterSessionReset(ResetPrintListState), true);
+const bool g_printListStateReset = (RegisterSessionReset(ResetPrintListState), true);
 }  // namespace
 
 uint8_t GetPrintSortDirection()

@@ -9,7 +9,7 @@ class SpecialisedQueriesTest : public DbTestFixture
 {
 };
 
-const std::string kSql = "SELECT X";
+const std::string kAnySql = "SELECT X";
 
 using Row = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,38 +32,38 @@ std::vector<wxString> Numbers(const std::vector<CAdLookupRow>& rows)
 
 TEST_F(SpecialisedQueriesTest, FourValuesTakeTheLastRowThatHasEachColumn)
 {
-    m_service->Answer(kSql, ResultXml({{{"COL1", "11"}, {"COL2", "3"}, {"COL3", "C\xC3\xA9"}},
+    m_service->Answer(kAnySql, ResultXml({{{"COL1", "11"}, {"COL2", "3"}, {"COL3", "C\xC3\xA9"}},
                                        {{"COL1", "12"}, {"COL4", "2"}}}));
     wxString group = "g", ad = "a", customer = "c", colour = "k";
-    EXPECT_FALSE(RunFourValueQuery(kSql, group, ad, customer, colour));
+    EXPECT_FALSE(RunFourValueQuery(kAnySql, group, ad, customer, colour));
     EXPECT_EQ(ad, "12");
     EXPECT_EQ(group, "3");
     EXPECT_EQ(customer, wxString(L"C\u00C3\u00A9"));
     EXPECT_EQ(colour, "2");
 
-    m_service->Answer(kSql, ResultXml({}));
-    RunFourValueQuery(kSql, group, ad, customer, colour);
+    m_service->Answer(kAnySql, ResultXml({}));
+    RunFourValueQuery(kAnySql, group, ad, customer, colour);
     EXPECT_EQ(ad, "12");
 }
 
 TEST_F(SpecialisedQueriesTest, SizesAndMarginsFailSilently)
 {
-    m_service->Answer(kSql, ResultXml({{{"COL1", "2.5"}, {"COL11", "9"}, {"COL14", "x"}}}));
+    m_service->Answer(kAnySql, ResultXml({{{"COL1", "2.5"}, {"COL11", "9"}, {"COL14", "x"}}}));
     std::vector<CAdSizeRow> sizes;
-    EXPECT_TRUE(RunAdSizeQuery(kSql, sizes));
+    EXPECT_TRUE(RunAdSizeQuery(kAnySql, sizes));
     EXPECT_EQ(sizes.at(0).col[0], "2.5");
     EXPECT_EQ(sizes.at(0).col[10], "9");
     std::vector<CPageMarginRow> margins;
-    EXPECT_TRUE(RunPageMarginQuery(kSql, margins));
+    EXPECT_TRUE(RunPageMarginQuery(kAnySql, margins));
     EXPECT_EQ(margins.at(0).col[13], "x");
 
-    m_service->Fail(kSql);
-    EXPECT_TRUE(RunAdSizeQuery(kSql, sizes));
+    m_service->Fail(kAnySql);
+    EXPECT_TRUE(RunAdSizeQuery(kAnySql, sizes));
     EXPECT_EQ(sizes.size(), 1u);
     std::vector<CPageMarginRow> none;
-    EXPECT_FALSE(RunPageMarginQuery(kSql, none));
-    m_service->Answer(kSql, "<Response><Table>");
-    EXPECT_FALSE(RunPageMarginQuery(kSql, none));
+    EXPECT_FALSE(RunPageMarginQuery(kAnySql, none));
+    m_service->Answer(kAnySql, "<Response><Table>");
+    EXPECT_FALSE(RunPageMarginQuery(kAnySql, none));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -86,15 +86,15 @@ TEST_F(SpecialisedQueriesTest, AdLookupMergesRowsOfOneRank)
         std::vector<Row> rows;
         for (const auto& [number, rank] : c.rows)
             rows.push_back(Lookup(number, rank));
-        m_service->Answer(kSql, ResultXml(rows));
+        m_service->Answer(kAnySql, ResultXml(rows));
         std::vector<CAdLookupRow> found;
-        EXPECT_FALSE(RunAdLookupQuery(kSql, found, true, false));
+        EXPECT_FALSE(RunAdLookupQuery(kAnySql, found, true, false));
         EXPECT_EQ(Numbers(found), c.kept);
     }
 
-    m_service->Answer(kSql, ResultXml({Lookup("P1", "1"), Lookup("P2", "1")}));
+    m_service->Answer(kAnySql, ResultXml({Lookup("P1", "1"), Lookup("P2", "1")}));
     std::vector<CAdLookupRow> found;
-    RunAdLookupQuery(kSql, found, false, true);
+    RunAdLookupQuery(kAnySql, found, false, true);
     ASSERT_EQ(Numbers(found), (std::vector<wxString>{"P1", "P2"}));
     EXPECT_EQ(found[0].date, "2008-05-01");
     EXPECT_EQ(found[0].product, "Daily");
@@ -102,16 +102,16 @@ TEST_F(SpecialisedQueriesTest, AdLookupMergesRowsOfOneRank)
     EXPECT_FALSE(found[0].isInternet);
 
     // A campaign lookup after the print lookups never merges into their rows.
-    m_service->Answer(kSql, ResultXml({Lookup("", "0"), Lookup("C1", "0")}));
-    RunAdLookupQuery(kSql, found, true, false);
+    m_service->Answer(kAnySql, ResultXml({Lookup("", "0"), Lookup("C1", "0")}));
+    RunAdLookupQuery(kAnySql, found, true, false);
     EXPECT_EQ(Numbers(found), (std::vector<wxString>{"P1", "P2", "", "C1"}));
 }
 
 TEST_F(SpecialisedQueriesTest, AdLookupFailureIsLoggedNotShown)
 {
-    m_service->Fail(kSql);
+    m_service->Fail(kAnySql);
     std::vector<CAdLookupRow> found(1);
-    EXPECT_FALSE(RunAdLookupQuery(kSql, found, false, false));
+    EXPECT_FALSE(RunAdLookupQuery(kAnySql, found, false, false));
     EXPECT_EQ(found.size(), 1u);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_NE(LogText().find(" MSG: Query Failed\r\n"), std::string::npos);
@@ -137,13 +137,13 @@ TEST_F(SpecialisedQueriesTest, ComponentDetails)
     CProductionGroupTbl::Instance()->Insert(5, {"Ads", 1});
     CKvProdGroupUsersTbl::Instance()->AppendGroupId(5);
     CKvProdGroupUsersTbl::Instance()->BuildGroupList();
-    m_service->Answer(kSql, ResultXml({{{"C1", "901"}, {"C2", "Logo"}, {"C3", "acme.eps"}, {"C5", "2008-05-01T10:20:30"},
+    m_service->Answer(kAnySql, ResultXml({{{"C1", "901"}, {"C2", "Logo"}, {"C3", "acme.eps"}, {"C5", "2008-05-01T10:20:30"},
                                         {"C6", "garbage"}, {"C8", "4"}, {"C9", "3"}, {"C10", "640"}, {"C12", "8"},
                                         {"C15", "5"}, {"C17", "2"}, {"C18", "2048"}, {"C22", "2"}, {"C23", "5"},
                                         {"C25", "1"}, {"C26", "2009-12-31"}},
                                        {{"C9", "99"}, {"C15", "77"}, {"C23", "0"}, {"C25", "7"}}}));
     std::vector<CComponentFileInfo> components(3);
-    ASSERT_EQ(RunComponentDetailsQuery(kSql, components), 2);
+    ASSERT_EQ(RunComponentDetailsQuery(kAnySql, components), 2);
     const CComponentFileInfo& a = components[0];
     EXPECT_EQ(a.id, "901");
     EXPECT_EQ(a.description, "Logo");
@@ -172,35 +172,35 @@ TEST_F(SpecialisedQueriesTest, ComponentDetails)
     EXPECT_EQ(b.statusId, 0);
     EXPECT_EQ(b.attributeId, -1);
 
-    m_service->Fail(kSql);
-    EXPECT_EQ(RunComponentDetailsQuery(kSql, components), -1);
+    m_service->Fail(kAnySql);
+    EXPECT_EQ(RunComponentDetailsQuery(kAnySql, components), -1);
     EXPECT_EQ(components.size(), 2u);
-    m_service->Answer(kSql, ResultXml({}));
-    EXPECT_EQ(RunComponentDetailsQuery(kSql, components), 0);
+    m_service->Answer(kAnySql, ResultXml({}));
+    EXPECT_EQ(RunComponentDetailsQuery(kAnySql, components), 0);
     EXPECT_TRUE(components.empty());
 }
 
 TEST_F(SpecialisedQueriesTest, ComponentListReadsOnlyTheFirstRow)
 {
-    m_service->Answer(kSql, ResultXml({{{"COL1", "9"}, {"COL2", "n"}, {"COL4", "3"}, {"COL5", "5"}},
+    m_service->Answer(kAnySql, ResultXml({{{"COL1", "9"}, {"COL2", "n"}, {"COL4", "3"}, {"COL5", "5"}},
                                        {{"COL3", "second"}}}));
     wxString name, description = "old", type, id, group;
-    EXPECT_TRUE(RunComponentListQuery(kSql, name, description, type, id, group));
+    EXPECT_TRUE(RunComponentListQuery(kAnySql, name, description, type, id, group));
     EXPECT_EQ(name + "|" + description + "|" + type + "|" + id + "|" + group, "n||3|9|5");
-    m_service->Answer(kSql, ResultXml({}));
-    EXPECT_TRUE(RunComponentListQuery(kSql, name, description, type, id, group));
+    m_service->Answer(kAnySql, ResultXml({}));
+    EXPECT_TRUE(RunComponentListQuery(kAnySql, name, description, type, id, group));
     EXPECT_EQ(name, "n");
 }
 
 TEST_F(SpecialisedQueriesTest, ContactPersons)
 {
-    m_service->Answer(kSql, ResultXml({{{"ACCOUNTID", "1"}, {"FIRSTNAME", "Ann"}, {"EXT", "12"},
+    m_service->Answer(kAnySql, ResultXml({{{"ACCOUNTID", "1"}, {"FIRSTNAME", "Ann"}, {"EXT", "12"},
                                         {"PRIMARYCONTACTFLAG", "True"}},
                                        {{"PRIMARYCONTACTFLAG", "1"}},
                                        {{"PRIMARYCONTACTFLAG", "true"}},
                                        {{"BUSINESSAREAID", "4"}}}));
     std::vector<CContactPersonRow> people;
-    ASSERT_TRUE(RunContactPersonQuery(kSql, people));
+    ASSERT_TRUE(RunContactPersonQuery(kAnySql, people));
     ASSERT_EQ(people.size(), 4u);
     EXPECT_EQ(people[0].firstName, "Ann");
     EXPECT_EQ(people[0].extension, "12");
