@@ -33,7 +33,7 @@ std::string Wrapped(const std::string& xml)
     return kWrapOpen + xml + "</x>";
 }
 
-std::string Str(const char* s)
+std::string ShownText(const char* s)
 {
     return s ? std::string(s) : std::string("<null>");
 }
@@ -87,7 +87,7 @@ TEST(ResponseMessage, LoginResultTexts)
         ASSERT_EQ(Call(call, soap_call___Kestrovan__WS_USCOREUserLogon, &req, resp), SOAP_OK);
         ASSERT_NE(resp.WS_UserLogonResult, nullptr);
         EXPECT_EQ(resp.WS_UserLogonResult->m_nRetCode, 1);
-        std::string user = Str(resp.WS_UserLogonResult->m_strUser);
+        std::string user = ShownText(resp.WS_UserLogonResult->m_strUser);
         if (c.asSelects)
             KeepReplyBytes(user);
         EXPECT_EQ(user, c.expected);
@@ -135,7 +135,7 @@ TEST(ResponseMessage, TextAndUpdateResults)
     _Kestrovan__WS_USCOREExecuteSelect selectReq;
     WsResponse<_Kestrovan__WS_USCOREExecuteSelectResponse> selectResp;
     ASSERT_EQ(Call(select, soap_call___Kestrovan__WS_USCOREExecuteSelect, &selectReq, selectResp), SOAP_OK);
-    EXPECT_EQ(Str(selectResp.WS_ExecuteSelectResult->m_strXML),
+    EXPECT_EQ(ShownText(selectResp.WS_ExecuteSelectResult->m_strXML),
               "<Response><Table><COL>a&amp;b</COL></Table></Response>");
 
     CannedCall write(SoapReply("<k:WS_DoDatabaseWriteResponse><k:WS_DoDatabaseWriteResult>"
@@ -203,7 +203,7 @@ TEST(ResponseMessage, ErrorReportsAndTypedResults)
     EXPECT_EQ(rv->historyId, 4294967303LL);
     EXPECT_EQ(rv->statusId, 12);
     EXPECT_EQ(rv->errorCode, 3);
-    EXPECT_EQ(Str(rv->errorDescription), "late");
+    EXPECT_EQ(ShownText(rv->errorDescription), "late");
     EXPECT_EQ(rv->isError, 1);
 
     CannedCall preflight(SoapReply("<k:WS_DoCompPreflightResponse><k:WS_DoCompPreflightResult>"
@@ -254,7 +254,7 @@ TEST(ResponseMessage, ProcedureParameterLists)
         auto* result = resp.WS_ExecuteProcedureRequestResult;
         std::vector<std::pair<std::string, std::string>> got;
         for (int i = 0; i < result->__sizeparameters; ++i)
-            got.emplace_back(Str(result->parameters[i]->parameterName), Str(result->parameters[i]->parameterValue));
+            got.emplace_back(ShownText(result->parameters[i]->parameterName), ShownText(result->parameters[i]->parameterValue));
         EXPECT_EQ(got, c.expected);
         if (c.expected.empty())
         {
@@ -274,10 +274,10 @@ TEST(ResponseMessage, BlobTextsKeepUtf8InUtf8InputMode)
     WsResponse<_Kestrovan__WS_USCOREGetAdBlobDataResponse> resp;
     ASSERT_EQ(Call(call, soap_call___Kestrovan__WS_USCOREGetAdBlobData, &req, resp), SOAP_OK);
     auto* r = resp.WS_GetAdBlobDataResult;
-    EXPECT_EQ(Str(r->adOrderMsg), "\xC3\xA9");
-    EXPECT_EQ(Str(r->adProdComment), "\xC3\xA9");
-    EXPECT_EQ(Str(r->adKVProdComment), "");
-    EXPECT_EQ(Str(r->adManusText), "\xE4\xB8\xAD");
+    EXPECT_EQ(ShownText(r->adOrderMsg), "\xC3\xA9");
+    EXPECT_EQ(ShownText(r->adProdComment), "\xC3\xA9");
+    EXPECT_EQ(ShownText(r->adKVProdComment), "");
+    EXPECT_EQ(ShownText(r->adManusText), "\xE4\xB8\xAD");
     EXPECT_EQ(r->adOrderNotes, nullptr);
 }
 
@@ -369,7 +369,7 @@ TEST(ResponseMessage, SearchResultEdges)
     EXPECT_FLOAT_EQ(result->Digital_Table[1]->NUMCOLUMNS, 2.5f);
     EXPECT_EQ(result->Digital_Table[1]->DATEDIFFERENCE, -3);
     EXPECT_EQ(result->Digital_Table[1]->RANK, 1);  // a second value of a column is skipped
-    EXPECT_EQ(Str(result->Digital_Table[1]->PICKUPNUMBER), "");
+    EXPECT_EQ(ShownText(result->Digital_Table[1]->PICKUPNUMBER), "");
 }
 
 // A record element read where its base is expected becomes the record that
@@ -414,7 +414,7 @@ TEST(ResponseMessage, DerivedRecordsChosenByXsiType)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->__sizeallowedImageList, 2);
     ASSERT_EQ(list->allowedImageList[0]->soap_type(), SOAP_TYPE_Kestrovan__ProdStatusInfo);
-    EXPECT_EQ(Str(static_cast<Kestrovan__ProdStatusInfo*>(list->allowedImageList[0])->staustColor), "red");
+    EXPECT_EQ(ShownText(static_cast<Kestrovan__ProdStatusInfo*>(list->allowedImageList[0])->staustColor), "red");
     EXPECT_EQ(list->allowedImageList[1]->soap_type(), SOAP_TYPE_Kestrovan__IdNamePair);
 }
 
