@@ -23,17 +23,24 @@ fi
 logs="$(mktemp -d "${TMPDIR:-/tmp}/kvtest.XXXXXX")"
 trap 'rm -rf "$logs"' EXIT
 
-# configure DIR ARGS...: the first time only.
+# configure DIR ARGS...: every time, so a tree made before a flag changed
+# takes it too.
 configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >/dev/null
+  else
+    cmake -S "$root" -B "$dir" "$@" >/dev/null
   fi
 }
 # Lightly optimised, line tables only: what a sanitizer report needs, at a
 # fraction of the compile time of full debug information.
+# These trees are only ever built whole, so their sources are compiled a few
+# files at a time in one unit (a unity build): the shared headers are parsed
+# once per batch instead of once per file. Names private to a file must
+# therefore be distinct from those of the files beside it.
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-                 -DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
+                 -DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
 pids=()
