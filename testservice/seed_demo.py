@@ -181,6 +181,12 @@ def _seed_settings(db):
                             ("PrefsOpenAdStatus", "In Production"), ("PrefsRestartAdStatus", "New"),
                             ("PrefsProofFormat", "PDF")):
             _setting(db, 161, name, value, group=group)
+        # Display ads show the previews stored in the database; Classified
+        # looks for them in its preview folder on the file server.
+        _setting(db, 161, "AdPreview", "0" if group == 1 else "1", group=group)
+        if group == 2:
+            _setting(db, 161, "AdPreviewPath", "S:\\Previews", group=group)
+            _setting(db, 161, "PrefsIsSrchSubfolderCheck", "0", group=group)
         for name, value in (("PrefsCompFileServPath", "S:\\Comp\\" + folder), ("PrefsCompFolderStruct", "%Y"),
                             ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
                             ("PrefsTemplateType", "4")):
@@ -378,7 +384,7 @@ def _demo_eps():
 
 
 def _seed_previews_and_deliveries(db):
-    """A1000's stored JPEG preview and A1002's stored EPS, the run dates'
+    """A1000's stored JPEG preview and A1001's stored EPS, the run dates'
     start and end, flights with quantities, and e-proof deliveries of order
     O-500 (A1000 and the campaign W4000)."""
     with open(DEMO_JPEG_FILE, "rb") as jpeg:
@@ -389,7 +395,7 @@ def _seed_previews_and_deliveries(db):
         (1, len(DEMO_JPEG), base64.b64encode(DEMO_JPEG).decode("ascii"), 31),
         (2, len(eps), base64.b64encode(eps).decode("ascii"), 2)])
     db.raw("UPDATE AOADCONTENT SET ADPREVIEWBLOBID = 1 WHERE ADINFOID = 1000")
-    db.raw("UPDATE AOADCONTENT SET EPSBLOBID = 2 WHERE ADINFOID = 1002")
+    db.raw("UPDATE AOADCONTENT SET EPSBLOBID = 2 WHERE ADINFOID = 1001")
     db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE WHERE STARTDATE IS NULL")
     db.raw("UPDATE AOINFLIGHT SET QUANTITYREQUESTED = 2500 WHERE QUANTITYREQUESTED IS NULL")
     # The flight group every demo flight runs in, late enough that no demo

@@ -1,6 +1,7 @@
 #include "src/shell/ui/DetailPanesWiring.h"
 
 #include "src/internetads/CInternetAdController.h"
+#include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/PaneRows.h"
 #include "src/panes/ui/CEProofInfoPane.h"
 #include "src/panes/ui/COrderInfoPanel.h"
@@ -100,4 +101,9 @@ void WireDetailPanes()
         return CEProofInfoPane::Instance(parent);
     };
     KvShellPanes().preview = [](wxWindow* parent) -> IPreviewPane* { return CPreviewPane::Instance(parent); };
+    // An action that changed the shown internet ad's status shows it in its colour.
+    CInternetAdView::StatusColourHook() = [](const wxString& status) {
+        if (COrderInfoPanel* panel = COrderInfoPanel::Get())
+            panel->SetStatusColour(status);
+    };
 }

@@ -10,6 +10,8 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/layoutapps/OpenAdRequest.h"
 
+#include "tests/support/ListColumns.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -17,24 +19,6 @@ namespace
 wxDateTime Day(int day)
 {
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Mar, 2009);
-}
-
-wxString Column(const CKvListData& list, const wxString& header)
-{
-    wxString out;
-    for (int c = 0; c < list.GetColumnCount(); ++c)
-        if (list.GetColumn(c).header == header)
-            for (int item = 0; item < list.GetItemCount(); ++item)
-                out << (item ? "|" : "") << list.GetItemText(item, c);
-    return out;
-}
-
-int ColumnOf(const CKvListData& list, const wxString& header)
-{
-    for (int c = 0; c < list.GetColumnCount(); ++c)
-        if (list.GetColumn(c).header == header)
-            return c;
-    return -1;
 }
 
 CScheduleRow Run(const char* number, int day, const char* placement, int zone = -1)
@@ -93,7 +77,7 @@ TEST(ScheduleModelTest, PrintAdsAskByCheckedIdInTheDialectAndUnitsWithoutFlights
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_TRUE(sent[0].Contains(c.expected)) << sent[0];
         EXPECT_TRUE(sent[0].Contains(c.preprint ? "AND A.ID = 77 " : "AND A.ID = 77 INNER")) << sent[0];
-        EXPECT_EQ(Column(schedule, "Ad Number"), "A1000");
+        EXPECT_EQ(ColumnTexts(schedule, "Ad Number"), "A1000");
     }
     // An id that is no number sends nothing.
     sent.clear();
@@ -111,7 +95,7 @@ TEST(ScheduleModelTest, PrintAdsAskByCheckedIdInTheDialectAndUnitsWithoutFlights
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[0].Contains("A.CAMPAIGNNUMBER = '46''00' AND AU.ID = 3 ")) << sent[0];
     EXPECT_FALSE(sent[1].Contains("AU.INTERNETUNITID = AF.INTERNETUNITID"));
-    EXPECT_EQ(Column(flights, "Quantity Requested"), "5000");
+    EXPECT_EQ(ColumnTexts(flights, "Quantity Requested"), "5000");
 }
 
 TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
@@ -141,15 +125,15 @@ TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
     };
     for (const Case& c : cases)
     {
-        const int col = ColumnOf(schedule, c.header);
+        const int col = ColumnIndex(schedule, c.header);
         model.SortScheduleRows(col);
-        EXPECT_EQ(Column(schedule, "Ad Number"), c.numbers) << c.header;
+        EXPECT_EQ(ColumnTexts(schedule, "Ad Number"), c.numbers) << c.header;
         EXPECT_EQ(schedule.GetColumn(col).arrow, c.arrow) << c.header;
     }
     // Unset dates show empty.
-    EXPECT_EQ(Column(schedule, "Start Date").Freq('|'), 2);
-    EXPECT_TRUE(Column(schedule, "Start Date").Contains("||") || Column(schedule, "Start Date").EndsWith("|") ||
-                Column(schedule, "Start Date").StartsWith("|"));
+    EXPECT_EQ(ColumnTexts(schedule, "Start Date").Freq('|'), 2);
+    EXPECT_TRUE(ColumnTexts(schedule, "Start Date").Contains("||") || ColumnTexts(schedule, "Start Date").EndsWith("|") ||
+                ColumnTexts(schedule, "Start Date").StartsWith("|"));
 }
 
 TEST(ScheduleModelTest, FlightLayoutsOfSevenEntriesKeepTheLastColumnAndBadTextsNeverLoseOne)
@@ -234,7 +218,7 @@ TEST_F(EProofModelTest, DeliveriesLoadByOrderIdOrQuotedOrderNumberAndAnEmptyKeyC
     ASSERT_EQ(m_sent.size(), 1u);
     EXPECT_TRUE(m_sent[0].StartsWith("SELECT  CONVERT(varchar(10), Docs.DeliveryDate, 120)  as COL1")) << m_sent[0];
     EXPECT_TRUE(m_sent[0].EndsWith("AOADORDER.ID = 42")) << m_sent[0];
-    EXPECT_EQ(Column(m_list, "Ad Number"), "A1000|A1000");
+    EXPECT_EQ(ColumnTexts(m_list, "Ad Number"), "A1000|A1000");
     // Only deliveries to a customer address make lines.
     ASSERT_EQ(model.DeliveryLines().size(), 1u);
     EXPECT_EQ(model.DeliveryLines()[0], (Day(5).Format("%x") + "[#]PDF[#]Mail[#]Zed@x[#]11").ToStdString());
@@ -245,7 +229,7 @@ TEST_F(EProofModelTest, DeliveriesLoadByOrderIdOrQuotedOrderNumberAndAnEmptyKeyC
     net.campaignUnitId = 7;
     model.LoadInternetDeliveries(net);
     EXPECT_TRUE(m_sent.back().EndsWith(" AND AOADORDER.ADORDERNUMBER = 'O''1'")) << m_sent.back();
-    EXPECT_EQ(Column(m_list, "Ad Number"), "1234-7|1234-7");
+    EXPECT_EQ(ColumnTexts(m_list, "Ad Number"), "1234-7|1234-7");
 
     // No order: another ad's deliveries must not stay to feed its mails.
     net.orderNumber.clear();
@@ -266,13 +250,13 @@ TEST_F(EProofModelTest, SortsAreCaseSensitiveAndPutMissingDatesFirst)
     CPrintRowFacts print;
     print.fields[36] = "1";
     model.LoadPrintDeliveries(print);
-    const int email = ColumnOf(m_list, "Customer Email");
+    const int email = ColumnIndex(m_list, "Customer Email");
     model.OnColumnClick(email);
-    EXPECT_EQ(Column(m_list, "Delivery Media"), "a|b|c");  // "Z" before "a"; equal e-mails keep their order
+    EXPECT_EQ(ColumnTexts(m_list, "Delivery Media"), "a|b|c");  // "Z" before "a"; equal e-mails keep their order
     model.OnColumnClick(email);
-    EXPECT_EQ(Column(m_list, "Delivery Media"), "b|c|a");
-    model.OnColumnClick(ColumnOf(m_list, "Delivery Date"));
-    EXPECT_EQ(Column(m_list, "Delivery Media"), "a|c|b");
+    EXPECT_EQ(ColumnTexts(m_list, "Delivery Media"), "b|c|a");
+    model.OnColumnClick(ColumnIndex(m_list, "Delivery Date"));
+    EXPECT_EQ(ColumnTexts(m_list, "Delivery Media"), "a|c|b");
 }
 
 TEST_F(EProofModelTest, ProofAddressesGatherFromTheirSources)
