@@ -21,7 +21,7 @@ wxDateTime Day(int day)
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Mar, 2009);
 }
 
-CScheduleRow Run(const char* number, int day, const char* placement, int zone = -1)
+CScheduleRow RunDate(const char* number, int day, const char* placement, int zone = -1)
 {
     CScheduleRow row;
     row.adNumber = number;
@@ -44,7 +44,7 @@ TEST(ScheduleModelTest, PrintAdsAskByCheckedIdInTheDialectAndUnitsWithoutFlights
         schedule, flights, "", "",
         [&](const wxString& sql, std::vector<CScheduleRow>& rows) {
             sent.push_back(sql);
-            rows = {Run("A1000", 3, "Front")};
+            rows = {RunDate("A1000", 3, "Front")};
         },
         [&](const wxString& sql, std::vector<CFlightRow>& rows) {
             sent.push_back(sql);
@@ -103,8 +103,8 @@ TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
     CAoZonesTbl::Instance()->Insert(1, "North", 0);
     CAoZonesTbl::Instance()->Insert(2, "east", 1);
     CKvListData schedule, flights;
-    const std::vector<CScheduleRow> rows = {Run("100", 5, "abc", 1), Run("12", 0, "ABC", 2),
-                                            Run("0000000982-01", 2, "ab", -1)};
+    const std::vector<CScheduleRow> rows = {RunDate("100", 5, "abc", 1), RunDate("12", 0, "ABC", 2),
+                                            RunDate("0000000982-01", 2, "ab", -1)};
     CScheduleModel model(schedule, flights, "", "",
                          [&](const wxString&, std::vector<CScheduleRow>& out) { out = rows; });
     CPrintRowFacts facts;
@@ -120,7 +120,7 @@ TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
         {"Ad Number", "12|100|0000000982-01", KvSortArrow::Down},      // ascending by leading number
         {"Ad Number", "12|100|0000000982-01", KvSortArrow::Up},        // again ascending: the flag the first click left
         {"Start Date", "100|0000000982-01|12", KvSortArrow::Down},     // flag 0 from before: descending, unset last
-        {"Placement", "0000000982-01|12|100", KvSortArrow::Down},      // "ab" first; "abc" = "ABC" keep order
+        {"Placement", "0000000982-01|100|12", KvSortArrow::Down},      // "ab" first; "abc" = "ABC" keep their order
         {"Zone", "0000000982-01|12|100", KvSortArrow::Down},           // by the names: "", east, North
     };
     for (const Case& c : cases)

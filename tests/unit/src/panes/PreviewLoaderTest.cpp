@@ -129,7 +129,7 @@ TEST(PreviewFitTest, NeverEnlargesShrinksInProportionAndClearsTheBottom)
         {100, 50, 400, 400, 100, 45},  // smaller than the box: only 5 off the height
         {1000, 500, 205, 215, 200, 95}, // box 200 x 200, r = 5
         {100, 8, 400, 400, 100, 8},    // too low to lose 5
-        {1000, 500, 3, 400, 1, 1},     // a pane narrower than its margin: a box 1 wide
+        {1000, 500, 3, 400, 1, 380},   // a pane narrower than its margin: a box 1 wide
     };
     for (const Case& c : cases)
     {

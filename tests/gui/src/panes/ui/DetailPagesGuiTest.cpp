@@ -12,6 +12,9 @@
 #include "src/panes/ui/CScheduleInfoPane.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -100,8 +103,13 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     ASSERT_TRUE(WaitUntil([&] { return proofing->List()->Data().GetItemCount() == 3; }, 30000));
     SaveScreenshot(frame, wxString("proofing_page_") + GetParam());
 
-    // An internet ad: no preview, its flights on the schedule page.
+    // An internet ad of an All Ads search: no preview, its flights on the schedule page.
     ShowPage(kDetailSchedule);
+    CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+    StartAllAdsSearch();
+    WaitForSearch();
+    Settle(25);
+    ASSERT_TRUE(WaitUntil([] { return CInternetAdController::Instance()->FindRowByCampaign("W4000") >= 0; }, 30000));
     CCatalogNoteBook::Instance()->SetSelection(kCatalogInternetAds);
     Settle(5);
     CInternetAdView* internet = CInternetAdView::Instance();
