@@ -9,6 +9,7 @@
 #include "src/panes/PaneRows.h"
 #include "src/panes/PanesState.h"
 #include "src/panes/PreviewFit.h"
+#include "src/panes/PreviewRequests.h"
 #include "src/panes/ui/CPreviewThread.h"
 
 #include <wx/dnd.h>
@@ -39,6 +40,28 @@ bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
     request.subfolderCheck = prefs->Text(CReadPrefs::PrefsIsSrchSubfolderCheck);
     request.adFolder = IPaneRows::Instance().GetOutputFolder(row);
     return true;
+}
+
+/// Makes the row's request and runs a loader thread for it.
+bool LaunchLoader(int row, const wxString& adNumber)
+{
+    CPreviewRequest request;
+    // Without an ad there is nothing to load: no thread for it.
+    if (!MakeRequest(row, adNumber, request))
+        return false;
+    auto* thread = new CPreviewThread(request);
+    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
+    {
+        delete thread;
+        return false;
+    }
+    return true;
+}
+
+CPreviewRequests& Requests()
+{
+    static CPreviewRequests requests(LaunchLoader);
+    return requests;
 }
 } // namespace
 
@@ -120,48 +143,25 @@ void CPreviewPane::ShowPreview(const AdReference& ad)
 
 void CPreviewPane::ShowPreview(int row, const wxString& adNumber)
 {
-    m_requestedRow = row;
-    // The running loader looks at the selection when it ends.
-    if (PreviewLoaderRunning())
+    // While a loader runs only the requested row changes: the loader looks
+    // at the selection when it ends.
+    if (!Requests().Request(row))
         return;
     ShowNoPreview();
     m_pageCount = 1;
     CPrintRowFacts facts;
     if (row >= 0 && IPaneRows::Instance().GetPrintRow(row, facts) && facts.preprint)
         m_pageCount = facts.pageCount;
-    StartLoader(row, adNumber);
-}
-
-bool CPreviewPane::StartLoader(int row, const wxString& adNumber)
-{
-    CPreviewRequest request;
-    // Without an ad there is nothing to load: no thread for it.
-    if (!MakeRequest(row, adNumber, request))
-        return false;
-    PreviewLoaderRunning() = true;
-    auto* thread = new CPreviewThread(request);
-    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
-    {
-        delete thread;
-        PreviewLoaderRunning() = false;
-        return false;
-    }
-    return true;
+    Requests().Start(row, adNumber);
 }
 
 void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewResult& result, const wxImage& image)
 {
-    PreviewLoaderRunning() = false;
-    if (!result.attempted)
-        return;
     wxString selectedAd;
     const int selected = IPaneRows::Instance().GetFirstSelectedPrintRow(selectedAd);
-    if (selectedAd != request.adNumber)
-    {
-        // The selection moved on while this loader ran: load that ad instead.
-        StartLoader(selected, selectedAd);
+    if (Requests().Finished(request.adNumber, result.attempted, selected, selectedAd) !=
+        CPreviewRequests::Outcome::Delivered)
         return;
-    }
     CPreviewPane* pane = Get();
     if (!pane)
         return;
@@ -169,6 +169,11 @@ void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewRe
     wxCommandEvent ready(wxEVT_MENU, KV_ID_PREVIEW_READY);
     ready.SetExtraLong(request.row);
     pane->GetEventHandler()->AddPendingEvent(ready);
+}
+
+int CPreviewPane::GetRequestedRow() const
+{
+    return Requests().RequestedRow();
 }
 
 void CPreviewPane::SetImage(const wxImage& image, const wxString& sourcePath)
@@ -179,7 +184,7 @@ void CPreviewPane::SetImage(const wxImage& image, const wxString& sourcePath)
 
 void CPreviewPane::OnPreviewReady(wxCommandEvent& event)
 {
-    if (event.GetExtraLong() == m_requestedRow)
+    if (Requests().Shows(static_cast<int>(event.GetExtraLong())))
         FitPreview();
 }
 

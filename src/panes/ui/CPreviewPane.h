@@ -45,7 +45,7 @@ public:
     const wxImage& GetImage() const { return m_image; }
     const wxString& GetSourcePath() const { return m_sourcePath; }
     int GetPageCount() const { return m_pageCount; }
-    int GetRequestedRow() const { return m_requestedRow; }
+    int GetRequestedRow() const;
     wxStaticBitmap* GetBitmapControl() const { return m_bitmap; }
 
     /// A loader has finished on its thread: hands its picture over, or starts
@@ -54,8 +54,6 @@ public:
 
 private:
     explicit CPreviewPane(wxWindow* parent);
-    /// Starts a loader for the row; false when none could start.
-    static bool StartLoader(int row, const wxString& adNumber);
     void LoadNoPreviewImage();
 
     void OnPreviewReady(wxCommandEvent& event);
@@ -66,5 +64,4 @@ private:
     wxImage m_image;
     int m_pageCount = 1;
     wxString m_sourcePath;
-    int m_requestedRow = -1;
 };
