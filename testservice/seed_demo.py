@@ -406,11 +406,13 @@ def _seed_previews_and_deliveries(db):
     _rows(db, "AODOCDELIVERYMETHOD", ("ID", "NAME"), [(1, "E-mail"), (2, "Web proof")])
     _rows(db, "CUSTOMERADDRESS", ("ADDRESSID", "ACCOUNTID", "EMAILADDRESS"),
           [(71, 100, "proofs@bakery.example.invalid"), (72, 100, "bea@bakery.example.invalid")])
+    # Delivered a week ago and more: the searches by earliest deadline read
+    # these dates too, and no demo search window reaches back that far.
     _rows(db, "AODOCUMENTS", ("ADORDERID", "DELIVERYDATE", "DOCTYPE", "DELIVERYMEDIAID", "DELIVERYMETHODID",
                               "CUSTOMERADDRESSID"), [
-        (500, day - 2, 3, 1, 1, 71), (500, day - 1, 3, 2, 2, 72),
+        (500, day - 9, 3, 1, 1, 71), (500, day - 8, 3, 2, 2, 72),
         # Not an e-proof, and one that went to no customer address.
-        (500, day - 1, 1, 1, 1, 71), (500, day, 3, 1, 2, None)])
+        (500, day - 8, 1, 1, 1, 71), (500, day - 7, 3, 1, 2, None)])
 
 
 def _seed_lookup_ads(db):
