@@ -1,6 +1,9 @@
 // Draws the Order Info page's small pictures (column icons, note and
 // customer buttons). Run once under an X display from this folder:
 //   g++ -o /tmp/make_order_images MakeOrderInfoImages.cpp $(wx-config --cxxflags --libs) && /tmp/make_order_images
+// The GIFs are written as PNGs with transparency first and turned into GIFs
+// by ImageMagick, which keeps the transparent colour:
+//   for f in adInfo salesRepInfo notes add adddisable; do convert $f.gif.png $f.gif && rm $f.gif.png; done
 #include <wx/wx.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -22,18 +25,10 @@ void Save(const std::function<void(wxDC&)>& draw, const wxString& name, wxBitmap
     wxImage image = bitmap.ConvertToImage();
     // Magenta is the transparent colour.
     image.SetMaskColour(255, 0, 255);
-    if (type == wxBITMAP_TYPE_GIF)
-    {
-        wxImage reduced;
-        wxQuantize::Quantize(image, reduced, 16, nullptr,
-                             wxQUANTIZE_INCLUDE_WINDOWS_COLOURS | wxQUANTIZE_FILL_DESTINATION_IMAGE);
-        reduced.SetMaskColour(255, 0, 255);
-        image = reduced;
-    }
-    else
-        image.InitAlpha();
-    if (!image.SaveFile(name, type))
-        wxPrintf("could not write %s\n", name);
+    image.InitAlpha();
+    const wxString file = type == wxBITMAP_TYPE_GIF ? name + ".png" : name;
+    if (!image.SaveFile(file, wxBITMAP_TYPE_PNG))
+        wxPrintf("could not write %s\n", file);
 }
 
 void Person(wxDC& dc, const wxColour& colour, int x)
