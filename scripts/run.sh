@@ -179,6 +179,14 @@ PY
     printf 'demo document\n' >"$demo_ad/0000000982-01.indd"
     printf 'demo document, first version\n' >"$demo_ad/0000000982-01_1/0000000982-01.indd"
   fi
+  # The Classified group's preview folder: A1002's preview as a PDF, which
+  # the preview pane renders through Ghostscript.
+  previews="$config/drives/S/Previews"
+  if [ ! -e "$previews/A1002.pdf" ] && command -v gs >/dev/null 2>&1; then
+    mkdir -p "$previews"
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$previews/A1002.pdf" \
+      "$root/testservice/demo/A1000_preview.ps" || true
+  fi
 fi
 
 "$program" || status=$?

@@ -635,7 +635,17 @@ def fetch_order_info(ctx, values):
     """Order information of a print ad or (kind "2") a preprint: its number,
     order number, comments, pickup number, external number, order status and
     production colour; a missing value answers "null"."""
-    ad, _, _, _, _, kind = values
+    ad, _, order_number, _, _, kind = values
+    if kind == "3":
+        # An internet ad: the order's primary contact person, by order number.
+        row = ctx.one("SELECT CP.PRIMARYTELEPHONE, TRIM(CP.FIRSTNAME || ' ' || CP.LASTNAME) FROM AOADORDER O "
+                      "JOIN AOORDERCUSTOMERS OC ON OC.ADORDERID = O.ID AND OC.PRIMARYORDERERFLAG = 1 "
+                      "JOIN CONTACTPERSON CP ON CP.ACCOUNTID = OC.CUSTOMERID "
+                      "WHERE O.ADORDERNUMBER = ? ORDER BY CP.PRIMARYCONTACTFLAG DESC, CP.CONTACTPERSONID",
+                      (order_number,))
+        phone, name = row if row else (None, None)
+        return [("p_Out1", "null"), ("p_Out2", _text_or_null(phone)), ("p_Out3", _text_or_null(name)),
+                ("p_Out4", "1" if name else "0"), ("p_Out5", "null"), ("p_Out6", "null"), ("p_Out7", "null")]
     ad = integer(ad, 1)
     if kind == "2":
         row = ctx.one("SELECT P.PREPRINTNUMBER, O.ADORDERNUMBER, P.PRINTERNOTES, P.PICKUPNUMBER, NULL, S.NAME, NULL "

@@ -724,6 +724,12 @@ def translate(sql, dialect):
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
         tokens = _rewrite_rownum(tokens)
+        # Oracle's old spelling of SELECT DISTINCT.
+        for index, token in enumerate(tokens):
+            if token.is_word("UNIQUE"):
+                before = _significant(tokens, index, -1)
+                if before >= 0 and tokens[before].is_word("SELECT"):
+                    tokens[index] = Token("word", "DISTINCT")
     else:
         # WITH (NOLOCK) and bare (NOLOCK) table hints.
         cleaned = []

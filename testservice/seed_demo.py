@@ -9,6 +9,9 @@ Texts the client wrote reach the database one character per UTF-8 byte (see
 kvsoap.py), so non-ASCII demo texts are stored that way too (`client_text`).
 """
 
+import base64
+import os
+import struct
 import kvops
 import kvsql
 
@@ -178,6 +181,12 @@ def _seed_settings(db):
                             ("PrefsOpenAdStatus", "In Production"), ("PrefsRestartAdStatus", "New"),
                             ("PrefsProofFormat", "PDF")):
             _setting(db, 161, name, value, group=group)
+        # Display ads show the previews stored in the database; Classified
+        # looks for them in its preview folder on the file server.
+        _setting(db, 161, "AdPreview", "0" if group == 1 else "1", group=group)
+        if group == 2:
+            _setting(db, 161, "AdPreviewPath", "S:\\Previews", group=group)
+            _setting(db, 161, "PrefsIsSrchSubfolderCheck", "0", group=group)
         for name, value in (("PrefsCompFileServPath", "S:\\Comp\\" + folder), ("PrefsCompFolderStruct", "%Y"),
                             ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
                             ("PrefsTemplateType", "4")):
@@ -336,6 +345,7 @@ def _seed_contacts_and_queues(db):
     _rows(db, "KV_CONTACTPERSONIDASROLES", ("CONTACTPERSONID", "CONTACTPERSONROLEID"), [(1, 1), (2, 1), (2, 2), (2, 4)])
     _rows(db, "KV_CUSTOMERPROOFEMAIL", ("CUST_ID", "PROOFEMAILADDRESS"),
           [(100, "proofs@bakery.example.invalid"), (100, "artwork@bakery.example.invalid")])
+    _seed_previews_and_deliveries(db)
     _rows(db, "KV_ALLOWSALESREPTOAPPROVE", ("CUSTOMERID", "SALESREPAPPROVE"), [(100, 1)])
     _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
     _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
@@ -347,6 +357,62 @@ def _seed_contacts_and_queues(db):
                             ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
                             ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
             _setting(db, 161, name, value, group=group)
+
+
+# The stored JPEG preview of A1000 (made from demo/A1000_preview.ps).
+DEMO_JPEG_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo", "A1000_preview.jpg")
+
+
+def _demo_eps():
+    """A DOS EPS file: its header, a tiny PostScript part and an uncompressed
+    grey TIFF (a framed card with a band) as its preview."""
+    postscript = b"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 120 80\nshowpage\n"
+    width, height = 120, 80
+    pixels = bytes(0 if x < 3 or y < 3 or x >= width - 3 or y >= height - 3 else
+                   90 if 30 <= y < 50 else 235
+                   for y in range(height) for x in range(width))
+    entries = [(256, 3, 1, width), (257, 3, 1, height), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+               (273, 4, 1, 8), (277, 3, 1, 1), (278, 3, 1, height), (279, 4, 1, len(pixels))]
+    tiff = b"II*\x00" + struct.pack("<I", 8 + len(pixels)) + pixels + struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        tiff += struct.pack("<HHII", tag, kind, count, value) if kind == 4 else \
+            struct.pack("<HHIHH", tag, kind, count, value, 0)
+    tiff += struct.pack("<I", 0)
+    header = struct.pack("<IIIIIIIH", 0xC6D3D0C5, 30, len(postscript), 0, 0, 30 + len(postscript), len(tiff),
+                         0xFFFF)
+    return header + postscript + tiff
+
+
+def _seed_previews_and_deliveries(db):
+    """A1000's stored JPEG preview and A1001's stored EPS, the run dates'
+    start and end, flights with quantities, and e-proof deliveries of order
+    O-500 (A1000 and the campaign W4000)."""
+    with open(DEMO_JPEG_FILE, "rb") as jpeg:
+        DEMO_JPEG = jpeg.read()
+    eps = _demo_eps()
+    day = int(kvsql.now_julian() + 0.5) - 0.5
+    _rows(db, "SHBLOBDATA", ("ID", "BLOBBYTES", "BLOBDATA", "BLOBTYPE"), [
+        (1, len(DEMO_JPEG), base64.b64encode(DEMO_JPEG).decode("ascii"), 31),
+        (2, len(eps), base64.b64encode(eps).decode("ascii"), 2)])
+    db.raw("UPDATE AOADCONTENT SET ADPREVIEWBLOBID = 1 WHERE ADINFOID = 1000")
+    db.raw("UPDATE AOADCONTENT SET EPSBLOBID = 2 WHERE ADINFOID = 1001")
+    db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE WHERE STARTDATE IS NULL")
+    db.raw("UPDATE AOINFLIGHT SET QUANTITYREQUESTED = 2500 WHERE QUANTITYREQUESTED IS NULL")
+    # The flight group every demo flight runs in, late enough that no demo
+    # date search finds the campaigns by it.
+    _rows(db, "AOINFLIGHTGROUP", ("ID", "STARTDATE", "ENDDATE"), [(1, day + 40, day + 61)])
+    db.raw("UPDATE KV_CONTACTPERSONROLES SET DESCRIPTION = NAME")
+    _rows(db, "AODOCDELIVERYMEDIA", ("ID", "NAME"), [(1, "PDF"), (2, "JPEG")])
+    _rows(db, "AODOCDELIVERYMETHOD", ("ID", "NAME"), [(1, "E-mail"), (2, "Web proof")])
+    _rows(db, "CUSTOMERADDRESS", ("ADDRESSID", "ACCOUNTID", "EMAILADDRESS"),
+          [(71, 100, "proofs@bakery.example.invalid"), (72, 100, "bea@bakery.example.invalid")])
+    # Delivered a week ago and more: the searches by earliest deadline read
+    # these dates too, and no demo search window reaches back that far.
+    _rows(db, "AODOCUMENTS", ("ADORDERID", "DELIVERYDATE", "DOCTYPE", "DELIVERYMEDIAID", "DELIVERYMETHODID",
+                              "CUSTOMERADDRESSID"), [
+        (500, day - 9, 3, 1, 1, 71), (500, day - 8, 3, 2, 2, 72),
+        # Not an e-proof, and one that went to no customer address.
+        (500, day - 8, 1, 1, 1, 71), (500, day - 7, 3, 1, 2, None)])
 
 
 def _seed_lookup_ads(db):

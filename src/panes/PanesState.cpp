@@ -5,12 +5,20 @@ namespace
 {
 unsigned char g_historySortFlag = 0;
 unsigned char g_sessionSortFlag = 0;
+bool g_previewLoaderRunning = false;
+wxString g_currentCustomerAccountId;
+unsigned char g_scheduleSortFlag = 1;
+unsigned char g_eproofSortFlag = 1;
 
 void RegisterReset()
 {
     static const bool registered = (RegisterSessionReset([] {
                                         g_historySortFlag = 0;
                                         g_sessionSortFlag = 0;
+                                        g_previewLoaderRunning = false;
+                                        g_currentCustomerAccountId.clear();
+                                        g_scheduleSortFlag = 1;
+                                        g_eproofSortFlag = 1;
                                     }),
                                     true);
     (void)registered;
@@ -27,4 +35,28 @@ unsigned char& SessionSortFlag()
 {
     RegisterReset();
     return g_sessionSortFlag;
+}
+
+bool& PreviewLoaderRunning()
+{
+    RegisterReset();
+    return g_previewLoaderRunning;
+}
+
+unsigned char& ScheduleSortFlag()
+{
+    RegisterReset();
+    return g_scheduleSortFlag;
+}
+
+unsigned char& EProofSortFlag()
+{
+    RegisterReset();
+    return g_eproofSortFlag;
+}
+
+wxString& CurrentCustomerAccountId()
+{
+    RegisterReset();
+    return g_currentCustomerAccountId;
 }

@@ -7,6 +7,8 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 #include "src/shell/ui/CApp.h"
 #include "tests/support/GuiLogin.h"
 #include "tests/support/GuiSettle.h"
@@ -64,6 +66,19 @@ protected:
         return m_started;
     }
 
+    /// Starts the program and searches the demo ads whose deadline is near
+    /// (those with run dates from three days ago to tomorrow).
+    bool StartAndSearchDemoAds()
+    {
+        if (!StartProgram())
+            return false;
+        Settle(25);
+        CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+        StartSearch();
+        WaitForSearch();
+        Settle(25);
+        return true;
+    }
     /// Closes `frame` (the program's main window, if it has one) and quits.
     void QuitProgram(wxFrame* frame)
     {

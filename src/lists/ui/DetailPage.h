@@ -25,4 +25,7 @@ public:
     virtual void ShowNoPreview() = 0;
     /// The full view of the shown preview; false when the pane has none.
     virtual bool OpenPreviewDialog() = 0;
+    /// The preview of the ad the print or internet list selected alone
+    /// (internet ads have none).
+    virtual void ShowPreview(const AdReference& ad) { (void)ad; }
 };

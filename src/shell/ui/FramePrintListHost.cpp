@@ -34,6 +34,9 @@ public:
             ClearPendingDetailAd();
             return;
         }
+        if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
+            if (IPreviewPane* preview = splitter->GetPreviewPane())
+                preview->ShowPreview(ad);
         sheet->UpdateScheduleTabTitle(-1);
         // The pages load at the next idle time.
         SetPendingDetailAd(ad);

@@ -1,5 +1,5 @@
-#include "src/shell/ui/CStaticBitmap.h"
-#include "src/shell/ui/wxOvalBitmapLabel.h"
+#include "src/lists/ui/CStaticBitmap.h"
+#include "src/lists/ui/wxOvalBitmapLabel.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,4 +1,4 @@
-#include "src/shell/ui/wxOvalBitmapLabel.h"
+#include "src/lists/ui/wxOvalBitmapLabel.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>

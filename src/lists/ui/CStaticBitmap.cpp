@@ -1,4 +1,4 @@
-#include "src/shell/ui/CStaticBitmap.h"
+#include "src/lists/ui/CStaticBitmap.h"
 
 wxBEGIN_EVENT_TABLE(CStaticBitmap, wxStaticBitmap)
     EVT_LEFT_DCLICK(CStaticBitmap::OnLeftDoubleClick)

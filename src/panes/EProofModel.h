@@ -1,0 +1,71 @@
+#pragma once
+/// What the Proofing page shows and every rule behind it, without windows:
+/// the e-proof deliveries of the selected ad's order, their columns and
+/// sorting, and what other commands ask of them: the delivery lines of the
+/// open-ad request and the proof e-mail addresses of a customer.
+#include "Common/Db/CEProofRow.h"
+#include "src/lists/CKvListData.h"
+#include "src/lists/DetailColumns.h"
+#include "src/panes/PaneRows.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CEProofModel
+{
+public:
+    using DeliveryFetch = std::function<void(const wxString& sql, std::vector<CEProofRow>& rows)>;
+    using ListQuery = std::function<bool(const wxString& sql, std::vector<wxString>& values)>;
+
+    /// The list is the caller's; it gets its columns from `layoutText`.
+    /// Empty functions use the service's.
+    CEProofModel(CKvListData& list, const wxString& layoutText, DeliveryFetch fetch = {}, ListQuery query = {});
+
+    /// Loads the deliveries of a catalog row of the given kind (2 internet);
+    /// a negative row does nothing.
+    void LoadForAd(int row, int kind);
+    void LoadPrintDeliveries(const CPrintRowFacts& facts);
+    void LoadInternetDeliveries(const CInternetRowFacts& facts);
+    void ClearRows();
+    void FillList();
+    /// A header click: marks the new direction, then sorts by it.
+    void OnColumnClick(int col);
+    bool MoveColumn(int from, int to);
+    void OnColumnEndDrag(int col, int width);
+    void BuildColumnSettings(wxString& text) const;
+
+    /// One line per delivery to a customer address, in the order shown:
+    /// date, media, method, e-mail and address id joined by "[#]".
+    std::vector<std::string> DeliveryLines() const;
+    /// The customer's proof addresses as delivery lines with only the
+    /// e-mail filled, appended.
+    void GetProofEmailList(long customerId, std::vector<std::string>& lines) const;
+    /// The e-mails and address ids of the rows' customer deliveries.
+    void GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const;
+    /// Appends the proof and approving contacts' addresses (all contacts
+    /// with `allContacts`) to a, and the contacts' to b.
+    void GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+                                bool allContacts) const;
+
+    /// The deliveries select, for an order id (print) or an order number
+    /// (internet), in the session's dialect.
+    static wxString DeliveriesByOrderIdSql(const wxString& orderId);
+    static wxString DeliveriesByOrderNumberSql(const wxString& orderNumber);
+    static wxString ProofAddressSql(long customerId);
+    static wxString ContactAddressSql(long customerId);
+    static wxString ApprovingContactSql(long customerId);
+
+    const std::vector<CEProofRow>& Rows() const { return m_rows; }
+    const CDetailColumns& Columns() const { return m_columns; }
+
+private:
+    void Load(const wxString& sql, const wxString& adNumber);
+    wxString Cell(const CEProofRow& row, int id) const;
+
+    CKvListData& m_list;
+    CDetailColumns m_columns;
+    std::vector<CEProofRow> m_rows;
+    DeliveryFetch m_fetch;
+    ListQuery m_query;
+};

@@ -1,0 +1,265 @@
+#include "src/panes/OrderInfoModel.h"
+
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoProductsTbl.h"
+#include "Common/RefData/CFinCampaignTypeTbl.h"
+#include "Common/RefData/CFinUnitTypeTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Text/CodePage.h"
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/layoutapps/OpenAdRequest.h"
+#include "src/panes/PanesState.h"
+
+namespace
+{
+template <class Table>
+wxString NameOf(int32_t id)
+{
+    const wxString* name = Table::Instance()->GetName(id);
+    return name ? *name : wxString();
+}
+
+long ToLong(const wxString& text)
+{
+    long value = 0;
+    return text.ToLong(&value) ? value : 0;
+}
+} // namespace
+
+COrderInfoModel::COrderInfoModel(OrderInfoFetch orderInfo, TextsFetch texts)
+    : m_orderInfo(std::move(orderInfo)), m_texts(std::move(texts))
+{
+    if (!m_orderInfo)
+        m_orderInfo = [](int32_t adId, int32_t customerId, const wxString& orderNumber, const wxString& campaignId,
+                         int32_t orderKey, const wxString& kind, bool internet, CSevenColumnRow& row) {
+            CallFetchOrderInfoProc(adId, customerId, orderNumber, campaignId, orderKey, kind, row, internet);
+        };
+    if (!m_texts)
+        m_texts = [](const wxString& adNumber, bool printAd, bool internet, int32_t orderKey, COrderTexts& t) {
+            GetAdBlobData(false, adNumber, printAd, internet, orderKey, t.orderMessage, t.prodComments,
+                          t.kvProdComments, t.orderNotes, t.kvOrderNotes, t.invoiceText, t.content, t.manus, 0,
+                          wxString());
+        };
+    m_captions = {_("Order ID:"),     _("Ad Type"),      _("First Run:"),    _("Create Date:"),
+                  _("Dead Line:"),    _("Size"),         _("Color:"),        _("Prod. Colors:"),
+                  _("Prod. Status:"), _("Prod. Method:"), _("Pickup ID:"),   _("Products:")};
+    m_rowShown.fill(true);
+    m_prodCommentsCaption = _("Production Comments:");
+    m_orderNotesCaption = _("Order Notes:");
+}
+
+wxString COrderInfoModel::Doubled(const wxString& text)
+{
+    wxString doubled = text;
+    doubled.Replace("&", "&&");
+    return doubled;
+}
+
+wxString COrderInfoModel::ShortCustomer(const wxString& name)
+{
+    const wxString doubled = Doubled(name);
+    return doubled.length() > 15 ? doubled.Left(15) + "..." : doubled;
+}
+
+void COrderInfoModel::SetRaw(int person, const wxString& raw)
+{
+    m_rawPeople[person] = raw;
+}
+
+void COrderInfoModel::FillPeople(int32_t salesRepId, int32_t orderTakerId, const CSevenColumnRow& info,
+                                 const wxString& salesRepName)
+{
+    const CUsrUsersTbl& users = *CUsrUsersTbl::Instance();
+    const wxString values[kPersonCount] = {
+        wxString(), info.text[3], info.text[2], salesRepName, users.GetEmailAddress(salesRepId),
+        users.GetBusinessTelephone(salesRepId), users.GetBusinessExtension(salesRepId),
+        users.GetFullName(orderTakerId), users.GetBusinessTelephone(orderTakerId),
+        users.GetBusinessExtension(orderTakerId), users.GetHomeTelephone(salesRepId),
+        users.GetHomeExtension(salesRepId), users.GetOtherTelephone(salesRepId), users.GetOtherExtension(salesRepId)};
+    for (int i = kPersonContact; i < kPersonCount; ++i)
+    {
+        SetRaw(i, values[i]);
+        const bool doubled = i == kPersonContact || i == kPersonSalesRep || i == kPersonOrderEntry;
+        m_people[i] = doubled ? Doubled(values[i]) : values[i];
+    }
+}
+
+void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
+{
+    const wxString f17 = facts.Field(17), f30 = facts.Field(30), f4 = facts.Field(4), f2 = facts.Field(2);
+    const wxString f6 = facts.Field(6), f12 = facts.Field(12), f51 = facts.Field(51);
+    CurrentCustomerAccountId() = f51;
+    SetStatusColour(f6, facts.preprint ? 1 : 0);
+    SetLabelsForKind(1);
+    wxString kindText = "1";
+    if (facts.preprint)
+    {
+        m_captions[7] = _("Paper Used:");
+        m_captions[9] = _("Sides:");
+        m_captions[10] = _("Page Count :");
+        m_values[9] = facts.Field(49);
+        m_values[10] = wxString::Format("%lu", static_cast<unsigned long>(facts.pageCount));
+        kindText = "2";
+    }
+    else
+    {
+        m_values[9] = facts.Field(26);
+        m_values[10] = facts.Field(22);
+    }
+    CSevenColumnRow info;
+    m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0, kindText, false,
+                info);
+    m_people[kPersonCustomer] = ShortCustomer(f12);
+    SetRaw(kPersonCustomer, f12);
+    COrderTexts texts;
+    m_texts(facts.Field(1), !facts.preprint, false, 0, texts);
+    m_kvOrderNotes = texts.kvOrderNotes;
+    m_kvProdComments = texts.kvProdComments;
+
+    m_values[0] = Doubled(f17);
+    m_values[1] = Doubled(f4);
+    m_values[2] = f2;
+    m_values[3] = facts.Field(52);
+    m_values[4] = facts.Field(13);
+    m_values[5] = facts.Field(21).empty() ? facts.Field(20) : facts.Field(21);
+    m_values[6] = Doubled(facts.Field(9));
+    m_values[7] = Doubled(info.text[0]);
+    m_values[8] = Doubled(f6);
+    m_values[11] = Doubled(facts.Field(7));
+    m_rawFirstRun = f2;
+    m_rawProdColours = info.text[0];
+
+    m_notes = {texts.orderMessage, texts.prodComments, texts.orderNotes,
+               texts.invoiceText,  texts.content,      texts.manus};
+    m_noteEnabled.fill(true);
+    m_noteEnabled[kNoteAdContent] = !texts.content.empty();
+    m_noteEnabled[kNoteAdManus] = !(facts.preprint && texts.manus.empty());
+    m_noteEnabled[kNoteOrderMessage] = !texts.orderMessage.empty();
+    m_noteEnabled[kNoteOrderNotes] = !texts.orderNotes.empty();
+
+    FillPeople(facts.salesRepId, facts.orderTakerId, info, facts.Field(25));
+}
+
+void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
+{
+    const wxString startDate = facts.rowDate.IsValid() ? facts.rowDate.Format("%x") : wxString();
+    const wxString size = facts.unitWidth > 0 && facts.unitHeight > 0
+                              ? wxString::Format("%ld x %ld", static_cast<long>(facts.unitWidth),
+                                                 static_cast<long>(facts.unitHeight)) +
+                                    " px"
+                              : wxString();
+    const wxString status = NameOf<CAoAdProdStatusTbl>(facts.statusId);
+    CurrentCustomerAccountId() = wxString::Format("%ld", static_cast<long>(facts.customerAccountId));
+    SetStatusColour(status, 2);
+    const wxString created = facts.createDate.IsValid() ? facts.createDate.Format("%x") : wxString();
+
+    CSevenColumnRow info;
+    m_orderInfo(0, facts.customerAccountId, facts.orderNumber,
+                wxString::Format("%ld", static_cast<long>(facts.campaignId)), facts.orderKey, "3", true, info);
+    m_people[kPersonCustomer] = ShortCustomer(facts.customerName);
+    SetRaw(kPersonCustomer, facts.customerName);
+    COrderTexts texts;
+    m_texts(facts.campaignNumber, false, true, facts.orderKey, texts);
+    m_kvOrderNotes = texts.kvOrderNotes;
+    m_kvProdComments = texts.kvProdComments;
+
+    SetLabelsForKind(2);
+    m_values = {facts.orderNumber,
+                NameOf<CFinCampaignTypeTbl>(facts.campaignTypeId),
+                facts.firstRun,
+                created,
+                startDate,
+                startDate,
+                NameOf<CFinUnitTypeTbl>(facts.internetUnitId),
+                size,
+                Doubled(status),
+                NameOf<CAoProductsTbl>(facts.productId),
+                wxString(),
+                wxString()};
+    m_rawFirstRun = facts.firstRun;
+    m_rawProdColours = size;
+
+    m_notes = {texts.orderMessage, texts.prodComments, texts.orderNotes,
+               texts.invoiceText,  texts.content,      texts.manus};
+    m_noteEnabled.fill(true);
+    m_noteEnabled[kNoteAdContent] = !texts.content.empty();
+    m_noteEnabled[kNoteAdManus] = !texts.manus.empty();
+    m_noteEnabled[kNoteProdComments] = !texts.prodComments.empty();
+    m_noteEnabled[kNoteOrderMessage] = !texts.orderMessage.empty();
+    m_noteEnabled[kNoteOrderNotes] = !texts.orderNotes.empty();
+
+    FillPeople(facts.salesRepId, facts.orderTakerId, info, CUsrUsersTbl::Instance()->GetFullName(facts.salesRepId));
+}
+
+void COrderInfoModel::SetLabelsForKind(int kind)
+{
+    m_rowShown.fill(true);
+    if (kind != 1 && kind != 2)
+        return;
+    m_kind = kind;
+    const bool internet = kind == 2;
+    m_captions[1] = internet ? _("Campaign Type") : _("Ad Type");
+    m_captions[2] = internet ? _("Campaign Name") : _("First Run:");
+    m_captions[4] = internet ? _("First Run:") : _("Dead Line:");
+    m_captions[5] = internet ? _("Deadline") : _("Size");
+    m_captions[6] = internet ? _("Internet Unit") : _("Color:");
+    m_captions[7] = internet ? _("Size") : _("Prod. Colors:");
+    m_captions[8] = internet ? _("Production Status") : _("Prod. Status:");
+    m_captions[9] = internet ? _("Sites") : _("Prod. Method:");
+    m_captions[10] = _("Pickup ID:");
+    m_captions[11] = _("Products:");
+    m_rowShown[10] = m_rowShown[11] = !internet;
+    m_prodCommentsCaption = internet ? _("Internal Notes") : _("Production Comments:");
+    m_orderNotesCaption = internet ? _("Campaign Notes") : _("Order Notes:");
+}
+
+void COrderInfoModel::SetStatusColour(const wxString& statusName, int kind)
+{
+    const CAoAdProdStatusTbl& statuses = *CAoAdProdStatusTbl::Instance();
+    const int32_t id = statuses.GetIndexedId(statusName);
+    if (id == -1)
+        return;
+    m_statusBack = CKvColour();
+    m_statusText = CKvColour(0, 0, 0);
+    if (kind < 0 || kind > 2)
+        return;
+    int32_t red = 0, green = 0, blue = 0;
+    statuses.GetColour(id, red, green, blue);
+    m_statusBack = CKvColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                             static_cast<unsigned char>(blue));
+    m_statusText = red + green + blue < 384 ? CKvColour(255, 255, 255) : CKvColour(0, 0, 0);
+    m_values[8] = Doubled(statusName);
+}
+
+void COrderInfoModel::Clear()
+{
+    for (wxString& value : m_values)
+        value.clear();
+    for (wxString& note : m_notes)
+        note.clear();
+    for (int i = 0; i < kPersonCount; ++i)
+    {
+        m_people[i].clear();
+        m_rawPeople[i].clear();
+    }
+    m_rawFirstRun.clear();
+    m_rawProdColours.clear();
+    m_noteEnabled.fill(false);
+}
+
+void COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
+{
+    if (!request)
+        return;
+    // The values themselves: the display's doubled "&&" is the toolkit's, not the ad's.
+    request->m_salesRep = ToSystemCodePage(m_rawPeople[kPersonSalesRep]);
+    request->m_salesRepPhone = ToSystemCodePage(m_rawPeople[kPersonBusinessPhone]);
+    request->m_salesRepExt = ToSystemCodePage(m_rawPeople[kPersonBusinessExt]);
+    request->m_orderEntry = ToSystemCodePage(m_rawPeople[kPersonOrderEntry]);
+    request->m_orderEntryPhone = ToSystemCodePage(m_rawPeople[kPersonOrderEntryPhone]);
+    request->m_orderEntryExt = ToSystemCodePage(m_rawPeople[kPersonOrderEntryExt]);
+    request->m_firstRun = ToSystemCodePage(m_rawFirstRun);
+    request->m_prodColor = ToSystemCodePage(m_rawProdColours);
+    request->m_salesRepEmail = ToSystemCodePage(m_rawPeople[kPersonEmail]);
+}

@@ -1,0 +1,341 @@
+#include "src/panes/PreviewLoader.h"
+
+#include "Common/Db/SqlText.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/FileTimes.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/dblayer/NamedSelects.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+const char* const kPreviewBlobSql =
+    "SELECT  BlobBytes AS COL1 ,BlobData AS COL2 ,BlobType AS COL3 \t\t\t\t\t\t\t\t\t\tFROM SHBLOBDATA S INNER "
+    "JOIN AOADCONTENT C ON C.adpreviewblobid = S.ID \t\t\t\t\t\t\t\t\t\tINNER JOIN AOADINFO A ON  A.ID = "
+    "C.AdInfoID AND A.ADNUMBER = ";
+const char* const kEpsBlobSql =
+    "SELECT S.BlobBytes AS COL1, S.BlobData AS COL2 ,S.BlobType AS COL3 \t\t\t\t\t\t\t\t\t\tFROM SHBLOBDATA S "
+    "INNER JOIN AOADCONTENT C ON C.EPSBlobId = S.ID \t\t\t\t\t\t\t\t\t\tINNER JOIN AOADINFO A ON  A.ID = "
+    "C.AdInfoID AND A.ADNUMBER = ";
+
+void RemoveIfThere(const wxString& path)
+{
+    if (!path.empty() && wxFileExists(path))
+        wxRemoveFile(path);
+}
+} // namespace
+
+CPreviewLoader::CPreviewLoader(IPreviewDecoder& decoder, BlobFetch fetch, PageRender render)
+    : m_decoder(decoder), m_fetch(std::move(fetch)), m_render(std::move(render))
+{
+    if (!m_fetch)
+        m_fetch = [](const wxString& sql, std::vector<unsigned char>& data, int32_t& count, wxString& type) {
+            FetchPreviousData(sql, data, count, type);
+        };
+    if (!m_render)
+        m_render = [](const wxString& path, wxString& jpeg) { return RenderPageToJpeg(path, jpeg, 1); };
+}
+
+wxString CPreviewLoader::PreviewBlobSql(const wxString& adNumber)
+{
+    return kPreviewBlobSql + SqlQuote(adNumber);
+}
+
+wxString CPreviewLoader::EpsBlobSql(const wxString& adNumber)
+{
+    return kEpsBlobSql + SqlQuote(adNumber);
+}
+
+CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
+{
+    CPreviewResult result;
+    if (request.row == -1)
+        return result;
+    m_pageCount = request.pageCount;
+    m_sourcePath.clear();
+    const wxString& ad = request.adNumber;
+    if (request.adPreview == "0" && !request.preprint)
+        LoadFromDatabase(ad);
+    else if (!request.previewPath.empty())
+    {
+        wxString folder = request.previewPath;
+        if (request.subfolderCheck != "0")
+            folder = BuildPreviewSubfolder(ad, folder);
+        LoadFromPreviewFolder(ad, folder, request.preprint);
+    }
+    else if (!request.adFolder.empty())
+        LoadFromAdFolder(ad, request.adFolder, request.preprint);
+    result.attempted = true;
+    result.pageCount = m_pageCount;
+    result.sourcePath = m_sourcePath;
+    return result;
+}
+
+wxString CPreviewLoader::BuildPreviewSubfolder(const wxString& adNumber, const wxString& folder)
+{
+    const int dash = adNumber.Find('-', true);
+    const wxString head = dash == wxNOT_FOUND ? adNumber : adNumber.Left(dash);
+    const wxString key = head.length() >= 2 ? head.Right(2) : wxString();
+    return folder + "\\" + key;
+}
+
+bool CPreviewLoader::Exists(const wxString& path) const
+{
+    return wxFileExists(CPathMap::ToLocal(path));
+}
+
+bool CPreviewLoader::Load(const wxString& path)
+{
+    return m_decoder.LoadFile(CPathMap::ToLocal(path));
+}
+
+bool CPreviewLoader::Embedded(const wxString& path)
+{
+    return m_decoder.LoadEmbeddedPreview(CPathMap::ToLocal(path));
+}
+
+bool CPreviewLoader::Render(const wxString& path)
+{
+    wxString jpeg;
+    if (!m_render(CPathMap::ToLocal(path), jpeg))
+    {
+        RemoveIfThere(jpeg);
+        return false;
+    }
+    const bool loaded = m_decoder.LoadFile(jpeg);
+    RemoveIfThere(jpeg);
+    return loaded;
+}
+
+void CPreviewLoader::NoPreview()
+{
+    m_decoder.LoadNoPreview();
+    m_pageCount = 0;
+}
+
+void CPreviewLoader::Record(const wxString& path)
+{
+    if (m_pageCount > 1)
+        m_sourcePath = path;
+}
+
+wxString CPreviewLoader::WriteTemp(const wxString& prefix, const std::vector<unsigned char>& data) const
+{
+    const wxString path = CSystemPaths::NewTempFileName(prefix);
+    if (path.empty())
+        return path;
+    wxFFile file(path, "wb");
+    // Exactly the decoded bytes: the stated byte count may claim more.
+    const bool written = file.IsOpened() && file.Write(data.data(), data.size()) == data.size();
+    file.Close();
+    if (!written)
+    {
+        RemoveIfThere(path);
+        return wxString();
+    }
+    return path;
+}
+
+void CPreviewLoader::LoadFromDatabase(const wxString& adNumber)
+{
+    std::vector<unsigned char> data;
+    int32_t count = 0;
+    wxString type;
+    m_fetch(PreviewBlobSql(adNumber), data, count, type);
+    if (!data.empty() || count != 0)
+    {
+        if (type != "31")
+            return;
+        if (data.empty())
+        {
+            m_decoder.LoadNoPreview();
+            return;
+        }
+        const wxString temp = WriteTemp("KVJPG", data);
+        if (temp.empty() || !m_decoder.LoadFile(temp))
+            m_decoder.Clear();
+        RemoveIfThere(temp);
+        return;
+    }
+
+    data.clear();
+    count = 0;
+    type.clear();
+    m_fetch(EpsBlobSql(adNumber), data, count, type);
+    if (data.empty())
+    {
+        // No stored EPS at all, or one whose bytes did not come: no preview.
+        if (count == 0)
+            m_decoder.LoadNoPreview();
+        return;
+    }
+    if (count == 0)
+    {
+        m_decoder.LoadNoPreview();
+        return;
+    }
+    if (type == "2")
+    {
+        const wxString temp = WriteTemp("KVEPS", data);
+        if (temp.empty() || !m_decoder.LoadEmbeddedPreview(temp))
+            m_decoder.LoadNoPreview();
+        RemoveIfThere(temp);
+    }
+    else if (type == "28")
+    {
+        const wxString temp = WriteTemp("KVPDF", data);
+        wxString jpeg;
+        const bool shown = !temp.empty() && m_render(temp, jpeg) && m_decoder.LoadFile(jpeg);
+        if (!shown)
+            m_decoder.LoadNoPreview();
+        RemoveIfThere(jpeg);
+        RemoveIfThere(temp);
+    }
+}
+
+void CPreviewLoader::LoadFromPreviewFolder(const wxString& adNumber, const wxString& folder, bool isPreprint)
+{
+    const wxString f = folder + "\\";
+    const wxString s = isPreprint ? "_P1" : "";
+    const int dash = adNumber.Find('-', true);
+    const wxString b = dash == wxNOT_FOUND ? wxString() : adNumber.Left(dash);
+
+    wxString path = f + adNumber + s + ".eps";
+    if (Exists(path))
+    {
+        if (Embedded(path) || Render(path))
+            Record(path);
+        else
+        {
+            m_decoder.Clear();
+            m_pageCount = 0;
+        }
+        return;
+    }
+    path = f + b + s + ".eps";
+    if (Exists(path))
+    {
+        if (Render(path) || Embedded(path))
+            Record(path);
+        else
+            NoPreview();
+        return;
+    }
+    for (const wxString& pdf : {f + adNumber + s + ".pdf", f + b + s + ".pdf"})
+        if (Exists(pdf))
+        {
+            if (Render(pdf))
+                Record(pdf);
+            else
+                NoPreview();
+            return;
+        }
+    for (const wxString& jpeg : {f + adNumber + s + ".jpeg", f + adNumber + s + ".jpg", f + b + s + ".jpeg",
+                                 f + b + s + ".jpg"})
+        if (Exists(jpeg))
+        {
+            Load(jpeg);
+            Record(jpeg);
+            return;
+        }
+    NoPreview();
+}
+
+void CPreviewLoader::LoadFromAdFolder(const wxString& adNumber, const wxString& folder, bool isPreprint)
+{
+    const wxString& f = folder;
+    const wxString s = isPreprint ? "_P1" : "";
+    wxString t = adNumber.Left(10);
+    while (t.StartsWith("0"))
+        t.Remove(0, 1);
+    const wxString u = adNumber.length() > 10 ? adNumber.Mid(10, 3) : wxString();
+
+    for (const wxString& jpeg : {f + adNumber + ".jpeg", f + adNumber + ".jpg"})
+        if (Exists(jpeg))
+        {
+            Load(jpeg);
+            return;
+        }
+    // An EPS that yields no picture lets the PDF of the same name try.
+    const auto eps = [&](const wxString& path) {
+        if (!Embedded(path) && !Render(path))
+            return false;
+        Record(path);
+        return true;
+    };
+    const auto pdf = [&](const wxString& path) {
+        if (Render(path))
+            Record(path);
+        else
+            NoPreview();
+    };
+    wxString path = f + adNumber + s + ".eps";
+    if (Exists(path) && eps(path))
+        return;
+    path = f + adNumber + s + ".pdf";
+    if (Exists(path))
+        return pdf(path);
+    path = f + t + s + ".eps";
+    if (!Exists(path))
+        path = f + t + u + s + ".eps";
+    if (Exists(path) && eps(path))
+        return;
+    for (const wxString& candidate : {f + t + s + ".pdf", f + t + u + s + ".pdf"})
+        if (Exists(candidate))
+            return pdf(candidate);
+    for (const wxString& jpeg : {f + t + s + ".jpeg", f + t + s + ".jpg", f + t + u + s + ".jpeg",
+                                 f + t + u + s + ".jpg"})
+        if (Exists(jpeg))
+        {
+            Load(jpeg);
+            Record(jpeg);
+            return;
+        }
+
+    const wxString proofPdf = NewestProof(f, adNumber + "_PROOF*" + s + ".pdf");
+    if (!proofPdf.empty())
+        return pdf(proofPdf);
+    const wxString proofEps = NewestProof(f, adNumber + "_PROOF*" + s + ".eps");
+    if (!proofEps.empty())
+    {
+        if (!eps(proofEps))
+            NoPreview();
+        return;
+    }
+    NoPreview();
+}
+
+wxString CPreviewLoader::NewestProof(const wxString& folder, const wxString& pattern) const
+{
+    const wxString local = CPathMap::ToLocal(folder);
+    if (!wxDirExists(local))
+        return wxString();
+    wxArrayString found;
+    wxDir::GetAllFiles(local, &found, pattern, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    if (found.empty())
+        return wxString();
+    // The folder search has no order of its own: by path, so equal times
+    // choose the same file every time.
+    found.Sort();
+    wxString chosen = found[0];
+    int64_t latest = std::numeric_limits<int64_t>::min();
+    for (const wxString& file : found)
+    {
+        int64_t made = 0;
+        // A file whose times can't be read is never the later one.
+        if (GetFileCreationTime(file, made) && made > latest)
+        {
+            latest = made;
+            chosen = file;
+        }
+    }
+    // A local path: the decoder and renderer take it as it is.
+    return chosen;
+}

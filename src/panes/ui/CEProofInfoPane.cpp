@@ -1,0 +1,118 @@
+#include "src/panes/ui/CEProofInfoPane.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/DetailListColumns.h"
+#include "src/panes/PaneRows.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+namespace
+{
+CEProofInfoPane* g_pane = nullptr;
+// The detail notebook's "Proofing" page.
+const int kProofingPage = 3;
+}
+
+CEProofInfoPane* CEProofInfoPane::Instance(wxWindow* parent)
+{
+    if (!g_pane && parent)
+        g_pane = new CEProofInfoPane(parent);
+    return g_pane;
+}
+
+CEProofInfoPane* CEProofInfoPane::Get()
+{
+    return g_pane;
+}
+
+CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_list = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
+    m_list->EnableGridLines(true);
+    sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    m_model = std::make_unique<CEProofModel>(m_list->Data(), prefs ? prefs->GetKV_EPROOF_COL_SETTINGS() : wxString());
+    BindHeaderClicks(*m_list, [this](int col) { m_model->OnColumnClick(col); });
+    m_list->Bind(wxEVT_GRID_COL_SIZE, &CEProofInfoPane::OnColumnEndDrag, this);
+    Bind(wxEVT_MENU, &CEProofInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
+}
+
+CEProofInfoPane::~CEProofInfoPane()
+{
+    if (g_pane == this)
+        g_pane = nullptr;
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        wxString layout;
+        m_model->BuildColumnSettings(layout);
+        prefs->SetText(CReadPrefs::KV_EPROOF_COL_SETTINGS, layout);
+    }
+}
+
+void CEProofInfoPane::LoadAd(const AdReference& ad)
+{
+    if (!ad.IsAd())
+        return ClearRows();
+    m_model->LoadForAd(ad.row, ad.IsInternet() ? 2 : 0);
+}
+
+void CEProofInfoPane::LoadForAd(int row)
+{
+    m_model->LoadForAd(row, IPaneRows::Instance().GetCurrentAdKind());
+}
+
+void CEProofInfoPane::ClearRows()
+{
+    m_model->ClearRows();
+}
+
+void CEProofInfoPane::MoveColumn(int from, int to)
+{
+    if (!m_model->MoveColumn(from, to))
+        return;
+    wxBusyCursor busy;
+    MoveListColumn(*m_list, from, to);
+    m_model->FillList();
+}
+
+void CEProofInfoPane::OnMoveColumnCommand(wxCommandEvent& event)
+{
+    ::OnMoveColumnCommand(event, *this);
+}
+
+void CEProofInfoPane::OnColumnEndDrag(wxGridSizeEvent& event)
+{
+    m_model->OnColumnEndDrag(event.GetRowOrCol(), m_list->GetColumnWidth(event.GetRowOrCol()));
+    event.Skip();
+}
+
+void CEProofInfoPane::GetDeliveryLines(int row, std::vector<std::string>& lines)
+{
+    if (IPaneRows::Instance().GetDetailPage() != kProofingPage)
+        LoadForAd(row);
+    lines = m_model->DeliveryLines();
+}
+
+void CEProofInfoPane::GetProofEmailList(long customerId, std::vector<std::string>& lines)
+{
+    m_model->GetProofEmailList(customerId, lines);
+}
+
+void CEProofInfoPane::GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds)
+{
+    LoadForAd(row);
+    m_model->GetProofAddressLists(emails, addressIds);
+}
+
+void CEProofInfoPane::GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+                                             bool allContacts)
+{
+    m_model->GetProofEmailAddresses(customerId, a, b, allContacts);
+}

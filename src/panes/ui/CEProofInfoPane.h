@@ -1,0 +1,50 @@
+#pragma once
+/// The "Proofing" page of the detail notebook: the e-proof deliveries of the
+/// selected ad's order. A thin window over CEProofModel, which also answers
+/// the delivery lines and proof addresses other commands ask for.
+#include "src/lists/DetailColumns.h"
+#include "src/lists/ui/DetailPage.h"
+#include "src/panes/EProofModel.h"
+
+#include <wx/panel.h>
+
+#include <memory>
+
+class CKvListCtrl;
+class wxGridSizeEvent;
+
+class CEProofInfoPane : public wxPanel, public IDetailPage, public IDetailColumnMover
+{
+public:
+    static CEProofInfoPane* Instance(wxWindow* parent);
+    static CEProofInfoPane* Get();
+    /// Stores the column layout in the preferences.
+    ~CEProofInfoPane() override;
+
+    // IDetailPage
+    wxWindow* GetWindow() override { return this; }
+    void LoadAd(const AdReference& ad) override;
+
+    void LoadForAd(int row);
+    void ClearRows();
+    void MoveColumn(int from, int to) override;
+    /// The deliveries of catalog row `row` as lines for the open-ad request;
+    /// loads them first unless the Proofing page shows them.
+    void GetDeliveryLines(int row, std::vector<std::string>& lines);
+    void GetProofEmailList(long customerId, std::vector<std::string>& lines);
+    /// Loads the row's deliveries, then gives their e-mails and address ids.
+    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds);
+    void GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+                                bool allContacts);
+
+    CEProofModel& Model() { return *m_model; }
+    CKvListCtrl* List() const { return m_list; }
+
+private:
+    explicit CEProofInfoPane(wxWindow* parent);
+    void OnColumnEndDrag(wxGridSizeEvent& event);
+    void OnMoveColumnCommand(wxCommandEvent& event);
+
+    CKvListCtrl* m_list = nullptr;
+    std::unique_ptr<CEProofModel> m_model;
+};

@@ -1,0 +1,309 @@
+#include "src/panes/ui/COrderInfoPanel.h"
+
+#include "Common/DialogCommon/ImageLoading.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/CommandNotAvailable.h"
+#include "src/lists/ui/wxOvalBitmapLabel.h"
+#include "src/panes/PaneRows.h"
+#include "src/panes/PanesState.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/fontenum.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+
+namespace
+{
+COrderInfoPanel* g_panel = nullptr;
+
+const int kAdInfoTitleId = 10004;
+const int kCustomerTitleId = 10076;
+const int kSalesTitleId = 10077;
+const int kNotesTitleId = 10073;
+const int kContactsId = 10090;
+const int kCustomerNotesId = 10091;
+const int kNoteIds[kNoteCount] = {10084, 10087, 10086, 10085, 10092, 10093};
+
+/// The page's face, or the toolkit's swiss face where it isn't installed.
+wxFont PanelFont(bool bold)
+{
+    static const bool trebuchet = wxFontEnumerator::IsValidFacename("Trebuchet MS");
+    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false,
+                  trebuchet ? "Trebuchet MS" : "");
+}
+} // namespace
+
+COrderInfoPanel* COrderInfoPanel::Instance(wxWindow* parent)
+{
+    if (!g_panel && parent)
+        g_panel = new COrderInfoPanel(parent);
+    return g_panel;
+}
+
+COrderInfoPanel* COrderInfoPanel::Get()
+{
+    return g_panel;
+}
+
+COrderInfoButtons& COrderInfoPanel::Buttons()
+{
+    static COrderInfoButtons buttons;
+    return buttons;
+}
+
+COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL)
+{
+    BuildLayout();
+    SetWindowStyle(wxTAB_TRAVERSAL);
+    SetScrollbars(20, 20, 50, 50, 0, 0);
+    Bind(wxEVT_SIZE, &COrderInfoPanel::OnSize, this);
+    for (int id : kNoteIds)
+        Bind(wxEVT_BUTTON, &COrderInfoPanel::OnNoteButton, this, id);
+    Bind(wxEVT_BUTTON, &COrderInfoPanel::OnContacts, this, kContactsId);
+    Bind(wxEVT_BUTTON, &COrderInfoPanel::OnCustomerNotes, this, kCustomerNotesId);
+}
+
+COrderInfoPanel::~COrderInfoPanel()
+{
+    if (g_panel == this)
+        g_panel = nullptr;
+}
+
+void COrderInfoPanel::BuildLayout()
+{
+    const wxFont bold = PanelFont(true);
+    const wxFont normal = PanelFont(false);
+    const auto icon = [](const char* name) {
+        wxIcon made;
+        made.CopyFromBitmap(LoadProgramBitmap(name, 16));
+        return made;
+    };
+    const wxBitmap add = LoadProgramBitmap("add.gif", 16);
+    const wxBitmap addDisabled = LoadProgramBitmap("adddisable.gif", 16);
+
+    const auto caption = [&](const wxString& text, int width) {
+        auto* made = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
+        made->SetFont(bold);
+        return made;
+    };
+    const auto value = [&](int width) {
+        auto* made = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
+                                      wxST_NO_AUTORESIZE);
+        made->SetFont(normal);
+        return made;
+    };
+    const auto title = [&](wxSizer* column, int id, const wxString& text, const char* image, int top) {
+        auto* label = new wxOvalBitmapLabel(this, id, text, icon(image), wxDefaultPosition, 100, 15);
+        label->SetFont(bold);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
+        column->Add(row, 0, wxEXPAND | wxTOP, top);
+    };
+    const auto line = [&](wxSizer* row, wxWindow* caption, wxWindow* shown, bool stretch) {
+        row->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+        row->Add(shown, stretch ? 1 : 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+    };
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+
+    // "Ad Information"
+    auto* adColumn = new wxBoxSizer(wxVERTICAL);
+    title(adColumn, kAdInfoTitleId, _("Ad Information"), "adInfo.gif", 0);
+    for (int i = 0; i < 12; ++i)
+    {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        m_captions[i] = caption(m_model.Caption(i), 110);
+        m_values[i] = value(120);
+        line(row, m_captions[i], m_values[i], i != 8);
+        adColumn->Add(row, 0, wxEXPAND | wxLEFT, 5);
+    }
+    top->Add(adColumn, 0, wxALL, 5);
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+             wxRIGHT | wxTOP | wxBOTTOM, 5);
+
+    // "Customer Information" and "Sales Rep Information"
+    auto* personColumn = new wxBoxSizer(wxVERTICAL);
+    const auto personRow = [&](const wxString& text, int person, int width, int extPerson = -1) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        m_people[person] = value(width);
+        line(row, caption(text, 110), m_people[person], false);
+        if (extPerson >= 0)
+        {
+            m_people[extPerson] = value(30);
+            line(row, caption(_("Ext"), 70), m_people[extPerson], false);
+        }
+        personColumn->Add(row, 0, wxEXPAND | wxLEFT, 5);
+        return row;
+    };
+    title(personColumn, kCustomerTitleId, _("Customer Information"), "custInfo.gif", 0);
+    wxSizer* customerRow = personRow(_("Customer :"), kPersonCustomer, 150);
+    auto* contacts = new wxBitmapButton(this, kContactsId, LoadProgramBitmap("contacts.png", 16));
+    contacts->SetToolTip(_("Contacts"));
+    auto* customerNotes = new wxBitmapButton(this, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
+    customerNotes->SetToolTip(_("Customer Notes"));
+    customerRow->Add(contacts, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    customerRow->Add(customerNotes, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    personRow(_("Contact Person:"), kPersonContact, 150);
+    personRow(_("Phone Number :"), kPersonPhone, 100);
+    title(personColumn, kSalesTitleId, _("Sales Rep Information"), "salesRepInfo.gif", 1);
+    personRow(_("Name :"), kPersonSalesRep, 200);
+    personRow(_("Email:"), kPersonEmail, 200);
+    personRow(_("Business Phone:"), kPersonBusinessPhone, 185, kPersonBusinessExt);
+    personRow(_("Home Phone:"), kPersonHomePhone, 185, kPersonHomeExt);
+    personRow(_("Additional Phone:"), kPersonOtherPhone, 185, kPersonOtherExt);
+    personRow(_("Order Entry:"), kPersonOrderEntry, 205);
+    personRow(_("Order Entry Phone:"), kPersonOrderEntryPhone, 180, kPersonOrderEntryExt);
+    top->Add(personColumn, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+             wxRIGHT | wxTOP | wxBOTTOM, 5);
+
+    // "Notes"
+    auto* notesColumn = new wxBoxSizer(wxVERTICAL);
+    title(notesColumn, kNotesTitleId, _("Notes"), "notes.gif", 0);
+    const wxString noteCaptions[kNoteCount] = {_("Order Message:"), m_model.ProdCommentsCaption(),
+                                               m_model.OrderNotesCaption(), _("Order Inv Text:"), _("Ad Content"),
+                                               _("Ad Manus Text")};
+    for (int note = 0; note < kNoteCount; ++note)
+    {
+        wxStaticText* noteCaption = caption(noteCaptions[note], 150);
+        if (note == kNoteProdComments)
+            m_prodCommentsCaption = noteCaption;
+        if (note == kNoteOrderNotes)
+            m_orderNotesCaption = noteCaption;
+        notesColumn->Add(noteCaption, 0, wxLEFT | wxRIGHT | wxTOP, 1);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        m_notes[note] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
+                                       wxTE_MULTILINE | wxTE_READONLY);
+        m_notes[note]->SetFont(normal);
+        m_noteButtons[note] = new wxBitmapButton(this, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
+                                                 wxBORDER_NONE | wxBU_EXACTFIT);
+        m_noteButtons[note]->SetBitmapDisabled(addDisabled);
+        m_noteButtons[note]->Disable();
+        row->Add(m_notes[note], 1, wxLEFT | wxRIGHT, 2);
+        row->Add(m_noteButtons[note], 0, wxTOP, 2);
+        notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
+    }
+    top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    SetSizer(top);
+}
+
+void COrderInfoPanel::ShowModel()
+{
+    for (int i = 0; i < 12; ++i)
+    {
+        m_captions[i]->SetLabel(m_model.Caption(i));
+        m_values[i]->SetLabel(m_model.Value(i));
+        m_captions[i]->Show(m_model.RowShown(i));
+        m_values[i]->Show(m_model.RowShown(i));
+    }
+    wxStaticText* status = m_values[8];
+    const CKvColour& back = m_model.StatusBackground();
+    const CKvColour& text = m_model.StatusText();
+    status->SetBackgroundColour(back.set ? wxColour(back.r, back.g, back.b) : wxNullColour);
+    status->SetForegroundColour(text.set ? wxColour(text.r, text.g, text.b) : *wxBLACK);
+    status->Refresh();
+    for (int i = 0; i < kPersonCount; ++i)
+        m_people[i]->SetLabel(m_model.Person(i));
+    for (int note = 0; note < kNoteCount; ++note)
+    {
+        m_notes[note]->ChangeValue(m_model.Note(note));
+        m_noteButtons[note]->Enable(m_model.NoteEnabled(note));
+    }
+    m_prodCommentsCaption->SetLabel(m_model.ProdCommentsCaption());
+    m_orderNotesCaption->SetLabel(m_model.OrderNotesCaption());
+    Layout();
+}
+
+void COrderInfoPanel::LoadAd(const AdReference& ad)
+{
+    if (!ad.IsAd())
+        return Clear();
+    if (ad.IsInternet())
+    {
+        CInternetRowFacts facts;
+        if (IPaneRows::Instance().GetInternetRow(ad.row, facts))
+            return ShowInternetAd(facts);
+    }
+    else
+    {
+        CPrintRowFacts facts;
+        if (IPaneRows::Instance().GetPrintRow(ad.row, facts))
+            return ShowPrintAd(facts);
+    }
+    Clear();
+}
+
+void COrderInfoPanel::ShowPrintAd(const CPrintRowFacts& facts)
+{
+    m_model.ShowPrintAd(facts);
+    ShowModel();
+}
+
+void COrderInfoPanel::ShowInternetAd(const CInternetRowFacts& facts)
+{
+    m_model.ShowInternetAd(facts);
+    ShowModel();
+}
+
+void COrderInfoPanel::Clear()
+{
+    m_model.Clear();
+    ShowModel();
+}
+
+void COrderInfoPanel::SetStatusColour(const wxString& statusName)
+{
+    if (!wxThread::IsMain())
+    {
+        CallAfter([this, statusName] { SetStatusColour(statusName); });
+        return;
+    }
+    m_model.SetStatusColour(statusName, IPaneRows::Instance().GetCurrentAdKind());
+    ShowModel();
+}
+
+void COrderInfoPanel::SetInvoiceText(const wxString& text)
+{
+    m_model.SetInvoiceText(text);
+    m_notes[kNoteInvoiceText]->ChangeValue(text);
+}
+
+void COrderInfoPanel::SetAdManusText(const wxString& text)
+{
+    m_model.SetAdManusText(text);
+    m_notes[kNoteAdManus]->ChangeValue(text);
+}
+
+void COrderInfoPanel::OnSize(wxSizeEvent& event)
+{
+    Refresh(true);
+    event.Skip();
+}
+
+void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)
+{
+    if (Buttons().onNote)
+        Buttons().onNote(this, event.GetId(), m_model);
+    else
+        ShowCommandNotAvailable(_("Notes"));
+}
+
+void COrderInfoPanel::OnContacts(wxCommandEvent&)
+{
+    if (Buttons().onContacts)
+        Buttons().onContacts(this, CurrentCustomerAccountId());
+    else
+        ShowCommandNotAvailable(_("Contacts"));
+}
+
+void COrderInfoPanel::OnCustomerNotes(wxCommandEvent&)
+{
+    if (Buttons().onCustomerNotes)
+        Buttons().onCustomerNotes(this, CurrentCustomerAccountId());
+    else
+        ShowCommandNotAvailable(_("Customer Notes"));
+}

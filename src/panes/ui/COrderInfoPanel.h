@@ -1,0 +1,75 @@
+#pragma once
+/// The "Order Info" page of the detail notebook: the selected ad's order
+/// data, its customer and sales people and six long texts, in three columns.
+/// A thin window over COrderInfoModel. The note and customer buttons call
+/// hooks that the customers area installs; until then they say the command
+/// is not available.
+#include "src/lists/ui/DetailPage.h"
+#include "src/panes/OrderInfoModel.h"
+
+#include <wx/scrolwin.h>
+
+#include <array>
+#include <functional>
+
+class COpenAdRequest;
+class wxBitmapButton;
+class wxStaticText;
+class wxTextCtrl;
+
+/// What the panel's buttons do; an empty slot says "not available".
+struct COrderInfoButtons
+{
+    /// A note button (its window id, 10084 to 10093) for the shown ad.
+    std::function<void(wxWindow* parent, int buttonId, const COrderInfoModel& model)> onNote;
+    /// The contacts and customer-notes buttons, for the shown customer account.
+    std::function<void(wxWindow* parent, const wxString& accountId)> onContacts;
+    std::function<void(wxWindow* parent, const wxString& accountId)> onCustomerNotes;
+};
+
+class COrderInfoPanel : public wxScrolledWindow, public IDetailPage
+{
+public:
+    static COrderInfoPanel* Instance(wxWindow* parent);
+    static COrderInfoPanel* Get();
+    static COrderInfoButtons& Buttons();
+    ~COrderInfoPanel() override;
+
+    // IDetailPage
+    wxWindow* GetWindow() override { return this; }
+    void LoadAd(const AdReference& ad) override;
+
+    void ShowPrintAd(const CPrintRowFacts& facts);
+    void ShowInternetAd(const CInternetRowFacts& facts);
+    void Clear();
+    /// May come from the plug-ins' thread: shown on the UI thread.
+    void SetStatusColour(const wxString& statusName);
+    void SetInvoiceText(const wxString& text);
+    void SetAdManusText(const wxString& text);
+    void SetProductionCommentsValue(const wxString& text) { m_model.SetProductionCommentsValue(text); }
+    void SetOrderNotesValue(const wxString& text) { m_model.SetOrderNotesValue(text); }
+    void CopyTextsToRecord(COpenAdRequest* request) const { m_model.CopyTextsToRecord(request); }
+
+    const COrderInfoModel& Model() const { return m_model; }
+    wxStaticText* ValueText(int row) const { return m_values[row]; }
+    wxBitmapButton* NoteButton(int note) const { return m_noteButtons[note]; }
+
+private:
+    explicit COrderInfoPanel(wxWindow* parent);
+    void BuildLayout();
+    /// Copies the model into the controls.
+    void ShowModel();
+    void OnSize(wxSizeEvent& event);
+    void OnNoteButton(wxCommandEvent& event);
+    void OnContacts(wxCommandEvent& event);
+    void OnCustomerNotes(wxCommandEvent& event);
+
+    COrderInfoModel m_model;
+    std::array<wxStaticText*, 12> m_captions{};
+    std::array<wxStaticText*, 12> m_values{};
+    std::array<wxStaticText*, kPersonCount> m_people{};
+    std::array<wxTextCtrl*, kNoteCount> m_notes{};
+    std::array<wxBitmapButton*, kNoteCount> m_noteButtons{};
+    wxStaticText* m_prodCommentsCaption = nullptr;
+    wxStaticText* m_orderNotesCaption = nullptr;
+};

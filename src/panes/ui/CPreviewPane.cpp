@@ -1,0 +1,208 @@
+#include "src/panes/ui/CPreviewPane.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/Dialogs/CPrevDlg.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/ui/CStaticBitmap.h"
+#include "src/panes/PaneRows.h"
+#include "src/panes/PanesState.h"
+#include "src/panes/PreviewFit.h"
+#include "src/panes/PreviewRequests.h"
+#include "src/panes/ui/CPreviewThread.h"
+
+#include <wx/dnd.h>
+#include <wx/statbmp.h>
+
+namespace
+{
+CPreviewPane* g_pane = nullptr;
+std::function<wxDropTarget*(CPreviewPane*)> g_dropTargetFactory;
+
+/// What the loader needs of the row, read here on the UI thread. The row's
+/// group is made current to read its settings, as the folders need it.
+bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
+{
+    request.row = row;
+    request.adNumber = adNumber;
+    if (row < 0)
+        return false;
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    CPrintRowFacts facts;
+    if (!prefs || !IPaneRows::Instance().GetPrintRow(row, facts))
+        return false;
+    request.preprint = facts.preprint;
+    request.pageCount = facts.preprint ? facts.pageCount : 1;
+    prefs->SelectProdGroup(facts.prodGroupId);
+    request.adPreview = prefs->GetAdPreview();
+    request.previewPath = prefs->GetAdPreviewPath();
+    request.subfolderCheck = prefs->Text(CReadPrefs::PrefsIsSrchSubfolderCheck);
+    request.adFolder = IPaneRows::Instance().GetOutputFolder(row);
+    return true;
+}
+
+/// Makes the row's request and runs a loader thread for it.
+bool LaunchLoader(int row, const wxString& adNumber)
+{
+    CPreviewRequest request;
+    // Without an ad there is nothing to load: no thread for it.
+    if (!MakeRequest(row, adNumber, request))
+        return false;
+    auto* thread = new CPreviewThread(request);
+    if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
+    {
+        delete thread;
+        return false;
+    }
+    return true;
+}
+
+CPreviewRequests& Requests()
+{
+    static CPreviewRequests requests(LaunchLoader);
+    return requests;
+}
+} // namespace
+
+CPreviewPane* CPreviewPane::Instance(wxWindow* parent)
+{
+    if (!g_pane && parent)
+        g_pane = new CPreviewPane(parent);
+    return g_pane;
+}
+
+CPreviewPane* CPreviewPane::Get()
+{
+    return g_pane;
+}
+
+void CPreviewPane::SetDropTargetFactory(std::function<wxDropTarget*(CPreviewPane*)> factory)
+{
+    g_dropTargetFactory = std::move(factory);
+}
+
+CPreviewPane::CPreviewPane(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+{
+    // Registered here, on the UI thread, before any loader decodes.
+    EnsureImageHandlers();
+    m_bitmap = new CStaticBitmap(this, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    m_bitmap->SetToolTip(_("Ad Preview"));
+    if (g_dropTargetFactory)
+        if (wxDropTarget* target = g_dropTargetFactory(this))
+            SetDropTarget(target);
+    Bind(wxEVT_MENU, &CPreviewPane::OnPreviewReady, this, KV_ID_PREVIEW_READY);
+    Bind(wxEVT_SIZE, &CPreviewPane::OnSize, this);
+    Bind(wxEVT_LEFT_DCLICK, &CPreviewPane::OnLeftDoubleClick, this);
+    LoadNoPreviewImage();
+    FitPreview();
+}
+
+CPreviewPane::~CPreviewPane()
+{
+    if (g_pane == this)
+        g_pane = nullptr;
+}
+
+void CPreviewPane::LoadNoPreviewImage()
+{
+    m_image = LoadProgramImage("nopreview.gif");
+}
+
+void CPreviewPane::FitPreview()
+{
+    m_bitmap->SetBitmap(wxNullBitmap);
+    m_bitmap->Refresh(true);
+    if (!m_image.IsOk())
+        return;
+    const wxSize client = GetClientSize();
+    const CPreviewFit fit = FitPreviewSize(m_image.GetWidth(), m_image.GetHeight(), client.x, client.y);
+    const wxImage scaled = m_image.Scale(fit.width, fit.height);
+    m_bitmap->SetBitmap(wxBitmap(scaled));
+    m_bitmap->SetSize(fit.width, fit.height);
+    m_bitmap->CentreOnParent();
+    m_bitmap->Refresh();
+}
+
+void CPreviewPane::ShowNoPreview()
+{
+    const wxSize size = m_bitmap->GetClientSize();
+    LoadNoPreviewImage();
+    if (size.x > 0 && size.y > 0)
+        FitPreview();
+}
+
+void CPreviewPane::ShowPreview(const AdReference& ad)
+{
+    if (ad.IsPrint() && ad.IsAd())
+        ShowPreview(ad.row, ad.adNumber);
+    else
+        ShowPreview(-1, wxString());
+}
+
+void CPreviewPane::ShowPreview(int row, const wxString& adNumber)
+{
+    // While a loader runs only the requested row changes: the loader looks
+    // at the selection when it ends.
+    if (!Requests().Request(row))
+        return;
+    ShowNoPreview();
+    m_pageCount = 1;
+    CPrintRowFacts facts;
+    if (row >= 0 && IPaneRows::Instance().GetPrintRow(row, facts) && facts.preprint)
+        m_pageCount = facts.pageCount;
+    Requests().Start(row, adNumber);
+}
+
+void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewResult& result, const wxImage& image)
+{
+    wxString selectedAd;
+    const int selected = IPaneRows::Instance().GetFirstSelectedPrintRow(selectedAd);
+    if (Requests().Finished(request.adNumber, result.attempted, selected, selectedAd) !=
+        CPreviewRequests::Outcome::Delivered)
+        return;
+    CPreviewPane* pane = Get();
+    if (!pane)
+        return;
+    pane->SetImage(image, result.sourcePath);
+    wxCommandEvent ready(wxEVT_MENU, KV_ID_PREVIEW_READY);
+    ready.SetExtraLong(request.row);
+    pane->GetEventHandler()->AddPendingEvent(ready);
+}
+
+int CPreviewPane::GetRequestedRow() const
+{
+    return Requests().RequestedRow();
+}
+
+void CPreviewPane::SetImage(const wxImage& image, const wxString& sourcePath)
+{
+    m_image = image;
+    m_sourcePath = sourcePath;
+}
+
+void CPreviewPane::OnPreviewReady(wxCommandEvent& event)
+{
+    if (Requests().Shows(static_cast<int>(event.GetExtraLong())))
+        FitPreview();
+}
+
+void CPreviewPane::OnSize(wxSizeEvent& event)
+{
+    m_bitmap->SetSize(event.GetSize());
+    FitPreview();
+    event.Skip();
+}
+
+void CPreviewPane::OnLeftDoubleClick(wxMouseEvent&)
+{
+    OpenPreviewDialog();
+}
+
+bool CPreviewPane::OpenPreviewDialog()
+{
+    CPrevDlg dialog(this);
+    dialog.ShowFile(m_image, m_sourcePath, m_pageCount);
+    return true;
+}

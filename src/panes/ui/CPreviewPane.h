@@ -1,0 +1,67 @@
+#pragma once
+/// The ad preview below the saved-search tree: the selected print ad's
+/// picture, scaled down to fit, or the no-preview picture. The picture is
+/// found and decoded by one loader thread at a time (CPreviewThread); the
+/// pane only scales what the loader hands over and opens the preview dialog
+/// on a double click.
+#include "src/lists/ui/DetailPage.h"
+#include "src/panes/PreviewLoader.h"
+
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <functional>
+
+class wxDropTarget;
+class wxStaticBitmap;
+struct AdReference;
+
+class CPreviewPane : public wxPanel, public IPreviewPane
+{
+public:
+    /// The pane, created on the first call as a child of `parent`.
+    static CPreviewPane* Instance(wxWindow* parent);
+    /// The pane; null before it is made and after it is gone.
+    static CPreviewPane* Get();
+    /// Makes the drop target the pane installs when it is built (component
+    /// names dropped on the selected ad); none while unset.
+    static void SetDropTargetFactory(std::function<wxDropTarget*(CPreviewPane*)> factory);
+
+    ~CPreviewPane() override;
+
+    // IPreviewPane
+    wxWindow* GetWindow() override { return this; }
+    void ShowNoPreview() override;
+    bool OpenPreviewDialog() override;
+    void ShowPreview(const AdReference& ad) override;
+
+    /// Asks for the preview of print row `row` (-1 with no ad number: none).
+    void ShowPreview(int row, const wxString& adNumber);
+    /// Keeps a delivered picture; shown by the next FitPreview.
+    void SetImage(const wxImage& image, const wxString& sourcePath);
+    /// Scales the picture into the pane and shows it.
+    void FitPreview();
+
+    const wxImage& GetImage() const { return m_image; }
+    const wxString& GetSourcePath() const { return m_sourcePath; }
+    int GetPageCount() const { return m_pageCount; }
+    int GetRequestedRow() const;
+    wxStaticBitmap* GetBitmapControl() const { return m_bitmap; }
+
+    /// A loader has finished on its thread: hands its picture over, or starts
+    /// a loader for the row selected meanwhile (UI thread).
+    static void OnLoaderDone(const CPreviewRequest& request, const CPreviewResult& result, const wxImage& image);
+
+private:
+    explicit CPreviewPane(wxWindow* parent);
+    void LoadNoPreviewImage();
+
+    void OnPreviewReady(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+
+    wxStaticBitmap* m_bitmap = nullptr;
+    wxImage m_image;
+    int m_pageCount = 1;
+    wxString m_sourcePath;
+};

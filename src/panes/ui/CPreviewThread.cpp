@@ -1,0 +1,49 @@
+#include "src/panes/ui/CPreviewThread.h"
+
+#include "Common/Base/WorkerMailbox.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "src/panes/ui/CPreviewPane.h"
+
+#include <memory>
+
+namespace
+{
+/// One mailbox for every loader: it outlives the pane and the threads.
+CWorkerMailbox& PreviewMailbox()
+{
+    static CWorkerMailbox mailbox;
+    return mailbox;
+}
+} // namespace
+
+CPreviewThread::CPreviewThread(const CPreviewRequest& request) : wxThread(wxTHREAD_DETACHED), m_request(request) {}
+
+bool CPreviewThread::CImageDecoder::LoadFile(const wxString& localPath)
+{
+    m_image = wxImage();
+    return LoadImageFromFile(localPath, m_image) && m_image.IsOk();
+}
+
+bool CPreviewThread::CImageDecoder::LoadEmbeddedPreview(const wxString& localPath)
+{
+    // The file loader gives an EPS's TIFF preview.
+    return LoadFile(localPath);
+}
+
+void CPreviewThread::CImageDecoder::LoadNoPreview()
+{
+    m_image = LoadProgramImage("nopreview.gif");
+}
+
+wxThread::ExitCode CPreviewThread::Entry()
+{
+    CImageDecoder decoder;
+    CPreviewLoader loader(decoder);
+    const CPreviewResult result = loader.LoadPreview(m_request);
+    // The picture leaves this thread as the only holder of its data.
+    auto image = std::make_shared<wxImage>(decoder.Image().IsOk() ? decoder.Image().Copy() : wxImage());
+    decoder.Clear();
+    const CPreviewRequest request = m_request;
+    PreviewMailbox().Post([request, result, image] { CPreviewPane::OnLoaderDone(request, result, *image); });
+    return nullptr;
+}

@@ -1,0 +1,123 @@
+#include "src/panes/ui/CScheduleInfoPane.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/DetailListColumns.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+namespace
+{
+CScheduleInfoPane* g_pane = nullptr;
+}
+
+CScheduleInfoPane* CScheduleInfoPane::Instance(wxWindow* parent)
+{
+    if (!g_pane && parent)
+        g_pane = new CScheduleInfoPane(parent);
+    return g_pane;
+}
+
+CScheduleInfoPane* CScheduleInfoPane::Get()
+{
+    return g_pane;
+}
+
+CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_schedule = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
+    m_flights = new CKvListCtrl(this, 10001, wxDefaultPosition, wxSize(300, 150));
+    for (CKvListCtrl* list : {m_schedule, m_flights})
+    {
+        list->EnableGridLines(true);
+        sizer->Add(list, 1, wxEXPAND | wxALL, 5);
+        list->Bind(wxEVT_GRID_COL_SIZE, &CScheduleInfoPane::OnColumnEndDrag, this);
+    }
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    m_model = std::make_unique<CScheduleModel>(
+        m_schedule->Data(), m_flights->Data(), prefs ? prefs->GetKV_SCHEDULE_COL_SETTINGS() : wxString(),
+        prefs ? prefs->GetKV_INTERNET_SCHEDULE_COL_SETTINGS() : wxString());
+    BindHeaderClicks(*m_schedule, [this](int col) { m_model->SortScheduleRows(col); });
+    BindHeaderClicks(*m_flights, [this](int col) { m_model->SortFlightRows(col); });
+    Bind(wxEVT_MENU, &CScheduleInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
+    m_schedule->Hide();
+    m_flights->Hide();
+}
+
+CScheduleInfoPane::~CScheduleInfoPane()
+{
+    if (g_pane == this)
+        g_pane = nullptr;
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        wxString schedule, flights;
+        m_model->BuildColumnSettings(kScheduleList, schedule);
+        m_model->BuildColumnSettings(kFlightsList, flights);
+        prefs->SetText(CReadPrefs::KV_SCHEDULE_COL_SETTINGS, schedule);
+        prefs->SetText(CReadPrefs::KV_INTERNET_SCHEDULE_COL_SETTINGS, flights);
+    }
+}
+
+void CScheduleInfoPane::Show(KvScheduleList which)
+{
+    m_schedule->Show(which == kScheduleList);
+    m_flights->Show(which == kFlightsList);
+    Layout();
+}
+
+KvScheduleList CScheduleInfoPane::ListOfKind() const
+{
+    return IPaneRows::Instance().GetCurrentAdKind() == 2 ? kFlightsList : kScheduleList;
+}
+
+void CScheduleInfoPane::LoadAd(const AdReference& ad)
+{
+    if (!ad.IsAd())
+    {
+        m_model->ClearRows();
+        Show(ad.IsInternet() ? kFlightsList : ListOfKind());
+        return;
+    }
+    Show(ad.IsInternet() ? kFlightsList : kScheduleList);
+    m_model->LoadSchedule(ad.row, ad.IsInternet() ? 2 : 0);
+}
+
+void CScheduleInfoPane::LoadSchedule(int row)
+{
+    const int kind = IPaneRows::Instance().GetCurrentAdKind();
+    Show(kind == 2 ? kFlightsList : kScheduleList);
+    m_model->LoadSchedule(row, kind);
+}
+
+void CScheduleInfoPane::ClearRows()
+{
+    m_model->ClearRows();
+}
+
+void CScheduleInfoPane::MoveColumn(int from, int to)
+{
+    const KvScheduleList which = m_flights->IsShown() ? kFlightsList : kScheduleList;
+    if (!m_model->MoveColumn(which, from, to))
+        return;
+    wxBusyCursor busy;
+    MoveListColumn(*List(which), from, to);
+    m_model->FillList(which);
+}
+
+void CScheduleInfoPane::OnMoveColumnCommand(wxCommandEvent& event)
+{
+    ::OnMoveColumnCommand(event, *this);
+}
+
+void CScheduleInfoPane::OnColumnEndDrag(wxGridSizeEvent& event)
+{
+    const KvScheduleList which = event.GetEventObject() == m_flights ? kFlightsList : kScheduleList;
+    m_model->OnColumnEndDrag(which, event.GetRowOrCol(), List(which)->GetColumnWidth(event.GetRowOrCol()));
+    event.Skip();
+}

@@ -1,0 +1,45 @@
+#pragma once
+/// The schedule page of the detail notebook ("Schedule Explosion", or
+/// "Flights" for an internet ad): the run dates or flights of the selected
+/// ad. A thin window over CScheduleModel.
+#include "src/lists/DetailColumns.h"
+#include "src/lists/ui/DetailPage.h"
+#include "src/panes/ScheduleModel.h"
+
+#include <wx/panel.h>
+
+#include <memory>
+
+class CKvListCtrl;
+class wxGridSizeEvent;
+
+class CScheduleInfoPane : public wxPanel, public IDetailPage, public IDetailColumnMover
+{
+public:
+    static CScheduleInfoPane* Instance(wxWindow* parent);
+    static CScheduleInfoPane* Get();
+    /// Stores both column layouts in the preferences.
+    ~CScheduleInfoPane() override;
+
+    // IDetailPage
+    wxWindow* GetWindow() override { return this; }
+    void LoadAd(const AdReference& ad) override;
+
+    void LoadSchedule(int row);
+    void ClearRows();
+    void MoveColumn(int from, int to) override;
+
+    CScheduleModel& Model() { return *m_model; }
+    CKvListCtrl* List(KvScheduleList which) const { return which == kFlightsList ? m_flights : m_schedule; }
+
+private:
+    explicit CScheduleInfoPane(wxWindow* parent);
+    void Show(KvScheduleList which);
+    KvScheduleList ListOfKind() const;
+    void OnColumnEndDrag(wxGridSizeEvent& event);
+    void OnMoveColumnCommand(wxCommandEvent& event);
+
+    CKvListCtrl* m_schedule = nullptr;
+    CKvListCtrl* m_flights = nullptr;
+    std::unique_ptr<CScheduleModel> m_model;
+};

@@ -1,0 +1,109 @@
+#include "src/shell/ui/DetailPanesWiring.h"
+
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/ui/CInternetAdView.h"
+#include "src/panes/PaneRows.h"
+#include "src/panes/ui/CEProofInfoPane.h"
+#include "src/panes/ui/COrderInfoPanel.h"
+#include "src/panes/ui/CPreviewPane.h"
+#include "src/panes/ui/CScheduleInfoPane.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PrintListRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
+
+namespace
+{
+/// The print and internet rows as the detail pages read them.
+class CListPaneRows : public IPaneRows
+{
+public:
+    bool GetPrintRow(int row, CPrintRowFacts& facts) override
+    {
+        const CPrintAdController& print = *CPrintAdController::Instance();
+        if (!print.IsInside(row))
+            return false;
+        static const int kFields[] = {1, 2, 4, 6, 7, 9, 12, 13, 17, 20, 21, 22, 25, 26, 30, 36, 49, 51, 52};
+        for (int field : kFields)
+            facts.fields[field] = print.GetColumnText(row, field);
+        const CPrintAdSearch& ad = print.GetRow(row);
+        facts.preprint = print.IsPreprint(row);
+        facts.standby = ad.m_bStandby;
+        facts.salesRepId = ad.m_nSalesRepId;
+        facts.orderTakerId = ad.m_nOrderTakerId;
+        facts.prodGroupId = ad.m_nProdGroupId;
+        facts.pageCount = facts.preprint ? ::GetPageCount(row) : 1;
+        return true;
+    }
+    bool GetInternetRow(int row, CInternetRowFacts& facts) override
+    {
+        const CInternetAdController& net = *CInternetAdController::Instance();
+        if (!net.IsInside(row))
+            return false;
+        facts.orderNumber = net.GetOrderNumber(row);
+        facts.firstRun = net.GetFirstRun(row);
+        facts.customerName = net.GetCustomerName(row);
+        facts.campaignNumber = net.GetCampaignNumber(row);
+        facts.campaignTypeId = net.GetCampaignTypeId(row);
+        facts.internetUnitId = net.GetInternetUnitId(row);
+        facts.unitWidth = net.GetUnitWidth(row);
+        facts.unitHeight = net.GetUnitHeight(row);
+        facts.statusId = net.GetStatusId(row);
+        facts.productId = net.GetProductId(row);
+        facts.salesRepId = net.GetSalesRepId(row);
+        facts.orderTakerId = net.GetOrderTakerId(row);
+        facts.customerAccountId = net.GetCustomerAccountId(row);
+        facts.campaignId = net.GetCampaignId(row);
+        facts.orderKey = net.GetOrderKey(row);
+        facts.campaignUnitId = net.GetCampaignUnitId(row);
+        facts.rowDate = net.GetRowDate(row);
+        facts.createDate = net.GetCreateDate(row);
+        return true;
+    }
+    wxString GetOutputFolder(int row) override { return ::GetOutputFolder(row); }
+    int GetFirstSelectedPrintRow(wxString& adNumber) override
+    {
+        adNumber.clear();
+        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        IAdListView* list = catalog ? catalog->GetPrintPage() : nullptr;
+        const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
+        if (selected.empty())
+            return -1;
+        const AdReference ad = list->GetAdReference(selected.front());
+        adNumber = CPrintAdController::Instance()->GetAdNumber(ad.row);
+        return ad.row;
+    }
+    int GetCurrentAdKind() override
+    {
+        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        return catalog ? catalog->GetCurrentAdKind() : -1;
+    }
+    int GetDetailPage() override
+    {
+        const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
+        return sheet ? sheet->GetSelection() : -1;
+    }
+};
+} // namespace
+
+void WireDetailPanes()
+{
+    IPaneRows::Replace(std::make_shared<CListPaneRows>());
+    KvShellPanes().detailPages[kDetailOrderInfo] = [](wxWindow* parent) -> IDetailPage* {
+        return COrderInfoPanel::Instance(parent);
+    };
+    KvShellPanes().detailPages[kDetailSchedule] = [](wxWindow* parent) -> IDetailPage* {
+        return CScheduleInfoPane::Instance(parent);
+    };
+    KvShellPanes().detailPages[kDetailProofing] = [](wxWindow* parent) -> IDetailPage* {
+        return CEProofInfoPane::Instance(parent);
+    };
+    KvShellPanes().preview = [](wxWindow* parent) -> IPreviewPane* { return CPreviewPane::Instance(parent); };
+    // An action that changed the shown internet ad's status shows it in its colour.
+    CInternetAdView::StatusColourHook() = [](const wxString& status) {
+        if (COrderInfoPanel* panel = COrderInfoPanel::Get())
+            panel->SetStatusColour(status);
+    };
+}

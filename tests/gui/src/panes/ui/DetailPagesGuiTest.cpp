@@ -1,0 +1,130 @@
+// The ad preview and the Order Info, Schedule and Proofing pages in the real
+// program against the local test service, as a user works them: a search,
+// a click on a demo ad shows its stored preview and fills the page on show;
+// the preview opens its dialog; an internet ad shows its flights.
+#include "src/Dialogs/CPrevDlg.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/ui/CInternetAdView.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/panes/ui/CEProofInfoPane.h"
+#include "src/panes/ui/COrderInfoPanel.h"
+#include "src/panes/ui/CPreviewPane.h"
+#include "src/panes/ui/CScheduleInfoPane.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/shell/ShellRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/GuiListClicks.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/ListColumns.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class DetailPagesGuiTest : public ProgramGuiTest
+{
+protected:
+    /// Shows page `page` of the detail notebook, as a click on its tab does.
+    static void ShowPage(int page)
+    {
+        CMainPropertySheet::Instance()->SetSelection(page);
+        Settle(5);
+    }
+};
+} // namespace
+
+TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CPreviewPane* preview = CPreviewPane::Get();
+    ASSERT_NE(preview, nullptr);
+    ShowPage(kDetailOrderInfo);
+
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
+    Settle(10);
+    ClickAt(CellPoint(*view, CPrintAdController::Instance()->FindRowByAdNumber("A1000"), 1));
+    // The stored JPEG of A1000 (240 x 160) replaces the no-preview picture.
+    ASSERT_TRUE(WaitUntil([&] { return preview->GetImage().IsOk() && preview->GetImage().GetWidth() == 240; }, 30000));
+    Settle(5);
+    COrderInfoPanel* order = COrderInfoPanel::Get();
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
+    EXPECT_EQ(order->Model().Person(kPersonCustomer), "Harbour Bakery");
+    SaveScreenshot(frame, wxString("order_info_page_") + GetParam());
+
+    // A double click opens the preview dialog with the same picture.
+    wxSize shown;
+    wxTimer closeDialog;
+    closeDialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CPrevDlg*>(window))
+                if (dialog->IsModal())
+                {
+                    closeDialog.Stop();
+                    Settle(3);
+                    SaveScreenshot(dialog, wxString("preview_dialog_") + GetParam());
+                    shown = dialog->GetPicture()->GetBitmap().GetSize();
+                    dialog->EndModal(wxID_OK);
+                }
+    });
+    closeDialog.Start(200);
+    wxUIActionSimulator sim;
+    sim.MouseMove(preview->GetBitmapControl()->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    Settle(2);
+    sim.MouseDblClick();
+    ASSERT_TRUE(WaitUntil([&] { return shown.x > 0; }, 10000));
+
+    ShowPage(kDetailSchedule);
+    CScheduleInfoPane* schedule = CScheduleInfoPane::Get();
+    ASSERT_NE(schedule, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return schedule->List(kScheduleList)->Data().GetItemCount() == 2; }, 30000));
+    EXPECT_EQ(ColumnTexts(schedule->List(kScheduleList)->Data(), "Product"), "Daily Courier|Sunday Courier");
+    EXPECT_EQ(CMainPropertySheet::Instance()->GetPageText(kDetailSchedule), "Schedule Explosion");
+    SaveScreenshot(frame, wxString("schedule_page_") + GetParam());
+
+    ShowPage(kDetailProofing);
+    CEProofInfoPane* proofing = CEProofInfoPane::Get();
+    ASSERT_NE(proofing, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return proofing->List()->Data().GetItemCount() == 3; }, 30000));
+    SaveScreenshot(frame, wxString("proofing_page_") + GetParam());
+
+    // An internet ad of an All Ads search: no preview, its flights on the schedule page.
+    ShowPage(kDetailSchedule);
+    CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+    StartAllAdsSearch();
+    WaitForSearch();
+    Settle(25);
+    ASSERT_TRUE(WaitUntil([] { return CInternetAdController::Instance()->FindRowByCampaign("W4000") >= 0; }, 30000));
+    CCatalogNoteBook::Instance()->SetSelection(kCatalogInternetAds);
+    Settle(5);
+    CInternetAdView* internet = CInternetAdView::Instance();
+    ASSERT_NE(internet, nullptr);
+    const int campaign = CInternetAdController::Instance()->FindRowByCampaign("W4000");
+    ASSERT_GE(campaign, 0);
+    ClickAt(CellPoint(*internet, campaign, 1));
+    ASSERT_TRUE(WaitUntil([&] { return schedule->List(kFlightsList)->IsShown() &&
+                                       schedule->List(kFlightsList)->Data().GetItemCount() == 1; }, 30000));
+    EXPECT_EQ(ColumnTexts(schedule->List(kFlightsList)->Data(), "Quantity Requested"), "2500");
+    EXPECT_EQ(CMainPropertySheet::Instance()->GetPageText(kDetailSchedule), "Flights");
+    EXPECT_NE(preview->GetImage().GetWidth(), 240);
+    SaveScreenshot(frame, wxString("flights_page_") + GetParam());
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DetailPagesGuiTest, ::testing::Values("oracle", "sqlserver"));
