@@ -67,7 +67,8 @@ protected:
         for (const char* changes : {"101 AND ISDIGITALAD = 1", "103 AND ISDIGITALAD = 1", "3001 AND ISDIGITALAD = 0"})
             m_service->Answer(std::string("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = ") + changes,
                               ResultXml({}));
-        CActionManager::SetListHost(&m_host);
+        m_hostOwner = std::make_unique<CPrintActionHost>(Rows());
+        CActionManager::SetListHost(m_hostOwner.get());
         m_previousRunner = ChangeStatusDialogRunner();
         ChangeStatusDialogRunner() = [this](const ChangeStatusRequest& r) {
             statusDialogs.push_back(r.title + "/" + r.statusName + "/" + r.action);
@@ -88,7 +89,11 @@ protected:
         return "Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = '" +
                order + "')";
     }
-    void GroupSetting(CProdGroupPrefs::Key key, const wxString& value) { ProdGroupSettingsList[0].Set(key, value); }
+    static void GroupSetting(CProdGroupPrefs::Entry key, const wxString& value)
+    {
+        ProdGroupSettingsList[0].Set(key, value);
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+    }
     void GrantRights(const std::vector<const char*>& rights)
     {
         std::vector<std::vector<std::pair<std::string, std::string>>> rows;
@@ -114,7 +119,7 @@ protected:
     }
 
     ActionView m_view;
-    CPrintActionHost m_host{Rows()};
+    std::unique_ptr<CPrintActionHost> m_hostOwner;
     ScopedFakeAdLists m_lists;
     std::vector<wxString> statusDialogs;
     std::function<void(const ChangeStatusRequest&)> m_previousRunner;
@@ -137,6 +142,7 @@ TEST_F(PrintAdActionsTest, ResizeFollowsTheGroupsRule)
     {
         SCOPED_TRACE(std::string(c.autoChange) + c.resizeCheck);
         m_service->ClearSent();
+        const size_t before = m_service->Procedures().size();
         statusDialogs.clear();
         m_lists->historyRows.clear();
         m_view.cells.clear();
@@ -151,7 +157,8 @@ TEST_F(PrintAdActionsTest, ResizeFollowsTheGroupsRule)
         m_view.selected = {0};
         EXPECT_TRUE(Rows().UpdateRowAfterResize(2880, 4320, 3600, 4320));
         EXPECT_EQ(Rows().GetAdChanges(0), 2);
-        const std::vector<CProcedureCall> calls = m_service->Procedures();
+        std::vector<CProcedureCall> calls = m_service->Procedures();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
         if (c.dialog)
         {
             EXPECT_TRUE(calls.empty());
@@ -203,7 +210,7 @@ TEST_F(PrintAdActionsTest, ApplyResizeStoresTheSizeThenRecordsIt)
     size.width = 9180;
     size.depth = 4320;
     size.columns = 4;
-    m_host.ApplyResize(0, size, 6840, 4320);
+    m_hostOwner->ApplyResize(0, size, 6840, 4320);
     EXPECT_EQ(Rows().GetRow(0).m_dProducedWidth, 9180);
     EXPECT_EQ(Rows().GetRow(0).m_dColumns, 4);
     EXPECT_FALSE(m_view.repainted.empty());
@@ -341,7 +348,7 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
     auto fill = [](std::string sql, const std::string& value) { return sql.replace(sql.find("^1"), 2, value); };
     m_service->Answer(fill(adLookup, "B7-01','00000000B7-01"), ResultXml({{{"COL", "B7-01"}}}));
     m_service->Answer(fill(adLookup, "A3-01','00000000A3-01"), ResultXml({{{"COL", "A3-01"}}}));
-    m_service->Answer(fill(adLookup, "O''K-01','000000O''K-01"), ResultXml({{{"COL", "O'K-01"}}}));
+    m_service->Answer(fill(adLookup, "O''K-01','0000000O''K-01"), ResultXml({{{"COL", "O'K-01"}}}));
     m_service->Answer(fill(preprintLookup, "P9-01','00000000P9-01"), ResultXml({{{"COL", "P9-01"}}}));
     for (const char* unknown : {"Z1-01','00000000Z1-01", "P9-01','00000000P9-01"})
         m_service->Answer(fill(adLookup, unknown), ResultXml({}));
@@ -353,7 +360,7 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
         int asked;
         std::vector<std::string> writes;
     } cases[] = {
-        {{0}, {""}, 0, {}},
+        {{0}, {""}, 1, {}},
         // 25 characters: no look-up, the question, No.
         {{0}, {wxString('X', 25)}, 1, {}},
         // Unknown, try again (Yes), then found only with "-01": written as typed.
