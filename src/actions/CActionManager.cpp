@@ -57,10 +57,14 @@ namespace
 IActionListHost* g_listHost = nullptr;
 constexpr size_t kMaxPickupLength = 24;
 
-bool UserHas(bool (CUser::*right)() const)
+/// The user has the right; otherwise the box says so and the action stops.
+bool UserHasOrSay(bool (CUser::*right)() const, const wxString& message, const wxString& caption)
 {
     const CUser* user = CUser::Get();
-    return user && (user->*right)();
+    if (user && (user->*right)())
+        return true;
+    ShowMessage(message, caption, wxOK | wxICON_INFORMATION);
+    return false;
 }
 
 /// The first selected row, copied; false when nothing is selected.
@@ -91,12 +95,9 @@ void CActionManager::RunAction(const wxString& name)
 
 void CActionManager::MarkResolved()
 {
-    if (!UserHas(&CUser::CanModifyAd))
-    {
-        ShowMessage(_("User don't have sufficient Privileges to Mark Resolved"), _("Mark Resolved Error"),
-                    wxOK | wxICON_INFORMATION);
+    if (!UserHasOrSay(&CUser::CanModifyAd, _("User don't have sufficient Privileges to Mark Resolved"),
+                      _("Mark Resolved Error")))
         return;
-    }
     int row = -1;
     CPrintAdSearch data(0);
     if (!FirstSelectedRow(g_listHost, row, data) || !OrderLockCheck(data.m_strOrderNumber))
@@ -112,12 +113,9 @@ void CActionManager::MarkResolved()
 
 void CActionManager::ResizeAd()
 {
-    if (!UserHas(&CUser::CanResizeAd))
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Resize Ad"), _("Privilege Error"),
-                    wxOK | wxICON_INFORMATION);
+    if (!UserHasOrSay(&CUser::CanResizeAd, _("User doesn't have sufficient Privileges to Resize Ad"),
+                      _("Privilege Error")))
         return;
-    }
     int row = -1;
     CPrintAdSearch data(0);
     if (!FirstSelectedRow(g_listHost, row, data))
@@ -187,12 +185,9 @@ bool CActionManager::AssignToCurrentUser(int row)
 
 void CActionManager::EditPickupNumber()
 {
-    if (!UserHas(&CUser::HasRight9))
-    {
-        ShowMessage(_("User don't have sufficient Privileges to Edit Pickup Number"), _("Edit Pickup Number Error"),
-                    wxOK | wxICON_INFORMATION);
+    if (!UserHasOrSay(&CUser::HasRight9, _("User don't have sufficient Privileges to Edit Pickup Number"),
+                      _("Edit Pickup Number Error")))
         return;
-    }
     IActionListHost* host = g_listHost;
     if (!host)
         return;

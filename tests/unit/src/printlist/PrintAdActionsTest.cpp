@@ -9,6 +9,8 @@
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/ResizeCalc.h"
 #include "src/dblayer/ExistingAdNumbers.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/PrintAdActions.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePrintAdListView.h"
@@ -25,6 +27,12 @@ public:
         return overrule == "0";
     }
     void RepaintRow(int32_t row) override { repainted.push_back(row); }
+    void RunResizeDialog(const ResizeDialogArgs& a) override
+    {
+        resizeDialogs.push_back(wxString::Format("%d/%s/%g/%g/%s/%d", a.row, a.adId, a.width, a.depth, a.adTypeId,
+                                                 a.columns));
+    }
+    std::vector<wxString> resizeDialogs;
     wxString AskPickupNumber() override
     {
         if (answers.empty())
@@ -425,6 +433,40 @@ TEST_F(PrintAdActionsTest, AssignToCurrentUserOnStart)
     EXPECT_EQ(m_view.cells, (std::vector<wxString>{"1 Assigned To=jdoe - John Doe", "0 Assigned To=jdoe - John Doe"}));
     m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 11 Where AdNumber = 'A3'", 0, false);
     EXPECT_FALSE(CActionManager::Instance()->AssignToCurrentUser(2));
+}
+
+TEST_F(PrintAdActionsTest, MarkResolvedAndResizeAdCheckBeforeTheirDialogs)
+{
+    m_view.selected = {0};
+    Rows().GetRow(0).m_dProducedWidth = 2880;
+    Rows().GetRow(0).m_dProducedDepth = 4320;
+    Rows().GetRow(0).m_nAdTypeId = 2;
+    Rows().GetRow(0).m_dColumns = 3.7;
+    GrantRights({"6", "8"});
+    CActionManager& actions = *CActionManager::Instance();
+    actions.RunAction("Resolve");
+    EXPECT_TRUE(statusDialogs.empty());
+    actions.RunAction("Mark Resolved");
+    EXPECT_EQ(statusDialogs, std::vector<wxString>{"Mark Resolved/Ready/Mark Resolved"});
+    actions.ResizeAd();
+    EXPECT_EQ(m_view.resizeDialogs, std::vector<wxString>{"0/101/2880/4320/2/3"});
+
+    // An ad open in InDesign is not resized.
+    InDesignOpenDocs.Add({"A1", ""});
+    actions.ResizeAd();
+    InDesignOpenDocs.Clear();
+    EXPECT_EQ(m_view.resizeDialogs.size(), 1u);
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown().back().message, "Ad document is already opened in Adobe InDesign. Ad can't be resized");
+    EXPECT_EQ(m_prompt->Shown().back().caption, "File Error");
+
+    // Without the rights neither dialog opens.
+    GrantRights({"9"});
+    actions.RunAction("Mark Resolved");
+    actions.ResizeAd();
+    EXPECT_EQ(statusDialogs.size(), 1u);
+    EXPECT_EQ(m_view.resizeDialogs.size(), 1u);
+    EXPECT_EQ(m_prompt->Shown().back().message, "User doesn't have sufficient Privileges to Resize Ad");
 }
 
 TEST(ExistingAdNumbersTest, Candidates)
