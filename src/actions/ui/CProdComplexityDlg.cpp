@@ -62,7 +62,6 @@ CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
         table->GetNames(names);
     for (const wxString* name : names)
         m_choice->Append(*name);
-    m_comment->SetMaxLength(kMaxCommentBytes);
 }
 
 void CProdComplexityDlg::SetPrintRows(std::vector<ComplexityRow> rows,
@@ -99,6 +98,13 @@ void CProdComplexityDlg::OnComplexityChoice(wxCommandEvent&)
 
 void CProdComplexityDlg::OnCommentText(wxCommandEvent&)
 {
+    // GTK's multi-line box has no length limit of its own: the text is cut here.
+    const wxString comment = m_comment->GetValue();
+    if (comment.length() > kMaxCommentBytes)
+    {
+        m_comment->ChangeValue(comment.Left(kMaxCommentBytes));
+        m_comment->SetInsertionPointEnd();
+    }
     m_counter->SetLabel(wxString::Format("%zu/255", CommentBytes(m_comment->GetValue())));
 }
 

@@ -356,6 +356,7 @@ TEST_P(ActionDialogsGuiTest, ComplexityRemindersAndPickupFromTheMenus)
     // The group lets reminders through; A1000's is on.
     for (CProdGroupPrefs& group : ProdGroupSettingsList)
         group.Set(CProdGroupPrefs::PrefsSorwickReminderOverrule, "0");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSorwickReminderOverrule, "0");  // the current group
     ListCommand(kMenuSendReminder);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
