@@ -763,7 +763,8 @@ def save_order_notes(ctx, values):
 @procedure("PU_KV_REMINDERQUEUE", 1)
 def queue_manual_reminder(ctx, values):
     """1 when the ad's reminder was queued, 0 when it has none or is disabled."""
-    row = ctx.one("SELECT ID, REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE ADNUMBER = ?", (values[0],))
+    row = ctx.one("SELECT Q.ID, Q.REMINDEROVERRULE FROM KV_REMINDERQUEUE Q, AOADINFO A "
+                  "WHERE Q.AOADINFOID = A.ID AND A.ADNUMBER = ?", (values[0],))
     if row is None or row[1]:
         return [("p_Result", "0")]
     ctx.db.raw("UPDATE KV_REMINDERQUEUE SET MANUALSEND = 1 WHERE ID = ?", (row[0],))

@@ -115,6 +115,9 @@ def _seed(db):
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
         (1, 161, "Status Change"), (2, 161, "Resize Ad"), (3, 161, "Opening an Ad"), (4, 161, "Closing an Ad"),
         (5, 161, "Add Comment"), (6, 161, "Restart Ad"), (7, 161, "Component Preflight")])
+    # The actions the resize, complexity, gutter and reactivation steps record.
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (40, 161, "Assign Complexity"), (41, 161, "Gutter Size Used"), (42, 161, "Reactivate Component")])
     _rows(db, "AOCOLORS", ("ID", "NAME", "COLORCOUNT"), [(1, "Black", 1), (2, "Full Colour", 4)])
     _rows(db, "AOCOLUMNDEF", ("ID", "COLUMNWIDTH", "GUTTERWIDTH", "UNITMEASURE"), [(1, 2340, 180, 1)])
     _rows(db, "AOADTYPE", ("ID", "NAME", "ADTEMPLATEID"), [(1, "Display", 1), (2, "Classified Display", 1)])
@@ -348,7 +351,7 @@ def _seed_contacts_and_queues(db):
     _seed_previews_and_deliveries(db)
     _rows(db, "KV_ALLOWSALESREPTOAPPROVE", ("CUSTOMERID", "SALESREPAPPROVE"), [(100, 1)])
     _rows(db, "KV_EXTERNALCATEGORY", ("ID", "NAME"), [(7, "External Artwork")])
-    _rows(db, "KV_REMINDERQUEUE", ("ADNUMBER", "REMINDEROVERRULE"), [("A1000", 0), ("A1001", 1)])
+    _rows(db, "KV_REMINDERQUEUE", ("AOADINFOID", "REMINDEROVERRULE"), [(1000, 0), (1001, 1)])
     # Outsourcing: every group has its outsourcer's address, FTP account and message texts.
     for group, outsourcer in ((1, "studio"), (2, "layouts")):
         for name, value in (("OSEmailAddress", outsourcer + "@example.invalid"),

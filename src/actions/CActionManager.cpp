@@ -28,3 +28,229 @@ bool CActionManager::Exists()
     std::lock_guard<std::mutex> guard(g_managerLock);
     return g_manager != nullptr;
 }
+
+// ---- Mark Resolved, Resize Ad, Edit Pickup Number, assign on start ----------
+
+#include "src/actions/IActionListHost.h"
+#include "src/actions/ChangeStatusSeam.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/dblayer/ExistingAdNumbers.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Text/LengthUnits.h"
+#include "Common/Text/NumberText.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+IActionListHost* g_listHost = nullptr;
+constexpr size_t kMaxPickupLength = 24;
+
+/// The user has the right; otherwise the box says so and the action stops.
+bool UserHasOrSay(bool (CUser::*right)() const, const wxString& message, const wxString& caption)
+{
+    const CUser* user = CUser::Get();
+    if (user && (user->*right)())
+        return true;
+    ShowMessage(message, caption, wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+/// The first selected row, copied; false when nothing is selected.
+bool FirstSelectedRow(IActionListHost* host, int& row, CPrintAdSearch& data)
+{
+    if (!host)
+        return false;
+    const std::vector<int> rows = host->GetSelectedRows();
+    return !rows.empty() && host->GetRow(row = rows.front(), data);
+}
+}  // namespace
+
+void CActionManager::SetListHost(IActionListHost* host)
+{
+    g_listHost = host;
+}
+
+IActionListHost* CActionManager::GetListHost()
+{
+    return g_listHost;
+}
+
+void CActionManager::RunAction(const wxString& name)
+{
+    if (name == "Mark Resolved")
+        MarkResolved();
+}
+
+void CActionManager::MarkResolved()
+{
+    if (!UserHasOrSay(&CUser::CanModifyAd, _("User don't have sufficient Privileges to Mark Resolved"),
+                      _("Mark Resolved Error")))
+        return;
+    int row = -1;
+    CPrintAdSearch data(0);
+    if (!FirstSelectedRow(g_listHost, row, data) || !OrderLockCheck(data.m_strOrderNumber))
+        return;
+    ChangeStatusRequest request;
+    request.title = _("Mark Resolved");
+    request.action = "Mark Resolved";
+    if (const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance())
+        if (const wxString* name = statuses->GetName(data.m_nStatusId))
+            request.statusName = *name;
+    ShowChangeStatusDialog(request);
+}
+
+void CActionManager::ResizeAd()
+{
+    if (!UserHasOrSay(&CUser::CanResizeAd, _("User doesn't have sufficient Privileges to Resize Ad"),
+                      _("Privilege Error")))
+        return;
+    int row = -1;
+    CPrintAdSearch data(0);
+    if (!FirstSelectedRow(g_listHost, row, data))
+        return;
+    int application = -1;
+    if (IsAdOpenInLayoutApp(data.m_strAdNumber, application))
+    {
+        ShowMessage(_("Ad document is already opened in ") +
+                        (application == kInDesignApplication ? _("Adobe InDesign. ") : _("QuarkXPress. ")) + _("Ad can't be resized"),
+                    _("File Error"));
+        return;
+    }
+    if (!OrderLockCheck(data.m_strOrderNumber))
+        return;
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(data.m_nProdGroupId);
+    ResizeDialogArgs args;
+    args.row = row;
+    args.adId = wxString::Format("%d", data.m_nAdId);
+    args.width = data.m_dProducedWidth;
+    args.depth = data.m_dProducedDepth;
+    args.adTypeId = wxString::Format("%d", data.m_nAdTypeId);
+    args.columns = static_cast<int>(data.m_dColumns);
+    args.doubleTruck = data.m_bDoubleTruck;
+    if (data.m_bDoubleTruck)
+    {
+        const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
+        const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(args.adId)) : nullptr;
+        if (page)
+            args.gutter = UnitCodeToTwips(static_cast<double>(page->doubleTruckGutter), page->unitCode);
+    }
+    g_listHost->RunResizeDialog(args);
+}
+
+bool CActionManager::AssignToCurrentUser(int row)
+{
+    IActionListHost* host = g_listHost;
+    if (!host)
+        return true;
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+        prefs->SelectProdGroup(DbToInt(host->GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))));
+    if (!prefs || DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoAssignedToCheck)) == 0)
+        return true;
+    CPrintAdSearch data(0);
+    if (!host->GetRow(row, data))
+        return true;
+    const int32_t user = LoggedInUserId;
+    wxString sql;
+    if (data.m_bPreprint)
+        sql = "UPDATE KV_PREPRINTINFO SET AssignedTo = " + SqlInt(user) + " Where PREPRINTINFOID = '" +
+              SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdId))) + "'";
+    else
+        sql = "UPDATE AoAdInfo SET AssignedTo = " + SqlInt(user) + " Where AdNumber = '" +
+              SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber))) + "'";
+    if (!RunWriteQuery(sql))
+        return false;
+    wxString cell;
+    if (const CUsrUsersTbl* users = CUsrUsersTbl::Instance())
+    {
+        const wxString* login = users->GetName(user);
+        cell = (login ? *login : wxString()) + " - " + users->GetFullName(user);
+    }
+    host->SetAssignedTo(row, user, cell);
+    return true;
+}
+
+void CActionManager::EditPickupNumber()
+{
+    if (!UserHasOrSay(&CUser::HasRight9, _("User don't have sufficient Privileges to Edit Pickup Number"),
+                      _("Edit Pickup Number Error")))
+        return;
+    IActionListHost* host = g_listHost;
+    if (!host)
+        return;
+    std::vector<wxString> orders;
+    host->CollectSelectedOrderNumbers(orders);
+    if (!OrderLockCheck(orders))
+        return;
+    struct Kind
+    {
+        std::vector<int> rows;
+        std::vector<wxString> ids, numbers;
+    } ads, preprints;
+    for (int row : host->GetSelectedRows())
+    {
+        CPrintAdSearch data(0);
+        if (!host->GetRow(row, data))
+            continue;
+        Kind& kind = data.m_bPreprint ? preprints : ads;
+        kind.rows.push_back(row);
+        kind.ids.push_back(host->GetColumnText(row, static_cast<int>(PrintAdField::AdId)));
+        kind.numbers.push_back(host->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber)));
+    }
+    wxString answer, resolved;
+    for (;;)
+    {
+        answer = host->AskPickupNumber();
+        if (answer.empty())
+            return;
+        resolved = answer;
+        uint8_t preprint = 0;
+        if (answer.length() <= kMaxPickupLength && FetchExistingAdNumbers(resolved, preprint, kExistingAdsThenPreprints))
+            break;
+        if (!AskYesNo(_("Invalid Pickup Number, do you want to try again ?"), _("Invalid Pickup Number"),
+                      wxYES_NO | wxICON_ERROR))
+            return;
+    }
+    const struct
+    {
+        Kind& kind;
+        const char* update;
+        const char* failure;
+    } steps[] = {{ads, "Update AOADINFO set PickUpNumber ='^1' where id IN(^2)",
+                  "Unable to Update Pickup Number in Database"},
+                 {preprints, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ID IN(^2)",
+                  "Unable to Update Pickup Number in Database for Preprint Ad."}};
+    for (const auto& step : steps)
+    {
+        // An ad never picks itself up; ids that are not numbers stay out of the SQL.
+        std::vector<int> rows;
+        wxString ids;
+        for (size_t i = 0; i < step.kind.rows.size(); ++i)
+        {
+            wxString id;
+            if (step.kind.numbers[i] == resolved || !SqlCheckedInt(step.kind.ids[i], id))
+                continue;
+            rows.push_back(step.kind.rows[i]);
+            ids << (ids.empty() ? "" : ",") << id;
+        }
+        if (rows.empty())
+            continue;
+        if (RunWriteQuery(FillSqlTemplate(step.update, {SqlEscape(answer), ids})))
+            host->RefreshAdChanges(answer, rows);
+        else
+            ShowMessage(wxGetTranslation(step.failure), _("Database Error"));
+    }
+}

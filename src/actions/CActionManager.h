@@ -3,6 +3,11 @@
 /// end of start-up and released at exit.
 #include "Common/Base/CSingleton.h"
 
+#include <wx/string.h>
+#include <memory>
+
+class IActionListHost;
+
 class CActionManager : public CSingleton
 {
 public:
@@ -12,6 +17,25 @@ public:
     static void Reset();
     /// Whether the manager exists.
     static bool Exists();
+
+    // ---- Mark Resolved, Resize Ad, Edit Pickup Number, assign on start ----
+    /// The print-ad list the actions work on; null: none (no row is found).
+    static void SetListHost(IActionListHost* host);
+    static IActionListHost* GetListHost();
+
+    /// Runs the action of that display name; only "Mark Resolved" has one.
+    void RunAction(const wxString& name);
+    /// The change-status dialog for "Mark Resolved" on the first selected row.
+    void MarkResolved();
+    /// The resize dialog for the first selected row, after the right, the
+    /// open-document and the order lock checks.
+    void ResizeAd();
+    /// Asks for a pickup number until it names an existing ad or preprint
+    /// (or the user gives up) and gives it to the selected rows.
+    void EditPickupNumber();
+    /// Starting an ad assigns it to the user when the group says so; false
+    /// only when that write failed.
+    bool AssignToCurrentUser(int row);
 
 private:
     CActionManager() = default;

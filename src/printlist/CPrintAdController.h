@@ -199,6 +199,30 @@ public:
     /// update went through change their "Prod Method" cells.
     void ChangeProdMethod();
 
+    // ---- Resize follow-up, reminders and collectors -------------------------
+    /// After a stored resize of the first selected row: its change markers
+    /// are read again, then the group's rule for a resize applies (status
+    /// changed at once, chosen in the change-status dialog, or the sizes only
+    /// recorded). False only when the automatic status change failed.
+    bool UpdateRowAfterResize(double oldWidth, double oldDepth, double newWidth, double newDepth);
+    /// Records "Resize Ad" with `comment` for the first selected row. Always true.
+    bool AddResizeHistory(const wxString& oldStatusId, const wxString& newStatusId, const wxString& comment);
+    /// Records the gutter size used for row i ("Gutter Size Used").
+    void AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i);
+    /// Send Reminder (`send`) or Disable Reminder: for exactly one selected
+    /// row, after the order lock check (`lockCheck`), when the group's
+    /// reminders are not overruled.
+    void RunReminderCommand(bool send, bool lockCheck = true);
+    /// Queues a manual reminder for the one selected ad.
+    void SendReminder(const wxString& period);
+    /// Switches the reminder of the one selected ad off or on, as the user confirms.
+    void ToggleReminder();
+    /// Append to `numbers`, never clearing it: the ad numbers of the open
+    /// joint parents in row order; the order and ad numbers of the selected rows.
+    void CollectJointParents(std::vector<wxString>& numbers) const;
+    void CollectSelectedOrderNumbers(std::vector<wxString>& numbers) const;
+    void CollectSelectedAdNumbers(std::vector<wxString>& numbers) const;
+
     /// Tells the layout applications' plug-ins that the program quits:
     /// QuarkXPress, then InDesign, each only while it runs with documents
     /// open. The application calls it once as it shuts down; nothing is

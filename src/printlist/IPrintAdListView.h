@@ -4,6 +4,8 @@
 /// the controller answers as for an empty list.
 #include <wx/string.h>
 #include <cstdint>
+
+struct ResizeDialogArgs;
 #include <vector>
 
 class IPrintAdListView
@@ -38,4 +40,15 @@ public:
     /// they ended by OK (their arguments then hold the user's choice).
     virtual bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) = 0;
     virtual bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) = 0;
+
+    // ---- Windows of the resize, pickup and reminder actions ----------------
+    // A list without a window (tests, benchmarks) opens none of them.
+    /// Paints row `row` again from its controller row.
+    virtual void RepaintRow(int32_t /*row*/) {}
+    /// The order panel shows the row's ad again.
+    virtual void ShowOrderInfo(int32_t /*row*/) {}
+    /// The Resize Ad dialog for the row; returns when it closed.
+    virtual void RunResizeDialog(const ResizeDialogArgs& /*args*/) {}
+    /// The "Enter Pickup Number" prompt; empty for Cancel.
+    virtual wxString AskPickupNumber() { return wxString(); }
 };

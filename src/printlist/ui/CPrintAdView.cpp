@@ -14,6 +14,14 @@
 #include "src/printlist/AdFileLookups.h"
 #include "src/actions/ui/CAssignPriorityDlg.h"
 #include "src/actions/ui/CChangeProdMethodDlg.h"
+#include "src/actions/CActionManager.h"
+#include "src/actions/ResizeCalc.h"
+#include "src/actions/ui/CBleedInfoDlg.h"
+#include "src/actions/ui/CResizeAdDlg.h"
+#include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/actions/OrderLockCheck.h"
+#include "Common/Session/CUser.h"
+#include "src/printlist/PrintAdActions.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
@@ -37,6 +45,7 @@
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 #include <wx/utils.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 
@@ -230,6 +239,10 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuOutsourcer, CPrintAdView::OnOutsourcer)
     EVT_MENU(kMenuAssignPriority, CPrintAdView::OnAssignPriority)
     EVT_MENU(kMenuChangeProdMethod, CPrintAdView::OnChangeProdMethod)
+    EVT_MENU(kMenuAssignComplexity, CPrintAdView::OnAssignComplexity)
+    EVT_MENU(kMenuBleedInformation, CPrintAdView::OnBleedInfo)
+    EVT_MENU(kMenuSendReminder, CPrintAdView::OnSendReminder)
+    EVT_MENU(kMenuDisableReminder, CPrintAdView::OnDisableReminder)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -270,6 +283,8 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
     m_controller.SetView(this);
     m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>(IAdListAccess::Instance()));
+    m_actionHost = std::make_unique<CPrintActionHost>(m_controller);
+    CActionManager::SetListHost(m_actionHost.get());
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
@@ -306,6 +321,8 @@ CPrintAdView::~CPrintAdView()
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
     IAdListAccess::Replace(m_previousAccess);
+    if (CActionManager::GetListHost() == m_actionHost.get())
+        CActionManager::SetListHost(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -496,14 +513,36 @@ void CPrintAdView::OnColumnMoved(wxCommandEvent& event)
 void CPrintAdView::MoveColumn(int from, int to)
 {
     const int count = Data().GetColumnCount();
-    // The two image columns stay first.
-    if (from < 2 || to < 2 || from >= count || to >= count ||
-        !MoveColumnRecord(PrintColumnSet, count, from, to, Data().GetColumn(from).header,
-                          Data().GetColumn(to).header))
+    if (from >= count || to >= count)
+        return;
+    const ColumnMoveAction action = DecideColumnMove(from, to);
+    if (action == ColumnMoveAction::Nothing)
+        return;
+    if (action != ColumnMoveAction::Move)
     {
+        // The grid has already moved the header; putting it back undoes the drag.
         ResetColPos();
+        if (action == ColumnMoveAction::UndoAndRedraw)
+        {
+            const std::vector<int> selected = GetSelectedItems();
+            {
+                wxBusyCursor busy;
+                RefreshRows();
+            }
+            ClearSelection();
+            for (int row : selected)
+            {
+                SelectItem(row, true);
+                EnsureVisible(row);
+            }
+            if (selected.empty() && Data().GetItemCount() > 0)
+                SelectItem(0, true);
+        }
         return;
     }
+    wxBusyCursor busy;
+    // A header found in no record moves only the list column.
+    MoveColumnRecord(PrintColumnSet, count, from, to, Data().GetColumn(from).header, Data().GetColumn(to).header);
     MoveListColumn(*this, from, to);
     m_data->ClearOverrides();
     m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
@@ -1018,12 +1057,24 @@ void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
 
 void CPrintAdView::OnResetColumns(wxCommandEvent&)
 {
+    const std::vector<wxString> selected = CollectSelectedAdNumbers();
     if (g_columnReset)
         g_columnReset();
     else
         LoadPrintColumnHeaders();
+    RefreshDetailPanes(-1);
     SetupColumns();
     RefillRows();
+    // The same ads stay selected, wherever their rows went.
+    ClearSelection();
+    for (const wxString& number : selected)
+    {
+        const int row = m_controller.FindRowByAdNumber(number);
+        if (row < 0)
+            continue;
+        SelectItem(row, true);
+        EnsureVisible(row);
+    }
 }
 
 void CPrintAdView::OnForwardToFrame(wxCommandEvent& event)
@@ -1095,6 +1146,98 @@ void CPrintAdView::OnNotAvailable(wxCommandEvent& event)
     else if (wxMenuItem* columnItem = m_columnMenu->FindItem(event.GetId()))
         label = columnItem->GetItemLabelText();
     ShowCommandNotAvailable(label.empty() ? _("This command") : label);
+}
+
+// ---- Resize, pickup, reminders, complexity and bleed -------------------------------
+
+void CPrintAdView::RunResizeDialog(const ResizeDialogArgs& args)
+{
+    CResizeAdDlg dialog(nullptr);
+    dialog.SetTarget(args.adId, [this, args](const ResizeOutcome& size) {
+        if (m_actionHost)
+            m_actionHost->ApplyResize(args.row, size, args.width, args.depth);
+    });
+    dialog.ShowForAd(args.width, args.depth, args.adTypeId, args.columns, args.doubleTruck, args.gutter);
+}
+
+wxString CPrintAdView::AskPickupNumber()
+{
+    return wxGetTextFromUser(_("Enter Pickup Number"), _("Enter Pickup Number"), wxString(), nullptr, wxDefaultCoord,
+                             wxDefaultCoord, true);
+}
+
+void CPrintAdView::ShowBleedInfo()
+{
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.size() > 1 || Data().GetItemCount() == 0)
+        return;
+    const int row = selected.empty() ? -1 : selected.front();
+    const bool preprint = AnySelectedIsPreprint();
+    wxString key;
+    if (row >= 0)
+        key = m_controller.GetColumnText(row, m_controller.IsPreprint(row) ? PrintAdField::AdType : PrintAdField::AdId);
+    CBleedInfoDlg dialog(this);
+    dialog.ShowForAd(key, preprint);
+}
+
+void CPrintAdView::CollectJointParents(std::vector<wxString>& numbers) const
+{
+    m_controller.CollectJointParents(numbers);
+}
+
+void CPrintAdView::OnBleedInfo(wxCommandEvent&)
+{
+    ShowBleedInfo();
+}
+
+void CPrintAdView::OnSendReminder(wxCommandEvent&)
+{
+    m_controller.RunReminderCommand(true);
+}
+
+void CPrintAdView::OnDisableReminder(wxCommandEvent&)
+{
+    m_controller.RunReminderCommand(false);
+}
+
+void CPrintAdView::OnAssignComplexity(wxCommandEvent&)
+{
+    AssignComplexity();
+}
+
+void CPrintAdView::AssignComplexity()
+{
+    const CUser* user = CUser::Get();
+    if (!user || !user->CanModifyAd())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Assign Complexity"), _("Assign Complexity Error"),
+                    wxOK | wxICON_INFORMATION);
+        return;
+    }
+    std::vector<wxString> orders;
+    m_controller.CollectSelectedOrderNumbers(orders);
+    if (!OrderLockCheck(orders))
+        return;
+    std::vector<ComplexityRow> rows;
+    for (int32_t row : Selection())
+    {
+        if (!m_controller.IsInside(row))
+            continue;
+        ComplexityRow r;
+        r.row = row;
+        r.id = m_controller.GetColumnText(row, PrintAdField::AdId);
+        r.number = m_controller.GetColumnText(row, PrintAdField::AdNumber);
+        r.complexity = m_controller.GetColumnText(row, PrintAdField::Complexity);
+        r.preprint = m_controller.IsPreprint(row);
+        rows.push_back(r);
+    }
+    const wxString current = rows.size() == 1 ? rows.front().complexity : wxString();
+    CProdComplexityDlg dialog(this);
+    dialog.SetPrintRows(std::move(rows), [this](int row, const wxString& name) {
+        m_controller.SetComplexityByName(row, name);
+        SetCellText(row, _("Complexity"), name);
+    });
+    dialog.SetupForSelection(current, false);
 }
 
 // ---- Dragging ads out -----------------------------------------------------------

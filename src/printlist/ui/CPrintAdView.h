@@ -28,6 +28,7 @@
 #include <vector>
 
 class CPrintAdController;
+class CPrintActionHost;
 class IAdListAccess;
 class IPrintListHost;
 
@@ -136,6 +137,18 @@ public:
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) override;
     bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) override;
 
+    // ---- Resize, pickup, reminders and bleed -------------------------------
+    void RepaintRow(int32_t row) override { FillRow(row, false); }
+    void ShowOrderInfo(int32_t row) override { RefreshDetailPanes(row); }
+    void RunResizeDialog(const ResizeDialogArgs& args) override;
+    wxString AskPickupNumber() override;
+    /// Bleed Information for the one selected row.
+    void ShowBleedInfo();
+    /// Assign Complexity for the selected rows, after the right and the order locks.
+    void AssignComplexity();
+    /// Appends the ad numbers of the joint parents shown open, in row order.
+    void CollectJointParents(std::vector<wxString>& numbers) const;
+
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }
@@ -175,6 +188,10 @@ private:
     void OnAssignPriority(wxCommandEvent& event);
     void OnChangeProdMethod(wxCommandEvent& event);
     void OnRevertToVersion(wxCommandEvent& event);
+    void OnBleedInfo(wxCommandEvent& event);
+    void OnSendReminder(wxCommandEvent& event);
+    void OnDisableReminder(wxCommandEvent& event);
+    void OnAssignComplexity(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 
@@ -183,6 +200,8 @@ private:
     std::unique_ptr<IAdListView> m_pane;
     /// What answered for the lists before this one; back when it goes.
     std::shared_ptr<IAdListAccess> m_previousAccess;
+    /// The list as the production actions see it, installed while the view lives.
+    std::unique_ptr<CPrintActionHost> m_actionHost;
 
     CPrintListData* m_data;
     wxMenu* m_adMenu = nullptr;

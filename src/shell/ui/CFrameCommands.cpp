@@ -11,6 +11,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/actions/CActionManager.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
@@ -154,11 +155,26 @@ void CFrame::OnEmailAsEproof(wxCommandEvent&) { NotAvailable("Email as Eproof");
 void CFrame::OnEmailAsCameraReady(wxCommandEvent&) { NotAvailable("Email as CameraReady"); }
 void CFrame::OnModifyAssignedTo(wxCommandEvent&) { NotAvailable("Modify AssignedTo"); }
 void CFrame::OnModifyStatus(wxCommandEvent&) { NotAvailable("Modify Status"); }
-void CFrame::OnAssignComplexity(wxCommandEvent&) { NotAvailable("Assign Complexity"); }
+void CFrame::OnAssignComplexity(wxCommandEvent&)
+{
+    if (CurrentAdKind() == kAdKindInternet)
+        NotAvailable("Assign Complexity");  // CInternetAdView::OnAssignComplexity
+    else if (CPrintAdView* view = CPrintAdView::Instance())
+        view->AssignComplexity();
+}
 void CFrame::OnOpenPreflightFile(wxCommandEvent&) { NotAvailable("Open Preflight File"); }
 void CFrame::OnOpenPreflightLog(wxCommandEvent&) { NotAvailable("Open Preflight Log"); }
-void CFrame::OnSendReminder(wxCommandEvent&) { NotAvailable("Send Reminder"); }
-void CFrame::OnDisableReminder(wxCommandEvent&) { NotAvailable("Disable Reminder"); }
+
+// Always on the print-ad list; only Send Reminder checks the order lock here.
+void CFrame::OnSendReminder(wxCommandEvent&)
+{
+    CPrintAdController::Instance()->RunReminderCommand(true, true);
+}
+
+void CFrame::OnDisableReminder(wxCommandEvent&)
+{
+    CPrintAdController::Instance()->RunReminderCommand(false, false);
+}
 
 void CFrame::OnPreferences(wxCommandEvent&)
 {
@@ -213,17 +229,20 @@ void CFrame::OnExportPdf(wxCommandEvent&)
 
 void CFrame::OnEditPickup(wxCommandEvent&)
 {
-    NotAvailable("Edit Pickup");  // CActionManager::EditPickupNumber
+    if (CActionManager::Exists())
+        CActionManager::Instance()->EditPickupNumber();
 }
 
 void CFrame::OnResizeAd(wxCommandEvent&)
 {
-    NotAvailable("Resize Ad");  // CActionManager::ResizeAd
+    CActionManager::Instance()->ResizeAd();
 }
 
 void CFrame::OnBleedInfo(wxCommandEvent&)
 {
-    NotAvailable("Bleed Information");  // CPrintAdView::ShowBleedInfo, whatever the page
+    // Whatever the page.
+    if (CPrintAdView* view = CPrintAdView::Instance())
+        view->ShowBleedInfo();
 }
 
 void CFrame::OnAssignPriority(wxCommandEvent&)

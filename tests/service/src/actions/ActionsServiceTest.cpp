@@ -8,6 +8,9 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/BleedMargins.h"
+#include "src/actions/ComplexityUpdates.h"
+#include "src/actions/ResizeCalc.h"
+#include "src/dblayer/ExistingAdNumbers.h"
 #include "src/actions/GutterSizes.h"
 #include "src/printlist/CPrintAdController.h"
 #include "tests/support/DbServiceFixture.h"
@@ -192,6 +195,51 @@ TEST_P(ActionsServiceTest, GutterSizesAndPageTypeMargins)
     const std::array<wxString, 12> texts = BleedMarginTexts(LookUpBleedMargins("1000", false), "Millimeters");
     EXPECT_EQ(texts[0], "2.500");
     EXPECT_EQ(texts[4], "5.000");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, ComplexityOfAdsAndPreprints)
+{
+    // A1001 has no complexity row yet: it gets one, then both are updated.
+    const std::vector<ComplexityRow> rows = {{0, "1000", "A1000", "Medium", false},
+                                             {1, "1001", "A1001", "", false},
+                                             {2, "3000", "PP3000", "Simple", true}};
+    EXPECT_TRUE(UpdatePrintComplexity(rows, "3"));
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(ADINFOID || ':' || COMPLEXITYID) FROM (SELECT * FROM KV_AOADPRODCOMPLEXITY "
+                  "ORDER BY ADINFOID)"),
+              "1000:3,1001:3");
+    EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "3");
+    // Clearing keeps the preprint's row, with its status and assignment.
+    std::vector<ComplexityRow> withComplexity = rows;
+    for (ComplexityRow& r : withComplexity)
+        r.complexity = "Complex";
+    EXPECT_TRUE(ClearPrintComplexity(withComplexity));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_AOADPRODCOMPLEXITY"), "0");
+    EXPECT_EQ(One("SELECT COALESCE(COMPLEXITYID, 'none') || '/' || PRODSTATUSID FROM KV_PREPRINTINFO WHERE "
+                  "PREPRINTINFOID = 3000"),
+              "none/1");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)
+{
+    wxString number = "0000011000";
+    uint8_t preprint = 9;
+    EXPECT_TRUE(FetchExistingAdNumbers(number, preprint, kExistingAdsThenPreprints));
+    EXPECT_EQ(number, "0000011000-01");
+    EXPECT_EQ(preprint, 0);
+    wxString unknown = "A1000";  // looked up as "A1000-01" only
+    EXPECT_FALSE(FetchExistingAdNumbers(unknown, preprint, kExistingAdsThenPreprints));
+    EXPECT_EQ(unknown, "A1000");
+    EXPECT_TRUE(RunWriteQuery("Update AOADINFO set PickUpNumber ='O''K' where id IN(1000,1002)"));
+    EXPECT_EQ(One("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1002"), "O'K");
+
+    ResizeContext inches;
+    inches.decimals = 2;
+    inches.widthUnitType = true;
+    const ResizeOutcome size = ComputeResizeOk({"1", "4", "3", 4860, 4320, 2, "1000"}, inches);
+    ASSERT_TRUE(RunWriteQuery(size.sql));
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"), "5760x4320");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

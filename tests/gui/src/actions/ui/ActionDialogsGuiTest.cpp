@@ -9,6 +9,10 @@
 #include "src/actions/ui/CBleedInfoDlg.h"
 #include "src/actions/ui/CChangeProdMethodDlg.h"
 #include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/actions/ui/CResizeAdDlg.h"
+#include "Common/Prefs/PrefsState.h"
+#include "src/printlist/PrintListRules.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchRun.h"
@@ -23,6 +27,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
 #include <memory>
 
@@ -122,6 +127,15 @@ protected:
     }
 
     std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+
+    /// Runs an entry of the print list's popup menu on the selected rows.
+    static void ListCommand(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(command);
+        Settle();
+    }
+    static wxTextCtrl* Box(wxWindow* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
 
     /// The text the print list shows in the column with this header; empty
     /// when the column is not shown.
@@ -282,6 +296,112 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
     EXPECT_EQ(name, "Wide");
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(ActionDialogsGuiTest, ResizeAdThroughTheWindow)
+{
+    const std::string dialect = GetParam();
+    CReadPrefs::Instance()->SetText(CReadPrefs::DepthUnits, "Inches");
+    CReadPrefs::Instance()->SetText(CReadPrefs::DecimalPos, "2");
+    const int row = SearchAndSelect("A1000");
+    ASSERT_GE(row, 0);
+    bool shown = false;
+    WhenShown<CResizeAdDlg> resize([&](CResizeAdDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.GetTitle(), "Resize Ad");
+        // A free width ad of 4860 x 4320 twips.
+        EXPECT_EQ(Box(&dialog, CResizeAdDlg::ID_WIDTH)->GetValue(), "3.38");
+        EXPECT_EQ(Box(&dialog, CResizeAdDlg::ID_DEPTH)->GetValue(), "3.00");
+        EXPECT_EQ(Box(&dialog, CResizeAdDlg::ID_COLUMNS)->GetValue(), "1");
+        EXPECT_FALSE(Box(&dialog, CResizeAdDlg::ID_COLUMNS)->IsEnabled());
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        EXPECT_FALSE(ok->IsEnabled());
+        // The edit handling removes what it must and comes to rest.
+        Box(&dialog, CResizeAdDlg::ID_DEPTH)->SetValue("3e+");
+        EXPECT_EQ(Box(&dialog, CResizeAdDlg::ID_DEPTH)->GetValue(), "3");
+        EXPECT_FALSE(ok->IsEnabled());
+        Box(&dialog, CResizeAdDlg::ID_WIDTH)->SetValue("4");
+        EXPECT_TRUE(ok->IsEnabled());
+        SaveScreenshot(&dialog, "resize_ad_dialog_" + dialect);
+        Press(&dialog, wxID_OK);
+    });
+    Command(KV_ID_RESIZE_AD);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"), "5760");
+    EXPECT_EQ(CPrintAdController::Instance()->GetRow(row).m_dProducedWidth, 5760);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(ActionDialogsGuiTest, ComplexityRemindersAndPickupFromTheMenus)
+{
+    const std::string dialect = GetParam();
+    const int row = SearchAndSelect("A1000");
+    ASSERT_GE(row, 0);
+    bool shown = false;
+    WhenShown<CProdComplexityDlg> complexity([&](CProdComplexityDlg& dialog) {
+        shown = true;
+        auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(CProdComplexityDlg::ID_COMPLEXITY));
+        EXPECT_EQ(choice->GetStringSelection(), "Medium");
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        Choose(choice, "Complex");
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        SaveScreenshot(&dialog, "complexity_dialog_" + dialect);
+        Press(&dialog, wxID_OK);
+    });
+    ListCommand(kMenuAssignComplexity);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1000"), "3");
+
+    // The group lets reminders through; A1000's is on.
+    for (CProdGroupPrefs& group : ProdGroupSettingsList)
+        group.Set(CProdGroupPrefs::PrefsSorwickReminderOverrule, "0");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSorwickReminderOverrule, "0");  // the current group
+    ListCommand(kMenuSendReminder);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
+    EXPECT_EQ(One("SELECT MANUALSEND FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), "1");
+    m_prompt->Clear();
+    m_prompt->Answer(wxYES);
+    ListCommand(kMenuDisableReminder);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Reminder Service Error");
+    EXPECT_EQ(One("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), "1");
+    m_prompt->Clear();
+
+    // The pickup number names an ad that exists with its "-01" suffix.
+    shown = false;
+    WhenShown<wxTextEntryDialog> pickup([&](wxTextEntryDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.GetTitle(), "Enter Pickup Number");
+        dialog.SetValue("0000011000");
+        SaveScreenshot(&dialog, "pickup_prompt_" + dialect);
+        dialog.EndModal(wxID_OK);
+    });
+    Command(KV_ID_EDIT_PICKUP);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(One("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1000"), "0000011000");
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(ActionDialogsGuiTest, FixedColumnsStayWhereTheyAre)
+{
+    const int row = SearchAndSelect("A1000");
+    ASSERT_GE(row, 0);
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_GT(view->GetNumberCols(), 5);
+    const wxString first = view->GetColLabelValue(0);
+    const wxString fourth = view->GetColLabelValue(3);
+    view->MoveColumn(0, 4);
+    Settle();
+    EXPECT_EQ(view->GetColLabelValue(0), first);
+    EXPECT_EQ(view->GetSelectedItems(), std::vector<int>{row});
+    view->MoveColumn(3, 1);
+    EXPECT_EQ(view->GetColLabelValue(3), fourth);
+    view->MoveColumn(3, 5);
+    Settle();
+    EXPECT_EQ(view->GetColLabelValue(5), fourth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ActionDialogsGuiTest, ::testing::Values("oracle", "sqlserver"));

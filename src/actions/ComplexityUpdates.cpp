@@ -1,0 +1,94 @@
+#include "src/actions/ComplexityUpdates.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Text/CodePage.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/ProcedureOperations.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+/// The checked ids of the rows of one kind (with a complexity only, when
+/// `onlyWithComplexity`), joined by ",".
+wxString IdList(const std::vector<ComplexityRow>& rows, bool preprint, bool onlyWithComplexity)
+{
+    wxString list;
+    for (const ComplexityRow& r : rows)
+    {
+        wxString id;
+        if (r.preprint != preprint || (onlyWithComplexity && r.complexity.empty()) || !SqlCheckedInt(r.id, id))
+            continue;
+        list << (list.empty() ? "" : ",") << id;
+    }
+    return list;
+}
+
+bool Write(const wxString& sql)
+{
+    if (RunWriteQuery(sql))
+        return true;
+    ShowMessage(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
+    return false;
+}
+}  // namespace
+
+bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxString& idText)
+{
+    wxString complexityId;
+    if (!SqlCheckedInt(idText, complexityId))
+        return false;
+    for (const ComplexityRow& r : rows)
+    {
+        if (r.preprint || !r.complexity.empty())
+            continue;
+        int32_t inserted = 0;
+        if (!SetAdProdComplexity(inserted, r.id, complexityId))
+            ShowMessage(_("Unable to Update Complexity in Database"), r.number, wxOK);
+    }
+    const wxString ads = IdList(rows, false, false);
+    if (!ads.empty() && !Write(FillSqlTemplate("UPDATE KV_AOADPRODCOMPLEXITY Set ComplexityId = ^1 " +
+                                                   wxString('\t', 10) + "WHERE AdInfoId IN (^2)",
+                                               {complexityId, ads})))
+        return false;
+    const wxString preprints = IdList(rows, true, false);
+    if (preprints.empty())
+        return true;
+    return Write("UPDATE KV_PREPRINTINFO SET ComplexityId = " + complexityId + " Where PREPRINTINFOID IN (" +
+                 preprints + ")");
+}
+
+bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows)
+{
+    const wxString ads = IdList(rows, false, true);
+    if (!ads.empty() && !Write(FillSqlTemplate("DELETE FROM KV_AOADPRODCOMPLEXITY WHERE AdInfoId IN (^1)", {ads})))
+        return false;
+    const wxString preprints = IdList(rows, true, true);
+    if (!preprints.empty() &&
+        !Write("UPDATE KV_PREPRINTINFO SET ComplexityId = NULL Where PREPRINTINFOID IN (" + preprints + ")"))
+        return false;
+    return true;
+}
+
+void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
+{
+    const int32_t action = ProdActionIdOrNone("Assign Complexity");
+    for (const bool preprint : {true, false})
+    {
+        wxString ids;
+        for (const ComplexityRow& r : rows)
+            if (r.preprint == preprint)
+                ids << r.id << ",";
+        int32_t historyId = -1;
+        if (!ids.empty())
+            ChangeAdStatus(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
+    }
+}
+
+size_t CommentBytes(const wxString& comment)
+{
+    return ToSystemCodePage(comment).size();
+}

@@ -1,0 +1,29 @@
+#pragma once
+/// The writes of the Assign Complexity dialog for print ads and preprints:
+/// where each kind keeps its complexity (a KV_AOADPRODCOMPLEXITY row per
+/// ad, the ComplexityId column of the preprint's KV_PREPRINTINFO row) and
+/// how the change is recorded.
+#include <wx/string.h>
+#include <vector>
+
+/// One selected print row as the dialog works on it.
+struct ComplexityRow
+{
+    int row = -1;
+    wxString id;          ///< AoAdInfo.Id or PreprintInfoId
+    wxString number;      ///< ad or preprint number
+    wxString complexity;  ///< its complexity name; empty when it has none
+    bool preprint = false;
+};
+
+/// Gives the rows the complexity `idText`; an ad without a complexity row
+/// gets one first. Shows "Unable to Update Complexity in Database" and
+/// returns false when an update fails.
+bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxString& idText);
+/// Removes the complexity of the rows that have one; a preprint keeps its
+/// KV_PREPRINTINFO row (its status and assignment live there too).
+bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows);
+/// Records "Assign Complexity" with `comment`: preprints first, then ads.
+void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
+/// Bytes of the comment in the local code page; the column holds 255.
+size_t CommentBytes(const wxString& comment);

@@ -1,0 +1,316 @@
+#include "src/actions/ResizeCalc.h"
+
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoAdTypeTbl.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/LengthUnits.h"
+#include "Common/Text/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+constexpr int kMaxColumns = 50;
+constexpr double kMaxDepth = 9999999.0;
+
+wxString Format4(double value)
+{
+    wxString text;
+    return DoubleToString4(text, value);
+}
+
+/// Writes a box's text only through the dialog, which skips an unchanged one.
+ResizeBoxEdit CleanedOnly(wxString text, bool cut, int decimals)
+{
+    ResizeBoxEdit edit;
+    edit.own = cut ? TruncateToDecimalPos(text, decimals) : text;
+    return edit;
+}
+}  // namespace
+
+ResizeMode ResizeContext::Mode() const
+{
+    if (widthUnitType)
+        return ResizeMode::FreeWidth;
+    return useColumnDefinition ? ResizeMode::ColumnDefinition : ResizeMode::DerivedColumns;
+}
+
+double ResizeContext::ColumnTwips() const
+{
+    return UnitCodeToTwips(columnWidth, unitCode);
+}
+
+double ResizeContext::GutterTwips() const
+{
+    return UnitCodeToTwips(gutterWidth, unitCode);
+}
+
+ResizeContext ResizeContext::FromSettings(const wxString& adTypeId)
+{
+    ResizeContext context;
+    if (const CReadPrefs* prefs = CReadPrefs::Instance())
+    {
+        const wxString unit = prefs->GetDepthUnits();
+        context.unit = unit.ToStdString();
+        context.decimals = unit == "Millimeters" ? DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM))
+                                                 : DbToInt(prefs->GetDecimalPos());
+        context.useColumnDefinition = prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
+        context.addDoubleTruckGutter = prefs->Text(CReadPrefs::PrefsAddDblTruckGutterToSize) == "1";
+    }
+    if (const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance())
+    {
+        const int32_t id = DbToInt(adTypeId);
+        context.widthUnitType = types->HasAdSize(id);
+        types->GetAdSize(id, context.columnWidth, context.gutterWidth, context.unitCode);
+    }
+    return context;
+}
+
+double ConvertUnitToTwips(double value, const char* unitName)
+{
+    const std::string unit = unitName ? unitName : "";
+    if (unit == "Millimeters")
+        return value / 25.4 * 1440;
+    if (unit == "Centimeters")
+        return value / 2.54 * 1440;
+    if (unit == "Picas")
+        return value / 6 * 1440;
+    if (unit == "Points")
+        return value / 72 * 1440;
+    if (unit == "Twips")
+        return value;
+    return value * 1440;
+}
+
+wxString FormatResizeLength(double twips, const ResizeContext& context, bool cut)
+{
+    const double value =
+        RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(twips), context.unit), context.decimals);
+    const wxString text = Format4(static_cast<float>(value));
+    return cut ? TruncateToDecimalPos(text, context.decimals) : text;
+}
+
+bool IsDecimalNumberText(const wxString& text)
+{
+    const std::string narrow = text.ToStdString();
+    if (narrow.empty())
+        return false;
+    double value = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    return error == std::errc() && end == narrow.data() + narrow.size();
+}
+
+double ColumnsForWidth(double widthTwips, const ResizeContext& context)
+{
+    const double cw = context.ColumnTwips();
+    const double gw = context.GutterTwips();
+    if (cw + gw == 0)
+        return 0;
+    return RoundToDecimals((widthTwips + gw) / (cw + gw), context.decimals);
+}
+
+ResizeStart ComputeResizeStart(double width, double depth, int columns, bool doubleTruck, double gutter,
+                               const ResizeContext& context)
+{
+    ResizeStart start;
+    start.mode = context.Mode();
+    const bool gutterInSize = doubleTruck && context.addDoubleTruckGutter;
+    const double cw = context.ColumnTwips();
+    const double gw = context.GutterTwips();
+    const int n = context.decimals;
+    double w = width;
+    switch (start.mode)
+    {
+    case ResizeMode::FreeWidth:
+        start.columnsText = "1";
+        if (gutterInSize)
+            w += gutter;
+        start.widthText = FormatResizeLength(w, context);
+        break;
+    case ResizeMode::ColumnDefinition:
+        if (gutterInSize)
+        {
+            w = columns * cw + columns * gw - gw + gutter;
+            wxString text;
+            start.columnsText = TruncateToDecimalPos(DoubleToString8(text, ColumnsForWidth(w, context)), n);
+        }
+        else
+        {
+            start.columnsText = wxString::Format("%d", columns);
+            w = columns * cw + columns * gw - gw;
+        }
+        start.widthText = FormatResizeLength(w, context, false);
+        start.widthBoxBefore = wxString();
+        break;
+    case ResizeMode::DerivedColumns:
+        if (gutterInSize)
+            w += gutter;
+        start.columnsText = TruncateToDecimalPos(Format4(w > 0 ? ColumnsForWidth(w, context) : 0), n);
+        start.widthText = FormatResizeLength(w, context);
+        start.widthBoxBefore = start.widthText;
+        break;
+    }
+    start.depthText = FormatResizeLength(depth, context);
+    start.shownWidth = DbToDouble(start.widthText);
+    start.shownDepth = DbToDouble(start.depthText);
+    start.unitSuffix = GetUnitSuffix(context.unit);
+    if (gutter == 0)
+        start.gutterText = "0";
+    else
+    {
+        start.gutterSuffix = start.unitSuffix;
+        start.gutterText = Format4(RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(gutter), context.unit), n));
+    }
+    start.readOnly = gutterInSize;
+    return start;
+}
+
+bool IsResizeOkEnabled(const wxString& columns, const wxString& width, const wxString& depth, double shownWidth,
+                       double shownDepth)
+{
+    if (columns.empty() || width.empty() || depth.empty())
+        return false;
+    const double w = DbToDouble(width);
+    const double d = DbToDouble(depth);
+    return w != 0 && d != 0 && (w != shownWidth || d != shownDepth);
+}
+
+bool RemoveFirstNumberSign(wxString& text)
+{
+    for (const char* sign : {"e", "E", "+", "-"})
+        if (text.Replace(sign, wxString()) > 0)
+            return true;
+    return false;
+}
+
+ResizeBoxEdit EditDepthText(const wxString& text)
+{
+    wxString cleaned = text;
+    if (RemoveFirstNumberSign(cleaned))
+        return CleanedOnly(cleaned, false, 0);
+    return ResizeBoxEdit();
+}
+
+ResizeBoxEdit EditColumnsText(const wxString& text, bool doubleTruck, const ResizeContext& context)
+{
+    const int n = context.decimals;
+    wxString cleaned = text;
+    if (RemoveFirstNumberSign(cleaned))
+        return CleanedOnly(cleaned, true, n);
+    if (text.Contains(".") && context.useColumnDefinition)
+    {
+        if (doubleTruck && context.addDoubleTruckGutter)
+            return CleanedOnly(text, true, n);
+        cleaned.Replace(".", wxString());
+        return CleanedOnly(cleaned, true, n);
+    }
+    ResizeBoxEdit edit;
+    double columns = DbToDouble(text);
+    if (columns > kMaxColumns)
+    {
+        edit.message = "Column Cannot be More than 50";
+        edit.own = "50";
+        columns = kMaxColumns;
+    }
+    if (columns == 0)
+    {
+        edit.width = "0.0";
+        return edit;
+    }
+    if (context.Mode() == ResizeMode::FreeWidth)
+        return edit;
+    const double gw = context.GutterTwips();
+    const double w = RoundToDecimals(gw * columns + columns * context.ColumnTwips() - gw, n);
+    edit.width = w > 0 ? FormatResizeLength(w, context) : wxString("0.0");
+    return edit;
+}
+
+ResizeBoxEdit EditWidthText(const wxString& text, const ResizeContext& context)
+{
+    const int n = context.decimals;
+    wxString cleaned = text;
+    if (RemoveFirstNumberSign(cleaned))
+        return CleanedOnly(cleaned, true, n);
+    ResizeBoxEdit edit;
+    if (!IsDecimalNumberText(text))
+        return edit;
+    const double number = DbToDouble(text);
+    if (number <= 0)
+    {
+        edit.columns = "0";
+        return edit;
+    }
+    if (context.Mode() == ResizeMode::FreeWidth)
+        return edit;
+    const double columns = ColumnsForWidth(ConvertUnitToTwips(number, context.unit.c_str()), context);
+    if (columns > kMaxColumns)
+    {
+        const double gw = context.GutterTwips();
+        edit.message = "Column Cannot be More than 50";
+        edit.own = FormatResizeLength(
+            RoundToDecimals(kMaxColumns * gw + kMaxColumns * context.ColumnTwips() - gw, n), context);
+        edit.columns = "50";
+        return edit;
+    }
+    edit.columns = Format4(columns);
+    return edit;
+}
+
+ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context)
+{
+    ResizeOutcome out;
+    if (DbToDouble(input.depthText) > kMaxDepth)
+    {
+        out.state = ResizeOutcome::DepthTooLarge;
+        return out;
+    }
+    const bool columnDefinition = context.Mode() == ResizeMode::ColumnDefinition;
+    out.columns = DbToDouble(input.columnsText);
+    if (columnDefinition)
+    {
+        const double columns = out.columns;
+        out.width = UnitCodeToTwips(columns * context.columnWidth + columns * context.gutterWidth -
+                                        static_cast<double>(context.gutterWidth),
+                                    context.unitCode);
+    }
+    else
+    {
+        if (!IsDecimalNumberText(input.widthText))
+        {
+            out.state = ResizeOutcome::NotNumeric;
+            return out;
+        }
+        out.width = ConvertUnitToTwips(DbToDouble(input.widthText), context.unit.c_str());
+    }
+    if (!IsDecimalNumberText(input.depthText))
+    {
+        out.state = ResizeOutcome::NotNumeric;
+        return out;
+    }
+    out.depth = ConvertUnitToTwips(DbToDouble(input.depthText), context.unit.c_str());
+    // A zero depth leaves no columns either; a size without depth, or without
+    // width and columns, is stored as no size at all.
+    if (out.depth == 0)
+        out.columns = 0;
+    double width = out.width;
+    double depth = out.depth;
+    if (depth <= 0 || (width <= 0 && out.columns <= 0))
+        width = depth = 0;
+    wxString adId;
+    if (!SqlCheckedInt(input.adId, adId))
+        return out;
+    wxString widthText, depthText;
+    DoubleToString8Raw(widthText, width);
+    DoubleToString8Raw(depthText, depth);
+    if (!columnDefinition && (out.width != input.startWidth || out.depth != input.startDepth))
+        out.sql = FillSqlTemplate("UPDATE AOADCONTENT SET PRODADWIDTH = ^1,PRODADDEPTH = ^2 WHERE ADINFOID = ^3",
+                                  {widthText, depthText, adId});
+    else if (out.columns != input.startColumns || out.depth != input.startDepth)
+        out.sql = FillSqlTemplate(
+            "UPDATE AOADCONTENT SET NUMCOLUMNS = ^1,PRODADDEPTH = ^2, PRODADWIDTH = ^3 WHERE ADINFOID = ^4",
+            {wxString::Format("%ld", static_cast<long>(std::trunc(out.columns))), depthText, widthText, adId});
+    return out;
+}

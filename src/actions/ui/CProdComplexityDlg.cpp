@@ -1,0 +1,151 @@
+#include "src/actions/ui/CProdComplexityDlg.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/CHistoryRow.h"
+#include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/lists/CommandNotAvailable.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace
+{
+constexpr size_t kMaxCommentBytes = 255;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CProdComplexityDlg, wxDialog)
+    EVT_BUTTON(wxID_OK, CProdComplexityDlg::OnOK)
+    EVT_CHOICE(CProdComplexityDlg::ID_COMPLEXITY, CProdComplexityDlg::OnComplexityChoice)
+    EVT_TEXT(CProdComplexityDlg::ID_COMMENT, CProdComplexityDlg::OnCommentText)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Assign Complexity"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+{
+    const int border = 5;
+    wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* adRow = new wxBoxSizer(wxHORIZONTAL);
+    adRow->Add(new wxStaticText(this, wxID_ANY, _("Enter Comments for Ad :")), 0, wxALIGN_CENTER_VERTICAL);
+    m_adLabel = new wxStaticText(this, wxID_ANY, wxString());
+    adRow->Add(m_adLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
+    main->Add(adRow, 0, wxALL, border);
+    m_comment = new wxTextCtrl(this, ID_COMMENT, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    main->Add(m_comment, 0, wxLEFT | wxRIGHT, border);
+    m_counter = new wxStaticText(this, wxID_ANY, "0/255");
+    main->Add(m_counter, 0, wxALL, border);
+    wxBoxSizer* choiceRow = new wxBoxSizer(wxHORIZONTAL);
+    choiceRow->Add(new wxStaticText(this, wxID_ANY, _("Complexity:")), 0, wxALIGN_CENTER_VERTICAL);
+    m_choice = new wxChoice(this, ID_COMPLEXITY);
+    choiceRow->Add(m_choice, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
+    main->Add(choiceRow, 0, wxEXPAND | wxALL, border);
+    wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    buttons->Add(m_ok, 0, wxALL, border);
+    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALL, border);
+    main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, border);
+    SetSizerAndFit(main);
+    Centre();
+
+    m_ok->Disable();
+    m_choice->Append(wxString());
+    std::vector<const wxString*> names;
+    if (const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance())
+        table->GetNames(names);
+    for (const wxString* name : names)
+        m_choice->Append(*name);
+}
+
+void CProdComplexityDlg::SetPrintRows(std::vector<ComplexityRow> rows,
+                                      std::function<void(int row, const wxString& name)> show)
+{
+    m_rows = std::move(rows);
+    m_show = std::move(show);
+}
+
+void CProdComplexityDlg::Prepare(const wxString& text, bool internet)
+{
+    m_internet = internet;
+    if (!internet && m_rows.size() == 1)
+    {
+        m_adLabel->SetLabel(m_rows.front().number);
+        const int index = m_choice->FindString(text, true);
+        if (index != wxNOT_FOUND)
+            m_choice->SetSelection(index);
+    }
+    m_startingText = m_choice->GetStringSelection();
+    Layout();
+}
+
+bool CProdComplexityDlg::SetupForSelection(const wxString& text, bool internet)
+{
+    Prepare(text, internet);
+    return ShowModal() == wxID_OK;
+}
+
+void CProdComplexityDlg::OnComplexityChoice(wxCommandEvent&)
+{
+    m_ok->Enable(m_rows.size() > 1 || m_choice->GetStringSelection() != m_startingText);
+}
+
+void CProdComplexityDlg::OnCommentText(wxCommandEvent&)
+{
+    // GTK's multi-line box has no length limit of its own: the text is cut here.
+    const wxString comment = m_comment->GetValue();
+    if (comment.length() > kMaxCommentBytes)
+    {
+        m_comment->ChangeValue(comment.Left(kMaxCommentBytes));
+        m_comment->SetInsertionPointEnd();
+    }
+    m_counter->SetLabel(wxString::Format("%zu/255", CommentBytes(m_comment->GetValue())));
+}
+
+void CProdComplexityDlg::OnOK(wxCommandEvent& event)
+{
+    if (m_internet)
+    {
+        // The internet list's rows come with that list's own command.
+        ShowCommandNotAvailable(_("Assign Complexity"));
+        event.Skip();
+        return;
+    }
+    const wxString comment = m_comment->GetValue();
+    if (CommentBytes(comment) > kMaxCommentBytes)
+    {
+        ShowMessage(_("Comments size should not be more than 255 bytes"), _("User Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    const wxString chosen = m_choice->GetStringSelection().Strip(wxString::both);
+    const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance();
+    const int32_t id = table ? table->FindIdByName(chosen) : -1;
+    const bool ok = chosen.empty() ? ClearPrintComplexity(m_rows)
+                                   : UpdatePrintComplexity(m_rows, wxString::Format("%d", id));
+    // Only a stored change is shown and recorded.
+    if (ok)
+    {
+        for (const ComplexityRow& r : m_rows)
+            if (m_show)
+                m_show(r.row, chosen);
+        RecordComplexityAction(m_rows, comment);
+        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+        if (m_rows.size() == 1 && lists->IsHistoryPageShown())
+        {
+            CHistoryRow entry;
+            entry.time = wxDateTime::Now();
+            entry.userId = LoggedInUserId;
+            entry.workStation = wxGetFullHostName().Left(15);
+            entry.action = "Assign Complexity";
+            entry.comments = comment;
+            lists->InsertLatestHistoryRow(entry);
+        }
+    }
+    event.Skip();
+}

@@ -1,0 +1,349 @@
+#include "src/printlist/PrintAdActions.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/LengthUnits.h"
+#include "Common/Text/NumberText.h"
+#include "src/actions/ChangeStatusSeam.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/actions/ResizeCalc.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/IPrintAdListView.h"
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+namespace
+{
+wxString AdIdText(const CPrintAdController& rows, int32_t i)
+{
+    return rows.GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId));
+}
+
+wxString StatusName(int32_t id)
+{
+    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
+    const wxString* name = statuses ? statuses->GetName(id) : nullptr;
+    return name ? *name : wxString();
+}
+
+int32_t StatusIdOf(const wxString& name)
+{
+    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
+    return statuses ? statuses->GetIndexedId(name) : -1;
+}
+
+/// A history entry made here goes to the top of the History page, when it shows.
+void AddLocalHistory(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (!lists->IsHistoryPageShown())
+        return;
+    CHistoryRow entry;
+    entry.time = wxDateTime::Now();
+    entry.userId = LoggedInUserId;
+    entry.workStation = wxGetUserId().Left(16);
+    entry.action = action;
+    entry.comments = comment;
+    entry.previousStatusId = previousStatus;
+    entry.newStatusId = newStatus;
+    lists->InsertLatestHistoryRow(entry);
+}
+}  // namespace
+
+// ---- The list as the actions see it ------------------------------------------
+
+std::vector<int> CPrintActionHost::GetSelectedRows()
+{
+    std::vector<int> rows;
+    if (IPrintAdListView* view = m_controller.GetView())
+        for (int row : view->GetSelectedItems())
+            if (m_controller.IsInside(row))
+                rows.push_back(row);
+    return rows;
+}
+
+bool CPrintActionHost::GetRow(int row, CPrintAdSearch& out)
+{
+    if (!m_controller.IsInside(row))
+        return false;
+    out = m_controller.GetRow(row);
+    return true;
+}
+
+wxString CPrintActionHost::GetColumnText(int row, int field)
+{
+    return m_controller.GetColumnText(row, field);
+}
+
+void CPrintActionHost::CollectSelectedOrderNumbers(std::vector<wxString>& numbers)
+{
+    m_controller.CollectSelectedOrderNumbers(numbers);
+}
+
+void CPrintActionHost::CollectJointParents(std::vector<wxString>& numbers)
+{
+    m_controller.CollectJointParents(numbers);
+}
+
+void CPrintActionHost::SetAssignedTo(int row, int32_t userId, const wxString& cellText)
+{
+    m_controller.SetAssignedTo(row, userId);
+    if (IPrintAdListView* view = m_controller.GetView())
+        view->SetCellText(row, _("Assigned To"), cellText);
+}
+
+void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows)
+{
+    IPrintAdListView* view = m_controller.GetView();
+    for (int row : rows)
+    {
+        // Preprints keep their text until the next refresh.
+        if (!m_controller.IsInside(row) || m_controller.IsPreprint(row))
+            continue;
+        m_controller.SetPickupNumber(row, pickupNumber);
+        wxString value;
+        if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " +
+                               AdIdText(m_controller, row) + " AND ISDIGITALAD = 1",
+                           value))
+            m_controller.SetAdChangesFlag(row, DbToInt(value));
+        if (view)
+        {
+            view->SetCellText(row, _("PickUp Number"), pickupNumber);
+            view->RepaintRow(row);
+        }
+    }
+}
+
+void CPrintActionHost::ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth)
+{
+    if (!m_controller.IsInside(row))
+        return;
+    m_controller.SetProdWidth(row, size.width);
+    m_controller.SetProdDepth(row, size.depth);
+    // The size cell is worked out from the row: a grid ad shows its columns.
+    const ResizeContext context =
+        ResizeContext::FromSettings(wxString::Format("%d", m_controller.GetRow(row).m_nAdTypeId));
+    if (!context.widthUnitType)
+        m_controller.GetRow(row).m_dColumns = size.columns;
+    if (IPrintAdListView* view = m_controller.GetView())
+    {
+        view->RepaintRow(row);
+        view->ShowOrderInfo(row);
+    }
+    m_controller.UpdateRowAfterResize(startWidth, startDepth, size.width, size.depth);
+}
+
+void CPrintActionHost::RunResizeDialog(const ResizeDialogArgs& args)
+{
+    if (IPrintAdListView* view = m_controller.GetView())
+        view->RunResizeDialog(args);
+}
+
+wxString CPrintActionHost::AskPickupNumber()
+{
+    IPrintAdListView* view = m_controller.GetView();
+    return view ? view->AskPickupNumber() : wxString();
+}
+
+ColumnMoveAction DecideColumnMove(int from, int to)
+{
+    if (from == -1 || to == -1 || from == to)
+        return ColumnMoveAction::Nothing;
+    if (from == 0 || from == 1)
+        return ColumnMoveAction::UndoAndRedraw;
+    if (to == 0 || to == 1)
+        return ColumnMoveAction::Undo;
+    return ColumnMoveAction::Move;
+}
+
+// ---- Resize follow-up ---------------------------------------------------------
+
+bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, double newWidth, double newDepth)
+{
+    const std::vector<int32_t> rows = SelectedRows();
+    if (rows.empty())
+        return true;
+    const int32_t i = rows.front();
+    const wxString adId = AdIdText(*this, i);
+    const bool preprint = IsPreprint(i);
+    wxString value;
+    if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + adId +
+                           " AND ISDIGITALAD = " + (preprint ? "0" : "1"),
+                       value))
+    {
+        SetAdChangesFlag(i, DbToInt(value));
+        if (m_view)
+            m_view->RepaintRow(i);
+    }
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+        prefs->SelectProdGroup(GetProdGroupId(i));
+    const int32_t autoChange = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoChangeStatusCheck)) : 0;
+    const int32_t resizeCheck = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsResizeAdCheck)) : 0;
+    const wxString statusName = prefs ? prefs->Text(CReadPrefs::PrefsResizeAdStatus) : wxString();
+    const wxString comment = wxString::Format("Old size: %0.0f x %0.0f twips     New Size: %0.0f x %0.0f twips",
+                                              oldWidth, oldDepth, newWidth, newDepth);
+    if (resizeCheck == 0)
+    {
+        const wxString current = wxString::Format("%d", GetStatusId(i));
+        return AddResizeHistory(current, current, comment);
+    }
+    if (autoChange == 0)
+    {
+        ChangeStatusRequest request;
+        request.title = _("Change Status");
+        request.statusName = statusName;
+        request.action = "Resize Ad";
+        ShowChangeStatusDialog(request);
+        return true;
+    }
+    const int32_t statusId = StatusIdOf(statusName);
+    int32_t historyId = -1;
+    if (!ChangeAdStatus(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"), preprint ? 1 : 0,
+                        0))
+        return false;
+    if (historyId >= 0)
+    {
+        SetStatusId(i, statusId);
+        if (m_view)
+            m_view->SetCellText(i, _("Status"), statusName);
+        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+        if (lists->IsHistoryPageShown())
+            lists->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
+    }
+    return true;
+}
+
+bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxString& newStatusId,
+                                          const wxString& comment)
+{
+    const std::vector<int32_t> rows = SelectedRows();
+    if (rows.empty())
+        return true;
+    const int32_t oldId = DbToInt(oldStatusId);
+    const int32_t newId = DbToInt(newStatusId);
+    int32_t historyId = -1;
+    ChangeAdStatus(historyId, AdIdText(*this, rows.front()) + ",", newId, comment, ProdActionIdOrNone("Resize Ad"), 0,
+                   0);
+    AddLocalHistory("Resize Ad", comment, oldId, newId);
+    return true;
+}
+
+void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString unit = prefs ? prefs->GetDepthUnits() : wxString("Inches");
+    double value = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(DbToDouble(gutterTwips)), unit.ToStdString()), 4);
+    wxString text;
+    if (unit == "Millimeters")
+        DoubleToString8(text, RoundToDecimals(value, prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM)) : 0));
+    else
+        text = TruncateToDecimalPos(DoubleToString4(text, value), prefs ? DbToInt(prefs->GetDecimalPos()) : 0);
+    const wxString comment = _("Name :") + gutterName + " ," + _("Gutter Size:") + text + " " + unit;
+    int32_t historyId = -1;
+    if (!ChangeAdStatus(historyId, AdIdText(*this, i) + ",", -1, comment, ProdActionIdOrNone("Gutter Size Used"), 0,
+                        0))
+    {
+        ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+        return;
+    }
+    AddLocalHistory("Gutter Size Used", comment, -1, -1);
+}
+
+// ---- Reminders -------------------------------------------------------------------
+
+void CPrintAdController::RunReminderCommand(bool send, bool lockCheck)
+{
+    const std::vector<int32_t> rows = SelectedRows();
+    if (rows.size() != 1 || !m_view)
+        return;
+    const int32_t i = rows.front();
+    wxString overrule, period;
+    m_view->GetReminderSettings(i, overrule, period);
+    if (lockCheck && !OrderLockCheck(GetColumnText(i, static_cast<int32_t>(PrintAdField::Order))))
+        return;
+    if (overrule != "0")
+        return;
+    if (send)
+        SendReminder(period);
+    else
+        ToggleReminder();
+}
+
+void CPrintAdController::SendReminder(const wxString&)
+{
+    std::vector<wxString> numbers;
+    CollectSelectedAdNumbers(numbers);
+    if (numbers.size() != 1)
+        return;
+    const int32_t result = UpdateReminderQueue(numbers.front());
+    if (result == 1)
+        ShowMessage(_("Manually Send Reminder is successfully queued."), _("Success"), wxOK | wxCENTRE);
+    else if (result == -2)
+        ShowMessage(_("Reminder is disabled for this Ad.\nyou can not send Reminder Manually."),
+                    _("Reminder Service Error"), wxOK | wxCENTRE);
+}
+
+void CPrintAdController::ToggleReminder()
+{
+    std::vector<wxString> numbers;
+    CollectSelectedAdNumbers(numbers);
+    if (numbers.size() != 1)
+        return;
+    const wxString number = SqlEscape(numbers.front());
+    wxString value;
+    RunScalarQuery(FillSqlTemplate("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID FROM "
+                                   "AOADINFO WHERE ADNUMBER=  '^1')",
+                                   {number}),
+                   value);
+    wxString question, newValue;
+    if (value == "1")
+    {
+        question = _("Reminder is disabled for for this Ad.\nAre you sure you want to enable it?");
+        newValue = "0";
+    }
+    else if (value == "0")
+    {
+        question = _("Reminder is enabled for this Ad.\nAre you sure you want to disable it?");
+        newValue = "1";
+    }
+    else
+        return;
+    if (!AskYesNo(question, _("Reminder Service Error"), wxYES_NO))
+        return;
+    RunWriteQuery(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = (SELECT ID "
+                                  "FROM AOADINFO WHERE ADNUMBER=  '^1')",
+                                  {number, newValue}));
+}
+
+// ---- Collectors -------------------------------------------------------------------
+
+void CPrintAdController::CollectJointParents(std::vector<wxString>& numbers) const
+{
+    for (const auto& row : m_rows)
+        if (row->m_nJointRowsShown > 0)
+            numbers.push_back(row->m_strAdNumber);
+}
+
+void CPrintAdController::CollectSelectedOrderNumbers(std::vector<wxString>& numbers) const
+{
+    for (int32_t i : SelectedRows())
+        numbers.push_back(GetRow(i).m_strOrderNumber);
+}
+
+void CPrintAdController::CollectSelectedAdNumbers(std::vector<wxString>& numbers) const
+{
+    for (int32_t i : SelectedRows())
+        numbers.push_back(GetRow(i).m_strAdNumber);
+}
