@@ -3,6 +3,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <mutex>
 
@@ -13,8 +14,11 @@ std::shared_ptr<CAdFileOps> g_ops;
 ICommandProgress::Factory g_progress;
 }  // namespace
 
+// The commands report failures themselves; the toolkit's own error boxes
+// would only repeat them.
 bool CAdFileOps::Copy(const wxString& from, const wxString& to)
 {
+    wxLogNull quiet;
     if (!wxFileExists(from) || !wxCopyFile(from, to, true) || !wxFileExists(to))
         return false;
     return wxFileName::GetSize(from) == wxFileName::GetSize(to);
@@ -22,11 +26,13 @@ bool CAdFileOps::Copy(const wxString& from, const wxString& to)
 
 bool CAdFileOps::Move(const wxString& from, const wxString& to)
 {
+    wxLogNull quiet;
     return wxFileExists(from) && wxRenameFile(from, to, true);
 }
 
 bool CAdFileOps::Remove(const wxString& path)
 {
+    wxLogNull quiet;
     return wxRemoveFile(path);
 }
 

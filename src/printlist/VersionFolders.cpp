@@ -8,6 +8,7 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 
 #include <vector>
 
@@ -41,6 +42,8 @@ CRevertAd RevertAdForRow(int32_t row)
 void DeleteAdVersionFolder(const wxString& folder, const wxString& adNumber)
 {
     KVLOG("DeleteAdVersionFolder " + folder, wxString());
+    // Failures are only logged here, never shown.
+    wxLogNull quiet;
     const wxString base = folder.EndsWith("\\") ? folder.Left(folder.length() - 1) : folder;
     wxDir dir(CPathMap::ToLocal(base));
     if (!dir.IsOpened())

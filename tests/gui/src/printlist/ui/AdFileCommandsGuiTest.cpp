@@ -5,24 +5,18 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "platform/PathMap.h"
-#include "src/lists/ui/AdListView.h"
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/ui/CPrintAdView.h"
-#include "src/search/SearchRun.h"
-#include "src/search/ui/CSearchPanel.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
-#include "src/shell/ui/CMainPropertySheet.h"
-#include "src/shell/ui/ShellPanes.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiQuickSearch.h"
 #include "tests/support/GuiScreenshot.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
-#include <wx/textctrl.h>
 
 namespace
 {
@@ -78,39 +72,6 @@ protected:
             return std::make_unique<PictureAtStep>(program(title), step, name, m_pictures);
         });
     }
-    /// The quick panel finds the demo ad; its row, selected.
-    int FindDemoAd()
-    {
-        CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
-        Settle();
-        CSearchPanel* panel = CSearchPanel::Instance();
-        auto* number = panel ? dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001)) : nullptr;
-        auto* search = panel ? dynamic_cast<wxBitmapButton*>(panel->FindWindow(10006)) : nullptr;
-        if (!number || !search)
-            return -1;
-        number->SetValue("982");
-        Settle();
-        wxCommandEvent click(wxEVT_BUTTON, search->GetId());
-        click.SetEventObject(search);
-        search->GetEventHandler()->ProcessEvent(click);
-        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
-        int row = -1;
-        WaitUntil(
-            [&] {
-                for (int i = 0; !IsSearchRunning() && list && i < list->GetItemCount(); ++i)
-                    if (list->GetAdReference(i).adNumber == kAd)
-                        row = i;
-                return row >= 0;
-            },
-            30000);
-        if (row >= 0)
-        {
-            list->SelectRow(row);
-            list->OnRowSelected(row);
-        }
-        Settle();
-        return row;
-    }
     void Command(wxEvtHandler* target, int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -139,7 +100,9 @@ TEST_P(AdFileCommandsGuiTest, TheFourCommandsOnTheDemoAd)
     ASSERT_TRUE(WriteFileBytes(folder + kAd + ".indd", "document"));
     ASSERT_TRUE(WriteFileBytes(folder + kAd + "_Final.pdf", "%PDF final"));
     ASSERT_TRUE(WriteFileBytes(output + "ProofColor/" + kAd + ".pdf", "%PDF proof"));
-    ASSERT_GE(FindDemoAd(), 0);
+    const int row = QuickSearchAndSelect("982", kAd);
+    ASSERT_GE(row, 0);
+    CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(nullptr, view);
 
