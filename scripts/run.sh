@@ -187,6 +187,23 @@ PY
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$previews/A1002.pdf" \
       "$root/testservice/demo/A1000_preview.ps" || true
   fi
+  # Ad A1000 of the Display group for the commands on an ad's files: its
+  # document, a final output, a saved version, proofs and an e-proof, and an
+  # older PDF in the archive. Files already there are kept.
+  drive="$config/drives/S"
+  ad_folder="$drive/Ads/Display/A1000/A1000"
+  if [ ! -e "$ad_folder/A1000.indd" ]; then
+    mkdir -p "$ad_folder/A1000_1" "$drive/Archive/Display/A1000/A1000"
+    for f in Specified FinalBW FinalColor ProofBW ProofColor EProof EProofArchive; do
+      mkdir -p "$drive/Output/Display/$f"
+    done
+    printf 'demo document\n' >"$ad_folder/A1000.indd"
+    printf 'demo document, first version\n' >"$ad_folder/A1000_1/A1000.indd"
+    printf '%%PDF-1.4 demo final output\n' >"$ad_folder/A1000_Final.pdf"
+    printf '%%PDF-1.4 demo proof\n' >"$drive/Output/Display/ProofColor/A1000.pdf"
+    printf 'demo e-proof\n' >"$drive/Output/Display/EProof/A1000.jpg"
+    printf '%%PDF-1.4 demo archived output\n' >"$drive/Archive/Display/A1000/A1000/A1000_old.pdf"
+  fi
 fi
 
 "$program" || status=$?

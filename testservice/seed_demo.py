@@ -152,6 +152,7 @@ def _seed(db):
     _seed_contacts_and_queues(db)
     _seed_lookup_ads(db)
     _seed_history(db)
+    _seed_file_server(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -494,3 +495,20 @@ def _seed_history(db):
     _rows(db, "KV_PREPRINTSESSIONHISTORY", ("ID", "PREPRINTINFOID", "USERID", "STARTDATE", "ENDDATE", "DURATION",
                                             "IDLETIME"), [
         (9401, 3000, 2, day - 1 + 0.45, day - 1 + 0.45 + 59 / 86400.0, 59, 0)])
+
+
+def _seed_file_server(db):
+    """The production actions the ad-file commands record, and each group's
+    output, proof and archive folders on the demo file server (drive S:, laid
+    out by scripts/run.sh)."""
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (8, 161, "Create Final Output"), (9, 161, "Restart an Ad"), (10, 161, "Archive Ad"), (11, 161, "Purge Ad")])
+    for group, folder in ((1, "Display"), (2, "Classified")):
+        out = "S:\\Output\\" + folder + "\\"
+        for name, value in (("Specified", out + "Specified"), ("PrefsFinalBWPath", out + "FinalBW"),
+                            ("PrefsFinalColorPath", out + "FinalColor"), ("PrefsProofBWPath", out + "ProofBW"),
+                            ("PrefsProofColorPath", out + "ProofColor"), ("PrefsEProofPath", out + "EProof"),
+                            ("PrefsEproofArchivePath", out + "EProofArchive"),
+                            ("PrefsAdFolderArchivePath", "S:\\Archive\\" + folder), ("WorkFlow", "PDF"),
+                            ("PrefsCreateAdStatus", "4")):
+            _setting(db, 161, name, value, group=group)

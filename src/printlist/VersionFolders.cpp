@@ -1,11 +1,16 @@
 #include "src/printlist/VersionFolders.h"
 
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
+
+#include <vector>
 
 namespace
 {
@@ -32,4 +37,36 @@ CRevertAd RevertAdForRow(int32_t row)
         return ad;
     ad.adFolder = BuildAdFolderPath(data.m_strAdNumber, data.m_strCustomerName, data.m_nProdGroupId);
     return ad;
+}
+
+void DeleteAdVersionFolder(const wxString& folder, const wxString& adNumber)
+{
+    KVLOG("DeleteAdVersionFolder " + folder, wxString());
+    // Failures are only logged here, never shown.
+    wxLogNull quiet;
+    const wxString base = folder.EndsWith("\\") ? folder.Left(folder.length() - 1) : folder;
+    wxDir dir(CPathMap::ToLocal(base));
+    if (!dir.IsOpened())
+        return;
+    std::vector<wxString> names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, adNumber + "_*", wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    dir.Close();
+    for (const wxString& versionName : names)
+    {
+        const wxString sub = base + "\\" + versionName;
+        KVLOG("DeleteAdVersionFolder  0" + sub, wxString());
+        wxArrayString files;
+        wxDir::GetAllFiles(CPathMap::ToLocal(sub), &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        for (const wxString& file : files)
+        {
+            KVLOG("DeleteAdVersionFolder 1" + file, wxString());
+            wxRemoveFile(file);
+            KVLOG("RestaDeleteAdVersionFolder 2" + file, wxString());
+        }
+        KVLOG("DeleteAdVersionFolder  directory 1" + sub, wxString());
+        wxRmdir(CPathMap::ToLocal(sub));
+        KVLOG("DeleteAdVersionFolder directory 2" + sub, wxString());
+    }
 }

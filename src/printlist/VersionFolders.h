@@ -10,3 +10,8 @@
 /// when the row's production group has no root folder (none, or a path
 /// under 3 characters) or the ad no document. Makes the row's group current.
 CRevertAd RevertAdForRow(int32_t row);
+
+/// Deletes the ad's version sub-folders of `folder` (directories named the
+/// ad number + "_" + anything) with every file below them; a version folder
+/// that still holds a folder stays. Failures are logged, never shown.
+void DeleteAdVersionFolder(const wxString& folder, const wxString& adNumber);

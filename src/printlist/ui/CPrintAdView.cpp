@@ -12,6 +12,8 @@
 #include "src/lists/CommandNotAvailable.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "src/printlist/AdFileLookups.h"
+#include "src/printlist/AdFileCommands.h"
+#include "src/printlist/ui/CCommandProgressDlg.h"
 #include "src/actions/ui/CAssignPriorityDlg.h"
 #include "src/actions/ui/CChangeProdMethodDlg.h"
 #include "src/actions/CActionManager.h"
@@ -237,6 +239,9 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuOutsourcer, CPrintAdView::OnOutsourcer)
+    EVT_MENU(kMenuRestartAd, CPrintAdView::OnRestartAd)
+    EVT_MENU(kMenuLocateAd, CPrintAdView::OnLocateAd)
+    EVT_MENU(kMenuCreateFinalOutput, CPrintAdView::OnCreateFinalOutput)
     EVT_MENU(kMenuAssignPriority, CPrintAdView::OnAssignPriority)
     EVT_MENU(kMenuChangeProdMethod, CPrintAdView::OnChangeProdMethod)
     EVT_MENU(kMenuAssignComplexity, CPrintAdView::OnAssignComplexity)
@@ -277,6 +282,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     EnableGridLines(true);
     m_data->SetSettings(PrintListSettings::FromPrefs());
     m_componentTimer = new wxTimer(this, kComponentTimerId);
+    CCommandProgressDlg::Install();
     BuildImageList();
     SetupColumns();
     BuildMenus();
@@ -1109,11 +1115,48 @@ bool CPrintAdView::ForwardToMainWindow(int command)
     return frame && frame != this && frame->GetEventHandler()->ProcessEvent(forwarded);
 }
 
-void CPrintAdView::OnOutsourcer(wxCommandEvent& event)
+void CPrintAdView::OnOutsourcer(wxCommandEvent&)
 {
     // Only for exactly one ad.
     if (GetSelectedItems().size() == 1)
-        OnNotAvailable(event);
+        OutsourceAd();
+}
+
+void CPrintAdView::OutsourceAd()
+{
+    ::OutsourceAd(GetFirstSelected());
+}
+
+void CPrintAdView::OnRestartAd(wxCommandEvent&)
+{
+    RestartSelectedAd();
+}
+
+void CPrintAdView::RestartSelectedAd()
+{
+    const int32_t row = GetFirstSelected();
+    if (RunRestartAd(row))
+        RefreshDetailPanes(row);
+}
+
+void CPrintAdView::OnLocateAd(wxCommandEvent&)
+{
+    LocateAd();
+}
+
+void CPrintAdView::LocateAd()
+{
+    ::LocateAd(GetFirstSelected());
+}
+
+bool CPrintAdView::ExportPdfSelected(const wxString& destination)
+{
+    return ::ExportPdfSelected(GetFirstSelected(), destination);
+}
+
+void CPrintAdView::OnCreateFinalOutput(wxCommandEvent&)
+{
+    CreateFinalOutput();
 }
 
 void CPrintAdView::OnAssignPriority(wxCommandEvent&)
@@ -1335,10 +1378,10 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
     return HasChangesToResolve(row);
 }
 
-// The commands behind these questions come with the ad commands; until then
-// the answers are those of an ad that offers none of them.
+// The command behind this question comes with the ad commands; until then
+// the answer is that of an ad that offers none of them.
 bool CPrintAdView::IsStationActionAllowed() { return false; }
-bool CPrintAdView::CreateFinalOutput() { return false; }
+bool CPrintAdView::CreateFinalOutput() { return ::CreateFinalOutput(Selection()); }
 // ---- Revert to Version -------------------------------------------------------------
 
 void CPrintAdView::ShowRevertToVersion()

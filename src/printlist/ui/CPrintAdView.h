@@ -83,6 +83,17 @@ public:
     /// Moves the column record, then the list column.
     virtual void MoveColumn(int from, int to);
 
+    // ---- Commands on the ad's files ------------------------------------------------
+    /// Restart Ad on the first selected row, then its preview again when the
+    /// group shows previews.
+    void RestartSelectedAd();
+    /// Copies the first selected ad's PDFs into the local folder `destination`.
+    bool ExportPdfSelected(const wxString& destination);
+    /// Shows the first selected ad's document folder in the file manager.
+    void LocateAd();
+    /// Sends the first selected ad to an outsourcer.
+    void OutsourceAd();
+
     // ---- Revert to Version -------------------------------------------------------
     /// Puts the files of the one selected ad back from a saved version.
     void ShowRevertToVersion();
@@ -192,6 +203,9 @@ private:
     void OnSendReminder(wxCommandEvent& event);
     void OnDisableReminder(wxCommandEvent& event);
     void OnAssignComplexity(wxCommandEvent& event);
+    void OnRestartAd(wxCommandEvent& event);
+    void OnLocateAd(wxCommandEvent& event);
+    void OnCreateFinalOutput(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 

@@ -149,7 +149,6 @@ void CFrame::OnPageSetup(wxCommandEvent&) { NotAvailable("Page Setup"); }
 void CFrame::OnPrintPreview(wxCommandEvent&) { NotAvailable("Preview..."); }
 void CFrame::OnExportHtml(wxCommandEvent&) { NotAvailable("Export HTML"); }
 void CFrame::OnExportCsv(wxCommandEvent&) { NotAvailable("Export CSV"); }
-void CFrame::OnRestartAd(wxCommandEvent&) { NotAvailable("Restart Ad"); }
 void CFrame::OnRefreshSelectedAds(wxCommandEvent&) { NotAvailable("Refresh Selected Ads"); }
 void CFrame::OnEmailAsEproof(wxCommandEvent&) { NotAvailable("Email as Eproof"); }
 void CFrame::OnEmailAsCameraReady(wxCommandEvent&) { NotAvailable("Email as CameraReady"); }
@@ -214,8 +213,29 @@ void CFrame::OnStartAd(wxCommandEvent&)
 
 void CFrame::OnLocateAd(wxCommandEvent&)
 {
-    // CInternetAdView::OnLocateAd on the internet page, CPrintAdView::LocateAd on any other.
-    NotAvailable("Locate Ad");
+    if (CurrentAdKind() == kAdKindInternet)
+    {
+        NotAvailable("Locate Ad");  // CInternetAdView::OnLocateAd
+        return;
+    }
+    CPrintAdView* view = CPrintAdView::Instance();
+    if (view && FirstSelected(PrintList()) >= 0)
+        view->LocateAd();
+}
+
+void CFrame::OnRestartAd(wxCommandEvent&)
+{
+    if (CurrentAdKind() == kAdKindInternet)
+    {
+        NotAvailable("Restart Ad");  // CInternetAdView::OnRestartAd
+        return;
+    }
+    // Any other page restarts the one selected print ad that has files.
+    const int row = SinglePrintRow();
+    CPrintAdView* view = CPrintAdView::Instance();
+    if (row < 0 || !view || !CPrintAdController::Instance()->CheckAdOutput(row))
+        return;
+    view->RestartSelectedAd();
 }
 
 void CFrame::OnExportPdf(wxCommandEvent&)
@@ -224,7 +244,8 @@ void CFrame::OnExportPdf(wxCommandEvent&)
                        wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON | wxRESIZE_BORDER);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    NotAvailable("Export PDF");  // CPrintAdView::ExportPdfSelected(dialog.GetPath())
+    if (CPrintAdView* view = CPrintAdView::Instance())
+        view->ExportPdfSelected(dialog.GetPath());
 }
 
 void CFrame::OnEditPickup(wxCommandEvent&)
@@ -263,7 +284,7 @@ void CFrame::OnChangeProductionMethod(wxCommandEvent&)
 void CFrame::OnCreateFinalOutput(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindPrint)
-        NotAvailable("Create Final Output");  // CPrintAdController::CreateFinalOutput
+        CPrintAdController::Instance()->CreateFinalOutput();
 }
 
 namespace
@@ -284,8 +305,13 @@ void OutsourceCommand(const char* name)
 {
     if (CurrentAdKind() == kAdKindInternet)
         return;  // CInternetAdView::OnOutsource / OnImportJobJacket
-    if (SinglePrintRow() >= 0)
-        NotAvailable(name);  // CPrintAdView::OutsourceAd / ImportJobJacket
+    if (SinglePrintRow() < 0)
+        return;
+    CPrintAdView* view = CPrintAdView::Instance();
+    if (view && wxString(name) == "Outsourcer")
+        view->OutsourceAd();
+    else
+        NotAvailable(name);  // CPrintAdView::ImportJobJacket
 }
 }  // namespace
 

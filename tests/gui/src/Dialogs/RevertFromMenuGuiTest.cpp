@@ -13,6 +13,7 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiQuickSearch.h"
 #include "tests/support/GuiScreenshot.h"
 
 #include <wx/bmpbuttn.h>
@@ -63,30 +64,7 @@ TEST_P(RevertFromMenuGuiTest, TheActionsMenuPutsTheSavedVersionBackWithAHistoryE
     const wxString folder = PutAdFiles();
 
     // The quick panel finds the demo ad.
-    CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
-    Settle();
-    CSearchPanel* panel = CSearchPanel::Instance();
-    ASSERT_NE(nullptr, panel);
-    auto* number = dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001));
-    auto* search = dynamic_cast<wxBitmapButton*>(panel->FindWindow(10006));
-    ASSERT_TRUE(number && search);
-    number->SetValue("982");
-    Settle();
-    wxCommandEvent click(wxEVT_BUTTON, search->GetId());
-    click.SetEventObject(search);
-    search->GetEventHandler()->ProcessEvent(click);
-    IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
-    int row = -1;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (int i = 0; !IsSearchRunning() && list && i < list->GetItemCount(); ++i)
-                if (list->GetAdReference(i).adNumber == kAd)
-                    row = i;
-            return row >= 0;
-        },
-        30000));
-    list->SelectRow(row);
-    Settle();
+    ASSERT_GE(QuickSearchAndSelect("982", kAd), 0);
 
     // Versioning is offered for an ad with a saved version.
     wxMenuBar* bar = m_frame->GetMenuBar();

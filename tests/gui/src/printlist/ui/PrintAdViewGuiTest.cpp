@@ -253,11 +253,11 @@ TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndUnbuiltCommandsSaySo)
     EXPECT_EQ(menu->GetTitle(), "Joint Ad");
     EXPECT_TRUE(menu->IsEnabled(kMenuViewSchedules));
 
-    wxCommandEvent restart(wxEVT_MENU, kMenuRestartAd);
-    m_view->GetEventHandler()->ProcessEvent(restart);
+    wxCommandEvent import(wxEVT_MENU, kMenuImportJobJacket);
+    m_view->GetEventHandler()->ProcessEvent(import);
     const std::vector<RecordedPrompt> shown = m_prompt->Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].message.Contains("Restart Ad"));
+    EXPECT_TRUE(shown[0].message.Contains("Import JobJacket"));
     EXPECT_TRUE(shown[0].message.Contains("not available"));
 }
 

@@ -1,0 +1,576 @@
+#include "src/printlist/AdFileCommands.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/IAdListAccess.h"
+#include "platform/FolderOpener.h"
+#include "platform/PathMap.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/AdFileOps.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/AdLockAndGutter.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/CommandProgress.h"
+#include "src/printlist/VersionFolders.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+namespace
+{
+const char* const kFileServerMessage = "Please verify, FileServer Path settings in Preferences before proceeding";
+
+CPrintAdController& Rows()
+{
+    return *CPrintAdController::Instance();
+}
+
+CReadPrefs& SelectGroup(int32_t groupId)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SelectProdGroup(groupId);
+    return *prefs;
+}
+
+wxString Local(const wxString& windowsPath)
+{
+    return CPathMap::ToLocal(windowsPath);
+}
+
+wxString Join(const wxString& folder, const wxString& name)
+{
+    return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
+}
+
+wxString PageSuffix(bool preprint, int32_t page)
+{
+    return preprint ? wxString::Format("_P%d", page) : wxString();
+}
+
+/// Every file below the local folder, hidden ones and sub-folders included,
+/// whose name passes `wanted`; sorted so a run is repeatable.
+std::vector<wxString> FilesBelow(const wxString& localFolder, const std::function<bool(const wxString&)>& wanted)
+{
+    std::vector<wxString> found;
+    if (localFolder.empty() || !wxDirExists(localFolder))
+        return found;
+    wxArrayString all;
+    wxDir::GetAllFiles(localFolder, &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& path : all)
+        if (wanted(wxFileName(path).GetFullName()))
+            found.push_back(path);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool HasRight(bool (CUser::*right)() const)
+{
+    const CUser* user = CUser::Get();
+    return user && (user->*right)();
+}
+
+// ---- Create Final Output --------------------------------------------------------------
+
+/// One output file: both delivered copies, then the plain name in the ad
+/// folder. True only when both copies are there; the source keeps its name
+/// otherwise.
+bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxString& suffix, const wxString& ext,
+                 const wxString& specified, const wxString& finalFolder)
+{
+    CAdFileOps& ops = *CAdFileOps::Instance();
+    const wxString source = Local(adFolder + adNumber + "_Final" + suffix + ext);
+    const wxString name = adNumber + suffix + ext;
+    if (!ops.Copy(source, Local(Join(specified, name))) || !ops.Copy(source, Local(Join(finalFolder, name))))
+        return false;
+    ops.Move(source, Local(adFolder + name));
+    return true;
+}
+
+/// The status and history of a delivered ad; false when the write failed.
+bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
+{
+    CPrintAdController& rows = Rows();
+    const wxString comment = "Output created from Kestrovan";
+    const wxString statusName = prefs.GetPrefsCreateAdStatus();
+    const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(statusName);
+    const wxString previous = rows.GetColumnText(row, PrintAdField::Status);
+    int32_t historyId = 0;
+    if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
+                        ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0))
+    {
+        ShowMessage(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
+        return false;
+    }
+    rows.SetStatusId(row, statusId);
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    lists->SetCellText(row, _("Status"), statusName);
+    if (lists->IsHistoryPageShown())
+        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
+                                      WorkStationName(), "Create Final Output", comment, previous, statusName);
+    return true;
+}
+
+// ---- Restart Ad --------------------------------------------------------------------
+
+std::mutex g_seamLock;
+RestartStatusStep g_restartStatus;
+IOutsourcingDlg::Factory g_outsourcing;
+
+/// Files taken out of the way during one restart: each copy is confirmed
+/// before its original is deleted, so a revert can always put it back.
+class CSetAside
+{
+public:
+    /// Sets `path` aside as `copy`; true when the original is gone.
+    bool Take(const wxString& path, const wxString& copy)
+    {
+        CAdFileOps& ops = *CAdFileOps::Instance();
+        if (!ops.Copy(path, copy))
+        {
+            ops.Remove(copy);
+            return false;
+        }
+        if (!ops.Remove(path))
+        {
+            ops.Remove(copy);
+            return false;
+        }
+        m_files.push_back({path, copy});
+        return true;
+    }
+    /// A name next to `path` in its own folder ("nameTemp.ext").
+    wxString BesideName(const wxString& path)
+    {
+        const wxFileName file(path);
+        return Unique(file.GetPathWithSep(), TempName(file.GetFullName()));
+    }
+    /// A name in `folder` that keeps the path below it: "sub_nameTemp.ext".
+    wxString InFolderName(const wxString& folder, const wxString& path)
+    {
+        wxFileName relative(path);
+        relative.MakeRelativeTo(folder);
+        wxString prefix;
+        for (const wxString& dir : relative.GetDirs())
+            prefix << dir << "_";
+        return Unique(folder + "/", prefix + TempName(relative.GetFullName()));
+    }
+    void PutBack()
+    {
+        for (const auto& file : m_files)
+            CAdFileOps::Instance()->Move(file.second, file.first);
+        m_files.clear();
+    }
+    void Discard()
+    {
+        for (const auto& file : m_files)
+            CAdFileOps::Instance()->Remove(file.second);
+        m_files.clear();
+    }
+
+private:
+    static wxString TempName(const wxString& name)
+    {
+        const int dot = name.Find('.');
+        if (dot == wxNOT_FOUND)
+            return name + "Temp.";
+        return name.Left(static_cast<size_t>(dot)) + "Temp" + name.Mid(static_cast<size_t>(dot));
+    }
+    /// Two files of one restart never share a set-aside name.
+    wxString Unique(const wxString& folder, const wxString& name)
+    {
+        wxString candidate = folder + name;
+        for (int n = 2; m_used.count(candidate) || wxFileExists(candidate); ++n)
+            candidate = folder + wxString::Format("%d_", n) + name;
+        m_used.insert(candidate);
+        return candidate;
+    }
+
+    std::vector<std::pair<wxString, wxString>> m_files;
+    std::set<wxString> m_used;
+};
+
+/// Deletions of one restart in the output folders: the restart commits only
+/// when something was removed and no removal failed.
+struct RemovalTally
+{
+    int removed = 0;
+    bool failed = false;
+    void Add(bool ok)
+    {
+        if (ok)
+            ++removed;
+        else
+            failed = true;
+    }
+};
+
+void AsideIfThere(CSetAside& aside, RemovalTally& tally, const wxString& windowsPath)
+{
+    const wxString path = Local(windowsPath);
+    if (wxFileExists(path))
+        tally.Add(aside.Take(path, aside.BesideName(path)));
+}
+
+/// The outputs named after the ad, its order and its stripped number in one
+/// output folder; page names only where `pages` > 0. An empty setting is
+/// skipped: it would name the file system's root.
+void AsideOutputs(CSetAside& aside, RemovalTally& tally, const wxString& folder, const wxString& adNumber,
+                  const wxString& orderNumber, const wxString& stripped, int32_t pages)
+{
+    if (folder.empty())
+        return;
+    for (const wxString& name : {adNumber, orderNumber})
+    {
+        if (name.empty())
+            continue;
+        for (const char* ext : {".eps", ".pdf"})
+        {
+            AsideIfThere(aside, tally, Join(folder, name + ext));
+            for (int32_t n = 1; n <= pages; ++n)
+                AsideIfThere(aside, tally, Join(folder, name + PageSuffix(true, n) + ext));
+        }
+    }
+    if (stripped.empty())
+        return;
+    AsideIfThere(aside, tally, Join(folder, stripped));
+    for (int32_t n = 1; n <= pages; ++n)
+        AsideIfThere(aside, tally, Join(folder, stripped + PageSuffix(true, n)));
+}
+
+const char* const kRestartCaption = "Restart Ad";
+const char* const kOpenElsewhere = "Ad Is Currently Open in other Application, So Restart Ad Is not possible";
+}  // namespace
+
+// ---- Create Final Output ------------------------------------------------------------------
+
+bool CreateFinalOutput(const std::vector<int32_t>& selectedRows)
+{
+    CPrintAdController& rows = Rows();
+    const int32_t first = selectedRows.empty() ? -1 : selectedRows.front();
+    if (!HasRight(&CUser::CanCreateFinalOutput))
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Create Final Output"),
+                    _("Create Final Output Error"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (!OrderLockCheck(rows.GetColumnText(first, PrintAdField::Order)))
+        return false;
+    if (!HasFinalOutputFiles(selectedRows))
+    {
+        ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
+        return false;
+    }
+    for (int32_t row : selectedRows)
+    {
+        if (!rows.IsInside(row))
+            continue;
+        const CPrintAdSearch& ad = rows.GetRow(row);
+        const CReadPrefs& prefs = SelectGroup(ad.m_nProdGroupId);
+        const wxString adFolder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false);
+        const wxString specified = prefs.GetSpecified();
+        const wxString finalFolder = ad.m_bPreprint || ad.m_nColorId > 0 ? prefs.GetPrefsFinalColorPath()
+                                                                         : prefs.GetPrefsFinalBWPath();
+        if (specified.empty() || finalFolder.empty())
+        {
+            ShowMessage(_(kFileServerMessage), _("Fileserver Error"), wxOK | wxCENTRE);
+            return false;
+        }
+        const wxString workFlow = prefs.GetWorkFlow();
+        std::vector<const char*> formats;
+        if (workFlow == "EPS" || workFlow == "Both")
+            formats.push_back(".eps");
+        if (workFlow == "PDF" || workFlow == "Both")
+            formats.push_back(".pdf");
+        const int32_t pages = ad.m_bPreprint ? rows.GetPageCount(row) : 1;
+        // Each required file is delivered on its own; the ad counts as
+        // delivered only when every one of them was.
+        int32_t delivered = 0;
+        int32_t required = 0;
+        for (int32_t n = 1; n <= pages; ++n)
+            for (const char* ext : formats)
+            {
+                ++required;
+                if (DeliverFile(adFolder, ad.m_strAdNumber, PageSuffix(ad.m_bPreprint, n), ext, specified,
+                                finalFolder))
+                    ++delivered;
+            }
+        if (required > 0 && delivered == required && !RecordFinalOutput(row, prefs))
+            return false;
+    }
+    return true;
+}
+
+// ---- Restart Ad -------------------------------------------------------------------------
+
+RestartStatusStep SetRestartStatusStep(RestartStatusStep step)
+{
+    std::lock_guard<std::mutex> hold(g_seamLock);
+    std::swap(g_restartStatus, step);
+    return step;
+}
+
+RestartOutcome RestartAd(int32_t row)
+{
+    CPrintAdController& rows = Rows();
+    std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));
+    progress->Update(0, _("Restarting Ad") + "....");
+    progress->Update(2, _("Collecting information of ad...."));
+    if (!rows.IsInside(row))
+        return RestartOutcome::Refused;
+    const CPrintAdSearch ad = rows.GetRow(row);
+    const CReadPrefs& prefs = SelectGroup(ad.m_nProdGroupId);
+    const wxString adNumber = ad.m_strAdNumber;
+    const int32_t pages = ad.m_bPreprint ? (ad.m_nPageCount == 0 ? 1 : ad.m_nPageCount) * (ad.m_nSides == 0 ? 1 : ad.m_nSides) : 1;
+    const wxString stripped = adNumber.Mid(std::min(adNumber.find_first_not_of('0'), adNumber.length()));
+    progress->Update(8, _("Creating valid file name...."));
+
+    progress->Update(12, _("Refreshing plugins list...."));
+    PruneOpenDocLists();
+    int application = -1;
+    if (IsAdOpenInLayoutApp(adNumber, application))
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
+        return RestartOutcome::Refused;
+    }
+    wxString holder, telephone, lockTime, userId, reason;
+    if (GetAdLockDetails(row, holder, telephone, lockTime, userId, reason))
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        ShowMessage(_("Ad Is Currently Locked, So Restart Ad Is not possible"), _(kRestartCaption), wxOK | wxCENTRE);
+        return RestartOutcome::Refused;
+    }
+
+    progress->Update(15, _("Retrieving file server path....."));
+    const wxString adFolder = GetOutputFolder(row);
+    progress->Update(30, _("Cleaning Ad Folder....."));
+    CSetAside aside;
+    RemovalTally tally;
+    wxString localFolder = Local(adFolder);
+    while (localFolder.length() > 1 && localFolder.EndsWith("/"))
+        localFolder.RemoveLast();
+    for (const wxString& file : FilesBelow(localFolder, [&](const wxString& name) { return name.Contains(adNumber); }))
+    {
+        if (!aside.Take(file, aside.InFolderName(localFolder, file)))
+        {
+            ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
+            aside.PutBack();
+            return RestartOutcome::Reverted;
+        }
+        tally.Add(true);
+    }
+
+    progress->Update(40, _("Removing from Archived Folder....."));
+    const int32_t pageNames = ad.m_bPreprint ? pages : 0;
+    AsideOutputs(aside, tally, prefs.GetSpecified(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
+    progress->Update(50, _("Removing from B/W Output Folder....."));
+    AsideOutputs(aside, tally, prefs.GetPrefsFinalBWPath(), adNumber, ad.m_strOrderNumber, stripped, 0);
+    progress->Update(60, _("Removing from Color Output Folder....."));
+    AsideOutputs(aside, tally, prefs.GetPrefsFinalColorPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
+    progress->Update(70, _("Removing from B/W Proof Folder....."));
+    // Proofs are set aside too, so that a revert brings them back; they do
+    // not decide whether the restart commits.
+    for (const wxString& folder :
+         {prefs.GetPrefsEProofPath(), prefs.GetPrefsProofBWPath(), prefs.GetPrefsProofColorPath()})
+        if (!folder.empty())
+            for (const wxString& file :
+                 FilesBelow(Local(folder), [&](const wxString& name) { return name.StartsWith(adNumber); }))
+                aside.Take(file, aside.BesideName(file));
+
+    if (tally.removed == 0 || tally.failed)
+    {
+        ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
+        progress->Update(95, _("Reverting process..."));
+        aside.PutBack();
+        progress->Update(96, _("Restart Ad Failed"));
+        return RestartOutcome::Reverted;
+    }
+    progress->Update(95, _("Removing temp files....."));
+    aside.Discard();
+    progress->Update(96, _("Restart Ad Completed"));
+
+    RestartStatusStep step;
+    {
+        std::lock_guard<std::mutex> hold(g_seamLock);
+        step = g_restartStatus;
+    }
+    if (step && !step(row))
+    {
+        ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
+                    wxOK | wxCENTRE);
+        return RestartOutcome::StatusFailed;
+    }
+    DeleteAdVersionFolder(adFolder, adNumber);
+    progress->Update(100, _("Restart Ad Completed"));
+    return RestartOutcome::Committed;
+}
+
+bool RunRestartAd(int32_t row)
+{
+    CPrintAdController& rows = Rows();
+    if (!HasRight(&CUser::CanRestartAd))
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Restart Ad"), _(kRestartCaption),
+                    wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (!rows.IsInside(row) || !OrderLockCheck(rows.GetColumnText(row, PrintAdField::Order)))
+        return false;
+    if (!AskYesNo(_("Are you sure you want to delete all previous Ad Contents"), _(kRestartCaption),
+                  wxYES_NO | wxICON_QUESTION))
+        return false;
+    const int32_t group = rows.GetProdGroupId(row);
+    RestartAd(row);
+    DeleteGutterSize(row);
+    return SelectGroup(group).GetAdPreview() != "0";
+}
+
+// ---- Export PDF and Locate Ad ---------------------------------------------------------------
+
+bool ExportPdfSelected(int32_t row, const wxString& destination)
+{
+    CPrintAdController& rows = Rows();
+    std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Exporting PDF"));
+    progress->Update(0, _("Exporting PDF") + "....");
+    progress->Update(10, _("Collecting information of ad...."));
+    if (!rows.IsInside(row))
+        return false;
+    SelectGroup(rows.GetProdGroupId(row));
+    const wxString adNumber = rows.GetAdNumber(row);
+    const wxString target = destination.EndsWith("/") ? destination : destination + "/";
+    int32_t copied = 0;
+    std::vector<wxString> failed;
+    for (const wxString& folder : {GetOutputFolder(row), GetArchivedAdFolder(row)})
+    {
+        if (copied > 0 || folder.empty())
+            break;
+        const std::vector<wxString> files = FilesBelow(Local(folder), [](const wxString&) { return true; });
+        const int step = files.empty() ? 0 : 90 / static_cast<int>(files.size());
+        int i = 0;
+        for (const wxString& file : files)
+        {
+            ++i;
+            const wxString name = wxFileName(file).GetFullName();
+            // The extension is what follows the name's first dot.
+            const int dot = name.Find('.');
+            const wxString ext = dot == wxNOT_FOUND ? wxString() : name.Mid(static_cast<size_t>(dot) + 1);
+            progress->Update(10 + i * step, _("Exporting PDF") + "....");
+            if (ext.Lower() != "pdf" || !name.Contains(adNumber))
+                continue;
+            if (CAdFileOps::Instance()->Copy(file, target + name))
+                ++copied;
+            else
+                failed.push_back(name);
+        }
+    }
+    if (copied > 0)
+        progress->Update(100, "Exporting PDF sucessfull");
+    else
+        progress->Update(100, _("Exporting PDF") + "....");
+    progress.reset();
+    if (!failed.empty())
+    {
+        wxString names;
+        for (const wxString& name : failed)
+            names << "\n" << name;
+        ShowMessage(_("These PDF files could not be copied:") + names, _("Export Error"), wxOK | wxCENTRE);
+    }
+    else if (copied == 0)
+        ShowMessage(_("PDF file not found"), _("Export Error"), wxOK | wxCENTRE);
+    return copied > 0;
+}
+
+void LocateAd(int32_t row)
+{
+    if (!HasRight(&CUser::HasRight9))
+    {
+        ShowMessage(_("User don't have sufficient Privileges to Locate Ad"), _("Locate Ad"),
+                    wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const wxString root = CReadPrefs::Instance()->GetRootPath();
+    if (root.length() < 3 || !wxDirExists(Local(root)))
+        return;
+    CPrintAdController& rows = Rows();
+    if (!rows.IsInside(row))
+        return;
+    const CPrintAdSearch& ad = rows.GetRow(row);
+    const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId);
+    OpenFolderInFileManager(folder.empty() ? wxString() : Local(folder));
+}
+
+// ---- Outsourcing -------------------------------------------------------------------------
+
+namespace
+{
+/// Stands in for the outsourcing dialog until the outsourcing area brings it.
+class COutsourcingStandIn : public IOutsourcingDlg
+{
+public:
+    void Run(const wxString&, const wxString&, const wxString&, const wxString&, const wxString&, int32_t,
+             int32_t) override
+    {
+        ShowCommandNotAvailable(_("Outsourcer"));
+    }
+};
+}  // namespace
+
+IOutsourcingDlg::Factory IOutsourcingDlg::Replace(Factory factory)
+{
+    std::lock_guard<std::mutex> hold(g_seamLock);
+    std::swap(g_outsourcing, factory);
+    return factory;
+}
+
+std::unique_ptr<IOutsourcingDlg> IOutsourcingDlg::Make()
+{
+    Factory factory;
+    {
+        std::lock_guard<std::mutex> hold(g_seamLock);
+        factory = g_outsourcing;
+    }
+    std::unique_ptr<IOutsourcingDlg> dialog = factory ? factory() : nullptr;
+    if (!dialog)
+        dialog = std::make_unique<COutsourcingStandIn>();
+    return dialog;
+}
+
+void OutsourceAd(int32_t row)
+{
+    CPrintAdController& rows = Rows();
+    if (!rows.IsInside(row))
+        return;
+    std::unique_ptr<IOutsourcingDlg> dialog = IOutsourcingDlg::Make();
+    const wxString kind = rows.IsPreprint(row) ? "1" : "0";
+    if (!OrderLockCheck(rows.GetColumnText(row, PrintAdField::Order)))
+        return;
+    const CPrintAdSearch& ad = rows.GetRow(row);
+    const wxString groupId = rows.GetColumnText(row, PrintAdField::ProdGroupId);
+    const wxString adId = wxString::Format("%d", ad.m_nAdId);
+    const wxString customer = rows.GetColumnText(row, PrintAdField::Customer);
+    SelectGroup(ad.m_nProdGroupId);
+    if (BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId).empty())
+    {
+        ShowMessage("Please, Open Ad in Indesign/Quark First for processing the Outsource Request. ", "Doc required",
+                    wxOK | wxCENTRE);
+        return;
+    }
+    dialog->Run(groupId, adId, ad.m_strAdNumber, customer, kind, row, 0);
+}

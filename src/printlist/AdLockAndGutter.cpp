@@ -1,0 +1,130 @@
+#include "src/printlist/AdLockAndGutter.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Text/NumberText.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/printlist/CPrintAdController.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+// The stored statements carry runs of eleven tabs between their lines.
+const wxString kTabs(11, '\t');
+
+wxString LockStatement(bool preprint)
+{
+    if (preprint)
+        return IsOracleDialect
+                   ? "SELECT U.UserFName||' '|| U.UserMName||' '|| U.UserLName AS COL1," + kTabs +
+                         "U.BUSINESSTELEPHONE AS COL2, TO_CHAR(L.LockTime, 'yyyy-mm-dd hh24:mi:ss') AS COL3, U.UserID "
+                         "AS COL4, L.REASON AS COL5 " +
+                         kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
+                         "INNER JOIN Kv_PrePrintInfo A ON A.PrePrintInfoId = L.ObjectId " + kTabs +
+                         "AND L.ObjectType=2 AND L.ISPREPRINT = 1 AND A.PrePrintInfoId = '^1' "
+                   : "SELECT U.UserFName+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1," +
+                         kTabs +
+                         "U.BUSINESSTELEPHONE AS COL2, Convert(varchar(20), L.LockTime, 120) AS COL3, U.UserID AS "
+                         "COL4, L.REASON AS COL5 " +
+                         kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
+                         "INNER JOIN Kv_PrePrintInfo A ON A.PrePrintInfoId = L.ObjectId " + kTabs +
+                         "AND L.ObjectType=2 AND L.ISPREPRINT = 1 AND A.PrePrintInfoId = '^1' ";
+    return IsOracleDialect
+               ? "SELECT U.UserFName||' '|| U.UserMName||' '|| U.UserLName AS COL1, " + kTabs +
+                     "U.BUSINESSTELEPHONE AS COL2, TO_CHAR(L.LockTime, 'yyyy-mm-dd hh24:mi:ss') AS COL3, U.UserID AS "
+                     "COL4, L.REASON AS COL5 " +
+                     kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
+                     "INNER JOIN AoAdInfo A ON A.Id = L.ObjectId " + kTabs +
+                     "AND L.ObjectType=2 AND L.ISPREPRINT = 0 AND A.Id = '^1'"
+               : "SELECT U.UserFName+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1, " +
+                     kTabs +
+                     "U.BUSINESSTELEPHONE AS COL2, Convert(varchar(20), L.LockTime, 120) AS COL3, U.UserID AS COL4, "
+                     "L.REASON AS COL5 " +
+                     kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
+                     "INNER JOIN AoAdInfo A ON A.Id = L.ObjectId " + kTabs +
+                     "AND L.ObjectType=2 AND L.ISPREPRINT = 0 AND A.Id = '^1'";
+}
+
+/// The row's database id as checked decimal text; false when it is none.
+bool AdIdOf(int32_t row, wxString& id)
+{
+    const CPrintAdController* rows = CPrintAdController::Instance();
+    return rows->IsInside(row) && SqlCheckedInt(rows->GetColumnText(row, PrintAdField::AdId), id);
+}
+
+bool HasGutterRow(const wxString& adId)
+{
+    wxString count;
+    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {adId}),
+                   count);
+    return !count.empty() && count != "0";
+}
+}  // namespace
+
+bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
+                      wxString& reason)
+{
+    const CPrintAdController* rows = CPrintAdController::Instance();
+    if (!rows->IsInside(row))
+        return false;
+    const wxString sql = FillSqlTemplate(LockStatement(rows->IsPreprint(row)),
+                                         {SqlEscape(rows->GetColumnText(row, PrintAdField::AdId))});
+    FetchLockedAdRecord(sql, userName, telephone, lockTime, userId, reason);
+    return !userName.empty();
+}
+
+void DeleteGutterSize(int32_t row)
+{
+    wxString id;
+    if (AdIdOf(row, id) && HasGutterRow(id))
+        DeleteRows(FillSqlTemplate("DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {id}));
+}
+
+bool SetGutterSize(const wxString& adId, int32_t gutterSizeId)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return false;
+    if (HasGutterRow(id))
+        return RunWriteQuery(FillSqlTemplate("UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID = ^1 WHERE AOADINFOID = ^2",
+                                             {SqlInt(gutterSizeId), id}));
+    int32_t rowId = 0;
+    return ::SetAdGutterSize(rowId, id, gutterSizeId);
+}
+
+bool ConfirmPickup(int32_t state)
+{
+    if (state == 1)
+        return AskYesNo(_("The Pickup is not built yet, do you want to continue"), _("Warning"));
+    if (state == 2)
+        return AskYesNo(_("Document is missing for Pickup, do you want to continue"), _("Warning"));
+    return true;
+}
+
+bool CheckArchived(int32_t row)
+{
+    CPrintAdController* rows = CPrintAdController::Instance();
+    wxString id;
+    if (!AdIdOf(row, id))
+        return false;
+    const wxString archive = SqlInt(ProdActionIdOrNone("Archive Ad"));
+    const wxString sql =
+        rows->IsPreprint(row)
+            ? FillSqlTemplate("select count(KVH.PREPRINTINFOID) from KV_AOPREPRINTHISTORY KVH\t\t\twhere "
+                              "KVH.PREPRINTINFOID = ^1 and KVH.ACTIONID = ^2",
+                              {id, archive})
+            : FillSqlTemplate("select count(H.ID) from AOADHISTORY H\t\t\tinner join KV_AOADHISTORY KVH on "
+                              "KVH.AOADHISTORYID = H.ID and H.ADINFOID = ^1\t\t\tand KVH.ACTIONID in (^2, ^3)",
+                              {id, archive, SqlInt(ProdActionIdOrNone("Purge Ad"))});
+    wxString count;
+    const bool archived = RunScalarQuery(sql, count) && DbToInt(count) >= 1;
+    rows->SetArchived(row, archived);
+    return archived;
+}

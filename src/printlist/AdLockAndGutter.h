@@ -1,0 +1,25 @@
+#pragma once
+/// Small services of the print list's ad roads (Start Ad, Open Ad, Restart
+/// Ad, Edit Pickup): who holds an ad's lock and why, the ad's gutter-size
+/// choice (KV_ADINFOASGUTTERSIZE, at most one row per ad), the question
+/// about a pickup that is not ready, and whether an ad's history says it
+/// was archived. Rows are controller rows.
+#include <wx/string.h>
+#include <cstdint>
+
+/// The lock row of the row's ad or preprint: the holder's full name, business
+/// telephone, lock time ("yyyy-mm-dd hh:mm:ss"), user id and reason. True when
+/// a lock exists (the name came back); the out-values are untouched otherwise.
+bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
+                      wxString& reason);
+/// Removes the row's gutter-size choice, if it has one.
+void DeleteGutterSize(int32_t row);
+/// Records the gutter size for the ad (its database id): an update when the
+/// ad has a row, else the insert procedure. The outcome of that write.
+bool SetGutterSize(const wxString& adId, int32_t gutterSizeId);
+/// State 1 (pickup not built) and 2 (its document missing) ask whether to go
+/// on; true for Yes and, without a question, for any other state.
+bool ConfirmPickup(int32_t state);
+/// Whether the ad's history holds "Archive Ad" (or, for print ads, "Purge
+/// Ad"); the answer is also stored in the row. False when the query failed.
+bool CheckArchived(int32_t row);

@@ -1,0 +1,245 @@
+#include "src/printlist/AdNumberLookups.h"
+
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
+#include "platform/PathMap.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace
+{
+/// Creates the folder (not its archive twin) level by level; a failure only
+/// reaches the toolkit's log, and the caller goes on with the path.
+void Create(const wxString& windowsFolder)
+{
+    const wxString local = CPathMap::ToLocal(windowsFolder);
+    if (!wxDirExists(local) && !wxFileName::Mkdir(local, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        wxLogError("Could not create the folder %s", local);
+}
+
+bool Exists(const wxString& windowsPath)
+{
+    return wxFileExists(CPathMap::ToLocal(windowsPath));
+}
+
+wxString ProdGroupOfAd(const wxString& adNumber)
+{
+    wxString group;
+    RunScalarQuery("SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = '" + SqlEscape(adNumber) + "'",
+                   group);
+    return group;
+}
+}  // namespace
+
+wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFolder, bool preprint)
+{
+    if (adNumber.length() <= 3)
+        return wxString();
+    const wxString sql =
+        preprint ? " select distinct kv.AssignedProductionGroup AS COL1, K.Name1 AS COL2 from aopreprintinfo AI inner "
+                   "join kv_preprintinfo KV on kv.preprintinfoid = ai.id inner join aoprprunschedule ARS on AI.Id = "
+                   "ARS.preprintid inner join AOORDERCUSTOMERS J on ARS.AdOrderId = J.AdOrderId and "
+                   "J.primaryordererflag = 1 inner join Customers K ON J.CUSTOMERID = K.ACCOUNTID and "
+                   "AI.preprintnumber = '^1' "
+                 : "SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP as COL1, CUSTOMER.Name1 as COL2 FROM CUSTOMER, "
+                   "AoAdInfo, AoOrderCustomers, AoAdRunSchedule WHERE Customer.AccountID = "
+                   "AoOrderCustomers.CustomerID AND AoOrderCustomers.AdOrderID = AoAdRunSchedule.AdOrderID AND "
+                   "AoOrderCustomers.orderedby = 1 and AoOrderCustomers.primaryordererflag = 1 AND "
+                   "AoAdRunSchedule.AdID = AoAdInfo.ID AND AoAdInfo.AdNumber IN ('^1')";
+    std::vector<wxString> groups;
+    std::vector<wxString> customers;
+    RunTwoColumnQuery(FillSqlTemplate(sql, {SqlEscape(adNumber)}), groups, customers);
+    if (groups.empty() || groups.front().empty() || customers.front().empty())
+        return wxString();
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SelectProdGroup(DbToInt(groups.front()));
+
+    wxString number = adNumber;
+    if (prefs->GetPrefsAppIsRemoveLeadZero() == "0" && number.length() < 13)
+        number = wxString(13 - number.length(), '0') + number;
+    if (DbToInt(prefs->GetGroupByAdNumber()) != 0)
+    {
+        const int dash = number.Find('-', true);
+        number = dash == wxNOT_FOUND ? wxString() : number.Left(static_cast<size_t>(dash));
+    }
+    wxString customer = customers.front();
+    SanitizeFileName(customer);
+
+    wxString folder = prefs->GetRootPath() + "\\";
+    wxString archive = prefs->GetPrefsAdFolderArchivePath() + "\\";
+    auto descend = [&](const wxString& level) {
+        folder += level + "\\";
+        archive += level + "\\";
+        Create(folder);
+    };
+    const wxString pattern = prefs->GetAdFolderStruct();
+    if (pattern == "{Root path}\\{Order}")
+        descend(number);
+    else if (pattern == "{Root path}\\{Customer}\\{Order}")
+    {
+        descend(customer);
+        descend(number);
+    }
+    else
+    {
+        const int32_t n = DbToInt(prefs->GetGroupBy());
+        wxString orderGroup = number;
+        if (n > 0)
+        {
+            const size_t cut = std::min(static_cast<size_t>(n), orderGroup.length());
+            orderGroup = orderGroup.Left(orderGroup.length() - cut) + wxString(cut, 'x');
+        }
+        descend(orderGroup);
+        descend(number);
+        if (pattern == "{Root path}\\{Order Group}\\{Order}\\{Customer}")
+            descend(customer);
+    }
+    archiveFolder = archive;
+    return folder;
+}
+
+int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& archiveFolder, bool preprint)
+{
+    const wxString number = SqlEscape(adNumber);
+    const wxString query1 = FillSqlTemplate(
+        preprint ? "Select P.Name AS COL1 , KV.ASSIGNEDPRODUCTIONGROUP as COL2 from AoAdProdStatus P INNER JOIN "
+                   "KV_PREPRINTINFO KV ON P.ID = KV.ProdStatusId INNER JOIN AOPREPRINTINFO A ON A.ID = "
+                   "KV.PREPRINTINFOID AND A.PREPRINTNUMBER = '^1'"
+                 : "Select P.Name AS COL1 ,A.ASSIGNEDPRODUCTIONGROUP as COL2 from AoAdProdStatus P INNER JOIN "
+                   "AOADINFO A ON P.ID = A.ProdStatusId where A.AdNumber = '^1'",
+        {number});
+    KVLOG("Query1:", query1);
+    std::vector<wxString> statuses;
+    std::vector<wxString> groups;
+    AppendTwoColumnQuery(query1, statuses, groups);
+    const wxString status = statuses.empty() ? wxString() : statuses.front();
+    const wxString group = groups.empty() ? wxString() : groups.front();
+    KVLOG("ProdGroupId", group);
+
+    wxString maintenanceStatus;
+    wxString groupId;
+    if (!group.empty() && SqlCheckedInt(group, groupId))
+    {
+        const wxString query2 = FillSqlTemplate(
+            "SELECT AO.NAME FROM AOADPRODSTATUS AO INNER JOIN KV_ADMAINTAINENCESCENARIO KV ON AO.ID = KV.ADSTATUS "
+            "INNER JOIN KV_MAINTAINENCESETTINGS MS ON KV.ID = MS.ADSCENARIOID AND MS.PRODGROUPID = ^1",
+            {groupId});
+        KVLOG("Query2:", query2);
+        std::vector<wxString> names;
+        RunListQuery(query2, names);
+        if (!names.empty())
+            maintenanceStatus = names.front();
+    }
+
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString* finalName = CAoAdProdStatusTbl::Instance()->GetName(DbToInt(prefs->GetPrefsAppFinalStatus()));
+    const wxString finalStatus = finalName ? *finalName : wxString();
+    prefs->SelectProdGroup(DbToInt(group));
+
+    const wxString folder = MakeAdFolderForAdNumber(adNumber, archiveFolder, preprint);
+    const char* first = application == 1 ? ".qxd" : ".qxp";
+    const char* second = application == 1 ? ".indd" : ".qxd";
+    bool found = false;
+    for (const wxString& base : {folder + adNumber, archiveFolder + adNumber})
+        if (!found && (Exists(base + first) || Exists(base + second)))
+            found = true;
+    if (!found)
+        return 2;
+
+    if (prefs->GetPrefsIsCreateAdCheck() != "0" && status == prefs->GetPrefsCreateAdStatus())
+        return 0;
+    if (!maintenanceStatus.empty() && maintenanceStatus != "-1" && maintenanceStatus == status)
+        return 0;
+    if (finalStatus == status)
+        return 0;
+    return 1;
+}
+
+void GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterSize)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return;
+    std::vector<wxString> names;
+    std::vector<wxString> sizes;
+    AppendTwoColumnQuery(FillSqlTemplate("SELECT Name as COL1, GutterSize as COL2 FROM KV_GUTTERSIZE WHERE ID = "
+                                         "(SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1) ",
+                                         {id}),
+                         names, sizes);
+    if (!names.empty() && !sizes.empty() && !names.front().empty() && !sizes.front().empty())
+    {
+        gutterName = names.front();
+        gutterSize = sizes.front();
+    }
+}
+
+void GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
+                       std::vector<wxString>& addresses, wxString& sides, int32_t& pageCount, bool salesRep)
+{
+    const wxString number = SqlEscape(adNumber);
+    wxString group = "-1";
+    if (preprint)
+    {
+        wxString pages = "0";
+        wxString g;
+        wxString s;
+        wxString p;
+        if (RunThreeScalarQuery(FillSqlTemplate("SELECT KV_PREPRINTINFO.AssignedProductionGroup AS COL1, "
+                                                "AOPREPRINTINFO.SIDES AS COL2, AOPREPRINTINFO.PageCount AS COL3 FROM "
+                                                "AOPREPRINTINFO INNER JOIN KV_PREPRINTINFO ON "
+                                                "KV_PREPRINTINFO.PREPRINTINFOID = AOPREPRINTINFO.ID WHERE "
+                                                "AOPREPRINTINFO.PREPRINTNUMBER = '^1'",
+                                                {number}),
+                                g, s, p))
+        {
+            if (!g.empty())
+                group = g;
+            if (!p.empty())
+                pages = p;
+            sides = s;
+        }
+        pageCount = DbToInt(pages);
+    }
+    else
+        group = ProdGroupOfAd(adNumber);
+    CReadPrefs::Instance()->SelectProdGroup(DbToInt(group));
+
+    wxString recipients;
+    if (salesRep)
+        recipients = preprint ? "SELECT U.EMAILADDRESS FROM USRUSERS U INNER JOIN AOADORDER A ON U.USERID = "
+                                "A.SELLERID INNER JOIN AOPRPRUNSCHEDULE G ON G.ADORDERID = A.ID INNER JOIN "
+                                "AOPREPRINTINFO AP ON G.PREPRINTID = AP.ID AND AP.PREPRINTNUMBER = '^1'"
+                              : "SELECT U.EMAILADDRESS FROM USRUSERS U INNER JOIN AOADORDER A ON U.USERID = "
+                                "A.SELLERID INNER JOIN AOADRUNSCHEDULE G ON A.ID = G.ADORDERID INNER JOIN AOADINFO "
+                                "AD ON G.ADID = AD.ID AND AD.ADNUMBER = '^1' ";
+    else
+        recipients = wxString("SELECT  CustAdd.EMAILADDRESS as COL FROM  AODOCUMENTS Docs LEFT OUTER JOIN "
+                              "CUSTOMERADDRESS CustAdd ON Docs.CUSTOMERADDRESSID = CustAdd.AddressID  INNER JOIN "
+                              "AOADORDER AO ON Docs.AdOrderId = AO.ID ") +
+                     (preprint ? "INNER JOIN AOPRPRUNSCHEDULE AR ON AO.ID = AR.AdOrderId INNER JOIN AOPREPRINTINFO "
+                                 "AI ON AI.ID = AR.PreprintId AND AI.PREPRINTNUMBER = '^1' WHERE Docs.DOCTYPE = 3"
+                               : "INNER JOIN AOADRUNSCHEDULE AR ON AO.ID = AR.AdOrderId INNER JOIN AOADINFO AI ON "
+                                 "AI.ID = AR.ADID AND AI.ADNUMBER = '^1' WHERE Docs.DOCTYPE = 3");
+    RunListQuery(FillSqlTemplate(recipients, {number}), addresses);
+
+    const wxString joins = " INNER JOIN AoOrderCustomers J ON G.AdOrderId = J.AdOrderId AND J.orderedby = 1 and "
+                           "J.primaryordererflag = 1 INNER JOIN AoAdOrder N ON G.AdOrderId = N.Id AND "
+                           "N.ProductionRequiredFlag <> 0 INNER JOIN Customer K ON J.CustomerId = K.AccountId";
+    const wxString customer =
+        (preprint ? wxString("SELECT K.NAME1 FROM AOPREPRINTINFO A  INNER JOIN AOPRPRUNSCHEDULE G ON A.Id = "
+                             "G.PREPRINTID AND A.PREPRINTNUMBER = '^1'")
+                  : wxString("SELECT K.NAME1 FROM AoAdInfo A  INNER JOIN AoAdRunSchedule G ON A.Id = G.AdId AND "
+                             "A.ADNUMBER = '^1'")) +
+        joins;
+    std::vector<wxString> names;
+    RunListQuery(FillSqlTemplate(customer, {number}), names);
+    if (!names.empty())
+        customerName = names.front();
+}

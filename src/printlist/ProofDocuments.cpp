@@ -1,0 +1,114 @@
+#include "src/printlist/ProofDocuments.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/PathMap.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+namespace
+{
+struct ProofNames
+{
+    wxString name;
+    wxString second;  ///< empty: no second name
+    int32_t pages = 1;
+};
+
+ProofNames NamesFor(const wxString& baseName, const wxString& sides, int32_t pageCount, const wxString& namePart)
+{
+    ProofNames names;
+    const bool byAdNumber = CReadPrefs::Instance()->GetPrefsProofNamingConvn() == "AdNumber";
+    wxString cleaned = namePart;
+    cleaned.Replace(".", "");
+    cleaned.Trim(true);
+    names.name = byAdNumber ? baseName : baseName + "_" + cleaned;
+    if (namePart.Find('.') != wxNOT_FOUND)
+        names.second = byAdNumber ? baseName : baseName + "_" + namePart;
+    long sideCount = 0;
+    if (!sides.ToCLong(&sideCount) || sideCount == 0)
+        sideCount = 1;
+    names.pages = static_cast<int32_t>(sideCount) * (pageCount == 0 ? 1 : pageCount);
+    return names;
+}
+
+bool Exists(const wxString& windowsPath)
+{
+    return wxFileExists(CPathMap::ToLocal(windowsPath));
+}
+
+wxString Page(int32_t n)
+{
+    return wxString::Format("_P%d", n);
+}
+
+bool Missing()
+{
+    ShowMessage(_("Proof Document missing"), "Message", wxOK | wxCENTRE);
+    return false;
+}
+
+bool Archived()
+{
+    ShowMessage(_("Proof Document has been archived"), "Message", wxOK | wxCENTRE);
+    return false;
+}
+}  // namespace
+
+bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t pageCount, wxString namePart,
+                       bool multiPage)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString bw = prefs->GetPrefsProofBWPath() + "\\";
+    const wxString colour = prefs->GetPrefsProofColorPath() + "\\";
+    const wxString ext = "." + prefs->GetPrefsProofFormat();
+    const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
+    if (!multiPage)
+    {
+        if (Exists(bw + names.name + ext) || Exists(colour + names.name + ext))
+            return true;
+        if (!names.second.empty() && (Exists(bw + names.second + ext) || Exists(colour + names.second + ext)))
+            return true;
+        return Missing();
+    }
+    for (int32_t n = 1; n <= names.pages; ++n)
+    {
+        if (Exists(colour + names.name + Page(n) + ext))
+            return true;
+        if (!names.second.empty() && Exists(colour + names.second + Page(n) + ext))
+            return true;
+    }
+    return Missing();
+}
+
+bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t pageCount, wxString namePart,
+                        bool multiPage)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString eproofs = prefs->GetPrefsEProofPath() + "\\";
+    const wxString archive = prefs->GetPrefsEproofArchivePath() + "\\";
+    const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
+    if (!multiPage)
+    {
+        if (Exists(eproofs + names.name + ".jpg"))
+            return true;
+        // Archived images are not mailed: say so once and stop.
+        if (Exists(archive + names.name + ".jpg"))
+            return Archived();
+        if (names.second.empty())
+            return Missing();
+        if (Exists(eproofs + names.second + ".jpg"))
+            return true;
+        return Exists(archive + names.second + ".jpg") ? Archived() : Missing();
+    }
+    bool archived = false;
+    for (int32_t n = 1; n <= names.pages; ++n)
+    {
+        if (Exists(eproofs + names.name + Page(n) + ".jpg"))
+            return true;
+        if (Exists(archive + names.name + Page(n) + ".jpg"))
+            archived = true;
+    }
+    return archived ? Archived() : Missing();
+}

@@ -1,0 +1,130 @@
+// The print list's ad-file commands and look-ups against the test service,
+// in both dialects: lock details, gutter sizes, the archived check, and
+// Create Final Output and Restart Ad on a demo ad over a temporary file
+// server (drive S: of the path mapping).
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Session/StartupLoaders.h"
+#include "platform/PathMap.h"
+#include "src/printlist/AdFileCommands.h"
+#include "src/printlist/AdLockAndGutter.h"
+#include "src/printlist/AdNumberLookups.h"
+#include "src/printlist/CPrintAdController.h"
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+namespace
+{
+class AdFileCommandsServiceTest : public SettingsServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsServiceTest::SetUp();
+        CorvexDbVersion = 240;
+        UseGroupsOfUser(1);
+        LoadUsers();
+        LoadProdStatuses();
+        LoadProdActions();
+        ASSERT_TRUE(LoadProdGroupSettings());
+        CUser::Instance("1");
+        CPathMap::SetTable({{"S:\\", m_share.Path() + "/"}});
+    }
+    void TearDown() override
+    {
+        CPrintAdController::Reset();
+        CPathMap::SetTable({});
+        SettingsServiceTest::TearDown();
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+    void Touch(const wxString& windowsPath)
+    {
+        const wxString local = CPathMap::ToLocal(windowsPath);
+        wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFFile(local, "w").Write("x");
+    }
+    bool Has(const wxString& windowsPath) { return wxFileExists(CPathMap::ToLocal(windowsPath)); }
+    /// Demo print ads by number, id and order, in the Display group.
+    static CPrintAdSearch Row(const char* number, int32_t id, const char* order, int32_t status)
+    {
+        CPrintAdSearch row(0);
+        row.m_strAdNumber = number;
+        row.m_nAdId = id;
+        row.m_strOrderNumber = order;
+        row.m_nProdGroupId = 1;
+        row.m_nStatusId = status;
+        row.m_nColorId = 2;
+        row.m_strCustomerName = "Harbour Bakery";
+        return row;
+    }
+
+    TempDir m_share;
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.TakeRows({Row("A1000", 1000, "O-500", 1), Row("A1001", 1001, "O-501", 2)});
+    wxString name, phone, time, user, reason;
+    EXPECT_FALSE(GetAdLockDetails(0, name, phone, time, user, reason));
+    ASSERT_TRUE(GetAdLockDetails(1, name, phone, time, user, reason));
+    EXPECT_EQ(user, "2");
+    EXPECT_EQ(reason, "Ad is Opened");
+    EXPECT_FALSE(time.empty());
+
+    EXPECT_TRUE(SetGutterSize("1000", 1));
+    EXPECT_TRUE(SetGutterSize("1000", 2));
+    EXPECT_EQ(One("SELECT COUNT(*) || '/' || MAX(GUTTERSIZEID) FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"),
+              "1/2");
+    wxString gutter, size;
+    GetGutterSize("1000", gutter, size);
+    EXPECT_EQ(gutter, "Wide");
+    DeleteGutterSize(0);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"), "0");
+
+    EXPECT_FALSE(CheckArchived(0));
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9900, 1000, 1, 'Purge Ad')");
+    m_service.RunSql("INSERT INTO KV_AOADHISTORY (ADHISTORYID, ACTIONID) VALUES (9900, 11)");
+    EXPECT_TRUE(CheckArchived(0));
+    EXPECT_TRUE(rows.GetRow(0).m_bArchived);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
+    Touch("S:\\Ads\\Display\\A1000\\A1000\\A1000_Final.pdf");
+    for (const char* folder : {"Specified", "FinalColor"})
+        wxFileName::Mkdir(CPathMap::ToLocal(wxString("S:\\Output\\Display\\") + folder), wxS_DIR_DEFAULT,
+                          wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(CreateFinalOutput({0}));
+    EXPECT_TRUE(Has("S:\\Output\\Display\\Specified\\A1000.pdf"));
+    EXPECT_TRUE(Has("S:\\Output\\Display\\FinalColor\\A1000.pdf"));
+    EXPECT_TRUE(Has("S:\\Ads\\Display\\A1000\\A1000\\A1000.pdf"));
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "4");
+    EXPECT_EQ(m_service.RunSql("SELECT OBJECTID, STATUSID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = "
+                               "'PDU_KV_CHANGESTATUS'"),
+              (TestServiceProcess::Rows{{"1000", "4", "8", "Output created from Kestrovan"}}));
+    EXPECT_EQ(rows.GetStatusId(0), 4);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdFileCommandsServiceTest, RestartOfALockedAdTouchesNothing)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.TakeRows({Row("A1001", 1001, "O-501", 2)});
+    Touch("S:\\Ads\\Display\\A1001\\A1001\\A1001.indd");
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Refused);
+    EXPECT_TRUE(Has("S:\\Ads\\Display\\A1001\\A1001\\A1001.indd"));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad Is Currently Locked, So Restart Ad Is not possible");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, AdFileCommandsServiceTest, ::testing::Values("oracle", "sqlserver"));

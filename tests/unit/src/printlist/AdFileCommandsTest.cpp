@@ -1,0 +1,555 @@
+// The print list's commands on an ad's files, over a temporary file server
+// reached through the path mapping: proof checks, Create Final Output,
+// Restart Ad, Export PDF and Locate Ad.
+#include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Session/CUser.h"
+#include "platform/PathMap.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/AdFileCommands.h"
+#include "src/printlist/AdFileOps.h"
+#include "src/printlist/CommandProgress.h"
+#include "src/printlist/ProofDocuments.h"
+#include "platform/Processes.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeProcesses.h"
+#include "tests/support/FakeShellOpen.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <set>
+
+namespace
+{
+// The rights query of user 1 (direct and through groups), as the rights object sends it.
+const char* const kRightsSql =
+    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
+    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
+    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 UNION SELECT UsrAccessList.ID FROM "
+    "UsrAccessList, UsrAccessListGrp, UsrGroupUsers WHERE UsrAccessList.ID = UsrAccessListGrp.AccessListID "
+    "AND UsrAccessListGrp.GroupID = UsrGroupUsers.GroupID AND UsrGroupUsers.UserID = 1)";
+const char* const kOwnRightsSql =
+    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
+    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
+    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 )";
+
+/// Records every step of the progress boxes as "title|position|message".
+struct ProgressLog
+{
+    std::vector<wxString> steps;
+};
+
+class RecordedProgress : public ICommandProgress
+{
+public:
+    RecordedProgress(ProgressLog& log, const wxString& title) : m_log(log), m_title(title) {}
+    void Update(int position, const wxString& message) override
+    {
+        m_log.steps.push_back(wxString::Format("%s|%d|%s", m_title, position, message));
+    }
+
+private:
+    ProgressLog& m_log;
+    wxString m_title;
+};
+
+/// File operations whose removal of the named files (Windows paths) fails,
+/// as for a file held open by another program.
+class HeldFiles : public CAdFileOps
+{
+public:
+    bool Remove(const wxString& path) override
+    {
+        for (const wxString& file : held)
+            if (!file.empty() && CPathMap::ToLocal(file) == path)
+                return false;
+        return CAdFileOps::Remove(path);
+    }
+    std::set<wxString> held;
+};
+
+class AdFileCommandsTest : public PrintListTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintListTest::SetUp();
+        CorvexDbVersion = 240;
+        m_reference->statuses = {{5, "Ready"}, {6, "approved"}};
+        CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
+        Mkdir("M:\\ads");
+        for (auto entry : {std::make_pair(CProdGroupPrefs::Specified, "M:\\spec"),
+                           std::make_pair(CProdGroupPrefs::PrefsFinalBWPath, "M:\\bw"),
+                           std::make_pair(CProdGroupPrefs::PrefsFinalColorPath, "M:\\col"),
+                           std::make_pair(CProdGroupPrefs::PrefsProofBWPath, "M:\\proofbw"),
+                           std::make_pair(CProdGroupPrefs::PrefsProofColorPath, "M:\\proofcol"),
+                           std::make_pair(CProdGroupPrefs::PrefsEProofPath, "M:\\eproof"),
+                           std::make_pair(CProdGroupPrefs::PrefsEproofArchivePath, "M:\\eproofarch"),
+                           std::make_pair(CProdGroupPrefs::PrefsProofFormat, "pdf"),
+                           std::make_pair(CProdGroupPrefs::PrefsProofNamingConvn, "AdNumber"),
+                           std::make_pair(CProdGroupPrefs::WorkFlow, "PDF"),
+                           std::make_pair(CProdGroupPrefs::PrefsCreateAdStatus, "5"),
+                           std::make_pair(CProdGroupPrefs::AdPreview, "1")})
+            ProdGroupSettingsList[0].Set(entry.first, entry.second);
+        for (const char* folder : {"spec", "bw", "col", "proofbw", "proofcol", "eproof", "eproofarch"})
+            Mkdir(wxString("M:\\") + folder);
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+        m_previousProgress = ICommandProgress::Replace(
+            [this](const wxString& title) { return std::make_unique<RecordedProgress>(m_progress, title); });
+        m_previousOps = CAdFileOps::Replace(m_ops);
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"41"});
+    }
+    void TearDown() override
+    {
+        SetRestartStatusStep(nullptr);
+        CAdFileOps::Replace(m_previousOps);
+        ICommandProgress::Replace(m_previousProgress);
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+        CUser::Reset();
+        PrintListTest::TearDown();
+    }
+    /// The logged-in user (1) holds these function rights.
+    void Grant(std::vector<const char*> rights)
+    {
+        std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+        for (const char* right : rights)
+            rows.push_back({{"COL", right}});
+        m_service->Answer(kRightsSql, ResultXml(rows));
+        m_service->Answer(kOwnRightsSql, ResultXml(rows));
+        CUser::Reset();
+        CUser::Instance("1");
+    }
+    void SetGroup(CProdGroupPrefs::Entry entry, const wxString& value)
+    {
+        ProdGroupSettingsList[0].Set(entry, value);
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+    }
+    void Touch(const wxString& windowsPath, const char* text = "x")
+    {
+        const wxString local = CPathMap::ToLocal(windowsPath);
+        wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFFile(local, "w").Write(text);
+    }
+    void Mkdir(const wxString& windowsPath)
+    {
+        wxFileName::Mkdir(CPathMap::ToLocal(windowsPath), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+    bool Has(const wxString& windowsPath) { return wxFileExists(CPathMap::ToLocal(windowsPath)); }
+    wxString Read(const wxString& windowsPath)
+    {
+        wxString text;
+        wxFFile(CPathMap::ToLocal(windowsPath)).ReadAll(&text);
+        return text;
+    }
+    /// Every file below a folder of the share, relative and sorted, joined by blanks.
+    wxString Files(const wxString& windowsFolder)
+    {
+        const wxString local = CPathMap::ToLocal(windowsFolder);
+        wxArrayString all;
+        if (wxDirExists(local))
+            wxDir::GetAllFiles(local, &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        std::vector<wxString> names;
+        for (const wxString& path : all)
+        {
+            wxFileName name(path);
+            name.MakeRelativeTo(local);
+            names.push_back(name.GetFullPath());
+        }
+        std::sort(names.begin(), names.end());
+        wxString out;
+        for (const wxString& name : names)
+            out << (out.empty() ? "" : " ") << name;
+        return out;
+    }
+    std::vector<wxString> Messages()
+    {
+        std::vector<wxString> texts;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            texts.push_back(shown.message);
+        return texts;
+    }
+    std::vector<std::string> ProcedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const CProcedureCall& call : m_service->Procedures())
+            names.push_back(call.procedureName);
+        return names;
+    }
+    static CPrintAdSearch Numbered(const wxString& number, int32_t id, const wxString& order = "O-1")
+    {
+        CPrintAdSearch row = Ad(number);
+        row.m_nAdId = id;
+        row.m_strOrderNumber = order;
+        row.m_nStatusId = 6;
+        return row;
+    }
+
+    TempDir m_share;
+    ProgressLog m_progress;
+    ICommandProgress::Factory m_previousProgress;
+    std::shared_ptr<HeldFiles> m_ops = std::make_shared<HeldFiles>();
+    std::shared_ptr<CAdFileOps> m_previousOps;
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+// ---- Proof checks --------------------------------------------------------------------------
+
+TEST_F(AdFileCommandsTest, ProofChecksFollowTheNamingAndThePages)
+{
+    const struct
+    {
+        const char* naming;
+        std::vector<const char*> files;
+        const char* sides;
+        int32_t pages;
+        const char* namePart;
+        bool multiPage;
+        bool eproof;
+        bool found;
+        const char* message;  // "" none
+    } cases[] = {
+        // Only the colour proof of a single file exists.
+        {"AdNumber", {"M:\\proofcol\\0012345678-01.pdf"}, "", 0, "Bakery", false, false, true, ""},
+        // A name part with a dot: the dotless name first, then the name as it is.
+        {"CustomerName", {"M:\\proofbw\\0012345678-01_2.1.pdf"}, "", 0, "2.1", false, false, true, ""},
+        {"CustomerName", {"M:\\proofbw\\0012345678-01_21.pdf"}, "", 0, "2.1 ", false, false, true, ""},
+        {"CustomerName", {}, "", 0, "2.1", false, false, false, "Proof Document missing"},
+        // Pages of a multi-page proof are looked for in the colour folder only.
+        {"AdNumber", {"M:\\proofbw\\0012345678-01_P1.pdf"}, "", 0, "", true, false, false, "Proof Document missing"},
+        {"AdNumber", {"M:\\proofcol\\0012345678-01_P2.pdf"}, "2", 0, "", true, false, true, ""},
+        {"AdNumber", {"M:\\proofcol\\0012345678-01_P2.pdf"}, "", 0, "", true, false, false, "Proof Document missing"},
+        // E-proofs: the archive is reported and ends the check.
+        {"AdNumber", {"M:\\eproof\\0012345678-01.jpg"}, "", 0, "", false, true, true, ""},
+        {"AdNumber",
+         {"M:\\eproofarch\\0012345678-01.jpg", "M:\\eproof\\0012345678-01_x.jpg"},
+         "", 0, "x", false, true, false, "Proof Document has been archived"},
+        {"CustomerName", {"M:\\eproof\\0012345678-01_a.b.jpg"}, "", 0, "a.b", false, true, true, ""},
+        {"CustomerName", {"M:\\eproofarch\\0012345678-01_a.b.jpg"}, "", 0, "a.b", false, true, false,
+         "Proof Document has been archived"},
+        {"AdNumber", {}, "", 0, "", false, true, false, "Proof Document missing"},
+        // Sides 3, page count 0: pages 1 to 3; only page 2 is archived.
+        {"AdNumber", {"M:\\eproofarch\\0012345678-01_P2.jpg"}, "3", 0, "", true, true, false,
+         "Proof Document has been archived"},
+        {"AdNumber", {"M:\\eproof\\0012345678-01_P3.jpg"}, "3", 0, "", true, true, true, ""},
+        {"AdNumber", {"M:\\eproof\\0012345678-01_P4.jpg"}, "3", 0, "", true, true, false, "Proof Document missing"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        SetGroup(CProdGroupPrefs::PrefsProofNamingConvn, c.naming);
+        for (const char* file : c.files)
+            Touch(file);
+        m_prompt->Clear();
+        const bool found = c.eproof ? FindEProofDocument("0012345678-01", c.sides, c.pages, c.namePart, c.multiPage)
+                                    : FindProofDocument("0012345678-01", c.sides, c.pages, c.namePart, c.multiPage);
+        EXPECT_EQ(found, c.found) << "case " << n;
+        const std::vector<wxString> expected =
+            *c.message ? std::vector<wxString>{c.message} : std::vector<wxString>{};
+        EXPECT_EQ(Messages(), expected) << "case " << n;
+        ++n;
+    }
+}
+
+// ---- Create Final Output ----------------------------------------------------------------------
+
+TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
+{
+    Grant({"13"});
+    const struct
+    {
+        const char* workFlow;
+        bool preprint;
+        int32_t colour;
+        std::vector<const char*> sources;
+        const char* delivered;   // files of the Specified folder afterwards
+        const char* finalFolder;
+        const char* adFolder;
+    } cases[] = {
+        {"PDF", false, 0, {"A1_Final.pdf", "A1_Final.eps"}, "A1.pdf", "M:\\bw", "A1.pdf A1_Final.eps"},
+        {"EPS", false, 2, {"A1_Final.eps"}, "A1.eps", "M:\\col", "A1.eps"},
+        {"Both", false, 1, {"A1_Final.eps", "A1_Final.pdf"}, "A1.eps A1.pdf", "M:\\col", "A1.eps A1.pdf"},
+        // A preprint of two pages always goes to the colour folder.
+        {"Both", true, 0, {"A1_Final_P1.eps", "A1_Final_P1.pdf", "A1_Final_P2.eps", "A1_Final_P2.pdf"},
+         "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf", "M:\\col", "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf"},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        for (const char* folder : {"spec", "bw", "col"})
+            Mkdir(wxString("M:\\") + folder);
+        SetGroup(CProdGroupPrefs::WorkFlow, c.workFlow);
+        for (const char* file : c.sources)
+            Touch(wxString("M:\\ads\\A1\\") + file);
+        CPrintAdSearch row = c.preprint ? Preprint("A1") : Ad("A1");
+        row.m_nAdId = 1000;
+        row.m_nColorId = c.colour;
+        row.m_nPageCount = c.preprint ? 2 : 0;
+        row.m_nSides = 1;
+        Load({row});
+        m_service->ClearSent();
+        EXPECT_TRUE(CreateFinalOutput({0})) << c.workFlow;
+        EXPECT_EQ(Files("M:\\spec"), c.delivered) << c.workFlow;
+        EXPECT_EQ(Files(c.finalFolder), c.delivered) << c.workFlow;
+        EXPECT_EQ(Files("M:\\ads\\A1"), c.adFolder) << c.workFlow;
+        EXPECT_EQ(Rows().GetStatusId(0), 5) << c.workFlow;
+        ASSERT_FALSE(m_service->Procedures().empty());
+        const CProcedureCall call = m_service->Procedures().back();
+        EXPECT_EQ(call.procedureName, "PDU_KV_CHANGESTATUS");
+        EXPECT_NE(std::find(call.values.begin(), call.values.end(), "Output created from Kestrovan"),
+                  call.values.end());
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
+{
+    Grant({"13"});
+    SetGroup(CProdGroupPrefs::WorkFlow, "Both");
+    Touch("M:\\ads\\A1\\A1_Final.pdf");
+    Touch("M:\\ads\\A1\\A1_Final.eps");
+    Touch("M:\\ads\\B2\\B2_Final.pdf");
+    Touch("M:\\ads\\B2\\B2_Final.eps");
+    // The EPS of A1 cannot be copied: a folder holds its delivered name.
+    Mkdir("M:\\spec\\A1.eps");
+    Load({Numbered("A1", 1000), Numbered("B2", 1001)});
+    EXPECT_TRUE(CreateFinalOutput({0, 1}));
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1.pdf A1_Final.eps");
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    EXPECT_EQ(Rows().GetStatusId(1), 5);
+    EXPECT_EQ(Files("M:\\ads\\B2"), "B2.eps B2.pdf");
+    EXPECT_EQ(m_service->Procedures().size(), 1u);
+}
+
+TEST_F(AdFileCommandsTest, FinalOutputRefusals)
+{
+    Touch("M:\\ads\\A1\\A1_Final.pdf");
+    Load({Numbered("A1", 1000)});
+    Grant({});
+    EXPECT_FALSE(CreateFinalOutput({0}));
+    Grant({"13"});
+    EXPECT_FALSE(CreateFinalOutput({}));
+    // An empty Specified setting would write to the root of the drive.
+    SetGroup(CProdGroupPrefs::Specified, "");
+    EXPECT_FALSE(CreateFinalOutput({0}));
+    EXPECT_EQ(Messages(), (std::vector<wxString>{"User doesn't have sufficient Privileges to Create Final Output",
+                                                 "Final Output file(s) is missing.",
+                                                 "Please verify, FileServer Path settings in Preferences before "
+                                                 "proceeding"}));
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_Final.pdf");
+    EXPECT_TRUE(m_service->Procedures().empty());
+}
+
+// ---- Restart Ad -------------------------------------------------------------------------------
+
+TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
+{
+    int statusSteps = 0;
+    SetRestartStatusStep([&](int32_t row) {
+        EXPECT_EQ(row, 0);
+        ++statusSteps;
+        return true;
+    });
+    SetGroup(CProdGroupPrefs::PrefsFinalNamingConvn, "BaseNumber");
+    Touch("M:\\ads\\0012-01\\0012-01.indd");
+    Touch("M:\\ads\\0012-01\\links\\0012-01.pdf");
+    Touch("M:\\ads\\0012-01\\0012-01_1\\0012-01.indd");
+    Touch("M:\\ads\\0012-01\\notes.txt");
+    Touch("M:\\spec\\0012-01.pdf");
+    Touch("M:\\spec\\12-01");  // the stripped number, without extension
+    Touch("M:\\bw\\O-1.eps");
+    Touch("M:\\proofcol\\sub\\0012-01_x.pdf");
+    Load({Numbered("0012-01", 1000)});
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
+    EXPECT_EQ(statusSteps, 1);
+    EXPECT_EQ(Files("M:\\ads\\0012-01"), "notes.txt");
+    EXPECT_EQ(Files("M:\\spec") + "|" + Files("M:\\bw") + "|" + Files("M:\\proofcol"), "||");
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_FALSE(m_progress.steps.empty());
+    EXPECT_EQ(m_progress.steps.front(), "Restarting Ad|0|Restarting Ad....");
+    EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restart Ad Completed");
+}
+
+TEST_F(AdFileCommandsTest, RevertedRestartPutsEverythingBack)
+{
+    const wxString open = "Ad Is Currently Open in other Application, So Restart Ad Is not possible";
+    const struct
+    {
+        const char* held;  // a file whose removal fails
+        std::vector<const char*> files;
+    } cases[] = {
+        // A failed removal in the Specified folder, then a successful one in the colour folder.
+        {"M:\\spec\\A1.pdf",
+         {"M:\\ads\\A1\\A1.indd", "M:\\ads\\A1\\a\\A1.pdf", "M:\\ads\\A1\\b\\A1.pdf", "M:\\ads\\A1\\A1",
+          "M:\\spec\\A1.pdf", "M:\\col\\A1.eps", "M:\\eproof\\A1.jpg"}},
+        // A failed removal in the ad folder ends at once.
+        {"M:\\ads\\A1\\sub\\A1.indd", {"M:\\ads\\A1\\A1.eps", "M:\\ads\\A1\\sub\\A1.indd", "M:\\spec\\A1.pdf"}},
+        // Nothing of the ad anywhere.
+        {"", {"M:\\ads\\A1\\other.txt"}},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        Mkdir("M:\\ads");
+        m_ops->held = {c.held};
+        int n = 0;
+        for (const char* file : c.files)
+            Touch(file, wxString::Format("content %d", n++).c_str());
+        Load({Numbered("A1", 1000)});
+        m_prompt->Clear();
+        EXPECT_EQ(RestartAd(0), RestartOutcome::Reverted) << c.held;
+        n = 0;
+        for (const char* file : c.files)
+            EXPECT_EQ(Read(file), wxString::Format("content %d", n++)) << c.held << " " << file;
+        EXPECT_EQ(Messages(), std::vector<wxString>{open}) << c.held;
+        // No set-aside copy is left behind.
+        EXPECT_EQ(Files("M:\\").Find("Temp"), wxNOT_FOUND) << Files("M:\\");
+    }
+}
+
+TEST_F(AdFileCommandsTest, RestartOfAPreprintRemovesEveryPageName)
+{
+    CPrintAdSearch row = Preprint("P7");
+    row.m_nPageCount = 2;
+    row.m_nSides = 2;
+    row.m_strOrderNumber = "O-7";
+    Load({row});
+    for (const char* name : {"P7_P1.pdf", "P7_P4.eps", "O-7_P3.pdf", "P7_P5.pdf"})
+    {
+        Touch(wxString("M:\\spec\\") + name);
+        Touch(wxString("M:\\col\\") + name);
+    }
+    Touch("M:\\bw\\P7_P1.pdf");  // no page names in the black-and-white folder
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
+    EXPECT_EQ(Files("M:\\spec"), "P7_P5.pdf");
+    EXPECT_EQ(Files("M:\\col"), "P7_P5.pdf");
+    EXPECT_EQ(Files("M:\\bw"), "P7_P1.pdf");
+}
+
+TEST_F(AdFileCommandsTest, RestartOfAnOpenAdTouchesNothing)
+{
+    Touch("M:\\ads\\A1\\A1.indd");
+    Load({Numbered("A1", 1000)});
+    InDesignOpenDocs.Add({"A1", ""});
+    auto processes = std::make_shared<FakeProcesses>();
+    processes->AddProcess(11, "InDesign.exe");
+    std::shared_ptr<IProcesses> previous = IProcesses::Replace(processes);
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Refused);
+    IProcesses::Replace(previous);
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd");
+    EXPECT_EQ(Messages(),
+              std::vector<wxString>{"Ad Is Currently Open in other Application, So Restart Ad Is not possible"});
+    EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restarting ad failed");
+}
+
+TEST_F(AdFileCommandsTest, FailedStatusStepKeepsTheVersionFolders)
+{
+    SetRestartStatusStep([](int32_t) { return false; });
+    Touch("M:\\ads\\A1\\A1.indd");
+    Touch("M:\\ads\\A1\\A1_1\\old.indd");
+    Load({Numbered("A1", 1000)});
+    EXPECT_EQ(RestartAd(0), RestartOutcome::StatusFailed);
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_1/old.indd");
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Operation could not be completed due to database error"});
+}
+
+TEST_F(AdFileCommandsTest, RestartCommandAsksFirstAndDropsTheGutterSize)
+{
+    Touch("M:\\ads\\A1\\A1.indd");
+    Load({Numbered("A1", 1000)});
+    Grant({});
+    EXPECT_FALSE(RunRestartAd(0));
+    Grant({"4"});
+    m_prompt->Answer(wxNO);
+    EXPECT_FALSE(RunRestartAd(0));
+    EXPECT_TRUE(Has("M:\\ads\\A1\\A1.indd"));
+    m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000",
+                      ResultXml({{{"COL", "1"}}}));
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(RunRestartAd(0));
+    EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
+    const std::vector<std::string> sent = m_service->Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
+              sent.end());
+    EXPECT_EQ(Messages(), (std::vector<wxString>{"User doesn't have sufficient Privileges to Restart Ad",
+                                                 "Are you sure you want to delete all previous Ad Contents",
+                                                 "Are you sure you want to delete all previous Ad Contents"}));
+}
+
+// ---- Export PDF and Locate Ad ---------------------------------------------------------------------
+
+TEST_F(AdFileCommandsTest, ExportCopiesTheAdsPdfsOnly)
+{
+    TempDir destination;
+    Touch("M:\\ads\\A1\\A1.pdf");
+    Touch("M:\\ads\\A1\\A1.v2.pdf");        // the extension begins at the first dot
+    Touch("M:\\ads\\A1\\sub\\A1_low.PDF");  // capitals, in a sub-folder
+    Touch("M:\\ads\\A1\\a1_other.pdf");     // the number in another case
+    Touch("M:\\ads\\A1\\notes.pdf");
+    Touch("M:\\ads\\archive\\A1\\A1_old.pdf");  // not searched: the ad folder had one
+    Load({Numbered("A1", 1000)});
+    EXPECT_TRUE(ExportPdfSelected(0, destination.Path()));
+    wxArrayString copied;
+    wxDir::GetAllFiles(destination.Path(), &copied);
+    std::vector<wxString> names;
+    for (const wxString& path : copied)
+        names.push_back(wxFileName(path).GetFullName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<wxString>{"A1.pdf", "A1_low.PDF"}));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(m_progress.steps.back(), "Exporting PDF|100|Exporting PDF sucessfull");
+}
+
+TEST_F(AdFileCommandsTest, ExportFallsBackToTheArchiveAndReportsFailures)
+{
+    TempDir destination;
+    Load({Numbered("A1", 1000)});
+    Touch("M:\\ads\\archive\\A1\\A1_old.pdf");
+    EXPECT_TRUE(ExportPdfSelected(0, destination.Path()));
+    EXPECT_TRUE(wxFileExists(destination.Path() + "/A1_old.pdf"));
+
+    // A copy that fails is reported, and no success is shown.
+    wxFileName::Mkdir(destination.Path() + "/A1.pdf", wxS_DIR_DEFAULT);
+    Touch("M:\\ads\\A1\\A1.pdf");
+    m_progress.steps.clear();
+    EXPECT_TRUE(ExportPdfSelected(0, destination.Path()));  // the archive's copy went through
+    EXPECT_EQ(Messages(), std::vector<wxString>{"These PDF files could not be copied:\nA1.pdf"});
+
+    m_prompt->Clear();
+    TempDir empty;
+    CPathMap::SetTable({{"M:\\", empty.Path() + "/"}});
+    EXPECT_FALSE(ExportPdfSelected(0, destination.Path()));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"PDF file not found"});
+    EXPECT_NE(m_progress.steps.back(), "Exporting PDF|100|Exporting PDF sucessfull");
+}
+
+TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
+{
+    ScopedFakeShellOpen opener;
+    Touch("M:\\ads\\A1 \"x\"\\A1 \"x\".indd");
+    Touch("M:\\ads\\archive\\B2\\B2.qxp");
+    Load({Numbered("A1 \"x\"", 1000), Numbered("B2", 1001), Numbered("C3", 1002)});
+    Grant({});
+    LocateAd(0);
+    Grant({"9"});
+    for (int32_t row : {0, 1, 2})
+        LocateAd(row);
+    SetGroup(CProdGroupPrefs::RootPath, "M:");  // too short: nothing
+    LocateAd(0);
+    const std::vector<RecordedOpen> opened = opener->Opened();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].path, CPathMap::ToLocal("M:\\ads\\A1 \"x\""));
+    EXPECT_EQ(opened[1].path, CPathMap::ToLocal("M:\\ads\\archive\\B2"));
+    EXPECT_EQ(opened[2].path, wxGetHomeDir());  // no document: the default place
+    EXPECT_TRUE(opened[0].args.empty());
+    EXPECT_EQ(Messages(), std::vector<wxString>{"User don't have sufficient Privileges to Locate Ad"});
+}
