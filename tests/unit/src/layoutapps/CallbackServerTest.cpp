@@ -127,7 +127,7 @@ TEST_F(CallbackServerTest, FactoryFollowsTheInterfaceRules)
     void* asked = reinterpret_cast<void*>(1);
     EXPECT_EQ(S_OK, factory->QueryInterface(IID_IClassFactory, &asked));
     EXPECT_EQ(static_cast<void*>(static_cast<IClassFactory*>(factory)), asked);
-    EXPECT_EQ(2u, factory->Release());
+    EXPECT_EQ(1u, factory->Release());
     EXPECT_EQ(E_NOINTERFACE, factory->QueryInterface(IID_IKVComServer, &asked));
     EXPECT_EQ(nullptr, asked);
 

@@ -114,6 +114,7 @@ TEST_F(NetworkServerTest, EachFrameIsQueuedHandedOnOrDropped)
 TEST_F(NetworkServerTest, ABodyIsReadAsExactlyItsLengthAndStartingTwiceChangesNothing)
 {
     CCreateOutputRequest output;
+    output.m_toBeAddedToDatabase = true;
     output.m_outputFileName = "x.pdf";
     const std::string xml = Xml(output);
     // The next bytes belong to nobody: the server reads no further than the length.
