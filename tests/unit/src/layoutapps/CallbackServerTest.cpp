@@ -377,3 +377,29 @@ TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEn
     EXPECT_TRUE(caller.Call(kPingCall, "", status, result));
     EXPECT_EQ(1, result);
 }
+
+TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)
+{
+    RunningServer<> server;
+    CPluginCaller probe;
+    ASSERT_TRUE(server.Connect(probe));
+    probe.Close();
+    auto run = [&](const std::string& arguments) {
+        const std::string command = std::string(KV_PLUGIN_PEER) + " --folder '" + m_folder.Path().utf8_string() +
+                                    "' " + arguments + " 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r"))
+        {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_EQ("0 1\n", run("--call 0"));
+    EXPECT_EQ("0 1\n", run("--call 9 --xml '" + GoodXml(QXPINDNDOCQUIT_REQUEST) + "'"));
+    EXPECT_EQ("0 0\n", run("--call 4 --xml '<Nothing/>'"));
+    CallbackMailbox().Drain();
+    EXPECT_EQ(std::vector<int32_t>{QXPINDNDOCQUIT_REQUEST}, m_handled.kinds);
+}
