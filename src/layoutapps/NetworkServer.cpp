@@ -8,7 +8,6 @@
 #include <wx/app.h>
 
 #include <atomic>
-#include <cerrno>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -16,7 +15,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -142,17 +140,9 @@ public:
 private:
     void Entry()
     {
-        for (;;)
+        // Until the server goes (the wake pipe) or the socket fails.
+        while (PluginFrame::WaitReadableBy(m_listener, PluginFrame::Deadline::max(), m_wake[0]))
         {
-            pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            if (fds[1].revents)
-                return;
             const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             std::lock_guard<std::mutex> guard(m_lock);
             m_echoes.remove_if([](const std::unique_ptr<EchoThread>& echo) { return echo->IsDone(); });

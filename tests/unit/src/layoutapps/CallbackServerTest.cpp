@@ -93,6 +93,13 @@ std::string GoodXml(int32_t kind)
     }
 }
 
+/// Whether the server still answers this caller.
+bool Pings(CPluginCaller& caller)
+{
+    int32_t status = -1, result = -1;
+    return caller.Call(kPingCall, "", status, result) && status == S_OK && result == 1;
+}
+
 const int32_t kMethodKinds[] = {kPingCall, ADDCOMMENT_REQUEST, CHANGESTATUS_REQUEST, QXPINDNQUIT_REQUEST,
                                 QXPINDNDOCQUIT_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST};
 }  // namespace
@@ -304,8 +311,7 @@ TEST_F(CallbackServerTest, PeerCallsEveryMethodOverTheSocketAndHandlersRunOnTheU
     EXPECT_TRUE(second.Call(CHANGESTATUS_REQUEST, "<ChangeStatusRequest/>", status, result));
     EXPECT_EQ(S_OK, status);
     EXPECT_EQ(0, result);
-    EXPECT_TRUE(caller.Call(kPingCall, "", status, result));
-    EXPECT_EQ(1, result);
+    EXPECT_TRUE(Pings(caller));
 }
 
 TEST_F(CallbackServerTest, BrokenFramesCostTheCallerItsConnectionOnly)
@@ -346,9 +352,7 @@ TEST_F(CallbackServerTest, BrokenFramesCostTheCallerItsConnectionOnly)
         else
             EXPECT_TRUE(caller.ClosedByServer(std::chrono::seconds(3)));
         // Whatever one caller sent, the others are still served.
-        int32_t pingStatus = -1, pingResult = -1;
-        EXPECT_TRUE(probe.Call(kPingCall, "", pingStatus, pingResult));
-        EXPECT_EQ(1, pingResult);
+        EXPECT_TRUE(Pings(probe));
     }
     CallbackMailbox().Drain();
     EXPECT_EQ(std::vector<int32_t>{CHANGESTATUS_REQUEST}, m_handled.kinds);
@@ -373,9 +377,7 @@ TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEn
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_FALSE(second.thread->IsServing());
     }
-    int32_t status = -1, result = -1;
-    EXPECT_TRUE(caller.Call(kPingCall, "", status, result));
-    EXPECT_EQ(1, result);
+    EXPECT_TRUE(Pings(caller));
 }
 
 TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)
