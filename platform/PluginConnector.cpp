@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,28 +25,18 @@ void PutInt(std::string& out, int32_t value)
         out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-bool ReadAll(int fd, char* into, size_t size)
+int32_t DecodeInt(const unsigned char* bytes)
 {
-    while (size > 0)
-    {
-        const ssize_t got = ::recv(fd, into, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 bool ReadInt(int fd, int32_t& value)
 {
     unsigned char bytes[4];
-    if (!ReadAll(fd, reinterpret_cast<char*>(bytes), sizeof bytes))
+    if (!PluginFrame::ReadAllBy(fd, reinterpret_cast<char*>(bytes), sizeof bytes, PluginFrame::Deadline::max()))
         return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                 static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    value = DecodeInt(bytes);
     return true;
 }
 }  // namespace
@@ -89,12 +80,75 @@ bool ReadCall(int fd, int32_t& kind, std::string& xml)
     if (!ReadInt(fd, kind) || !ReadInt(fd, length) || length < 0 || length > kMaxXmlBytes)
         return false;
     xml.assign(static_cast<size_t>(length), '\0');
-    return length == 0 || ReadAll(fd, &xml[0], xml.size());
+    return length == 0 || ReadAllBy(fd, &xml[0], xml.size(), Deadline::max());
 }
 
 bool ReadReply(int fd, int32_t& status, int32_t& result)
 {
     return ReadInt(fd, status) && ReadInt(fd, result);
+}
+
+int ConnectTo(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+bool WaitReadableBy(int fd, Deadline deadline, int wakeFd)
+{
+    const bool forever = deadline == Deadline::max();
+    for (;;)
+    {
+        const auto left =
+            forever ? std::chrono::milliseconds(-1)
+                    : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!forever && left.count() < 0)
+            return false;
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, forever ? -1 : static_cast<int>(left.count()) + 1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (wakeFd >= 0 && fds[1].revents))
+            return false;
+        if (ready > 0 && fds[0].revents)
+            return true;
+    }
+}
+
+bool ReadAllBy(int fd, char* into, size_t size, Deadline deadline, int wakeFd)
+{
+    while (size > 0)
+    {
+        if (!WaitReadableBy(fd, deadline, wakeFd))
+            return false;
+        const ssize_t got = ::recv(fd, into, size, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int wakeFd)
+{
+    unsigned char bytes[8];
+    if (!ReadAllBy(fd, reinterpret_cast<char*>(bytes), sizeof bytes, deadline, wakeFd))
+        return false;
+    kind = DecodeInt(bytes);
+    length = DecodeInt(bytes + 4);
+    return true;
 }
 }  // namespace PluginFrame
 
@@ -144,22 +198,8 @@ bool CPluginChannel::Open(const wxString& classId)
     const wxString folder = CPluginEndpoints::Folder();
     if (!CPluginEndpoints::EnsurePrivate(folder))
         return false;
-    const std::string path = CPluginEndpoints::SocketPath(classId).utf8_string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    return true;
+    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(classId).utf8_string());
+    return m_fd >= 0;
 }
 
 bool CPluginChannel::Call(int32_t kind, const std::string& xml, int32_t* result)

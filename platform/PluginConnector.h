@@ -11,6 +11,7 @@
 /// user's session can reach or impersonate a plug-in.
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,23 @@ bool ReadCall(int fd, int32_t& kind, std::string& xml);
 bool ReadReply(int fd, int32_t& status, int32_t& result);
 /// Calls longer than this are refused unread.
 constexpr int32_t kMaxXmlBytes = 16 * 1024 * 1024;
+
+/// What the program's own servers accept from a plug-in: nothing a plug-in
+/// sends comes near it, and a larger claim is a broken or hostile peer.
+constexpr int32_t kMaxInboundBytes = 1024 * 1024;
+using Deadline = std::chrono::steady_clock::time_point;
+/// Reads exactly `size` bytes by `deadline` (Deadline::max(): no limit); false at the end of the stream,
+/// on an error, when the deadline passes, or when `wakeFd` (when >= 0)
+/// becomes readable: a server being stopped does not wait for a slow peer.
+bool ReadAllBy(int fd, char* into, size_t size, Deadline deadline, int wakeFd = -1);
+/// The frame's kind and length by `deadline`, as ReadAllBy.
+bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int wakeFd = -1);
+/// Connects to the Unix-domain socket at `path`; the descriptor, or -1
+/// when nothing listens there.
+int ConnectTo(const std::string& path);
+/// Waits until `fd` has data (or its peer closed) by `deadline`; false on
+/// timeout or when `wakeFd` is readable.
+bool WaitReadableBy(int fd, Deadline deadline, int wakeFd = -1);
 }  // namespace PluginFrame
 
 /// The folder holding the plug-ins' sockets: "$XDG_RUNTIME_DIR/kestrovan",

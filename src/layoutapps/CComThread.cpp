@@ -1,23 +1,62 @@
 #include "src/layoutapps/CComThread.h"
 
+#include "Common/Log/CLogWriter.h"
+#include "src/layoutapps/CKVComServer.h"
+
 CComThread::CComThread(wxMutex& mutex, wxCondition& condition)
-    : wxThread(wxTHREAD_JOINABLE), m_mutex(mutex), m_condition(condition), m_loopWake(m_loopLock)
+    : wxThread(wxTHREAD_JOINABLE), m_mutex(mutex), m_condition(condition)
 {
+}
+
+CComThread::~CComThread()
+{
+    // The thread has been joined (or never ran): the host and the factory
+    // are no longer in use.
+    m_host.Revoke(m_cookie);
+    if (ClassFactory* factory = m_factory.exchange(nullptr))
+        factory->Release();
 }
 
 wxThread::ExitCode CComThread::Entry()
 {
+    try
     {
-        wxMutexLocker lock(m_loopLock);
-        while (!m_stopRequested)
-            m_loopWake.Wait();
+        RunServer();
     }
-    // The loop has ended: wait for the application's release, as the
-    // application expects before it lets the thread go.
+    catch (...)
+    {
+    }
+    return nullptr;
+}
+
+void CComThread::RunServer()
+{
+    if (!RegisterTypeLibrary())
+    {
+        KVLOG("Callback server not started: type library not registered", "");
+        return;
+    }
+    auto* factory = new ClassFactory;
+    factory->AddRef();
+    m_factory = factory;
+    uint32_t cookie = 0;
+    if (!m_host.RegisterClassObject(CLSID_KVComServer, factory, IID_IKVComServer, DispatchComCall, cookie))
+    {
+        KVLOG("Callback server not started: class not registered", "");
+        return;
+    }
+    m_cookie = cookie;
+    m_serving = true;
+    m_host.RunLoop();
+    m_serving = false;
+    // Nobody is served once the loop has ended.
+    m_host.Revoke(cookie);
+    m_cookie = 0;
+
     wxMutexLocker lock(m_mutex);
+    m_condition.Broadcast();
     while (!m_released)
         m_condition.Wait();
-    return nullptr;
 }
 
 wxThreadError CComThread::Start()
@@ -33,11 +72,7 @@ void CComThread::StopAndJoin()
 {
     if (!m_started || m_joined.exchange(true))
         return;
-    {
-        wxMutexLocker lock(m_loopLock);
-        m_stopRequested = true;
-        m_loopWake.Signal();
-    }
+    m_host.Quit();
     {
         wxMutexLocker lock(m_mutex);
         m_released = true;

@@ -1,6 +1,7 @@
 #include "tests/support/FakePluginPeer.h"
 
 #include "platform/PluginConnector.h"
+#include "src/layoutapps/CKVComServer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -241,4 +244,77 @@ std::vector<std::string> CPluginPeerProcess::LoggedCalls() const
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// ---- A plug-in calling back --------------------------------------------------------------
+
+CPluginCaller::~CPluginCaller()
+{
+    Close();
+}
+
+bool CPluginCaller::Connect()
+{
+    Close();
+    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(GuidText(CLSID_KVComServer)).utf8_string());
+    return m_fd >= 0;
+}
+
+bool CPluginCaller::ConnectLoopback(uint16_t port)
+{
+    Close();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        m_fd = fd;
+    else if (fd >= 0)
+        ::close(fd);
+    return m_fd >= 0;
+}
+
+bool CPluginCaller::Call(int32_t kind, const std::string& xml, int32_t& status, int32_t& result)
+{
+    return SendRaw(PluginFrame::EncodeCall(kind, xml)) && ReadReply(status, result);
+}
+
+bool CPluginCaller::ReadReply(int32_t& status, int32_t& result)
+{
+    return m_fd >= 0 && PluginFrame::ReadReply(m_fd, status, result);
+}
+
+bool CPluginCaller::SendRaw(const std::string& bytes)
+{
+    return m_fd >= 0 && PluginFrame::WriteAll(m_fd, bytes);
+}
+
+bool CPluginCaller::ClosedByServer(std::chrono::milliseconds timeout)
+{
+    if (m_fd < 0)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    char byte = 0;
+    // Anything the server still says is read past: only the end counts.
+    while (PluginFrame::WaitReadableBy(m_fd, deadline))
+    {
+        const ssize_t got = ::recv(m_fd, &byte, 1, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+    }
+    return false;
+}
+
+void CPluginCaller::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+std::string CPluginCaller::Frame(int32_t kind, int32_t length, const std::string& body)
+{
+    // A reply has the same two little-endian integers as a call's header.
+    return PluginFrame::EncodeReply(kind, length) + body;
 }

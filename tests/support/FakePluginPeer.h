@@ -94,3 +94,36 @@ private:
     long m_pid = 0;
     wxString m_log;
 };
+
+/// Plays a plug-in calling back into the program: connects to the callback
+/// server's socket (or, for the socket server, to a loopback port) and sends
+/// calls, well formed or broken on purpose.
+class CPluginCaller
+{
+public:
+    CPluginCaller() = default;
+    ~CPluginCaller();
+    CPluginCaller(const CPluginCaller&) = delete;
+    CPluginCaller& operator=(const CPluginCaller&) = delete;
+
+    /// Creates the callback server's object: connects to its socket in the
+    /// endpoint folder. False when nothing answers there.
+    bool Connect();
+    bool ConnectLoopback(uint16_t port);
+    /// One call of method `kind` (0 Ping; else the message kind); false when
+    /// the server closed the connection instead of answering.
+    bool Call(int32_t kind, const std::string& xml, int32_t& status, int32_t& result);
+    /// Sends bytes as they are: a frame whose length lies, half a frame.
+    bool SendRaw(const std::string& bytes);
+    /// The answer to what SendRaw sent; false when the connection ended.
+    bool ReadReply(int32_t& status, int32_t& result);
+    /// Whether the other end closed the connection within `timeout`.
+    bool ClosedByServer(std::chrono::milliseconds timeout);
+    void Close();
+
+    /// A frame header announcing `length` bytes, then `body` as it is.
+    static std::string Frame(int32_t kind, int32_t length, const std::string& body = std::string());
+
+private:
+    int m_fd = -1;
+};

@@ -5,6 +5,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
@@ -148,6 +149,10 @@ void CApp::WireServices()
     m_timers.SetHandler(8, [](ARequest& r) { HandleQuitRequest(static_cast<CQxpIndnQuitRequest*>(&r)); });
     m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
     m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
+    // What the plug-ins report through the callback server runs here, on the
+    // UI thread. The quits are wired; status, comment, import and e-proof
+    // mail slots are filled by their owners.
+    InstallCallbackHandlers(CCallbackHandlers::Defaults());
     KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
     WirePreferencesToWindows();
     CPrefsHost::Instance().restartAutoRefresh = [this](int minutes) {

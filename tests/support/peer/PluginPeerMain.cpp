@@ -3,9 +3,13 @@
 // InDesign class until it is told to end (SIGTERM, SIGINT).
 //
 //   kv_plugin_peer [--folder DIR] [--indesign CLASSID] [--no-quark] [--log FILE]
+//   kv_plugin_peer [--folder DIR] --call KIND [--xml TEXT]
 //
 // Each call is answered as delivered and, with --log, appended to FILE as
 // one line: the kind, a blank, the XML (line breaks escaped by the sender).
+// With --call it plays a plug-in reporting back instead: it calls the
+// running program's callback server once (KIND 0 Ping, 4 ChangeStatus,
+// 5 AddComment, 8, 9, 12, 14 as the messages) and prints "status result".
 #include "platform/PluginConnector.h"
 #include "tests/support/FakePluginPeer.h"
 
@@ -13,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -34,6 +39,8 @@ int main(int argc, char** argv)
     wxString inDesign = CFakePluginPeer::kInDesignCCClassId;
     std::string log;
     bool quark = true;
+    long callKind = -1;
+    std::string callXml;
     for (int k = 1; k < argc; ++k)
     {
         const std::string arg = argv[k];
@@ -45,12 +52,31 @@ int main(int argc, char** argv)
             log = argv[++k];
         else if (arg == "--no-quark")
             quark = false;
+        else if (arg == "--call" && k + 1 < argc)
+            callKind = std::strtol(argv[++k], nullptr, 10);
+        else if (arg == "--xml" && k + 1 < argc)
+            callXml = argv[++k];
         else
         {
-            std::fprintf(stderr, "usage: %s [--folder DIR] [--indesign CLASSID] [--no-quark] [--log FILE]\n",
-                         argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--folder DIR] [--indesign CLASSID] [--no-quark] [--log FILE]\n"
+                         "       %s [--folder DIR] --call KIND [--xml TEXT]\n",
+                         argv[0], argv[0]);
             return 2;
         }
+    }
+    if (callKind >= 0)
+    {
+        CPluginEndpoints::SetFolder(folder);
+        CPluginCaller caller;
+        int32_t status = 0, result = 0;
+        if (!caller.Connect() || !caller.Call(static_cast<int32_t>(callKind), callXml, status, result))
+        {
+            std::fprintf(stderr, "kv_plugin_peer: no callback server answers in %s\n", folder.utf8_string().c_str());
+            return 1;
+        }
+        std::printf("%d %d\n", static_cast<int>(status), static_cast<int>(result));
+        return 0;
     }
     std::signal(SIGTERM, End);
     std::signal(SIGINT, End);

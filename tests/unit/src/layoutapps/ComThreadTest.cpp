@@ -1,13 +1,24 @@
 // The callback thread ends and is joined before its object goes, also when
 // the application holds its mutex until start-up ends.
+#include "platform/PluginConnector.h"
 #include "src/layoutapps/CComThread.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <wx/utils.h>
 
-TEST(ComThread, StopsAndIsJoinedBeforeItsObjectIsDeleted)
+// The server's socket goes into a folder of the test's own.
+class ComThread : public ::testing::Test
+{
+protected:
+    void SetUp() override { CPluginEndpoints::SetFolder(m_folder.Path()); }
+    void TearDown() override { CPluginEndpoints::SetFolder(wxString()); }
+    TempDir m_folder;
+};
+
+TEST_F(ComThread, StopsAndIsJoinedBeforeItsObjectIsDeleted)
 {
     wxMutex mutex;
     wxCondition condition(mutex);
@@ -38,7 +49,7 @@ protected:
 };
 }
 
-TEST(ComThread, AThreadThatHasAlreadyExitedIsStillJoined)
+TEST_F(ComThread, AThreadThatHasAlreadyExitedIsStillJoined)
 {
     wxMutex mutex;
     wxCondition condition(mutex);

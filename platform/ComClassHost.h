@@ -1,0 +1,77 @@
+#pragma once
+/// Where Windows registers a local server's class object and marshals the
+/// clients' calls into the server's thread, this host listens on a
+/// Unix-domain socket named after the class id in the plug-ins' private
+/// folder (CPluginEndpoints). Each connection is one created object: the
+/// host asks the class factory for it when the peer connects and releases it
+/// when the peer goes. Calls arrive as plug-in frames (int32 LE kind, int32
+/// LE length, the XML bytes), run one at a time on the thread of RunLoop,
+/// and are answered with int32 LE status (the method's HRESULT) and int32 LE
+/// result. Only processes of this same user are served.
+#include "platform/ComTypes.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// Runs the method `kind` names on one server object; returns its HRESULT
+/// (E_NOTIMPL for a kind the interface has not), `result` its out value.
+using ComCallDispatch = std::function<HRESULT(IUnknown& object, int32_t kind, const std::string& xml, int32_t& result)>;
+
+class CComClassHost
+{
+public:
+    CComClassHost();
+    ~CComClassHost();
+    CComClassHost(const CComClassHost&) = delete;
+    CComClassHost& operator=(const CComClassHost&) = delete;
+
+    /// Makes `factory` the class object of `clsid` (the host holds a
+    /// reference until Revoke); each connection gets an object asked for
+    /// `iid`. False when the folder is not private, a live server of the
+    /// class already answers there, or the socket cannot be made.
+    bool RegisterClassObject(REFCLSID clsid, IClassFactory* factory, REFIID iid, ComCallDispatch dispatch,
+                             uint32_t& cookie);
+    /// Serves connections and calls on the calling thread until Quit.
+    void RunLoop();
+    /// Ends RunLoop, or makes the next one return at once; any thread.
+    void Quit();
+    /// Stops listening, drops every connection and releases its object and
+    /// the factory. Call on the loop's thread, or after it ended.
+    void Revoke(uint32_t cookie);
+
+    /// How long a frame may take from its first byte to its last; a peer
+    /// slower than that is cut off, so it cannot hold the other callers.
+    void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
+    /// Connections being served (the loop's thread, or after it ended).
+    size_t ConnectionCount() const { return m_connections.size(); }
+
+private:
+    struct Connection
+    {
+        int fd = -1;
+        IUnknown* object = nullptr;
+    };
+    void Accept();
+    /// One call; false when the connection must go.
+    bool Serve(Connection& connection);
+    void Drop(Connection& connection);
+
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_quit{false};
+    std::string m_path;
+    IClassFactory* m_factory = nullptr;
+    IID m_iid{};
+    ComCallDispatch m_dispatch;
+    uint32_t m_cookie = 0;
+    std::chrono::milliseconds m_frameTimeout{5000};
+    std::vector<Connection> m_connections;
+};
+
+/// Whether the process at the other end of a Unix-domain socket runs as this
+/// user.
+bool IsPeerSameUser(int fd);

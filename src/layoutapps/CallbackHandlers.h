@@ -1,0 +1,43 @@
+#pragma once
+/// What the program does with the messages the plug-ins send it. The
+/// callback server and the socket server answer the plug-in on their own
+/// threads from the message alone, then hand the message to one of these
+/// handlers on the UI thread and go on without waiting for it: the handlers
+/// touch the lists, the History pane and the current group, show boxes, and
+/// may themselves call a plug-in that is waiting for its own answer.
+#include "Common/Base/WorkerMailbox.h"
+#include "src/layoutapps/PluginRequests.h"
+
+#include <functional>
+#include <memory>
+
+struct CCallbackHandlers
+{
+    /// Kind 4: a status change reported by a plug-in.
+    std::function<void(const CChangeStatusRequest&)> changeStatus;
+    /// Kind 5: a comment written in a plug-in.
+    std::function<void(const CChangeStatusRequest&)> addComment;
+    /// Kind 8: a layout application quit.
+    std::function<void(const CQxpIndnQuitRequest&)> applicationQuit;
+    /// Kind 9: a document was closed.
+    std::function<void(const CQxpIndnDocQuitRequest&)> documentQuit;
+    /// Kind 12 (command 4444) and 14 (command 5555); the handler owns the message.
+    std::function<void(std::unique_ptr<CImportRequest>)> importComponent;
+    std::function<void(std::unique_ptr<CMailRequest>)> eproofMail;
+
+    /// The handlers this area has itself (the two quits); the others empty.
+    static CCallbackHandlers Defaults();
+};
+
+/// Installs the handlers; UI thread, where they run. Until then, and for a
+/// slot left empty, a message is logged as having no handler and dropped.
+void InstallCallbackHandlers(CCallbackHandlers handlers);
+const CCallbackHandlers& InstalledCallbackHandlers();
+
+/// Queues `message` for its handler on the UI thread and returns at once;
+/// any thread. A kind without a handler slot is dropped.
+void PostToCallbackHandler(std::unique_ptr<ARequest> message);
+
+/// The mailbox the handlers run from: the application drains it by itself;
+/// a test without one drains it on its own thread.
+CWorkerMailbox& CallbackMailbox();

@@ -1,0 +1,407 @@
+// The callback server the plug-ins report to: its class factory and objects,
+// what each method answers and hands to the UI thread, and the whole road
+// through the host's socket with well-formed, broken and oversized frames.
+#include "platform/PluginConnector.h"
+#include "src/layoutapps/CComThread.h"
+#include "src/layoutapps/CKVComServer.h"
+#include "src/layoutapps/CallbackHandlers.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "tests/support/FakePluginPeer.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+// What reached the handlers, and on which thread.
+struct HandledLog
+{
+    std::vector<int32_t> kinds;
+    std::vector<std::thread::id> threads;
+    std::vector<std::string> orders;
+    std::unique_ptr<CImportRequest> import;
+    std::unique_ptr<CMailRequest> mail;
+};
+
+CCallbackHandlers Recording(HandledLog& log)
+{
+    auto note = [&log](const ARequest& r, const std::string& order) {
+        log.kinds.push_back(r.GetType());
+        log.threads.push_back(std::this_thread::get_id());
+        log.orders.push_back(order);
+    };
+    CCallbackHandlers h;
+    h.changeStatus = [note](const CChangeStatusRequest& r) { note(r, r.m_order); };
+    h.addComment = [note](const CChangeStatusRequest& r) { note(r, r.m_order); };
+    h.applicationQuit = [note](const CQxpIndnQuitRequest& r) { note(r, std::to_string(r.m_qxpIndn)); };
+    h.documentQuit = [note](const CQxpIndnDocQuitRequest& r) { note(r, r.m_order); };
+    h.importComponent = [note, &log](std::unique_ptr<CImportRequest> r) {
+        note(*r, r->m_order);
+        log.import = std::move(r);
+    };
+    h.eproofMail = [note, &log](std::unique_ptr<CMailRequest> r) {
+        note(*r, r->m_adNumber);
+        log.mail = std::move(r);
+    };
+    return h;
+}
+
+std::string StatusXml(int32_t kind, const char* order)
+{
+    CChangeStatusRequest r(kind);
+    r.m_order = order;
+    r.m_action = "Closing an Ad";
+    return r.ToXml();
+}
+
+std::string GoodXml(int32_t kind)
+{
+    switch (kind)
+    {
+    case CHANGESTATUS_REQUEST:
+    case ADDCOMMENT_REQUEST:
+        return StatusXml(kind, "A1000");
+    case QXPINDNQUIT_REQUEST:
+    {
+        CQxpIndnQuitRequest r;
+        r.m_qxpIndn = 1;
+        return r.ToXml();
+    }
+    case QXPINDNDOCQUIT_REQUEST:
+    {
+        CQxpIndnDocQuitRequest r;
+        r.m_order = "A1000";
+        return r.ToXml();
+    }
+    case IMPORTCOMPONENT_REQUEST:
+    {
+        CImportRequest r;
+        r.m_order = "A1000";
+        r.m_compFilePath = {"/tmp/logo.eps"};
+        return r.ToXml();
+    }
+    case EPROOFMAIL_REQUEST:
+    {
+        CMailRequest r;
+        r.m_adNumber = "A1000";
+        return r.ToXml();
+    }
+    default:
+        return "<Ping/>";
+    }
+}
+
+/// Whether the server still answers this caller.
+bool Pings(CPluginCaller& caller)
+{
+    int32_t status = -1, result = -1;
+    return caller.Call(kPingCall, "", status, result) && status == S_OK && result == 1;
+}
+
+const int32_t kMethodKinds[] = {kPingCall, ADDCOMMENT_REQUEST, CHANGESTATUS_REQUEST, QXPINDNQUIT_REQUEST,
+                                QXPINDNDOCQUIT_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST};
+}  // namespace
+
+class CallbackServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CallbackMailbox().Drain();
+        InstallCallbackHandlers(Recording(m_handled));
+        CPluginEndpoints::SetFolder(m_folder.Path());
+    }
+    void TearDown() override
+    {
+        CallbackMailbox().Drain();
+        InstallCallbackHandlers(CCallbackHandlers::Defaults());
+        CPluginEndpoints::SetFolder(wxString());
+    }
+
+    HandledLog m_handled;
+    TempDir m_folder;
+};
+
+TEST_F(CallbackServerTest, FactoryFollowsTheInterfaceRules)
+{
+    const long before = g_comServerCount;
+    auto* factory = new ClassFactory;
+    factory->AddRef();
+
+    // Interfaces: itself for IUnknown and IClassFactory, nothing else.
+    void* asked = reinterpret_cast<void*>(1);
+    EXPECT_EQ(S_OK, factory->QueryInterface(IID_IClassFactory, &asked));
+    EXPECT_EQ(static_cast<void*>(static_cast<IClassFactory*>(factory)), asked);
+    EXPECT_EQ(1u, factory->Release());
+    EXPECT_EQ(E_NOINTERFACE, factory->QueryInterface(IID_IKVComServer, &asked));
+    EXPECT_EQ(nullptr, asked);
+
+    // No aggregation, and a refused interface leaves no object behind.
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(factory, IID_IKVComServer, &object));
+    EXPECT_EQ(nullptr, object);
+    EXPECT_EQ(E_NOINTERFACE, factory->CreateInstance(nullptr, IID_IClassFactory, &object));
+    EXPECT_EQ(before, g_comServerCount);
+
+    // Each creation gives a fresh object, which lives as long as it is referenced.
+    void* first = nullptr;
+    void* second = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IKVComServer, &first));
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IUnknown, &second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(before + 2, g_comServerCount);
+    EXPECT_EQ(0u, static_cast<IKVComServer*>(first)->Release());
+    EXPECT_EQ(0u, static_cast<IUnknown*>(second)->Release());
+    EXPECT_EQ(before, g_comServerCount);
+
+    EXPECT_EQ(S_OK, factory->LockServer(1));
+    EXPECT_EQ(before + 1, g_comServerCount);
+    EXPECT_EQ(S_OK, factory->LockServer(0));
+    EXPECT_EQ(before, g_comServerCount);
+    EXPECT_EQ(0u, factory->Release());
+}
+
+TEST_F(CallbackServerTest, MethodsAnswerFromTheMessageAndHandItToTheUiThreadLater)
+{
+    const std::string foreignRoot = "<ResizeAdRequest><Order>A1</Order></ResizeAdRequest>";
+    struct Case
+    {
+        int32_t kind;
+        std::string xml;
+        int32_t result;
+        bool handedOn;
+    } cases[] = {
+        {kPingCall, "", 1, false},
+        {kPingCall, "not xml", 1, false},
+        {ADDCOMMENT_REQUEST, GoodXml(ADDCOMMENT_REQUEST), 1, true},
+        {CHANGESTATUS_REQUEST, GoodXml(CHANGESTATUS_REQUEST), 1, true},
+        {CHANGESTATUS_REQUEST, foreignRoot, 0, false},
+        {CHANGESTATUS_REQUEST, "", 0, false},
+        {QXPINDNQUIT_REQUEST, GoodXml(QXPINDNQUIT_REQUEST), 1, true},
+        {QXPINDNDOCQUIT_REQUEST, "<QxpIndnDocQuitRequest>", 0, false},
+        {QXPINDNDOCQUIT_REQUEST, GoodXml(QXPINDNDOCQUIT_REQUEST), 1, true},
+        // The plug-ins expect 1 from these two whatever they sent; half a
+        // message starts no import and no mail.
+        {IMPORTCOMPONENT_REQUEST, GoodXml(IMPORTCOMPONENT_REQUEST), 1, true},
+        {IMPORTCOMPONENT_REQUEST, "<ImportComponentRequest><Order>A1", 1, false},
+        {EPROOFMAIL_REQUEST, GoodXml(EPROOFMAIL_REQUEST), 1, true},
+        {EPROOFMAIL_REQUEST, foreignRoot, 1, false},
+        {7, GoodXml(CHANGESTATUS_REQUEST), 0, false},
+    };
+    void* object = nullptr;
+    auto* factory = new ClassFactory;
+    factory->AddRef();
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IKVComServer, &object));
+    auto* server = static_cast<IKVComServer*>(object);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.xml);
+        int32_t result = -1;
+        const HRESULT hr = DispatchComCall(*server, c.kind, c.xml, result);
+        EXPECT_EQ(c.kind == 7 ? E_NOTIMPL : S_OK, hr);
+        EXPECT_EQ(c.result, result);
+        EXPECT_TRUE(m_handled.kinds.empty()) << "a handler ran before the UI thread took it";
+        CallbackMailbox().Drain();
+        EXPECT_EQ(c.handedOn ? std::vector<int32_t>{c.kind} : std::vector<int32_t>{}, m_handled.kinds);
+        m_handled.kinds.clear();
+    }
+    int32_t result = 0;
+    EXPECT_EQ(E_POINTER, server->ChangeStatus(GoodXml(CHANGESTATUS_REQUEST).c_str(), nullptr));
+    EXPECT_EQ(S_OK, server->ChangeStatus(nullptr, &result));
+    EXPECT_EQ(0, result);
+    // Ownership of the two posted messages passed to their handlers.
+    ASSERT_TRUE(m_handled.import && m_handled.mail);
+    EXPECT_EQ(std::vector<std::string>{"/tmp/logo.eps"}, m_handled.import->GetFileList());
+    server->Release();
+    factory->Release();
+}
+
+TEST_F(CallbackServerTest, UnwiredSlotsDropTheirMessagesAndTheQuitsAreWired)
+{
+    InstallCallbackHandlers(CCallbackHandlers::Defaults());
+    QuarkOpenDocs.Add({"A1", ""});
+    InDesignOpenDocs.Add({"A2", ""});
+    for (int32_t kind : {ADDCOMMENT_REQUEST, CHANGESTATUS_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST})
+    {
+        auto message = MakeRequest(kind);
+        ASSERT_TRUE(message->FromXml(GoodXml(kind)));
+        PostToCallbackHandler(std::move(message));
+    }
+    auto quit = std::make_unique<CQxpIndnQuitRequest>();
+    quit->m_qxpIndn = 1;
+    PostToCallbackHandler(std::move(quit));
+    CallbackMailbox().Drain();
+    EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
+    EXPECT_FALSE(QuarkOpenDocs.IsEmpty());
+}
+
+namespace
+{
+class NoTypeLibraryThread : public CComThread
+{
+public:
+    using CComThread::CComThread;
+
+protected:
+    bool RegisterTypeLibrary() override { return false; }
+};
+
+template <class Thread = CComThread>
+struct RunningServer
+{
+    RunningServer()
+    {
+        thread = std::make_unique<Thread>(mutex, condition);
+        thread->SetFrameTimeout(std::chrono::milliseconds(300));
+        started = thread->Start() == wxTHREAD_NO_ERROR;
+    }
+    ~RunningServer() { thread->StopAndJoin(); }
+    /// Connects once the class is registered; false when it never is.
+    bool Connect(CPluginCaller& caller)
+    {
+        for (int k = 0; k < 400; ++k)
+        {
+            if (thread->IsServing() && caller.Connect())
+                return true;
+            if (!thread->IsAlive() && !thread->IsServing())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    wxMutex mutex;
+    wxCondition condition{mutex};
+    std::unique_ptr<Thread> thread;
+    bool started = false;
+};
+}  // namespace
+
+TEST_F(CallbackServerTest, PeerCallsEveryMethodOverTheSocketAndHandlersRunOnTheUiThread)
+{
+    RunningServer<> server;
+    ASSERT_TRUE(server.started);
+    CPluginCaller caller;
+    ASSERT_TRUE(server.Connect(caller));
+    EXPECT_NE(0u, server.thread->GetRegistrationCookie());
+    EXPECT_NE(nullptr, server.thread->GetClassFactory());
+
+    for (int32_t kind : kMethodKinds)
+    {
+        int32_t status = -1, result = -1;
+        ASSERT_TRUE(caller.Call(kind, GoodXml(kind), status, result)) << kind;
+        EXPECT_EQ(S_OK, status) << kind;
+        EXPECT_EQ(1, result) << kind;
+    }
+    // The answers came while nothing ran the handlers: the server never waits for them.
+    EXPECT_TRUE(m_handled.kinds.empty());
+    CallbackMailbox().Drain();
+    const std::vector<int32_t> handled = {ADDCOMMENT_REQUEST,     CHANGESTATUS_REQUEST,    QXPINDNQUIT_REQUEST,
+                                          QXPINDNDOCQUIT_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST};
+    EXPECT_EQ(handled, m_handled.kinds);
+    for (std::thread::id id : m_handled.threads)
+        EXPECT_EQ(std::this_thread::get_id(), id);
+    EXPECT_EQ("A1000", m_handled.orders[1]);
+
+    // A second plug-in gets its own object, served beside the first.
+    CPluginCaller second;
+    ASSERT_TRUE(second.Connect());
+    int32_t status = -1, result = -1;
+    EXPECT_TRUE(second.Call(CHANGESTATUS_REQUEST, "<ChangeStatusRequest/>", status, result));
+    EXPECT_EQ(S_OK, status);
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(Pings(caller));
+}
+
+TEST_F(CallbackServerTest, BrokenFramesCostTheCallerItsConnectionOnly)
+{
+    RunningServer<> server;
+    CPluginCaller probe;
+    ASSERT_TRUE(server.Connect(probe));
+    const std::string ok = GoodXml(CHANGESTATUS_REQUEST);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool answered;  // else the server drops the connection
+        int32_t status;
+    } cases[] = {
+        {"unknown method", PluginFrame::EncodeCall(7, ok), true, E_NOTIMPL},
+        {"negative length", CPluginCaller::Frame(CHANGESTATUS_REQUEST, -1, ok), false, 0},
+        {"over 1 MiB announced", CPluginCaller::Frame(CHANGESTATUS_REQUEST, (1 << 20) + 1), false, 0},
+        {"over 1 MiB sent", PluginFrame::EncodeCall(IMPORTCOMPONENT_REQUEST, std::string((1 << 20) + 1, 'x')), false,
+         0},
+        {"body shorter than announced", CPluginCaller::Frame(CHANGESTATUS_REQUEST, 400, ok.substr(0, 20)), false, 0},
+        {"half a header", std::string("\x04\x00\x00", 3), false, 0},
+        {"body with a NUL inside", PluginFrame::EncodeCall(CHANGESTATUS_REQUEST, ok + std::string(1, '\0') + "x"),
+         true, S_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CPluginCaller caller;
+        ASSERT_TRUE(caller.Connect());
+        ASSERT_TRUE(caller.SendRaw(c.bytes) || !c.answered);
+        int32_t status = -1, result = -1;
+        if (c.answered)
+        {
+            ASSERT_TRUE(caller.ReadReply(status, result));
+            EXPECT_EQ(c.status, status);
+        }
+        else
+            EXPECT_TRUE(caller.ClosedByServer(std::chrono::seconds(3)));
+        // Whatever one caller sent, the others are still served.
+        EXPECT_TRUE(Pings(probe));
+    }
+    CallbackMailbox().Drain();
+    EXPECT_EQ(std::vector<int32_t>{CHANGESTATUS_REQUEST}, m_handled.kinds);
+}
+
+TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEndsCleanly)
+{
+    {
+        RunningServer<NoTypeLibraryThread> failed;
+        ASSERT_TRUE(failed.started);
+        CPluginCaller caller;
+        EXPECT_FALSE(failed.Connect(caller));
+        EXPECT_EQ(0u, failed.thread->GetRegistrationCookie());
+    }
+    RunningServer<> first;
+    CPluginCaller caller;
+    ASSERT_TRUE(first.Connect(caller));
+    {
+        // A second program of the same user does not take the first one's callers.
+        RunningServer<> second;
+        while (second.thread->IsAlive())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(second.thread->IsServing());
+    }
+    EXPECT_TRUE(Pings(caller));
+}
+
+TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)
+{
+    RunningServer<> server;
+    CPluginCaller probe;
+    ASSERT_TRUE(server.Connect(probe));
+    probe.Close();
+    auto run = [&](const std::string& arguments) {
+        const std::string command = std::string(KV_PLUGIN_PEER) + " --folder '" + m_folder.Path().utf8_string() +
+                                    "' " + arguments + " 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r"))
+        {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_EQ("0 1\n", run("--call 0"));
+    EXPECT_EQ("0 1\n", run("--call 9 --xml '" + GoodXml(QXPINDNDOCQUIT_REQUEST) + "'"));
+    EXPECT_EQ("0 0\n", run("--call 4 --xml '<Nothing/>'"));
+    CallbackMailbox().Drain();
+    EXPECT_EQ(std::vector<int32_t>{QXPINDNDOCQUIT_REQUEST}, m_handled.kinds);
+}
