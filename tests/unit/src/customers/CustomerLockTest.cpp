@@ -73,7 +73,9 @@ TEST_F(CustomerLockTest, TakingTheLock)
         const bool inserted = !Writes().empty();
         EXPECT_EQ(inserted, c.count && std::string(c.count) == "0") << c.what;
         if (inserted)
+        {
             EXPECT_EQ(Writes().front(), kInsert);
+        }
         const std::vector<wxString> boxes = Boxes();
         const bool lockedBox =
             std::find(boxes.begin(), boxes.end(), "The Customer you are trying to open is Locked.") != boxes.end();
