@@ -24,38 +24,21 @@ void CCustomerInfoController::ShowForAd(const AdReference& ad)
 
 void CCustomerInfoController::SortByColumn(const wxString& header, bool ascending)
 {
-    std::vector<CCustomerInfoSearch>& rows = m_model.Rows();
-    const auto sortBy = [&](auto before) { std::stable_sort(rows.begin(), rows.end(), before); };
-    switch (m_columns.FindTitle(header))
-    {
-    case kAccount:
-        sortBy([ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
-            return NumberBefore(a.m_nAccountId, b.m_nAccountId, ascending);
-        });
-        break;
-    case kName:
-        sortBy([ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
-            return TextBefore(a.m_strName, b.m_strName, ascending, true);
-        });
-        break;
-    case kIsOrderer:
-        sortBy([ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
-            return NumberBefore(a.m_nOrderedBy, b.m_nOrderedBy, ascending);
-        });
-        break;
-    case kIsPayor:
-        sortBy([ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
-            return NumberBefore(a.m_nPaidBy, b.m_nPaidBy, ascending);
-        });
-        break;
-    case kRole:
-        sortBy([ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
-            return TextBefore(a.m_strRole, b.m_strRole, ascending, true);
-        });
-        break;
-    default:
-        break;
-    }
+    const int id = m_columns.FindTitle(header);
+    if (id < 0)
+        return;
+    // Account sorts by the id, not the number shown; the flags as -1, 0, 1.
+    const auto before = [id, ascending](const CCustomerInfoSearch& a, const CCustomerInfoSearch& b) {
+        switch (id)
+        {
+        case kAccount: return NumberBefore(a.m_nAccountId, b.m_nAccountId, ascending);
+        case kName: return TextBefore(a.m_strName, b.m_strName, ascending, true);
+        case kIsOrderer: return NumberBefore(a.m_nOrderedBy, b.m_nOrderedBy, ascending);
+        case kIsPayor: return NumberBefore(a.m_nPaidBy, b.m_nPaidBy, ascending);
+        default: return TextBefore(a.m_strRole, b.m_strRole, ascending, true);
+        }
+    };
+    std::stable_sort(m_model.Rows().begin(), m_model.Rows().end(), before);
 }
 
 void CCustomerInfoController::OnColumnClick(int col)

@@ -99,7 +99,7 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     m_fields[kPhone] = text(_("Phone*"), ID_PHONE, CContactFieldLimits::kPhone);
     m_fields[kExtension] = text(_("Ext"), ID_EXTENSION, CContactFieldLimits::kExtension);
     m_fields[kCellPhone] = text(_("Cell Phone"), ID_CELL_PHONE, CContactFieldLimits::kCellPhone);
-    m_fields[kEmail] = text(_("Email"), wxID_ANY, CContactFieldLimits::kEmail);
+    m_fields[kEmail] = text(_("Email"), wxID_ANY, CContactFieldLimits::kEmail, 175);
     grid->AddGrowableCol(1);
     grid->AddGrowableCol(3);
     top->Add(grid, 0, wxEXPAND | wxALL, 8);

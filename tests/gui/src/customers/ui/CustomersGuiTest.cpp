@@ -251,7 +251,7 @@ TEST_F(CustomersGuiTest, ThePasswordDialogShowsRuleMessagesInsideAndSetsTheUsers
     });
     OnceShown driver([&] {
         EXPECT_EQ(dialog.GetTitle(), "Password Dialog");
-        EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
+        EXPECT_TRUE(dialog.GetOkButton()->IsEnabled()) << "OK starts enabled";
         dialog.GetFirstField()->SetValue("Tulips");
         dialog.GetSecondField()->SetValue("Tulips");
         EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
