@@ -141,6 +141,8 @@ TEST_F(CustomersGuiTest, TheCustomerInfoPageFillsForTheSelectedAdAndSortsByAHead
 
 TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromThere)
 {
+    m_service.RunSql("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (60, 1), "
+                     "(60, 5)");
     bool sawList = false;
     bool sawRecord = false;
     std::unique_ptr<OnceShown> recordDriver;
