@@ -806,6 +806,17 @@ def _stored_date(raw):
         return raw.decode("utf-8", "replace")
 
 
+class StoredFlag(int):
+    """A value of a column declared FLAG, selected as it stands."""
+
+
+def _stored_flag(raw):
+    try:
+        return StoredFlag(int(float(raw)))
+    except ValueError:
+        return raw.decode("utf-8", "replace")
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
@@ -817,6 +828,8 @@ class Database:
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
         sqlite3.register_converter("DATETIME", _stored_date)
+        # Bit columns: SQL Server answers them as true/false, Oracle as 1/0.
+        sqlite3.register_converter("FLAG", _stored_flag)
         self._open()
         self._create(schema_text)
 
@@ -893,10 +906,11 @@ class Database:
             names.append(encode_column_name(name))
         return names, [[self._shape(value) for value in row] for row in rows]
 
-    @staticmethod
-    def _shape(value):
+    def _shape(self, value):
         if value is None:
             return None
+        if isinstance(value, StoredFlag):
+            return ("true" if value else "false") if self.dialect == "sqlserver" else ("1" if value else "0")
         if isinstance(value, StoredDate) or (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
             # Dates computed by SYSDATE, TO_DATE, TRUNC and the like are
             # Julian numbers too; no other value of this schema comes near.

@@ -153,6 +153,7 @@ def _seed(db):
     _seed_lookup_ads(db)
     _seed_history(db)
     _seed_file_server(db)
+    _seed_customers(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -512,3 +513,30 @@ def _seed_file_server(db):
                             ("PrefsAdFolderArchivePath", "S:\\Archive\\" + folder), ("WorkFlow", "PDF"),
                             ("PrefsCreateAdStatus", "4")):
             _setting(db, 161, name, value, group=group)
+
+def _seed_customers(db):
+    """The florist's order 660 (print ad 0000000982-01, campaign 4600) as the
+    Customer Info page shows it: the florist orders, the bakery pays, and the
+    agency Cafe Muller has a role only. The florist has two contacts, one
+    with notes (their roles are left to the tests: the e-proof checks count
+    every role link of the demo), and account notes."""
+    db.raw("UPDATE AOORDERROLESLINK SET ORDERROLESID = ROLEID WHERE ORDERROLESID IS NULL")
+    _rows(db, "AOORDERROLES", ("ID", "NAME"), [(3, "Agency"), (4, "Payer")])
+    db.raw("UPDATE AOORDERCUSTOMERS SET PAYEDBY = PRIMARYPAYORFLAG WHERE ADORDERID <> 660")
+    _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY",
+                                   "PAYEDBY"), [(660, 100, 0, 1, 0, 1)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID", "ORDERROLESID"),
+          [(660, 100, 4, 4), (660, 101, 3, 3)])
+    _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"),
+          [(5, "Ad Content Email Reminder"), (6, "Ad Content SMS Reminder")])
+    _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "TITLE", "FIRSTNAME", "MIDDLEINITIAL", "LASTNAME",
+                                "EMAILADDRESS", "PRIMARYCONTACTFLAG", "PRIMARYTELEPHONE", "PRIMARYEXTENSION",
+                                "CELLPHONENUMBER", "SEX", "BUSINESSAREAID"), [
+        (60, 160, "Ms", "Rose", "", "Petal", "rose@florist.example.invalid", 1, "5550160", "16", "01700160", "F", None),
+        (61, 160, "Mr", "Ivy", "K", "Stem", None, 0, "5550161", "", "", "M", None)])
+    _rows(db, "KV_CONTACTPERSONNOTES", ("ID", "CONTACTPERSONID", "NOTES"), [
+        (600, 60, "Prefers proofs before noon."), (601, 60, "Spring campaign: tulips on every ad."),
+        (602, 60, "New shop opens in May.")])
+    _rows(db, "KV_ACCOUNTNOTES", ("ACCOUNTID", "CUSTOMERNOTES", "ADMATERIALCONTACT", "GRAPHICALPROFILES",
+                                  "PROOFINGCONTACT", "IMAGEBANK"),
+          [(160, None, "Rose Petal", "Green and white, serif headings", "Rose Petal", "Spring shoot 2026")])

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "src/dialogmodels/PasswordRules.h"
 #include "src/prefs/EproofAdmin.h"
 
 #include <wx/button.h>
@@ -31,8 +32,16 @@ wxString CResetPasswordDlg::GetPassword()
 {
     if (ShowModal() != wxID_OK)
         return wxString();
-    if (EproofAdmin::PasswordEntriesMatch(m_password->GetValue(), m_again->GetValue()))
-        return m_password->GetValue();
-    ShowMessage(_("Password values not entered correctly."), _("Error"), wxOK);
-    return wxString();
+    if (!EproofAdmin::PasswordEntriesMatch(m_password->GetValue(), m_again->GetValue()))
+    {
+        ShowMessage(_("Password values not entered correctly."), _("Error"), wxOK);
+        return wxString();
+    }
+    // Any other character would reach the service as "_".
+    if (!IsSevenBitPassword(m_password->GetValue()))
+    {
+        ShowMessage(NonAsciiPasswordMessage(), _("Error"), wxOK | wxICON_ERROR);
+        return wxString();
+    }
+    return m_password->GetValue();
 }

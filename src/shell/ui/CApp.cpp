@@ -21,6 +21,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
 #include "src/shell/ui/DetailPanesWiring.h"
+#include "src/shell/ui/CustomerPaneWiring.h"
 #include "src/shell/ui/HistoryPaneWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
@@ -140,6 +141,7 @@ void CApp::WireServices()
     WireSearchPanel();
     WireHistoryPane();
     WireDetailPanes();
+    WireCustomerPane();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();

@@ -1,0 +1,245 @@
+#include "src/customers/ContactRecord.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Session/LoginState.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/CodePage.h"
+#include "src/customers/CustomersState.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/dblayer/ProcedureOperations.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+const char* const kRecordCaption = "Customer Contact Record";
+
+bool IsSignedNumber(const wxString& text)
+{
+    size_t i = 0;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    for (; i < text.length(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+void Tell(const wxString& message)
+{
+    ShowMessage(message, _(kRecordCaption), wxOK | wxCENTRE);
+}
+
+const char* const kContactSelect =
+    "SELECT cp.ACCOUNTID AS ACCOUNTID,cp.CONTACTPERSONID as CONTACTPERSONID,cp.TITLE as TITLE,cp.FIRSTNAME as "
+    "FIRSTNAME,cp.MIDDLEINITIAL as MIDDLEINITIAL,cp.LASTNAME as LASTNAME, cp.PRIMARYTELEPHONE as "
+    "PHONE,cp.PRIMARYEXTENSION as EXT,cp.CELLPHONENUMBER as CELLPHONE,cp.EMAILADDRESS as EMAIL,cp.SEX as "
+    "SEX,cp.PRIMARYCONTACTFLAG as PRIMARYCONTACTFLAG, cp.BUSINESSAREAID as BUSINESSAREAID FROM CONTACTPERSON cp "
+    "WHERE cp.CONTACTPERSONID = ^1";
+const char* const kRolesSelect =
+    "SELECT ID as COL1,NAME as COL2 FROM KV_CONTACTPERSONROLES WHERE ID IN (SELECT CONTACTPERSONROLEID FROM "
+    "KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = ^1)";
+} // namespace
+
+const wxString& ContactRoleName(int role)
+{
+    static const wxString names[kRoleCount] = {"Approve Proof", "Read Only", "Ad Content Email Reminder",
+                                               "Ad Content SMS Reminder"};
+    static const wxString none;
+    return role >= 0 && role < kRoleCount ? names[role] : none;
+}
+
+bool FilterDigitsOnly(wxString& text, long& caret)
+{
+    if (caret <= 0 || IsSignedNumber(text) || static_cast<size_t>(caret) > text.length())
+        return false;
+    const wxString typed(text[caret - 1]);
+    text.Replace(typed, wxString());
+    --caret;
+    return true;
+}
+
+wxString ReminderCheckMessage(int role, const CContactRecordFields& fields)
+{
+    if (role == kRoleEmailReminder && fields.email.empty())
+        return _("Enter Email Address First..");
+    if (role == kRoleSmsReminder && fields.cellPhone.empty())
+        return _("Enter Cell Phone Number First..");
+    return wxString();
+}
+
+CContactSaveCheck CheckContactSave(const CContactRecordFields& fields)
+{
+    CContactSaveCheck check;
+    if (fields.firstName.empty() || fields.lastName.empty() || fields.phone.empty())
+        check.message = _("First Name, Last Name and Phone are mandatory fields.");
+    else if (!fields.email.empty() && !IsValidEmailAddress(ToSystemCodePage(fields.email).c_str()))
+        check.message = _("E-Mail ID is Invalid,Please enter a valid E-Mail ID.");
+    else
+        for (int role : {kRoleEmailReminder, kRoleSmsReminder})
+            if (fields.roles[role] && !(check.message = ReminderCheckMessage(role, fields)).empty())
+            {
+                check.untickRole = role;
+                break;
+            }
+    return check;
+}
+
+wxString BuildRolesText(const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId)
+{
+    wxString text;
+    for (int role = 0; role < kRoleCount; ++role)
+        if (fields.roles[role])
+            text << roleId(ContactRoleName(role)) << ',';
+    return text;
+}
+
+wxString SexCode(const wxString& sexChoice)
+{
+    return sexChoice == _("Male") ? wxString("M") : sexChoice == _("Female") ? wxString("F") : wxString();
+}
+
+wxString SexChoice(const wxString& code)
+{
+    const wxString upper = code.Upper();
+    return upper == "M" ? _("Male") : upper == "F" ? _("Female") : wxString();
+}
+
+wxString BusinessAreaIdText(const CContactRecordFields& fields, const std::vector<wxString>& ids,
+                            const std::vector<wxString>& names)
+{
+    if (fields.businessAreaNone)
+        return wxString();
+    for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
+        if (names[i] == fields.businessArea)
+            return ids[i];
+    return "-1";
+}
+
+wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, const std::vector<wxString>& names)
+{
+    for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
+        if (ids[i] == id)
+            return names[i];
+    return wxString();
+}
+
+CContactRecordModel::CContactRecordModel()
+    : m_saver([](const CContactPersonRow& person, const wxString& roleIds, const wxString& newNote,
+                 const wxString& procedure, wxString& newId) {
+          CContactPersonSave save{person, roleIds, newNote, procedure};
+          const int32_t result = SaveContactPersonDetails(save);
+          newId = save.person.contactPersonId;
+          return result;
+      })
+{
+}
+
+bool CContactRecordModel::ReadCustomer(const wxString& accountId, wxString& number, wxString& name)
+{
+    wxString account;
+    if (!SqlCheckedInt(accountId, account))
+        return false;
+    std::vector<wxString> numbers, names;
+    AppendTwoColumnQuery(
+        FillSqlTemplate("SELECT ACCOUNTNUMBER as COL1,NAME1 as COL2 FROM CUSTOMER WHERE ACCOUNTID = ^1", {account}),
+        numbers, names);
+    if (numbers.empty())
+        return false;
+    number = numbers.front();
+    name = names.size() > 0 ? names.front() : wxString();
+    return true;
+}
+
+bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
+{
+    const std::vector<CContactPersonRow>& contacts = CustomerContacts();
+    if (index < 0 || static_cast<size_t>(index) >= contacts.size())
+        return false;
+    m_contactPersonId = contacts[index].contactPersonId;
+    wxString id;
+    if (!SqlCheckedInt(m_contactPersonId, id))
+        return false;
+    std::vector<CContactPersonRow> rows;
+    if (!RunContactPersonQuery(FillSqlTemplate(kContactSelect, {id}), rows) || rows.empty())
+        return false;
+    const CContactPersonRow& row = rows.front();
+    fields.title = row.title;
+    fields.firstName = row.firstName;
+    fields.middleInitial = row.middleInitial;
+    fields.lastName = row.lastName;
+    fields.phone = row.phone;
+    fields.extension = row.extension;
+    fields.cellPhone = row.cellPhone;
+    fields.email = row.email;
+    fields.sex = SexChoice(row.sex);
+    const wxString area = BusinessAreaName(row.businessAreaId, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
+    if (!area.empty())
+    {
+        fields.businessArea = area;
+        fields.businessAreaNone = false;
+    }
+    fields.primaryContact = row.isPrimaryContact;
+    std::vector<wxString> roleIds, roleNames;
+    RunTwoColumnQuery(FillSqlTemplate(kRolesSelect, {id}), roleIds, roleNames);
+    for (const wxString& name : roleNames)
+        for (int role = 0; role < kRoleCount; ++role)
+            if (name == ContactRoleName(role))
+                fields.roles[role] = true;
+    return true;
+}
+
+bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxString& accountId, const wxString& newNote,
+                               int& untickRole)
+{
+    untickRole = -1;
+    const CContactSaveCheck check = CheckContactSave(fields);
+    if (!check.message.empty())
+    {
+        Tell(check.message);
+        untickRole = check.untickRole;
+        return false;
+    }
+    CContactPersonRow person;
+    person.accountId = accountId;
+    person.contactPersonId = m_contactPersonId;
+    person.title = fields.title;
+    person.firstName = fields.firstName;
+    person.middleInitial = fields.middleInitial;
+    person.lastName = fields.lastName;
+    person.phone = fields.phone;
+    person.extension = fields.extension;
+    person.cellPhone = fields.cellPhone;
+    person.email = fields.email;
+    person.sex = SexCode(fields.sex);
+    person.isPrimaryContact = fields.primaryContact;
+    person.businessAreaId = BusinessAreaIdText(fields, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
+    const wxString roles = BuildRolesText(fields, GetContactPersonRoles);
+
+    const auto run = [&](const wxString& procedure) {
+        wxString newId;
+        const int32_t result = m_saver(person, roles, newNote, procedure, newId);
+        if (result >= 1 && m_contactPersonId.empty())
+            m_contactPersonId = newId;
+        if (result == 0)
+            ShowMessage(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
+        return result;
+    };
+    const int32_t result = run("PDU_CONTACTPERSONDETAILS");
+    if (result >= 1)
+        return true;
+    if (result != -1)
+        return false;
+    if (!AskYesNo(_("Email ID Already Exist, Do you still want to save the record in the database ."), _("Warning")))
+        return false;
+    return run("PDU_CONTACTPERSONDETEMAILEXIST") >= 1;
+}
+
+bool CContactRecordModel::Delete()
+{
+    if (!AskYesNo(_("Are you sure you want to Delete this Contact Person? "), _("Confirm")))
+        return false;
+    return DeleteContactPerson(m_contactPersonId);
+}

@@ -1,0 +1,110 @@
+#pragma once
+/// The rules of the contact person record: what is loaded into the fields,
+/// the digits-only phone fields, the reminder checks, the checks and the
+/// values of a save (with the question when the e-mail address is in use),
+/// and deleting the contact person.
+#include "Common/Db/CContactPersonRow.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+/// The role check boxes, in the order the roles text is built.
+enum ContactRole
+{
+    kRoleApproveProof,
+    kRoleReadOnly,
+    kRoleEmailReminder,
+    kRoleSmsReminder,
+    kRoleCount
+};
+/// The stored role names of the four boxes.
+const wxString& ContactRoleName(int role);
+
+/// What the record's fields and boxes hold.
+struct CContactRecordFields
+{
+    wxString title, firstName, middleInitial, lastName, phone, extension, cellPhone, email;
+    /// "Male", "Female" or empty, as the combo box shows it.
+    wxString sex;
+    /// The selected business-area name; item 0 ("None") is `businessAreaNone`.
+    wxString businessArea;
+    bool businessAreaNone = true;
+    bool primaryContact = false;
+    bool roles[kRoleCount] = {false, false, false, false};
+};
+
+/// The input limits of the fields.
+struct CContactFieldLimits
+{
+    static constexpr int kFirstName = 24, kMiddleInitial = 1, kLastName = 48, kTitle = 24, kPhone = 15,
+                         kExtension = 6, kCellPhone = 15, kEmail = 48;
+};
+
+/// The digits-only rule of the phone fields: when the text is not a number
+/// (an optional sign, then digits) and the caret is past the first place,
+/// every occurrence of the character before the caret goes and the caret
+/// steps back by one. False when the text stays.
+bool FilterDigitsOnly(wxString& text, long& caret);
+
+/// A reminder box just ticked needs its address: the message and which field
+/// gets the focus, or an empty message when it may stay ticked.
+wxString ReminderCheckMessage(int role, const CContactRecordFields& fields);
+
+/// What a failed check asks of the window.
+struct CContactSaveCheck
+{
+    wxString message;  ///< empty: the save may go on
+    int untickRole = -1;
+};
+/// The checks of a save, in order: mandatory fields, e-mail syntax, the
+/// reminders' addresses. `roleId` gives a role name's id (0 when unknown).
+CContactSaveCheck CheckContactSave(const CContactRecordFields& fields);
+/// "id," for every ticked role, in box order.
+wxString BuildRolesText(const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId);
+/// "M", "F" or empty.
+wxString SexCode(const wxString& sexChoice);
+/// "Male", "Female" or empty, from a stored code in any case.
+wxString SexChoice(const wxString& code);
+/// Empty for "None"; else the id at the name's place in the loaded business
+/// area types, or "-1" when the name is not there.
+wxString BusinessAreaIdText(const CContactRecordFields& fields, const std::vector<wxString>& ids,
+                            const std::vector<wxString>& names);
+/// The name of a stored business-area id; empty when it is not loaded.
+wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, const std::vector<wxString>& names);
+
+/// One contact person record: its id (empty for a new contact until its
+/// first save) and the database side of the dialog.
+class CContactRecordModel
+{
+public:
+    /// How the save reaches the database (tests answer without a service);
+    /// the arguments are those of SaveContactPersonDetails.
+    using Saver = std::function<int32_t(const CContactPersonRow& person, const wxString& roleIds,
+                                        const wxString& newNote, const wxString& procedure, wxString& newId)>;
+    CContactRecordModel();
+    void SetSaver(Saver saver) { m_saver = std::move(saver); }
+
+    /// Account number and name of the customer; false when none came back.
+    static bool ReadCustomer(const wxString& accountId, wxString& number, wxString& name);
+    /// Reads contact `index` of CustomerContacts into `fields` (the roles
+    /// ticked by their exact names); false, with nothing loaded, when the
+    /// entry or its row is missing.
+    bool LoadContact(int index, CContactRecordFields& fields);
+
+    /// Runs the checks and the save. Shows every message itself; true when
+    /// the record was saved (Save is disabled then). `untickRole` names a
+    /// reminder box to untick after a failed check.
+    bool Save(const CContactRecordFields& fields, const wxString& accountId, const wxString& newNote,
+              int& untickRole);
+    /// Asks, then deletes the contact person; true when it was deleted.
+    bool Delete();
+
+    const wxString& ContactPersonId() const { return m_contactPersonId; }
+    void SetContactPersonId(const wxString& id) { m_contactPersonId = id; }
+
+private:
+    wxString m_contactPersonId;
+    Saver m_saver;
+};

@@ -1,0 +1,71 @@
+#include "src/customers/ui/CCustomerInfoView.h"
+
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/DetailListColumns.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+namespace
+{
+const int kListId = 10000;
+CCustomerInfoView* g_view = nullptr;
+}  // namespace
+
+CCustomerInfoView* CCustomerInfoView::Instance(wxWindow* parent)
+{
+    if (!g_view && parent)
+        g_view = new CCustomerInfoView(parent);
+    return g_view;
+}
+
+CCustomerInfoView* CCustomerInfoView::Get()
+{
+    return g_view;
+}
+
+CCustomerInfoView::CCustomerInfoView(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_list = new CKvListCtrl(this, kListId, wxDefaultPosition, wxSize(300, 150));
+    sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    m_controller = std::make_unique<CCustomerInfoController>(
+        *CCustomerInfoModel::Instance(), m_list->Data(),
+        prefs ? prefs->GetKV_CUSTOMER_INFO_COL_SETTINGS() : wxString());
+
+    BindHeaderClicks(*m_list, [this](int col) { m_controller->OnColumnClick(col); });
+    m_list->Bind(wxEVT_GRID_COL_SIZE, &CCustomerInfoView::OnColumnEndDrag, this);
+    Bind(wxEVT_MENU, &CCustomerInfoView::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
+}
+
+CCustomerInfoView::~CCustomerInfoView()
+{
+    if (g_view == this)
+        g_view = nullptr;
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SetText(CReadPrefs::KV_CUSTOMER_INFO_COL_SETTINGS, m_controller->BuildColumnSettings());
+}
+
+void CCustomerInfoView::MoveColumn(int from, int to)
+{
+    if (!m_controller->MoveColumn(from, to))
+        return;
+    wxBusyCursor busy;
+    MoveListColumn(*m_list, from, to);
+    m_controller->FillList();
+}
+
+void CCustomerInfoView::OnMoveColumnCommand(wxCommandEvent& event)
+{
+    ::OnMoveColumnCommand(event, *this);
+}
+
+void CCustomerInfoView::OnColumnEndDrag(wxGridSizeEvent& event)
+{
+    m_controller->OnColumnEndDrag(event.GetRowOrCol(), m_list->GetColumnWidth(event.GetRowOrCol()));
+    event.Skip();
+}

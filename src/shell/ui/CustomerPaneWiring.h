@@ -1,0 +1,3 @@
+#pragma once
+/// Hands the customers area's page and the password command to the frame.
+void WireCustomerPane();

@@ -1,0 +1,157 @@
+#include "tests/support/DbServiceFixture.h"
+
+#include "Common/Db/LookupLoaders.h"
+#include "src/customers/CCustomerInfoModel.h"
+#include "src/customers/ContactNotes.h"
+#include "src/customers/ContactRecord.h"
+#include "src/customers/ContactsList.h"
+#include "src/customers/CustomerLock.h"
+#include "src/customers/CustomerNotes.h"
+#include "src/customers/CustomersState.h"
+#include "src/dblayer/AdBlobTexts.h"
+
+namespace
+{
+class CustomersServiceTest : public DbServiceFixture
+{
+protected:
+    std::string One(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = m_service.RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+    }
+    std::vector<wxString> Boxes() const
+    {
+        std::vector<wxString> texts;
+        for (const RecordedPrompt& p : const_cast<ScopedTestPrompt&>(m_prompt)->Shown())
+            texts.push_back(p.message);
+        return texts;
+    }
+};
+
+/// "name/orderer/payor/role/account" per row, the names cut to six letters.
+std::vector<wxString> Rows(const std::vector<CCustomerInfoSearch>& rows)
+{
+    std::vector<wxString> out;
+    for (const CCustomerInfoSearch& row : rows)
+        out.push_back(wxString::Format("%s/%d/%d/%s/%d", row.m_strName.Left(6), row.m_nOrderedBy, row.m_nPaidBy,
+                                       row.m_strRole, row.m_nAccountId));
+    return out;
+}
+}  // namespace
+
+TEST_P(CustomersServiceTest, TheOrderShowsItsOrdererItsPayorAndTheRolesInEitherDialect)
+{
+    LoadLookupTables();
+    CCustomerInfoModel model;
+    model.LoadForAd(false, false, 1600);
+    const std::vector<wxString> print = Rows(model.Rows());
+    ASSERT_EQ(print.size(), 3u);
+    EXPECT_EQ(print[0], "Quaysi/1/0//160");
+    EXPECT_EQ(print[1], "Harbou/0/1/Payer/100");
+    EXPECT_TRUE(print[2].EndsWith("/-1/-1/Agency/101")) << print[2];
+    // The campaign of the same order lists the same customers.
+    model.LoadForAd(true, false, 4600);
+    EXPECT_EQ(Rows(model.Rows()), print);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
+{
+    const std::string rows = "SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160";
+    ASSERT_TRUE(LockCustomer("160", true));
+    EXPECT_EQ(One(rows + " AND USERID = 1 AND LOCKTIME IS NOT NULL"), "1");
+    EXPECT_FALSE(LockCustomer("160", true));
+    EXPECT_EQ(One(rows), "1");
+    ASSERT_TRUE(LockCustomer("160", false));
+    EXPECT_EQ(One(rows), "0");
+
+    // Another client's row blocks and survives this client's release.
+    m_service.RunSql("INSERT INTO LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE) VALUES (2, 160, 1)");
+    EXPECT_FALSE(LockCustomer("160", true));
+    EXPECT_TRUE(LockCustomer("160", false));
+    EXPECT_EQ(One(rows), "1");
+    EXPECT_EQ(Boxes(), std::vector<wxString>(2, "The Customer you are trying to open is Locked."));
+}
+
+TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDeleted)
+{
+    ASSERT_TRUE(LoadCustomerContacts("160"));
+    ASSERT_EQ(CustomerContacts().size(), 2u);
+    EXPECT_EQ(CustomerContacts()[0].firstName, "Rose");
+    EXPECT_TRUE(CustomerContacts()[0].isPrimaryContact);
+
+    CContactRecordModel record;
+    CContactRecordFields fields;
+    fields.firstName = "Lily";
+    fields.lastName = "O'Leaf";
+    fields.phone = "5550199";
+    fields.sex = "Female";
+    fields.email = "rose@florist.example.invalid";
+    fields.roles[kRoleReadOnly] = true;
+    int untick = -1;
+    m_prompt->Answer(wxNO);
+    EXPECT_FALSE(record.Save(fields, "160", "First call", untick)) << "the address is Rose's";
+    EXPECT_EQ(record.ContactPersonId(), "");
+    m_prompt->Answer(wxYES);
+    ASSERT_TRUE(record.Save(fields, "160", "First call", untick));
+    const std::string id = record.ContactPersonId().ToStdString();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(One("SELECT LASTNAME || SEX FROM CONTACTPERSON WHERE CONTACTPERSONID = " + id), "O'LeafF");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONROLEID = 4 AND "
+                  "CONTACTPERSONID = " + id),
+              "1");
+
+    fields.email = "lily@florist.example.invalid";
+    ASSERT_TRUE(record.Save(fields, "160", wxString(), untick));
+    EXPECT_EQ(record.ContactPersonId(), id) << "the second save updates";
+    EXPECT_EQ(One("SELECT EMAILADDRESS FROM CONTACTPERSON WHERE CONTACTPERSONID = " + id),
+              "lily@florist.example.invalid");
+
+    CContactNotesPanel notes;
+    notes.LoadNotes(id);
+    ASSERT_EQ(notes.Notes().size(), 1u);
+    EXPECT_EQ(notes.GetState().text, "First call");
+
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(record.Delete());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = " + id), "0");
+}
+
+TEST_P(CustomersServiceTest, ContactNotesAreReadNewestFirstAndDeletedOneByOne)
+{
+    CContactNotesPanel notes;
+    notes.LoadNotes("60");
+    ASSERT_EQ(notes.Notes().size(), 3u);
+    EXPECT_EQ(notes.GetState().text, "New shop opens in May.");
+    m_prompt->Answer(wxYES);
+    ASSERT_TRUE(notes.DeleteCurrent("60"));
+    EXPECT_EQ(notes.Notes().size(), 2u);
+    EXPECT_EQ(notes.GetState().text, "Spring campaign: tulips on every ad.");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 60"), "2");
+}
+
+TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndSavedAllFiveAtOnce)
+{
+    CCustomerNotesModel model;
+    CCustomerNotesModel::Texts texts;
+    ASSERT_TRUE(model.Load("160", texts));
+    EXPECT_EQ(texts[0], "");
+    EXPECT_EQ(texts[2], "Green and white, serif headings");
+    texts[0] = "Pays by the month.";
+    ASSERT_TRUE(model.Save("160", texts, true, DatabaseAccountNotesWriter()));
+    EXPECT_EQ(One("SELECT CUSTOMERNOTES || '/' || IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
+              "Pays by the month./Spring shoot 2026");
+    CCustomerNotesModel::Texts none;
+    EXPECT_FALSE(model.Load("161", none));
+}
+
+TEST_P(CustomersServiceTest, APasswordResetReachesTheServiceWithItsKind)
+{
+    EXPECT_TRUE(ResetContactPersonPassword("1", "Tulip2026", true));
+    EXPECT_TRUE(ResetContactPersonPassword("60", "Rose2026", false));
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CORVEXCHANGE) FROM KV_SERVICEPASSWORDRESETS"),
+              "1:1,60:0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, CustomersServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,225 @@
+#include "Common/Session/LoginState.h"
+#include "src/customers/ContactRecord.h"
+#include "src/customers/ContactsList.h"
+#include "src/customers/CustomersState.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CContactRecordFields Filled()
+{
+    CContactRecordFields fields;
+    fields.firstName = "Ada";
+    fields.lastName = "Baker";
+    fields.phone = "5550100";
+    fields.sex = "Male";
+    return fields;
+}
+}  // namespace
+
+TEST(ContactDigitsFilter, TheCharacterBeforeTheCaretGoesEverywhere)
+{
+    struct Case
+    {
+        const char* text;
+        long caret;
+        const char* after;
+        long caretAfter;
+    };
+    const Case cases[] = {
+        {"555a", 4, "555", 3},
+        {"1a2a", 4, "12", 3},  // pasted: every "a" goes
+        {"+4917", 5, "+4917", 5},
+        {"-", 1, "-", 1},
+        {"", 0, "", 0},
+        {"x12", 0, "x12", 0},  // caret at the start: left alone
+        {"12+3", 3, "123", 2},
+    };
+    for (const Case& c : cases)
+    {
+        wxString text = c.text;
+        long caret = c.caret;
+        FilterDigitsOnly(text, caret);
+        EXPECT_EQ(text, c.after) << c.text;
+        EXPECT_EQ(caret, c.caretAfter) << c.text;
+    }
+}
+
+TEST(ContactSaveChecks, RunInOrderAndNameTheBoxToUntick)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CContactRecordFields&)> change;
+        const char* message;
+        int untick;
+    };
+    const std::vector<Case> cases = {
+        {"complete", [](CContactRecordFields&) {}, "", -1},
+        {"no phone, bad e-mail too", [](CContactRecordFields& f) { f.phone.clear(); f.email = "x"; },
+         "First Name, Last Name and Phone are mandatory fields.", -1},
+        {"bad e-mail and an SMS reminder without a cell phone",
+         [](CContactRecordFields& f) { f.email = "ada@"; f.roles[kRoleSmsReminder] = true; },
+         "E-Mail ID is Invalid,Please enter a valid E-Mail ID.", -1},
+        {"e-mail reminder without an address",
+         [](CContactRecordFields& f) { f.roles[kRoleEmailReminder] = true; f.roles[kRoleSmsReminder] = true; },
+         "Enter Email Address First..", kRoleEmailReminder},
+        {"SMS reminder without a cell phone", [](CContactRecordFields& f) { f.roles[kRoleSmsReminder] = true; },
+         "Enter Cell Phone Number First..", kRoleSmsReminder},
+        {"reminders with their addresses",
+         [](CContactRecordFields& f) {
+             f.email = "ada@bakery.example";
+             f.cellPhone = "0170";
+             f.roles[kRoleEmailReminder] = f.roles[kRoleSmsReminder] = true;
+         },
+         "", -1},
+    };
+    for (const Case& c : cases)
+    {
+        CContactRecordFields fields = Filled();
+        c.change(fields);
+        const CContactSaveCheck check = CheckContactSave(fields);
+        EXPECT_EQ(check.message, c.message) << c.what;
+        EXPECT_EQ(check.untickRole, c.untick) << c.what;
+    }
+}
+
+TEST(ContactSaveValues, RolesSexAndBusinessArea)
+{
+    CContactRecordFields fields = Filled();
+    const auto ids = [](const wxString& name) { return name == "Approve Proof" ? 3 : name == "Ad Content SMS Reminder" ? 5 : 9; };
+    EXPECT_EQ(BuildRolesText(fields, ids), "");
+    fields.roles[kRoleApproveProof] = fields.roles[kRoleSmsReminder] = true;
+    EXPECT_EQ(BuildRolesText(fields, ids), "3,5,");
+
+    EXPECT_EQ(SexCode("Male"), "M");
+    EXPECT_EQ(SexCode("Female"), "F");
+    EXPECT_EQ(SexCode(""), "");
+    EXPECT_EQ(SexChoice("f"), "Female");
+    EXPECT_EQ(SexChoice("X"), "");
+
+    const std::vector<wxString> areaIds = {"4", "8"}, areaNames = {"Retail", "Food"};
+    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "");
+    fields.businessAreaNone = false;
+    fields.businessArea = "Food";
+    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "8");
+    fields.businessArea = "Gone";
+    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "-1");
+    EXPECT_EQ(BusinessAreaName("8", areaIds, areaNames), "Food");
+    EXPECT_EQ(BusinessAreaName("9", areaIds, areaNames), "");
+}
+
+class ContactRecordModelTest : public DbTestFixture
+{
+protected:
+    struct Call
+    {
+        CContactPersonRow person;
+        wxString roles, note, procedure;
+    };
+    void Answer(std::vector<int32_t> results)
+    {
+        m_model.SetSaver([this, results](const CContactPersonRow& person, const wxString& roles,
+                                         const wxString& note, const wxString& procedure, wxString& newId) {
+            m_calls.push_back({person, roles, note, procedure});
+            newId = "41";
+            return results.at(m_calls.size() - 1);
+        });
+    }
+    CContactRecordModel m_model;
+    std::vector<Call> m_calls;
+    int m_untick = -1;
+};
+
+TEST_F(ContactRecordModelTest, ANewContactSavesItsTypedValuesAndKeepsTheNewId)
+{
+    Answer({1, 1});
+    EXPECT_TRUE(m_model.Save(Filled(), "160", wxString(), m_untick));
+    ASSERT_EQ(m_calls.size(), 1u);
+    EXPECT_EQ(m_calls[0].procedure, "PDU_CONTACTPERSONDETAILS");
+    EXPECT_EQ(m_calls[0].person.accountId, "160");
+    EXPECT_EQ(m_calls[0].person.contactPersonId, "");
+    EXPECT_EQ(m_calls[0].person.sex, "M");
+    EXPECT_EQ(m_calls[0].person.businessAreaId, "");
+    EXPECT_EQ(m_model.ContactPersonId(), "41");
+    // The second save updates the same contact.
+    EXPECT_TRUE(m_model.Save(Filled(), "160", "Call after ten", m_untick));
+    EXPECT_EQ(m_calls[1].person.contactPersonId, "41");
+    EXPECT_EQ(m_calls[1].note, "Call after ten");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ContactRecordModelTest, AnAddressInUseAsksAndSavesThroughTheSecondProcedure)
+{
+    struct Case
+    {
+        std::vector<int32_t> results;
+        int answer;
+        bool saved;
+        size_t calls;
+        std::vector<wxString> boxes;
+    };
+    const wxString question = "Email ID Already Exist, Do you still want to save the record in the database .";
+    const Case cases[] = {
+        {{-1, 1}, wxYES, true, 2, {question}},
+        {{-1, 0}, wxYES, false, 2, {question, "Record not save."}},
+        {{-1}, wxNO, false, 1, {question}},
+        {{0}, wxYES, false, 1, {"Record not save."}},
+        {{-2}, wxYES, false, 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        m_calls.clear();
+        m_prompt->Clear();
+        m_prompt->Answer(c.answer);
+        Answer(c.results);
+        EXPECT_EQ(m_model.Save(Filled(), "160", wxString(), m_untick), c.saved);
+        ASSERT_EQ(m_calls.size(), c.calls);
+        if (c.calls == 2)
+            EXPECT_EQ(m_calls[1].procedure, "PDU_CONTACTPERSONDETEMAILEXIST");
+        EXPECT_EQ(Boxes(), c.boxes);
+    }
+}
+
+TEST_F(ContactRecordModelTest, AFailedListingLeavesNoEntries)
+{
+    CustomerContacts().resize(3);
+    m_service->FailUnknown(28);
+    EXPECT_FALSE(LoadCustomerContacts("160"));
+    EXPECT_TRUE(CustomerContacts().empty());
+    // An account id that is no number never reaches the statement.
+    CustomerContacts().resize(2);
+    EXPECT_FALSE(LoadCustomerContacts("160; DELETE"));
+    EXPECT_TRUE(CustomerContacts().empty());
+}
+
+TEST_F(ContactRecordModelTest, LoadingTicksRolesByTheirExactNames)
+{
+    CContactPersonRow listed;
+    listed.contactPersonId = "2";
+    CustomerContacts() = {listed};
+    BusinessAreaTypeIds.Set({"4"});
+    BusinessAreaTypeNames.Set({"Retail"});
+    m_service->Answer(
+        "SELECT cp.ACCOUNTID AS ACCOUNTID,cp.CONTACTPERSONID as CONTACTPERSONID,cp.TITLE as TITLE,cp.FIRSTNAME as "
+        "FIRSTNAME,cp.MIDDLEINITIAL as MIDDLEINITIAL,cp.LASTNAME as LASTNAME, cp.PRIMARYTELEPHONE as "
+        "PHONE,cp.PRIMARYEXTENSION as EXT,cp.CELLPHONENUMBER as CELLPHONE,cp.EMAILADDRESS as EMAIL,cp.SEX as "
+        "SEX,cp.PRIMARYCONTACTFLAG as PRIMARYCONTACTFLAG, cp.BUSINESSAREAID as BUSINESSAREAID FROM CONTACTPERSON cp "
+        "WHERE cp.CONTACTPERSONID = 2",
+        ResultXml({{{"CONTACTPERSONID", "2"}, {"FIRSTNAME", "Ada"}, {"SEX", "f"}, {"BUSINESSAREAID", "4"},
+                    {"PRIMARYCONTACTFLAG", "true"}}}));
+    m_service->Answer("SELECT ID as COL1,NAME as COL2 FROM KV_CONTACTPERSONROLES WHERE ID IN (SELECT "
+                      "CONTACTPERSONROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2)",
+                      ResultXml({{{"COL1", "1"}, {"COL2", "approve proof"}}, {{"COL1", "2"}, {"COL2", "Read Only"}}}));
+    CContactRecordFields fields;
+    ASSERT_TRUE(m_model.LoadContact(0, fields));
+    EXPECT_EQ(fields.firstName, "Ada");
+    EXPECT_EQ(fields.sex, "Female");
+    EXPECT_EQ(fields.businessArea, "Retail");
+    EXPECT_TRUE(fields.primaryContact);
+    EXPECT_FALSE(fields.roles[kRoleApproveProof]);
+    EXPECT_TRUE(fields.roles[kRoleReadOnly]);
+    EXPECT_FALSE(m_model.LoadContact(1, fields));
+}
