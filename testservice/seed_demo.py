@@ -514,6 +514,7 @@ def _seed_file_server(db):
                             ("PrefsCreateAdStatus", "4")):
             _setting(db, 161, name, value, group=group)
 
+
 def _seed_customers(db):
     """The florist's order 660 (print ad 0000000982-01, campaign 4600) as the
     Customer Info page shows it: the florist orders, the bakery pays, and the
