@@ -80,7 +80,7 @@ void CNotesShowDlg::OnTextChanged(wxCommandEvent&)
 
 void CNotesShowDlg::OnSave(wxCommandEvent&)
 {
-    if (!SaveNotesCategory(CurrentAccountId.Get(), m_box->GetLabel(), m_text->GetValue(), m_writer))
+    if (!SaveNotesCategory(CurrentCustomerAccountId.Get(), m_box->GetLabel(), m_text->GetValue(), m_writer))
         return;  // the service's message has been shown; the user may try again
     m_save->Disable();
     m_saved = 1;

@@ -2,7 +2,7 @@
 
 #include "Common/Base/SessionState.h"
 
-CGuardedValue<wxString> CurrentAccountId;
+CGuardedValue<wxString> CurrentCustomerAccountId;
 CGuardedValue<wxString> LastSavedNotesCategory;
 CGuardedValue<wxString> LastSavedNotesText;
 std::atomic<bool> LookupSortAscending{true};
@@ -10,7 +10,7 @@ std::atomic<bool> LookupSortAscending{true};
 namespace
 {
 const bool g_dialogsStateReset = (RegisterSessionReset([] {
-                                    CurrentAccountId.Set(wxString());
+                                    CurrentCustomerAccountId.Set(wxString());
                                     LastSavedNotesCategory.Set(wxString());
                                     LastSavedNotesText.Set(wxString());
                                     LookupSortAscending = true;

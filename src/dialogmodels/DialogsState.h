@@ -7,7 +7,7 @@
 
 /// The account id of the customer of the ad the order-information panel
 /// shows; the panel sets it whenever it shows a print or internet ad.
-extern CGuardedValue<wxString> CurrentAccountId;
+extern CGuardedValue<wxString> CurrentCustomerAccountId;
 /// The category name and text of the last note the customer-notes category
 /// editor saved; the customer-notes dialog takes them over and empties both.
 extern CGuardedValue<wxString> LastSavedNotesCategory;

@@ -10,6 +10,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/panes/PanesState.h"
+#include "src/dialogmodels/DialogsState.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
 {
     const wxString f17 = facts.Field(17), f30 = facts.Field(30), f4 = facts.Field(4), f2 = facts.Field(2);
     const wxString f6 = facts.Field(6), f12 = facts.Field(12), f51 = facts.Field(51);
-    CurrentCustomerAccountId() = f51;
+    CurrentCustomerAccountId.Set(f51);
     SetStatusColour(f6, facts.preprint ? 1 : 0);
     SetLabelsForKind(1);
     wxString kindText = "1";
@@ -150,7 +151,7 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
                                     " px"
                               : wxString();
     const wxString status = NameOf<CAoAdProdStatusTbl>(facts.statusId);
-    CurrentCustomerAccountId() = wxString::Format("%ld", static_cast<long>(facts.customerAccountId));
+    CurrentCustomerAccountId.Set(wxString::Format("%ld", static_cast<long>(facts.customerAccountId)));
     SetStatusColour(status, 2);
     const wxString created = facts.createDate.IsValid() ? facts.createDate.Format("%x") : wxString();
 

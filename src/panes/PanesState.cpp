@@ -6,7 +6,6 @@ namespace
 unsigned char g_historySortFlag = 0;
 unsigned char g_sessionSortFlag = 0;
 bool g_previewLoaderRunning = false;
-wxString g_currentCustomerAccountId;
 unsigned char g_scheduleSortFlag = 1;
 unsigned char g_eproofSortFlag = 1;
 
@@ -16,7 +15,6 @@ void RegisterReset()
                                         g_historySortFlag = 0;
                                         g_sessionSortFlag = 0;
                                         g_previewLoaderRunning = false;
-                                        g_currentCustomerAccountId.clear();
                                         g_scheduleSortFlag = 1;
                                         g_eproofSortFlag = 1;
                                     }),
@@ -55,8 +53,3 @@ unsigned char& EProofSortFlag()
     return g_eproofSortFlag;
 }
 
-wxString& CurrentCustomerAccountId()
-{
-    RegisterReset();
-    return g_currentCustomerAccountId;
-}

@@ -19,6 +19,3 @@ bool& PreviewLoaderRunning();
 unsigned char& ScheduleSortFlag();
 /// The proofing list's direction (1 ascending); starts at 1.
 unsigned char& EProofSortFlag();
-/// The customer account id of the ad the Order Info page showed last; the
-/// page's buttons and the customer dialogs read it. UI thread.
-wxString& CurrentCustomerAccountId();

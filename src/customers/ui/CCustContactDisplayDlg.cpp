@@ -173,7 +173,7 @@ wxButton* CCustContactDisplayDlg::GetNoteButton(int id) const
 int CCustContactDisplayDlg::ShowContact(int index)
 {
     wxString number, name;
-    if (CContactRecordModel::ReadCustomer(CurrentAccountId.Get(), number, name))
+    if (CContactRecordModel::ReadCustomer(CurrentCustomerAccountId.Get(), number, name))
     {
         m_accountNumber->ChangeValue(number);
         m_company->ChangeValue(name);
@@ -274,7 +274,7 @@ void CCustContactDisplayDlg::OnSave(wxCommandEvent&)
 {
     int untick = -1;
     const wxString newNote = m_notes.IsNewNote() ? m_notesText->GetValue() : wxString();
-    const bool saved = m_model.Save(Fields(), CurrentAccountId.Get(), newNote, untick);
+    const bool saved = m_model.Save(Fields(), CurrentCustomerAccountId.Get(), newNote, untick);
     if (untick >= 0)
         m_roles[untick]->SetValue(false);
     if (saved)

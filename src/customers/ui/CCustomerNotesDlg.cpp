@@ -118,7 +118,7 @@ int CCustomerNotesDlg::SetAccount(const wxString& name, const wxString& number)
 void CCustomerNotesDlg::Load()
 {
     CCustomerNotesModel::Texts texts;
-    if (!m_model.Load(CurrentAccountId.Get(), texts))
+    if (!m_model.Load(CurrentCustomerAccountId.Get(), texts))
         return;
     for (int category = 0; category < kAccountNoteCount; ++category)
     {
@@ -157,7 +157,7 @@ void CCustomerNotesDlg::OnTextChanged(wxCommandEvent& event)
 
 void CCustomerNotesDlg::OnSave(wxCommandEvent&)
 {
-    if (m_model.Save(CurrentAccountId.Get(), Texts(), CanEditCustomer(), m_writer))
+    if (m_model.Save(CurrentCustomerAccountId.Get(), Texts(), CanEditCustomer(), m_writer))
         m_save->Disable();
 }
 

@@ -6,6 +6,7 @@
 #include "src/lists/ui/wxOvalBitmapLabel.h"
 #include "src/panes/PaneRows.h"
 #include "src/panes/PanesState.h"
+#include "src/dialogmodels/DialogsState.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/fontenum.h>
@@ -295,7 +296,7 @@ void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)
 void COrderInfoPanel::OnContacts(wxCommandEvent&)
 {
     if (Buttons().onContacts)
-        Buttons().onContacts(this, CurrentCustomerAccountId());
+        Buttons().onContacts(this, CurrentCustomerAccountId.Get());
     else
         ShowCommandNotAvailable(_("Contacts"));
 }
@@ -303,7 +304,7 @@ void COrderInfoPanel::OnContacts(wxCommandEvent&)
 void COrderInfoPanel::OnCustomerNotes(wxCommandEvent&)
 {
     if (Buttons().onCustomerNotes)
-        Buttons().onCustomerNotes(this, CurrentCustomerAccountId());
+        Buttons().onCustomerNotes(this, CurrentCustomerAccountId.Get());
     else
         ShowCommandNotAvailable(_("Customer Notes"));
 }

@@ -152,7 +152,7 @@ TEST_F(DialogsGuiTest, ADoubleClickReturnsTheFirstSelectedRowAndAnEmptyNumberWai
 
 TEST_F(DialogsGuiTest, TheNotesEditorSavesOneCategoryAndHandsItOver)
 {
-    CurrentAccountId.Set("160");
+    CurrentCustomerAccountId.Set("160");
     CNotesShowDlg dialog(nullptr);
     std::vector<wxString> sent;
     dialog.SetWriter([&sent](const wxString& a, const wxString& n1, const wxString& n2, const wxString& n3,

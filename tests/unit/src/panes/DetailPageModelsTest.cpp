@@ -3,6 +3,7 @@
 #include "src/panes/EProofModel.h"
 #include "src/panes/OrderInfoModel.h"
 #include "src/panes/PanesState.h"
+#include "src/dialogmodels/DialogsState.h"
 #include "src/panes/ScheduleModel.h"
 #include "Common/Base/SessionState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -342,7 +343,7 @@ TEST_F(OrderInfoModelTest, PrintAdsAndPreprintsFillTheirRowsAndButtons)
     EXPECT_EQ(model.Person(kPersonCustomer), "Smith && Sons F...");
     EXPECT_EQ(model.Person(kPersonContact), "Jo && Co");
     EXPECT_EQ(model.Person(kPersonEmail), "sam@x");
-    EXPECT_EQ(CurrentCustomerAccountId(), "900");
+    EXPECT_EQ(CurrentCustomerAccountId.Get(), "900");
     // Print ad: manus, comments and invoice buttons stay enabled when empty.
     EXPECT_TRUE(model.NoteEnabled(kNoteAdManus));
     EXPECT_TRUE(model.NoteEnabled(kNoteProdComments));
@@ -395,7 +396,7 @@ TEST_F(OrderInfoModelTest, InternetAdsHideTwoRowsUntilTheNextPrintAd)
     EXPECT_EQ(model.Caption(1), "Campaign Type");
     EXPECT_EQ(model.Value(0), "");
     EXPECT_FALSE(model.NoteEnabled(kNoteInvoiceText));
-    EXPECT_EQ(CurrentCustomerAccountId(), "44");
+    EXPECT_EQ(CurrentCustomerAccountId.Get(), "44");
 
     model.ShowPrintAd(Print(false));
     EXPECT_TRUE(model.RowShown(10));

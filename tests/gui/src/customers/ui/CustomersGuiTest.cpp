@@ -78,7 +78,7 @@ protected:
         LoadLookupTables();
         BusinessAreaTypeIds.Set({"1", "2", "3"});
         BusinessAreaTypeNames.Set({"Retail", "Real Estate", "Recruitment"});
-        CurrentAccountId.Set("160");
+        CurrentCustomerAccountId.Set("160");
         m_frame = new wxFrame(nullptr, wxID_ANY, "Details", wxDefaultPosition, wxSize(640, 300));
     }
     void TearDown() override
