@@ -221,6 +221,7 @@ void COrderInfoPanel::ShowModel()
 
 void COrderInfoPanel::LoadAd(const AdReference& ad)
 {
+    m_ad = ad;
     if (!ad.IsAd())
         return Clear();
     if (ad.IsInternet())
@@ -288,7 +289,7 @@ void COrderInfoPanel::OnSize(wxSizeEvent& event)
 void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)
 {
     if (Buttons().onNote)
-        Buttons().onNote(this, event.GetId(), m_model);
+        Buttons().onNote(this, event.GetId(), m_ad, m_model);
     else
         ShowCommandNotAvailable(_("Notes"));
 }
@@ -296,7 +297,7 @@ void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)
 void COrderInfoPanel::OnContacts(wxCommandEvent&)
 {
     if (Buttons().onContacts)
-        Buttons().onContacts(this, CurrentCustomerAccountId.Get());
+        Buttons().onContacts(this, m_ad, CurrentCustomerAccountId.Get());
     else
         ShowCommandNotAvailable(_("Contacts"));
 }
@@ -304,7 +305,7 @@ void COrderInfoPanel::OnContacts(wxCommandEvent&)
 void COrderInfoPanel::OnCustomerNotes(wxCommandEvent&)
 {
     if (Buttons().onCustomerNotes)
-        Buttons().onCustomerNotes(this, CurrentCustomerAccountId.Get());
+        Buttons().onCustomerNotes(this, m_ad, CurrentCustomerAccountId.Get());
     else
         ShowCommandNotAvailable(_("Customer Notes"));
 }

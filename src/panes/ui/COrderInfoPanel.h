@@ -4,6 +4,8 @@
 /// A thin window over COrderInfoModel. The note and customer buttons call
 /// hooks that the customers area installs; until then they say the command
 /// is not available.
+#include "src/dialogmodels/NotesAndOrderTexts.h"
+#include "src/lists/AdReference.h"
 #include "src/lists/ui/DetailPage.h"
 #include "src/panes/OrderInfoModel.h"
 
@@ -21,13 +23,13 @@ class wxTextCtrl;
 struct COrderInfoButtons
 {
     /// A note button (its window id, 10084 to 10093) for the shown ad.
-    std::function<void(wxWindow* parent, int buttonId, const COrderInfoModel& model)> onNote;
+    std::function<void(wxWindow* parent, int buttonId, const AdReference& ad, const COrderInfoModel& model)> onNote;
     /// The contacts and customer-notes buttons, for the shown customer account.
-    std::function<void(wxWindow* parent, const wxString& accountId)> onContacts;
-    std::function<void(wxWindow* parent, const wxString& accountId)> onCustomerNotes;
+    std::function<void(wxWindow* parent, const AdReference& ad, const wxString& accountId)> onContacts;
+    std::function<void(wxWindow* parent, const AdReference& ad, const wxString& accountId)> onCustomerNotes;
 };
 
-class COrderInfoPanel : public wxScrolledWindow, public IDetailPage
+class COrderInfoPanel : public wxScrolledWindow, public IDetailPage, public IOrderInfoPanel
 {
 public:
     static COrderInfoPanel* Instance(wxWindow* parent);
@@ -44,10 +46,11 @@ public:
     void Clear();
     /// May come from the plug-ins' thread: shown on the UI thread.
     void SetStatusColour(const wxString& statusName);
-    void SetInvoiceText(const wxString& text);
-    void SetAdManusText(const wxString& text);
-    void SetProductionCommentsValue(const wxString& text) { m_model.SetProductionCommentsValue(text); }
-    void SetOrderNotesValue(const wxString& text) { m_model.SetOrderNotesValue(text); }
+    // IOrderInfoPanel: the order-text dialog writes back what it saved.
+    void SetInvoiceText(const wxString& text) override;
+    void SetAdManusText(const wxString& text) override;
+    void SetProductionCommentsValue(const wxString& text) override { m_model.SetProductionCommentsValue(text); }
+    void SetOrderNotesValue(const wxString& text) override { m_model.SetOrderNotesValue(text); }
     void CopyTextsToRecord(COpenAdRequest* request) const { m_model.CopyTextsToRecord(request); }
 
     const COrderInfoModel& Model() const { return m_model; }
@@ -65,6 +68,8 @@ private:
     void OnCustomerNotes(wxCommandEvent& event);
 
     COrderInfoModel m_model;
+    /// The ad the page shows, for the buttons.
+    AdReference m_ad;
     std::array<wxStaticText*, 12> m_captions{};
     std::array<wxStaticText*, 12> m_values{};
     std::array<wxStaticText*, kPersonCount> m_people{};
