@@ -146,6 +146,7 @@ def _seed(db):
     _seed_contacts_and_queues(db)
     _seed_lookup_ads(db)
     _seed_history(db)
+    _seed_status_reports(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -425,3 +426,13 @@ def _seed_history(db):
     _rows(db, "KV_PREPRINTSESSIONHISTORY", ("ID", "PREPRINTINFOID", "USERID", "STARTDATE", "ENDDATE", "DURATION",
                                             "IDLETIME"), [
         (9401, 3000, 2, day - 1 + 0.45, day - 1 + 0.45 + 59 / 86400.0, 59, 0)])
+
+
+def _seed_status_reports(db):
+    """The production actions the status dialog and the plug-ins' reports
+    name, and change markers on the florist's ad and preprint."""
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (30, 161, "Restart an Ad"), (31, 161, "EProof Sent"), (32, 161, "Mark Resolved"), (33, 161, "Change Status"),
+        (34, 161, "Create Output"), (35, 161, "Skip Proof"), (36, 161, "Comments"), (37, 161, "Gutter Size Used")])
+    _rows(db, "KV_ADCHANGES", ("ID", "AOADINFOID", "ISDIGITALAD", "HASHADCHANGES"),
+          [(1, 1600, 1, 1), (2, 3600, 0, 1)])

@@ -1,5 +1,10 @@
 #include "src/actions/CActionManager.h"
 
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Session/IAdListAccess.h"
+
 #include <memory>
 #include <mutex>
 
@@ -27,4 +32,14 @@ bool CActionManager::Exists()
 {
     std::lock_guard<std::mutex> guard(g_managerLock);
     return g_manager != nullptr;
+}
+
+void CActionManager::ClearAdChanges(int row)
+{
+    auto lists = IAdListAccess::Instance();
+    wxString adId;
+    if (!SqlCheckedInt(lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)), adId))
+        return;
+    if (RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId})))
+        lists->ClearAdChangesMark(row);
 }

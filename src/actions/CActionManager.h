@@ -13,6 +13,11 @@ public:
     /// Whether the manager exists.
     static bool Exists();
 
+    /// Removes the change markers of print row `row` (an ad or a preprint,
+    /// both keyed by their id): the database rows first, then, only when
+    /// they went, the row's value and its "Ad Changes" cell.
+    void ClearAdChanges(int row);
+
 private:
     CActionManager() = default;
 };

@@ -21,11 +21,14 @@ public:
     {
         std::map<int, wxString> fields;  ///< field id -> text (1 number, 27 group, 30 id ...)
         bool preprint = false;
+        int32_t statusId = -1;
     };
     struct InternetRow
     {
         wxString campaignId;
         uint32_t campaignUnitId = 0;
+        wxString campaignNumber;
+        int32_t statusId = -1;
     };
 
     std::vector<PrintRow> printRows;
@@ -81,7 +84,46 @@ public:
         statusUpdates.push_back(adNumber + "/" + adId);
     }
 
+    std::vector<int> GetSelectedRows() override { return selected; }
+    int32_t GetStatusId(int row) override
+    {
+        return row >= 0 && row < static_cast<int>(printRows.size()) ? printRows[row].statusId : -1;
+    }
+    void SetStatusId(int row, int32_t statusId) override
+    {
+        if (row >= 0 && row < static_cast<int>(printRows.size()))
+            printRows[row].statusId = statusId;
+    }
+    void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
+    void ClearAdChangesMark(int row) override { clearedChangeMarks.push_back(row); }
+    std::vector<int> GetInternetSelectedRows() override { return internetSelected; }
+    wxString GetCampaignNumber(int row) override
+    {
+        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignNumber : wxString();
+    }
+    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
+    {
+        if (row >= 0 && row < static_cast<int>(internetRows.size()))
+            internetRows[row].statusId = statusId;
+        cells.push_back({row, "Internet Status", statusName});
+    }
+    void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override
+    {
+        appendedHistory.push_back(wxString::Format("%lu/%u/", historyId, unitId) + campaignId);
+    }
+    void InsertLatestHistoryRow(const wxDateTime&, const wxString& userName, const wxString& workStation,
+                                const wxString& action, const wxString& comments, const wxString& previousStatusName,
+                                const wxString& newStatusName) override
+    {
+        insertedHistory.push_back(userName + "|" + workStation + "|" + action + "|" + comments + "|" +
+                                  previousStatusName + "|" + newStatusName);
+    }
+
     std::vector<WrittenCell> cells;
+    std::vector<int> restartedRows;
+    std::vector<int> clearedChangeMarks;
+    /// "user|work station|action|comment|previous status|new status"
+    std::vector<wxString> insertedHistory;
     std::vector<int32_t> sessionsLoaded;
     std::vector<wxString> statusUpdates;
     std::vector<CHistoryRow> historyRows;

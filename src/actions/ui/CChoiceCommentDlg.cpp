@@ -47,13 +47,18 @@ CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, 
 
 void CChoiceCommentDlg::OnCommentText(wxCommandEvent&)
 {
+    KeepCommentWithinLimit(m_comment, m_counter);
+}
+
+void CChoiceCommentDlg::KeepCommentWithinLimit(wxTextCtrl* text, wxStaticText* counter)
+{
     // GTK's multi-line box has no length limit of its own: text beyond the
     // limit is cut here (without a new change event, so this comes to rest).
-    const wxString comment = m_comment->GetValue();
+    const wxString comment = text->GetValue();
     if (comment.length() > static_cast<size_t>(kChoiceCommentLimit))
     {
-        m_comment->ChangeValue(comment.Left(kChoiceCommentLimit));
-        m_comment->SetInsertionPointEnd();
+        text->ChangeValue(comment.Left(kChoiceCommentLimit));
+        text->SetInsertionPointEnd();
     }
-    m_counter->SetLabel(CommentCounterText(m_comment->GetValue()));
+    counter->SetLabel(CommentCounterText(text->GetValue()));
 }

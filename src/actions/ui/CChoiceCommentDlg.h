@@ -25,6 +25,10 @@ public:
     wxStaticText* GetCounter() const { return m_counter; }
     wxStaticText* GetAdLabel() const { return m_adLabel; }
 
+    /// After a change of a comment box: cuts it to the comment limit and
+    /// shows its byte count in `counter`.
+    static void KeepCommentWithinLimit(wxTextCtrl* comment, wxStaticText* counter);
+
 protected:
     /// `choiceLabel` names the choice ("Priority", "Prod Method").
     CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel);

@@ -136,6 +136,13 @@ public:
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) override;
     bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) override;
 
+    // ---- Status steps of ad actions -----------------------------------------
+    /// Records the opening of row `row`'s ad and sets its status as its group
+    /// asks (automatically or through the change-status dialog).
+    bool ChangeStatusOnOpen(int row);
+    /// The same for the restart of the first selected ad.
+    bool ChangeStatusOnRestart();
+
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }
