@@ -65,14 +65,21 @@ wxString Widen(const std::string& text)
     return FromSystemCodePage(text);
 }
 
-/// The order number, when it has an ad number's form: it names the ad in SQL.
-bool ReportedNumber(const CChangeStatusRequest& request, wxString& number)
+/// The reported ad, by its row when it is listed. False when the order
+/// hasn't an ad number's form: it names the ad in SQL.
+bool FindReportedAd(const CChangeStatusRequest& request, IAdListAccess& lists, CReportedAd& ad)
 {
-    number = Widen(request.m_order);
-    if (IsAdNumberForm(number))
-        return true;
-    KVLOG("Plug-in report refused: Order is not an ad number", number);
-    return false;
+    ad.number = Widen(request.m_order);
+    if (!IsAdNumberForm(ad.number))
+    {
+        KVLOG("Plug-in report refused: Order is not an ad number", ad.number);
+        return false;
+    }
+    ad.preprint = request.m_isPrePrint != 0;
+    ad.row = lists.FindRowByAdNumber(ad.number);
+    if (ad.row >= 0)
+        ad.recordId = lists.GetColumnText(ad.row, static_cast<int>(PrintAdField::AdId));
+    return true;
 }
 
 /// The History page shows this ad: it alone is selected.
@@ -97,17 +104,14 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
 {
     if (!request)
         return;
-    CReportedAd ad;
-    if (!ReportedNumber(*request, ad.number))
-        return;
-    ad.preprint = request->m_isPrePrint != 0;
     auto lists = IAdListAccess::Instance();
-    ad.row = lists->FindRowByAdNumber(ad.number);
+    CReportedAd ad;
+    if (!FindReportedAd(*request, *lists, ad))
+        return;
     if (ad.row >= 0)
     {
         ad.statusName = StatusName(lists->GetStatusId(ad.row));
         ad.groupId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::ProdGroupId));
-        ad.recordId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::AdId));
     }
     else
     {
@@ -180,15 +184,11 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
 {
     if (!request || request->m_prodComments.empty())
         return;
-    CReportedAd ad;
-    if (!ReportedNumber(*request, ad.number))
-        return;
-    ad.preprint = request->m_isPrePrint != 0;
     auto lists = IAdListAccess::Instance();
-    ad.row = lists->FindRowByAdNumber(ad.number);
-    if (ad.row >= 0)
-        ad.recordId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::AdId));
-    else
+    CReportedAd ad;
+    if (!FindReportedAd(*request, *lists, ad))
+        return;
+    if (ad.row < 0)
         RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
                        ad.recordId);
     if (RefuseUnknownAd(ad))

@@ -6,22 +6,16 @@
 ///
 /// Construct with a caption and the action, ShowForAction, destroy.
 #include "src/actions/StatusChanges.h"
-
-#include <wx/dialog.h>
+#include "src/actions/ui/CChoiceCommentDlg.h"
 
 #include <vector>
 
-class wxButton;
-class wxChoice;
-class wxStaticText;
-class wxTextCtrl;
-
-class CChangeStatusDlg : public wxDialog
+class CChangeStatusDlg : public CChoiceCommentDlg
 {
 public:
     enum
     {
-        ID_COMMENT = 10031,
+        ID_STATUS_COMMENT = 10031,
         ID_STATUS = 10032,
         ID_AD_LABEL = 10034,
         ID_COUNTER = 5105
@@ -40,27 +34,15 @@ public:
     bool WriteHistoryRows(const std::vector<int>& rows, bool withoutComment);
 
     CChangeStatusModel& Model() { return m_model; }
-    wxChoice* GetStatusChoice() const { return m_status; }
-    wxTextCtrl* GetComment() const { return m_comment; }
-    wxButton* GetOkButton() const { return m_ok; }
-    wxStaticText* GetCounter() const { return m_counter; }
-    wxStaticText* GetAdLabel() const { return m_adLabel; }
 
 private:
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnStatusChoice(wxCommandEvent& event);
-    void OnCommentText(wxCommandEvent& event);
     /// The controls follow the model.
     void ShowModelState();
 
     CChangeStatusModel m_model;
-    wxChoice* m_status = nullptr;
-    wxTextCtrl* m_comment = nullptr;
-    wxButton* m_cancel = nullptr;
-    wxButton* m_ok = nullptr;
-    wxStaticText* m_adLabel = nullptr;
-    wxStaticText* m_counter = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

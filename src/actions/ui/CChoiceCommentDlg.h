@@ -25,13 +25,18 @@ public:
     wxStaticText* GetCounter() const { return m_counter; }
     wxStaticText* GetAdLabel() const { return m_adLabel; }
 
-    /// After a change of a comment box: cuts it to the comment limit and
-    /// shows its byte count in `counter`.
-    static void KeepCommentWithinLimit(wxTextCtrl* comment, wxStaticText* counter);
-
 protected:
+    /// The controls' ids, for a dialog of this layout with ids of its own.
+    struct ControlIds
+    {
+        int comment = ID_COMMENT;
+        int choice = ID_CHOICE;
+        int adLabel = wxID_STATIC;
+        int counter = wxID_STATIC;
+    };
     /// `choiceLabel` names the choice ("Priority", "Prod Method").
-    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel);
+    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel,
+                      const ControlIds& ids = ControlIds());
 
     void OnCommentText(wxCommandEvent& event);
 

@@ -13,6 +13,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/PrintListPane.h"
+#include "src/printlist/PluginReports.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/FrameResultListHosts.h"
 #include "src/shell/ui/SearchRunWiring.h"
@@ -146,6 +147,8 @@ void CApp::WireServices()
     m_timers.SetHandler(8, [](ARequest& r) { HandleQuitRequest(static_cast<CQxpIndnQuitRequest*>(&r)); });
     m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
     m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
+    m_timers.SetHandler(4, [](ARequest& r) { ChangeStatusByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
+    m_timers.SetHandler(5, [](ARequest& r) { AddCommentByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
     WirePreferencesToWindows();
     CPrefsHost::Instance().restartAutoRefresh = [this](int minutes) {

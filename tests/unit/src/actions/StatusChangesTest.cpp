@@ -13,6 +13,7 @@
 #include "src/layoutapps/NetworkClient.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/StatusTestTables.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
 
@@ -26,16 +27,7 @@ protected:
     void SetUp() override
     {
         DbTestFixture::SetUp();
-        int position = 0;
-        for (const auto& status : {std::make_pair(1, "New"), std::make_pair(2, "In Production"),
-                                   std::make_pair(3, "Proof Sent"), std::make_pair(5, "Final")})
-            CAoAdProdStatusTbl::Instance()->Insert(status.first, {status.second}, position++);
-        for (const auto& action : {std::make_pair("Change Status", "33"), std::make_pair("Opening an Ad", "3"),
-                                   std::make_pair("Resize Ad", "2"), std::make_pair("Restart an Ad", "30"),
-                                   std::make_pair("Mark Resolved", "32"), std::make_pair("Closing an Ad", "4")})
-            ProdActionIds.Set(action.first, action.second);
-        ReplaceWorkStationHost("ws-07");
-        LoggedInUserId = 7;
+        FillStatusTables();
         // A1 (ad 100), P1 (preprint 300), A2 (ad 101); internet campaign W1.
         m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {30, "100"}}, false, 2},
                               {{{1, "P1"}, {6, "New"}, {30, "300"}}, true, 1},
@@ -45,9 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        ReplaceWorkStationHost("");
-        CAoAdProdStatusTbl::Instance()->Clear();
-        ProdActionIds.Clear();
+        ClearStatusTables();
         CActionManager::Reset();
         DbTestFixture::TearDown();
     }
@@ -63,7 +53,7 @@ protected:
                 values.push_back(call.values);
         return values;
     }
-    std::vector<wxString> Messages() const
+    std::vector<wxString> Messages()
     {
         std::vector<wxString> messages;
         for (const RecordedPrompt& shown : m_prompt->Shown())
@@ -376,7 +366,7 @@ TEST_F(CommentUpdateTest, EachApplicationHearsOfItsOwnOpenAdsQuarkFirst)
     QuarkOpenDocs.Add({"A1", ""});
     InDesignOpenDocs.Add({"A1", ""});
     InDesignOpenDocs.Add({"A2", ""});
-    SendAdCommentUpdate({"A1", "A2", "A3"}, "New", "Proof Sent", wxString::FromUTF8("m\xC3\xBCde"), "Change Status",
+    SendAdCommentUpdate({"A1", "A2", "A3"}, "New", "Proof Sent", wxString::FromUTF8("m\xC3\xBC" "de"), "Change Status",
                         wxString::FromUTF8("13 d\xC3\xA9" "c"), "NA");
     // The pause lies between the two applications' messages.
     EXPECT_EQ(m_pauses, std::vector<std::chrono::seconds>{std::chrono::seconds(3)});

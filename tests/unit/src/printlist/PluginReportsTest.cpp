@@ -10,6 +10,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/StatusTestTables.h"
 
 namespace
 {
@@ -24,16 +25,7 @@ protected:
     void SetUp() override
     {
         DbTestFixture::SetUp();
-        int position = 0;
-        for (const auto& status : {std::make_pair(1, "New"), std::make_pair(2, "In Production"),
-                                   std::make_pair(3, "Proof Sent"), std::make_pair(5, "Final")})
-            CAoAdProdStatusTbl::Instance()->Insert(status.first, {status.second}, position++);
-        for (const auto& action : {std::make_pair("Closing an Ad", "4"), std::make_pair("Create Output", "34"),
-                                   std::make_pair("Skip Proof", "35"), std::make_pair("Comments", "36"),
-                                   std::make_pair("Opening an Ad", "3"), std::make_pair("Restart an Ad", "30")})
-            ProdActionIds.Set(action.first, action.second);
-        ReplaceWorkStationHost("ws-07");
-        LoggedInUserId = 7;
+        FillStatusTables();
         CReadPrefs& prefs = *CReadPrefs::Instance();
         prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "Final");
         prefs.SetText(CReadPrefs::PrefsProofStatus, "Proof Sent");
@@ -47,9 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        ReplaceWorkStationHost("");
-        CAoAdProdStatusTbl::Instance()->Clear();
-        ProdActionIds.Clear();
+        ClearStatusTables();
         DbTestFixture::TearDown();
     }
     /// The procedure calls since `from`, as "name values...".
