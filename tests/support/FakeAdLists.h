@@ -21,19 +21,19 @@ public:
     {
         std::map<int, wxString> fields;  ///< field id -> text (1 number, 27 group, 30 id ...)
         bool preprint = false;
-        int32_t statusId = -1;
     };
     struct InternetRow
     {
         wxString campaignId;
         uint32_t campaignUnitId = 0;
-        wxString campaignNumber;
-        int32_t statusId = -1;
     };
 
     std::vector<PrintRow> printRows;
     std::vector<InternetRow> internetRows;
     std::vector<int> selected;
+    std::map<int, int32_t> statusIds;          ///< print row -> status id
+    std::map<int, wxString> campaignNumbers;   ///< internet row -> campaign number
+    std::map<int, int32_t> internetStatusIds;  ///< internet row -> status id
     std::vector<int> internetSelected;
     bool historyShown = false;
 
@@ -87,24 +87,22 @@ public:
     std::vector<int> GetSelectedRows() override { return selected; }
     int32_t GetStatusId(int row) override
     {
-        return row >= 0 && row < static_cast<int>(printRows.size()) ? printRows[row].statusId : -1;
+        auto it = statusIds.find(row);
+        return it == statusIds.end() ? -1 : it->second;
     }
-    void SetStatusId(int row, int32_t statusId) override
-    {
-        if (row >= 0 && row < static_cast<int>(printRows.size()))
-            printRows[row].statusId = statusId;
-    }
+    void SetStatusId(int row, int32_t statusId) override { statusIds[row] = statusId; }
     void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
     void ClearAdChangesMark(int row) override { clearedChangeMarks.push_back(row); }
     std::vector<int> GetInternetSelectedRows() override { return internetSelected; }
     wxString GetCampaignNumber(int row) override
     {
-        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignNumber : wxString();
+        auto it = campaignNumbers.find(row);
+        return it == campaignNumbers.end() ? wxString() : it->second;
     }
     void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
     {
-        if (row >= 0 && row < static_cast<int>(internetRows.size()))
-            internetRows[row].statusId = statusId;
+        internetStatusIds[row] = statusId;
+        std::lock_guard<std::mutex> guard(m_lock);
         cells.push_back({row, "Internet Status", statusName});
     }
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override

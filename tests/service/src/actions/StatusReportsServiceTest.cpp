@@ -26,7 +26,7 @@ protected:
             for (const auto& setting : {std::make_pair("PrefsIsAutoChangeStatusCheck", "1"),
                                         std::make_pair("PrefsIsOpenAdCheck", "1")})
                 GroupSetting(group, setting.first, setting.second);
-        GroupSetting(2, "PrefsProofStatus", "Proof Sent");
+        GroupSetting(2, "PrefsProofStatus", "3");  // settings name statuses by id
         LoadUsers();
         LoadProdStatuses();
         LoadProdActions();
@@ -35,7 +35,8 @@ protected:
         CReadPrefs::Instance()->SelectProdGroup(1);
         ReplaceWorkStationHost("ws-07");
         // A1000 is listed and selected with the History page shown.
-        m_lists->printRows = {{{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false, 1}};
+        m_lists->printRows = {{{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false}};
+        m_lists->statusIds[0] = 1;
         m_lists->selected = {0};
         m_lists->historyShown = true;
     }
@@ -82,7 +83,7 @@ TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
               (TestServiceProcess::Rows{{"3", "34", "from the plug-in", "0"}}));
     ASSERT_EQ(m_lists->cells.size(), 1u);
     EXPECT_EQ(m_lists->cells[0].text, "Proof Sent");
-    EXPECT_EQ(m_lists->printRows[0].statusId, 3);
+    EXPECT_EQ(m_lists->statusIds[0], 3);
     EXPECT_EQ(m_lists->insertedHistory.size(), 1u);  // the skip
     EXPECT_EQ(m_lists->appendedHistory.size(), 1u);  // the status change
 
@@ -92,7 +93,7 @@ TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
     ChangeStatusByAdNumber(closing.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "1");
     EXPECT_EQ(m_lists->cells.back().text, "New");
-    EXPECT_EQ(m_lists->printRows[0].statusId, 1);
+    EXPECT_EQ(m_lists->statusIds[0], 1);
 
     // An unlisted preprint is written too; no row changes.
     m_lists->cells.clear();
@@ -151,7 +152,8 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
 TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
 {
     // The florist's ad carries change markers.
-    m_lists->printRows = {{{{1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false, 2}};
+    m_lists->printRows = {{{{1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    m_lists->statusIds[0] = 2;
     CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
     model.Prepare("In Production", "Mark Resolved", false);
     model.ChooseStatus("Approved");

@@ -29,10 +29,13 @@ protected:
         DbTestFixture::SetUp();
         FillStatusTables();
         // A1 (ad 100), P1 (preprint 300), A2 (ad 101); internet campaign W1.
-        m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {30, "100"}}, false, 2},
-                              {{{1, "P1"}, {6, "New"}, {30, "300"}}, true, 1},
-                              {{{1, "A2"}, {6, "New"}, {30, "101"}}, false, 1}};
-        m_lists->internetRows = {{"4000", 4100, "W1", 1}};
+        m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {30, "100"}}, false},
+                              {{{1, "P1"}, {6, "New"}, {30, "300"}}, true},
+                              {{{1, "A2"}, {6, "New"}, {30, "101"}}, false}};
+        m_lists->statusIds = {{0, 2}, {1, 1}, {2, 1}};
+        m_lists->internetRows = {{"4000", 4100}};
+        m_lists->campaignNumbers[0] = "W1";
+        m_lists->internetStatusIds[0] = 1;
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
     }
     void TearDown() override
@@ -126,7 +129,7 @@ TEST_F(StatusChangesTest, OkWritesPreprintsThenAdsAndShowsTheNewStatus)
               (std::vector<Values>{{"300,", "3", "sent", "ws-07", "33", "7", "1", "1"},
                                    {"100,101,", "3", "sent", "ws-07", "33", "7", "0", "1"}}));
     for (int row : {0, 1, 2})
-        EXPECT_EQ(m_lists->printRows[row].statusId, 3);
+        EXPECT_EQ(m_lists->statusIds[row], 3);
     ASSERT_EQ(m_lists->cells.size(), 3u);
     EXPECT_EQ(m_lists->cells[0].row, 1);  // the preprint's first
     EXPECT_EQ(m_lists->cells[0].header, "Status");
@@ -186,7 +189,7 @@ TEST_F(StatusChangesTest, RestartGoesThroughTheRestartOperationAndClearsTheRow)
     EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
     EXPECT_EQ(m_service->lastRestart.ActionId, 30);
     EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
-    EXPECT_EQ(m_lists->printRows[0].statusId, 1);
+    EXPECT_EQ(m_lists->statusIds[0], 1);
 }
 
 TEST_F(StatusChangesTest, NothingIsWrittenForAnEProofOrAnOverlongComment)
@@ -294,7 +297,7 @@ TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)
     ASSERT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS").size(), 1u);
     EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][0], "4000,");
     EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][1], "4100,");
-    EXPECT_EQ(m_lists->internetRows[0].statusId, 5);
+    EXPECT_EQ(m_lists->internetStatusIds[0], 5);
     EXPECT_EQ(m_lists->appendedHistory, std::vector<wxString>{"70/4100/4000"});
 }
 

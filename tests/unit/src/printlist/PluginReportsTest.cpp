@@ -29,7 +29,8 @@ protected:
         CReadPrefs& prefs = *CReadPrefs::Instance();
         prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "Final");
         prefs.SetText(CReadPrefs::PrefsProofStatus, "Proof Sent");
-        m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {27, "1"}, {30, "100"}}, false, 2}};
+        m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {27, "1"}, {30, "100"}}, false}};
+        m_lists->statusIds[0] = 2;
         m_lists->selected = {0};
         m_lists->historyShown = true;
         m_service->Answer(kB7Lookup, ResultXml({{{"COL1", "107"}, {"COL2", "1"}, {"COL3", "2"}}}));
@@ -114,7 +115,7 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         CReadPrefs& prefs = *CReadPrefs::Instance();
         prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, c.autoStatus);
         prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
-        m_lists->printRows[0].statusId = c.rowStatus;
+        m_lists->statusIds[0] = c.rowStatus;
         m_lists->cells.clear();
         m_service->lastRevert = CRevertStatusCall();
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
@@ -165,7 +166,7 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
 TEST_F(PluginReportsTest, ClosingEndsTheSessionOfAnOpenAd)
 {
     InDesignOpenDocs.Add({"A1", ""});
-    m_lists->printRows[0].statusId = 5;  // final: nothing else happens
+    m_lists->statusIds[0] = 5;  // final: nothing else happens
     CChangeStatusRequest request(CHANGESTATUS_REQUEST);
     request.m_order = "A1";
     request.m_action = "Closing an Ad";
@@ -268,7 +269,7 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         EXPECT_NE(m_lists->insertedHistory[0].Find("|Opening an Ad|"), wxNOT_FOUND);
         EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
         EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
-        EXPECT_EQ(m_lists->printRows[0].statusId, 1);
+        EXPECT_EQ(m_lists->statusIds[0], 1);
         EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
     }
     m_lists->selected.clear();
