@@ -12,6 +12,11 @@ wxBEGIN_EVENT_TABLE(CChoiceCommentDlg, wxDialog)
     EVT_TEXT(CChoiceCommentDlg::ID_COMMENT, CChoiceCommentDlg::OnCommentText)
 wxEND_EVENT_TABLE()
 
+CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel)
+    : CChoiceCommentDlg(parent, caption, choiceLabel, ControlIds())
+{
+}
+
 CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel,
                                      const ControlIds& ids)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)

@@ -18,14 +18,6 @@ public:
         ID_COMMENT = 10002,
         ID_CHOICE = 10003
     };
-
-    wxChoice* GetChoice() const { return m_choice; }
-    wxTextCtrl* GetComment() const { return m_comment; }
-    wxButton* GetOkButton() const { return m_ok; }
-    wxStaticText* GetCounter() const { return m_counter; }
-    wxStaticText* GetAdLabel() const { return m_adLabel; }
-
-protected:
     /// The controls' ids, for a dialog of this layout with ids of its own.
     struct ControlIds
     {
@@ -34,9 +26,17 @@ protected:
         int adLabel = wxID_STATIC;
         int counter = wxID_STATIC;
     };
+
+    wxChoice* GetChoice() const { return m_choice; }
+    wxTextCtrl* GetComment() const { return m_comment; }
+    wxButton* GetOkButton() const { return m_ok; }
+    wxStaticText* GetCounter() const { return m_counter; }
+    wxStaticText* GetAdLabel() const { return m_adLabel; }
+
+protected:
     /// `choiceLabel` names the choice ("Priority", "Prod Method").
-    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel,
-                      const ControlIds& ids = ControlIds());
+    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel);
+    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel, const ControlIds& ids);
 
     void OnCommentText(wxCommandEvent& event);
 
