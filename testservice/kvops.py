@@ -225,10 +225,10 @@ class Service:
         context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
         with self.db.lock:
             status = kvprocs.revert_status(context, kind, ad)
-        if status is None:
-            return error_report(True, "No ad %s" % ad) + [element("historyId", "-1"), element("statusId", "-1")]
-        history = self._action(request, str(ad), status, None)
-        return error_report() + [element("historyId", str(history)), element("statusId", str(status))]
+        history = self._action(request, str(ad), None, None)
+        # An ad the database doesn't hold gets the first status, unchanged.
+        return error_report() + [element("historyId", str(history)),
+                                 element("statusId", "1" if status is None else str(status))]
 
     def WS_DoCompPreflight(self, request):
         record = request.record()
