@@ -220,8 +220,15 @@ class Service:
 
     def WS_RevertStatus(self, request):
         record = request.record()
-        history = self._action(request, str(request.number("adInfoId", record)), None, None)
-        return error_report() + [element("historyId", str(history)), element("statusId", "1")]
+        ad = request.number("adInfoId", record)
+        kind = kvprocs.PREPRINT if request.number("preprintFlag", record) else kvprocs.PRINT_AD
+        context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
+        with self.db.lock:
+            status = kvprocs.revert_status(context, kind, ad)
+        history = self._action(request, str(ad), None, None)
+        # An ad the database doesn't hold gets the first status, unchanged.
+        return error_report() + [element("historyId", str(history)),
+                                 element("statusId", "1" if status is None else str(status))]
 
     def WS_DoCompPreflight(self, request):
         record = request.record()

@@ -188,6 +188,22 @@ def require_status(ctx, table, status):
         raise ProcedureError("no status %d" % status)
 
 
+def revert_status(ctx, kind, ad):
+    """Takes the ad's last status change back; answers the status it has
+    then (unchanged when no change is recorded), None for an unknown ad."""
+    table, key = _AD_TABLES[kind]
+    row = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))
+    if row is None:
+        return None
+    last = ctx.one("SELECT ID, PREVSTATUSID FROM KV_STATUSCHANGES WHERE OBJECTKIND = ? AND OBJECTID = ? "
+                   "ORDER BY ID DESC LIMIT 1", (kind, ad))
+    if last is None:
+        return row[0]
+    ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (last[1], ad))
+    ctx.db.raw("DELETE FROM KV_STATUSCHANGES WHERE ID = ?", (last[0],))
+    return last[1]
+
+
 def internet_ads(ctx, campaigns, units):
     """The (campaign, unit) pairs of two parallel id lists; each must be an internet ad."""
     pairs = parallel(id_list(campaigns), id_list(units), "campaign and unit ids")
@@ -218,6 +234,9 @@ def change_ad_status(ctx, values):
     for ad in ads:
         require_ad(ctx, kind, ad)
         if status is not None:
+            previous = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))[0]
+            ctx.db.raw("INSERT INTO KV_STATUSCHANGES (OBJECTKIND, OBJECTID, PREVSTATUSID, NEWSTATUSID) "
+                       "VALUES (?, ?, ?, ?)", (kind, ad, previous, status))
             ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (status, ad))
         last = history(ctx, "PDU_KV_CHANGESTATUS", kind, ad, status=status, action=integer(action, 5),
                        user=integer(user, 6), workstation=workstation, comments=comment, shown=integer(shown, 8))

@@ -154,6 +154,7 @@ def _seed(db):
     _seed_history(db)
     _seed_file_server(db)
     _seed_customers(db)
+    _seed_status_reports(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -541,3 +542,13 @@ def _seed_customers(db):
     _rows(db, "KV_ACCOUNTNOTES", ("ACCOUNTID", "CUSTOMERNOTES", "ADMATERIALCONTACT", "GRAPHICALPROFILES",
                                   "PROOFINGCONTACT", "IMAGEBANK"),
           [(160, None, "Rose Petal", "Green and white, serif headings", "Rose Petal", "Spring shoot 2026")])
+
+
+def _seed_status_reports(db):
+    """The production actions the status dialog and the plug-ins' reports
+    name, and change markers on the florist's ad and preprint."""
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (31, 161, "EProof Sent"), (32, 161, "Mark Resolved"), (33, 161, "Change Status"),
+        (34, 161, "Create Output"), (35, 161, "Skip Proof"), (36, 161, "Comments")])
+    _rows(db, "KV_ADCHANGES", ("ID", "AOADINFOID", "ISDIGITALAD", "HASHADCHANGES"),
+          [(1, 1600, 1, 1), (2, 3600, 0, 1)])

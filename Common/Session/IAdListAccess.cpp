@@ -35,6 +35,15 @@ void IAdListAccess::InsertLatestHistoryRow(const wxDateTime&, const wxString&, c
 }
 void IAdListAccess::UpdateStatusInList(const wxString&, const wxString&, bool) {}
 void IAdListAccess::InsertLatestHistoryRow(const CHistoryRow&) {}
+std::vector<int> IAdListAccess::GetSelectedRows() { return {}; }
+int32_t IAdListAccess::GetStatusId(int) { return -1; }
+void IAdListAccess::SetStatusId(int, int32_t) {}
+void IAdListAccess::ClearRestartedRow(int) {}
+void IAdListAccess::ClearAdChangesMark(int) {}
+std::vector<int> IAdListAccess::GetInternetSelectedRows() { return {}; }
+wxString IAdListAccess::GetCampaignNumber(int) { return wxString(); }
+void IAdListAccess::SetInternetStatus(int, int32_t, const wxString&) {}
+void IAdListAccess::AppendLatestInternetHistory(unsigned long, uint32_t, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -85,3 +94,20 @@ void CAdListAccessLink::UpdateStatusInList(const wxString& adNumber, const wxStr
     m_next->UpdateStatusInList(adNumber, adId, preprint);
 }
 void CAdListAccessLink::InsertLatestHistoryRow(const CHistoryRow& row) { m_next->InsertLatestHistoryRow(row); }
+
+std::vector<int> CAdListAccessLink::GetSelectedRows() { return m_next->GetSelectedRows(); }
+int32_t CAdListAccessLink::GetStatusId(int row) { return m_next->GetStatusId(row); }
+void CAdListAccessLink::SetStatusId(int row, int32_t statusId) { m_next->SetStatusId(row, statusId); }
+void CAdListAccessLink::ClearRestartedRow(int row) { m_next->ClearRestartedRow(row); }
+void CAdListAccessLink::ClearAdChangesMark(int row) { m_next->ClearAdChangesMark(row); }
+std::vector<int> CAdListAccessLink::GetInternetSelectedRows() { return m_next->GetInternetSelectedRows(); }
+wxString CAdListAccessLink::GetCampaignNumber(int row) { return m_next->GetCampaignNumber(row); }
+void CAdListAccessLink::SetInternetStatus(int row, int32_t statusId, const wxString& statusName)
+{
+    m_next->SetInternetStatus(row, statusId, statusName);
+}
+void CAdListAccessLink::AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
+                                                    const wxString& campaignId)
+{
+    m_next->AppendLatestInternetHistory(historyId, campaignUnitId, campaignId);
+}

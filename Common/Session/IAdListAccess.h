@@ -67,6 +67,28 @@ public:
     /// The same for an entry the caller holds as a row (status ids, not names).
     virtual void InsertLatestHistoryRow(const CHistoryRow& row);
 
+    // ---- Status changes ---------------------------------------------------
+    /// The selected print rows in list order.
+    virtual std::vector<int> GetSelectedRows();
+    /// The production status id of a print row; -1 when out of range.
+    virtual int32_t GetStatusId(int row);
+    virtual void SetStatusId(int row, int32_t statusId);
+    /// A restarted row has no document type and nobody assigned: the row's
+    /// values, its "Assigned To" cell and its "Prod Icon".
+    virtual void ClearRestartedRow(int row);
+    /// The row's ad-change value becomes 0 and its "Ad Changes" cell shows
+    /// an ad without changes.
+    virtual void ClearAdChangesMark(int row);
+    /// The selected internet rows in list order.
+    virtual std::vector<int> GetInternetSelectedRows();
+    /// The campaign number of an internet row; empty when out of range.
+    virtual wxString GetCampaignNumber(int row);
+    /// An internet row's status id and its "Status" cell.
+    virtual void SetInternetStatus(int row, int32_t statusId, const wxString& statusName);
+    /// The newest entry of an internet ad goes to the top of the History page.
+    virtual void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
+                                             const wxString& campaignId);
+
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
     /// Replaces them (null: none) and returns the previous.
@@ -102,6 +124,17 @@ public:
                                 const wxString& previousStatusName, const wxString& newStatusName) override;
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override;
     void InsertLatestHistoryRow(const CHistoryRow& row) override;
+
+    std::vector<int> GetSelectedRows() override;
+    int32_t GetStatusId(int row) override;
+    void SetStatusId(int row, int32_t statusId) override;
+    void ClearRestartedRow(int row) override;
+    void ClearAdChangesMark(int row) override;
+    std::vector<int> GetInternetSelectedRows() override;
+    wxString GetCampaignNumber(int row) override;
+    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override;
+    void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
+                                     const wxString& campaignId) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

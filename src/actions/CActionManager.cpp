@@ -1,5 +1,10 @@
 #include "src/actions/CActionManager.h"
 
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Session/IAdListAccess.h"
+
 #include <memory>
 #include <mutex>
 
@@ -253,4 +258,14 @@ void CActionManager::EditPickupNumber()
         else
             ShowMessage(wxGetTranslation(step.failure), _("Database Error"));
     }
+}
+
+void CActionManager::ClearAdChanges(int row)
+{
+    auto lists = IAdListAccess::Instance();
+    wxString adId;
+    if (!SqlCheckedInt(lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)), adId))
+        return;
+    if (RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId})))
+        lists->ClearAdChangesMark(row);
 }

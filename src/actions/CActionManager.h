@@ -37,6 +37,11 @@ public:
     /// only when that write failed.
     bool AssignToCurrentUser(int row);
 
+    /// Removes the change markers of print row `row` (an ad or a preprint,
+    /// both keyed by their id): the database rows first, then, only when
+    /// they went, the row's value and its "Ad Changes" cell.
+    void ClearAdChanges(int row);
+
 private:
     CActionManager() = default;
 };

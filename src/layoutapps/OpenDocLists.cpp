@@ -134,6 +134,13 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
         UnlockAndEndSession(adNumber, idleTime, preprint, false);
 }
 
+bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,
+                      wxString& groupId)
+{
+    return RunThreeScalarQuery(FillSqlTemplate(preprint ? kPreprintRow : kAdRow, {SqlEscape(adNumber)}), recordId,
+                               statusId, groupId);
+}
+
 void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
 {
     if (!request)
@@ -152,8 +159,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     if (row < 0)
     {
         wxString status;
-        RunThreeScalarQuery(FillSqlTemplate(preprint ? kPreprintRow : kAdRow, {SqlEscape(adNumber)}), adId, status,
-                            groupId);
+        LookUpAdByNumber(adNumber, preprint, adId, status, groupId);
     }
     else
     {

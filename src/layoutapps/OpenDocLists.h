@@ -58,6 +58,11 @@ std::vector<wxString> OpenAdsInInDesign(const std::vector<wxString>& adNumbers);
 /// lock and editing session end. An ad in neither list is left alone.
 void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, bool preprint);
 
+/// An ad or preprint that the print list may not show, from the database:
+/// its id, production status id and assigned group id (each empty when not
+/// found). The number goes into SQL quoted.
+bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,
+                      wxString& groupId);
 /// A document was closed: looks the ad up (list row, else database), makes
 /// its group current, updates its status when the group asks for it, and
 /// ends its session. A request whose "Order" is not an ad number is refused

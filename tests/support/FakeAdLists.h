@@ -31,6 +31,9 @@ public:
     std::vector<PrintRow> printRows;
     std::vector<InternetRow> internetRows;
     std::vector<int> selected;
+    std::map<int, int32_t> statusIds;          ///< print row -> status id
+    std::map<int, wxString> campaignNumbers;   ///< internet row -> campaign number
+    std::map<int, int32_t> internetStatusIds;  ///< internet row -> status id
     std::vector<int> internetSelected;
     bool historyShown = false;
 
@@ -81,7 +84,44 @@ public:
         statusUpdates.push_back(adNumber + "/" + adId);
     }
 
+    std::vector<int> GetSelectedRows() override { return selected; }
+    int32_t GetStatusId(int row) override
+    {
+        auto it = statusIds.find(row);
+        return it == statusIds.end() ? -1 : it->second;
+    }
+    void SetStatusId(int row, int32_t statusId) override { statusIds[row] = statusId; }
+    void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
+    void ClearAdChangesMark(int row) override { clearedChangeMarks.push_back(row); }
+    std::vector<int> GetInternetSelectedRows() override { return internetSelected; }
+    wxString GetCampaignNumber(int row) override
+    {
+        auto it = campaignNumbers.find(row);
+        return it == campaignNumbers.end() ? wxString() : it->second;
+    }
+    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
+    {
+        internetStatusIds[row] = statusId;
+        std::lock_guard<std::mutex> guard(m_lock);
+        cells.push_back({row, "Internet Status", statusName});
+    }
+    void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override
+    {
+        appendedHistory.push_back(wxString::Format("%lu/%u/", historyId, unitId) + campaignId);
+    }
+    void InsertLatestHistoryRow(const wxDateTime&, const wxString& userName, const wxString& workStation,
+                                const wxString& action, const wxString& comments, const wxString& previousStatusName,
+                                const wxString& newStatusName) override
+    {
+        insertedHistory.push_back(userName + "|" + workStation + "|" + action + "|" + comments + "|" +
+                                  previousStatusName + "|" + newStatusName);
+    }
+
     std::vector<WrittenCell> cells;
+    std::vector<int> restartedRows;
+    std::vector<int> clearedChangeMarks;
+    /// "user|work station|action|comment|previous status|new status"
+    std::vector<wxString> insertedHistory;
     std::vector<int32_t> sessionsLoaded;
     std::vector<wxString> statusUpdates;
     std::vector<CHistoryRow> historyRows;

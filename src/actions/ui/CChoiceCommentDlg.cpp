@@ -13,23 +13,29 @@ wxBEGIN_EVENT_TABLE(CChoiceCommentDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel)
+    : CChoiceCommentDlg(parent, caption, choiceLabel, ControlIds())
+{
+}
+
+CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel,
+                                     const ControlIds& ids)
     : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* adRow = new wxBoxSizer(wxHORIZONTAL);
     adRow->Add(new wxStaticText(this, wxID_STATIC, _("Enter Comments for Ad :")), 0, wxALIGN_CENTER_VERTICAL);
-    m_adLabel = new wxStaticText(this, wxID_STATIC, wxString());
+    m_adLabel = new wxStaticText(this, ids.adLabel, wxString());
     adRow->Add(m_adLabel, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(adRow, 0, wxALL | wxEXPAND, 5);
 
-    m_comment = new wxTextCtrl(this, ID_COMMENT, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    m_comment = new wxTextCtrl(this, ids.comment, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
     top->Add(m_comment, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
-    m_counter = new wxStaticText(this, wxID_STATIC, CommentCounterText(wxString()));
+    m_counter = new wxStaticText(this, ids.counter, CommentCounterText(wxString()));
     top->Add(m_counter, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     auto* choiceRow = new wxBoxSizer(wxHORIZONTAL);
     choiceRow->Add(new wxStaticText(this, wxID_STATIC, choiceLabel), 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    m_choice = new wxChoice(this, ID_CHOICE);
+    m_choice = new wxChoice(this, ids.choice);
     choiceRow->Add(m_choice, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(choiceRow, 0, wxALL | wxEXPAND, 5);
 

@@ -18,6 +18,14 @@ public:
         ID_COMMENT = 10002,
         ID_CHOICE = 10003
     };
+    /// The controls' ids, for a dialog of this layout with ids of its own.
+    struct ControlIds
+    {
+        int comment = ID_COMMENT;
+        int choice = ID_CHOICE;
+        int adLabel = wxID_STATIC;
+        int counter = wxID_STATIC;
+    };
 
     wxChoice* GetChoice() const { return m_choice; }
     wxTextCtrl* GetComment() const { return m_comment; }
@@ -28,6 +36,7 @@ public:
 protected:
     /// `choiceLabel` names the choice ("Priority", "Prod Method").
     CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel);
+    CChoiceCommentDlg(wxWindow* parent, const wxString& caption, const wxString& choiceLabel, const ControlIds& ids);
 
     void OnCommentText(wxCommandEvent& event);
 

@@ -30,6 +30,9 @@
 #include "src/printlist/VersionFolders.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
+#include "src/printlist/PluginReports.h"
+#include "src/printlist/StatusSteps.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/Dialogs/CReverttoVersionDlg.h"
@@ -209,6 +212,46 @@ public:
         CPrintAdView* view = CPrintAdView::Instance();
         const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
         return rows.empty() ? -1 : rows.front();
+    }
+
+    // Status changes: from the dialog and the plug-ins' reports, which run
+    // on the UI thread.
+    std::vector<int> GetSelectedRows() override
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        return view ? view->GetSelectedItems() : std::vector<int>();
+    }
+    int32_t GetStatusId(int row) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return rows ? rows->GetStatusId(row) : -1;
+    }
+    void SetStatusId(int row, int32_t statusId) override
+    {
+        if (CPrintAdController* rows = CPrintAdController::Instance())
+            rows->SetStatusId(row, statusId);
+    }
+    void ClearRestartedRow(int row) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        if (!rows)
+            return;
+        rows->SetDocumentType(row, wxString());
+        SetCellText(row, _("Assigned To"), wxString());
+        rows->SetAssignedTo(row, 0);
+        SetCellText(row, _("Prod Icon"), wxString());
+    }
+    void ClearAdChangesMark(int row) override
+    {
+        if (CPrintAdController* rows = CPrintAdController::Instance())
+            rows->SetAdChangesFlag(row, 0);
+        // The cell is painted from the row: an ad without changes.
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->FillRow(row, false);
+    }
+    void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override
+    {
+        ::UpdateStatusInList(adNumber, adId, preprint);
     }
 };
 }  // namespace
@@ -1405,4 +1448,25 @@ void InstallPrintAdList(IPrintListHost& host, std::function<IAdListView*(wxWindo
         CPrintAdView* view = CPrintAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };
+}
+
+namespace
+{
+ShowStatusDialog StatusDialogOver(wxWindow* parent)
+{
+    return [parent](const wxString& action, const wxString& status) {
+        CChangeStatusDlg dialog(parent, _("Change Status"), wxString());
+        dialog.ShowForAction(status, action, false);
+    };
+}
+}  // namespace
+
+bool CPrintAdView::ChangeStatusOnOpen(int row)
+{
+    return ::ChangeStatusOnOpen(row, StatusDialogOver(this));
+}
+
+bool CPrintAdView::ChangeStatusOnRestart()
+{
+    return ::ChangeStatusOnRestart(StatusDialogOver(this));
 }

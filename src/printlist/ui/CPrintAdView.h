@@ -160,6 +160,13 @@ public:
     /// Appends the ad numbers of the joint parents shown open, in row order.
     void CollectJointParents(std::vector<wxString>& numbers) const;
 
+    // ---- Status steps of ad actions -----------------------------------------
+    /// Records the opening of row `row`'s ad and sets its status as its group
+    /// asks (automatically or through the change-status dialog).
+    bool ChangeStatusOnOpen(int row);
+    /// The same for the restart of the first selected ad.
+    bool ChangeStatusOnRestart();
+
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }

@@ -14,6 +14,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/PrintListPane.h"
+#include "src/printlist/PluginReports.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/FrameResultListHosts.h"
 #include "src/shell/ui/SearchRunWiring.h"
@@ -152,9 +153,13 @@ void CApp::WireServices()
     m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
     m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
     // What the plug-ins report through the callback server runs here, on the
-    // UI thread. The quits are wired; status, comment, import and e-proof
-    // mail slots are filled by their owners.
-    InstallCallbackHandlers(CCallbackHandlers::Defaults());
+    // UI thread. The import and e-proof mail slots are filled by their owners.
+    CCallbackHandlers handlers = CCallbackHandlers::Defaults();
+    handlers.changeStatus = [](const CChangeStatusRequest& r) { ChangeStatusByAdNumber(&r); };
+    handlers.addComment = [](const CChangeStatusRequest& r) { AddCommentByAdNumber(&r); };
+    InstallCallbackHandlers(std::move(handlers));
+    m_timers.SetHandler(4, [](ARequest& r) { ChangeStatusByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
+    m_timers.SetHandler(5, [](ARequest& r) { AddCommentByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
     WirePreferencesToWindows();
     CPrefsHost::Instance().restartAutoRefresh = [this](int minutes) {

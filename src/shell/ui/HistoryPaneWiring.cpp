@@ -71,6 +71,12 @@ public:
         if (CHistoryPane* pane = CHistoryPane::Get())
             pane->AppendLatestHistory(historyId, isPreprint, infoId);
     }
+    void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
+                                     const wxString& campaignId) override
+    {
+        if (CHistoryPane* pane = CHistoryPane::Get())
+            pane->AppendLatestInternetHistory(historyId, wxString::Format("%u", campaignUnitId), campaignId);
+    }
     void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName, const wxString& workStation,
                                 const wxString& action, const wxString& comments,
                                 const wxString& previousStatusName, const wxString& newStatusName) override

@@ -4,7 +4,9 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PluginReports.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
@@ -19,6 +21,9 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -348,6 +353,60 @@ TEST_P(PrintAdViewGuiTest, TheMainWindowsKeysWorkWithTheListFocused)
     Settle();
     EXPECT_NE(m_view->GetSelectedItems(), before);
     EXPECT_EQ(refreshed, 1);
+}
+
+TEST_P(PrintAdViewGuiTest, ReportedStatusShowsInTheRow)
+{
+    Search();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_GT(rows.GetRowCount(), 0);
+    const int row = 0;
+    const std::string adId = std::to_string(rows.GetRow(row).m_nAdId);
+    const std::string where = rows.IsPreprint(row) ? "KV_PREPRINTINFO WHERE PREPRINTINFOID = " + adId
+                                                   : "AOADINFO WHERE ID = " + adId;
+    const std::string before = Service().RunSql("SELECT PRODSTATUSID FROM " + where).at(0).at(0);
+
+    // As the plug-in's callback hands the report to the UI thread.
+    CChangeStatusRequest report(CHANGESTATUS_REQUEST);
+    report.m_order = rows.GetAdNumber(row).ToStdString();
+    report.m_isPrePrint = rows.IsPreprint(row) ? 1 : 0;
+    report.m_action = "Create Output";
+    report.m_prodStatus = "Proofed";
+    report.m_prodComments = "output made";
+    ChangeStatusByAdNumber(&report);
+    Settle();
+    const int statusCol = m_view->FindColumnByHeader("Status");
+    ASSERT_GE(statusCol, 0);
+    EXPECT_EQ(m_view->GetCellValue(row, statusCol), "Proofed");
+    EXPECT_EQ(rows.GetStatusId(row), 3);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    // The service is shared with the other tests of this program.
+    Service().RunSql("UPDATE " + where.substr(0, where.find(' ')) + " SET PRODSTATUSID = " + before +
+                     where.substr(where.find(' ')));
+}
+
+TEST_P(PrintAdViewGuiTest, ChangeStatusDialogOverTheSelectedRow)
+{
+    Search();
+    ASSERT_GT(CPrintAdController::Instance()->GetRowCount(), 0);
+    m_view->SelectItem(0, true);
+    Settle();
+    const wxString current = CPrintAdController::Instance()->GetColumnText(0, 6);
+
+    CChangeStatusDlg dialog(m_frame, "Change Status", wxString());
+    bool seen = false;
+    dialog.CallAfter([&] {
+        seen = true;
+        EXPECT_EQ(dialog.GetTitle(), "Change Status");
+        EXPECT_EQ(dialog.GetAdLabel()->GetLabel(), CPrintAdController::Instance()->GetAdNumber(0));
+        EXPECT_EQ(dialog.GetChoice()->GetStringSelection(), current);
+        EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
+        EXPECT_EQ(dialog.GetCounter()->GetLabel(), "0/255");
+        SaveScreenshot(&dialog, "change_status_dialog");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialog.ShowForAction(current, "Change Status", false));
+    EXPECT_TRUE(seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PrintAdViewGuiTest, ::testing::Values("oracle"));

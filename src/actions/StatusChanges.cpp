@@ -1,0 +1,354 @@
+#include "src/actions/StatusChanges.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/DbText.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/LoginState.h"
+#include "Common/Session/StartupLoaders.h"
+#include "Common/Text/CodePage.h"
+#include "src/actions/CActionManager.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/layoutapps/NetworkClient.h"
+#include "src/layoutapps/OpenDocLists.h"
+
+#include <wx/datetime.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+const char* const kActionOpeningAnAd = "Opening an Ad";
+const char* const kActionRestartAnAd = "Restart an Ad";
+const char* const kActionResizeAd = "Resize Ad";
+const char* const kActionEProofSent = "EProof Sent";
+const char* const kActionMarkResolved = "Mark Resolved";
+const char* const kActionChangeStatus = "Change Status";
+const char* const kActionClosingAnAd = "Closing an Ad";
+
+namespace
+{
+std::mutex g_pauseLock;
+std::function<void(std::chrono::seconds)> g_pause;
+
+void PauseBetweenApplications()
+{
+    std::function<void(std::chrono::seconds)> pause;
+    {
+        std::lock_guard<std::mutex> guard(g_pauseLock);
+        pause = g_pause;
+    }
+    if (pause)
+        pause(std::chrono::seconds(3));
+    else
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+}
+
+wxString StatusNameOf(int32_t id)
+{
+    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
+    return name ? *name : wxString();
+}
+
+wxString ActionIdText(const wxString& actionName)
+{
+    wxString id;
+    ProdActionIds.Find(actionName, id);
+    return id;
+}
+
+bool IsOneOf(const wxString& action, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&action](const char* n) { return action == n; });
+}
+}  // namespace
+
+bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& currentStatusName)
+{
+    if (actionName != kActionClosingAnAd)
+        return true;
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return true;
+    // The final status is the one setting of that name the preferences hold.
+    return currentStatusName != prefs->GetPrefsAppFinalStatus() && currentStatusName != prefs->GetPrefsProofStatus();
+}
+
+wxString CurrentDateText()
+{
+    return wxDateTime::Now().Format("%c");
+}
+
+void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause)
+{
+    std::lock_guard<std::mutex> guard(g_pauseLock);
+    g_pause = std::move(pause);
+}
+
+void SendAdCommentUpdate(const std::vector<wxString>& adNumbers, const wxString& oldStatus,
+                         const wxString& newStatus, const wxString& comment, const wxString& actionName,
+                         const wxString& dateText, const wxString& assignedTo)
+{
+    PruneOpenDocLists();
+    const std::vector<wxString> open[] = {OpenAdsInQuark(adNumbers), OpenAdsInInDesign(adNumbers)};
+    const bool reportsChange = (actionName == kActionChangeStatus || actionName == kActionMarkResolved) &&
+                               !(oldStatus.empty() && newStatus.empty());
+    const wxString change = reportsChange ? oldStatus + " => " + newStatus : wxString("No Change");
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    const wxString user = users ? users->GetFirstLastName(LoggedInUserId) : wxString();
+
+    for (int32_t target : {kQuarkApplication, kInDesignApplication})
+    {
+        const std::vector<wxString>& ads = open[target];
+        if (ads.empty())
+            continue;
+        if (target == kInDesignApplication && !open[kQuarkApplication].empty())
+            PauseBetweenApplications();
+        CUpdateAdComment update;
+        update.m_status = ToSystemCodePage(newStatus);
+        update.m_change = ToSystemCodePage(change);
+        update.m_assignedTo = ToSystemCodePage(assignedTo);
+        // The plug-ins read the date and the numbers as plain ASCII.
+        update.m_dateListEntry = SevenBitText(dateText);
+        update.m_actionsListEntry = ToSystemCodePage(actionName);
+        update.m_userListEntry = ToSystemCodePage(user);
+        update.m_commentsListEntry = ToSystemCodePage(comment);
+        for (const wxString& ad : ads)
+            update.m_ads.push_back(SevenBitText(ad));
+        NetworkClient(target).Send(&update);
+    }
+}
+
+// ---- CChangeStatusModel ------------------------------------------------------
+
+CChangeStatusModel::CChangeStatusModel(const wxString& actionName, std::vector<wxString> statusNames)
+    : m_lists(IAdListAccess::Instance()),
+      m_action(actionName),
+      m_statusNames(std::move(statusNames)),
+      m_okEnabled(actionName == kActionMarkResolved)
+{
+}
+
+std::vector<wxString> CChangeStatusModel::ChoiceStatusNames()
+{
+    const CAoAdProdStatusTbl* table = CAoAdProdStatusTbl::Instance();
+    const CUser* user = CUser::Get();
+    return user && user->CanSetAnyStatus() ? table->GetAllStatusNames() : table->GetManualStatusNames();
+}
+
+void CChangeStatusModel::Select(const wxString& statusName)
+{
+    // As a choice control does: a name it doesn't hold leaves the selection.
+    if (std::find(m_statusNames.begin(), m_statusNames.end(), statusName) != m_statusNames.end())
+        m_selected = statusName;
+}
+
+void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& actionName, bool internet)
+{
+    m_action = actionName;
+    m_internet = internet;
+    if (internet)
+    {
+        if (m_lists->GetInternetSelectedCount() == 1)
+        {
+            Select(currentStatus);
+            m_adLabel = m_lists->GetCampaignNumber(m_lists->GetInternetFirstSelected());
+            if (IsOneOf(m_action, {kActionOpeningAnAd, kActionRestartAnAd}))
+                m_okEnabled = true;
+        }
+        return;
+    }
+    if (m_lists->GetSelectedCount() == 1)
+    {
+        Select(currentStatus);
+        m_adLabel = m_lists->GetColumnText(m_lists->GetFirstSelected(), static_cast<int>(PrintAdField::AdNumber));
+    }
+    if (IsOneOf(m_action, {kActionEProofSent, kActionOpeningAnAd, kActionResizeAd, kActionRestartAnAd}))
+    {
+        m_okEnabled = true;
+        m_reference.clear();
+    }
+    else
+        m_reference = m_selected;
+}
+
+void CChangeStatusModel::ChooseStatus(const wxString& statusName)
+{
+    Select(statusName);
+    if (m_internet)
+        m_okEnabled = m_selected != m_reference;
+    else if (m_action == kActionOpeningAnAd)
+    {
+        if (m_lists->GetSelectedCount() == 1)
+            m_okEnabled = m_lists->GetColumnText(m_lists->GetFirstSelected(), static_cast<int>(PrintAdField::Status)) !=
+                          m_selected;
+    }
+    else if (m_action != kActionMarkResolved)
+        m_okEnabled = m_selected != m_reference;
+}
+
+bool CChangeStatusModel::Ok()
+{
+    // The database takes 255 bytes of the 8-bit code page, which 255
+    // characters can exceed.
+    if (ToSystemCodePage(m_comment).size() > 255)
+    {
+        ShowMessage(wxGetTranslation("Comments size should not be more than 255 bytes"),
+                    wxGetTranslation("User Error"), wxOK | wxICON_ERROR);
+        return false;
+    }
+    m_chosenIds.push_back(CAoAdProdStatusTbl::Instance()->GetIndexedId(m_selected));
+    if (m_internet)
+    {
+        ApplyInternetStatusChange();
+        return true;
+    }
+    if (m_action == kActionEProofSent)
+        return true;
+
+    std::vector<int> preprints, ads;
+    for (int row : m_lists->GetSelectedRows())
+        (m_lists->IsPreprint(row) ? preprints : ads).push_back(row);
+    bool failed = false;
+    for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
+    {
+        const std::vector<int>& rows = *group.first;
+        if (rows.empty())
+            continue;
+        if (m_action == kActionMarkResolved && rows.size() == 1)
+            CActionManager::Instance()->ClearAdChanges(rows.front());
+        if (ApplyStatusChange(rows, group.second))
+            UpdateListRow(rows);
+        else
+            failed = true;
+    }
+    if (failed)
+        ShowMessage(wxGetTranslation("Unable to Update Status in Database"));
+    return true;
+}
+
+void CChangeStatusModel::Cancel()
+{
+    if (m_internet || !IsOneOf(m_action, {kActionResizeAd, kActionOpeningAnAd}))
+        return;
+    const int first = m_lists->GetFirstSelected();
+    if (first >= 0)
+        WriteHistoryRows({first}, true);
+}
+
+bool CChangeStatusModel::ApplyStatusChange(const std::vector<int>& rows, bool preprint)
+{
+    if (m_chosenIds.empty() || rows.empty())
+        return false;
+    const int32_t newStatus = m_chosenIds.front();
+    const int32_t actionId = GetProdActionId(m_action);
+    const int32_t kind = preprint ? 1 : 0;
+    const int32_t manualChange = IsOneOf(m_action, {kActionResizeAd, kActionOpeningAnAd, kActionClosingAnAd}) ? 0 : 1;
+    wxString idList;
+    for (int row : rows)
+        idList += m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)) + ",";
+    const wxString firstId = m_lists->GetColumnText(rows.front(), static_cast<int>(PrintAdField::AdId));
+
+    int32_t historyId = 0;
+    const bool written = m_action == kActionRestartAnAd
+                             ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
+                             : ChangeAdStatus(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
+    if (written && rows.size() == 1)
+        m_lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
+    return written;
+}
+
+void CChangeStatusModel::ApplyInternetStatusChange()
+{
+    if (m_chosenIds.empty())
+        return;
+    const int32_t newStatus = m_chosenIds.front();
+    const std::vector<int> rows = m_lists->GetInternetSelectedRows();
+    wxString campaigns, units;
+    for (int row : rows)
+    {
+        campaigns += m_lists->GetCampaignId(row) + ",";
+        units += wxString::Format("%u,", m_lists->GetCampaignUnitId(row));
+    }
+    int32_t historyId = 0;
+    if (!ChangeInternetAdStatus(historyId, campaigns, units, newStatus, m_comment, GetProdActionId(m_action)))
+        return;
+    if (m_action == kActionRestartAnAd)
+    {
+        int32_t restartHistory = 0;
+        wxString restartCampaigns = campaigns, restartUnits = units;
+        RestartInternetAd(restartHistory, restartCampaigns, restartUnits);
+    }
+    if (newStatus != -1)
+        for (int row : rows)
+            m_lists->SetInternetStatus(row, newStatus, m_selected);
+    if (rows.size() == 1)
+        m_lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+                                             m_lists->GetCampaignUnitId(rows.front()),
+                                             m_lists->GetCampaignId(rows.front()));
+}
+
+void CChangeStatusModel::UpdateListRow(const std::vector<int>& rows)
+{
+    if (m_selected == m_reference || m_chosenIds.empty())
+        return;
+    std::vector<wxString> adNumbers;
+    for (int row : rows)
+    {
+        m_lists->SetStatusId(row, m_chosenIds.front());
+        m_lists->SetCellText(row, wxGetTranslation("Status"), m_selected);
+        if (m_action == kActionRestartAnAd)
+            m_lists->ClearRestartedRow(row);
+        adNumbers.push_back(m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber)));
+    }
+    SendAdCommentUpdate(adNumbers, m_reference, m_selected, m_comment, m_action, CurrentDateText(), "NA");
+}
+
+bool CChangeStatusModel::WriteHistoryRows(const std::vector<int>& rows, bool withoutComment)
+{
+    const wxString comment = withoutComment ? wxString() : m_comment;
+    const wxString workStation = WorkStationName();
+    const int32_t actionId = GetProdActionId(m_action);
+    int32_t previous = -1, next = -1;
+    for (int row : rows)
+    {
+        const wxString recordText = m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId));
+        long recordId = 0;
+        recordText.ToLong(&recordId);
+        previous = m_lists->GetStatusId(row);
+        next = m_chosenIds.empty() ? previous : m_chosenIds.front();
+        int32_t historyId = 0;
+        bool written;
+        if (m_lists->IsPreprint(row))
+            written = InsertPrePrintHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, actionId,
+                                            comment, 1, workStation, -1, previous, next);
+        else
+        {
+            written = InsertAdHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, m_action, comment, 1,
+                                      workStation, -1);
+            int32_t entryId = 0;
+            written = written && InsertAdHistoryEntry(entryId, historyId, previous, next, ActionIdText(m_action));
+        }
+        if (!written)
+        {
+            ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+            return false;
+        }
+    }
+    if (m_lists->GetSelectedCount() == 1 && m_lists->IsHistoryPageShown())
+    {
+        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+        m_lists->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+                                        workStation, m_action, comment, StatusNameOf(previous), StatusNameOf(next));
+    }
+    return true;
+}

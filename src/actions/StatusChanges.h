@@ -1,0 +1,105 @@
+#pragma once
+/// Production status changes of the selected ads: the rules behind the
+/// change-status dialog (which choice enables OK, the comment's byte limit,
+/// what is written for ads, preprints and internet ads, how the rows and the
+/// layout applications learn of it) and the automatic-status rule the
+/// plug-ins' reports follow. The rows are those of IAdListAccess, so the
+/// rules run without a window.
+#include <wx/string.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IAdListAccess;
+
+// Production actions with a meaning of their own here.
+extern const char* const kActionOpeningAnAd;    // "Opening an Ad"
+extern const char* const kActionRestartAnAd;    // "Restart an Ad"
+extern const char* const kActionResizeAd;       // "Resize Ad"
+extern const char* const kActionEProofSent;     // "EProof Sent"
+extern const char* const kActionMarkResolved;   // "Mark Resolved"
+extern const char* const kActionChangeStatus;   // "Change Status"
+extern const char* const kActionClosingAnAd;    // "Closing an Ad"
+
+/// Whether a plug-in's "Closing an Ad" may set the ad's status: not when the
+/// ad already has the final or the proof status (exact comparison). Any
+/// other action: true.
+bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& currentStatusName);
+
+/// The current local date and time as the history and the plug-ins show it.
+wxString CurrentDateText();
+
+/// Tells the layout applications that have any of `adNumbers` open about a
+/// change of those ads: QuarkXPress first, then InDesign, each only for its
+/// own open ads, with a pause between the two messages.
+void SendAdCommentUpdate(const std::vector<wxString>& adNumbers, const wxString& oldStatus,
+                         const wxString& newStatus, const wxString& comment, const wxString& actionName,
+                         const wxString& dateText, const wxString& assignedTo);
+/// What waits between the QuarkXPress and the InDesign message (3 seconds);
+/// null puts the real wait back.
+void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
+
+/// The state and the writes of one change-status dialog. The window mirrors
+/// the state after each call (OK's enabling, the selection, the labels).
+class CChangeStatusModel
+{
+public:
+    /// `statusNames`: what the status choice offers, in its order.
+    CChangeStatusModel(const wxString& actionName, std::vector<wxString> statusNames);
+
+    /// The status names the choice offers to the logged-in user.
+    static std::vector<wxString> ChoiceStatusNames();
+
+    /// Prepares the state for a run: the ad's label, the preselected status,
+    /// OK and the status a choice is compared with.
+    void Prepare(const wxString& currentStatus, const wxString& actionName, bool internet);
+    /// The user picked a status (a name of the choice).
+    void ChooseStatus(const wxString& statusName);
+    void SetComment(const wxString& comment) { m_comment = comment; }
+
+    /// OK pressed: checks the comment, writes, refreshes the rows. False
+    /// when the dialog must stay open (the comment is too long).
+    bool Ok();
+    /// Cancel pressed: records an opening or a resize of the selected print
+    /// ad without a status change.
+    void Cancel();
+
+    /// Writes the chosen status and the comment of the rows (print-list
+    /// indices); false when no status is chosen or the write failed.
+    bool ApplyStatusChange(const std::vector<int>& rows, bool preprint);
+    /// The same for the selected internet rows.
+    void ApplyInternetStatusChange();
+    /// Shows the written status in the rows and tells the layout applications.
+    void UpdateListRow(const std::vector<int>& rows);
+    /// History entries for the rows without a status write; false (after a
+    /// message) at the first failed one.
+    bool WriteHistoryRows(const std::vector<int>& rows, bool withoutComment);
+
+    const wxString& GetAction() const { return m_action; }
+    bool IsInternet() const { return m_internet; }
+    bool IsOkEnabled() const { return m_okEnabled; }
+    /// The selected status name; empty when none is selected.
+    const wxString& GetSelectedStatus() const { return m_selected; }
+    const wxString& GetReferenceStatus() const { return m_reference; }
+    const wxString& GetAdLabel() const { return m_adLabel; }
+    const wxString& GetComment() const { return m_comment; }
+    const std::vector<wxString>& GetStatusNames() const { return m_statusNames; }
+    const std::vector<int32_t>& GetChosenStatusIds() const { return m_chosenIds; }
+
+private:
+    void Select(const wxString& statusName);
+
+    std::shared_ptr<IAdListAccess> m_lists;
+    wxString m_action;
+    std::vector<wxString> m_statusNames;
+    wxString m_reference;
+    wxString m_selected;
+    wxString m_adLabel;
+    wxString m_comment;
+    bool m_internet = false;
+    bool m_okEnabled = false;
+    std::vector<int32_t> m_chosenIds;
+};

@@ -1,0 +1,247 @@
+#include "src/printlist/PluginReports.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/StartupLoaders.h"
+#include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/AdFileLookups.h"
+
+#include <wx/datetime.h>
+#include <wx/translation.h>
+
+namespace
+{
+const char* const kCreateOutput = "Create Output";
+const char* const kSkipProof = "Skip Proof";
+const char* const kComments = "Comments";
+
+const char* const kAdStatusAfterWrite = "SELECT ProdStatusId as COL from AoAdInfo where AdNumber = '^1'";
+const char* const kPreprintStatusAfterWrite =
+    "SELECT MA.ProdStatusId as COL from KV_PREPRINTINFO MA INNER JOIN AOPREPRINTINFO A ON A.ID = MA.PREPRINTINFOID "
+    "AND A.PreprintNumber = '^1'";
+const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('^1')";
+const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
+
+/// The reported ad as the list or the database knows it.
+struct CReportedAd
+{
+    wxString number;
+    bool preprint = false;
+    int row = -1;
+    wxString recordId;
+    wxString statusName;
+    wxString groupId;
+};
+
+wxString StatusName(int32_t id)
+{
+    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
+    return name ? *name : wxString();
+}
+
+wxString UserName()
+{
+    return CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
+}
+
+/// The plug-in's texts are Windows-1252.
+wxString Widen(const std::string& text)
+{
+    return FromSystemCodePage(text);
+}
+
+/// The reported ad, by its row when it is listed. False when the order
+/// hasn't an ad number's form: it names the ad in SQL.
+bool FindReportedAd(const CChangeStatusRequest& request, IAdListAccess& lists, CReportedAd& ad)
+{
+    ad.number = Widen(request.m_order);
+    if (!IsAdNumberForm(ad.number))
+    {
+        KVLOG("Plug-in report refused: Order is not an ad number", ad.number);
+        return false;
+    }
+    ad.preprint = request.m_isPrePrint != 0;
+    ad.row = lists.FindRowByAdNumber(ad.number);
+    if (ad.row >= 0)
+        ad.recordId = lists.GetColumnText(ad.row, static_cast<int>(PrintAdField::AdId));
+    return true;
+}
+
+/// The History page shows this ad: it alone is selected.
+bool ShownAlone(IAdListAccess& lists, const wxString& adNumber)
+{
+    return lists.GetSelectedCount() == 1 &&
+           lists.GetColumnText(lists.GetFirstSelected(), static_cast<int>(PrintAdField::AdNumber)) == adNumber &&
+           lists.IsHistoryPageShown();
+}
+
+bool RefuseUnknownAd(const CReportedAd& ad)
+{
+    if (!ad.recordId.empty())
+        return false;
+    // Without an id the write would name no ad at all (",").
+    KVLOG("Plug-in report dropped: the ad is neither listed nor in the database", ad.number);
+    return true;
+}
+}  // namespace
+
+void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
+{
+    if (!request)
+        return;
+    auto lists = IAdListAccess::Instance();
+    CReportedAd ad;
+    if (!FindReportedAd(*request, *lists, ad))
+        return;
+    if (ad.row >= 0)
+    {
+        ad.statusName = StatusName(lists->GetStatusId(ad.row));
+        ad.groupId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::ProdGroupId));
+    }
+    else
+    {
+        wxString status;
+        LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId);
+        if (!status.empty())
+            ad.statusName = StatusName(DbToInt(status));
+    }
+
+    // The ad's own group decides, also for an ad that isn't listed.
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+        prefs->SelectProdGroup(DbToInt(ad.groupId));
+    const bool autoStatus = prefs && DbToInt(prefs->GetPrefsIsAutoChangeStatusCheck()) != 0;
+    const wxString action = Widen(request->m_action);
+    const wxString idleTime = Widen(request->m_adIdleTime);
+
+    if (action == kActionClosingAnAd)
+    {
+        if (request->m_revert == "true" && prefs && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 && autoStatus &&
+            !FindOutputFile(ad.number, ad.preprint))
+        {
+            UpdateStatusInList(ad.number, ad.recordId, ad.preprint);
+            UpdateAdAfterDocClose(ad.number, idleTime, ad.preprint);
+            return;
+        }
+        UpdateAdAfterDocClose(ad.number, idleTime, ad.preprint);
+        if (!IsAutoStatusChangeAllowed(kActionClosingAnAd, ad.statusName))
+            return;
+    }
+    else if (action == kCreateOutput && autoStatus &&
+             !(ad.preprint && request->m_prePrintPage > 0 && request->m_preflightDone != "1"))
+        UpdateAdAfterDocClose(ad.number, idleTime, ad.preprint);
+
+    if (RefuseUnknownAd(ad))
+        return;
+    if (action == kCreateOutput && request->m_skipProof == "1")
+        WriteSkipProofHistory(ad.recordId, ad.number, ad.preprint);
+
+    // Preflight reports keep the status: only the comment and history go in.
+    const int32_t newStatus = request->m_preflightDone == "1"
+                                  ? -1
+                                  : CAoAdProdStatusTbl::Instance()->GetIndexedId(Widen(request->m_prodStatus));
+    const wxString comment = Widen(request->m_prodComments);
+    int32_t historyId = 0;
+    if (!ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action), ad.preprint ? 1 : 0,
+                        0))
+    {
+        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        return;
+    }
+    if (historyId >= 0 && ShownAlone(*lists, ad.number))
+        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), ad.preprint, ad.recordId);
+
+    wxString statusText;
+    RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
+                                   {SqlEscape(ad.number)}),
+                   statusText);
+    const int32_t statusNow = statusText.empty() ? -1 : DbToInt(statusText);
+    const wxString statusNameNow = StatusName(statusNow);
+    SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
+    if (ad.row >= 0)
+    {
+        lists->SetStatusId(ad.row, statusNow);
+        lists->SetCellText(ad.row, wxGetTranslation("Status"), statusNameNow);
+    }
+}
+
+void AddCommentByAdNumber(const CChangeStatusRequest* request)
+{
+    if (!request || request->m_prodComments.empty())
+        return;
+    auto lists = IAdListAccess::Instance();
+    CReportedAd ad;
+    if (!FindReportedAd(*request, *lists, ad))
+        return;
+    if (ad.row < 0)
+        RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
+                       ad.recordId);
+    if (RefuseUnknownAd(ad))
+        return;
+
+    const wxString comment = Widen(request->m_prodComments);
+    const wxString workStation = WorkStationName();
+    int32_t historyId = 0;
+    if (!ChangeAdStatus(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments), ad.preprint ? 1 : 0,
+                        0))
+    {
+        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        return;
+    }
+    SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
+    if (ShownAlone(*lists, ad.number))
+        lists->InsertLatestHistoryRow(wxDateTime::Now(), UserName(), workStation, kComments, comment, wxString(),
+                                      wxString());
+}
+
+void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint)
+{
+    if (recordId.empty())
+        return;
+    const wxString workStation = WorkStationName();
+    int32_t historyId = -1, statusId = -1;
+    if (!RevertStatus(historyId, statusId, DbToInt(recordId), workStation, LoggedInUserId, preprint))
+        return;
+    auto lists = IAdListAccess::Instance();
+    const int row = lists->FindRowByAdNumber(adNumber);
+    if (historyId < 0 || row < 0)
+        return;
+    if (ShownAlone(*lists, adNumber))
+        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, recordId);
+    lists->SetStatusId(row, statusId);
+    lists->SetCellText(row, wxGetTranslation("Status"), StatusName(statusId));
+}
+
+void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, bool preprint)
+{
+    const wxString workStation = WorkStationName();
+    const wxString comment = wxGetTranslation("Warning! Proofing step skipped.");
+    const wxDateTime now = wxDateTime::Now();
+    int32_t historyId = 0;
+    const bool written =
+        preprint ? InsertPrePrintHistory(historyId, DbToInt(recordId), LoggedInUserId, GetProdActionId(kSkipProof),
+                                         comment, 1, workStation, -1, -1, -1)
+                 : InsertAdHistory(historyId, DbToInt(recordId), LoggedInUserId, kSkipProof, comment, 1, workStation,
+                                   -1);
+    if (!written)
+        return;
+    SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
+    auto lists = IAdListAccess::Instance();
+    if (ShownAlone(*lists, adNumber))
+        lists->InsertLatestHistoryRow(now, UserName(), workStation, kSkipProof, comment, wxString(), wxString());
+}

@@ -1,0 +1,116 @@
+#include "src/printlist/StatusSteps.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/StartupLoaders.h"
+#include "Common/Text/NumberText.h"
+#include "src/actions/StatusChanges.h"
+
+#include <wx/datetime.h>
+#include <wx/translation.h>
+#include <wx/utils.h>
+
+namespace
+{
+/// What an automatic step needs of the row and its group.
+struct CStepRow
+{
+    int row = -1;
+    bool preprint = false;
+    wxString adId;
+};
+
+CStepRow SelectGroupOf(IAdListAccess& lists, int row)
+{
+    CStepRow step;
+    step.row = row;
+    step.preprint = lists.IsPreprint(row);
+    step.adId = lists.GetColumnText(row, static_cast<int>(PrintAdField::AdId));
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(DbToInt(lists.GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))));
+    return step;
+}
+
+/// The group asks for the dialog: no automatic change, but the action's check on.
+bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
+{
+    return DbToInt(prefs.GetPrefsIsAutoChangeStatusCheck()) == 0 && DbToInt(actionCheck) != 0;
+}
+
+void ShowNewStatus(IAdListAccess& lists, const CStepRow& step, int32_t statusId, const wxString& statusName)
+{
+    lists.SetStatusId(step.row, statusId);
+    lists.SetCellText(step.row, wxGetTranslation("Status"), statusName);
+}
+}  // namespace
+
+bool ChangeStatusOnOpen(int row, const ShowStatusDialog& showDialog)
+{
+    auto lists = IAdListAccess::Instance();
+    const CStepRow step = SelectGroupOf(*lists, row);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return false;
+    const wxString status = prefs->GetPrefsOpenAdStatus();
+    if (AsksForDialog(*prefs, prefs->GetPrefsIsOpenAdCheck()))
+    {
+        if (showDialog)
+            showDialog(kActionOpeningAnAd, status);
+        return true;
+    }
+    const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
+    int32_t historyId = 0;
+    if (!ChangeAdStatus(historyId, step.adId + ",", statusId, " ", GetProdActionId(kActionOpeningAnAd),
+                        step.preprint ? 1 : 0, 0))
+        return false;
+    if (historyId > 0)
+        ShowNewStatus(*lists, step, statusId, status);
+    if (lists->IsHistoryPageShown())
+    {
+        if (historyId == -2)
+            // The procedure wrote no entry of its own to fetch: the pane shows one made here.
+            lists->InsertLatestHistoryRow(wxDateTime::Now(),
+                                          CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
+                                          wxGetUserId().Left(16), kActionOpeningAnAd, wxString(), wxString(),
+                                          wxString());
+        else if (historyId > 0)
+            lists->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
+    }
+    return true;
+}
+
+bool ChangeStatusOnRestart(const ShowStatusDialog& showDialog)
+{
+    auto lists = IAdListAccess::Instance();
+    const int row = lists->GetFirstSelected();
+    if (row < 0)
+        return false;
+    const CStepRow step = SelectGroupOf(*lists, row);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return false;
+    const wxString status = prefs->GetPrefsRestartAdStatus();
+    if (AsksForDialog(*prefs, prefs->GetPrefsIsRestartAdCheck()))
+    {
+        if (showDialog)
+            showDialog(kActionRestartAnAd, status);
+        return true;
+    }
+    const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
+    int32_t historyId = -1;
+    if (!HandleRestartAd(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
+                         step.preprint ? 1 : 0))
+        return false;
+    if (historyId >= 0)
+        ShowNewStatus(*lists, step, statusId, status);
+    lists->ClearRestartedRow(row);
+    if (historyId >= 0 && lists->IsHistoryPageShown())
+        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
+    return true;
+}

@@ -1,0 +1,168 @@
+// Status changes and the plug-ins' status and comment reports against the
+// test service, in both dialects: the database, the list row and the group
+// whose settings decide.
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Session/LoginState.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/actions/CActionManager.h"
+#include "src/actions/StatusChanges.h"
+#include "src/printlist/PluginReports.h"
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+
+namespace
+{
+class StatusReportsServiceTest : public SettingsServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsServiceTest::SetUp();
+        // Both groups change statuses automatically; Classified keeps its proofs.
+        for (int group : {1, 2})
+            for (const auto& setting : {std::make_pair("PrefsIsAutoChangeStatusCheck", "1"),
+                                        std::make_pair("PrefsIsOpenAdCheck", "1")})
+                GroupSetting(group, setting.first, setting.second);
+        GroupSetting(2, "PrefsProofStatus", "3");  // settings name statuses by id
+        LoadUsers();
+        LoadProdStatuses();
+        LoadProdActions();
+        UseGroupsOfUser(1);
+        LoadProdGroupSettings();
+        CReadPrefs::Instance()->SelectProdGroup(1);
+        ReplaceWorkStationHost("ws-07");
+        // A1000 is listed and selected with the History page shown.
+        m_lists->printRows = {{{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false}};
+        m_lists->statusIds[0] = 1;
+        m_lists->selected = {0};
+        m_lists->historyShown = true;
+    }
+    void TearDown() override
+    {
+        ReplaceWorkStationHost("");
+        CActionManager::Reset();
+        SettingsServiceTest::TearDown();
+    }
+    void GroupSetting(int group, const std::string& name, const std::string& value)
+    {
+        m_service.RunSql("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (161, '" + name + "', '" +
+                         value + "')");
+        m_service.RunSql("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) SELECT " +
+                         std::to_string(group) + ", MAX(ID) FROM SHAPPSETTINGS");
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+    static std::unique_ptr<CChangeStatusRequest> Report(const char* order, const char* action, const char* status)
+    {
+        auto request = std::make_unique<CChangeStatusRequest>(CHANGESTATUS_REQUEST);
+        request->m_order = order;
+        request->m_action = action;
+        request->m_prodStatus = status;
+        request->m_prodComments = "from the plug-in";
+        return request;
+    }
+
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
+{
+    // Output made with the proof step skipped: the skip is recorded, then the status.
+    auto output = Report("A1000", "Create Output", "Proof Sent");
+    output->m_skipProof = "1";
+    ChangeStatusByAdNumber(output.get());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "3");
+    EXPECT_EQ(m_service.RunSql("SELECT ACTION, REASON, WORKSTATIONADDRESS FROM AOADHISTORY WHERE ADINFOID = 1000 AND "
+                               "ACTION = 'Skip Proof'"),
+              (TestServiceProcess::Rows{{"Skip Proof", "Warning! Proofing step skipped.", "ws-07"}}));
+    EXPECT_EQ(m_service.RunSql("SELECT STATUSID, ACTIONID, COMMENTS, SHOWINHISTORY FROM KV_HISTORY WHERE PROCEDURENAME = "
+                               "'PDU_KV_CHANGESTATUS' AND OBJECTID = 1000"),
+              (TestServiceProcess::Rows{{"3", "34", "from the plug-in", "0"}}));
+    ASSERT_EQ(m_lists->cells.size(), 1u);
+    EXPECT_EQ(m_lists->cells[0].text, "Proof Sent");
+    EXPECT_EQ(m_lists->statusIds[0], 3);
+    EXPECT_EQ(m_lists->insertedHistory.size(), 1u);  // the skip
+    EXPECT_EQ(m_lists->appendedHistory.size(), 1u);  // the status change
+
+    // The document is closed asking for a revert: the status goes back.
+    auto closing = Report("A1000", "Closing an Ad", "Approved");
+    closing->m_revert = "true";
+    ChangeStatusByAdNumber(closing.get());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "1");
+    EXPECT_EQ(m_lists->cells.back().text, "New");
+    EXPECT_EQ(m_lists->statusIds[0], 1);
+
+    // An unlisted preprint is written too; no row changes.
+    m_lists->cells.clear();
+    auto preprint = Report("PP3000", "Create Output", "Approved");
+    preprint->m_isPrePrint = 1;
+    ChangeStatusByAdNumber(preprint.get());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "4");
+    EXPECT_TRUE(m_lists->cells.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(StatusReportsServiceTest, AnUnlistedAdFollowsItsOwnGroup)
+{
+    // A1002 belongs to Classified, whose proof status it has: closing keeps it.
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1002");
+    auto closing = Report("A1002", "Closing an Ad", "Approved");
+    ChangeStatusByAdNumber(closing.get());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "3");
+    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), "S:\\Ads\\Classified");
+
+    // The same report for A1001 (Display Ads, no proof status) is carried out.
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1001");
+    auto display = Report("A1001", "Closing an Ad", "Approved");
+    ChangeStatusByAdNumber(display.get());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1001"), "4");
+    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), "S:\\Ads\\Display");
+}
+
+TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
+{
+    for (const char* order : {"A1000", "A1002"})
+    {
+        CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
+        comment.m_order = order;
+        comment.m_prodComments = "Logo o'er the fold";
+        comment.m_action = "Add Comments";
+        AddCommentByAdNumber(&comment);
+    }
+    EXPECT_EQ(m_service.RunSql("SELECT OBJECTID, STATUSID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = "
+                               "'PDU_KV_CHANGESTATUS' ORDER BY ID"),
+              (TestServiceProcess::Rows{{"1000", "", "36", "Logo o'er the fold"},
+                                        {"1002", "", "36", "Logo o'er the fold"}}));
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "1");
+    EXPECT_EQ(m_lists->insertedHistory.size(), 1u);  // the listed one
+
+    // The write fails: the user is told.
+    m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1);
+    CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
+    comment.m_order = "A1000";
+    comment.m_prodComments = "lost";
+    AddCommentByAdNumber(&comment);
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown().back().message, "Unable to Update Comments in Database");
+}
+
+TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
+{
+    // The florist's ad carries change markers.
+    m_lists->printRows = {{{{1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    m_lists->statusIds[0] = 2;
+    CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
+    model.Prepare("In Production", "Mark Resolved", false);
+    model.ChooseStatus("Approved");
+    EXPECT_TRUE(model.Ok());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 3600"), "1");
+    EXPECT_EQ(m_lists->clearedChangeMarks, std::vector<int>{0});
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "4");
+    EXPECT_EQ(One("SELECT SHOWINHISTORY FROM KV_HISTORY WHERE OBJECTID = 1600"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, StatusReportsServiceTest, ::testing::Values("oracle", "sqlserver"));

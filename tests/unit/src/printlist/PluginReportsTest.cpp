@@ -1,0 +1,277 @@
+// The plug-ins' status and comment reports and the status steps of opening
+// and restarting an ad, over fake result lists and a fake service.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Session/LoginState.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/printlist/PluginReports.h"
+#include "src/printlist/StatusSteps.h"
+#include "tests/support/DbTestFixture.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/StatusTestTables.h"
+
+namespace
+{
+using Values = std::vector<std::string>;
+
+const char* const kB7Lookup = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                              "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'B7'";
+
+class PluginReportsTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        FillStatusTables();
+        CReadPrefs& prefs = *CReadPrefs::Instance();
+        prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "Final");
+        prefs.SetText(CReadPrefs::PrefsProofStatus, "Proof Sent");
+        m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {27, "1"}, {30, "100"}}, false}};
+        m_lists->statusIds[0] = 2;
+        m_lists->selected = {0};
+        m_lists->historyShown = true;
+        m_service->Answer(kB7Lookup, ResultXml({{{"COL1", "107"}, {"COL2", "1"}, {"COL3", "2"}}}));
+        m_service->Answer("SELECT ProdStatusId as COL from AoAdInfo where AdNumber = 'A1'",
+                          ResultXml({{{"COL", "3"}}}));
+        m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"900"});
+    }
+    void TearDown() override
+    {
+        ClearStatusTables();
+        DbTestFixture::TearDown();
+    }
+    /// The procedure calls since `from`, as "name values...".
+    std::vector<Values> CallsSince(size_t from) const
+    {
+        std::vector<Values> calls;
+        const std::vector<CProcedureCall> all = m_service->Procedures();
+        for (size_t i = from; i < all.size(); ++i)
+        {
+            Values call{all[i].procedureName};
+            call.insert(call.end(), all[i].values.begin(), all[i].values.end());
+            calls.push_back(call);
+        }
+        return calls;
+    }
+    static std::vector<std::string> Names(const std::vector<Values>& calls)
+    {
+        std::vector<std::string> names;
+        for (const Values& call : calls)
+            names.push_back(call[0]);
+        return names;
+    }
+
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
+{
+    const struct
+    {
+        const char* name;
+        const char* order;
+        const char* action;
+        const char* revert;
+        const char* skipProof;
+        const char* preflightDone;
+        const char* autoStatus;  ///< the group's automatic status change
+        int32_t rowStatus;
+        const char* answer;  ///< the status procedure's history id
+        std::vector<std::string> procedures;
+        const char* idList;       ///< sent to the status procedure; "" when not called
+        const char* statusValue;  ///< the status sent
+        const char* cell;         ///< the row's Status cell afterwards; "" unchanged
+        bool reverted;
+        const char* message;
+    } cases[] = {
+        {"closing writes", "A1", "Closing an Ad", "false", "0", "0", "1", 2, "55",
+         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
+        {"closing keeps the final status", "A1", "Closing an Ad", "false", "0", "0", "1", 5, "55",
+         {}, "", "", "", false, ""},
+        {"closing reverts", "A1", "Closing an Ad", "true", "0", "0", "1", 2, "55", {}, "", "", "New", true, ""},
+        {"no revert without the automatic change", "A1", "Closing an Ad", "true", "0", "0", "0", 2, "55",
+         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
+        {"skipped proof recorded first", "A1", "Create Output", "false", "1", "0", "1", 2, "55",
+         {"Pi_Aoadhistory", "PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
+        {"preflight keeps the status", "A1", "Create Output", "false", "0", "1", "1", 2, "55",
+         {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
+        {"unlisted ad", "B7", "Create Output", "false", "0", "0", "1", 2, "56",
+         {"PDU_KV_CHANGESTATUS"}, "107,", "3", "", false, ""},
+        {"ad found nowhere", "C9", "Create Output", "false", "0", "0", "1", 2, "55", {}, "", "", "", false, ""},
+        {"order that is no ad number", "A1' OR '1'='1", "Create Output", "false", "0", "0", "1", 2, "55",
+         {}, "", "", "", false, ""},
+        {"failed write", "A1", "Create Output", "false", "0", "0", "1", 2, "0",
+         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "", false, "Unable to Update Comments in Database"},
+    };
+    m_service->revertResult.historyId = 81;
+    m_service->revertResult.statusId = 1;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CReadPrefs& prefs = *CReadPrefs::Instance();
+        prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, c.autoStatus);
+        prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
+        m_lists->statusIds[0] = c.rowStatus;
+        m_lists->cells.clear();
+        m_service->lastRevert = CRevertStatusCall();
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+
+        CChangeStatusRequest request(CHANGESTATUS_REQUEST);
+        request.m_order = c.order;
+        request.m_action = c.action;
+        request.m_prodStatus = "Proof Sent";
+        request.m_prodComments = "done";
+        request.m_revert = c.revert;
+        request.m_skipProof = c.skipProof;
+        request.m_preflightDone = c.preflightDone;
+        ChangeStatusByAdNumber(&request);
+
+        const std::vector<Values> calls = CallsSince(before);
+        EXPECT_EQ(Names(calls), c.procedures);
+        for (const Values& call : calls)
+            if (call[0] == "PDU_KV_CHANGESTATUS")
+            {
+                EXPECT_EQ(call[1], c.idList);
+                EXPECT_EQ(call[2], c.statusValue);
+                EXPECT_EQ(call[3], "done");
+                EXPECT_EQ(call[7], "0");  // an ad
+                EXPECT_EQ(call[8], "0");  // not a manual change
+            }
+        EXPECT_EQ(m_service->lastRevert.adInfoId, c.reverted ? 100 : 0);
+        if (*c.cell)
+        {
+            ASSERT_EQ(m_lists->cells.size(), 1u);
+            EXPECT_EQ(m_lists->cells[0].text, c.cell);
+        }
+        else
+            EXPECT_TRUE(m_lists->cells.empty());
+        std::vector<wxString> messages;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            messages.push_back(shown.message);
+        EXPECT_EQ(messages, *c.message ? std::vector<wxString>{c.message} : std::vector<wxString>{});
+    }
+    EXPECT_NE(LogText().find("neither listed nor in the database"), std::string::npos);
+    EXPECT_NE(LogText().find("Order is not an ad number"), std::string::npos);
+    // Nothing of the refused order reached the service.
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("OR '1'"), std::string::npos) << sql;
+}
+
+TEST_F(PluginReportsTest, ClosingEndsTheSessionOfAnOpenAd)
+{
+    InDesignOpenDocs.Add({"A1", ""});
+    m_lists->statusIds[0] = 5;  // final: nothing else happens
+    CChangeStatusRequest request(CHANGESTATUS_REQUEST);
+    request.m_order = "A1";
+    request.m_action = "Closing an Ad";
+    ChangeStatusByAdNumber(&request);
+    EXPECT_FALSE(InDesignOpenDocs.Contains("A1"));
+    ChangeStatusByAdNumber(nullptr);
+}
+
+TEST_F(PluginReportsTest, CommentReports)
+{
+    m_service->Answer("SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('B7')", ResultXml({{{"COL", "107"}}}));
+    const struct
+    {
+        const char* order;
+        const char* comment;
+        const char* answer;
+        const char* idList;  ///< "" when nothing is written
+        size_t historyRows;
+        const char* message;
+    } cases[] = {
+        {"A1", "", "55", "", 0, ""},
+        {"A1", "call the customer", "55", "100,", 1, ""},
+        {"B7", "call the customer", "55", "107,", 0, ""},
+        {"C9", "call the customer", "55", "", 0, ""},
+        {"A1", "call the customer", "0", "100,", 0, "Unable to Update Comments in Database"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.order) + "/" + c.comment + "/" + c.answer);
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
+        m_lists->insertedHistory.clear();
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+        CChangeStatusRequest request(ADDCOMMENT_REQUEST);
+        request.m_order = c.order;
+        request.m_prodComments = c.comment;
+        request.m_action = "Add Comments";
+        AddCommentByAdNumber(&request);
+
+        const std::vector<Values> calls = CallsSince(before);
+        if (*c.idList)
+        {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0], (Values{"PDU_KV_CHANGESTATUS", c.idList, "DBNull", c.comment, "ws-07", "36", "7", "0",
+                                        "0"}));
+        }
+        else
+            EXPECT_TRUE(calls.empty());
+        ASSERT_EQ(m_lists->insertedHistory.size(), c.historyRows);
+        if (c.historyRows)
+            EXPECT_TRUE(m_lists->insertedHistory[0].EndsWith("|ws-07|Comments|call the customer||"));
+        EXPECT_EQ(m_prompt->Shown().size(), *c.message ? 1u : 0u);
+        if (*c.message)
+            EXPECT_EQ(m_prompt->Shown()[0].message, c.message);
+    }
+}
+
+TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
+{
+    const struct
+    {
+        const char* autoStatus;
+        const char* actionCheck;
+        bool dialog;
+    } cases[] = {{"0", "1", true}, {"1", "1", false}, {"1", "0", false}, {"0", "0", false}};
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SetText(CReadPrefs::PrefsOpenAdStatus, "In Production");
+    prefs.SetText(CReadPrefs::PrefsRestartAdStatus, "New");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"-2"});
+    m_service->restartRet = 62;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.autoStatus) + "/" + c.actionCheck);
+        prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, c.autoStatus);
+        prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, c.actionCheck);
+        prefs.SetText(CReadPrefs::PrefsIsRestartAdCheck, c.actionCheck);
+        std::vector<wxString> dialogs;
+        auto show = [&dialogs](const wxString& action, const wxString& status) {
+            dialogs.push_back(action + "/" + status);
+        };
+        const size_t before = m_service->Procedures().size();
+        m_lists->insertedHistory.clear();
+        m_lists->restartedRows.clear();
+        m_service->lastRestart = CRestartAdCall();
+        EXPECT_TRUE(ChangeStatusOnOpen(0, show));
+        EXPECT_TRUE(ChangeStatusOnRestart(show));
+        if (c.dialog)
+        {
+            EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/New"}));
+            EXPECT_TRUE(CallsSince(before).empty());
+            EXPECT_TRUE(m_lists->restartedRows.empty());
+            continue;
+        }
+        EXPECT_TRUE(dialogs.empty());
+        // Opening: one blank as comment, no manual change; the -2 answer
+        // gives a History entry made here.
+        EXPECT_EQ(CallsSince(before),
+                  (std::vector<Values>{{"PDU_KV_CHANGESTATUS", "100,", "2", " ", "ws-07", "3", "7", "0", "0"}}));
+        ASSERT_EQ(m_lists->insertedHistory.size(), 1u);
+        EXPECT_NE(m_lists->insertedHistory[0].Find("|Opening an Ad|"), wxNOT_FOUND);
+        EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
+        EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
+        EXPECT_EQ(m_lists->statusIds[0], 1);
+        EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
+    }
+    m_lists->selected.clear();
+    EXPECT_FALSE(ChangeStatusOnRestart(nullptr));
+}
