@@ -20,6 +20,9 @@
 #include "src/printlist/VersionFolders.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
+#include "src/printlist/ContextCommands.h"
+#include "src/printlist/ProofFiles.h"
+#include "src/printlist/ResultsTable.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/Dialogs/CReverttoVersionDlg.h"
@@ -230,6 +233,9 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuOutsourcer, CPrintAdView::OnOutsourcer)
     EVT_MENU(kMenuAssignPriority, CPrintAdView::OnAssignPriority)
     EVT_MENU(kMenuChangeProdMethod, CPrintAdView::OnChangeProdMethod)
+    EVT_MENU(kMenuAddComment, CPrintAdView::OnAddComment)
+    EVT_MENU(kMenuViewSchedules, CPrintAdView::OnViewAdSchedules)
+    EVT_MENU(kMenuImportJobJacket, CPrintAdView::OnImportJobJacket)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -1067,12 +1073,31 @@ void CPrintAdView::OnOutsourcer(wxCommandEvent& event)
 
 void CPrintAdView::OnAssignPriority(wxCommandEvent&)
 {
-    m_controller.AssignPriority();
+    RunWithModifyRight(KvModifyCommand::AssignPriority, GetItemCount(), [this] { m_controller.AssignPriority(); });
 }
 
 void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
 {
-    m_controller.ChangeProdMethod();
+    RunWithModifyRight(KvModifyCommand::ChangeProdMethod, GetItemCount(), [this] { m_controller.ChangeProdMethod(); });
+}
+
+void CPrintAdView::OnAddComment(wxCommandEvent& event)
+{
+    // The main window's Add Comment takes the status of a single selection.
+    if (!ForwardToMainWindow(KV_ID_ADD_COMMENT))
+        OnNotAvailable(event);
+}
+
+void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
+{
+    if (GetSelectedItems().size() == 1)
+        ForwardToMainWindow(KV_ID_SHOW_SCHEDULE);
+}
+
+void CPrintAdView::OnImportJobJacket(wxCommandEvent& event)
+{
+    if (GetSelectedItems().size() == 1)
+        OnNotAvailable(event);  // CImportJobJacket::Run for the row
 }
 
 bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)
@@ -1219,4 +1244,41 @@ void InstallPrintAdList(IPrintListHost& host, std::function<IAdListView*(wxWindo
         CPrintAdView* view = CPrintAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };
+}
+
+// ---- Results and proofs ----------------------------------------------------------
+
+namespace
+{
+/// The results are the list columns of the shown column records.
+int ShownColumnCount()
+{
+    return static_cast<int>(std::count_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                                          [](const CListColumn& column) { return column.m_shown; }));
+}
+}  // namespace
+
+bool CPrintAdView::BuildResultsHtml(wxString& text) const
+{
+    return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
+}
+
+bool CPrintAdView::BuildResultsCsv(wxString& text) const
+{
+    return ::BuildResultsCsv(Data(), ShownColumnCount(), text);
+}
+
+std::vector<wxString> CPrintAdView::CollectProofFiles() const
+{
+    const std::vector<int> selected = GetSelectedItems();
+    return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front());
+}
+
+void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
+{
+    if (!m_controller.IsInside(row))
+        return;
+    std::vector<CPrintAdSearch> scratch;
+    m_controller.RefreshRow(row, scratch);
+    FillRow(row, false);
 }
