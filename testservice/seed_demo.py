@@ -146,6 +146,7 @@ def _seed(db):
     _seed_contacts_and_queues(db)
     _seed_lookup_ads(db)
     _seed_history(db)
+    _seed_run_spans(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -425,3 +426,9 @@ def _seed_history(db):
     _rows(db, "KV_PREPRINTSESSIONHISTORY", ("ID", "PREPRINTINFOID", "USERID", "STARTDATE", "ENDDATE", "DURATION",
                                             "IDLETIME"), [
         (9401, 3000, 2, day - 1 + 0.45, day - 1 + 0.45 + 59 / 86400.0, 59, 0)])
+
+
+def _seed_run_spans(db):
+    """Each print run date as the span and ad the proof schedule reads (one day each)."""
+    db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE, "
+           "ADID = (SELECT S.ADID FROM AOADRUNSCHEDULE S WHERE S.ID = AOADRUNDATES.ADRUNSCHEDULEID)")

@@ -10,6 +10,8 @@
 
 #include <wx/filefn.h>
 
+#include <algorithm>
+
 namespace
 {
 std::vector<wxString> FilesOfStem(const wxString& stem, bool preprint, int pages,

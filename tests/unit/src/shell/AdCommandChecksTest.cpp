@@ -10,6 +10,7 @@
 #include "src/shell/AdCommandChecks.h"
 #include "tests/support/DbTestFixture.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -126,7 +127,9 @@ TEST_F(AdCommandChecksTest, ModifyStatusAndAssignComplexityByRightLockAndSelecti
         EXPECT_EQ(CheckModifyStatus(Selection(c.selected, c.outside)), c.mode);
         EXPECT_EQ(m_prompt->Shown().size(), c.boxes);
         if (c.rights.empty())
+        {
             EXPECT_EQ(Boxes(), std::vector<wxString>{"User doesn't have sufficient Privileges to Modify Status"});
+        }
     }
     // Assign Complexity asks its right (8) apart, then the same locks.
     Grant({"3"});

@@ -5,8 +5,6 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <wx/dir.h>
 
 namespace
@@ -109,21 +107,16 @@ TEST(ExportCsv, ReplacesAnOldFileAndKeepsTheTextAsUtf8)
 
 TEST(ExportCsv, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     ScopedTestPrompt prompt;
     TempDir dir;
-    const wxString locked = dir.File("locked");
-    ASSERT_EQ(::mkdir(locked.utf8_str(), 0500), 0);
-    Chooser chooser{locked + "/r.csv"};
-    const bool written = ExportResultsCsv(Table("a,\n"), chooser.Fn());
-    ::chmod(locked.utf8_str(), 0700);
-    EXPECT_FALSE(written);
+    // A "folder" that is a file: no user, root included, can write below it.
+    WriteFileBytes(dir.File("notafolder"), "x");
+    Chooser chooser{dir.File("notafolder") + "/r.csv"};
+    EXPECT_FALSE(ExportResultsCsv(Table("a,\n"), chooser.Fn()));
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Export Error");
-    EXPECT_FALSE(wxFileExists(locked + "/r.csv"));
     wxArrayString left;
-    EXPECT_EQ(wxDir::GetAllFiles(locked, &left), 0u);
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
 }
 
 TEST(ExportScript, FoundInTheWorkingFolderElseBesideTheProgram)
