@@ -74,17 +74,17 @@ bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text)
 
     tinyxml2::XMLPrinter printer(nullptr, true);
     doc.Print(&printer);
-    wxString tableText = wxString::FromUTF8(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    std::string tableText(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
     // Column 1's placeholder comes before column 10's, so replacing the first
     // remaining one in ascending order never takes "^TD1" out of "^TD10".
     for (int col = 0; col < n; ++col)
     {
-        const wxString placeholder = wxString::Format("^TD%d", col);
+        const std::string placeholder = "^TD" + std::to_string(col);
         const size_t at = tableText.find(placeholder);
-        if (at != wxString::npos)
-            tableText.replace(at, placeholder.length(), wxString::Format("%ldpx", PixelWidth(widths[col])));
+        if (at != std::string::npos)
+            tableText.replace(at, placeholder.length(), std::to_string(PixelWidth(widths[col])) + "px");
     }
-    text += tableText;
+    text += wxString::FromUTF8(tableText.data(), tableText.size());
     return true;
 }
 
