@@ -12,6 +12,8 @@
 
 #include <wx/frame.h>
 
+#include <vector>
+
 class wxBoxSizer;
 class wxChoice;
 class wxHtmlEasyPrinting;
@@ -74,6 +76,8 @@ public:
 
 private:
     void BuildToolBar();
+    /// Prints or previews the proof pages of the selected print ad; the images used.
+    std::vector<wxString> PrintProofPages(bool preview);
     /// One row for both toolbars where they fit side by side, two where not;
     /// the spacer then puts the production groups at the right end.
     void ArrangeToolBars(int width);

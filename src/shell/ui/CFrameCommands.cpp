@@ -47,8 +47,6 @@
 
 namespace
 {
-// The catalog's internet page.
-constexpr int kInternetPageIndex = 2;
 // Column of a print row that reads "1" for an ad outside the user's groups.
 constexpr int kOutsideGroupsField = 47;
 
@@ -222,11 +220,7 @@ wxString CFrame::BuildProofHtml(const wxString& imagePath)
 
 void CFrame::OnPrintProof(wxCommandEvent&)
 {
-    const std::vector<wxString> images = ProofImages();
-    if (images.empty())
-        return;
-    const KvProofJob job = BuildProofJob(images, [this](const wxString& image) { return BuildProofHtml(image); });
-    m_htmlPrinter->PrintText(job.html, job.basePath);
+    const std::vector<wxString> images = PrintProofPages(false);
     // The images were made for this print only.
     for (const wxString& image : images)
         if (!image.empty() && wxFileExists(image))
@@ -235,11 +229,20 @@ void CFrame::OnPrintProof(wxCommandEvent&)
 
 void CFrame::OnProofPrintPreview(wxCommandEvent&)
 {
+    PrintProofPages(true);
+}
+
+std::vector<wxString> CFrame::PrintProofPages(bool preview)
+{
     const std::vector<wxString> images = ProofImages();
     if (images.empty())
-        return;
+        return images;
     const KvProofJob job = BuildProofJob(images, [this](const wxString& image) { return BuildProofHtml(image); });
-    m_htmlPrinter->PreviewText(job.html, job.basePath);
+    if (preview)
+        m_htmlPrinter->PreviewText(job.html, job.basePath);
+    else
+        m_htmlPrinter->PrintText(job.html, job.basePath);
+    return images;
 }
 
 void CFrame::OnExportHtml(wxCommandEvent&)
@@ -279,7 +282,7 @@ void OpenEach(const std::vector<wxString>& files)
 
 void CFrame::OnRestartAd(wxCommandEvent&)
 {
-    if (CurrentPage() == kInternetPageIndex)
+    if (CurrentPage() == kCatalogInternetAds)
         return NotAvailable("Restart Ad");  // CInternetAdView::OnRestartAd
     CPrintAdView* view = PrintView();
     if (CheckRestartAd(PrintSelection(), [view](int row) { return view && view->HasAdFiles(row); }) >= 0)

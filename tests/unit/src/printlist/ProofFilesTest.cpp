@@ -1,8 +1,12 @@
 // Finding an ad's proof files on disk: EPS before PDF, preprint pages, the
 // fallback stem with the customer's name.
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 #include "src/printlist/ProofFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -51,4 +55,26 @@ TEST(ProofFiles, FoundByTheNamingRules)
         EXPECT_EQ(Find(dir, c.preprint, c.pages), Names(dir, c.found))
             << (c.present.empty() ? "none" : c.present.front());
     }
+}
+
+TEST(ProofFiles, AnEpsProofBecomesARenderedImageAndAnUnreadableOneNone)
+{
+    TempDir dir, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
+
+    WriteFileBytes(dir.File("Q-982.eps"), BoxEps(10, 20, 110, 220));
+    const wxString image = ProofImageMaker()(dir.File("Q-982.eps"));
+    EXPECT_TRUE(wxFileExists(image));
+    EXPECT_EQ(ReadFileBytes(image).substr(0, 2), "\xff\xd8");
+    // Neither renders nor carries a preview.
+    WriteFileBytes(dir.File("bad.eps"), "not PostScript");
+    EXPECT_TRUE(ProofImageMaker()(dir.File("bad.eps")).empty());
+
+    CGhostscript::SetInstallation("", "");
+    IRegistry::Replace(nullptr);
+    CSystemPaths::ReplaceTempFolder("");
 }
