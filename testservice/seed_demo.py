@@ -155,6 +155,7 @@ def _seed(db):
     _seed_file_server(db)
     _seed_customers(db)
     _seed_status_reports(db)
+    _seed_run_spans(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -552,3 +553,9 @@ def _seed_status_reports(db):
         (34, 161, "Create Output"), (35, 161, "Skip Proof"), (36, 161, "Comments")])
     _rows(db, "KV_ADCHANGES", ("ID", "AOADINFOID", "ISDIGITALAD", "HASHADCHANGES"),
           [(1, 1600, 1, 1), (2, 3600, 0, 1)])
+
+
+def _seed_run_spans(db):
+    """Each print run date as the span and ad the proof schedule reads (one day each)."""
+    db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE, "
+           "ADID = (SELECT S.ADID FROM AOADRUNSCHEDULE S WHERE S.ID = AOADRUNDATES.ADRUNSCHEDULEID)")

@@ -33,6 +33,10 @@
 #include "src/printlist/PluginReports.h"
 #include "src/printlist/StatusSteps.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/actions/ChangeStatusSeam.h"
+#include "src/printlist/ContextCommands.h"
+#include "src/printlist/ProofFiles.h"
+#include "src/printlist/ResultsTable.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/Dialogs/CReverttoVersionDlg.h"
@@ -291,6 +295,9 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuBleedInformation, CPrintAdView::OnBleedInfo)
     EVT_MENU(kMenuSendReminder, CPrintAdView::OnSendReminder)
     EVT_MENU(kMenuDisableReminder, CPrintAdView::OnDisableReminder)
+    EVT_MENU(kMenuAddComment, CPrintAdView::OnAddComment)
+    EVT_MENU(kMenuViewSchedules, CPrintAdView::OnViewAdSchedules)
+    EVT_MENU(kMenuImportJobJacket, CPrintAdView::OnImportJobJacket)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -334,6 +341,16 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>(IAdListAccess::Instance()));
     m_actionHost = std::make_unique<CPrintActionHost>(m_controller);
     CActionManager::SetListHost(m_actionHost.get());
+    // The actions' status steps run the change-status dialog over this list.
+    ChangeStatusDialogRunner() = [](const ChangeStatusRequest& request) {
+        CPrintAdView* view = CPrintAdView::Instance();
+        CChangeStatusDlg dialog(view, request.title, request.text);
+        dialog.ShowForAction(request.statusName, request.action, request.internet);
+    };
+    SetRestartStatusStep([](int32_t) {
+        CPrintAdView* view = CPrintAdView::Instance();
+        return view && view->ChangeStatusOnRestart();
+    });
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first.
@@ -1204,12 +1221,31 @@ void CPrintAdView::OnCreateFinalOutput(wxCommandEvent&)
 
 void CPrintAdView::OnAssignPriority(wxCommandEvent&)
 {
-    m_controller.AssignPriority();
+    RunWithModifyRight(KvModifyCommand::AssignPriority, GetItemCount(), [this] { m_controller.AssignPriority(); });
 }
 
 void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
 {
-    m_controller.ChangeProdMethod();
+    RunWithModifyRight(KvModifyCommand::ChangeProdMethod, GetItemCount(), [this] { m_controller.ChangeProdMethod(); });
+}
+
+void CPrintAdView::OnAddComment(wxCommandEvent& event)
+{
+    // The main window's Add Comment takes the status of a single selection.
+    if (!ForwardToMainWindow(KV_ID_ADD_COMMENT))
+        OnNotAvailable(event);
+}
+
+void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
+{
+    if (GetSelectedItems().size() == 1)
+        ForwardToMainWindow(KV_ID_SHOW_SCHEDULE);
+}
+
+void CPrintAdView::OnImportJobJacket(wxCommandEvent& event)
+{
+    if (GetSelectedItems().size() == 1)
+        OnNotAvailable(event);  // CImportJobJacket::Run for the row
 }
 
 bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)
@@ -1469,4 +1505,41 @@ bool CPrintAdView::ChangeStatusOnOpen(int row)
 bool CPrintAdView::ChangeStatusOnRestart()
 {
     return ::ChangeStatusOnRestart(StatusDialogOver(this));
+}
+
+// ---- Results and proofs ----------------------------------------------------------
+
+namespace
+{
+/// The results are the list columns of the shown column records.
+int ShownColumnCount()
+{
+    return static_cast<int>(std::count_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                                          [](const CListColumn& column) { return column.m_shown; }));
+}
+}  // namespace
+
+bool CPrintAdView::BuildResultsHtml(wxString& text) const
+{
+    return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
+}
+
+bool CPrintAdView::BuildResultsCsv(wxString& text) const
+{
+    return ::BuildResultsCsv(Data(), ShownColumnCount(), text);
+}
+
+std::vector<wxString> CPrintAdView::CollectProofFiles() const
+{
+    const std::vector<int> selected = GetSelectedItems();
+    return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front());
+}
+
+void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
+{
+    if (!m_controller.IsInside(row))
+        return;
+    std::vector<CPrintAdSearch> scratch;
+    m_controller.RefreshRow(row, scratch);
+    FillRow(row, false);
 }

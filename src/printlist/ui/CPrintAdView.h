@@ -98,6 +98,17 @@ public:
     /// Puts the files of the one selected ad back from a saved version.
     void ShowRevertToVersion();
 
+    // ---- Results and proofs (printing and exports) --------------------------
+    /// The shown columns and rows as an HTML table / CSV text, appended;
+    /// false, nothing appended, when the list has no rows.
+    bool BuildResultsHtml(wxString& text) const;
+    bool BuildResultsCsv(wxString& text) const;
+    /// The proof images of the first selected row; empty without a selection
+    /// or a proof file.
+    std::vector<wxString> CollectProofFiles() const;
+    /// Re-reads the ad of list row `row` and shows it again.
+    void RefreshSelectedAd(int row, bool several);
+
     // ---- Joint ads ------------------------------------------------------------
     /// Opens or closes the joint children of a parent row.
     void ExpandJointAds(int row);
@@ -213,6 +224,9 @@ private:
     void OnRestartAd(wxCommandEvent& event);
     void OnLocateAd(wxCommandEvent& event);
     void OnCreateFinalOutput(wxCommandEvent& event);
+    void OnAddComment(wxCommandEvent& event);
+    void OnViewAdSchedules(wxCommandEvent& event);
+    void OnImportJobJacket(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 

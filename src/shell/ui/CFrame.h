@@ -12,6 +12,8 @@
 
 #include <wx/frame.h>
 
+#include <vector>
+
 class wxBoxSizer;
 class wxChoice;
 class wxHtmlEasyPrinting;
@@ -65,12 +67,17 @@ public:
     wxChoice* GetProdGroupChoice() const { return m_prodGroup; }
     wxTextCtrl* GetQuickSearchText() const { return m_quickSearchText; }
     wxHtmlEasyPrinting* GetHtmlPrinter() const { return m_htmlPrinter; }
+    /// The proof page of one image of the first selected print row; empty
+    /// when no print row is selected.
+    wxString BuildProofHtml(const wxString& imagePath);
     wxStaticText* GetToolbarSpacer() const { return m_spacer; }
     /// The length limit of the quick-search text (13, 20 or 25).
     int GetQuickSearchLimit() const { return m_quickSearchLimit; }
 
 private:
     void BuildToolBar();
+    /// Prints or previews the proof pages of the selected print ad; the images used.
+    std::vector<wxString> PrintProofPages(bool preview);
     /// One row for both toolbars where they fit side by side, two where not;
     /// the spacer then puts the production groups at the right end.
     void ArrangeToolBars(int width);

@@ -7,6 +7,10 @@
 #include "src/shell/ui/CFrame.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "Common/Files/ShellUtils.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -17,8 +21,12 @@
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
 #include "src/search/ui/CSearchPanel.h"
+#include "src/shell/AdCommandChecks.h"
 #include "src/shell/MenuEnabling.h"
+#include "src/shell/PreflightFiles.h"
+#include "src/shell/ProofPages.h"
 #include "src/shell/QuickSearch.h"
+#include "src/shell/ResultExports.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
@@ -28,7 +36,12 @@
 #include "src/shell/ui/Splitters.h"
 
 #include <wx/choice.h>
+#include <wx/busyinfo.h>
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/html/htmprint.h>
+#include <wx/stdpaths.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -140,39 +153,239 @@ void CFrame::OnLogPath(wxCommandEvent&)
     prefs->SetText(CReadPrefs::KVLOGLEVEL, values.second);
 }
 
-// Printing, the exports of the result list and the checked ad commands come
-// with their own areas.
-void CFrame::OnPrintAds(wxCommandEvent&) { NotAvailable("Print Ads"); }
-void CFrame::OnPrintProof(wxCommandEvent&) { NotAvailable("Print Proof"); }
-void CFrame::OnProofPrintPreview(wxCommandEvent&) { NotAvailable("Proof Print Preview"); }
-void CFrame::OnPageSetup(wxCommandEvent&) { NotAvailable("Page Setup"); }
-void CFrame::OnPrintPreview(wxCommandEvent&) { NotAvailable("Preview..."); }
-void CFrame::OnExportHtml(wxCommandEvent&) { NotAvailable("Export HTML"); }
-void CFrame::OnExportCsv(wxCommandEvent&) { NotAvailable("Export CSV"); }
-void CFrame::OnRefreshSelectedAds(wxCommandEvent&) { NotAvailable("Refresh Selected Ads"); }
-void CFrame::OnEmailAsEproof(wxCommandEvent&) { NotAvailable("Email as Eproof"); }
-void CFrame::OnEmailAsCameraReady(wxCommandEvent&) { NotAvailable("Email as CameraReady"); }
-void CFrame::OnModifyAssignedTo(wxCommandEvent&) { NotAvailable("Modify AssignedTo"); }
-void CFrame::OnModifyStatus(wxCommandEvent&) { NotAvailable("Modify Status"); }
-void CFrame::OnAssignComplexity(wxCommandEvent&)
+// ---- Printing, proofs and exports of the print-ad results ----------------------
+
+namespace
+{
+CPrintAdView* PrintView()
+{
+    return CPrintAdView::Instance();
+}
+
+/// The save dialog, unless a test answers it.
+KvSavePathChooser SavePathChooser(wxWindow* parent)
+{
+    if (ExportPathChooser())
+        return ExportPathChooser();
+    return [parent](const KvSaveRequest& request) {
+        wxFileDialog dialog(parent, request.message, wxString(), request.defaultName, request.wildcard, wxFD_SAVE);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+}
+
+/// The results table for printing; false (and the message) without rows.
+bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
+{
+    CPrintAdView* view = PrintView();
+    if (!view || !view->BuildResultsHtml(table))
+    {
+        ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    printer->SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
+    return true;
+}
+
+/// The proof pages of the selected print ad; empty without a selection or images.
+std::vector<wxString> ProofImages()
+{
+    CPrintAdView* view = PrintView();
+    if (!view || FirstSelected(PrintList()) < 0)
+        return {};
+    return view->CollectProofFiles();
+}
+}  // namespace
+
+void CFrame::OnPageSetup(wxCommandEvent&)
+{
+    m_htmlPrinter->PageSetup();
+}
+
+void CFrame::OnPrintAds(wxCommandEvent&)
+{
+    wxString table;
+    if (ResultsForPrinting(m_htmlPrinter, table))
+        m_htmlPrinter->PrintText(table);
+}
+
+void CFrame::OnPrintPreview(wxCommandEvent&)
+{
+    wxString table;
+    if (ResultsForPrinting(m_htmlPrinter, table))
+        m_htmlPrinter->PreviewText(table);
+}
+
+wxString CFrame::BuildProofHtml(const wxString& imagePath)
+{
+    const int row = FirstSelected(PrintList());
+    return row < 0 ? wxString() : BuildProofPageHtml(ReadProofPageData(row), imagePath);
+}
+
+void CFrame::OnPrintProof(wxCommandEvent&)
+{
+    const std::vector<wxString> images = PrintProofPages(false);
+    // The images were made for this print only.
+    for (const wxString& image : images)
+        if (!image.empty() && wxFileExists(image))
+            wxRemoveFile(image);
+}
+
+void CFrame::OnProofPrintPreview(wxCommandEvent&)
+{
+    PrintProofPages(true);
+}
+
+std::vector<wxString> CFrame::PrintProofPages(bool preview)
+{
+    const std::vector<wxString> images = ProofImages();
+    if (images.empty())
+        return images;
+    const KvProofJob job = BuildProofJob(images, [this](const wxString& image) { return BuildProofHtml(image); });
+    if (preview)
+        m_htmlPrinter->PreviewText(job.html, job.basePath);
+    else
+        m_htmlPrinter->PrintText(job.html, job.basePath);
+    return images;
+}
+
+void CFrame::OnExportHtml(wxCommandEvent&)
+{
+    // The print-ad results whatever page is shown.
+    CPrintAdView* view = PrintView();
+    ExportResultsHtml(FindExportScript(wxStandardPaths::Get().GetExecutablePath(), wxGetCwd()),
+                      [view](wxString& text) { return view && view->BuildResultsHtml(text); },
+                      SavePathChooser(this));
+}
+
+void CFrame::OnExportCsv(wxCommandEvent&)
+{
+    CPrintAdView* view = PrintView();
+    ExportResultsCsv([view](wxString& text) { return view && view->BuildResultsCsv(text); }, SavePathChooser(this));
+}
+
+// ---- The checked ad commands ----------------------------------------------------
+// The checks live in AdCommandChecks; each handler then calls the owner. The
+// internet side of these commands first asks the internet list
+// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup);
+// without that list nothing passes, so the internet side does nothing yet.
+
+namespace
+{
+KvPrintSelection PrintSelection()
+{
+    return ControllerSelection(Selected(PrintList()));
+}
+
+void OpenEach(const std::vector<wxString>& files)
+{
+    for (const wxString& file : files)
+        OpenWithShell(file);
+}
+}  // namespace
+
+void CFrame::OnRefreshSelectedAds(wxCommandEvent&)
+{
+    const bool internet = CurrentAdKind() == kAdKindInternet;
+    IAdListView* list = internet ? InternetList() : PrintList();
+    if (!list || list->GetItemCount() == 0)
+        return;
+    if (internet)
+        return NotAvailable("Refresh Selected Ads");  // CInternetAdView::RefreshRow
+    wxBusyInfo busy(_("Refreshing Selected Ad......"), this);
+    const std::vector<int> rows = Selected(list);
+    if (CPrintAdView* view = PrintView())
+        for (int row : rows)
+            view->RefreshSelectedAd(row, rows.size() > 1);
+}
+
+void CFrame::OnEmailAsEproof(wxCommandEvent&)
+{
+    if (!CheckEproofRight() || CurrentAdKind() == kAdKindInternet)
+        return;
+    if (CheckEmailAsEproof(PrintSelection()) >= 0)
+        NotAvailable("Email as Eproof");  // CPrintAdView::SendProofMail, mail kind 2
+}
+
+void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
+{
+    EmailAsCameraReady(PrintSelection());
+}
+
+void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
-        NotAvailable("Assign Complexity");  // CInternetAdView::OnAssignComplexity
-    else if (CPrintAdView* view = CPrintAdView::Instance())
+        return;
+    if (CheckModifyAssignedTo(PrintSelection()) != KvDialogMode::None)
+        // CAssignedToDlg: the row's assigned user for one row, SetupForSelection for several
+        NotAvailable("Modify AssignedTo");
+}
+
+void CFrame::OnModifyStatus(wxCommandEvent&)
+{
+    if (CurrentAdKind() == kAdKindInternet)
+        return;
+    const KvPrintSelection selection = PrintSelection();
+    const KvDialogMode mode = CheckModifyStatus(selection);
+    if (mode == KvDialogMode::None)
+        return;
+    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.ShowForAction(mode == KvDialogMode::OneRow ? selection.Text(selection.First(), static_cast<int>(PrintAdField::Status)) : wxString(),
+                         "Change Status", false);
+}
+
+void CFrame::OnAssignComplexity(wxCommandEvent&)
+{
+    if (!CheckComplexityRight())
+        return;
+    if (CurrentAdKind() == kAdKindInternet)
+        return NotAvailable("Assign Complexity");  // CInternetAdView::OnAssignComplexity
+    // The print list's own command asks for the order locks and runs the dialog.
+    if (CPrintAdView* view = PrintView())
         view->AssignComplexity();
 }
-void CFrame::OnOpenPreflightFile(wxCommandEvent&) { NotAvailable("Open Preflight File"); }
-void CFrame::OnOpenPreflightLog(wxCommandEvent&) { NotAvailable("Open Preflight Log"); }
 
-// Always on the print-ad list; only Send Reminder checks the order lock here.
+void CFrame::OnOpenPreflightFile(wxCommandEvent&)
+{
+    OpenEach(CollectPreflightFiles(FirstSelected(PrintList())));
+}
+
+void CFrame::OnOpenPreflightLog(wxCommandEvent&)
+{
+    std::vector<wxString> logs;
+    CollectPreflightLogs(FirstSelected(PrintList()), logs);
+    OpenEach(logs);
+}
+
+namespace
+{
+/// The row a reminder command acts on, with the group's period; -1: none.
+int ReminderRow(bool send, wxString& period)
+{
+    CPrintAdController* controller = CPrintAdController::Instance();
+    if (!controller)
+        return -1;
+    // Run for what it does to the current group; its answer is not used.
+    controller->IsStationActionAllowed();
+    return CheckReminder(PrintSelection(), send,
+                         [controller](int row, wxString& overrule, wxString& groupPeriod) {
+                             controller->GetReminderSettings(row, overrule, groupPeriod);
+                         },
+                         period);
+}
+}  // namespace
+
 void CFrame::OnSendReminder(wxCommandEvent&)
 {
-    CPrintAdController::Instance()->RunReminderCommand(true, true);
+    wxString period;
+    if (ReminderRow(true, period) >= 0)
+        CPrintAdController::Instance()->SendReminder(period);
 }
 
 void CFrame::OnDisableReminder(wxCommandEvent&)
 {
-    CPrintAdController::Instance()->RunReminderCommand(false, false);
+    wxString period;
+    if (ReminderRow(false, period) >= 0)
+        CPrintAdController::Instance()->ToggleReminder();
 }
 
 void CFrame::OnPreferences(wxCommandEvent&)

@@ -1,0 +1,88 @@
+#include "src/printlist/ProofFiles.h"
+
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "src/printlist/CPrintAdController.h"
+
+#include <wx/filefn.h>
+
+#include <algorithm>
+
+namespace
+{
+std::vector<wxString> FilesOfStem(const wxString& stem, bool preprint, int pages,
+                                  const std::function<bool(const wxString&)>& exists)
+{
+    std::vector<wxString> found;
+    for (const char* ending : {".eps", ".pdf"})
+    {
+        if (!preprint)
+        {
+            if (exists(stem + ending))
+                return {stem + ending};
+            continue;
+        }
+        for (int page = 1; page <= pages; ++page)
+        {
+            const wxString path = wxString::Format("%s_P%d%s", stem, page, ending);
+            if (exists(path))
+                found.push_back(path);
+        }
+        if (!found.empty())
+            return found;
+    }
+    return found;
+}
+
+wxString MakeProofImage(const wxString& localFile)
+{
+    wxString image;
+    if (RenderPageToJpeg(localFile, image, 1))
+        return image;
+    image.clear();
+    if (localFile.Lower().EndsWith(".eps") && ExtractEpsTiffPreview(localFile, image))
+        return image;
+    return wxString();
+}
+}  // namespace
+
+std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adNumber, const wxString& customerName,
+                                     bool preprint, int pages, const std::function<bool(const wxString&)>& exists)
+{
+    std::vector<wxString> found = FilesOfStem(folder + "\\" + adNumber, preprint, pages, exists);
+    if (!found.empty())
+        return found;
+    wxString customer = customerName;
+    SanitizeFileName(customer);
+    return FilesOfStem(folder + "\\" + adNumber + "_" + customer, preprint, pages, exists);
+}
+
+std::function<wxString(const wxString& localProofFile)>& ProofImageMaker()
+{
+    static std::function<wxString(const wxString&)> maker = MakeProofImage;
+    return maker;
+}
+
+std::vector<wxString> CollectProofFiles(int row)
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!controller || !controller->IsInside(row) || !prefs)
+        return {};
+    const CPrintAdSearch& ad = controller->GetRow(row);
+    prefs->SelectProdGroup(ad.m_nProdGroupId);
+    const bool colour = ad.m_bPreprint || CAoColorsTbl::Instance()->LookupValue(ad.m_nColorId) > 0;
+    const wxString folder = colour ? prefs->GetPrefsProofColorPath() : prefs->GetPrefsProofBWPath();
+    const int pages = std::max(1, ad.m_nSides) * std::max(1, ad.m_nPageCount);
+    const std::vector<wxString> files =
+        FindProofFiles(folder, ad.m_strAdNumber, ad.m_strCustomerName, ad.m_bPreprint, pages,
+                       [](const wxString& path) { return wxFileExists(CPathMap::ToLocal(path)); });
+    std::vector<wxString> images;
+    for (const wxString& file : files)
+        images.push_back(ProofImageMaker()(CPathMap::ToLocal(file)));
+    return images;
+}

@@ -1,0 +1,28 @@
+#pragma once
+/// The finished proof of a print ad as pictures for the proof page: the
+/// ad's proof files (EPS preferred over PDF) in its group's proof folder,
+/// each turned into a temporary image file.
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class CPrintAdSearch;
+
+/// The proof files of an ad in `folder` (a stored Windows path) that
+/// `exists` confirms, in page order: for an ad "folder\stem.eps", else
+/// ".pdf"; for a preprint of `pages` pages "folder\stem_P<n>.eps" for every
+/// page found, else the ".pdf" pages. The stem is the ad number, and when
+/// that finds nothing the ad number, "_" and the sanitized customer name.
+std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adNumber, const wxString& customerName,
+                                     bool preprint, int pages, const std::function<bool(const wxString&)>& exists);
+
+/// Makes the image of one proof file: the first page rendered to a temporary
+/// JPEG; for an EPS that does not render, its embedded TIFF preview. Empty
+/// when neither worked. Replaceable in tests.
+std::function<wxString(const wxString& localProofFile)>& ProofImageMaker();
+
+/// The images of print row `row`'s proof, one per proof file found (an
+/// empty path where no image could be made); empty when the row has no
+/// proof file. Makes the row's production group current.
+std::vector<wxString> CollectProofFiles(int row);

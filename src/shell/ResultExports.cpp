@@ -1,0 +1,81 @@
+#include "src/shell/ResultExports.h"
+
+#include "Common/Base/Prompt.h"
+#include "platform/AtomicFile.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/textfile.h>
+
+const char* const kNoAdsMessage = "Number of Ads cannot be zero for this operation";
+
+namespace
+{
+const char* const kScriptName = "JavaScript.txt";
+
+wxString Choose(const KvSavePathChooser& choose, const char* message, const char* name, const char* wildcard)
+{
+    return choose ? choose({wxGetTranslation(message), name, wildcard}) : wxString();
+}
+}  // namespace
+
+KvSavePathChooser& ExportPathChooser()
+{
+    static KvSavePathChooser chooser;
+    return chooser;
+}
+
+wxString FindExportScript(const wxString& executablePath, const wxString& workingFolder)
+{
+    const wxFileName here(workingFolder, kScriptName);
+    if (here.FileExists())
+        return here.GetFullPath();
+    return wxFileName(wxFileName(executablePath).GetPath(), kScriptName).GetFullPath();
+}
+
+bool ReadExportScript(const wxString& path, wxString& prefix)
+{
+    wxTextFile file;
+    if (!wxFileName::FileExists(path) || !file.Open(path, wxConvUTF8) || file.GetLineCount() < 2)
+        return false;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        prefix << "\n" << file.GetLine(i);
+    return true;
+}
+
+bool WriteExportFile(const wxString& path, const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    wxString error;
+    if (CAtomicFile::Write(path, std::string(bytes.data(), bytes.length()), &error))
+        return true;
+    ShowMessage(wxString::Format(_("The file %s could not be written: %s"), path, error), _("Export Error"),
+                wxOK | wxICON_ERROR | wxCENTRE);
+    return false;
+}
+
+bool ExportResultsHtml(const wxString& scriptPath, const KvResultsBuilder& table, const KvSavePathChooser& choose)
+{
+    wxString page;
+    if (!ReadExportScript(scriptPath, page))
+        return false;
+    if (!table || !table(page))
+    {
+        ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    const wxString path = Choose(choose, "Select Export HTML File Path", "KestrovanSearchResults.html", "*.html");
+    return !path.empty() && WriteExportFile(path, page + "</body></html>");
+}
+
+bool ExportResultsCsv(const KvResultsBuilder& csv, const KvSavePathChooser& choose)
+{
+    wxString text;
+    if (!csv || !csv(text))
+    {
+        ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    const wxString path = Choose(choose, "Select Export CSV File Path", "KestrovanSearchResults.csv", "*.csv");
+    return !path.empty() && WriteExportFile(path, text);
+}

@@ -1,0 +1,137 @@
+// The print-ad list's results in their printed and exported forms: the
+// list's own columns and cells through the save dialog's seam, and the
+// print preview of the results table under its page header.
+#include "Common/Prefs/ListColumnSets.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/ProofPages.h"
+#include "src/shell/ResultExports.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/html/htmprint.h>
+#include <wx/prntbase.h>
+
+namespace
+{
+class ResultsPrintGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadPrintColumnHeaders();
+        CPrintAdController::Reset();
+        std::vector<CPrintAdSearch> rows;
+        for (const char* number : {"Q-982", "Q-983"})
+        {
+            CPrintAdSearch row(0);
+            row.m_strAdNumber = number;
+            row.m_strCustomerName = "Bloom, Florist & Co";
+            rows.push_back(row);
+        }
+        CPrintAdController::Instance()->TakeRows(rows);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Print Ads", wxPoint(10, 10), wxSize(1000, 400));
+        m_view = CPrintAdView::Instance(m_frame);
+        ASSERT_NE(m_view, nullptr);
+        m_view->RefillRows();
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override
+    {
+        ExportPathChooser() = nullptr;
+        if (m_frame)
+            m_frame->Destroy();
+        Settle(2);
+        CPrintAdController::Reset();
+    }
+
+    wxFrame* m_frame = nullptr;
+    CPrintAdView* m_view = nullptr;
+    ScopedTestPrompt m_prompt;
+};
+}  // namespace
+
+TEST_F(ResultsPrintGuiTest, ExportsTheListAsItShowsThroughTheSaveDialog)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("JavaScript.txt"), "<html>\n<body>\n");
+    std::vector<KvSaveRequest> asked;
+    ExportPathChooser() = [&](const KvSaveRequest& request) {
+        asked.push_back(request);
+        return dir.File(request.defaultName);
+    };
+    CPrintAdView* view = m_view;
+    ASSERT_TRUE(ExportResultsCsv([view](wxString& t) { return view->BuildResultsCsv(t); }, ExportPathChooser()));
+    ASSERT_TRUE(ExportResultsHtml(dir.File("JavaScript.txt"), [view](wxString& t) { return view->BuildResultsHtml(t); },
+                                  ExportPathChooser()));
+    ASSERT_EQ(asked.size(), 2u);
+
+    const std::string csv = ReadFileBytes(dir.File("KestrovanSearchResults.csv"));
+    const std::string html = ReadFileBytes(dir.File("KestrovanSearchResults.html"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    EXPECT_NE(csv.find("Q-982,"), std::string::npos);
+    EXPECT_EQ(html.rfind("\n<html>\n<body><table><tr class=\"first\">", 0), 0u);
+    EXPECT_NE(html.find("Q-983</td>"), std::string::npos);
+    EXPECT_EQ(html.substr(html.size() - 14), "</body></html>");
+    // The columns are the list's own, in its order.
+    const wxString firstHeader = m_view->Data().GetColumn(0).header;
+    EXPECT_EQ(csv.rfind(firstHeader.ToStdString() + ",", 0), 0u);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// Opens the preview of `html`, saves its screenshot under `name` and closes it.
+void PreviewAndShoot(wxHtmlEasyPrinting& printer, const wxString& html, const wxString& basePath, const wxString& name)
+{
+    ASSERT_TRUE(printer.PreviewText(html, basePath));
+    wxPreviewFrame* preview = nullptr;
+    WaitUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr)
+                return true;
+        return false;
+    });
+    ASSERT_NE(preview, nullptr);
+    preview->SetSize(900, 700);
+    Settle();
+    SaveScreenshot(preview, name);
+    preview->Close(true);
+    Settle(2);
+}
+
+TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
+{
+    wxString table;
+    ASSERT_TRUE(m_view->BuildResultsHtml(table));
+    wxHtmlEasyPrinting printer("Kestrovan Ad Catalog", m_frame);
+    printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
+    PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");
+}
+
+TEST_F(ResultsPrintGuiTest, ProofPreviewShowsHeaderScheduleAndImage)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    TempDir dir;
+    wxImage picture(300, 200);
+    picture.SetRGB(wxRect(0, 0, 300, 200), 40, 120, 200);
+    const wxString image = dir.File("Q-982.jpg");
+    ASSERT_TRUE(picture.SaveFile(image, wxBITMAP_TYPE_JPEG));
+    KvProofPageData data;
+    data.headerLines[0] = {"Ad#: Q-982", "Cust: Bloom, Florist & Co"};
+    data.headerLines[2] = {"Prod: Daily"};
+    data.customerApproval = true;
+    data.scheduleExplosion = true;
+    data.product = "Daily";
+    data.totalInsertions = "1";
+    const KvProofJob job = BuildProofJob({image}, [&](const wxString& path) { return BuildProofPageHtml(data, path); });
+    EXPECT_EQ(job.basePath, dir.Path());
+    wxHtmlEasyPrinting printer("Kestrovan Ad Catalog", m_frame);
+    PreviewAndShoot(printer, job.html, job.basePath, "ProofPrintPreview");
+}

@@ -1,0 +1,80 @@
+// Finding an ad's proof files on disk: EPS before PDF, preprint pages, the
+// fallback stem with the customer's name.
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/printlist/ProofFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+namespace
+{
+std::vector<wxString> Find(const TempDir& dir, bool preprint, int pages, const wxString& customer = "Bloom, Inc.")
+{
+    return FindProofFiles(dir.Path(), "Q-982", customer, preprint, pages,
+                          [](const wxString& p) { return wxFileExists(CPathMap::ToLocal(p)); });
+}
+
+std::vector<wxString> Names(const TempDir& dir, std::vector<const char*> names)
+{
+    std::vector<wxString> paths;
+    for (const char* name : names)
+        paths.push_back(dir.Path() + "\\" + name);
+    return paths;
+}
+}  // namespace
+
+TEST(ProofFiles, FoundByTheNamingRules)
+{
+    const struct
+    {
+        std::vector<const char*> present;
+        bool preprint;
+        int pages;
+        std::vector<const char*> found;
+    } cases[] = {
+        {{"Q-982.eps", "Q-982.pdf"}, false, 1, {"Q-982.eps"}},
+        {{"Q-982.pdf"}, false, 1, {"Q-982.pdf"}},
+        {{}, false, 1, {}},
+        {{"Q-982_P2.eps", "Q-982_P5.eps", "Q-982_P1.pdf"}, true, 6, {"Q-982_P2.eps", "Q-982_P5.eps"}},
+        {{"Q-982_P1.pdf", "Q-982_P3.pdf"}, true, 6, {"Q-982_P1.pdf", "Q-982_P3.pdf"}},
+        {{"Q-982_P7.eps"}, true, 6, {}},
+        {{"Q-982_Bloom, Inc.pdf"}, false, 1, {"Q-982_Bloom, Inc.pdf"}},
+        {{"Q-982_Bloom, Inc_P1.eps", "Q-982.pdf"}, true, 1, {"Q-982_Bloom, Inc_P1.eps"}},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir dir;
+        for (const char* name : c.present)
+            WriteFileBytes(dir.File(name), "%!PS");
+        // The folder is local here: the mapping only turns the backslashes.
+        EXPECT_EQ(Find(dir, c.preprint, c.pages), Names(dir, c.found))
+            << (c.present.empty() ? "none" : c.present.front());
+    }
+}
+
+TEST(ProofFiles, AnEpsProofBecomesARenderedImageAndAnUnreadableOneNone)
+{
+    TempDir dir, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
+
+    WriteFileBytes(dir.File("Q-982.eps"), BoxEps(10, 20, 110, 220));
+    const wxString image = ProofImageMaker()(dir.File("Q-982.eps"));
+    EXPECT_TRUE(wxFileExists(image));
+    EXPECT_EQ(ReadFileBytes(image).substr(0, 2), "\xff\xd8");
+    // Neither renders nor carries a preview.
+    WriteFileBytes(dir.File("bad.eps"), "not PostScript");
+    EXPECT_TRUE(ProofImageMaker()(dir.File("bad.eps")).empty());
+
+    CGhostscript::SetInstallation("", "");
+    IRegistry::Replace(nullptr);
+    CSystemPaths::ReplaceTempFolder("");
+}

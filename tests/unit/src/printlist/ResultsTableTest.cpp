@@ -1,0 +1,105 @@
+// The print results as an HTML table and as CSV, read from the list's cells.
+#include "src/lists/CKvListData.h"
+#include "src/printlist/ResultsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+/// A list with these headers and rows of cells.
+CKvListData List(const std::vector<wxString>& headers, const std::vector<std::vector<wxString>>& rows)
+{
+    CKvListData list;
+    for (const wxString& header : headers)
+        list.InsertColumn(list.GetColumnCount(), header);
+    for (const auto& cells : rows)
+    {
+        const int row = list.InsertItem(list.GetItemCount());
+        for (size_t col = 0; col < cells.size(); ++col)
+            list.SetItem(row, static_cast<int>(col), cells[col]);
+    }
+    return list;
+}
+}  // namespace
+
+TEST(ResultsHtml, ThreeColumnsOneRowAsTheListShowsIt)
+{
+    const CKvListData list = List({"Prod Icon", "Ad Number", "Status"}, {{"", "    AB123", "Ready"}});
+    wxString text = "before";
+    ASSERT_TRUE(BuildResultsHtml(list, 3, text));
+    EXPECT_EQ(text, "before<table><tr class=\"first\"><td style=\"width:21px\"><div class=\"divHeader\">Prod Icon</div>"
+                    "</td><td style=\"width:64px\"><div class=\"divHeader\">Ad Number</div></td>"
+                    "<td style=\"width:36px\"><div class=\"divHeader\">Status</div></td></tr>"
+                    "<tr><td></td><td>    AB123</td><td>Ready</td></tr></table>");
+}
+
+TEST(ResultsHtml, WidthsFollowTheLongestCellInBytesAndTwelveColumnsKeepTheirOwn)
+{
+    // Column i's longest cell has i + 1 bytes ("é" counts two); column 10's
+    // width must not land in column 1's style.
+    std::vector<wxString> headers, cells;
+    for (int col = 0; col < 12; ++col)
+    {
+        headers.push_back(wxString::Format("H%d", col));
+        cells.push_back(wxString(col == 9 ? wxString::FromUTF8("\xc3\xa9") + wxString('x', 8) : wxString('x', col + 1)));
+    }
+    wxString text;
+    ASSERT_TRUE(BuildResultsHtml(List(headers, {cells, {"", ""}}), 12, text));
+    const struct
+    {
+        int col;
+        int px;
+    } cases[] = {{0, 21}, {1, 21}, {2, 21}, {3, 28}, {4, 36}, {9, 72}, {10, 79}, {11, 86}};
+    for (const auto& c : cases)
+        EXPECT_NE(text.find(wxString::Format("width:%dpx\"><div class=\"divHeader\">H%d<", c.px, c.col)),
+                  wxString::npos)
+            << "column " << c.col;
+    EXPECT_EQ(text.find("^TD"), wxString::npos);
+    // Only the first `columns` list columns are results.
+    wxString fewer;
+    ASSERT_TRUE(BuildResultsHtml(List(headers, {cells}), 2, fewer));
+    EXPECT_NE(fewer.find(">H1<"), wxString::npos);
+    EXPECT_EQ(fewer.find(">H2<"), wxString::npos);
+}
+
+TEST(ResultsHtml, MarkupInTextsIsEscaped)
+{
+    wxString text;
+    ASSERT_TRUE(BuildResultsHtml(List({"A&B"}, {{"<b>Smith & Sons</b>"}}), 1, text));
+    EXPECT_NE(text.find(">A&amp;B<"), wxString::npos);
+    EXPECT_NE(text.find("<td>&lt;b&gt;Smith &amp; Sons&lt;/b&gt;</td>"), wxString::npos);
+    EXPECT_EQ(text.find("<b>"), wxString::npos);
+}
+
+TEST(ResultsBoth, AListWithoutRowsGivesFalseAndLeavesTheText)
+{
+    const CKvListData list = List({"Ad Number", "Status"}, {});
+    wxString text = "kept";
+    EXPECT_FALSE(BuildResultsHtml(list, 2, text));
+    EXPECT_FALSE(BuildResultsCsv(list, 2, text));
+    EXPECT_EQ(text, "kept");
+}
+
+TEST(ResultsCsv, CellsAreQuotedOnlyWhenTheyWouldSplitAndHeadersNever)
+{
+    const struct
+    {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"Ready", "Ready"},
+        {"", ""},
+        {"Smith, John", "\"Smith, John\""},
+        {"12\" ad", "\"12\"\" ad\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"    AB123", "    AB123"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString text;
+        ASSERT_TRUE(BuildResultsCsv(List({"Name, first", "Status"}, {{c.cell, "x"}}), 2, text));
+        EXPECT_EQ(text, wxString("Name, first,Status,\n") + c.written + ",x,\n") << c.cell;
+    }
+}

@@ -1,0 +1,128 @@
+// The exports of the print results: the script file that starts the HTML
+// page, the empty-list message, the save dialog's request, whole-file writes.
+#include "src/shell/ResultExports.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+namespace
+{
+KvResultsBuilder Table(const wxString& text)
+{
+    return [text](wxString& out) {
+        if (text.empty())
+            return false;
+        out += text;
+        return true;
+    };
+}
+
+/// Answers the save dialog with `path` and remembers what it was asked.
+struct Chooser
+{
+    wxString path;
+    std::vector<KvSaveRequest> asked;
+    KvSavePathChooser Fn()
+    {
+        return [this](const KvSaveRequest& r) {
+            asked.push_back(r);
+            return path;
+        };
+    }
+};
+}  // namespace
+
+TEST(ExportHtml, ScriptLinesEachAfterALineFeedThenTableThenEnd)
+{
+    const struct
+    {
+        const char* script;
+        bool exported;
+        const char* page;
+    } cases[] = {
+        {"", false, ""},
+        {"<html>\n", false, ""},
+        {"<html><head>\r\n<body>", true, "\n<html><head>\n<body><table/></body></html>"},
+        {"a\nb\nc\n", true, "\na\nb\nc<table/></body></html>"},
+    };
+    for (const auto& c : cases)
+    {
+        ScopedTestPrompt prompt;
+        TempDir dir;
+        WriteFileBytes(dir.File("JavaScript.txt"), c.script);
+        Chooser chooser{dir.File("out.html")};
+        EXPECT_EQ(ExportResultsHtml(dir.File("JavaScript.txt"), Table("<table/>"), chooser.Fn()), c.exported)
+            << c.script;
+        EXPECT_EQ(ReadFileBytes(dir.File("out.html")), c.page) << c.script;
+        // Without a usable script nothing is asked and nothing is said.
+        EXPECT_EQ(chooser.asked.size(), c.exported ? 1u : 0u);
+        EXPECT_TRUE(prompt->Shown().empty());
+    }
+}
+
+TEST(ExportHtml, TheSaveDialogIsAskedForTheHtmlFileAndCancelWritesNothing)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("JavaScript.txt"), "1\n2\n");
+    Chooser chooser;
+    EXPECT_FALSE(ExportResultsHtml(dir.File("JavaScript.txt"), Table("<table/>"), chooser.Fn()));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].message, "Select Export HTML File Path");
+    EXPECT_EQ(chooser.asked[0].defaultName, "KestrovanSearchResults.html");
+    EXPECT_EQ(chooser.asked[0].wildcard, "*.html");
+}
+
+TEST(ExportBoth, AnEmptyListGivesTheMessageAndNoDialog)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("JavaScript.txt"), "1\n2\n");
+    for (bool html : {true, false})
+    {
+        ScopedTestPrompt prompt;
+        Chooser chooser{dir.File("out")};
+        EXPECT_FALSE(html ? ExportResultsHtml(dir.File("JavaScript.txt"), Table(""), chooser.Fn())
+                          : ExportResultsCsv(Table(""), chooser.Fn()));
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_EQ(prompt->Shown()[0].message, "Number of Ads cannot be zero for this operation");
+        EXPECT_EQ(prompt->Shown()[0].caption, "Print Error");
+        EXPECT_TRUE(chooser.asked.empty());
+        EXPECT_FALSE(wxFileExists(dir.File("out")));
+    }
+}
+
+TEST(ExportCsv, ReplacesAnOldFileAndKeepsTheTextAsUtf8)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("r.csv"), "old content that is longer than the new one\n");
+    Chooser chooser{dir.File("r.csv")};
+    const wxString text = wxString::FromUTF8("Ad Number,Cust,\n1,Caf\xc3\xa9,\n");
+    ASSERT_TRUE(ExportResultsCsv(Table(text), chooser.Fn()));
+    EXPECT_EQ(ReadFileBytes(dir.File("r.csv")), "Ad Number,Cust,\n1,Caf\xc3\xa9,\n");
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].defaultName, "KestrovanSearchResults.csv");
+    EXPECT_EQ(chooser.asked[0].wildcard, "*.csv");
+}
+
+TEST(ExportCsv, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    ScopedTestPrompt prompt;
+    TempDir dir;
+    // A "folder" that is a file: no user, root included, can write below it.
+    WriteFileBytes(dir.File("notafolder"), "x");
+    Chooser chooser{dir.File("notafolder") + "/r.csv"};
+    EXPECT_FALSE(ExportResultsCsv(Table("a,\n"), chooser.Fn()));
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].caption, "Export Error");
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
+}
+
+TEST(ExportScript, FoundInTheWorkingFolderElseBesideTheProgram)
+{
+    TempDir work, program;
+    EXPECT_EQ(FindExportScript(program.File("kestrovan"), work.Path()), program.File("JavaScript.txt"));
+    WriteFileBytes(work.File("JavaScript.txt"), "1\n2\n");
+    EXPECT_EQ(FindExportScript(program.File("kestrovan"), work.Path()), work.File("JavaScript.txt"));
+}
