@@ -179,6 +179,9 @@ PY
     printf 'demo document\n' >"$demo_ad/0000000982-01.indd"
     printf 'demo document, first version\n' >"$demo_ad/0000000982-01_1/0000000982-01.indd"
   fi
+  # The demo components' files (originals, previews, pictures) on the same
+  # file server and in its archive; files already there are kept.
+  python3 "$root/testservice/demo_files.py" "$config/drives" || true
 fi
 
 "$program" || status=$?

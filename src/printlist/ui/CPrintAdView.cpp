@@ -199,6 +199,11 @@ public:
         const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
         return rows.empty() ? -1 : rows.front();
     }
+    bool AnySelectedDoubleTruck() override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return !rows || rows->AnySelectedDoubleTruck();
+    }
 };
 }  // namespace
 

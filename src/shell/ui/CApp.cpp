@@ -19,6 +19,7 @@
 #include "src/shell/ui/SearchPanesWiring.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SavedSearch.h"
+#include "src/shell/ui/ComponentsPaneWiring.h"
 #include "src/shell/ui/HistoryPaneWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
@@ -137,6 +138,7 @@ void CApp::WireServices()
     InstallResultLists();
     WireSearchPanel();
     WireHistoryPane();
+    WireComponentsPane();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();
