@@ -28,6 +28,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace
 {
 // The lists and the notebook have ids of their own, so that each event
@@ -392,7 +394,7 @@ void CComponentsPane::PopUpMenu()
 
 void CComponentsPane::OnGridRightClick(wxGridEvent& event)
 {
-    CKvListCtrl* list = wxDynamicCast(event.GetEventObject(), CKvListCtrl);
+    CKvListCtrl* list = dynamic_cast<CKvListCtrl*>(event.GetEventObject());
     if (!list || event.GetRow() < 0)
         return;
     // A right click on a row outside the selection selects that row alone.
@@ -522,7 +524,7 @@ void CComponentsPane::OpenComponent()
 
 void CComponentsPane::OnGridActivated(wxGridEvent& event)
 {
-    CKvListCtrl* list = wxDynamicCast(event.GetEventObject(), CKvListCtrl);
+    CKvListCtrl* list = dynamic_cast<CKvListCtrl*>(event.GetEventObject());
     if (list && event.GetRow() >= 0)
         list->SelectOnly(event.GetRow());
     ShowFullView();

@@ -8,7 +8,7 @@
 /// Dialogs of other areas post two commands to the page: 7777 after a
 /// component was imported (text: its id, "#" and its picture's source file)
 /// and 8888 after a status change (text: the new status's name).
-#include "src/components/ComponentPictureSource.h"
+#include "src/components/ui/ComponentPictures.h"
 #include "src/components/ComponentsModel.h"
 #include "src/lists/DetailColumns.h"
 #include "src/lists/ui/DetailPage.h"

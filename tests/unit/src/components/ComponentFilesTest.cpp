@@ -31,6 +31,8 @@ protected:
         CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
         CKvProdGroupUsersTbl::Instance()->BuildGroupList();
         CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+        // The file server's root is there; the folders below it are made as needed.
+        wxMkdir(m_share.Path() + "/Comp");
     }
     void TearDown() override
     {

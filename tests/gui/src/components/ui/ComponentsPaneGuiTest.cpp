@@ -13,6 +13,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/KvListGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -29,39 +30,12 @@ namespace
 class ComponentsPaneGuiTest : public ProgramGuiTest
 {
 protected:
-    static wxString Column(CKvListCtrl& list, const wxString& header)
-    {
-        const CKvListData& data = list.Data();
-        wxString out;
-        for (int c = 0; c < data.GetColumnCount(); ++c)
-            if (data.GetColumn(c).header == header)
-                for (int item = 0; item < data.GetItemCount(); ++item)
-                    out << (item ? "|" : "") << data.GetItemText(item, c);
-        return out;
-    }
     static int ColumnOf(CKvListCtrl& list, const wxString& header)
     {
         for (int c = 0; c < list.Data().GetColumnCount(); ++c)
             if (list.Data().GetColumn(c).header == header)
                 return c;
         return -1;
-    }
-    static wxPoint HeaderPoint(CKvListCtrl& list, int col)
-    {
-        const wxRect cell = list.CellToRect(0, col);
-        wxWindow* header = list.GetGridColLabelWindow();
-        return header->ClientToScreen(wxPoint(cell.x + cell.width / 2, header->GetClientSize().y / 2));
-    }
-    static void Click(const wxPoint& at)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(at - wxPoint(3, 0));
-        Settle(2);
-        sim.MouseMove(at);
-        Settle(2);
-        wxMilliSleep(600);
-        sim.MouseClick();
-        Settle();
     }
     /// The enabled items of the popup menu, "1" or "0" for items 1 to 12.
     static wxString Enabled(CComponentsPane& pane)
@@ -118,10 +92,10 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     pane->LoadAd(ad);
     Settle();
     CKvListCtrl& small = *pane->List(kComponentsSmall);
-    EXPECT_EQ(Column(small, "ID"), "7001|7002|7003");
-    EXPECT_EQ(Column(small, "Type"), "PNG|JPG|EPS");
-    EXPECT_EQ(Column(small, "Placed"), "YES|NO|NO");
-    EXPECT_EQ(Column(small, "Component Attributes"), "Template|E-Proof|Sorwick");
+    EXPECT_EQ(ListColumnText(small, "ID"), "7001|7002|7003");
+    EXPECT_EQ(ListColumnText(small, "Type"), "PNG|JPG|EPS");
+    EXPECT_EQ(ListColumnText(small, "Placed"), "YES|NO|NO");
+    EXPECT_EQ(ListColumnText(small, "Component Attributes"), "Template|E-Proof|Sorwick");
     EXPECT_EQ(small.Data().GetCell(0, 1).backColour, CKvColour(237, 200, 247));
     // Three header pictures, then one picture per row.
     ASSERT_NE(small.GetImageList(), nullptr);
@@ -129,14 +103,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     SaveScreenshot(frame, wxString("components_small_") + GetParam());
 
     // A header click sorts the page in view: Name from A to Z.
-    Click(HeaderPoint(small, ColumnOf(small, "Name")));
-    EXPECT_EQ(Column(small, "Name"), "Florist logo|Spring artwork|Tulip photo");
+    ClickMouse(ListHeaderPoint(small, ColumnOf(small, "Name")));
+    EXPECT_EQ(ListColumnText(small, "Name"), "Florist logo|Spring artwork|Tulip photo");
     EXPECT_EQ(small.Data().GetColumn(ColumnOf(small, "Name")).arrow, KvSortArrow::Down);
 
     pane->Notebook()->SetSelection(kComponentsMedium);
     Settle();
     CKvListCtrl& medium = *pane->List(kComponentsMedium);
-    EXPECT_EQ(Column(medium, "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
+    EXPECT_EQ(ListColumnText(medium, "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
     EXPECT_EQ(medium.GetImageList()->GetImageCount(), 6);
     SaveScreenshot(frame, wxString("components_medium_") + GetParam());
     pane->Notebook()->SetSelection(kComponentsLarge);
@@ -194,7 +168,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     EXPECT_EQ(small.Data().GetItemCount(), 4);
     EXPECT_EQ(medium.Data().GetItemCount(), 4);
     EXPECT_EQ(pane->LargeList()->GetItemCount(), 4);
-    EXPECT_EQ(Column(small, "Name").AfterLast('|'), "Bakery logo");
+    EXPECT_EQ(ListColumnText(small, "Name").AfterLast('|'), "Bakery logo");
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;

@@ -14,6 +14,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/KvListGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
@@ -46,37 +47,6 @@ protected:
         const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
         return list.GetGridWindow()->ClientToScreen(device);
     }
-    static wxPoint HeaderPoint(CKvListCtrl& list, int col)
-    {
-        const wxRect cell = list.CellToRect(0, col);
-        wxWindow* header = list.GetGridColLabelWindow();
-        return header->ClientToScreen(wxPoint(cell.x + cell.width / 2, header->GetClientSize().y / 2));
-    }
-    static void Click(const wxPoint& at, bool twice = false)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(at - wxPoint(3, 0));
-        Settle(2);
-        sim.MouseMove(at);
-        Settle(2);
-        // Apart from the click before, so that two clicks are no double click.
-        wxMilliSleep(600);
-        if (twice)
-            sim.MouseDblClick();
-        else
-            sim.MouseClick();
-        Settle();
-    }
-    static wxString Column(CKvListCtrl& list, const wxString& header)
-    {
-        const CKvListData& data = list.Data();
-        wxString out;
-        for (int c = 0; c < data.GetColumnCount(); ++c)
-            if (data.GetColumn(c).header == header)
-                for (int item = 0; item < data.GetItemCount(); ++item)
-                    out << (item ? "|" : "") << data.GetItemText(item, c);
-        return out;
-    }
 };
 }  // namespace
 
@@ -100,18 +70,18 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
     const int row = CPrintAdController::Instance()->FindRowByAdNumber("A1000");
     Settle(10);
-    Click(CellPoint(*view, row, 1));
+    ClickMouse(CellPoint(*view, row, 1));
     CKvListCtrl& comments = *pane->List(kHistoryComments);
     CKvListCtrl& all = *pane->List(kHistoryAll);
     ASSERT_TRUE(WaitUntil([&] { return all.Data().GetItemCount() == 5; }, 30000));
     EXPECT_EQ(comments.Data().GetItemCount(), 4);
     EXPECT_EQ(pane->List(kHistorySessions)->Data().GetItemCount(), 2);
     // Oldest first at start; a click on "Date & Time" puts the newest first.
-    EXPECT_EQ(Column(comments, "Comments").BeforeFirst('|'), "Booked and ready");
+    EXPECT_EQ(ListColumnText(comments, "Comments").BeforeFirst('|'), "Booked and ready");
     pane->SelectTab(kHistoryComments);
     Settle();
-    Click(HeaderPoint(comments, 0));
-    EXPECT_EQ(Column(comments, "Comments").BeforeFirst('|'), "Proof sent by mail");
+    ClickMouse(ListHeaderPoint(comments, 0));
+    EXPECT_EQ(ListColumnText(comments, "Comments").BeforeFirst('|'), "Proof sent by mail");
     EXPECT_EQ(comments.Data().GetColumn(0).arrow, KvSortArrow::Down);
     SaveScreenshot(frame, wxString("history_page_") + GetParam());
 
@@ -132,7 +102,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
                 }
     });
     closeDialog.Start(200);
-    Click(CellPoint(comments, 0, 1), true);
+    ClickMouse(CellPoint(comments, 0, 1), true);
     ASSERT_TRUE(WaitUntil([&] { return !shownComment.empty(); }, 5000));
     EXPECT_EQ(shownComment, "Proof sent by mail");
 
@@ -140,9 +110,9 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     pane->SelectTab(kHistoryAll);
     Settle();
     const wxString dragged = all.Data().GetColumn(2).header;
-    DragMouse(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
+    DragMouse(ListHeaderPoint(all, 2), ListHeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
     ASSERT_EQ(all.Data().GetColumn(0).header, dragged);
-    EXPECT_EQ(Column(all, dragged).BeforeFirst('|'), "DESK-01");
+    EXPECT_EQ(ListColumnText(all, dragged).BeforeFirst('|'), "DESK-01");
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 
