@@ -169,6 +169,15 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     EXPECT_EQ(medium.Data().GetItemCount(), 4);
     EXPECT_EQ(pane->LargeList()->GetItemCount(), 4);
     EXPECT_EQ(ListColumnText(small, "Name").AfterLast('|'), "Bakery logo");
+
+    // After Mark Art Usable's status dialog the selected row is usable art.
+    pane->Model().markUsablePending = true;
+    SelectIds(*pane, {"7002"});
+    wxCommandEvent status(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
+    status.SetString("Approved");
+    pane->GetEventHandler()->ProcessEvent(status);
+    EXPECT_FALSE(pane->Model().markUsablePending);
+    EXPECT_EQ(ListColumnText(small, "Component Attributes").BeforeLast('|'), "Template|Sorwick|Default");
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;
