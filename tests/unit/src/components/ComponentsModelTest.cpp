@@ -345,3 +345,22 @@ TEST_F(ComponentsModelTest, StatementsPerDialectAndAd)
     EXPECT_EQ(source, "/tmp/a#b.tmp");
     EXPECT_TRUE(ImportedComponentSql("77").EndsWith("From KV_GraphicAdlogo KVG WHERE KVG.GRAPHICADLOGOID = 77"));
 }
+
+TEST_F(ComponentsModelTest, AMovedColumnKeepsItsCellsAndIsWrittenWhereItIs)
+{
+    CComponentRow row = Row("5", "Logo");
+    row.notes = "keep dry";
+    model.SetRows({row});
+    model.FillList(kComponentsSmall);
+    ASSERT_TRUE(model.MoveColumn(kComponentsSmall, 4, 1));
+    small.MoveColumn(4, 1);
+    model.FillList(kComponentsSmall);
+    EXPECT_EQ(small.GetColumn(1).header, "Notes");
+    EXPECT_EQ(small.GetItemText(0, 1), "keep dry");
+    EXPECT_EQ(small.GetItemText(0, 2), "Logo");
+    EXPECT_FALSE(model.MoveColumn(kComponentsSmall, -1, 2));
+    EXPECT_FALSE(model.MoveColumn(kComponentsSmall, 3, 3));
+    wxString text;
+    model.GetColumnSettings(text);
+    EXPECT_TRUE(text.StartsWith("0,80#4,80#1,80#2,80#3,80#5,80#")) << text;
+}
