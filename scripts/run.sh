@@ -204,6 +204,9 @@ PY
     printf 'demo e-proof\n' >"$drive/Output/Display/EProof/A1000.jpg"
     printf '%%PDF-1.4 demo archived output\n' >"$drive/Archive/Display/A1000/A1000/A1000_old.pdf"
   fi
+  # The demo components' files (originals, previews, pictures) on the same
+  # file server and in its archive; files already there are kept.
+  python3 "$root/testservice/demo_files.py" "$config/drives" || true
 fi
 
 "$program" || status=$?

@@ -314,7 +314,8 @@ def save_component(ctx, values):
         "DESCRIPTION": unquoted(ctx, v[1]), "NOTES": unquoted(ctx, v[4]), "DATECREATED": julian(v[5], 5),
         "DATELASTMODIFIED": julian(v[6], 6), "COLORCONTENTTYPE": integer(v[7], 7), "GRAPHICTYPE": integer(v[8], 8),
         "HORIZONTALPIXELS": v[10], "VERTICALPIXELS": v[12], "EXTERNALNAME": unquoted(ctx, v[15]),
-        "DATELASTACCESSED": julian(v[22], 22), "CREATEDBY": integer(v[23], 23), "CHECKSUM": integer(v[28], 28),
+        "DATELASTACCESSED": julian(v[22], 22), "CREATEDBY": integer(v[23], 23),
+        "CREATINGUSERID": integer(v[23], 23), "CHECKSUM": integer(v[28], 28),
         "ASSIGNEDPRODUCTIONGROUP": integer(v[39], 39), "STATUSID": integer(v[40], 40),
         "ATTRIBUTEID": integer(v[41], 41), "FILESIZE": integer(v[43], 43), "NEVERDELETEFLAG": integer(v[46], 46),
     }

@@ -133,11 +133,15 @@ def _seed(db):
     _rows(db, "AOPREPRINTCOLORS", ("ID", "NAME"), [(1, "Black"), (2, "Four Colour")])
     _rows(db, "KV_PREPRINTSIZE", ("TYPEID", "WIDTH", "HEIGHT"), [(1, 210, 297)])
     _rows(db, "AOORDERROLES", ("ID", "NAME"), [(1, "Approve Proof"), (2, "Read Only")])
-    _rows(db, "KV_ATTRIBUTE", ("ID", "NAME"), [(1, "Logo"), (2, "Photo")])
+    _rows(db, "KV_ATTRIBUTE", ("ID", "NAME"), [(1, "Logo"), (2, "Photo"), (3, "Template"), (4, "E-Proof"),
+                                               (5, "Sorwick"), (6, "Default")])
+    _rows(db, "GRCOLORCONTENTTYPE", ("ID", "DISPLAYNAME"), [(1, "Not worked out"), (2, "Grayscale"), (3, "RGB"),
+                                                           (4, "CMYK"), (5, "Text")])
     _rows(db, "KV_COMPONENTSTATUS", ("ID", "NAME", "RGBCOLOR", "DESCRIPTION"),
           [(1, "New", "FFFFFF", "Imported"), (2, "Approved", "00FF00", "Ready to use")])
     _rows(db, "KV_GRAPHICTYPE", ("ID", "NAME", "PCEXTENSION", "ISASSET"),
-          [(1, "EPS", "eps", 1), (2, "PDF", "pdf", 1), (3, "JPEG", "jpg", 1), (4, "InDesign", "indd", 0)])
+          [(1, "EPS", "eps", 0), (2, "PDF", "pdf", 0), (3, "JPEG", "jpg", 0), (4, "InDesign", "indd", 0),
+           (5, "PNG", "png", 0), (6, "Text", "txt", 0), (7, "Flash", "swf", 1)])
     _rows(db, "KV_PRODUCTIONCOMPLEXITY", ("ID", "NAME"), [(1, "Simple"), (2, "Medium"), (3, "Complex")])
     _rows(db, "CFINCAMPAIGNCATEGORY", ("ID", "NAME"), [(1, "Retail")])
     _rows(db, "CFINCAMPAIGNTYPE", ("ID", "NAME"), [(1, "Banner")])
@@ -156,6 +160,7 @@ def _seed(db):
     _seed_customers(db)
     _seed_status_reports(db)
     _seed_run_spans(db)
+    _seed_components(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -194,6 +199,12 @@ def _seed_settings(db):
         if group == 2:
             _setting(db, 161, "AdPreviewPath", "S:\\Previews", group=group)
             _setting(db, 161, "PrefsIsSrchSubfolderCheck", "0", group=group)
+
+
+        for name, value in (("PrefsCompOrigFolderArchPath", "S:\\Archive\\" + folder + "\\Original"),
+                            ("PrefsCompHighResFolderArchPath", "S:\\Archive\\" + folder + "\\HighRes"),
+                            ("PrefsCompLowResArchPath", "S:\\Archive\\" + folder + "\\LowRes")):
+            _setting(db, 161, name, value, group=group)
         for name, value in (("PrefsCompFileServPath", "S:\\Comp\\" + folder), ("PrefsCompFolderStruct", "%Y"),
                             ("FileTypesName", "eps,pdf,jpg"), ("PrefsAssetType", "1,2,3"),
                             ("PrefsTemplateType", "4")):
@@ -559,3 +570,38 @@ def _seed_run_spans(db):
     """Each print run date as the span and ad the proof schedule reads (one day each)."""
     db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE, "
            "ADID = (SELECT S.ADID FROM AOADRUNSCHEDULE S WHERE S.ID = AOADRUNDATES.ADRUNSCHEDULEID)")
+
+
+# Components, as scripts/run.sh places their files on the demo file server
+# (testservice/demo_files.py): id, name, type, group, status, attribute,
+# file status (0 present, 1 archived), colour content.
+DEMO_COMPONENTS = (
+    (7001, "Florist logo", 5, 1, 1, 3, 0, 3),
+    (7002, "Tulip photo", 3, 1, 2, 4, 0, 3),
+    (7003, "Spring artwork", 1, 1, 1, 5, 1, 4),
+    (7004, "Price list", 6, 2, 2, None, 0, 5),
+    (7005, "Banner", 5, 1, 1, 6, 0, 3),
+    (7006, "Bakery logo", 3, 1, 2, 1, 0, 2),
+)
+
+
+def _seed_components(db):
+    """Components of the florist's ad, preprint and campaign and of the bakery's
+    ad: placed, camera-ready, archived and plain ones, in both groups."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5
+    for index, (cid, name, kind, group, status, attribute, file_status, colour) in enumerate(DEMO_COMPONENTS):
+        _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "NOTES", "GRAPHICTYPE",
+                                       "ASSIGNEDPRODUCTIONGROUP", "DATECREATED", "LASTEDITDATE", "COLORCONTENTTYPE",
+                                       "CREATINGUSERID", "CREATEDBY", "STATUSID", "ATTRIBUTEID", "FILESTATUS",
+                                       "XPIXELCOUNT", "YPIXELCOUNT", "USEDCOUNT", "ASSOCIATIONCOUNT"),
+              [(cid, name, name + " for the demo", "Demo notes  " if cid == 7001 else None, kind, group,
+                day - 10 + index, day - 2 + index * 0.25, colour, 1 + index % 2, 1 + index % 2, status, attribute,
+                file_status, 120, 80, 1, 1)])
+    # Print ad 0000000982-01 (1600), its preprint (3600) and the bakery's ad A1000.
+    _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
+                                     "ISPROCESSED"), [
+        (1600, 0, 7001, 0, 1, 0), (1600, 0, 7002, 1, 0, 0), (1600, 0, 7003, 0, 0, 0),
+        (3600, 1, 7004, 0, 0, 0), (3600, 1, 7001, 0, 0, 0), (1000, 0, 7006, 0, 0, 0)])
+    _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
+                                             "ISUSED"), [
+        (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])

@@ -13,12 +13,29 @@ namespace
 {
 constexpr size_t kHeaderSize = 30;
 
-uint32_t LittleEndian32(const unsigned char* bytes)
+}  // namespace
+
+uint32_t ReadUInt32LE(const unsigned char* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
-}  // namespace
+
+bool FindEpsTiffSection(const unsigned char* bytes, size_t size, size_t& offset, size_t& length)
+{
+    if (!bytes || size < kHeaderSize)
+        return false;
+    if (bytes[0] != 0xC5 || bytes[1] != 0xD0 || bytes[2] != 0xD3 || bytes[3] != 0xC6)
+        return false;
+    const uint64_t start = ReadUInt32LE(bytes + 20);
+    const uint64_t count = ReadUInt32LE(bytes + 24);
+    // The header's numbers come from the file: only a section within it counts.
+    if (start == 0 || count == 0 || start + count > size)
+        return false;
+    offset = static_cast<size_t>(start);
+    length = static_cast<size_t>(count);
+    return true;
+}
 
 bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
 {
@@ -30,12 +47,12 @@ bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
         return false;
     if (header[0] != 0xC5 || header[1] != 0xD0 || header[2] != 0xD3 || header[3] != 0xC6)
         return false;
-    const uint64_t offset = LittleEndian32(header + 20);
-    const uint64_t length = LittleEndian32(header + 24);
+    const uint64_t offset = ReadUInt32LE(header + 20);
+    const uint64_t length = ReadUInt32LE(header + 24);
     const wxFileOffset size = eps.Length();
     // The header's numbers come from the file: read only a section that lies
     // within it.
-    if (length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size))
+    if (offset == 0 || length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size))
         return false;
     std::vector<unsigned char> preview(static_cast<size_t>(length));
     if (!eps.Seek(static_cast<wxFileOffset>(offset)) || eps.Read(preview.data(), preview.size()) != preview.size())

@@ -4,9 +4,19 @@
 /// cannot render the file.
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
+
 /// Writes the TIFF preview section of `epsPath` (offset at byte 20, length
 /// at byte 24, little-endian) into a new temporary file named in `tiffPath`.
 /// False, and no file, when the file is no DOS EPS, is shorter than its
 /// 30-byte header, has no preview, or names a section that does not lie
 /// wholly within the file.
 bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath);
+
+/// The unsigned 32-bit little-endian value at `bytes`.
+uint32_t ReadUInt32LE(const unsigned char* bytes);
+/// Where the TIFF preview of a whole DOS EPS file held in memory lies. False
+/// for no DOS EPS (under 30 bytes or another magic), no preview, or a
+/// section that does not lie wholly within the `size` bytes.
+bool FindEpsTiffSection(const unsigned char* bytes, size_t size, size_t& offset, size_t& length);

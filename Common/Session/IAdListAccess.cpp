@@ -12,6 +12,7 @@ bool IAdListAccess::IsPreprint(int) { return false; }
 void IAdListAccess::SetCellText(int, const wxString&, const wxString&) {}
 int IAdListAccess::GetSelectedCount() { return 0; }
 int IAdListAccess::GetFirstSelected() { return -1; }
+bool IAdListAccess::AnySelectedDoubleTruck() { return true; }
 wxString IAdListAccess::GetCampaignId(int) { return wxString(); }
 uint32_t IAdListAccess::GetCampaignUnitId(int) { return 0; }
 int IAdListAccess::GetInternetSelectedCount() { return 0; }
@@ -66,6 +67,7 @@ void CAdListAccessLink::SetCellText(int row, const wxString& header, const wxStr
 }
 int CAdListAccessLink::GetSelectedCount() { return m_next->GetSelectedCount(); }
 int CAdListAccessLink::GetFirstSelected() { return m_next->GetFirstSelected(); }
+bool CAdListAccessLink::AnySelectedDoubleTruck() { return m_next->AnySelectedDoubleTruck(); }
 wxString CAdListAccessLink::GetCampaignId(int row) { return m_next->GetCampaignId(row); }
 uint32_t CAdListAccessLink::GetCampaignUnitId(int row) { return m_next->GetCampaignUnitId(row); }
 int CAdListAccessLink::GetInternetSelectedCount() { return m_next->GetInternetSelectedCount(); }

@@ -34,6 +34,8 @@ public:
     virtual int GetSelectedCount();
     /// -1 when nothing is selected.
     virtual int GetFirstSelected();
+    /// True unless a selected print row is a double truck (field 47 "1").
+    virtual bool AnySelectedDoubleTruck();
 
     // ---- Internet-ad list -------------------------------------------------
     /// The campaign id of an internet row; empty when the row is out of range.
@@ -109,6 +111,7 @@ public:
     void SetCellText(int row, const wxString& header, const wxString& text) override;
     int GetSelectedCount() override;
     int GetFirstSelected() override;
+    bool AnySelectedDoubleTruck() override;
     wxString GetCampaignId(int row) override;
     uint32_t GetCampaignUnitId(int row) override;
     int GetInternetSelectedCount() override;

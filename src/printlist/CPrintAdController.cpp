@@ -494,6 +494,15 @@ int32_t CPrintAdController::GetSelectedCount() { return m_view ? m_view->GetSele
 int32_t CPrintAdController::GetFirstSelected() { return m_view ? m_view->GetFirstSelected() : -1; }
 int32_t CPrintAdController::GetItemCount() { return m_view ? m_view->GetItemCount() : 0; }
 bool CPrintAdController::AnySelectedPreprint() { return m_view && m_view->AnySelectedIsPreprint(); }
+bool CPrintAdController::AnySelectedDoubleTruck()
+{
+    if (!m_view)
+        return true;
+    for (int row : m_view->GetSelectedItems())
+        if (GetColumnText(row, 47) == "1")
+            return false;
+    return true;
+}
 bool CPrintAdController::NoSelectedOutsideUserGroups()
 {
     return !m_view || m_view->NoSelectedOutsideUserGroups();

@@ -172,6 +172,9 @@ public:
     int32_t GetFirstSelected();
     int32_t GetItemCount();
     bool AnySelectedPreprint();
+    /// True unless a selected row, the first row of the list among them, has
+    /// field 47 set ("1").
+    bool AnySelectedDoubleTruck();
     bool NoSelectedOutsideUserGroups();
     bool HasAdDocument(int32_t i);
     bool IsVersioningAvailable(int32_t i);

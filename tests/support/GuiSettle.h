@@ -8,6 +8,7 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <functional>
@@ -84,5 +85,22 @@ inline void DragMouse(const wxPoint& from, const wxPoint& to)
         Settle(1);
     }
     sim.MouseUp();
+    Settle();
+}
+
+// Moves to `at` as a user would, waits so that it is no double click with a
+// click before, and clicks there (twice: a double click).
+inline void ClickMouse(const wxPoint& at, bool twice = false)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(at - wxPoint(3, 0));
+    Settle(2);
+    sim.MouseMove(at);
+    Settle(2);
+    wxMilliSleep(600);
+    if (twice)
+        sim.MouseDblClick();
+    else
+        sim.MouseClick();
     Settle();
 }

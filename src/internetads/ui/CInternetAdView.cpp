@@ -8,6 +8,7 @@
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetListState.h"
 #include "Common/Base/StatusTextGuard.h"
+#include "Common/Session/IAdListAccess.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/PrintListHost.h"
@@ -66,6 +67,28 @@ public:
 
 private:
     CInternetAdView& m_view;
+    const CInternetAdController& m_controller;
+};
+
+// The internet rows as the detail pages below the list (history, components)
+// see them.
+class CInternetListAccess : public CAdListAccessLink
+{
+public:
+    CInternetListAccess(std::shared_ptr<IAdListAccess> next, const CInternetAdController& controller)
+        : CAdListAccessLink(std::move(next)), m_controller(controller)
+    {
+    }
+    wxString GetCampaignId(int row) override
+    {
+        return m_controller.GetRow(row) ? wxString::Format("%d", m_controller.GetCampaignId(row)) : wxString();
+    }
+    uint32_t GetCampaignUnitId(int row) override
+    {
+        return m_controller.GetRow(row) ? static_cast<uint32_t>(m_controller.GetCampaignUnitId(row)) : 0;
+    }
+
+private:
     const CInternetAdController& m_controller;
 };
 
@@ -138,6 +161,8 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     if (InternetColumnSet.empty())
         LoadInternetColumnHeaders();
     InsertColumns();
+    m_previousAccess =
+        IAdListAccess::Replace(std::make_shared<CInternetListAccess>(IAdListAccess::Instance(), m_controller));
     m_columnMenu = new wxMenu;
     m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
     m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
@@ -167,6 +192,7 @@ CInternetAdView::~CInternetAdView()
     delete m_columnMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
+    IAdListAccess::Replace(m_previousAccess);
     if (s_instance == this)
         s_instance = nullptr;
 }

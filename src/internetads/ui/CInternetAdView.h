@@ -25,6 +25,7 @@
 #include <vector>
 
 class CInternetAdController;
+class IAdListAccess;
 class IPrintListHost;
 
 class CInternetAdView : public CKvListCtrl, public CSingleton, public IInternetAdListView
@@ -116,6 +117,8 @@ private:
     std::unique_ptr<IAdListView> m_pane;
     CInternetListData* m_data;
     wxMenu* m_columnMenu = nullptr;
+    /// The list access installed before this list's share of it.
+    std::shared_ptr<IAdListAccess> m_previousAccess;
     wxString m_selectedCampaign;
     wxString m_sortTitle;
     bool m_handlingSelection = false;

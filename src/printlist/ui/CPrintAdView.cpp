@@ -257,6 +257,11 @@ public:
     {
         ::UpdateStatusInList(adNumber, adId, preprint);
     }
+    bool AnySelectedDoubleTruck() override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        return !rows || rows->AnySelectedDoubleTruck();
+    }
 };
 }  // namespace
 

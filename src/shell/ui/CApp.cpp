@@ -23,6 +23,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/shell/ui/DetailPanesWiring.h"
 #include "src/shell/ui/CustomerPaneWiring.h"
+#include "src/shell/ui/ComponentsPaneWiring.h"
 #include "src/shell/ui/HistoryPaneWiring.h"
 #include "src/shell/ui/SearchPanelWiring.h"
 #include "src/search/SearchRun.h"
@@ -143,6 +144,7 @@ void CApp::WireServices()
     WireHistoryPane();
     WireDetailPanes();
     WireCustomerPane();
+    WireComponentsPane();
     WireQuickSearchSaving();
     KvShellPanes().services.hasOpenDocuments = [] {
         PruneOpenDocLists();

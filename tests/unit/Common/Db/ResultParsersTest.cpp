@@ -291,3 +291,22 @@ TEST_F(ResultParsersTest, ComponentRowsLookUpNamesAndColourContent)
     EXPECT_EQ(m_service->Sent(), (std::vector<std::string>{colour + "4", colour + "3", colour + "4"}));
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
+
+TEST_F(ResultParsersTest, ComponentRowsPlacedOnlyForOneAndBadDatesStayInvalid)
+{
+    struct Case
+    {
+        const char* used;
+        const char* placed;
+    };
+    for (const Case& c : {Case{"1", "YES"}, Case{"Y", "NO"}, Case{"true", "NO"}, Case{"0", "NO"}, Case{"", "NO"}})
+    {
+        std::vector<CComponentRow> rows;
+        ASSERT_TRUE(ParseComponentDetailsRows(
+            ResultXml({{{"COL1", "5"}, {"COL10", c.used}, {"COL15", "2008-13-45 10:00:00"}, {"COL16", "soon"}}}), rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].placed, c.placed) << c.used;
+        EXPECT_FALSE(rows[0].dateCreated.IsValid());
+        EXPECT_FALSE(rows[0].dateLastEdit.IsValid());
+    }
+}

@@ -564,3 +564,21 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodStopsAtALockedOrder)
     EXPECT_EQ(m_view.dialogs, std::vector<wxString>{"/"});
     EXPECT_TRUE(MethodUpdates().empty());
 }
+
+TEST_F(ControllerTest, AnySelectedDoubleTruckLooksAtEverySelectedRowTheFirstToo)
+{
+    std::vector<CPrintAdSearch> rows = Numbered(3);
+    rows[0].m_bOutsideUserGroups = true;
+    Load(rows);
+    struct Case
+    {
+        std::vector<int> selected;
+        bool clear;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{0}, false}, Case{{1, 2}, true}, Case{{0, 2}, false}})
+    {
+        m_view.selected = c.selected;
+        EXPECT_EQ(Rows().AnySelectedDoubleTruck(), c.clear) << c.selected.size() << " selected";
+    }
+    m_view.selected.clear();
+}

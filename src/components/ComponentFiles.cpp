@@ -1,0 +1,104 @@
+#include "src/components/ComponentFiles.h"
+
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/NumberText.h"
+#include "platform/PathMap.h"
+
+#include <wx/filefn.h>
+
+namespace
+{
+const char* const kByGroup = "{Root path}\\{Production Group}\\{Id}";
+const char* const kByGroupAndDigits = "{Root path}\\{Production Group}\\{Group by last two digit}\\{Id}";
+const char* const kByDigits = "{Root path}\\{Group by last two digit}\\{Id}";
+
+bool FileExists(const wxString& windowsPath)
+{
+    return wxFileExists(CPathMap::ToLocal(windowsPath));
+}
+} // namespace
+
+void BuildComponentFolderPath(const wxString& productionGroupId, const wxString& componentId,
+                              wxString* archivedOriginals, wxString* archivedLowRes, wxString* archivedHighRes)
+{
+    const wxString name = GetCompGroupNameById(productionGroupId);
+    wxString folderTemplate;
+    for (const CCompGroupPrefs& record : CompGroupPrefsList)
+        if (record.m_groupName == name)
+        {
+            folderTemplate = record.m_compFolderStruct;
+            break;
+        }
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SelectProdGroup(DbToInt(productionGroupId));
+    wxString roots[3] = {prefs->GetPrefsCompOrigFolderArchPath() + "\\", prefs->GetPrefsCompLowResArchPath() + "\\",
+                         prefs->GetPrefsCompHighResFolderArchPath() + "\\"};
+    for (wxString& root : roots)
+    {
+        if (folderTemplate == kByGroup || folderTemplate == kByGroupAndDigits)
+            root << name << "\\";
+        if (folderTemplate == kByDigits || folderTemplate == kByGroupAndDigits)
+            root << wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100)) << "\\";
+        root << componentId << "\\";
+    }
+    if (archivedOriginals)
+        *archivedOriginals = roots[0];
+    if (archivedLowRes)
+        *archivedLowRes = roots[1];
+    if (archivedHighRes)
+        *archivedHighRes = roots[2];
+}
+
+wxString ComponentOriginalName(const CComponentRow& row)
+{
+    if (row.extension.empty() || row.extension == "UNKNOWN")
+        return row.id;
+    return row.id + "." + row.extension;
+}
+
+wxString GetComponentFilePaths(const CComponentRow& row, wxString& preview, wxString& archivedOriginal, bool highRes)
+{
+    wxString original, lowRes, highResFolder;
+    BuildComponentFilePath(GetCompGroupNameById(row.productionGroupId), row.id, &original, &lowRes, &highResFolder);
+    wxString archivedHighRes;
+    BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, nullptr, &archivedHighRes);
+
+    const wxString name = ComponentOriginalName(row);
+    archivedOriginal += name;
+    const wxString& e = row.extension;
+    const bool converted = e == "pdf" || e == "eps" || e == "txt" || e == "text" || e == "psd" || e == "jpeg" ||
+                           e == "jpg";
+    const wxString previewName = row.id + ".jpg";
+    preview = (!highRes && converted ? lowRes : highResFolder) + previewName;
+    if (!FileExists(preview))
+        preview = archivedHighRes + previewName;
+    return original + name;
+}
+
+wxString ComponentFolderToLocate(const CComponentRow& row)
+{
+    wxString preview, archived;
+    wxString path = GetComponentFilePaths(row, preview, archived, false);
+    if (row.fileStatus != "0")
+        path = archived;
+    const int last = path.Find('\\', true);
+    const wxString folder = last > 0 ? path.Left(static_cast<size_t>(last)) : wxString();
+    if (folder.length() < 3 || !wxDirExists(CPathMap::ToLocal(folder)))
+        return wxString();
+    return folder;
+}
+
+wxString ComponentFileToOpen(const CComponentRow& row)
+{
+    wxString preview, archived;
+    const wxString original = GetComponentFilePaths(row, preview, archived, false);
+    if (FileExists(original))
+        return original;
+    if (FileExists(archived))
+        return archived;
+    return wxString();
+}

@@ -1,0 +1,35 @@
+#pragma once
+/// Where a component's files are: its live folders on the file server, its
+/// archive folders, the original, preview and archived paths of a list row,
+/// and the folder that Locate Component opens. Paths are Windows paths as
+/// stored; they are mapped to local ones only when a file is looked at.
+#include "Common/Db/CComponentRow.h"
+
+#include <wx/string.h>
+
+/// The component's archive folders (originals, low-resolution, high-resolution),
+/// each ending in "\": the group's archive roots, then the group's name and
+/// the two-digit folder as the group's folder template asks, then the id.
+/// Makes the group the current production group of the preferences.
+void BuildComponentFolderPath(const wxString& productionGroupId, const wxString& componentId,
+                              wxString* archivedOriginals = nullptr, wxString* archivedLowRes = nullptr,
+                              wxString* archivedHighRes = nullptr);
+
+/// The original file's name in the component's folders: the id, "." and the
+/// extension (the id alone for no extension or "UNKNOWN").
+wxString ComponentOriginalName(const CComponentRow& row);
+
+/// The original's path on the file server. `preview` gets the preview JPEG
+/// (LowRes for the converted kinds unless `highRes`, else HighRes; the
+/// archive's HighRes when that file is missing), `archivedOriginal` the
+/// original's path in the archive. Creates missing live folders.
+wxString GetComponentFilePaths(const CComponentRow& row, wxString& preview, wxString& archivedOriginal, bool highRes);
+
+/// The folder Locate Component opens: the original's (the archived original's
+/// for a component not present), or empty when that is shorter than three
+/// characters or does not exist.
+wxString ComponentFolderToLocate(const CComponentRow& row);
+
+/// The file Open Component opens: the original, else the archived original;
+/// empty when neither exists.
+wxString ComponentFileToOpen(const CComponentRow& row);

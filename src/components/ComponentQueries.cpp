@@ -1,0 +1,63 @@
+#include "src/components/ComponentQueries.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Text/NumberText.h"
+#include "src/components/ComponentsModel.h"
+#include "src/dblayer/NamedSelects.h"
+
+std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId)
+{
+    std::vector<CComponentRow> rows;
+    const wxString sql = ComponentsSqlForAd(ad, campaignUnitId, IsOracleDialect);
+    if (!sql.empty())
+        FetchComponentDetails(sql, rows);
+    return rows;
+}
+
+bool AnyPreflightFinished(const std::vector<wxString>& componentIds)
+{
+    std::vector<int32_t> ids;
+    for (const wxString& id : componentIds)
+    {
+        long value = 0;
+        if (!id.ToLong(&value))
+            return false;
+        ids.push_back(static_cast<int32_t>(value));
+    }
+    if (ids.empty())
+        return false;
+    wxString list;
+    for (int32_t id : ids)
+        list << (list.empty() ? "" : ",") << SqlInt(id);
+    wxString count;
+    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId IN(^1) "
+                                   "and PREFLIGHTSTATUS = 4",
+                                   {list}),
+                   count);
+    return !count.empty() && count != "0";
+}
+
+bool ComponentStillExists(const wxString& componentId)
+{
+    long id = 0;
+    if (!componentId.ToLong(&id))
+        return false;
+    wxString value;
+    RunScalarQuery("SELECT GRAPHICADLOGOID as COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + SqlInt(id), value);
+    return !value.empty();
+}
+
+bool ReadImportedComponent(const wxString& componentId, CComponentFileInfo& info)
+{
+    long id = 0;
+    if (!componentId.ToLong(&id))
+        return false;
+    std::vector<CComponentFileInfo> found;
+    if (RunComponentDetailsQuery(ImportedComponentSql(componentId), found) <= 0)
+        return false;
+    info = found.front();
+    return true;
+}

@@ -1,0 +1,220 @@
+#include "src/components/ui/ComponentPictures.h"
+
+#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Files/ImageFolder.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "platform/PathMap.h"
+#include "src/lists/ui/StatusIcons.h"
+
+#include <wx/dcmemory.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/settings.h>
+
+#include <vector>
+
+namespace
+{
+bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
+{
+    wxLogNull quiet;
+    wxFFile file(CPathMap::ToLocal(path), "rb");
+    if (!file.IsOpened())
+        return false;
+    const wxFileOffset length = file.Length();
+    if (length < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(length));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool SaveJpeg(const wxString& target, const wxImage& image)
+{
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    const wxString local = CPathMap::ToLocal(target);
+    wxImage rgb = image;
+    if (rgb.HasAlpha())
+        rgb.ClearAlpha();
+    if (!rgb.SaveFile(local, wxBITMAP_TYPE_JPEG))
+        return false;
+    wxFileName(local).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_GROUP_READ |
+                                     wxPOSIX_GROUP_WRITE | wxPOSIX_OTHERS_READ | wxPOSIX_OTHERS_WRITE);
+    return true;
+}
+} // namespace
+
+bool LoadEpsPreviewFromBuffer(const unsigned char* bytes, size_t size, wxImage& image)
+{
+    size_t offset = 0, length = 0;
+    if (!FindEpsTiffSection(bytes, size, offset, length))
+        return false;
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    wxMemoryInputStream stream(bytes + offset, length);
+    wxImage preview;
+    if (!preview.LoadFile(stream, wxBITMAP_TYPE_ANY) || !preview.IsOk())
+        return false;
+    image = preview;
+    return true;
+}
+
+bool LoadEpsPreviewFromFile(const wxString& path, wxImage& image)
+{
+    std::vector<unsigned char> bytes;
+    return ReadWholeFile(path, bytes) && LoadEpsPreviewFromBuffer(bytes.data(), bytes.size(), image);
+}
+
+void ShrinkImageToFit(wxImage& image, int w, int h)
+{
+    if (!image.IsOk() || w <= 0 || h <= 0)
+        return;
+    const int iw = image.GetWidth();
+    const int ih = image.GetHeight();
+    if (iw <= w && ih <= h)
+        return;
+    const double f = std::max(double(ih) / h, double(iw) / w);
+    const int nw = iw > f ? int(iw / f) : iw;
+    const int nh = ih > f ? int(ih / f) : ih;
+    image.Rescale(std::max(1, std::min(w, nw)), std::max(1, std::min(h, nh)), wxIMAGE_QUALITY_HIGH);
+}
+
+bool SaveImageFileScaled(const wxString& target, const wxString& source, int w, int h)
+{
+    wxImage image;
+    if (!LoadImageFromFile(source, image))
+        return false;
+    if (image.GetWidth() > w || image.GetHeight() > h)
+    {
+        ShrinkImageToFit(image, w, h);
+        return SaveJpeg(target, image);
+    }
+    wxLogNull quiet;
+    return wxCopyFile(CPathMap::ToLocal(source), CPathMap::ToLocal(target), true);
+}
+
+bool SaveImageAsJpeg(const wxString& target, wxImage image)
+{
+    if (!image.IsOk())
+        return false;
+    ShrinkImageToFit(image, 300, 400);
+    return SaveJpeg(target, image);
+}
+
+void CreateComponentThumbnail(wxImage& image, const wxString& text, int count)
+{
+    // The blank canvas is drawn here rather than read from a file.
+    wxBitmap canvas(300, 400, 24);
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+        const int total = std::min(count, static_cast<int>(text.length()));
+        int i = 0;
+        int y = 0;
+        while (i < total)
+        {
+            wxString line;
+            int taken = 0;
+            while (i < total && taken < 51)
+            {
+                const wxUniChar c = text[static_cast<size_t>(i)];
+                if (c == '\r')
+                {
+                    i += 2;
+                    break;
+                }
+                ++i;
+                ++taken;
+                if (c != '\t')
+                    line += c;
+            }
+            dc.DrawText(line, 0, y);
+            y += 20;
+        }
+        dc.SelectObject(wxNullBitmap);
+    }
+    wxImage drawn = canvas.ConvertToImage();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        wxImage bigger(drawn.GetWidth() + 2, drawn.GetHeight() + 2);
+        bigger.SetRGB(wxRect(0, 0, bigger.GetWidth(), bigger.GetHeight()), 22, 22, 22);
+        bigger.Paste(drawn, 1, 1);
+        drawn = bigger;
+    }
+    image = drawn;
+}
+
+wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString& sourcePath)
+{
+    // The type pictures are the installation's own, in its image folder.
+    const wxString extension = sourcePath.AfterLast('.').Lower();
+    if (extension == "pdf")
+        return ImagePath("pdf.gif");
+    if (extension != "eps")
+        return thumbnailPath;
+    wxImage preview;
+    if (!LoadEpsPreviewFromFile(sourcePath, preview))
+        return ImagePath("eps.gif");
+    ShrinkImageToFit(preview, 96, 96);
+    const wxString jpeg = thumbnailPath.BeforeLast('.') + ".jpg";
+    return SaveJpeg(jpeg, preview) ? jpeg : ImagePath("eps.gif");
+}
+
+CPictureSet CPictureSet::Load()
+{
+    CPictureSet set;
+    set.noPreview = LoadProgramImage("nopreview.gif");
+    set.pdfType = GetStatusBitmap(8).ConvertToImage();
+    set.epsType = GetStatusBitmap(9).ConvertToImage();
+    return set;
+}
+
+wxImage LoadPicture(const CPictureSource& source, const CPictureSet& pictures)
+{
+    const auto fixed = [&](KvPicture kind) {
+        switch (kind)
+        {
+        case KvPicture::PdfType: return pictures.pdfType;
+        case KvPicture::EpsType: return pictures.epsType;
+        case KvPicture::NoPreview: return pictures.noPreview;
+        default: return wxImage();
+        }
+    };
+    wxImage image;
+    switch (source.kind)
+    {
+    case KvPicture::Empty: return wxImage();
+    case KvPicture::SystemIcon:
+        if (GetFileTypeIcon(source.path, image))
+            return image;
+        break;
+    case KvPicture::File:
+        if (wxFileExists(CPathMap::ToLocal(source.path)) && LoadImageFromFile(source.path, image))
+            return image;
+        break;
+    case KvPicture::Text:
+    {
+        std::vector<unsigned char> bytes;
+        if (ReadWholeFile(source.path, bytes))
+        {
+            // At most the first 840 bytes, up to a NUL, as 8-bit text.
+            size_t n = 0;
+            while (n < bytes.size() && n < 840 && bytes[n] != 0)
+                ++n;
+            const wxString text(reinterpret_cast<const char*>(bytes.data()), wxConvISO8859_1, n);
+            CreateComponentThumbnail(image, text, static_cast<int>(n));
+            return image;
+        }
+        break;
+    }
+    default: return fixed(source.kind);
+    }
+    return fixed(source.fallback);
+}

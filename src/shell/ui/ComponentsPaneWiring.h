@@ -1,0 +1,3 @@
+#pragma once
+/// Puts the Components page into the detail notebook.
+void WireComponentsPane();

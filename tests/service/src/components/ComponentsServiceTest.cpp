@@ -1,0 +1,90 @@
+#include "tests/support/DbServiceFixture.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/RefData/CKVComponentStatusTbl.h"
+#include "src/components/ComponentQueries.h"
+
+namespace
+{
+class ComponentsServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        // The demo department's lookup tables, as the start-up loads them.
+        CGraphicTypeTbl::Instance()->Insert(1, {"eps", false});
+        CGraphicTypeTbl::Instance()->Insert(3, {"jpg", false});
+        CGraphicTypeTbl::Instance()->Insert(5, {"png", false});
+        CGraphicTypeTbl::Instance()->Insert(6, {"txt", false});
+        CKVAttributeTbl::Instance()->Insert(3, "Template");
+        CKVAttributeTbl::Instance()->Insert(4, "E-Proof");
+        CKVAttributeTbl::Instance()->Insert(5, "Sorwick");
+    }
+
+    static AdReference Ad(long kind, int32_t id)
+    {
+        AdReference ad;
+        ad.kind = kind;
+        ad.id = id;
+        ad.row = 0;
+        return ad;
+    }
+
+    /// One line per component: id, type, placed, attribute, file status,
+    /// camera ready, colour content.
+    static std::vector<wxString> Lines(const std::vector<CComponentRow>& rows)
+    {
+        std::vector<wxString> lines;
+        for (const CComponentRow& r : rows)
+            lines.push_back(wxString::Format("%s %s %s %s %s %d %s", r.id, r.typeName, r.placed, r.attributeName,
+                                             r.fileStatus, r.isCameraReady, r.colorContentTypeName));
+        return lines;
+    }
+};
+} // namespace
+
+TEST_P(ComponentsServiceTest, ComponentsOfAPrintAdAPreprintAndAnInternetAdLoad)
+{
+    const std::vector<CComponentRow> print = LoadComponents(Ad(kAdRefPrint, 1600), 0);
+    EXPECT_EQ(Lines(print), (std::vector<wxString>{"7001 png YES Template 0 0 RGB", "7002 jpg NO E-Proof 0 1 RGB",
+                                                   "7003 eps NO Sorwick 1 0 CMYK"}));
+    ASSERT_EQ(print.size(), 3u);
+    EXPECT_EQ(print[0].name, "Florist logo");
+    EXPECT_EQ(print[0].createdBy, "Ada Admin");
+    EXPECT_EQ(print[0].productionGroupId, "1");
+    EXPECT_EQ(print[0].extension, "png");
+    EXPECT_EQ(print[0].xPixelCount, 120);
+    EXPECT_TRUE(print[0].dateCreated.IsValid());
+    EXPECT_TRUE(print[0].dateLastEdit.IsValid());
+
+    EXPECT_EQ(Lines(LoadComponents(Ad(kAdRefPreprint, 3600), 0)),
+              (std::vector<wxString>{"7001 png NO Template 0 0 RGB", "7004 txt NO  0 0 Text"}));
+    EXPECT_EQ(Lines(LoadComponents(Ad(kAdRefInternet, 4600), 4607)),
+              (std::vector<wxString>{"7001 png YES Template 0 0 RGB", "7005 png NO  0 1 RGB"}));
+    EXPECT_TRUE(LoadComponents(Ad(kAdRefPrint, 1001), 0).empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // No ad: nothing is sent.
+    m_service.ClearLog();
+    EXPECT_TRUE(LoadComponents(AdReference(), 0).empty());
+    EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
+TEST_P(ComponentsServiceTest, ImportedComponentAndExistenceAreReadBack)
+{
+    CComponentFileInfo info;
+    ASSERT_TRUE(ReadImportedComponent("7002", info));
+    EXPECT_EQ(info.name, "Tulip photo");
+    EXPECT_EQ(info.graphicTypeId, 3);
+    EXPECT_EQ(info.extension, "jpg");
+    EXPECT_EQ(info.attributeId, 4);
+    EXPECT_EQ(info.fileStatusText, "Present");
+    EXPECT_FALSE(ReadImportedComponent("999999", info));
+    EXPECT_TRUE(ComponentStillExists("7001"));
+    EXPECT_FALSE(ComponentStillExists("999999"));
+    EXPECT_FALSE(AnyPreflightFinished({"7001", "7002"}));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ComponentsServiceTest, ::testing::Values("oracle", "sqlserver"));

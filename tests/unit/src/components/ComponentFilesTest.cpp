@@ -1,0 +1,166 @@
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/components/ComponentFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+namespace
+{
+const char* const kByGroup = "{Root path}\\{Production Group}\\{Id}";
+const char* const kByGroupAndDigits = "{Root path}\\{Production Group}\\{Group by last two digit}\\{Id}";
+const char* const kByDigits = "{Root path}\\{Group by last two digit}\\{Id}";
+
+class ComponentFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        CPathMap::SetTable({{"S:\\", m_share.Path()}});
+        CProductionGroupTbl::Instance()->Insert(1, {"Ads", 1});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+        // The file server's root is there; the folders below it are made as needed.
+        wxMkdir(m_share.Path() + "/Comp");
+    }
+    void TearDown() override
+    {
+        CompGroupPrefsList.clear();
+        ProdGroupSettingsList.clear();
+        CReadPrefs::SetReferenceData(nullptr);
+        CKvProdGroupUsersTbl::Reset();
+        CProductionGroupTbl::Reset();
+        CReadPrefs::Reset();
+        CPathMap::SetTable({});
+        CSystemPaths::ReplaceUserConfigFolder("");
+    }
+    /// Group 1 "Ads": its template, file-server root S:\Comp and archive roots.
+    void Group(const wxString& folderTemplate, const wxString& archiveRoot)
+    {
+        CCompGroupPrefs record;
+        record.m_groupName = "Ads";
+        record.m_groupId = "1";
+        record.m_compFileServPath = "S:\\Comp";
+        record.m_compFolderStruct = folderTemplate;
+        CompGroupPrefsList = {record};
+        CProdGroupPrefs roots;
+        roots.Set(CProdGroupPrefs::PrefsCompOrigFolderArchPath, archiveRoot);
+        roots.Set(CProdGroupPrefs::PrefsCompLowResArchPath, archiveRoot + "Low");
+        roots.Set(CProdGroupPrefs::PrefsCompHighResFolderArchPath, archiveRoot + "High");
+        ProdGroupSettingsList = {roots};
+        CReadPrefs::Reset();
+    }
+    void Put(const wxString& relative)
+    {
+        const wxString path = m_share.Path() + "/" + relative;
+        wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL);
+        wxFFile(path, "wb").Write(wxString("x"));
+    }
+
+    TempDir m_config;
+    TempDir m_share;
+};
+} // namespace
+
+TEST_F(ComponentFilesTest, ArchiveFoldersFollowTheGroupsTemplate)
+{
+    struct Case
+    {
+        const char* folderTemplate;
+        const char* root;
+        const char* id;
+        const char* originals;
+    };
+    const Case cases[] = {
+        {kByGroupAndDigits, "A:\\Arch", "7", "A:\\Arch\\Ads\\07\\7\\"},
+        // A root that ends in a separator gets a second one.
+        {kByGroupAndDigits, "A:\\Arch\\", "7", "A:\\Arch\\\\Ads\\07\\7\\"},
+        {kByDigits, "A:\\Arch", "12345", "A:\\Arch\\45\\12345\\"},
+        {kByGroup, "A:\\Arch", "12345", "A:\\Arch\\Ads\\12345\\"},
+        // Another letter case or other blanks: none of the three.
+        {"{root path}\\{Production Group}\\{Id}", "A:\\Arch", "7", "A:\\Arch\\7\\"},
+        {"{Root path}\\{Group by last two digit}\\{Id} ", "A:\\Arch", "7", "A:\\Arch\\7\\"},
+        {"", "A:\\Arch", "abc", "A:\\Arch\\abc\\"},
+        {kByDigits, "A:\\Arch", "abc", "A:\\Arch\\00\\abc\\"},
+    };
+    for (const Case& c : cases)
+    {
+        Group(c.folderTemplate, c.root);
+        wxString originals, low, high;
+        BuildComponentFolderPath("1", c.id, &originals, &low, &high);
+        EXPECT_EQ(originals, c.originals) << c.folderTemplate << " " << c.root;
+        EXPECT_EQ(low, wxString(c.originals).Left(wxString(c.root).length()) + "Low" +
+                           wxString(c.originals).Mid(wxString(c.root).length()));
+        EXPECT_TRUE(high.StartsWith(wxString(c.root) + "High"));
+    }
+}
+
+TEST_F(ComponentFilesTest, FilePathsOfARow)
+{
+    Group(kByGroup, "S:\\Arch");
+    CComponentRow row;
+    row.id = "7";
+    row.productionGroupId = "1";
+    struct Case
+    {
+        const char* extension;
+        bool highRes;
+        const char* original;
+        const char* preview;
+    };
+    // No preview file exists: the preview falls back to the archive's HighRes folder.
+    Put("Comp/Ads/7/LowRes/7.jpg");
+    Put("Comp/Ads/7/HighRes/7.jpg");
+    const Case cases[] = {
+        {"jpg", false, "S:\\Comp\\Ads\\7\\Original\\7.jpg", "S:\\Comp\\Ads\\7\\LowRes\\7.jpg"},
+        {"jpg", true, "S:\\Comp\\Ads\\7\\Original\\7.jpg", "S:\\Comp\\Ads\\7\\HighRes\\7.jpg"},
+        {"gif", false, "S:\\Comp\\Ads\\7\\Original\\7.gif", "S:\\Comp\\Ads\\7\\HighRes\\7.jpg"},
+        {"UNKNOWN", false, "S:\\Comp\\Ads\\7\\Original\\7", "S:\\Comp\\Ads\\7\\HighRes\\7.jpg"},
+        {"", false, "S:\\Comp\\Ads\\7\\Original\\7", "S:\\Comp\\Ads\\7\\HighRes\\7.jpg"},
+    };
+    for (const Case& c : cases)
+    {
+        row.extension = c.extension;
+        wxString preview, archived;
+        EXPECT_EQ(GetComponentFilePaths(row, preview, archived, c.highRes), c.original) << c.extension;
+        EXPECT_EQ(preview, c.preview) << c.extension;
+        EXPECT_EQ(archived, "S:\\Arch\\Ads\\7\\" + ComponentOriginalName(row)) << c.extension;
+    }
+    wxRemoveFile(m_share.Path() + "/Comp/Ads/7/HighRes/7.jpg");
+    row.extension = "gif";
+    wxString preview, archived;
+    GetComponentFilePaths(row, preview, archived, false);
+    EXPECT_EQ(preview, "S:\\ArchHigh\\Ads\\7\\7.jpg");
+}
+
+TEST_F(ComponentFilesTest, LocateAndOpenFindTheLiveOrTheArchivedFile)
+{
+    Group(kByGroup, "S:\\Arch");
+    CComponentRow row;
+    row.id = "7";
+    row.productionGroupId = "1";
+    row.extension = "eps";
+    row.fileStatus = "0";
+    // The live folders are made while the paths are built.
+    EXPECT_EQ(ComponentFolderToLocate(row), "S:\\Comp\\Ads\\7\\Original");
+    EXPECT_EQ(ComponentFileToOpen(row), "");
+
+    row.fileStatus = "1";
+    EXPECT_EQ(ComponentFolderToLocate(row), "") << "no archive folder yet";
+    Put("Arch/Ads/7/7.eps");
+    EXPECT_EQ(ComponentFolderToLocate(row), "S:\\Arch\\Ads\\7");
+    EXPECT_EQ(ComponentFileToOpen(row), "S:\\Arch\\Ads\\7\\7.eps");
+    Put("Comp/Ads/7/Original/7.eps");
+    EXPECT_EQ(ComponentFileToOpen(row), "S:\\Comp\\Ads\\7\\Original\\7.eps");
+}
