@@ -13,7 +13,8 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
-#include "tests/support/KvListGui.h"
+#include "tests/support/GuiListClicks.h"
+#include "tests/support/ListColumns.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -92,10 +93,10 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     pane->LoadAd(ad);
     Settle();
     CKvListCtrl& small = *pane->List(kComponentsSmall);
-    EXPECT_EQ(ListColumnText(small, "ID"), "7001|7002|7003");
-    EXPECT_EQ(ListColumnText(small, "Type"), "PNG|JPG|EPS");
-    EXPECT_EQ(ListColumnText(small, "Placed"), "YES|NO|NO");
-    EXPECT_EQ(ListColumnText(small, "Component Attributes"), "Template|E-Proof|Sorwick");
+    EXPECT_EQ(ColumnTexts(small.Data(), "ID"), "7001|7002|7003");
+    EXPECT_EQ(ColumnTexts(small.Data(), "Type"), "PNG|JPG|EPS");
+    EXPECT_EQ(ColumnTexts(small.Data(), "Placed"), "YES|NO|NO");
+    EXPECT_EQ(ColumnTexts(small.Data(), "Component Attributes"), "Template|E-Proof|Sorwick");
     EXPECT_EQ(small.Data().GetCell(0, 1).backColour, CKvColour(237, 200, 247));
     // Three header pictures, then one picture per row.
     ASSERT_NE(small.GetImageList(), nullptr);
@@ -103,14 +104,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     SaveScreenshot(frame, wxString("components_small_") + GetParam());
 
     // A header click sorts the page in view: Name from A to Z.
-    ClickMouse(ListHeaderPoint(small, ColumnOf(small, "Name")));
-    EXPECT_EQ(ListColumnText(small, "Name"), "Florist logo|Spring artwork|Tulip photo");
+    ClickMouse(HeaderPoint(small, ColumnOf(small, "Name")));
+    EXPECT_EQ(ColumnTexts(small.Data(), "Name"), "Florist logo|Spring artwork|Tulip photo");
     EXPECT_EQ(small.Data().GetColumn(ColumnOf(small, "Name")).arrow, KvSortArrow::Down);
 
     pane->Notebook()->SetSelection(kComponentsMedium);
     Settle();
     CKvListCtrl& medium = *pane->List(kComponentsMedium);
-    EXPECT_EQ(ListColumnText(medium, "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
+    EXPECT_EQ(ColumnTexts(medium.Data(), "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
     EXPECT_EQ(medium.GetImageList()->GetImageCount(), 6);
     SaveScreenshot(frame, wxString("components_medium_") + GetParam());
     pane->Notebook()->SetSelection(kComponentsLarge);
@@ -168,7 +169,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     EXPECT_EQ(small.Data().GetItemCount(), 4);
     EXPECT_EQ(medium.Data().GetItemCount(), 4);
     EXPECT_EQ(pane->LargeList()->GetItemCount(), 4);
-    EXPECT_EQ(ListColumnText(small, "Name").AfterLast('|'), "Bakery logo");
+    EXPECT_EQ(ColumnTexts(small.Data(), "Name").AfterLast('|'), "Bakery logo");
 
     // After Mark Art Usable's status dialog the selected row is usable art.
     pane->Model().markUsablePending = true;
@@ -177,7 +178,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     status.SetString("Approved");
     pane->GetEventHandler()->ProcessEvent(status);
     EXPECT_FALSE(pane->Model().markUsablePending);
-    EXPECT_EQ(ListColumnText(small, "Component Attributes").BeforeLast('|'), "Template|Sorwick|Default");
+    EXPECT_EQ(ColumnTexts(small.Data(), "Component Attributes").BeforeLast('|'), "Template|Sorwick|Default");
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;

@@ -57,7 +57,7 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
     Settle(10);
-    ClickAt(CellPoint(*view, CPrintAdController::Instance()->FindRowByAdNumber("A1000"), 1));
+    ClickMouse(CellPoint(*view, CPrintAdController::Instance()->FindRowByAdNumber("A1000"), 1));
     // The stored JPEG of A1000 (240 x 160) replaces the no-preview picture.
     ASSERT_TRUE(WaitUntil([&] { return preview->GetImage().IsOk() && preview->GetImage().GetWidth() == 240; }, 30000));
     Settle(5);
@@ -116,7 +116,7 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     ASSERT_NE(internet, nullptr);
     const int campaign = CInternetAdController::Instance()->FindRowByCampaign("W4000");
     ASSERT_GE(campaign, 0);
-    ClickAt(CellPoint(*internet, campaign, 1));
+    ClickMouse(CellPoint(*internet, campaign, 1));
     ASSERT_TRUE(WaitUntil([&] { return schedule->List(kFlightsList)->IsShown() &&
                                        schedule->List(kFlightsList)->Data().GetItemCount() == 1; }, 30000));
     EXPECT_EQ(ColumnTexts(schedule->List(kFlightsList)->Data(), "Quantity Requested"), "2500");

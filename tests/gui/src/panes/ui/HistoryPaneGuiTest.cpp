@@ -50,7 +50,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
     const int row = CPrintAdController::Instance()->FindRowByAdNumber("A1000");
     Settle(10);
-    ClickAt(CellPoint(*view, row, 1));
+    ClickMouse(CellPoint(*view, row, 1));
     CKvListCtrl& comments = *pane->List(kHistoryComments);
     CKvListCtrl& all = *pane->List(kHistoryAll);
     ASSERT_TRUE(WaitUntil([&] { return all.Data().GetItemCount() == 5; }, 30000));
@@ -60,7 +60,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     EXPECT_EQ(ColumnTexts(comments.Data(), "Comments").BeforeFirst('|'), "Booked and ready");
     pane->SelectTab(kHistoryComments);
     Settle();
-    ClickAt(HeaderPoint(comments, 0));
+    ClickMouse(HeaderPoint(comments, 0));
     EXPECT_EQ(ColumnTexts(comments.Data(), "Comments").BeforeFirst('|'), "Proof sent by mail");
     EXPECT_EQ(comments.Data().GetColumn(0).arrow, KvSortArrow::Down);
     SaveScreenshot(frame, wxString("history_page_") + GetParam());
@@ -82,7 +82,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
                 }
     });
     closeDialog.Start(200);
-    ClickAt(CellPoint(comments, 0, 1), true);
+    ClickMouse(CellPoint(comments, 0, 1), true);
     ASSERT_TRUE(WaitUntil([&] { return !shownComment.empty(); }, 5000));
     EXPECT_EQ(shownComment, "Proof sent by mail");
 
