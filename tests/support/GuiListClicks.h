@@ -14,10 +14,13 @@ inline wxPoint CellPoint(CKvListCtrl& list, int row, int col)
     return list.GetGridWindow()->ClientToScreen(device);
 }
 
-/// The screen point in the middle of a column's header.
+/// The screen point in the middle of a column's header, scrolled into view first.
 inline wxPoint HeaderPoint(CKvListCtrl& list, int col)
 {
+    list.MakeCellVisible(0, col);
+    Settle(2);
     const wxRect cell = list.CellToRect(0, col);
+    const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
     wxWindow* header = list.GetGridColLabelWindow();
-    return header->ClientToScreen(wxPoint(cell.x + cell.width / 2, header->GetClientSize().y / 2));
+    return header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
 }

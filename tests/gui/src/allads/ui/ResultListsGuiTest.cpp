@@ -19,6 +19,7 @@
 #include "src/search/SearchRun.h"
 #include "src/dblayer/SearchFetches.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/SearchTestSetup.h"
 #include "tests/support/TestPrompt.h"
@@ -137,26 +138,9 @@ protected:
             numbers.push_back(Internet().GetCampaignNumber(i) + "/" + Internet().GetCustomerName(i));
         return numbers;
     }
-    wxPoint HeaderPoint(CKvListCtrl& list, int col) const
-    {
-        list.MakeCellVisible(0, col);
-        Settle(2);
-        const wxRect cell = list.CellToRect(0, col);
-        const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
-        wxWindow* header = list.GetGridColLabelWindow();
-        return header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
-    }
     void ClickHeader(CKvListCtrl& list, int col)
     {
-        const wxPoint at = HeaderPoint(list, col);
-        wxUIActionSimulator sim;
-        sim.MouseMove(at - wxPoint(3, 0));
-        Settle(2);
-        sim.MouseMove(at);
-        Settle(2);
-        wxMilliSleep(600);
-        sim.MouseClick();
-        Settle();
+        ClickMouse(HeaderPoint(list, col));
     }
     void ClickRow(CKvListCtrl& list, int row, bool twice = false)
     {
