@@ -28,3 +28,10 @@ void CAoAdProdStatusTbl::GetColour(int32_t id, int32_t& red, int32_t& green, int
         blue = row->blue;
     }
 }
+
+wxString ProdStatusName(int32_t id)
+{
+    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
+    const wxString* name = statuses ? statuses->GetName(id) : nullptr;
+    return name ? *name : wxString();
+}

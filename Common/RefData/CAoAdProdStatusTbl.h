@@ -24,3 +24,7 @@ private:
     std::vector<wxString> m_manualNames;
     std::vector<CProdStatusRow> m_rows;
 };
+
+/// The name of production status `id`; empty when the table is not loaded or
+/// has no such status.
+wxString ProdStatusName(int32_t id);

@@ -39,6 +39,17 @@ wxString& LongToString(wxString& out, int32_t value)
     return out;
 }
 
+wxString JoinWindowsPath(const wxString& folder, const wxString& name)
+{
+    return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
+}
+
+std::string ToLocaleBytes(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.mb_str(*wxConvCurrent);
+    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+}
+
 wxString DecimalText(int32_t value)
 {
     wxString out;

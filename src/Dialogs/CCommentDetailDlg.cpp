@@ -14,11 +14,6 @@ namespace
 const int kCommentId = 10001;
 const int kOkId = 5100;
 
-wxString StatusName(int32_t id)
-{
-    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
-    return name ? *name : wxString();
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CCommentDetailDlg, wxDialog)
@@ -72,8 +67,8 @@ int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
     m_user->SetLabel(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
     m_workStation->SetLabel(row.workStation);
     m_action->SetLabel(row.action);
-    m_previousStatus->SetLabel(StatusName(row.previousStatusId));
-    m_newStatus->SetLabel(StatusName(row.newStatusId));
+    m_previousStatus->SetLabel(ProdStatusName(row.previousStatusId));
+    m_newStatus->SetLabel(ProdStatusName(row.newStatusId));
     m_comment->SetValue(row.comments);
     m_markAsRead->Show(markAsRead);
     Fit();

@@ -1,4 +1,5 @@
 #include "src/panes/EProofModel.h"
+#include "Common/Text/CUtils.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -43,11 +44,6 @@ wxString DeliveriesSql()
     return sql;
 }
 
-std::string Narrow(const wxString& text)
-{
-    const wxScopedCharBuffer bytes = text.mb_str(*wxConvCurrent);
-    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
-}
 } // namespace
 
 CEProofModel::CEProofModel(CKvListData& list, const wxString& layoutText, DeliveryFetch fetch, ListQuery query)
@@ -214,7 +210,7 @@ std::vector<std::string> CEProofModel::DeliveryLines() const
     std::vector<std::string> lines;
     for (const CEProofRow& row : m_rows)
         if (!row.customerAddressId.empty())
-            lines.push_back(Narrow(DetailDateText(row.deliveryDate) + "[#]" + row.deliveryMedia + "[#]" +
+            lines.push_back(ToLocaleBytes(DetailDateText(row.deliveryDate) + "[#]" + row.deliveryMedia + "[#]" +
                                    row.deliveryMethod + "[#]" + row.customerEmail + "[#]" + row.customerAddressId));
     return lines;
 }
@@ -224,7 +220,7 @@ void CEProofModel::GetProofEmailList(long customerId, std::vector<std::string>& 
     std::vector<wxString> addresses;
     m_query(ProofAddressSql(customerId), addresses);
     for (const wxString& address : addresses)
-        lines.push_back(Narrow("[#][#][#]" + address + "[#]"));
+        lines.push_back(ToLocaleBytes("[#][#][#]" + address + "[#]"));
 }
 
 void CEProofModel::GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const

@@ -1,4 +1,5 @@
 #include "src/panes/HistoryModel.h"
+#include "Common/Text/CUtils.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -58,12 +59,6 @@ wxString TimeText(const wxDateTime& time)
     return time.IsValid() ? time.Format("%c") : wxString();
 }
 
-wxString StatusName(int32_t id)
-{
-    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
-    return name ? *name : wxString();
-}
-
 wxString UserName(int32_t id)
 {
     return CUsrUsersTbl::Instance()->GetFirstLastName(id);
@@ -97,12 +92,6 @@ int CommentsId(const CDetailColumns& columns, int id)
 {
     // The Kestrovan History list lacks "Comments": its later ids shift by one.
     return columns.Titles().size() == kHistoryColumns && id >= kColComments ? id + 1 : id;
-}
-
-std::string Narrow(const wxString& text)
-{
-    const wxScopedCharBuffer buffer = text.mb_str(*wxConvCurrent);
-    return buffer.data() ? std::string(buffer.data(), buffer.length()) : std::string();
 }
 
 template <class Row, class Key, class Before>
@@ -196,8 +185,8 @@ wxString CHistoryModel::HistoryCell(const CHistoryRow& row, int commentsId, cons
     case kColWorkStation: return row.workStation;
     case kColAction: return row.action;
     case kColComments: return OneLine(comment);
-    case kColPrevious: return StatusName(row.previousStatusId);
-    case kColNew: return StatusName(row.newStatusId);
+    case kColPrevious: return ProdStatusName(row.previousStatusId);
+    case kColNew: return ProdStatusName(row.newStatusId);
     default: return wxString();
     }
 }
@@ -540,7 +529,7 @@ void CHistoryModel::InsertFetched(const std::vector<CHistoryRow>& fetched)
         return;
     const CHistoryRow& e = fetched.front();
     InsertLatestHistoryRow(e.time, UserName(e.userId), e.workStation, e.action, e.comments,
-                           StatusName(e.previousStatusId), StatusName(e.newStatusId));
+                           ProdStatusName(e.previousStatusId), ProdStatusName(e.newStatusId));
 }
 
 void CHistoryModel::AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId)
@@ -576,14 +565,14 @@ CHistoryLines CHistoryModel::GetHistoryLines() const
     for (size_t i = 0; i < count; ++i)
     {
         const CHistoryRow& row = rows[i];
-        lines.users.push_back(Narrow(UserName(row.userId)));
-        lines.actions.push_back(Narrow(row.action));
-        lines.comments.push_back(Narrow(row.comments));
-        lines.times.push_back(Narrow(TimeText(row.time)));
+        lines.users.push_back(ToLocaleBytes(UserName(row.userId)));
+        lines.actions.push_back(ToLocaleBytes(row.action));
+        lines.comments.push_back(ToLocaleBytes(row.comments));
+        lines.times.push_back(ToLocaleBytes(TimeText(row.time)));
         lines.statusChanges.push_back(row.previousStatusId < 1 && row.newStatusId < 1
                                           ? std::string(" ")
-                                          : Narrow(StatusName(row.previousStatusId) + " => " +
-                                                   StatusName(row.newStatusId)));
+                                          : ToLocaleBytes(ProdStatusName(row.previousStatusId) + " => " +
+                                                   ProdStatusName(row.newStatusId)));
     }
     return lines;
 }

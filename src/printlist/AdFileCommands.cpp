@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileCommands.h"
+#include "Common/Text/CUtils.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -54,11 +55,6 @@ wxString Local(const wxString& windowsPath)
     return CPathMap::ToLocal(windowsPath);
 }
 
-wxString Join(const wxString& folder, const wxString& name)
-{
-    return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
-}
-
 wxString PageSuffix(bool preprint, int32_t page)
 {
     return preprint ? wxString::Format("_P%d", page) : wxString();
@@ -97,7 +93,7 @@ bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxStr
     CAdFileOps& ops = *CAdFileOps::Instance();
     const wxString source = Local(adFolder + adNumber + "_Final" + suffix + ext);
     const wxString name = adNumber + suffix + ext;
-    if (!ops.Copy(source, Local(Join(specified, name))) || !ops.Copy(source, Local(Join(finalFolder, name))))
+    if (!ops.Copy(source, Local(JoinWindowsPath(specified, name))) || !ops.Copy(source, Local(JoinWindowsPath(finalFolder, name))))
         return false;
     ops.Move(source, Local(adFolder + name));
     return true;
@@ -242,16 +238,16 @@ void AsideOutputs(CSetAside& aside, RemovalTally& tally, const wxString& folder,
             continue;
         for (const char* ext : {".eps", ".pdf"})
         {
-            AsideIfThere(aside, tally, Join(folder, name + ext));
+            AsideIfThere(aside, tally, JoinWindowsPath(folder, name + ext));
             for (int32_t n = 1; n <= pages; ++n)
-                AsideIfThere(aside, tally, Join(folder, name + PageSuffix(true, n) + ext));
+                AsideIfThere(aside, tally, JoinWindowsPath(folder, name + PageSuffix(true, n) + ext));
         }
     }
     if (stripped.empty())
         return;
-    AsideIfThere(aside, tally, Join(folder, stripped));
+    AsideIfThere(aside, tally, JoinWindowsPath(folder, stripped));
     for (int32_t n = 1; n <= pages; ++n)
-        AsideIfThere(aside, tally, Join(folder, stripped + PageSuffix(true, n)));
+        AsideIfThere(aside, tally, JoinWindowsPath(folder, stripped + PageSuffix(true, n)));
 }
 
 const char* const kRestartCaption = "Restart Ad";

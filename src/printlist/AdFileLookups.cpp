@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileLookups.h"
+#include "Common/Text/CUtils.h"
 
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -34,11 +35,6 @@ bool RootIsThere(const CReadPrefs* prefs)
 {
     const wxString root = prefs ? prefs->GetRootPath() : wxString();
     return root.length() >= 3 && wxDirExists(CPathMap::ToLocal(root));
-}
-
-wxString Join(const wxString& folder, const wxString& name)
-{
-    return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
 }
 
 /// p + ".eps" or p + ".pdf"; p itself when the convention drops extensions.
@@ -116,7 +112,7 @@ bool HasAdFiles(int32_t row)
     const CReadPrefs* prefs = ad ? SelectGroupOf(*ad) : nullptr;
     if (!ad || !RootIsThere(prefs))
         return false;
-    const wxString base = Join(GetOutputFolder(row), ad->m_strAdNumber);
+    const wxString base = JoinWindowsPath(GetOutputFolder(row), ad->m_strAdNumber);
     for (const char* ending : {".indd", ".qxp", ".qxd", ".eps", ".pdf", "_P1.pdf", "_P1.eps"})
         if (Exists(base + ending))
             return true;
@@ -128,7 +124,7 @@ bool HasAdFiles(int32_t row)
         if (folder.empty())
             return false;
         for (int32_t n = 1; n <= pages; ++n)
-            if (OutputExists(Join(folder, name) + (ad->m_bPreprint ? wxString::Format("_P%d", n) : wxString()),
+            if (OutputExists(JoinWindowsPath(folder, name) + (ad->m_bPreprint ? wxString::Format("_P%d", n) : wxString()),
                              withExtension))
                 return true;
         return false;
@@ -136,7 +132,7 @@ bool HasAdFiles(int32_t row)
     if (anyPage(prefs->GetSpecified()))
         return true;
     const wxString blackAndWhite = prefs->GetPrefsFinalBWPath();
-    if (!ad->m_bPreprint && !blackAndWhite.empty() && OutputExists(Join(blackAndWhite, name), withExtension))
+    if (!ad->m_bPreprint && !blackAndWhite.empty() && OutputExists(JoinWindowsPath(blackAndWhite, name), withExtension))
         return true;
     return anyPage(prefs->GetPrefsFinalColorPath());
 }
@@ -156,7 +152,7 @@ bool FindOutputFile(const wxString& name, bool firstPage)
                    {prefs->GetPrefsFinalBWPath(), false},
                    {prefs->GetPrefsFinalColorPath(), firstPage}};
     for (const auto& f : folders)
-        if (!f.folder.empty() && OutputExists(Join(f.folder, searched) + (f.pageSuffix ? "_P1" : ""), withExtension))
+        if (!f.folder.empty() && OutputExists(JoinWindowsPath(f.folder, searched) + (f.pageSuffix ? "_P1" : ""), withExtension))
             return true;
     return false;
 }

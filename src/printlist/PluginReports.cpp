@@ -48,12 +48,6 @@ struct CReportedAd
     wxString groupId;
 };
 
-wxString StatusName(int32_t id)
-{
-    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(id);
-    return name ? *name : wxString();
-}
-
 wxString UserName()
 {
     return CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
@@ -110,7 +104,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         return;
     if (ad.row >= 0)
     {
-        ad.statusName = StatusName(lists->GetStatusId(ad.row));
+        ad.statusName = ProdStatusName(lists->GetStatusId(ad.row));
         ad.groupId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::ProdGroupId));
     }
     else
@@ -118,7 +112,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         wxString status;
         LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId);
         if (!status.empty())
-            ad.statusName = StatusName(DbToInt(status));
+            ad.statusName = ProdStatusName(DbToInt(status));
     }
 
     // The ad's own group decides, also for an ad that isn't listed.
@@ -171,7 +165,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
                                    {SqlEscape(ad.number)}),
                    statusText);
     const int32_t statusNow = statusText.empty() ? -1 : DbToInt(statusText);
-    const wxString statusNameNow = StatusName(statusNow);
+    const wxString statusNameNow = ProdStatusName(statusNow);
     SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
     if (ad.row >= 0)
     {
@@ -224,7 +218,7 @@ void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool
     if (ShownAlone(*lists, adNumber))
         lists->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, recordId);
     lists->SetStatusId(row, statusId);
-    lists->SetCellText(row, wxGetTranslation("Status"), StatusName(statusId));
+    lists->SetCellText(row, wxGetTranslation("Status"), ProdStatusName(statusId));
 }
 
 void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, bool preprint)

@@ -30,13 +30,6 @@ wxString AdIdText(const CPrintAdController& rows, int32_t i)
     return rows.GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId));
 }
 
-wxString StatusName(int32_t id)
-{
-    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
-    const wxString* name = statuses ? statuses->GetName(id) : nullptr;
-    return name ? *name : wxString();
-}
-
 int32_t StatusIdOf(const wxString& name)
 {
     const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();

@@ -28,8 +28,10 @@ COrderInfoTexts ShownTexts(const COrderInfoModel& model)
 
 size_t SelectedCount(const AdReference& ad)
 {
-    IAdListAccess& lists = IAdListAccess::Instance();
-    const int n = ad.IsInternet() ? lists.GetInternetSelectedCount() : lists.GetSelectedCount();
+    const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (!lists)
+        return 0;
+    const int n = ad.IsInternet() ? lists->GetInternetSelectedCount() : lists->GetSelectedCount();
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 } // namespace
