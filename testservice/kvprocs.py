@@ -652,34 +652,42 @@ def _text_or_null(value):
 
 @procedure("PI_KV_FetchOrderInfo", 6)
 def fetch_order_info(ctx, values):
-    """Order information of a print ad or (kind "2") a preprint: its number,
-    order number, comments, pickup number, external number, order status and
-    production colour; a missing value answers "null"."""
+    """Order information of a print ad, a preprint (kind "2") or an internet
+    ad (kind "3"), as the Order Info page reads it: 1 the ad's production
+    colour, 2 and 3 the phone and name of the order's primary contact person,
+    4 "1" when there is one, 5 the order number, 6 the order status, 7 not
+    used; a missing value answers "null"."""
     ad, _, order_number, _, _, kind = values
-    if kind == "3":
-        # An internet ad: the order's primary contact person, by order number.
+
+    def contact(where, key):
         row = ctx.one("SELECT CP.PRIMARYTELEPHONE, TRIM(CP.FIRSTNAME || ' ' || CP.LASTNAME) FROM AOADORDER O "
                       "JOIN AOORDERCUSTOMERS OC ON OC.ADORDERID = O.ID AND OC.PRIMARYORDERERFLAG = 1 "
                       "JOIN CONTACTPERSON CP ON CP.ACCOUNTID = OC.CUSTOMERID "
-                      "WHERE O.ADORDERNUMBER = ? ORDER BY CP.PRIMARYCONTACTFLAG DESC, CP.CONTACTPERSONID",
-                      (order_number,))
-        phone, name = row if row else (None, None)
+                      "WHERE " + where + " ORDER BY CP.PRIMARYCONTACTFLAG DESC, CP.CONTACTPERSONID", (key,))
+        return row if row else (None, None)
+
+    if kind == "3":
+        phone, name = contact("O.ADORDERNUMBER = ?", order_number)
         return [("p_Out1", "null"), ("p_Out2", _text_or_null(phone)), ("p_Out3", _text_or_null(name)),
                 ("p_Out4", "1" if name else "0"), ("p_Out5", "null"), ("p_Out6", "null"), ("p_Out7", "null")]
     ad = integer(ad, 1)
     if kind == "2":
-        row = ctx.one("SELECT P.PREPRINTNUMBER, O.ADORDERNUMBER, P.PRINTERNOTES, P.PICKUPNUMBER, NULL, S.NAME, NULL "
+        row = ctx.one("SELECT NULL, O.ID, O.ADORDERNUMBER, S.NAME "
                       "FROM AOPREPRINTINFO P LEFT JOIN AOPRPRUNSCHEDULE R ON R.PREPRINTID = P.ID "
                       "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
                       "WHERE P.ID = ?", (ad,))
     else:
-        row = ctx.one("SELECT A.ADNUMBER, O.ADORDERNUMBER, A.PRODCOMMENTS, A.PICKUPNUMBER, A.EXTERNALADNUMBER, S.NAME, "
-                      "A.PRODUCTIONCOLOR FROM AOADINFO A LEFT JOIN AOADRUNSCHEDULE R ON R.ADID = A.ID "
+        row = ctx.one("SELECT A.PRODUCTIONCOLOR, O.ID, O.ADORDERNUMBER, S.NAME "
+                      "FROM AOADINFO A LEFT JOIN AOADRUNSCHEDULE R ON R.ADID = A.ID "
                       "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
                       "WHERE A.ID = ?", (ad,))
     if row is None:
         raise ProcedureError("no ad %d" % ad)
-    return [("p_Out%d" % (i + 1), _text_or_null(v)) for i, v in enumerate(row)]
+    colour, order_id, number, status = row
+    phone, name = contact("O.ID = ?", order_id) if order_id is not None else (None, None)
+    return [("p_Out1", _text_or_null(colour)), ("p_Out2", _text_or_null(phone)), ("p_Out3", _text_or_null(name)),
+            ("p_Out4", "1" if name else "0"), ("p_Out5", _text_or_null(number)), ("p_Out6", _text_or_null(status)),
+            ("p_Out7", "null")]
 
 
 @procedure("PI_KV_CAMERAREADYQUEUE", 3)

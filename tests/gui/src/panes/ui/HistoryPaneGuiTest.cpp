@@ -90,7 +90,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     pane->SelectTab(kHistoryAll);
     Settle();
     const wxString dragged = all.Data().GetColumn(2).header;
-    DragMouse(ListHeaderPoint(all, 2), ListHeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
+    DragMouse(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
     ASSERT_EQ(all.Data().GetColumn(0).header, dragged);
     EXPECT_EQ(ColumnTexts(all.Data(), dragged).BeforeFirst('|'), "DESK-01");
     for (const auto& prompt : m_prompt->Shown())
