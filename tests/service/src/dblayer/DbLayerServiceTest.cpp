@@ -94,8 +94,10 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
     CSevenColumnRow row;
     row.text.fill("old");
     EXPECT_TRUE(CallFetchOrderInfoProc(1000, -1, "A1000", "0", 0, "1", row, false));
-    EXPECT_EQ(row.text[0] + "|" + row.text[2] + "|" + row.text[4] + "|" + row.text[5] + "|" + row.text[6],
-              "A1000|O-500|old|Booked|");
+    // Production colour, order number, contact phone and name, order status.
+    EXPECT_EQ(row.text[0] + "|" + row.text[1] + "|" + row.text[2] + "|" + row.text[3] + "|" + row.text[4] + "|" +
+                  row.text[5] + "|" + row.text[6],
+              "|O-500|555-0110|Bea Baker|old|Booked|");
 
     EXPECT_TRUE(QueueCameraReady({1000, "art@example.invalid", kFreeText}));
     EXPECT_EQ(One("SELECT ADID || '/' || RECIPIENTS || '/' || COMMENTS FROM KV_CAMERAREADYQUEUE"),
