@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/dialog.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -64,10 +65,26 @@ class OnceShown : public wxTimer
 {
 public:
     explicit OnceShown(std::function<void()> action) : m_action(std::move(action)) { StartOnce(200); }
-    void Notify() override { m_action(); }
+    // A dialog that loads from the service may need longer than the first
+    // tick on a busy machine: wait for a modal dialog (10 s at most) before
+    // acting, or the action finds nothing and the dialog waits for ever.
+    void Notify() override
+    {
+        if (!AnyModalDialog() && ++m_ticks < 100)
+            return (void)StartOnce(100);
+        m_action();
+    }
 
 private:
+    static bool AnyModalDialog()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                return true;
+        return false;
+    }
     std::function<void()> m_action;
+    int m_ticks = 0;
 };
 
 // Presses at `from`, moves in eight steps to `to` and releases there, settling
