@@ -72,6 +72,10 @@ public:
     {
         if (!AnyModalDialog() && ++m_ticks < 100)
             return (void)StartOnce(100);
+        // What the dialog queued for itself while it was shown (CallAfter)
+        // runs first, as it would before a user's first keystroke.
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
         m_action();
     }
 
