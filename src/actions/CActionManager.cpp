@@ -4,9 +4,25 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Session/IAdListAccess.h"
+#include "src/actions/IActionListHost.h"
+#include "src/actions/ChangeStatusSeam.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/dblayer/ExistingAdNumbers.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Text/LengthUnits.h"
+#include "Common/Text/NumberText.h"
 
 #include <memory>
 #include <mutex>
+#include <wx/intl.h>
 
 namespace
 {
@@ -36,26 +52,6 @@ bool CActionManager::Exists()
 
 // ---- Mark Resolved, Resize Ad, Edit Pickup Number, assign on start ----------
 
-#include "src/actions/IActionListHost.h"
-#include "src/actions/ChangeStatusSeam.h"
-#include "src/actions/OrderLockCheck.h"
-#include "src/dblayer/ExistingAdNumbers.h"
-#include "src/dblayer/NamedSelects.h"
-#include "src/layoutapps/OpenDocLists.h"
-#include "Common/Base/Prompt.h"
-#include "Common/Base/SessionState.h"
-#include "Common/Db/PrintAdFields.h"
-#include "Common/Db/QueryRunners.h"
-#include "Common/Db/SqlText.h"
-#include "Common/Prefs/CReadPrefs.h"
-#include "Common/RefData/CAoAdProdStatusTbl.h"
-#include "Common/RefData/CAoPageTypeTbl.h"
-#include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/CUser.h"
-#include "Common/Text/LengthUnits.h"
-#include "Common/Text/NumberText.h"
-
-#include <wx/intl.h>
 
 namespace
 {
