@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config ninja-build ccache
+  build-essential cmake pkg-config ninja-build ccache lld
   libwxgtk3.2-dev libwxbase3.2-1
   libtinyxml2-dev
   gsoap libgsoap-dev libssl-dev openssl

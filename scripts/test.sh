@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The test command. Three trees, each building only what it proves:
-#   build/       the program, the windowed tests and the benchmarks (as users
-#                build it); runs the GUI tests and the script checks;
-#   build-asan/  AddressSanitizer and UBSan, windowless, lightly optimised;
+#   build-test/  the program, the windowed tests and the benchmarks, lightly
+#                optimised; runs the GUI tests and the script checks (build/,
+#                the tree scripts/build.sh and scripts/run.sh use, is left
+#                alone);
+#   build-asan/  AddressSanitizer and UBSan, windowless, unoptimised;
 #                builds and runs the unit and service tests;
 #   build-tsan/  ThreadSanitizer, windowless; builds only the test programs
 #                that start threads and runs those tests (tests/CMakeLists.txt,
@@ -33,14 +35,21 @@ configure() {
     cmake -S "$root" -B "$dir" "$@" >/dev/null
   fi
 }
-# Lightly optimised, line tables only: what a sanitizer report needs, at a
+# Line tables only: what a failure's or a sanitizer's report needs, at a
 # fraction of the compile time of full debug information.
 # These trees are only ever built whole, so their sources are compiled a few
 # files at a time in one unit (a unity build): the shared headers are parsed
 # once per batch instead of once per file. Names private to a file must
 # therefore be distinct from those of the files beside it.
-sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-                 -DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON)
+light_flags() {  # light_flags OPT: the flags of a tree optimised at OPT
+  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=$1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=$1 -g1" -DCMAKE_UNITY_BUILD=ON)
+}
+# The address sanitizer's instrumentation doubles the optimiser's work, so
+# that tree is not optimised; the thread sanitizer's tests run too slowly
+# without it.
+light_flags -O1; test_flags=("${flags[@]}"); tsan_flags=("${flags[@]}")
+light_flags -O0; asan_flags=("${flags[@]}")
+windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
 pids=()
@@ -52,19 +61,20 @@ tests() {
   names+=("$name")
 }
 
-build="${KV_BUILD_DIR:-$root/build}"
-KV_BUILD_DIR="$build" KV_TARGETS="kestrovan kv_gui_tests kv_benches" "$root/scripts/build.sh"
+build="${KV_TEST_BUILD_DIR:-$root/build-test}"
+configure "$build" "${test_flags[@]}"
+cmake --build "$build" -j "$jobs" --target kestrovan kv_gui_tests kv_benches
 tests normal "$build" -L 'gui|script' "$@"
 
 asan="${KV_ASAN_BUILD_DIR:-$root/build-asan}"
-configure "$asan" "${sanitizer_flags[@]}" -DKV_SANITIZE=ON
+configure "$asan" "${asan_flags[@]}" "${windowless[@]}" -DKV_SANITIZE=ON
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 tests asan "$asan" -L 'unit|service' -LE script
 
 tsan="${KV_TSAN_BUILD_DIR:-$root/build-tsan}"
-configure "$tsan" "${sanitizer_flags[@]}" -DKV_TSAN=ON
+configure "$tsan" "${tsan_flags[@]}" "${windowless[@]}" -DKV_TSAN=ON
 cmake --build "$tsan" -j "$jobs" --target kv_tsan_tests
 tests tsan "$tsan" -L tsan
 

@@ -12,18 +12,18 @@ namespace
 {
 enum
 {
-    ID_FIRST = 10001,
-    ID_SAVE = 10002,
-    ID_SECOND = 10003,
-    ID_CLOSE = 10004
+    ID_ORDERINFO_FIRST = 10001,
+    ID_ORDERINFO_SAVE = 10002,
+    ID_ORDERINFO_SECOND = 10003,
+    ID_ORDERINFO_CLOSE = 10004
 };
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(COrderInfoDlg, wxDialog)
-    EVT_TEXT(ID_FIRST, COrderInfoDlg::OnInfoTextChanged)
-    EVT_TEXT(ID_SECOND, COrderInfoDlg::OnEditTextChanged)
-    EVT_BUTTON(ID_SAVE, COrderInfoDlg::OnSave)
-    EVT_BUTTON(ID_CLOSE, COrderInfoDlg::OnClose)
+    EVT_TEXT(ID_ORDERINFO_FIRST, COrderInfoDlg::OnInfoTextChanged)
+    EVT_TEXT(ID_ORDERINFO_SECOND, COrderInfoDlg::OnEditTextChanged)
+    EVT_BUTTON(ID_ORDERINFO_SAVE, COrderInfoDlg::OnSave)
+    EVT_BUTTON(ID_ORDERINFO_CLOSE, COrderInfoDlg::OnClose)
 wxEND_EVENT_TABLE()
 
 COrderInfoDlg::COrderInfoDlg(wxWindow* parent, IOrderInfoPanel* panel)
@@ -52,7 +52,7 @@ void COrderInfoDlg::Build(bool twoSections)
 
     m_firstBox = new wxStaticBox(this, wxID_ANY, _("Static"));
     auto* first = new wxStaticBoxSizer(m_firstBox, wxVERTICAL);
-    m_first = new wxTextCtrl(m_firstBox, ID_FIRST, wxEmptyString, wxDefaultPosition, textSize,
+    m_first = new wxTextCtrl(m_firstBox, ID_ORDERINFO_FIRST, wxEmptyString, wxDefaultPosition, textSize,
                              wxTE_MULTILINE | wxTE_READONLY);
     m_firstLimit.Attach(m_first, 160);
     first->Add(m_first, 1, wxALL | wxEXPAND, 5);
@@ -62,7 +62,7 @@ void COrderInfoDlg::Build(bool twoSections)
     {
         m_secondBox = new wxStaticBox(this, wxID_ANY, _("Static"));
         auto* second = new wxStaticBoxSizer(m_secondBox, wxVERTICAL);
-        m_second = new wxTextCtrl(m_secondBox, ID_SECOND, wxEmptyString, wxDefaultPosition, textSize,
+        m_second = new wxTextCtrl(m_secondBox, ID_ORDERINFO_SECOND, wxEmptyString, wxDefaultPosition, textSize,
                                   wxTE_MULTILINE | wxTE_READONLY);
         m_secondLimit.Attach(m_second, 0);
         second->Add(m_second, 1, wxALL | wxEXPAND, 5);
@@ -70,10 +70,10 @@ void COrderInfoDlg::Build(bool twoSections)
     }
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_save = new wxButton(this, ID_SAVE, _("&Save"));
+    m_save = new wxButton(this, ID_ORDERINFO_SAVE, _("&Save"));
     buttons->Add(m_save, 0, wxRIGHT, 5);
     if (twoSections)
-        buttons->Add(new wxButton(this, ID_CLOSE, _("Close")), 0);
+        buttons->Add(new wxButton(this, ID_ORDERINFO_CLOSE, _("Close")), 0);
     else
         buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0);
     top->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);

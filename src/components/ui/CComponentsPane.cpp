@@ -43,7 +43,7 @@ const int kSizes[3] = {16, 48, 96};
 /// Header pictures of the two report lists (blank, up, down) per size.
 const int kHeaderIcons[2][3] = {{2, 4, 6}, {3, 5, 7}};
 
-CComponentsPane* g_pane = nullptr;
+CComponentsPane* g_componentsPane = nullptr;
 
 wxString LayoutText()
 {
@@ -62,14 +62,14 @@ wxImage Fitted(wxImage image, int size)
 
 CComponentsPane* CComponentsPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CComponentsPane(parent);
-    return g_pane;
+    if (!g_componentsPane && parent)
+        g_componentsPane = new CComponentsPane(parent);
+    return g_componentsPane;
 }
 
 CComponentsPane* CComponentsPane::Get()
 {
-    return g_pane;
+    return g_componentsPane;
 }
 
 CComponentsPane::CComponentsPane(wxWindow* parent)
@@ -107,8 +107,8 @@ CComponentsPane::CComponentsPane(wxWindow* parent)
 
 CComponentsPane::~CComponentsPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_componentsPane == this)
+        g_componentsPane = nullptr;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
     {
         wxString layout;

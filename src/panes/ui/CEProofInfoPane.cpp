@@ -12,21 +12,21 @@
 
 namespace
 {
-CEProofInfoPane* g_pane = nullptr;
+CEProofInfoPane* g_eproofPane = nullptr;
 // The detail notebook's "Proofing" page.
 const int kProofingPage = 3;
 }
 
 CEProofInfoPane* CEProofInfoPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CEProofInfoPane(parent);
-    return g_pane;
+    if (!g_eproofPane && parent)
+        g_eproofPane = new CEProofInfoPane(parent);
+    return g_eproofPane;
 }
 
 CEProofInfoPane* CEProofInfoPane::Get()
 {
-    return g_pane;
+    return g_eproofPane;
 }
 
 CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
@@ -46,8 +46,8 @@ CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
 
 CEProofInfoPane::~CEProofInfoPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_eproofPane == this)
+        g_eproofPane = nullptr;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
     {
         wxString layout;

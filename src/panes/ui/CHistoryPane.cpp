@@ -19,7 +19,7 @@ const int kCommentsId = 10042;
 const int kSessionsId = 10043;
 const int kHistoryId = 10044;
 
-CHistoryPane* g_pane = nullptr;
+CHistoryPane* g_historyPane = nullptr;
 std::function<bool(AdReference&)> g_selectedAd;
 
 wxString HistoryLayoutText()
@@ -31,14 +31,14 @@ wxString HistoryLayoutText()
 
 CHistoryPane* CHistoryPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CHistoryPane(parent);
-    return g_pane;
+    if (!g_historyPane && parent)
+        g_historyPane = new CHistoryPane(parent);
+    return g_historyPane;
 }
 
 CHistoryPane* CHistoryPane::Get()
 {
-    return g_pane;
+    return g_historyPane;
 }
 
 void CHistoryPane::SetSelectedAdSource(std::function<bool(AdReference&)> source)
@@ -66,8 +66,8 @@ CHistoryPane::CHistoryPane(wxWindow* parent)
 
 CHistoryPane::~CHistoryPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_historyPane == this)
+        g_historyPane = nullptr;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
     {
         wxString layout;

@@ -18,7 +18,7 @@
 
 namespace
 {
-COrderInfoPanel* g_panel = nullptr;
+COrderInfoPanel* g_orderInfoPanel = nullptr;
 
 const int kAdInfoTitleId = 10004;
 const int kCustomerTitleId = 10076;
@@ -39,14 +39,14 @@ wxFont PanelFont(bool bold)
 
 COrderInfoPanel* COrderInfoPanel::Instance(wxWindow* parent)
 {
-    if (!g_panel && parent)
-        g_panel = new COrderInfoPanel(parent);
-    return g_panel;
+    if (!g_orderInfoPanel && parent)
+        g_orderInfoPanel = new COrderInfoPanel(parent);
+    return g_orderInfoPanel;
 }
 
 COrderInfoPanel* COrderInfoPanel::Get()
 {
-    return g_panel;
+    return g_orderInfoPanel;
 }
 
 COrderInfoButtons& COrderInfoPanel::Buttons()
@@ -70,8 +70,8 @@ COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
 
 COrderInfoPanel::~COrderInfoPanel()
 {
-    if (g_panel == this)
-        g_panel = nullptr;
+    if (g_orderInfoPanel == this)
+        g_orderInfoPanel = nullptr;
 }
 
 void COrderInfoPanel::BuildLayout()

@@ -17,7 +17,7 @@
 
 namespace
 {
-CPreviewPane* g_pane = nullptr;
+CPreviewPane* g_previewPane = nullptr;
 std::function<wxDropTarget*(CPreviewPane*)> g_dropTargetFactory;
 
 /// What the loader needs of the row, read here on the UI thread. The row's
@@ -67,14 +67,14 @@ CPreviewRequests& Requests()
 
 CPreviewPane* CPreviewPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CPreviewPane(parent);
-    return g_pane;
+    if (!g_previewPane && parent)
+        g_previewPane = new CPreviewPane(parent);
+    return g_previewPane;
 }
 
 CPreviewPane* CPreviewPane::Get()
 {
-    return g_pane;
+    return g_previewPane;
 }
 
 void CPreviewPane::SetDropTargetFactory(std::function<wxDropTarget*(CPreviewPane*)> factory)
@@ -101,8 +101,8 @@ CPreviewPane::CPreviewPane(wxWindow* parent)
 
 CPreviewPane::~CPreviewPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_previewPane == this)
+        g_previewPane = nullptr;
 }
 
 void CPreviewPane::LoadNoPreviewImage()

@@ -11,19 +11,19 @@
 
 namespace
 {
-CScheduleInfoPane* g_pane = nullptr;
+CScheduleInfoPane* g_schedulePane = nullptr;
 }
 
 CScheduleInfoPane* CScheduleInfoPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CScheduleInfoPane(parent);
-    return g_pane;
+    if (!g_schedulePane && parent)
+        g_schedulePane = new CScheduleInfoPane(parent);
+    return g_schedulePane;
 }
 
 CScheduleInfoPane* CScheduleInfoPane::Get()
 {
-    return g_pane;
+    return g_schedulePane;
 }
 
 CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
@@ -52,8 +52,8 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
 
 CScheduleInfoPane::~CScheduleInfoPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_schedulePane == this)
+        g_schedulePane = nullptr;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
     {
         wxString schedule, flights;

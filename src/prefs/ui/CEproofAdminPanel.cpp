@@ -25,7 +25,7 @@ using namespace EproofAdmin;
 
 namespace
 {
-CEproofAdminPanel* g_panel = nullptr;
+CEproofAdminPanel* g_eproofAdminPanel = nullptr;
 CEproofAdminPanel::CustomerPicker g_picker;
 CEproofAdminPanel::PasswordPrompt g_passwordPrompt;
 
@@ -93,22 +93,22 @@ void CTextControl::OnKeyDown(wxKeyEvent& event)
 
 CEproofAdminPanel* CEproofAdminPanel::Instance(wxWindow* notebook)
 {
-    if (!g_panel && notebook)
-        g_panel = new CEproofAdminPanel(notebook);
-    return g_panel;
+    if (!g_eproofAdminPanel && notebook)
+        g_eproofAdminPanel = new CEproofAdminPanel(notebook);
+    return g_eproofAdminPanel;
 }
 
 CEproofAdminPanel* CEproofAdminPanel::Get()
 {
-    return g_panel;
+    return g_eproofAdminPanel;
 }
 
 void CEproofAdminPanel::Release()
 {
-    if (!g_panel)
+    if (!g_eproofAdminPanel)
         return;
-    CEproofAdminPanel* panel = g_panel;
-    g_panel = nullptr;
+    CEproofAdminPanel* panel = g_eproofAdminPanel;
+    g_eproofAdminPanel = nullptr;
     if (auto* book = wxDynamicCast(panel->GetParent(), wxNotebook))
     {
         const int page = book->FindPage(panel);
@@ -226,8 +226,8 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
 
 CEproofAdminPanel::~CEproofAdminPanel()
 {
-    if (g_panel == this)
-        g_panel = nullptr;
+    if (g_eproofAdminPanel == this)
+        g_eproofAdminPanel = nullptr;
 }
 
 wxString CEproofAdminPanel::GetDetailText(int line) const

@@ -21,34 +21,34 @@
 
 namespace
 {
-CAdvanceSearchPane* g_pane = nullptr;
+CAdvanceSearchPane* g_advanceSearchPane = nullptr;
 
 enum
 {
-    ID_PROD_GROUP = 10000,
-    ID_IGNORE_PG = 10001,
-    ID_LOADED_NAME = 10002,
-    ID_AD_NUMBER = 10003,
-    ID_CUSTOMER_NAME = 10004,
-    ID_CUSTOMER_NUMBER = 10005,
-    ID_CLEAR = 10006,
-    ID_SEARCH = 10007,
-    ID_SEARCH_TO = 10008,
-    ID_SEARCH_FROM = 10009,
-    ID_TO_DATE = 10010,
-    ID_LIST = 10011,
-    ID_SAVE = 10012,
-    ID_TRASH = 10013,
-    ID_FROM_DATE = 10014,
-    ID_SEARCH_BY = 10015,
-    ID_TREE = 10016,
-    ID_ONLY_PREPRINT = 10017,
-    ID_RECENT_ADS = 10018,
-    ID_ONLY_INTERNET = 10019,
-    ID_ALL_ADS = 10020,
-    ID_STAND_BY = 10021,
-    ID_DELETE_MENU = 0,
-    ID_LABEL = 5105
+    ID_ADV_PROD_GROUP = 10000,
+    ID_ADV_IGNORE_PG = 10001,
+    ID_ADV_LOADED_NAME = 10002,
+    ID_ADV_AD_NUMBER = 10003,
+    ID_ADV_CUSTOMER_NAME = 10004,
+    ID_ADV_CUSTOMER_NUMBER = 10005,
+    ID_ADV_CLEAR = 10006,
+    ID_ADV_SEARCH = 10007,
+    ID_ADV_SEARCH_TO = 10008,
+    ID_ADV_SEARCH_FROM = 10009,
+    ID_ADV_TO_DATE = 10010,
+    ID_ADV_LIST = 10011,
+    ID_ADV_SAVE = 10012,
+    ID_ADV_TRASH = 10013,
+    ID_ADV_FROM_DATE = 10014,
+    ID_ADV_SEARCH_BY = 10015,
+    ID_ADV_TREE = 10016,
+    ID_ADV_ONLY_PREPRINT = 10017,
+    ID_ADV_RECENT_ADS = 10018,
+    ID_ADV_ONLY_INTERNET = 10019,
+    ID_ADV_ALL_ADS = 10020,
+    ID_ADV_STAND_BY = 10021,
+    ID_ADV_DELETE_MENU = 0,
+    ID_ADV_LABEL = 5105
 };
 
 wxBitmap LoadGif(const char* name)
@@ -64,47 +64,47 @@ bool HasRight9()
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CAdvanceSearchPane, wxScrolledWindow)
-    EVT_BUTTON(ID_SEARCH, CAdvanceSearchPane::OnSearch)
-    EVT_BUTTON(ID_SAVE, CAdvanceSearchPane::OnSave)
-    EVT_BUTTON(ID_CLEAR, CAdvanceSearchPane::OnClear)
-    EVT_TREE_ITEM_EXPANDED(ID_TREE, CAdvanceSearchPane::OnTreeExpanded)
-    EVT_TREE_ITEM_ACTIVATED(ID_TREE, CAdvanceSearchPane::AddCriterionFromTree)
-    EVT_LIST_ITEM_SELECTED(ID_LIST, CAdvanceSearchPane::OnListSelected)
-    EVT_LIST_ITEM_DESELECTED(ID_LIST, CAdvanceSearchPane::OnListDeselected)
-    EVT_BUTTON(ID_TRASH, CAdvanceSearchPane::DeleteSelectedCriterion)
-    EVT_CHECKBOX(ID_SEARCH_FROM, CAdvanceSearchPane::OnSearchFrom)
-    EVT_CHECKBOX(ID_RECENT_ADS, CAdvanceSearchPane::OnRecentAds)
-    EVT_CHECKBOX(ID_SEARCH_TO, CAdvanceSearchPane::OnSearchTo)
-    EVT_LIST_ITEM_RIGHT_CLICK(ID_LIST, CAdvanceSearchPane::OnListRightClick)
-    EVT_TEXT(ID_AD_NUMBER, CAdvanceSearchPane::OnTextUpdated)
-    EVT_TEXT(ID_CUSTOMER_NAME, CAdvanceSearchPane::OnTextUpdated)
-    EVT_TEXT(ID_CUSTOMER_NUMBER, CAdvanceSearchPane::OnTextUpdated)
-    EVT_TEXT(ID_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
-    EVT_COMBOBOX(ID_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
-    EVT_CHECKBOX(ID_IGNORE_PG, CAdvanceSearchPane::OnIgnorePG)
-    EVT_CHECKBOX(ID_STAND_BY, CAdvanceSearchPane::OnStandBy)
-    EVT_MENU(ID_DELETE_MENU, CAdvanceSearchPane::DeleteSelectedCriterion)
-    EVT_CHECKBOX(ID_ONLY_PREPRINT, CAdvanceSearchPane::OnOnlyPrePrint)
-    EVT_CHECKBOX(ID_ONLY_INTERNET, CAdvanceSearchPane::OnOnlyInternet)
-    EVT_CHECKBOX(ID_ALL_ADS, CAdvanceSearchPane::OnAllAds)
+    EVT_BUTTON(ID_ADV_SEARCH, CAdvanceSearchPane::OnSearch)
+    EVT_BUTTON(ID_ADV_SAVE, CAdvanceSearchPane::OnSave)
+    EVT_BUTTON(ID_ADV_CLEAR, CAdvanceSearchPane::OnClear)
+    EVT_TREE_ITEM_EXPANDED(ID_ADV_TREE, CAdvanceSearchPane::OnTreeExpanded)
+    EVT_TREE_ITEM_ACTIVATED(ID_ADV_TREE, CAdvanceSearchPane::AddCriterionFromTree)
+    EVT_LIST_ITEM_SELECTED(ID_ADV_LIST, CAdvanceSearchPane::OnListSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_ADV_LIST, CAdvanceSearchPane::OnListDeselected)
+    EVT_BUTTON(ID_ADV_TRASH, CAdvanceSearchPane::DeleteSelectedCriterion)
+    EVT_CHECKBOX(ID_ADV_SEARCH_FROM, CAdvanceSearchPane::OnSearchFrom)
+    EVT_CHECKBOX(ID_ADV_RECENT_ADS, CAdvanceSearchPane::OnRecentAds)
+    EVT_CHECKBOX(ID_ADV_SEARCH_TO, CAdvanceSearchPane::OnSearchTo)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_ADV_LIST, CAdvanceSearchPane::OnListRightClick)
+    EVT_TEXT(ID_ADV_AD_NUMBER, CAdvanceSearchPane::OnTextUpdated)
+    EVT_TEXT(ID_ADV_CUSTOMER_NAME, CAdvanceSearchPane::OnTextUpdated)
+    EVT_TEXT(ID_ADV_CUSTOMER_NUMBER, CAdvanceSearchPane::OnTextUpdated)
+    EVT_TEXT(ID_ADV_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
+    EVT_COMBOBOX(ID_ADV_PROD_GROUP, CAdvanceSearchPane::OnProdGroup)
+    EVT_CHECKBOX(ID_ADV_IGNORE_PG, CAdvanceSearchPane::OnIgnorePG)
+    EVT_CHECKBOX(ID_ADV_STAND_BY, CAdvanceSearchPane::OnStandBy)
+    EVT_MENU(ID_ADV_DELETE_MENU, CAdvanceSearchPane::DeleteSelectedCriterion)
+    EVT_CHECKBOX(ID_ADV_ONLY_PREPRINT, CAdvanceSearchPane::OnOnlyPrePrint)
+    EVT_CHECKBOX(ID_ADV_ONLY_INTERNET, CAdvanceSearchPane::OnOnlyInternet)
+    EVT_CHECKBOX(ID_ADV_ALL_ADS, CAdvanceSearchPane::OnAllAds)
 wxEND_EVENT_TABLE()
 
 CAdvanceSearchPane* CAdvanceSearchPane::Instance(wxWindow* parent)
 {
-    if (!g_pane && parent)
-        g_pane = new CAdvanceSearchPane(parent);
-    return g_pane;
+    if (!g_advanceSearchPane && parent)
+        g_advanceSearchPane = new CAdvanceSearchPane(parent);
+    return g_advanceSearchPane;
 }
 
 CAdvanceSearchPane::CAdvanceSearchPane(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
 {
-    g_pane = this;
+    g_advanceSearchPane = this;
     m_showing = true;
     BuildControls();
     SetWindowStyle(wxTAB_TRAVERSAL);
     m_popup = std::make_unique<wxMenu>();
-    m_popup->Append(ID_DELETE_MENU, _("Delete"), _("Delete the Criteria"));
+    m_popup->Append(ID_ADV_DELETE_MENU, _("Delete"), _("Delete the Criteria"));
     SetScrollRate(20, 20);
     SetVirtualSize(50 * 20, 50 * 20);
     m_tree->Expand(m_root);
@@ -114,8 +114,8 @@ CAdvanceSearchPane::CAdvanceSearchPane(wxWindow* parent)
 
 CAdvanceSearchPane::~CAdvanceSearchPane()
 {
-    if (g_pane == this)
-        g_pane = nullptr;
+    if (g_advanceSearchPane == this)
+        g_advanceSearchPane = nullptr;
 }
 
 void CAdvanceSearchPane::SetHooks(const AdvancedSearchHooks& hooks,
@@ -133,7 +133,7 @@ void CAdvanceSearchPane::BuildControls()
     auto* criteria = new wxBoxSizer(wxVERTICAL);
     auto labelled = [&](int id, const wxString& label, long maxLength) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(this, ID_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
+        line->Add(new wxStaticText(this, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
                   wxALIGN_CENTER_VERTICAL);
         auto* box = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(120, -1));
         box->SetMaxLength(maxLength);
@@ -141,17 +141,17 @@ void CAdvanceSearchPane::BuildControls()
         criteria->Add(line, 0, wxALL, 2);
         return box;
     };
-    m_adNumber = labelled(ID_AD_NUMBER, _("Ad Number"), 20);
-    m_customerName = labelled(ID_CUSTOMER_NAME, _("All Customers"), 255);
-    m_customerNumber = labelled(ID_CUSTOMER_NUMBER, _("Customer No."), 25);
+    m_adNumber = labelled(ID_ADV_AD_NUMBER, _("Ad Number"), 20);
+    m_customerName = labelled(ID_ADV_CUSTOMER_NAME, _("All Customers"), 255);
+    m_customerNumber = labelled(ID_ADV_CUSTOMER_NUMBER, _("Customer No."), 25);
 
     auto* groupLine = new wxBoxSizer(wxHORIZONTAL);
-    groupLine->Add(new wxStaticText(this, ID_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
+    groupLine->Add(new wxStaticText(this, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
                    wxALIGN_CENTER_VERTICAL);
     wxArrayString groups;
     for (const wxString& item : m_model.m_groupItems)
         groups.Add(item);
-    m_group = new wxComboBox(this, ID_PROD_GROUP, groups.IsEmpty() ? wxString() : groups[0], wxDefaultPosition,
+    m_group = new wxComboBox(this, ID_ADV_PROD_GROUP, groups.IsEmpty() ? wxString() : groups[0], wxDefaultPosition,
                              wxSize(120, -1), groups, wxCB_READONLY);
     groupLine->Add(m_group, 0, wxALIGN_CENTER_VERTICAL);
     criteria->Add(groupLine, 0, wxALL, 2);
@@ -163,13 +163,13 @@ void CAdvanceSearchPane::BuildControls()
         return m_checks[which];
     };
     auto* flags = new wxFlexGridSizer(2, 2, 2, 2);
-    flags->Add(check(kAdvOnlyPrePrint, ID_ONLY_PREPRINT, _("Only PrePrint"), 110));
-    flags->Add(check(kAdvRecentAds, ID_RECENT_ADS, _("Recent Ads"), 85));
-    flags->Add(check(kAdvOnlyInternet, ID_ONLY_INTERNET, _("Only Internet"), 110));
-    flags->Add(check(kAdvAllAds, ID_ALL_ADS, _("All Ads"), 85));
+    flags->Add(check(kAdvOnlyPrePrint, ID_ADV_ONLY_PREPRINT, _("Only PrePrint"), 110));
+    flags->Add(check(kAdvRecentAds, ID_ADV_RECENT_ADS, _("Recent Ads"), 85));
+    flags->Add(check(kAdvOnlyInternet, ID_ADV_ONLY_INTERNET, _("Only Internet"), 110));
+    flags->Add(check(kAdvAllAds, ID_ADV_ALL_ADS, _("All Ads"), 85));
     criteria->Add(flags, 0, wxALL, 2);
-    criteria->Add(check(kAdvIgnorePG, ID_IGNORE_PG, _("Ignore Production Group"), 120), 0, wxALL, 2);
-    criteria->Add(check(kAdvStandBy, ID_STAND_BY, _("Stand by Ads"), 120), 0, wxALL, 2);
+    criteria->Add(check(kAdvIgnorePG, ID_ADV_IGNORE_PG, _("Ignore Production Group"), 120), 0, wxALL, 2);
+    criteria->Add(check(kAdvStandBy, ID_ADV_STAND_BY, _("Stand by Ads"), 120), 0, wxALL, 2);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto button = [&](int id, const char* image, const char* disabled, const wxString& caption,
@@ -179,24 +179,24 @@ void CAdvanceSearchPane::BuildControls()
         b->SetBitmapDisabled(LoadGif(disabled));
         b->SetToolTip(tip);
         column->Add(b, 0, wxALIGN_CENTER_HORIZONTAL);
-        column->Add(new wxStaticText(this, ID_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
+        column->Add(new wxStaticText(this, ID_ADV_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
         buttons->Add(column, 0, wxALL, 4);
         return b;
     };
-    m_search = button(ID_SEARCH, "gosearch.gif", "gosearchDisabled.gif", _("Search"), _("Used for searching results"));
-    m_save = button(ID_SAVE, "savesearch.gif", "savesearchDisabled.gif", _("Save"),
+    m_search = button(ID_ADV_SEARCH, "gosearch.gif", "gosearchDisabled.gif", _("Search"), _("Used for searching results"));
+    m_save = button(ID_ADV_SAVE, "savesearch.gif", "savesearchDisabled.gif", _("Save"),
                     _("Used for saving a search in database"));
-    m_clear = button(ID_CLEAR, "clearsearch.gif", "clearsearchDisabled.gif", _("Clear"),
+    m_clear = button(ID_ADV_CLEAR, "clearsearch.gif", "clearsearchDisabled.gif", _("Clear"),
                      _("Used for clearing the selected criteria"));
     m_search->SetDefault();
     criteria->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    m_loadedLabel = new wxStaticText(this, ID_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
+    m_loadedLabel = new wxStaticText(this, ID_ADV_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     criteria->Add(m_loadedLabel, 0, wxEXPAND | wxALL, 2);
     row->Add(criteria, 0, wxALL, 4);
 
     // 2. The criteria tree, 3. the list, 4. the trash can.
-    m_tree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxDefaultSize,
+    m_tree = new wxTreeCtrl(this, ID_ADV_TREE, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxSUNKEN_BORDER);
     m_root = m_tree->AddRoot(_("Search"));
     for (int c = 0; c < kAdvCategoryCount; ++c)
@@ -204,34 +204,34 @@ void CAdvanceSearchPane::BuildControls()
             m_categoryItems[c] = m_tree->AppendItem(m_root, wxGetTranslation(AdvancedCategoryLabel(c)));
     m_tree->SetMinSize(wxSize(180, 150));
     row->Add(m_tree, 1, wxEXPAND | wxALL, 4);
-    m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
+    m_list = new wxListCtrl(this, ID_ADV_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxSUNKEN_BORDER);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 250);
     m_list->SetMinSize(wxSize(180, 150));
     row->Add(m_list, 1, wxEXPAND | wxALL, 4);
-    m_trash = new wxBitmapButton(this, ID_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
+    m_trash = new wxBitmapButton(this, ID_ADV_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
     m_trash->SetBitmapDisabled(LoadGif("TRASH_EN_DISABLED.gif"));
     row->Add(m_trash, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
     // 5. The date range.
     auto* dates = new wxStaticBoxSizer(wxVERTICAL, this, _("Date"));
     auto* byLine = new wxBoxSizer(wxHORIZONTAL);
-    byLine->Add(new wxStaticText(this, ID_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
+    byLine->Add(new wxStaticText(this, ID_ADV_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
                 wxALIGN_CENTER_VERTICAL);
     wxArrayString kinds;
     for (const char* kind : {"Start Date", "Deadline", "Proof Deadline", "Pub Date"})
         kinds.Add(wxGetTranslation(kind));
-    m_searchBy = new wxComboBox(this, ID_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
+    m_searchBy = new wxComboBox(this, ID_ADV_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
                                 wxCB_READONLY);
     m_searchBy->SetMinSize(wxSize(std::max(110, m_searchBy->GetBestSize().x), -1));
     byLine->Add(m_searchBy, 0, wxALIGN_CENTER_VERTICAL);
     dates->Add(byLine, 0, wxALL, 2);
-    dates->Add(check(kAdvSearchFrom, ID_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
-    m_from = new wxDatePickerCtrl(this, ID_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
+    dates->Add(check(kAdvSearchFrom, ID_ADV_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
+    m_from = new wxDatePickerCtrl(this, ID_ADV_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN);
     dates->Add(m_from, 0, wxALL, 2);
-    dates->Add(check(kAdvSearchTo, ID_SEARCH_TO, _("Search To"), wxDefaultCoord), 0, wxALL, 2);
-    m_to = new wxDatePickerCtrl(this, ID_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
+    dates->Add(check(kAdvSearchTo, ID_ADV_SEARCH_TO, _("Search To"), wxDefaultCoord), 0, wxALL, 2);
+    m_to = new wxDatePickerCtrl(this, ID_ADV_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
                                 wxDP_DROPDOWN);
     dates->Add(m_to, 0, wxALL, 2);
     row->Add(dates, 0, wxALL, 4);

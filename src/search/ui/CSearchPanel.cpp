@@ -27,7 +27,7 @@ namespace
 {
 using M = CSearchPanelModel;
 
-CSearchPanel* g_panel = nullptr;
+CSearchPanel* g_searchPanel = nullptr;
 
 std::function<void(CSearchPanel&)>& SaveHandler()
 {
@@ -128,9 +128,9 @@ wxEND_EVENT_TABLE()
 
 CSearchPanel* CSearchPanel::Instance(wxWindow* parent)
 {
-    if (!g_panel && parent)
+    if (!g_searchPanel && parent)
         new CSearchPanel(parent);
-    return g_panel;
+    return g_searchPanel;
 }
 
 void CSearchPanel::SetSaveHandler(std::function<void(CSearchPanel&)> handler)
@@ -150,13 +150,13 @@ CSearchPanel::CSearchPanel(wxWindow* parent)
     if (!prefs || prefs->Text(CReadPrefs::PrefsAppIsDisableIgnorePG) != "0")
         m_checks[M::IgnorePG]->Hide();
     ShowModel();
-    g_panel = this;
+    g_searchPanel = this;
 }
 
 CSearchPanel::~CSearchPanel()
 {
-    if (g_panel == this)
-        g_panel = nullptr;
+    if (g_searchPanel == this)
+        g_searchPanel = nullptr;
 }
 
 void CSearchPanel::CreateControls()

@@ -13,6 +13,7 @@
 #include "src/shell/MainMenuTables.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/FrameLookups.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -49,12 +50,6 @@ std::vector<KvScreenRect> CurrentScreens()
     return screens;
 }
 
-bool PluginsEnabled()
-{
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->GetPrefsAppIsDisablePlugins() == "0";
-}
-
 bool ComplexityShown()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
@@ -72,12 +67,6 @@ wxBitmap ToolBitmap(const char* file)
 wxString ToolTipText(const char* tooltip)
 {
     return wxStripMenuCodes(wxGetTranslation(tooltip), wxStrip_Mnemonics);
-}
-
-IAdListView* PrintList()
-{
-    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-    return catalog ? catalog->GetPrintPage() : nullptr;
 }
 
 // Column of a print row with its production status name.

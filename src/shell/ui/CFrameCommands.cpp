@@ -30,6 +30,7 @@
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/FrameLookups.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -56,12 +57,6 @@ constexpr int kOutsideGroupsField = 47;
 CCatalogNoteBook* Catalog()
 {
     return CCatalogNoteBook::Instance();
-}
-
-IAdListView* PrintList()
-{
-    CCatalogNoteBook* catalog = Catalog();
-    return catalog ? catalog->GetPrintPage() : nullptr;
 }
 
 IAdListView* InternetList()
@@ -128,12 +123,6 @@ IPreviewPane* PreviewPane()
 {
     CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance();
     return splitter ? splitter->GetPreviewPane() : nullptr;
-}
-
-bool PluginsEnabled()
-{
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->GetPrefsAppIsDisablePlugins() == "0";
 }
 }  // namespace
 
