@@ -217,6 +217,11 @@ public:
         const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
         return rows.empty() ? -1 : rows.front();
     }
+    void SelectOnlyPrintRow(int row) override
+    {
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->SelectOnly(row);
+    }
 
     // Status changes: from the dialog and the plug-ins' reports, which run
     // on the UI thread.
