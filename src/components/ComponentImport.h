@@ -40,9 +40,10 @@ enum ImportOutcome
     kImportDone = 6
 };
 
-/// The file names of a component with id N and extension E in its folders:
-/// the original "N.E" ("N" without an extension), the preview and thumbnail
-/// "N.jpg" for the converted kinds (pdf, eps, txt, text, psd), else "N.E".
+/// The file names of a component in its folders: the original is the id,
+/// "." and the extension (the id alone without an extension); the preview and
+/// thumbnail end in "jpg" instead for the converted kinds (pdf, eps, txt,
+/// text, psd).
 wxString ComponentStoredOriginalName(const wxString& id, const wxString& extension);
 wxString ComponentStoredPreviewName(const wxString& id, const wxString& extension);
 

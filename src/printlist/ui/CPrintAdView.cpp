@@ -1,4 +1,5 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Prefs/PrefsState.h"
 
@@ -1552,4 +1553,11 @@ void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
     std::vector<CPrintAdSearch> scratch;
     m_controller.RefreshRow(row, scratch);
     FillRow(row, false);
+}
+
+bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                                        const std::vector<wxString>& productionGroupIds,
+                                        const std::vector<wxString>& extensions)
+{
+    return ::ReactivateComponents(ids, fileStatuses, productionGroupIds, extensions);
 }
