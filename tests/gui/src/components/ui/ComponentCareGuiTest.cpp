@@ -7,6 +7,7 @@
 #include "src/components/ui/CComponentsPane.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/panes/ui/CPreviewPane.h"
+#include "tests/support/ComponentsPaneGui.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiQuickSearch.h"
 #include "tests/support/GuiScreenshot.h"
@@ -25,16 +26,10 @@ namespace
 class ComponentCareGuiTest : public ProgramGuiTest
 {
 protected:
+    /// Selects the Small list's rows with these component ids.
     static void SelectIds(CComponentsPane& pane, std::initializer_list<const char*> ids)
     {
-        CKvListCtrl& list = *pane.List(kComponentsSmall);
-        list.ClearSelection();
-        const auto& rows = pane.Model().Rows(kComponentsSmall);
-        for (const char* id : ids)
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].row.id == id)
-                    list.SelectItem(static_cast<int>(i));
-        Settle(2);
+        SelectComponentIds(pane, ids);
     }
     template <class Dialog>
     static Dialog* ShownDialog()
