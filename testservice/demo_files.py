@@ -114,7 +114,7 @@ def main(root):
     work = os.path.join(root, ".demo-work")
     os.makedirs(work, exist_ok=True)
     for index, (cid, name, kind, group, _status, _attribute, file_status, _colour) in \
-            enumerate(seed_demo.DEMO_COMPONENTS):
+            enumerate(seed_demo.DEMO_COMPONENTS + (seed_demo.DEMO_COMPONENT_COPY,)):
         colour = COLOURS[index % len(COLOURS)]
         ext = EXTENSIONS[kind]
         folder = GROUP_FOLDERS[group]
@@ -141,6 +141,9 @@ def main(root):
             put(os.path.join(live, "LowRes", "%d.%s" % (cid, ext)), original)
         elif ext == "eps":
             put(os.path.join(live, "LowRes", "%d.jpg" % cid), jpeg(96, 64, colour, work))
+    # The florist logo was preflighted: its report lies beside its original.
+    put(os.path.join(root, "S", "Comp", "Display", "7001", "Original", "7001_Success.log"),
+        b"Preflight of component 7001: no problems found.\r\n")
     shutil.rmtree(work, ignore_errors=True)
 
 

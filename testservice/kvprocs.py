@@ -373,7 +373,8 @@ def manage_association_usage(ctx, values):
     1 remove the listed links (internet: write them), 2 remove the listed
     internet links, 3 set the camera-ready flag of the links of the ads or
     preprints given by number. Answers the number of links written or removed."""
-    components, targets, preprint_flags, camera_flags = values[0:4]
+    # The camera-ready flags come third, the preprint flags fourth.
+    components, targets, camera_flags, preprint_flags = values[0:4]
     mode = integer(values[6], 7)
     units = values[14]
     if units is not None:
@@ -394,6 +395,16 @@ def manage_association_usage(ctx, values):
         else:
             raise ProcedureError("mode %d is not one for internet ads" % mode)
         return [("p_Result", str(len(wanted)))]
+
+    customers = [c.strip() for c in (values[10] or "").split(",") if c.strip()]
+    owner = integer(values[8], 9) if values[8] not in (None, "0") else None
+    if mode == 0 and owner and customers:
+        # The component's customers: the list given replaces the one stored.
+        require_component(ctx, owner)
+        ctx.db.raw("DELETE FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = ?", (owner,))
+        for customer in customers:
+            ctx.db.raw("INSERT INTO KV_GRAPHICASCUSTOMER (GRAPHICADLOGOID, CUSTOMERACCOUNTID) VALUES (?, ?)",
+                       (owner, customer))
 
     ads = [t.strip() for t in (targets or "").split(",") if t.strip()]
     kinds = id_list(preprint_flags)

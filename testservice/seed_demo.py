@@ -605,3 +605,28 @@ def _seed_components(db):
     _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
                                              "ISUSED"), [
         (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])
+    _seed_component_care(db)
+
+
+# The camera-ready bakery logo (group 1) is booked for ad A1002 of the
+# Classified group, which holds an identical file of its own (same checksum).
+DEMO_COMPONENT_COPY = (7007, "Bakery logo", 3, 2, 2, 1, 0, 2)
+DEMO_SHARED_CHECKSUM = 3735928559
+
+
+def _seed_component_care(db):
+    """What the component actions need: their production actions, a
+    camera-ready link whose component exists in the ad's other group, and the
+    customers of a component."""
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (43, 161, "Mark Art Usable"), (44, 161, "CameraReady fail"), (45, 161, "Manual Preflight"),
+        (46, 161, "Override Preflight Result")])
+    cid, name, kind, group, status, attribute, file_status, colour = DEMO_COMPONENT_COPY
+    _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "GRAPHICTYPE",
+                                   "ASSIGNEDPRODUCTIONGROUP", "COLORCONTENTTYPE", "STATUSID", "ATTRIBUTEID",
+                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID", "CREATEDBY"),
+          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1, 1)])
+    db.raw("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ? WHERE GRAPHICADLOGOID IN (7006, 7007)", (DEMO_SHARED_CHECKSUM,))
+    _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
+                                     "ISPROCESSED"), [(1002, 0, 7006, 1, 0, 0)])
+    _rows(db, "KV_GRAPHICASCUSTOMER", ("GRAPHICADLOGOID", "CUSTOMERACCOUNTID"), [(7001, "160")])

@@ -113,3 +113,8 @@ void CAdListAccessLink::AppendLatestInternetHistory(unsigned long historyId, uin
 {
     m_next->AppendLatestInternetHistory(historyId, campaignUnitId, campaignId);
 }
+
+wxString IAdListAccess::GetInternetProdGroupId(int) { return wxString(); }
+wxString CAdListAccessLink::GetInternetProdGroupId(int row) { return m_next->GetInternetProdGroupId(row); }
+void IAdListAccess::SelectOnlyPrintRow(int) {}
+void CAdListAccessLink::SelectOnlyPrintRow(int row) { m_next->SelectOnlyPrintRow(row); }

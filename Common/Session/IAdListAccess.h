@@ -90,6 +90,10 @@ public:
     /// The newest entry of an internet ad goes to the top of the History page.
     virtual void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
                                              const wxString& campaignId);
+    /// The production group id of an internet row; empty when out of range.
+    virtual wxString GetInternetProdGroupId(int row);
+    /// Selects only this print row, so the detail panes show it afresh.
+    virtual void SelectOnlyPrintRow(int row);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -138,6 +142,8 @@ public:
     void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override;
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
                                      const wxString& campaignId) override;
+    wxString GetInternetProdGroupId(int row) override;
+    void SelectOnlyPrintRow(int row) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

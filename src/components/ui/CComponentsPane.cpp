@@ -423,11 +423,17 @@ void CComponentsPane::RunMenuCommand(int id)
     case kCompMenuFullView: ShowFullView(); return;
     case kCompMenuLocate: LocateComponent(); return;
     case kCompMenuOpen: OpenComponent(); return;
+    case kCompMenuUnassociate: UnassociateSelected(); return;
+    case kCompMenuSendForPreflight: SendSelectedForPreflight(); return;
+    case kCompMenuUseOriginal: UseOriginal(); return;
+    case kCompMenuPreflightLog: OpenPreflightLog(); return;
+    case kCompMenuReactivate: Reactivate(); return;
+    case kCompMenuMarkArtUsable: MarkArtUsable(); return;
+    case kCompMenuAutoProcess: AutoProcessCameraReady(); return;
+    case kCompMenuRegenerate: RegeneratePreview(); return;
     default: break;
     }
-    // Properties, Unassociate, the preflight actions, Reactivate, Mark Art
-    // Usable, Auto Process and Regenerate are the component actions' (each
-    // its CComponentsPane::On... handler).
+    // Properties belongs to the component-import dialog (CImportDlg::RunForComponent).
     for (const CComponentMenuItem& item : ComponentMenuItems())
         if (item.id == id)
             ShowCommandNotAvailable(wxGetTranslation(item.text));

@@ -77,6 +77,20 @@ public:
     void LocateComponent();
     void OpenComponent();
 
+    // The component actions (each selected row, or the first one).
+    /// Removes the selected components from the shown ad, when none is placed.
+    void UnassociateSelected();
+    void UnassociateFromInternetAd();
+    void UnassociateFromPrintAd();
+    void SendSelectedForPreflight();
+    void UseOriginal();
+    void OpenPreflightLog();
+    /// The status dialog for Mark Art Usable or Reactivate.
+    void MarkArtUsable();
+    void Reactivate();
+    void AutoProcessCameraReady();
+    void RegeneratePreview();
+
     CComponentsModel& Model() { return *m_model; }
     wxNotebook* Notebook() const { return m_notebook; }
     CKvListCtrl* List(int page) const;

@@ -87,6 +87,10 @@ public:
     {
         return m_controller.GetRow(row) ? static_cast<uint32_t>(m_controller.GetCampaignUnitId(row)) : 0;
     }
+    wxString GetInternetProdGroupId(int row) override
+    {
+        return m_controller.GetRow(row) ? wxString::Format("%d", m_controller.GetProdGroupId(row)) : wxString();
+    }
 
 private:
     const CInternetAdController& m_controller;

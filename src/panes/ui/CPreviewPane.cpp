@@ -90,8 +90,13 @@ CPreviewPane::CPreviewPane(wxWindow* parent)
     m_bitmap = new CStaticBitmap(this, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     m_bitmap->SetToolTip(_("Ad Preview"));
     if (g_dropTargetFactory)
+    {
         if (wxDropTarget* target = g_dropTargetFactory(this))
             SetDropTarget(target);
+        // On GTK the picture takes the drops over it itself.
+        if (wxDropTarget* target = g_dropTargetFactory(this))
+            m_bitmap->SetDropTarget(target);
+    }
     Bind(wxEVT_MENU, &CPreviewPane::OnPreviewReady, this, KV_ID_PREVIEW_READY);
     Bind(wxEVT_SIZE, &CPreviewPane::OnSize, this);
     Bind(wxEVT_LEFT_DCLICK, &CPreviewPane::OnLeftDoubleClick, this);

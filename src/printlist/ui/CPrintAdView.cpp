@@ -1,4 +1,5 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Prefs/PrefsState.h"
 
@@ -216,6 +217,11 @@ public:
         CPrintAdView* view = CPrintAdView::Instance();
         const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
         return rows.empty() ? -1 : rows.front();
+    }
+    void SelectOnlyPrintRow(int row) override
+    {
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->SelectOnly(row);
     }
 
     // Status changes: from the dialog and the plug-ins' reports, which run
@@ -1547,4 +1553,11 @@ void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
     std::vector<CPrintAdSearch> scratch;
     m_controller.RefreshRow(row, scratch);
     FillRow(row, false);
+}
+
+bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                                        const std::vector<wxString>& productionGroupIds,
+                                        const std::vector<wxString>& extensions)
+{
+    return ::ReactivateComponents(ids, fileStatuses, productionGroupIds, extensions);
 }

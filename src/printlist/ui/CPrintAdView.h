@@ -166,6 +166,11 @@ public:
     wxString AskPickupNumber() override;
     /// Bleed Information for the one selected row.
     void ShowBleedInfo();
+    /// Brings the archived components of a picked-up ad back (parallel lists:
+    /// ids, file statuses, production group ids, extensions); false when a
+    /// list is empty.
+    bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                              const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);
     /// Assign Complexity for the selected rows, after the right and the order locks.
     void AssignComplexity();
     /// Appends the ad numbers of the joint parents shown open, in row order.

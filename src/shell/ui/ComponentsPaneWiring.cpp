@@ -1,6 +1,10 @@
 #include "src/shell/ui/ComponentsPaneWiring.h"
 
 #include "src/components/ui/CComponentsPane.h"
+#include "src/components/ui/CDnDCompDropOnSelectedAd.h"
+#include "src/components/ui/ComponentImportUi.h"
+#include "src/panes/ui/CPreviewPane.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/ShellPanes.h"
 
 void WireComponentsPane()
@@ -8,4 +12,12 @@ void WireComponentsPane()
     KvShellPanes().detailPages[kDetailComponents] = [](wxWindow* parent) -> IDetailPage* {
         return CComponentsPane::Instance(parent);
     };
+    InstallComponentImportUi();
+    // Component texts dropped on the ad preview are associated with the print
+    // ad selected; the catalog says whether a print ad is shown.
+    CPreviewPane::SetDropTargetFactory([](CPreviewPane* pane) { return new CDnDCompDropOnSelectedAd(pane); });
+    CDnDCompDropOnSelectedAd::SetCatalogKind([] {
+        CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        return catalog ? catalog->GetCurrentAdKind() : -1;
+    });
 }

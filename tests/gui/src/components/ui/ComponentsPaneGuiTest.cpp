@@ -10,6 +10,7 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/ComponentsPaneGui.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -50,14 +51,7 @@ protected:
     /// Selects the Small list's rows with these component ids.
     static void SelectIds(CComponentsPane& pane, std::initializer_list<const char*> ids)
     {
-        CKvListCtrl& list = *pane.List(kComponentsSmall);
-        list.ClearSelection();
-        const auto& rows = pane.Model().Rows(kComponentsSmall);
-        for (const char* id : ids)
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].row.id == id)
-                    list.SelectItem(static_cast<int>(i));
-        Settle(2);
+        SelectComponentIds(pane, ids);
     }
 };
 } // namespace

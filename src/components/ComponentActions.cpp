@@ -1,0 +1,201 @@
+#include "src/components/ComponentActions.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Text/NumberText.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentFiles.h"
+#include "src/components/ComponentImport.h"
+#include "src/components/ComponentSizeCheck.h"
+
+#include <wx/filefn.h>
+
+namespace
+{
+const int32_t kPreflightProgram = 161;
+const int32_t kProcessedState = 2;
+
+bool UserHasRight9()
+{
+    const CUser* user = CUser::Get();
+    return user && user->HasRight9();
+}
+
+wxString GroupNameOf(const wxString& groupId)
+{
+    const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+    return name ? *name : wxString();
+}
+
+void ShowUnassociationRefused()
+{
+    ShowMessage(wxGetTranslation("Unable to update association, component might be deleted on other machine"),
+                wxGetTranslation("Message"), wxOK | wxCENTRE);
+}
+
+/// Sets the camera-ready mark of one component's link with the ad.
+bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, const char* flag)
+{
+    wxString component, adId, unit;
+    if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
+        return false;
+    if (ad.internet)
+    {
+        if (!SqlCheckedInt(ad.unitId, unit))
+            return false;
+        return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
+                                             "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
+                                             {flag, component, adId, unit}));
+    }
+    return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = "
+                                         "^2 AND ADINFOID = ^3 ",
+                                         {flag, component, adId}));
+}
+
+bool CameraReadyStepFailed(const wxString& step)
+{
+    ShowMessage(wxGetTranslation(step), wxGetTranslation("CameraReady Error"), wxOK | wxICON_WARNING);
+    return false;
+}
+} // namespace
+
+bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
+{
+    const size_t n = componentIds.size();
+    if (ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
+                               std::vector<int32_t>(n, preprint ? 1 : 0), 1, wxString(), 0, 0, false, false, 0,
+                               wxString()))
+        return true;
+    ShowUnassociationRefused();
+    return false;
+}
+
+bool UnassociateFromInternetAd(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+{
+    if (WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId, 2, 0))
+        return true;
+    ShowUnassociationRefused();
+    return false;
+}
+
+void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)
+{
+    if (!UserHasRight9())
+    {
+        ShowMessage(wxGetTranslation("User doesn't have sufficient privileges to send component for Preflight"),
+                    wxGetTranslation("User Error"), wxOK | wxICON_WARNING);
+        return;
+    }
+    for (const CComponentRow& row : rows)
+    {
+        bool asset = true;
+        const int32_t type = CGraphicTypeTbl::Instance()->FindByExtension(row.extension, asset);
+        if (type == 0)
+            continue;
+        if (asset)
+        {
+            ShowMessage(wxGetTranslation("Asset type component can not be send for Preflight "),
+                        wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
+            continue;
+        }
+        if (!ConfirmPreflightAgain(row.id))
+            continue;
+        int32_t code = 0;
+        DoComponentPreflight(code, row.id, kPreflightProgram, 1, "Manual Preflight");
+    }
+}
+
+void UseOriginal(const std::vector<wxString>& componentIds)
+{
+    if (!UserHasRight9())
+    {
+        ShowMessage(wxGetTranslation("User doesn't have sufficient privileges to Mark component for use original"),
+                    wxGetTranslation("User Error"), wxOK | wxICON_WARNING);
+        return;
+    }
+    for (const wxString& id : componentIds)
+    {
+        int32_t code = 0;
+        DoComponentPreflight(code, id, kPreflightProgram, 7, "Override Preflight Result");
+    }
+}
+
+wxString FindComponentPreflightLog(const CComponentRow& row)
+{
+    wxString original;
+    BuildComponentFilePath(GroupNameOf(row.productionGroupId), row.id, &original);
+    if (original.length() <= 2 || !wxDirExists(CPathMap::ToLocal(original)))
+        return wxString();
+    return FindPreflightResultFiles(original + row.id);
+}
+
+bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
+{
+    wxString target = row.id;
+    if (ad.productionGroupId != row.productionGroupId)
+    {
+        wxString id, checksumText;
+        if (!SqlCheckedInt(row.id, id) ||
+            !RunScalarQuery("SELECT CHECKSUM AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id,
+                            checksumText))
+            return CameraReadyStepFailed("The checksum of the component could not be read.");
+        unsigned long checksum = 0;
+        // A checksum of 0 would match unrelated components.
+        if (!checksumText.ToULong(&checksum) || checksum == 0)
+            return CameraReadyStepFailed("The checksum of the component could not be read.");
+        wxString group = ad.productionGroupId, found, graphicType;
+        if (FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType))
+        {
+            wxString path;
+            if (!AssociateComponentWithAd(ad.adId, found, ad.productionGroupId, ad.preprint, graphicType, path,
+                                          ad.internet, ad.unitId) ||
+                !MarkLinkCameraReady(ad, found, "1"))
+                return CameraReadyStepFailed("The component of the ad's production group could not be linked.");
+            target = found;
+        }
+        else
+        {
+            CAssociatedAdInfo info;
+            info.adNumber = ad.internet ? ad.adNumber + "-" + ad.unitId : ad.adNumber;
+            info.adId = ad.adId;
+            info.colorText = ad.internet ? wxString() : ad.colour;
+            info.isPreprint = ad.preprint;
+            info.isInternet = ad.internet;
+            info.isCameraReady = true;
+            wxString created, originalPath;
+            CopyComponentToProductionGroup(row.id, row.productionGroupId, ad.productionGroupId, {info},
+                                           static_cast<int>(checksum), created, originalPath, 1);
+            if (created.empty() || originalPath.empty())
+                return CameraReadyStepFailed("The component could not be copied into the ad's production group.");
+            target = created;
+        }
+        if (!MarkLinkCameraReady(ad, row.id, "0"))
+            return CameraReadyStepFailed("The camera-ready mark of the component could not be changed.");
+    }
+    if (!MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), target, ad.internet, ad.preprint,
+                                  kProcessedState))
+        return CameraReadyStepFailed("The processed state could not be recorded.");
+    return true;
+}
+
+void RegenerateRowPreview(const CComponentRow& row)
+{
+    wxString original, lowRes, highRes, archivedOriginal;
+    BuildComponentFilePath(GroupNameOf(row.productionGroupId), row.id, &original, &lowRes, &highRes);
+    BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal);
+    CComponentFileInfo info;
+    info.productionGroupId = row.productionGroupId;
+    info.id = row.id;
+    info.extension = row.extension;
+    RegenerateComponentPreview(info, original, archivedOriginal, highRes, lowRes);
+}

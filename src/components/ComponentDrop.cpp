@@ -1,0 +1,191 @@
+#include "src/components/ComponentDrop.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Session/ComponentChecks.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Text/NumberText.h"
+#include "src/components/ComponentSizeCheck.h"
+
+#include <wx/tokenzr.h>
+
+std::vector<wxString> SplitComponentDragText(const wxString& text)
+{
+    std::vector<wxString> entries;
+    wxStringTokenizer pieces(text, "#", wxTOKEN_STRTOK);
+    while (pieces.HasMoreTokens())
+        entries.push_back(pieces.GetNextToken());
+    return entries;
+}
+
+CDroppedComponent ParseComponentDragEntry(const wxString& entry)
+{
+    const wxArrayString fields = wxSplit(entry, ',', '\0');
+    auto field = [&fields](size_t i) { return i < fields.size() ? fields[i] : wxString(); };
+    CDroppedComponent component;
+    component.componentId = field(1);
+    component.productionGroupId = field(2);
+    component.name = field(3);
+    component.extension = field(4);
+    long code = 0;
+    component.colorContent = field(5).ToLong(&code) ? static_cast<int>(code) : 0;
+    component.fileStatus = field(6);
+    return component;
+}
+
+void RunComponentDrop(const wxString& text, const DropDialog& dialog, const DropAssociateAll& associateAll)
+{
+    const std::vector<wxString> entries = SplitComponentDragText(text);
+    const bool several = entries.size() > 1;
+    wxString remaining = text;
+    for (const wxString& entry : entries)
+    {
+        int cameraReady = 0;
+        const int answer = dialog(entry, several, cameraReady);
+        if (answer == kDropCancelAll)
+            return;
+        if (answer == kDropAssociateAll)
+        {
+            associateAll(remaining, cameraReady);
+            return;
+        }
+        // The remaining text keeps the current entry until it is done with.
+        const int hash = remaining.Find('#');
+        if (hash != wxNOT_FOUND)
+            remaining = remaining.Mid(hash + 1);
+    }
+}
+
+int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad)
+{
+    if (component.fileStatus == wxGetTranslation("Archived"))
+    {
+        ShowMessage(wxGetTranslation("Component is Archived.\nReactivate this component to associate it with an ad."),
+                    wxGetTranslation("Component Associations") + " (ID: " + component.componentId + ") ",
+                    wxOK | wxICON_WARNING);
+        return kDropNotShown;
+    }
+    if (component.fileStatus == wxGetTranslation("Purged"))
+    {
+        ShowMessage(wxGetTranslation("Component is Purged.\nIt cannot be associated with an ad."),
+                    wxGetTranslation("Associate To Ad") + " (ID: " + component.componentId + ") ",
+                    wxOK | wxICON_WARNING);
+        return kDropNotShown;
+    }
+    if (component.componentId.empty() && component.productionGroupId.empty() && component.name.empty() &&
+        component.extension.empty())
+        return kDropNotShown;
+    const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(component.productionGroupId));
+    if (!group || group->empty())
+        return kDropNotShown;
+    if (IsAdLinkedToComponent(ad.preprint, component.componentId, ad.adNumber))
+    {
+        ShowMessage(wxGetTranslation(" Component is already associated with AD number: ") + ad.adNumber,
+                    wxGetTranslation("Asoociation Error"), wxOK);
+        return kDropNotShown;
+    }
+    return kDropOk;
+}
+
+bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad, bool cameraReady)
+{
+    bool isAsset = true;
+    const bool known = CGraphicTypeTbl::Instance()->FindByExtension(component.extension, isAsset) != -1;
+    int colour = component.colorContent;
+    if (known && !isAsset &&
+        !CheckComponentColorSpace(ad.colour, ad.preprint, component.componentId, ad.adNumber,
+                                  DbToInt(component.productionGroupId), component.extension, colour))
+        return false;
+
+    wxString id, adId;
+    if (!SqlCheckedInt(component.componentId, id) || !SqlCheckedInt(ad.adId, adId))
+        return false;
+    int linkCameraReady = cameraReady ? 1 : 0;
+    if (cameraReady)
+    {
+        std::vector<wxString> widths, depths, names;
+        RunThreeColumnQuery("SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 FROM "
+                            "KV_GraphicAdLogo where GraphicAdLogoId = " +
+                                id,
+                            widths, depths, names);
+        CComponentFileInfo info;
+        if (!widths.empty())
+        {
+            info.name = names.empty() ? wxString() : names.front();
+            info.width = widths.front();
+            info.depth = depths.empty() ? wxString() : depths.front();
+        }
+        info.adNumber = ad.adNumber;
+        const SizeCheck size = CheckComponentSize(info, ad.adId, ad.preprint);
+        // A size that could not be read is no verdict on the component:
+        // nothing is linked and nothing recorded against it.
+        if (size == SizeCheck::Unknown)
+            return false;
+        if (size == SizeCheck::Differs)
+        {
+            linkCameraReady = 0;
+            wxString actionText;
+            RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
+                                           {"CameraReady fail"}),
+                           actionText);
+            const int32_t action = DbToInt(actionText);
+            int32_t historyId = 0;
+            ChangeAdStatus(historyId, adId + ",", -1, wxGetTranslation("CameraReady manual Import, Size Validation fail"),
+                           action, ad.preprint ? 1 : 0, 0);
+            ChangeComponentStatus(historyId, id + ",", -1,
+                                  wxGetTranslation("Size Validation fail for AdNumber:") + ad.adNumber,
+                                  WorkStationName(), action, LoggedInUserId, -1, -1, ad.preprint ? 1 : 0);
+        }
+    }
+    if (!ManageAssociationUsage({id}, {adId}, {linkCameraReady}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0, false,
+                                false, 0, wxString()))
+    {
+        ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
+                    wxGetTranslation("Asoociation Error"), wxOK);
+        return false;
+    }
+    return true;
+}
+
+CDropTargetAd DropTargetForPrintRow(int row)
+{
+    auto lists = IAdListAccess::Instance();
+    CDropTargetAd ad;
+    ad.adNumber = lists->GetColumnText(row, PrintAdField::AdNumber);
+    ad.adId = lists->GetColumnText(row, PrintAdField::AdId);
+    ad.customer = lists->GetColumnText(row, PrintAdField::Customer);
+    ad.colour = lists->GetColumnText(row, PrintAdField::Colour);
+    ad.preprint = lists->IsPreprint(row);
+    return ad;
+}
+
+bool AssociateComponentEntries(const wxString& text, const CDropTargetAd& ad, int cameraReady)
+{
+    wxString adId;
+    if (!SqlCheckedInt(ad.adId, adId))
+        return false;
+    std::vector<wxString> ids;
+    for (const wxString& entry : SplitComponentDragText(text))
+    {
+        wxString id;
+        if (SqlCheckedInt(ParseComponentDragEntry(entry).componentId, id))
+            ids.push_back(id);
+    }
+    if (ids.empty())
+        return true;
+    const size_t n = ids.size();
+    if (ManageAssociationUsage(ids, std::vector<wxString>(n, adId), std::vector<int32_t>(n, cameraReady ? 1 : 0),
+                               std::vector<int32_t>(n, ad.preprint ? 1 : 0), 0, wxString(), 0, 0, false, false, 0,
+                               wxString()))
+        return true;
+    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
+                wxGetTranslation("Asoociation Error"), wxOK);
+    return false;
+}

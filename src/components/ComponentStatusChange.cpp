@@ -1,0 +1,142 @@
+#include "src/components/ComponentStatusChange.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Files/CFolderTree.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Text/NumberText.h"
+#include "platform/PathMap.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/components/ComponentFiles.h"
+#include "src/components/ComponentImport.h"
+#include "src/components/ComponentSizeCheck.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+namespace
+{
+/// Whether a folder still holds any file (a missing folder holds none).
+bool FolderHoldsFiles(const wxString& folder)
+{
+    const wxString local = CPathMap::ToLocal(folder);
+    if (!wxDirExists(local))
+        return false;
+    wxDir dir(local);
+    wxString name;
+    return dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+}
+} // namespace
+
+bool RestoreArchivedComponent(const CComponentRow& row)
+{
+    const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+    wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
+    BuildComponentFilePath(groupName ? *groupName : wxString(), row.id, &original, &lowRes, &highRes);
+    BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
+    const wxString pairs[3][2] = {
+        {archivedOriginal, original}, {archivedLowRes, lowRes}, {archivedHighRes, highRes}};
+    for (const auto& pair : pairs)
+        if (wxDirExists(CPathMap::ToLocal(pair[0])))
+            MoveFolderFiles(pair[0], pair[1]);
+
+    CComponentFileInfo info;
+    info.id = row.id;
+    info.extension = row.extension;
+    wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
+    RegenerateComponentPreview(info, originalPath, alternate, high, low);
+
+    const bool originalBack =
+        wxFileExists(CPathMap::ToLocal(original + ComponentStoredOriginalName(row.id, row.extension)));
+    return originalBack && !FolderHoldsFiles(archivedOriginal) && !FolderHoldsFiles(archivedLowRes) &&
+           !FolderHoldsFiles(archivedHighRes);
+}
+
+bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
+                                const CComponentStatusChange& change)
+{
+    wxString list;
+    for (const wxString& id : ids)
+    {
+        wxString checked;
+        if (SqlCheckedInt(id, checked))
+            list << checked << ",";
+    }
+    if (list.empty())
+        return false;
+    const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
+    int32_t historyId = 0;
+    if (!ChangeComponentStatus(historyId, list, change.statusId, change.comment, WorkStationName(), action,
+                               LoggedInUserId, -1, -1, 0))
+        return false;
+    list.RemoveLast();
+
+    if (!change.reactivate)
+    {
+        RunWriteQuery("Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where Name = "
+                      "'Default')                                                         WHERE GRAPHICADLOGOID IN (  " +
+                      list + ")");
+        return true;
+    }
+    // A component whose files stayed (partly) in the archive is not present:
+    // marking it so would send users to files that are not there.
+    wxString restored;
+    for (const CComponentRow& row : rows)
+    {
+        wxString checked;
+        if (RestoreArchivedComponent(row) && SqlCheckedInt(row.id, checked))
+            restored << (restored.empty() ? "" : ",") << checked;
+    }
+    if (restored.empty())
+        return true;
+    return RunWriteQuery("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored + ")");
+}
+
+bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                          const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions)
+{
+    if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
+        return false;
+    wxString reactivated;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        long status = 0;
+        if (i >= fileStatuses.size() || !fileStatuses[i].ToLong(&status) || status != 1)
+            continue;
+        wxString id;
+        if (!SqlCheckedInt(ids[i], id))
+            continue;
+        const wxString groupId = i < productionGroupIds.size() ? productionGroupIds[i] : wxString();
+        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+        wxString original, lowRes, highRes;
+        const wxString folder =
+            BuildComponentFilePath(groupName ? *groupName : wxString(), id, &original, &lowRes, &highRes);
+        if (folder.empty() || !groupName)
+            continue;
+        wxString archivedOriginal, archivedLowRes, archivedHighRes;
+        BuildComponentFolderPath(groupId, id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
+        if (MoveFolderFiles(archivedOriginal, original))
+        {
+            if (RunWriteQuery("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
+                reactivated << id << ",";
+        }
+        MoveFolderFiles(archivedLowRes, lowRes);
+        MoveFolderFiles(archivedHighRes, highRes);
+        CComponentFileInfo info;
+        info.id = id;
+        info.extension = i < extensions.size() ? extensions[i] : wxString();
+        wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
+        RegenerateComponentPreview(info, originalPath, alternate, high, low);
+    }
+    if (!reactivated.empty())
+    {
+        int32_t historyId = 0;
+        ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
+                              ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0);
+    }
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+/// What the component status dialog does on OK: records the status change
+/// of the selected components, then either resets their attribute to
+/// 'Default' (Mark Art Usable and plain status changes) or brings archived
+/// components back from the archive folders (Reactivate).
+#include "Common/Db/CComponentRow.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+struct CComponentStatusChange
+{
+    /// The chosen status's id; -1 for none.
+    int32_t statusId = -1;
+    wxString comment;
+    /// The production action the change is recorded as.
+    wxString actionName = "Change Status";
+    bool reactivate = false;
+};
+
+/// Records the change for `ids` and does the mode's follow-up on `rows` (the
+/// selected rows). False when the status or the follow-up's database write
+/// failed. A reactivated component is marked present again only when its
+/// files all came back from the archive.
+bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
+                                const CComponentStatusChange& change);
+
+/// Moves one archived component's files back into its live folders and
+/// rebuilds its preview. True when every file came back: its original is in
+/// the "Original" folder and nothing is left in the archive folders.
+bool RestoreArchivedComponent(const CComponentRow& row);
+
+/// Brings the archived components (file status "1") among the parallel lists
+/// back: originals, thumbnails and previews move out of the archive, a
+/// component whose original came back is marked present, every one gets its
+/// preview rebuilt, and one "Component Reactivated" record names those
+/// marked. False when a list is empty.
+bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                          const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);

@@ -1,0 +1,211 @@
+#include "src/components/ui/CCLDropHandlerDlg.h"
+
+#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/Session/ComponentChecks.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Base/Prompt.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentFiles.h"
+#include "src/lists/ui/StatusIcons.h"
+#include "src/lists/ui/wxOvalBitmapLabel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filefn.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const int kDropOkId = 5100;
+const int kDropCancelId = 5101;
+const int kDropCancelAllId = 10001;
+const int kDropAssociateAllId = 10002;
+const int kDropPreviewWidth = 200;
+const int kDropPreviewHeight = 150;
+const wxColour kDropPreprintColour(243, 241, 163);
+
+wxIcon DropHeaderIcon(const char* name)
+{
+    wxIcon icon;
+    icon.CopyFromBitmap(LoadProgramBitmap(name, 16));
+    return icon;
+}
+
+void ShowMissingComponentFile()
+{
+    ShowMessage(_("Component does not exist on File Server."), _("Component Error"), wxOK | wxICON_ERROR);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CCLDropHandlerDlg, wxDialog)
+    EVT_BUTTON(kDropOkId, CCLDropHandlerDlg::OnOK)
+    EVT_BUTTON(kDropCancelAllId, CCLDropHandlerDlg::OnCancelAll)
+    EVT_BUTTON(kDropAssociateAllId, CCLDropHandlerDlg::OnAssociateAll)
+    EVT_BUTTON(kDropCancelId, CCLDropHandlerDlg::OnCancel)
+wxEND_EVENT_TABLE()
+
+CCLDropHandlerDlg::CCLDropHandlerDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _("Component Associations"), wxDefaultPosition, wxSize(640, 250),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+{
+    CreateControls();
+}
+
+void CCLDropHandlerDlg::CreateControls()
+{
+    wxFont bold = GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* previewTitle = new wxOvalBitmapLabel(this, wxID_ANY, _("Component Preview"), DropHeaderIcon("preview.gif"),
+                                               wxDefaultPosition, 250, 15);
+    previewTitle->SetFont(bold);
+    left->Add(previewTitle, 0, wxEXPAND | wxBOTTOM, 5);
+    m_preview = new wxStaticBitmap(this, wxID_ANY, LoadProgramBitmap("nopreview.gif"), wxDefaultPosition,
+                                   wxSize(kDropPreviewWidth, kDropPreviewHeight));
+    left->Add(m_preview, 1, wxALIGN_CENTER);
+    columns->Add(left, 0, wxEXPAND | wxALL, 5);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    auto* associationTitle = new wxOvalBitmapLabel(this, wxID_ANY, _("Component Associations"),
+                                                   DropHeaderIcon("Association.gif"), wxDefaultPosition, 200, 15);
+    associationTitle->SetFont(bold);
+    right->Add(associationTitle, 0, wxEXPAND | wxBOTTOM, 5);
+    auto field = [this, right](const wxString& label) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, -1)), 0,
+                 wxALIGN_CENTER_VERTICAL);
+        auto* text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(120, -1), wxTE_READONLY);
+        row->Add(text, 1);
+        right->Add(row, 0, wxEXPAND | wxBOTTOM, 3);
+        return text;
+    };
+    m_name = field(_("Name :"));
+    m_adNumber = field(_("Ad Number :"));
+    m_customer = field(_("Customer :"));
+    m_cameraReady = new wxCheckBox(this, wxID_ANY, _("Camera Ready"));
+    right->Add(m_cameraReady, 0, wxBOTTOM, 5);
+    right->Add(new wxStaticText(this, wxID_ANY, _("Are you sure you want to associate component:")), 0, wxBOTTOM, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_ok = new wxButton(this, kDropOkId, _("&OK"));
+    m_cancel = new wxButton(this, kDropCancelId, _("&Cancel"));
+    m_cancelAll = new wxButton(this, kDropCancelAllId, _("Cancel All"));
+    m_associateAll = new wxButton(this, kDropAssociateAllId, _("Associate All"));
+    for (wxButton* button : {m_ok, m_cancel, m_cancelAll, m_associateAll})
+        buttons->Add(button, 0, wxRIGHT, 5);
+    m_cancelAll->Hide();
+    m_associateAll->Hide();
+    right->Add(buttons, 0);
+    columns->Add(right, 1, wxEXPAND | wxALL, 5);
+    SetSizer(columns);
+    Layout();
+    Centre();
+}
+
+int CCLDropHandlerDlg::Init(const wxString& entry, long row, bool severalEntries, int& cameraReady)
+{
+    m_row = row;
+    if (severalEntries)
+    {
+        m_cancelAll->Show();
+        m_associateAll->Show();
+        Layout();
+    }
+    m_component = ParseComponentDragEntry(entry);
+    m_ad = DropTargetForPrintRow(static_cast<int>(row));
+    // The archived, purged and foreign-group checks come before the
+    // controls are filled; "already associated" needs the ad.
+    if (CheckDroppedComponent(m_component, m_ad) != kDropOk)
+        return kDropNotShown;
+    ShowComponent();
+    const int result = ShowModal();
+    cameraReady = m_cameraReady->GetValue() ? 1 : 0;
+    return result;
+}
+
+void CCLDropHandlerDlg::ShowComponent()
+{
+    wxImage image;
+    LoadPreview(image);
+    if (image.IsOk())
+        m_preview->SetBitmap(wxBitmap(image));
+    m_name->SetValue(m_component.name);
+    m_customer->SetValue(m_ad.customer);
+    m_adNumber->SetValue(m_ad.adNumber);
+    if (m_ad.preprint)
+        m_adNumber->SetBackgroundColour(kDropPreprintColour);
+    IAdListAccess::Instance()->SelectOnlyPrintRow(static_cast<int>(m_row));
+    m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) && !HasCameraReadyComponent(wxString()));
+    Layout();
+}
+
+void CCLDropHandlerDlg::LoadPreview(wxImage& image)
+{
+    CComponentRow row;
+    row.id = m_component.componentId;
+    row.productionGroupId = m_component.productionGroupId;
+    row.extension = m_component.extension;
+    wxString preview, archived;
+    const wxString file = GetComponentFilePaths(row, preview, archived, false);
+    bool asset = true;
+    const int32_t type = CGraphicTypeTbl::Instance()->FindByExtension(m_component.extension, asset);
+    if (type == 0)
+        return;
+    if (asset || type == -1)
+    {
+        if (!LoadImageFromFile(file, image))
+            image = LoadProgramImage("nopreview.gif");
+    }
+    else if (wxFileExists(CPathMap::ToLocal(preview)))
+    {
+        if (!LoadImageFromFile(preview, image))
+        {
+            ShowMissingComponentFile();
+            return;
+        }
+    }
+    else if (!wxFileExists(CPathMap::ToLocal(file)))
+    {
+        image = GetStatusBitmap(10).ConvertToImage();
+        ShowMissingComponentFile();
+        return;
+    }
+    else if (!LoadImageFromFile(file, image))
+    {
+        const wxString kind = m_component.extension.Lower();
+        image = kind == "pdf"   ? GetStatusBitmap(8).ConvertToImage()
+                : kind == "eps" ? GetStatusBitmap(9).ConvertToImage()
+                                : LoadProgramImage("nopreview.gif");
+    }
+    if (image.IsOk())
+        ScaleImageToFit(image, kDropPreviewWidth, kDropPreviewHeight);
+}
+
+void CCLDropHandlerDlg::OnOK(wxCommandEvent&)
+{
+    const bool cameraReady = m_cameraReady->GetValue() && m_cameraReady->IsEnabled();
+    if (AssociateDroppedComponent(m_component, m_ad, cameraReady))
+        IAdListAccess::Instance()->SelectOnlyPrintRow(static_cast<int>(m_row));
+    EndModal(kDropOk);
+}
+
+void CCLDropHandlerDlg::OnCancelAll(wxCommandEvent&)
+{
+    EndModal(kDropCancelAll);
+}
+
+void CCLDropHandlerDlg::OnAssociateAll(wxCommandEvent&)
+{
+    EndModal(kDropAssociateAll);
+}
+
+void CCLDropHandlerDlg::OnCancel(wxCommandEvent&)
+{
+    EndModal(kDropCancel);
+}

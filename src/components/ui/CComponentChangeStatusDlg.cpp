@@ -1,0 +1,169 @@
+#include "src/components/ui/CComponentChangeStatusDlg.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
+#include "Common/RefData/CKVComponentStatusTbl.h"
+#include "src/components/ComponentStatusChange.h"
+#include "src/components/ui/CComponentsPane.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const int kStatusOkId = 5100;
+const int kStatusCancelId = 5101;
+const int kCommentsLabelId = 5105;
+const int kStatusChoiceId = 10001;
+const size_t kCommentLimit = 255;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CComponentChangeStatusDlg, wxDialog)
+    EVT_BUTTON(kStatusOkId, CComponentChangeStatusDlg::OnOK)
+    EVT_BUTTON(kStatusCancelId, CComponentChangeStatusDlg::OnCancel)
+    EVT_CHOICE(kStatusChoiceId, CComponentChangeStatusDlg::OnStatusChoice)
+wxEND_EVENT_TABLE()
+
+CComponentChangeStatusDlg::CComponentChangeStatusDlg(wxWindow* parent, std::vector<wxWindow*> listeners)
+    : wxDialog(parent, wxID_ANY, _("Change Status"), wxDefaultPosition, wxSize(300, 160),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      m_title(_("Change Status")), m_listeners(std::move(listeners))
+{
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    nameRow->Add(new wxStaticText(this, kCommentsLabelId, _("Enter comments for component: ")), 0,
+                 wxALIGN_CENTER_VERTICAL);
+    m_name = new wxStaticText(this, wxID_ANY, wxString());
+    nameRow->Add(m_name, 1, wxALIGN_CENTER_VERTICAL);
+    box->Add(nameRow, 0, wxEXPAND | wxALL, 5);
+
+    m_comments = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, 60), wxTE_MULTILINE);
+    // GTK's multi-line box has no length limit of its own.
+    m_commentLimit.Attach(m_comments, kCommentLimit);
+    m_comments->Bind(wxEVT_TEXT, &CComponentChangeStatusDlg::OnCommentsChanged, this);
+    box->Add(m_comments, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
+    auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
+    statusRow->Add(new wxStaticText(this, wxID_ANY, _("Status:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    m_status = new wxChoice(this, kStatusChoiceId);
+    std::vector<const wxString*> names;
+    CKVComponentStatusTbl::Instance()->GetNamesAndIds(names, m_statusIds);
+    for (const wxString* name : names)
+        m_status->Append(name ? *name : wxString());
+    statusRow->Add(m_status, 1);
+    box->Add(statusRow, 0, wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_ok = new wxButton(this, kStatusOkId, _("&OK"));
+    m_ok->Disable();
+    buttons->Add(m_ok, 0, wxRIGHT, 5);
+    buttons->Add(new wxButton(this, kStatusCancelId, _("&Cancel")));
+    box->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    SetSizer(box);
+    Layout();
+    Centre();
+}
+
+void CComponentChangeStatusDlg::SetActionTexts(const wxString& title, const wxString& actionName,
+                                               bool okEnabledAtStart)
+{
+    m_title = title;
+    m_actionName = actionName;
+    m_okAtStart = okEnabledAtStart;
+}
+
+int CComponentChangeStatusDlg::RunForSelection(const wxString& comment, int mode)
+{
+    SetTitle(m_title);
+    m_reactivate = mode == kReactivate;
+    if (m_reactivate)
+    {
+        m_ok->Enable();
+        m_comments->SetValue(comment);
+    }
+    else
+        m_ok->Enable(m_okAtStart);
+    CComponentsPane* pane = CComponentsPane::Get();
+    if (!pane)
+        return -1;
+    const std::vector<CComponentRow> rows = pane->GetSelectedComponents();
+    if (rows.size() == 1)
+    {
+        m_initialStatus = rows.front().statusName;
+        m_name->SetLabel(rows.front().name);
+        m_status->SetStringSelection(m_initialStatus);
+    }
+    return ShowModal();
+}
+
+int32_t CComponentChangeStatusDlg::ChosenStatusId() const
+{
+    const int chosen = m_status->GetSelection();
+    return chosen >= 0 && static_cast<size_t>(chosen) < m_statusIds.size() ? m_statusIds[chosen] : -1;
+}
+
+bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName,
+                                                  const wxString& comment)
+{
+    CComponentStatusChange change;
+    change.statusId = statusName.empty() ? -1 : ChosenStatusId();
+    change.comment = comment;
+    change.actionName = m_actionName;
+    change.reactivate = m_reactivate;
+    CComponentsPane* pane = CComponentsPane::Get();
+    return ApplyComponentStatusChange(ids, pane ? pane->GetSelectedComponents() : std::vector<CComponentRow>(),
+                                      change);
+}
+
+void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
+{
+    CComponentsPane* pane = CComponentsPane::Get();
+    const std::vector<wxString> ids = pane ? pane->GetSelectedComponentIds() : std::vector<wxString>();
+    const wxString status = m_status->GetStringSelection();
+    bool recorded = false;
+    if (!ids.empty())
+    {
+        recorded = ApplyStatusChange(ids, status, m_comments->GetValue());
+        if (!recorded)
+            ShowMessage(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
+    }
+    // The pane marks its rows with the new status only when it was recorded.
+    if (recorded)
+        for (wxWindow* listener : m_listeners)
+        {
+            wxCommandEvent changed(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
+            changed.SetString(status);
+            listener->GetEventHandler()->AddPendingEvent(changed);
+        }
+    EndModal(wxID_OK);
+}
+
+void CComponentChangeStatusDlg::OnCancel(wxCommandEvent&)
+{
+    EndModal(1);
+}
+
+void CComponentChangeStatusDlg::OnCommentsChanged(wxCommandEvent&)
+{
+    if (m_commentLimit.TakeBackTypedExcess())
+        return;
+    if (m_comments->GetValue().length() > kCommentLimit)
+    {
+        // Pasted text: cut once the box's change is over.
+        CallAfter([this] {
+            m_comments->ChangeValue(m_comments->GetValue().Left(kCommentLimit));
+            m_comments->SetInsertionPointEnd();
+            m_commentLimit.Remember();
+        });
+        return;
+    }
+    m_commentLimit.Remember();
+}
+
+void CComponentChangeStatusDlg::OnStatusChoice(wxCommandEvent&)
+{
+    m_ok->Enable(m_status->GetStringSelection() != m_initialStatus);
+}

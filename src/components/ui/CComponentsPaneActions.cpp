@@ -1,0 +1,133 @@
+// The component actions of the components pane's popup menu: the window
+// side gathers the selection and the shown ad, src/components/ComponentActions
+// does the work.
+#include "src/components/ui/CComponentsPane.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Session/IAdListAccess.h"
+#include "platform/PathMap.h"
+#include "platform/ShellOpen.h"
+#include "src/components/ComponentActions.h"
+#include "src/components/ui/CComponentChangeStatusDlg.h"
+
+#include <wx/filefn.h>
+
+void CComponentsPane::UnassociateSelected()
+{
+    if (!m_model->AllSelectedNotPlaced(CurrentPage(), SelectedItems()))
+        return;
+    // The shown ad's own kind decides: on the All Ads page a print ad is
+    // still a print ad.
+    if (m_ad.IsInternet())
+        UnassociateFromInternetAd();
+    else if (m_ad.IsPrint())
+        UnassociateFromPrintAd();
+}
+
+void CComponentsPane::UnassociateFromInternetAd()
+{
+    const std::vector<CComponentRow> rows = GetSelectedComponents();
+    if (!m_ad.IsAd() || rows.empty())
+        return;
+    if (!AskYesNo(_("Are you sure you want to unassociate component ?"), _("Warning"), wxYES_NO | wxICON_QUESTION))
+        return;
+    auto lists = IAdListAccess::Instance();
+    const wxString campaign = wxString::Format("%d", m_ad.id);
+    const wxString unit = wxString::Format("%u", lists->GetCampaignUnitId(m_ad.row));
+    for (const CComponentRow& row : rows)
+        if (::UnassociateFromInternetAd(row.id, campaign, unit))
+            m_model->RemoveRowById(row.id);
+    RefreshLists();
+}
+
+void CComponentsPane::UnassociateFromPrintAd()
+{
+    const std::vector<CComponentRow> rows = GetSelectedComponents();
+    if (!m_ad.IsAd() || rows.empty())
+        return;
+    if (!AskYesNo(_("Are you sure you want to unassociate component ?"), _("Warning"), wxYES_NO | wxICON_QUESTION))
+        return;
+    std::vector<wxString> ids;
+    for (const CComponentRow& row : rows)
+        ids.push_back(row.id);
+    if (::UnassociateFromPrintAd(ids, wxString::Format("%d", m_ad.id), m_ad.kind == kAdRefPreprint))
+        for (const wxString& id : ids)
+            m_model->RemoveRowById(id);
+    RefreshLists();
+}
+
+void CComponentsPane::SendSelectedForPreflight()
+{
+    ::SendSelectedForPreflight(GetSelectedComponents());
+}
+
+void CComponentsPane::UseOriginal()
+{
+    ::UseOriginal(GetSelectedComponentIds());
+}
+
+void CComponentsPane::OpenPreflightLog()
+{
+    const std::vector<CComponentRow> rows = GetSelectedComponents();
+    if (rows.empty())
+        return;
+    const wxString log = FindComponentPreflightLog(rows.front());
+    if (!log.empty())
+        IShellOpen::Instance()->Open(CPathMap::ToLocal(log), {});
+}
+
+void CComponentsPane::MarkArtUsable()
+{
+    m_model->markUsablePending = true;
+    CComponentChangeStatusDlg dialog(this, {this});
+    dialog.SetActionTexts(_("Mark Art Usable"), "Mark Art Usable", true);
+    dialog.RunForSelection(wxString(), CComponentChangeStatusDlg::kNormal);
+}
+
+void CComponentsPane::Reactivate()
+{
+    m_model->reactivatePending = true;
+    CComponentChangeStatusDlg dialog(this, {this});
+    dialog.RunForSelection(wxString(), CComponentChangeStatusDlg::kReactivate);
+}
+
+void CComponentsPane::AutoProcessCameraReady()
+{
+    const int page = CurrentPage();
+    const std::vector<CComponentRow> rows = GetSelectedComponents();
+    if (rows.empty() || !m_ad.IsAd())
+        return;
+    auto lists = IAdListAccess::Instance();
+    CCameraReadyAd ad;
+    ad.internet = m_ad.IsInternet();
+    if (ad.internet)
+    {
+        ad.adId = wxString::Format("%d", m_ad.id);
+        ad.unitId = wxString::Format("%u", lists->GetCampaignUnitId(m_ad.row));
+        ad.productionGroupId = lists->GetInternetProdGroupId(m_ad.row);
+        ad.adNumber = lists->GetCampaignNumber(m_ad.row);
+    }
+    else
+    {
+        ad.preprint = m_ad.kind == kAdRefPreprint;
+        ad.adId = wxString::Format("%d", m_ad.id);
+        ad.productionGroupId = lists->GetColumnText(m_ad.row, PrintAdField::ProdGroupId);
+        ad.adNumber = lists->GetColumnText(m_ad.row, PrintAdField::AdNumber);
+        ad.colour = lists->GetColumnText(m_ad.row, PrintAdField::Colour);
+    }
+    if (!::AutoProcessCameraReady(rows.front(), ad))
+        return;
+    // Only now is it processed: the action is no longer offered for it.
+    std::vector<CComponentItem>& shown = m_model->Rows(page);
+    for (CComponentItem& item : shown)
+        if (item.row.id == rows.front().id)
+            item.row.isProcessed = 2;
+}
+
+void CComponentsPane::RegeneratePreview()
+{
+    const std::vector<CComponentRow> rows = GetSelectedComponents();
+    if (!rows.empty())
+        RegenerateRowPreview(rows.front());
+}

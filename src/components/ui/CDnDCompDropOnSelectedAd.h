@@ -1,0 +1,24 @@
+#pragma once
+/// The ad preview's drop target for component texts: each dropped component
+/// is confirmed in its own dialog and associated with the ad selected in the
+/// print-ad list.
+#include <wx/dnd.h>
+
+#include <functional>
+
+class CDnDCompDropOnSelectedAd : public wxTextDropTarget
+{
+public:
+    /// `owner` parents every dialog of the drop.
+    explicit CDnDCompDropOnSelectedAd(wxWindow* owner);
+
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override;
+
+    /// The kind of ad the catalog shows (0 print, 1 preprint, 2 internet, -1
+    /// none); the windowed program installs the catalog's answer.
+    static void SetCatalogKind(std::function<int()> kind);
+
+private:
+    wxWindow* m_owner;
+};

@@ -1,0 +1,99 @@
+// Preview regeneration and file facts on files made here, with a picture
+// maker that records what it was asked to draw.
+#include "src/components/ComponentSizeCheck.h"
+#include "tests/support/ComponentShare.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <optional>
+
+namespace
+{
+class ComponentPreviewTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_share.emplace();
+    }
+    void TearDown() override
+    {
+        m_share.reset();
+        DbTestFixture::TearDown();
+    }
+    /// Regenerates component 12 from S:\Live\Original\ (alternate S:\Alt\).
+    bool Regenerate(const wxString& extension)
+    {
+        m_info = CComponentFileInfo();
+        m_info.id = "12";
+        m_info.extension = extension;
+        m_original = "S:\\Live\\Original\\";
+        m_alternate = "S:\\Alt\\";
+        m_high = "S:\\Live\\HighRes\\";
+        m_low = "S:\\Live\\LowRes\\";
+        wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
+        m_share->pictures->calls.clear();
+        return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low);
+    }
+
+    std::optional<ComponentShare> m_share;
+    CComponentFileInfo m_info;
+    wxString m_original, m_alternate, m_high, m_low;
+};
+} // namespace
+
+TEST_F(ComponentPreviewTest, EachKindGetsItsPreviewAndThumbnail)
+{
+    m_share->Put("Live/Original/12.txt", std::string(1500, 'a'));
+    EXPECT_TRUE(Regenerate("txt"));
+    EXPECT_EQ((std::vector<wxString>{"text 1000 -> 12.jpg", "scaled 12.jpg -> 12.jpg"}), m_share->pictures->calls);
+    EXPECT_EQ("12.jpg", m_info.previewFile);
+    EXPECT_EQ(1000u, m_share->pictures->lastText.length()) << "only the first 1000 bytes";
+
+    m_share->Put("Live/Original/12.tif", "tiff");
+    EXPECT_TRUE(Regenerate("tif"));
+    EXPECT_EQ((std::vector<wxString>{"scaled 12.tif -> 12.tif"}), m_share->pictures->calls);
+    EXPECT_EQ("", m_info.previewFile);
+    EXPECT_FALSE(m_share->Has("Live/HighRes/12.tif"));
+
+    // A Photoshop file that does not convert leaves an empty file behind: no
+    // preview is copied from it, the type picture stands in.
+    wxRemoveFile(m_share->Local("Live/HighRes/12.jpg")); // the text's preview
+    m_share->Put("Live/Original/12.psd", "not a photoshop file");
+    EXPECT_TRUE(Regenerate("psd"));
+    EXPECT_EQ((std::vector<wxString>{"type 12.psd"}), m_share->pictures->calls);
+    EXPECT_FALSE(m_share->Has("Live/HighRes/12.jpg"));
+    EXPECT_EQ("S:\\Live\\LowRes\\12.jpg", m_info.previewFile);
+}
+
+TEST_F(ComponentPreviewTest, TheFileIsTakenFromTheAlternateFolderOrNotAtAll)
+{
+    m_share->Put("Alt/12.tif", "tiff");
+    EXPECT_TRUE(Regenerate("tif"));
+    EXPECT_EQ("S:\\Alt\\12.tif", m_original);
+    EXPECT_EQ("S:\\Live\\LowRes\\12.tif", m_low);
+
+    // Neither there: under preflight only when its archive copy lies beside.
+    EXPECT_FALSE(Regenerate("png"));
+    EXPECT_TRUE(Boxes().empty());
+    m_share->Put("Live/Original/12_Archive.png", "x");
+    EXPECT_FALSE(Regenerate("png"));
+    EXPECT_EQ(std::vector<wxString>{"Component is being Preflighted, preview cannot be generated."}, Boxes());
+}
+
+TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)
+{
+    m_share->Put("Live/Original/12.txt", "Tulips 5.00\r\n");
+    const std::vector<std::string> before = m_service->Sent();
+    EXPECT_FALSE(UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt")) << "the write is not answered";
+    ASSERT_EQ(before.size() + 1, m_service->Sent().size());
+    const std::string update = m_service->Sent().back();
+    EXPECT_EQ(0u, update.find("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ")) << update;
+    EXPECT_NE(std::string::npos, update.find("COLORCONTENTTYPE = 5 WHERE GRAPHICADLOGOID = 12")) << update;
+
+    m_service->ClearSent();
+    EXPECT_FALSE(UpdateComponentChecksum("S:\\Live\\Original\\missing.txt", "12", "txt"));
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_EQ(std::vector<wxString>{"File with 0 CRC value cant be Imported"}, Boxes());
+}

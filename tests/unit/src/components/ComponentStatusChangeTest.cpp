@@ -1,0 +1,119 @@
+// Status changes of components and the reactivation of archived ones, over a
+// fake service and a share in a temporary folder.
+#include "src/components/ComponentStatusChange.h"
+#include "tests/support/ComponentShare.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <optional>
+
+namespace
+{
+const char* const kStatus = "PDU_KV_CLCHANGESTATUS";
+const std::string kAttributeReset = "Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where "
+                                    "Name = 'Default')                                                         WHERE "
+                                    "GRAPHICADLOGOID IN (  12,13)";
+
+class ComponentStatusChangeTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_share.emplace();
+        m_service->AnswerProcedure(kStatus, 0, 0, {"900"});
+        m_service->AnswerWrite(kAttributeReset, 0, true);
+    }
+    void TearDown() override
+    {
+        m_share.reset();
+        DbTestFixture::TearDown();
+    }
+    static CComponentRow Row(const char* id, const char* extension = "tif")
+    {
+        CComponentRow row;
+        row.id = id;
+        row.productionGroupId = "1";
+        row.extension = extension;
+        return row;
+    }
+    /// Component `id` in the archive: its original, thumbnail and preview.
+    void Archive(const wxString& id, bool withOriginal = true)
+    {
+        if (withOriginal)
+            m_share->Put("Arch/Ads/" + id + "/" + id + ".tif");
+        m_share->Put("ArchLow/Ads/" + id + "/" + id + ".tif");
+        m_share->Put("ArchHigh/Ads/" + id + "/" + id + ".tif");
+    }
+    std::vector<std::string> Writes() const
+    {
+        std::vector<std::string> writes;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.rfind("Update", 0) == 0 || sql.rfind("UPDATE", 0) == 0)
+                writes.push_back(sql);
+        return writes;
+    }
+
+    std::optional<ComponentShare> m_share;
+};
+} // namespace
+
+TEST_F(ComponentStatusChangeTest, TheAttributeIsResetOnlyAfterTheStatusWasRecorded)
+{
+    CComponentStatusChange change;
+    change.statusId = 2;
+    change.comment = "checked";
+    change.actionName = "Mark Art Usable";
+    EXPECT_TRUE(ApplyComponentStatusChange({"12", "13"}, {}, change));
+    ASSERT_EQ(1u, m_service->Procedures().size());
+    EXPECT_EQ("12,13,", m_service->Procedures()[0].values[0]);
+    EXPECT_EQ("2", m_service->Procedures()[0].values[1]);
+    EXPECT_EQ(std::vector<std::string>{kAttributeReset}, Writes());
+
+    m_service->ClearSent();
+    m_service->AnswerProcedure(kStatus, 0, 1, {}, "refused");
+    EXPECT_FALSE(ApplyComponentStatusChange({"12", "13"}, {}, change));
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ComponentStatusChangeTest, ReactivatedComponentsArePresentOnlyWhenTheirFilesCameBack)
+{
+    Archive("12");
+    Archive("13", false); // its original stayed behind somewhere else
+    m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, true);
+    CComponentStatusChange change;
+    change.reactivate = true;
+    EXPECT_TRUE(ApplyComponentStatusChange({"12", "13"}, {Row("12"), Row("13")}, change));
+    EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+    EXPECT_TRUE(m_share->Has("Comp/Ads/13/LowRes/13.tif"));
+    EXPECT_FALSE(m_share->Has("Arch/Ads/12/12.tif"));
+    const std::vector<std::string> writes = Writes();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", writes.back());
+
+    // A write the service refuses is a failure.
+    m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, false);
+    EXPECT_FALSE(ApplyComponentStatusChange({"12"}, {Row("12")}, change));
+}
+
+TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecordsOnce)
+{
+    Archive("12");
+    Archive("13", false);
+    Archive("14");
+    m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
+    EXPECT_FALSE(ReactivateComponents({}, {"1"}, {"1"}, {"tif"}));
+    EXPECT_TRUE(ReactivateComponents({"12", "13", "14"}, {"1", "1", "0"}, {"1", "1", "1"}, {"tif", "tif", "tif"}));
+    // 13 has no archived original: its status stays, its other files still move.
+    EXPECT_TRUE(m_share->Has("Comp/Ads/13/LowRes/13.tif"));
+    EXPECT_TRUE(m_share->Has("Comp/Ads/13/HighRes/13.tif"));
+    EXPECT_TRUE(m_share->Has("Arch/Ads/14/14.tif")) << "not archived by its status: left alone";
+    std::vector<std::string> statusWrites;
+    for (const std::string& sql : Writes())
+        if (sql.find("fileStatus") != std::string::npos)
+            statusWrites.push_back(sql);
+    EXPECT_EQ(std::vector<std::string>{"Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12"},
+              statusWrites);
+    ASSERT_EQ(1u, m_service->Procedures().size());
+    EXPECT_EQ("12,", m_service->Procedures()[0].values[0]);
+    EXPECT_EQ("Component Reactivated", m_service->Procedures()[0].values[2]);
+}
