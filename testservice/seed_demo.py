@@ -161,6 +161,7 @@ def _seed(db):
     _seed_status_reports(db)
     _seed_run_spans(db)
     _seed_components(db)
+    _seed_start_ad(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -605,3 +606,11 @@ def _seed_components(db):
     _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
                                              "ISUSED"), [
         (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])
+
+
+def _seed_start_ad(db):
+    """What Start Ad reads: the application-wide copy-all switch of a pickup
+    (off), and the layout application of both groups, as the plug-in peer
+    plays InDesign."""
+    _setting(db, 163, "PrefsIsPickupAllCheck", "0")
+    db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = 'Adobe InDesign' WHERE PROGRAMID = 161 AND VARNAME = 'Application'")

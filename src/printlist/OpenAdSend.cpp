@@ -89,45 +89,45 @@ const char* const kSqlServerOrderInfoColumns =
     "AOADORDER.InvoiceText as COL15";
 
 /// The proof and order queries are written once, for SQL Server's COALESCE.
-wxString ForDialect(wxString sql)
+wxString OpenAdForDialect(wxString sql)
 {
     if (IsOracleDialect)
         sql.Replace("COALESCE", "NVL");
     return sql;
 }
 
-std::string Narrow(const wxString& text)
+std::string OpenAdNarrow(const wxString& text)
 {
     return ToSystemCodePage(text);
 }
 
-std::string FloatText(double value)
+std::string OpenAdFloatText(double value)
 {
     return wxString::Format("%.8f", static_cast<double>(static_cast<float>(value))).ToStdString();
 }
 
 /// The first value of a one-column query; empty when nothing came back.
-wxString FirstValue(const wxString& sql)
+wxString OpenAdFirstValue(const wxString& sql)
 {
     wxString value;
     RunScalarQuery(sql, value);
     return value;
 }
 
-const char* YesNo(bool value)
+const char* OpenAdFlag(bool value)
 {
     return value ? "1" : "0";
 }
 
-std::mutex s_senderLock;
-OpenAdSender s_sender;
+std::mutex s_openAdSenderLock;
+OpenAdSender s_openAdSender;
 
-bool Send(int target, const COpenAdRequest& request)
+bool SendToPlugin(int target, const COpenAdRequest& request)
 {
     OpenAdSender sender;
     {
-        std::lock_guard<std::mutex> guard(s_senderLock);
-        sender = s_sender;
+        std::lock_guard<std::mutex> guard(s_openAdSenderLock);
+        sender = s_openAdSender;
     }
     if (sender)
         return sender(target, request);
@@ -137,7 +137,7 @@ bool Send(int target, const COpenAdRequest& request)
 
 /// Width and depth of a joint child in twips as the plug-in expects them:
 /// with millimetres as the unit, each is first rounded as the user sees it.
-void ChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth)
+void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth)
 {
     width = static_cast<float>(child.m_dProducedWidth);
     depth = static_cast<float>(child.m_dProducedDepth);
@@ -196,19 +196,19 @@ void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxStr
     for (const CScheduleRow& run : schedule)
     {
         CInsertionEntry entry;
-        entry.m_number = Narrow(run.adNumber);
-        entry.m_publication = Narrow(run.product);
-        entry.m_startDate = Narrow(run.startDate.IsValid() ? run.startDate.Format("%x") : wxString());
-        entry.m_endDate = Narrow(run.endDate.IsValid() ? run.endDate.Format("%x") : wxString());
-        entry.m_placement = Narrow(run.placement);
-        entry.m_sixth = Narrow(run.sortText);
+        entry.m_number = OpenAdNarrow(run.adNumber);
+        entry.m_publication = OpenAdNarrow(run.product);
+        entry.m_startDate = OpenAdNarrow(run.startDate.IsValid() ? run.startDate.Format("%x") : wxString());
+        entry.m_endDate = OpenAdNarrow(run.endDate.IsValid() ? run.endDate.Format("%x") : wxString());
+        entry.m_placement = OpenAdNarrow(run.placement);
+        entry.m_sixth = OpenAdNarrow(run.sortText);
         request.m_insertions.push_back(entry);
     }
     const char* total = IsOracleDialect ? (row.m_bPreprint ? kOraclePreprintInsertions : kOracleAdInsertions)
                                         : (row.m_bPreprint ? kSqlServerPreprintInsertions : kSqlServerAdInsertions);
-    request.m_totalInsertions = Narrow(FirstValue(FillSqlTemplate(total, {adId})));
+    request.m_totalInsertions = OpenAdNarrow(OpenAdFirstValue(FillSqlTemplate(total, {adId})));
     request.m_firstPublication =
-        request.m_insertions.empty() ? Narrow(productName) : request.m_insertions.front().m_publication;
+        request.m_insertions.empty() ? OpenAdNarrow(productName) : request.m_insertions.front().m_publication;
 }
 }  // namespace
 
@@ -218,11 +218,11 @@ wxString ProofDoneFor(const wxString& adId, bool preprint)
     if (!SqlCheckedInt(adId, id))
         return "1";
     const wxString proofs =
-        FirstValue(ForDialect(FillSqlTemplate(preprint ? kPreprintProofsSinceRestart : kAdProofsSinceRestart, {id})));
+        OpenAdFirstValue(OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintProofsSinceRestart : kAdProofsSinceRestart, {id})));
     if (proofs == "0")
         return "1";
-    const wxString disapprovals = FirstValue(
-        ForDialect(FillSqlTemplate(preprint ? kPreprintDisapprovalsSinceProof : kAdDisapprovalsSinceProof, {id})));
+    const wxString disapprovals = OpenAdFirstValue(
+        OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintDisapprovalsSinceProof : kAdDisapprovalsSinceProof, {id})));
     return disapprovals != "0" ? "1" : "0";
 }
 
@@ -242,9 +242,9 @@ void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
     std::vector<wxString> groups;
     std::vector<wxString> customers;
     RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers);
-    request.m_pickupNo = Narrow(q);
-    request.m_pickUpCustomer = customers.empty() ? std::string() : Narrow(customers.front());
-    request.m_pickupProdGrp = groups.empty() ? std::string() : Narrow(groups.front());
+    request.m_pickupNo = OpenAdNarrow(q);
+    request.m_pickUpCustomer = customers.empty() ? std::string() : OpenAdNarrow(customers.front());
+    request.m_pickupProdGrp = groups.empty() ? std::string() : OpenAdNarrow(groups.front());
 }
 
 std::string JointChildEntry(const CPrintAdSearch& child)
@@ -260,7 +260,7 @@ std::string JointChildEntry(const CPrintAdSearch& child)
 
     float width = 0;
     float depth = 0;
-    ChildSizeTwips(child, width, depth);
+    JointChildSizeTwips(child, width, depth);
     const unsigned long hundredths = static_cast<unsigned long>(depth / 1440.0f * 100.0f);
     const int32_t colours = CAoColorsTbl::Instance() ? CAoColorsTbl::Instance()->LookupValue(child.m_nColorId) : 0;
 
@@ -271,29 +271,29 @@ std::string JointChildEntry(const CPrintAdSearch& child)
 
     const wxString startDate = child.m_dtStart.IsValid() ? child.m_dtStart.Format("%x") : wxString();
     std::vector<std::string> items = {
-        Narrow(child.m_strAdNumber),
-        Narrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
-        FloatText(width),
+        OpenAdNarrow(child.m_strAdNumber),
+        OpenAdNarrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
+        OpenAdFloatText(width),
         wxString::Format("%lu", hundredths).ToStdString(),
-        Narrow(rows.GetSizeText(child)),
-        Narrow(startDate),
-        Narrow(child.m_strProdComments),
-        Narrow(ColourName(child)),
-        Narrow(child.m_strCustomerName),
-        Narrow(UserLoginName(child.m_nAssignedToId) + " - " + UserFullName(child.m_nAssignedToId)),
-        Narrow(child.m_strPickupNumber),
+        OpenAdNarrow(rows.GetSizeText(child)),
+        OpenAdNarrow(startDate),
+        OpenAdNarrow(child.m_strProdComments),
+        OpenAdNarrow(ColourName(child)),
+        OpenAdNarrow(child.m_strCustomerName),
+        OpenAdNarrow(UserLoginName(child.m_nAssignedToId) + " - " + UserFullName(child.m_nAssignedToId)),
+        OpenAdNarrow(child.m_strPickupNumber),
         wxString::Format("%d", child.m_nProdGroupId).ToStdString(),
         // The plug-in reads the colour count as one character code, not as digits.
         std::string(1, static_cast<char>(colours)),
-        Narrow(UserFullName(child.m_nSalesRepId)),
-        Narrow(startDate),
-        Narrow(field(salesRep, &CUsrUsersRow::businessExtension)),
-        Narrow(field(salesRep, &CUsrUsersRow::businessTelephone)),
-        Narrow(field(salesRep, &CUsrUsersRow::emailAddress)),
-        Narrow(UserFullName(child.m_nOrderTakerId)),
-        Narrow(field(orderTaker, &CUsrUsersRow::businessExtension)),
-        Narrow(field(orderTaker, &CUsrUsersRow::businessTelephone)),
-        Narrow(order.text[0]),
+        OpenAdNarrow(UserFullName(child.m_nSalesRepId)),
+        OpenAdNarrow(startDate),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::businessExtension)),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::businessTelephone)),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::emailAddress)),
+        OpenAdNarrow(UserFullName(child.m_nOrderTakerId)),
+        OpenAdNarrow(field(orderTaker, &CUsrUsersRow::businessExtension)),
+        OpenAdNarrow(field(orderTaker, &CUsrUsersRow::businessTelephone)),
+        OpenAdNarrow(order.text[0]),
     };
     std::string entry;
     for (size_t i = 0; i < items.size(); ++i)
@@ -308,7 +308,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
-    const auto narrow = [&](int32_t field) { return Narrow(text(field)); };
+    const auto narrow = [&](int32_t field) { return OpenAdNarrow(text(field)); };
     const wxString adId = text(PrintAdField::AdId);
     const CUser* user = CUser::Get();
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -326,8 +326,8 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
                           request.m_customerApproval, request.m_scheduleExplosion);
     request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdSize(ad.m_nAdTypeId);
     request.m_useColumnDef = prefs && prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
-    request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : FloatText(depth);
-    request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : FloatText(width);
+    request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : OpenAdFloatText(depth);
+    request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : OpenAdFloatText(width);
 
     request.m_assignedTo = narrow(PrintAdField::AssignedTo);
     request.m_userId = wxString::Format("%d", LoggedInUserId.load()).ToStdString();
@@ -337,28 +337,28 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_color = narrow(PrintAdField::Colour);
     wxString customer = text(PrintAdField::Customer);
     SanitizeFileName(customer);
-    request.m_customerName = Narrow(customer);
-    request.m_order = Narrow(ad.m_strAdNumber);
-    request.m_size = Narrow(rows.GetSizeText(ad));
+    request.m_customerName = OpenAdNarrow(customer);
+    request.m_order = OpenAdNarrow(ad.m_strAdNumber);
+    request.m_size = OpenAdNarrow(rows.GetSizeText(ad));
     request.m_jointAdNumber = narrow(PrintAdField::JointAdNumber);
     request.m_placement = narrow(PrintAdField::Placement);
-    request.m_custAccount = Narrow(ad.m_strCustomerNumber);
-    request.m_isBleedFlag = YesNo(ad.m_bBleed);
+    request.m_custAccount = OpenAdNarrow(ad.m_strCustomerNumber);
+    request.m_isBleedFlag = OpenAdFlag(ad.m_bBleed);
 
-    request.m_proofDone = Narrow(ProofDoneFor(adId, ad.m_bPreprint));
+    request.m_proofDone = OpenAdNarrow(ProofDoneFor(adId, ad.m_bPreprint));
 
     float columnWidth = 0;
     float columnGutter = 0;
     int32_t unit = 0;
     if (CAoAdTypeTbl::Instance())
         CAoAdTypeTbl::Instance()->GetAdSize(ad.m_nAdTypeId, columnWidth, columnGutter, unit);
-    request.m_columnGutterSize = FloatText(UnitCodeToTwips(columnGutter, unit));
-    request.m_columnWidth = FloatText(UnitCodeToTwips(columnWidth, unit));
-    request.m_depthUnits = prefs ? Narrow(prefs->GetDepthUnits()) : std::string();
+    request.m_columnGutterSize = OpenAdFloatText(UnitCodeToTwips(columnGutter, unit));
+    request.m_columnWidth = OpenAdFloatText(UnitCodeToTwips(columnWidth, unit));
+    request.m_depthUnits = prefs ? OpenAdNarrow(prefs->GetDepthUnits()) : std::string();
     request.m_prodGroup = narrow(PrintAdField::ProdGroupId);
     request.m_isAdArchived = archived;
     request.m_adFilePath =
-        archived ? Narrow(GetAdDocumentPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId)) : std::string();
+        archived ? OpenAdNarrow(GetAdDocumentPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId)) : std::string();
     request.m_colorCount =
         ad.m_bPreprint
             ? "1"
@@ -371,15 +371,15 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
                                                                              (ad.m_nPageCount ? ad.m_nPageCount : 1)))
                              .ToStdString()
                        : "-1";
-    request.m_changeStatusAcces = YesNo(user && user->CanModifyStatus());
+    request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
     detailPanes->GetEProofLines(row, request.m_eproofInfoList);
     IAdListAccess::Instance()->GetHistoryLines(row, request.m_userList, request.m_actionsList, request.m_commentsList,
                            request.m_dateList, request.m_statusList);
     if (!ad.m_strPickupNumber.empty())
         FillPickupValues(ad.m_strPickupNumber, request);
-    request.m_doubleTruckFlag = YesNo(ad.m_bDoubleTruck);
-    request.m_addGutterToDblTruckAd = YesNo(prefs && prefs->IsPrefsAddDblTruckGutterToSizeOn());
-    request.m_gutterWidth = Narrow(gutterText);
+    request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
+    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsPrefsAddDblTruckGutterToSizeOn());
+    request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 
     FillInsertions(ad, adId, text(PrintAdField::Product), request);
@@ -391,8 +391,8 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
 
 namespace
 {
-std::mutex s_panesLock;
-std::shared_ptr<IOpenAdPanes> s_panes;
+std::mutex s_openAdPanesLock;
+std::shared_ptr<IOpenAdPanes> s_openAdPanes;
 }  // namespace
 
 void IOpenAdPanes::CopyOrderTexts(int, COpenAdRequest&) {}
@@ -401,23 +401,23 @@ void IOpenAdPanes::ReloadComponentsPane(int) {}
 
 std::shared_ptr<IOpenAdPanes> IOpenAdPanes::Instance()
 {
-    std::lock_guard<std::mutex> guard(s_panesLock);
-    if (!s_panes)
-        s_panes = std::make_shared<IOpenAdPanes>();
-    return s_panes;
+    std::lock_guard<std::mutex> guard(s_openAdPanesLock);
+    if (!s_openAdPanes)
+        s_openAdPanes = std::make_shared<IOpenAdPanes>();
+    return s_openAdPanes;
 }
 
 std::shared_ptr<IOpenAdPanes> IOpenAdPanes::Replace(std::shared_ptr<IOpenAdPanes> panes)
 {
-    std::lock_guard<std::mutex> guard(s_panesLock);
-    std::swap(s_panes, panes);
+    std::lock_guard<std::mutex> guard(s_openAdPanesLock);
+    std::swap(s_openAdPanes, panes);
     return panes;
 }
 
 OpenAdSender ReplaceOpenAdSender(OpenAdSender sender)
 {
-    std::lock_guard<std::mutex> guard(s_senderLock);
-    std::swap(s_sender, sender);
+    std::lock_guard<std::mutex> guard(s_openAdSenderLock);
+    std::swap(s_openAdSender, sender);
     return sender;
 }
 
@@ -434,7 +434,7 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
     {
         COpenAdRequest request;
         BuildOpenAdRequest(row, archived, gutterText, request);
-        sent = Send(target, request);
+        sent = SendToPlugin(target, request);
     }
     catch (...)
     {

@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/ExistingAdNumbers.h"
@@ -41,20 +42,20 @@ const char* const kPickupPreprintComponents =
 const char* const kCopyAllSetting =
     "Select VarValue as COL from ShappSettings WHERE ProgramID = 163 and VarName = '^1'";
 
-const char* const kDatabaseError = "Operation could not be completed due to database error";
+const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
 
-bool FileThere(const wxString& windowsPath)
+bool PickupFileThere(const wxString& windowsPath)
 {
     return wxFileExists(CPathMap::ToLocal(windowsPath));
 }
 
-bool FolderThere(const wxString& windowsPath)
+bool PickupFolderThere(const wxString& windowsPath)
 {
     return !windowsPath.empty() && wxDirExists(CPathMap::ToLocal(windowsPath));
 }
 
 /// Creates every missing level of a Windows folder path.
-void MakeFolderLevels(const wxString& windowsPath)
+void MakePickupFolderLevels(const wxString& windowsPath)
 {
     wxString prefix;
     wxStringTokenizer levels(windowsPath, "\\", wxTOKEN_RET_DELIMS);
@@ -67,17 +68,10 @@ void MakeFolderLevels(const wxString& windowsPath)
     }
 }
 
-/// The plain, visible files of one folder, copied over those of the other.
-void CopyFolderFiles(const wxString& sourceFolder, const wxString& targetFolder)
+/// Whether two Windows folder paths name the same folder here.
+bool PickupSameFolder(const wxString& first, const wxString& second)
 {
-    const wxString source = sourceFolder.EndsWith("\\") ? sourceFolder.Left(sourceFolder.length() - 1) : sourceFolder;
-    const wxString target = targetFolder.EndsWith("\\") ? targetFolder.Left(targetFolder.length() - 1) : targetFolder;
-    wxDir dir(CPathMap::ToLocal(source));
-    if (!wxDirExists(CPathMap::ToLocal(source)) || !dir.IsOpened())
-        return;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-        wxCopyFile(CPathMap::ToLocal(source + "\\" + name), CPathMap::ToLocal(target + "\\" + name), true);
+    return wxFileName::DirName(CPathMap::ToLocal(first)).SameAs(wxFileName::DirName(CPathMap::ToLocal(second)));
 }
 
 /// The first of the four candidates that exists is copied under the ad's number.
@@ -90,14 +84,20 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
         bases.push_back(documentFolder + sourceNumber);
     for (const wxString& base : bases)
         for (const wxString& ext : {extension, wxString(".qxd")})
-            if (FileThere(base + ext))
+            if (PickupFileThere(base + ext))
             {
-                wxCopyFile(CPathMap::ToLocal(base + ext), CPathMap::ToLocal(target + ext), true);
+                // A pickup of the ad's own number finds its own document:
+                // copying it onto itself would empty it.
+                const wxString from = CPathMap::ToLocal(base + ext);
+                const wxString to = CPathMap::ToLocal(target + ext);
+                if (wxFileName(from).SameAs(wxFileName(to)))
+                    return;
+                wxCopyFile(from, to, true);
                 return;
             }
 }
 
-void RecordRebill(const CPrintAdSearch& ad)
+void RecordPickupRebill(const CPrintAdSearch& ad)
 {
     int32_t newId = 0;
     if (ad.m_bPreprint)
@@ -162,7 +162,7 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
         uint8_t isPreprint = ad.m_bPreprint ? 1 : 0;
         if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly))
         {
-            if (!FolderThere(GetAdFolderForNumber(source, row)))
+            if (!PickupFolderThere(GetAdFolderForNumber(source, row)))
             {
                 ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
                 return false;
@@ -179,7 +179,7 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             return false;
         if (!AssociatePickupComponents(source, wxString::Format("%d", ad.m_nAdId), pass, ad.m_bPreprint))
         {
-            ShowMessage(_(kDatabaseError), _("Application Error"), wxOK | wxCENTRE);
+            ShowMessage(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
         }
         IOpenAdPanes::Instance()->ReloadComponentsPane(row);
@@ -189,17 +189,17 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     wxString archive;
     const wxString sourceFolder =
         folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
-    if (!ownFolder.empty() && !FolderThere(ownFolder))
-        MakeFolderLevels(ownFolder);
+    if (!ownFolder.empty() && !PickupFolderThere(ownFolder))
+        MakePickupFolderLevels(ownFolder);
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp");
 
     // A database without the setting copies no further files, as "0" would.
     wxString copyAll = "0";
     RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
-    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
+    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()) && !PickupSameFolder(sourceFolder, ownFolder))
         CopyFolderFiles(sourceFolder, ownFolder);
 
     if (pass == 1)
-        RecordRebill(ad);
+        RecordPickupRebill(ad);
     return true;
 }

@@ -32,8 +32,8 @@
 
 namespace
 {
-const char* const kDatabaseError = "Operation could not be completed due to database error";
-const char* const kApplicationError = "Application Error";
+const char* const kStartAdDatabaseError = "Operation could not be completed due to database error";
+const char* const kStartAdApplicationError = "Application Error";
 
 /// The page type's double-truck gutter of the ad in twips; 0 when unknown.
 float PageTypeGutter(int32_t adId)
@@ -49,7 +49,7 @@ bool HasGutterColumn()
     return pages && pages->m_bHasDoubleTruckGutter;
 }
 
-wxString WholeNumber(float value)
+wxString GutterWholeNumber(float value)
 {
     return wxString::Format("%ld", static_cast<long>(value));
 }
@@ -75,7 +75,7 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
     if (HasGutterColumn())
     {
         if (pageGutter != 0.0f)
-            gutter.text = WholeNumber(pageGutter);
+            gutter.text = GutterWholeNumber(pageGutter);
         else
         {
             if (!AskYesNo(_("Gutter width Setup in Product Define is zero. Do you want to continue ?"),
@@ -103,17 +103,17 @@ void GutterForRequest(const CPrintAdSearch& ad, CGutterChoice& gutter)
     if (!gutter.decidedNow && !HasGutterColumn())
         GetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.name, gutter.text);
     else if (HasGutterColumn())
-        gutter.text = WholeNumber(PageTypeGutter(ad.m_nAdId));
+        gutter.text = GutterWholeNumber(PageTypeGutter(ad.m_nAdId));
 }
 
-bool FileServerUsable()
+bool StartAdFileServerUsable()
 {
     const wxString root = CReadPrefs::Instance()->GetRootPath();
     return root.length() >= 3 && wxDirExists(CPathMap::ToLocal(root));
 }
 
 /// -1 cancelled, else the application to start.
-int ChooseTarget(int32_t row, IStartAdUi& ui)
+int ChooseStartAdTarget(int32_t row, IStartAdUi& ui)
 {
     wxString fallback = CReadPrefs::Instance()->GetApplication();
     int32_t documentApplication = -1;
@@ -128,13 +128,13 @@ int ChooseTarget(int32_t row, IStartAdUi& ui)
     return documentApplication;
 }
 
-bool IsInstalled(int target, const CLayoutAppLauncher& apps, int32_t& found)
+bool IsLayoutAppInstalled(int target, const CLayoutAppLauncher& apps, int32_t& found)
 {
     if (target == 0)
     {
         if (apps.findQuark(SelectedQuarkVersion.Get(), &found))
             return true;
-        ShowMessage(_("QuarkXpress is not installed on your machine"), _(kApplicationError), wxOK | wxICON_ERROR);
+        ShowMessage(_("QuarkXpress is not installed on your machine"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
         apps.log("Failed to Locate Quark", wxString());
         apps.log("For Quark 6", "Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QXPPath\"");
         apps.log("For Quark 7", "Please Check registry entry "
@@ -147,27 +147,27 @@ bool IsInstalled(int target, const CLayoutAppLauncher& apps, int32_t& found)
     if (apps.findInDesign(SelectedInDesignVersion.Get(), &found))
         return true;
     apps.log("Inside Error msg Section", "NoValue");
-    ShowMessage(_("InDesign is not installed on your machine"), _(kApplicationError), wxOK | wxICON_ERROR);
+    ShowMessage(_("InDesign is not installed on your machine"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
     apps.log("Failed to Locate InDesign", "Please Check registry entry "
                                           "\"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
                                           "Paths\\InDesign.exe\"");
     return false;
 }
 
-bool Launch(int target, int32_t found, const CLayoutAppLauncher& apps)
+bool LaunchLayoutApp(int target, int32_t found, const CLayoutAppLauncher& apps)
 {
     if (target == 0)
     {
         CStatusTextGuard status(_("Launching QuarkXpress !!"), 3);
         if (apps.launchQuark(found))
             return true;
-        ShowMessage(_("Unable to open Quark"), _(kApplicationError), wxOK | wxICON_ERROR);
+        ShowMessage(_("Unable to open Quark"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
         return false;
     }
     CStatusTextGuard status(_("Launching InDesign !!"), 3);
     if (apps.startInDesign(SelectedInDesignVersion.Get()))
         return true;
-    ShowMessage(_("Unable to open Adobe InDesign"), _(kApplicationError), wxOK | wxICON_ERROR);
+    ShowMessage(_("Unable to open Adobe InDesign"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
     return false;
 }
 
@@ -191,13 +191,13 @@ bool FitsQuark(const CPrintAdSearch& ad)
     return true;
 }
 
-void DatabaseErrorBox()
+void StartAdDatabaseErrorBox()
 {
-    ShowMessage(_(kDatabaseError), _(kApplicationError), wxOK | wxCENTRE);
+    ShowMessage(_(kStartAdDatabaseError), _(kStartAdApplicationError), wxOK | wxCENTRE);
 }
 
 /// Steps 3 to 12: false when a check refused.
-bool PassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, CGutterChoice& gutter,
+bool StartAdPassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, CGutterChoice& gutter,
                   bool& archived, int& target, int32_t& found)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
@@ -212,7 +212,7 @@ bool PassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, C
         ShowMessage(_("Page Count too big! Should not exceed 20"), _("Error"), wxOK | wxICON_INFORMATION);
         return false;
     }
-    if (!FileServerUsable())
+    if (!StartAdFileServerUsable())
     {
         ShowMessage(_("Please verify, FileServer Path settings in Preferences before proceeding"),
                     _("Fileserver Error"), wxOK | wxCENTRE);
@@ -233,10 +233,10 @@ bool PassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, C
         ShowMessage(_("An Archived ad cannot be started"), _("Archive Ad"), wxOK | wxICON_INFORMATION);
         return false;
     }
-    target = ChooseTarget(row, ui);
+    target = ChooseStartAdTarget(row, ui);
     if (target < 0)
         return false;
-    return IsInstalled(target, apps, found);
+    return IsLayoutAppInstalled(target, apps, found);
 }
 
 /// Step 13: both passes of the pickup while the ad has no document yet.
@@ -288,7 +288,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     bool archived = false;
     int target = 0;
     int32_t found = 0;
-    if (!PassesChecks(row, ui, apps, gutter, archived, target, found) || !TakeOverPickup(row, target))
+    if (!StartAdPassesChecks(row, ui, apps, gutter, archived, target, found) || !TakeOverPickup(row, target))
         return;
 
     const CPrintAdSearch ad = rows.GetRow(row);
@@ -303,10 +303,10 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     OpenManuscript(ad.m_strAdNumber);
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
-        DatabaseErrorBox();
+        StartAdDatabaseErrorBox();
         return;
     }
-    if (!Launch(target, found, apps))
+    if (!LaunchLayoutApp(target, found, apps))
         return;
     if (target == 0 && !ad.m_bPreprint && !FitsQuark(ad))
         return;
@@ -314,7 +314,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     // From here on a failure must not leave the ad locked without an open document.
     if (!lockOverridden && LockAdForEditing(row, false) != AdLockResult::Locked)
     {
-        DatabaseErrorBox();
+        StartAdDatabaseErrorBox();
         return;
     }
     wxString previousStatus;
@@ -324,7 +324,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
         if (!ui.ApplyOpeningStatus(row))
         {
             UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
-            DatabaseErrorBox();
+            StartAdDatabaseErrorBox();
             return;
         }
         GetAdFolder(row);

@@ -14,6 +14,7 @@
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/OpenAdSend.h"
+#include "src/printlist/PickupStep.h"
 #include "src/printlist/PrintAdActions.h"
 #include "src/printlist/StartAdFlow.h"
 #include "tests/support/FakeProcesses.h"
@@ -21,6 +22,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -584,4 +586,99 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
                                  "[#][#][#]Full colour[#]Bakery[#]jdoe - John Doe[#]555[#]3[#]" + std::string(1, '\x04') +
                                  "[#]Rob Smith[#][#]12[#]555-1[#]rob@example.com[#][#][#][#]CMYK";
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
+}
+
+// ---- Pickup and rebill ----------------------------------------------------------------
+
+TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> sourceFiles;  // Windows paths under M:\ads
+        bool sourceInDatabase;
+        const char* copied;  // file of the new ad; null: none
+    } cases[] = {
+        {"InDesign document first", {"0000000777-01\\0000000777-01.indd", "0000000777-01\\0000000777-01.qxd"}, true,
+         "0000123456-01.indd"},
+        {"QuarkXPress document taken for InDesign", {"0000000777-01\\0000000777-01.qxd"}, true,
+         "0000123456-01.qxd"},
+        {"document in the archive", {"archive\\0000000777-01\\0000000777-01.indd"}, true, "0000123456-01.indd"},
+        {"no document", {"0000000777-01\\notes.txt"}, true, nullptr},
+        {"old material only in a folder", {"0000000777-01\\0000000777-01.indd"}, false, "0000123456-01.indd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(CPathMap::ToLocal("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        for (const char* file : c.sourceFiles)
+            Touch(wxString("M:\\ads\\") + file);
+        if (c.sourceInDatabase)
+        {
+            m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+            m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+                ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        }
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        if (!c.copied && c.sourceInDatabase)
+            m_prompt->Answer(wxYES);  // "Document is missing for Pickup, do you want to continue"
+        EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+        for (const char* name : {"0000123456-01.indd", "0000123456-01.qxd"})
+            EXPECT_EQ(wxFileExists(CPathMap::ToLocal(wxString("M:\\ads\\0000123456-01\\") + name)),
+                      c.copied && wxString(c.copied) == name)
+                << name;
+        // Only a source the database knows has components to link.
+        bool askedForComponents = false;
+        for (const std::string& sql : m_service->Sent())
+            askedForComponents = askedForComponents || sql.find("KV_GRAPHICASADINFO") != std::string::npos;
+        EXPECT_EQ(askedForComponents, c.sourceInDatabase);
+    }
+}
+
+TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
+{
+    Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+    m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000123456-01"}}});
+    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "Bakery"}}});
+    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
+    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000123456-01";
+    EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+    wxString text;
+    wxFFile(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")).ReadAll(&text);
+    EXPECT_EQ(text, "x");
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("KV_GRAPHICASADINFO"), std::string::npos);
+}
+
+TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
+{
+    Touch("M:\\ads\\0000000888-01\\0000000888-01.indd");
+    Touch("M:\\ads\\0000000888-01\\logo.eps");
+    m_backend->byPrefix["select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "0000000888-01"}, {"COL3", "Florist"}}});
+    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
+    CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
+    EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 1));
+    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\logo.eps")));
+    bool recorded = false;
+    for (const CProcedureCall& call : m_service->Procedures())
+        recorded = recorded || std::find(call.values.begin(), call.values.end(), "Order Rebilled") != call.values.end();
+    EXPECT_TRUE(recorded);
+    bool suffixAsked = false;
+    for (const std::string& sql : m_service->Sent())
+        suffixAsked = suffixAsked || sql.find("and ARS.adorderid = 600") != std::string::npos;
+    EXPECT_TRUE(suffixAsked);
+}
+
+TEST_F(StartAdTest, APickupThatIsNowhereStopsStartAd)
+{
+    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000999-01";
+    EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Invalid Pickup Number"});
 }
