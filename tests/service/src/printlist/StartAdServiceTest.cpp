@@ -105,7 +105,11 @@ TEST_P(StartAdServiceTest, APickupLinksTheSourcesComponentsInUse)
     std::vector<wxString> shown;
     for (const RecordedPrompt& prompt : m_prompt->Shown())
         shown.push_back(prompt.message);
-    EXPECT_EQ(shown, std::vector<wxString>{"Document is missing for Pickup, do you want to continue"});
+    std::string faults;
+    for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+        if (request.outcome != "ok")
+            faults += request.text + " => " + request.outcome + "\n";
+    EXPECT_EQ(shown, std::vector<wxString>{"Document is missing for Pickup, do you want to continue"}) << faults;
     // Only the component in use (7001) of the source is linked.
     const auto linked = [&](const char* component) {
         return One(std::string("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND ISPREPRINT = 0 "
