@@ -307,6 +307,8 @@ def register_functions(connection):
     connection.create_function("LOWER", 1, lambda v: _case_fold(v, False))
     connection.create_function("UPPER", 1, lambda v: _case_fold(v, True))
     connection.create_function("KV_XOR", 2, _fn_xor)
+    # Oracle's CEIL, for the open-ad request's count of insertion days.
+    connection.create_function("CEIL", 1, lambda v: None if v is None else int(math.ceil(float(v))))
 
     # SQL Server's catalogue functions, as the audit of a changed column asks them.
     def object_id(name):

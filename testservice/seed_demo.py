@@ -161,6 +161,7 @@ def _seed(db):
     _seed_status_reports(db)
     _seed_run_spans(db)
     _seed_components(db)
+    _seed_start_ad(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -630,3 +631,11 @@ def _seed_component_care(db):
     _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
                                      "ISPROCESSED"), [(1002, 0, 7006, 1, 0, 0)])
     _rows(db, "KV_GRAPHICASCUSTOMER", ("GRAPHICADLOGOID", "CUSTOMERACCOUNTID"), [(7001, "160")])
+
+
+def _seed_start_ad(db):
+    """What Start Ad reads: the application-wide copy-all switch of a pickup
+    (off), and the layout application of both groups, as the plug-in peer
+    plays InDesign."""
+    _setting(db, 163, "PrefsIsPickupAllCheck", "0")
+    db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = 'Adobe InDesign' WHERE PROGRAMID = 161 AND VARNAME = 'Application'")

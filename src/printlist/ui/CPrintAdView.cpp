@@ -44,6 +44,10 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Files/ImageFolder.h"
 #include "src/lists/ui/StatusIcons.h"
+#include "src/printlist/StartAdFlow.h"
+#include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/actions/ui/CAdLockStatusDlg.h"
+#include <wx/choicdlg.h>
 
 #include <wx/log.h>
 #include <wx/busyinfo.h>
@@ -309,6 +313,7 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuAddComment, CPrintAdView::OnAddComment)
     EVT_MENU(kMenuViewSchedules, CPrintAdView::OnViewAdSchedules)
     EVT_MENU(kMenuImportJobJacket, CPrintAdView::OnImportJobJacket)
+    EVT_MENU(kMenuStartAd, CPrintAdView::OnStartAd)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -1560,4 +1565,49 @@ bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const 
                                         const std::vector<wxString>& extensions)
 {
     return ::ReactivateComponents(ids, fileStatuses, productionGroupIds, extensions);
+}
+
+// ---- Start Ad ---------------------------------------------------------------------
+
+namespace
+{
+/// Start Ad's windows, over the print list.
+class CStartAdWindows : public IStartAdUi
+{
+public:
+    explicit CStartAdWindows(CPrintAdView* view) : m_view(view) {}
+
+    int PickGutterSize(int& id, wxString& sizeText, wxString& name) override
+    {
+        CGutterSizeDlg dialog(m_view);
+        return dialog.Run(id, sizeText, name);
+    }
+    int ChooseApplication() override
+    {
+        const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
+        wxSingleChoiceDialog dialog(m_view, _("Application :- "), _("Select Launch Application"), 2, choices,
+                                    nullptr, wxCHOICEDLG_STYLE);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    }
+    bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
+                         const wxString& reason) override
+    {
+        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason, false);
+    }
+    bool ApplyOpeningStatus(int32_t row) override { return m_view->ChangeStatusOnOpen(row); }
+
+private:
+    CPrintAdView* m_view;
+};
+}  // namespace
+
+void CPrintAdView::StartAd()
+{
+    CStartAdWindows windows(this);
+    ::StartAd(Selection(), windows, CLayoutAppLauncher::System());
+}
+
+void CPrintAdView::OnStartAd(wxCommandEvent&)
+{
+    StartAd();
 }

@@ -183,6 +183,10 @@ public:
     /// The same for the restart of the first selected ad.
     bool ChangeStatusOnRestart();
 
+    // ---- Start Ad ---------------------------------------------------------------
+    /// Opens the one selected ad in its layout application.
+    void StartAd();
+
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }
@@ -232,6 +236,7 @@ private:
     void OnAddComment(wxCommandEvent& event);
     void OnViewAdSchedules(wxCommandEvent& event);
     void OnImportJobJacket(wxCommandEvent& event);
+    void OnStartAd(wxCommandEvent& event);
 
     static CPrintAdView* s_instance;
 

@@ -401,7 +401,8 @@ void CFrame::OnStartAd(wxCommandEvent&)
         const int row = FirstSelected(PrintList());
         if (row < 0 || IsOutsideGroups(row))
             return;
-        NotAvailable("Start Ad");  // CPrintAdView::StartAd
+        if (CPrintAdView* view = PrintView())
+            view->StartAd();
         break;
     }
     case kAdKindInternet:

@@ -13,6 +13,9 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "src/printlist/OpenAdPanes.h"
+#include "src/components/ui/CComponentsPane.h"
+#include "src/layoutapps/OpenAdRequest.h"
 
 namespace
 {
@@ -86,11 +89,57 @@ public:
         return sheet ? sheet->GetSelection() : -1;
     }
 };
+/// The print list's ad reference of a controller row; not an ad without the list.
+AdReference PrintAdReference(int row)
+{
+    const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    IAdListView* list = catalog ? catalog->GetPrintPage() : nullptr;
+    return list ? list->GetAdReference(row) : AdReference();
+}
+
+int ShownDetailPage()
+{
+    const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
+    return sheet ? sheet->GetSelection() : -1;
+}
+
+/// What opening an ad reads of the order, proofing and components pages.
+class COpenAdPanes : public IOpenAdPanes
+{
+public:
+    void CopyOrderTexts(int row, COpenAdRequest& request) override
+    {
+        COrderInfoPanel* panel = COrderInfoPanel::Get();
+        if (!panel)
+            return;
+        // The panel holds the texts of the ad it shows, which must be this one.
+        if (ShownDetailPage() != kDetailOrderInfo)
+            panel->LoadAd(PrintAdReference(row));
+        panel->CopyTextsToRecord(&request);
+    }
+    void GetEProofLines(int row, std::vector<std::string>& lines) override
+    {
+        lines.clear();
+        CEProofInfoPane* pane = CEProofInfoPane::Get();
+        const CPrintAdController& print = *CPrintAdController::Instance();
+        if (!pane || !print.IsInside(row))
+            return;
+        pane->GetDeliveryLines(row, lines);
+        pane->GetProofEmailList(print.GetRow(row).m_nAccountId, lines);
+    }
+    void ReloadComponentsPane(int row) override
+    {
+        CComponentsPane* pane = CComponentsPane::Get();
+        if (pane && ShownDetailPage() == kDetailComponents)
+            pane->ShowForAd(PrintAdReference(row));
+    }
+};
 } // namespace
 
 void WireDetailPanes()
 {
     IPaneRows::Replace(std::make_shared<CListPaneRows>());
+    IOpenAdPanes::Replace(std::make_shared<COpenAdPanes>());
     KvShellPanes().detailPages[kDetailOrderInfo] = [](wxWindow* parent) -> IDetailPage* {
         return COrderInfoPanel::Instance(parent);
     };

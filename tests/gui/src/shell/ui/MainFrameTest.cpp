@@ -651,15 +651,19 @@ TEST_F(MainFrameTest, CommandsWithoutTheirOwnerSayTheyAreNotAvailable)
     Settle(3);
     ASSERT_EQ(CCatalogNoteBook::Instance()->GetCurrentAdKind(), kAdKindPrint);
     print->selected = {1};
+    // Start Ad has its owner, the print list's window, which these fake lists lack.
     wxCommandEvent start(wxEVT_MENU, KV_ID_START_AD);
     frame->GetEventHandler()->ProcessEvent(start);
+    EXPECT_TRUE(prompt->Shown().empty());
+    wxCommandEvent preview(wxEVT_MENU, KV_ID_TOOL_AD_PREVIEW);
+    frame->GetEventHandler()->ProcessEvent(preview);
     ASSERT_EQ(prompt->Shown().size(), 1u);
-    EXPECT_EQ(prompt->Shown()[0].message, "\"Start Ad\" is not available in this version.");
+    EXPECT_EQ(prompt->Shown()[0].message, "\"Ad Preview\" is not available in this version.");
     EXPECT_EQ(prompt->Shown()[0].caption, "Kestrovan");
 
     // Without a selected row the command does nothing.
     print->selected.clear();
-    frame->GetEventHandler()->ProcessEvent(start);
+    frame->GetEventHandler()->ProcessEvent(preview);
     EXPECT_EQ(prompt->Shown().size(), 1u);
 }
 

@@ -1,0 +1,450 @@
+#include "src/printlist/OpenAdSend.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoAdOrderStatusTbl.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoAdTypeTbl.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/ProofHeaderLabels.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/CodePage.h"
+#include "Common/Text/LengthUnits.h"
+#include "Common/Text/NumberText.h"
+#include "src/actions/ResizeCalc.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/NetworkClient.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/panes/ScheduleModel.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/OpenAdPanes.h"
+#include "src/printlist/PrintListTexts.h"
+#include "src/printlist/UnitsAndAdSize.h"
+#include "src/search/CSearchAdsHelper.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace
+{
+const char* const kAdProofsSinceRestart =
+    " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof Output','Proof Sent','EProof Sent','EProof "
+    "Approved')) AND ADINFOID = ^1 AND ID > (SELECT COALESCE(MAX(ID), -1) FROM AOADHISTORY WHERE ACTION = "
+    "'Restart an Ad' AND ADINFOID = ^1 )";
+const char* const kPreprintProofsSinceRestart =
+    "SELECT COUNT(*) FROM KV_AOPREPRINTHISTORY WHERE ACTIONID IN (SELECT ID FROM AOPRODACTION WHERE NAME in "
+    "('Proof Output','Proof Sent','EProof Sent','EProof Approved')) AND PREPRINTINFOID = ^1 AND ID > (SELECT "
+    "COALESCE(MAX( ID), -1) FROM KV_AOPREPRINTHISTORY WHERE ACTIONID = (SELECT ID FROM AOPRODACTION WHERE NAME = "
+    "'Restart an Ad' ) AND PREPRINTINFOID = ^1 )";
+const char* const kAdDisapprovalsSinceProof =
+    " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('EProof Disapproved','EProof Approved with Change')) AND "
+    "ADINFOID = ^1 AND ID > (SELECT COALESCE(MAX(ID), -1) FROM AOADHISTORY WHERE ACTION = 'Proof Output' AND "
+    "ADINFOID = ^1 )";
+const char* const kPreprintDisapprovalsSinceProof =
+    "SELECT COUNT(*) FROM KV_AOPREPRINTHISTORY WHERE ACTIONID IN (SELECT ID FROM AOPRODACTION WHERE NAME in "
+    "('EProof Disapproved','EProof Approved with Change')) AND PREPRINTINFOID = ^1 AND ID > (SELECT COALESCE(MAX( "
+    "ID), -1) FROM KV_AOPREPRINTHISTORY WHERE ACTIONID = (SELECT ID FROM AOPRODACTION WHERE NAME = 'Proof Output' "
+    ") AND PREPRINTINFOID = ^1 )";
+
+const char* const kPickupSource =
+    "SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP as COL1, CUSTOMER.Name1 as COL2 FROM CUSTOMER, AoAdInfo, "
+    "AoOrderCustomers, AoAdRunSchedule WHERE Customer.AccountID = AoOrderCustomers.CustomerID AND "
+    "AoOrderCustomers.AdOrderID = AoAdRunSchedule.AdOrderID AND AoOrderCustomers.orderedby = 1 and "
+    "AoOrderCustomers.primaryordererflag = 1 AND AoAdRunSchedule.AdID = AoAdInfo.ID AND AoAdInfo.AdNumber IN ('^1')";
+
+const char* const kOracleAdInsertions = "SELECT CEIL(SUM((ENDDATE - STARTDATE)+1)) FROM AOADRUNDATES WHERE ADID = ^1";
+const char* const kOraclePreprintInsertions =
+    "SELECT CEIL(SUM((ENDDATE - STARTDATE)+1)) FROM AOPRPRUNDATES WHERE PREPRINTID = ^1";
+const char* const kSqlServerAdInsertions =
+    "SELECT SUM(DATEDIFF(DAY,STARTDATE,ENDDATE)+1) FROM AOADRUNDATES WHERE ADID = ^1";
+const char* const kSqlServerPreprintInsertions =
+    "SELECT SUM(DATEDIFF(DAY,STARTDATE,ENDDATE)+1) FROM AOPRPRUNDATES WHERE PREPRINTID = ^1";
+
+const char* const kOrderInfoJoins =
+    " FROM AOADINFO INNER JOIN AOADRUNSCHEDULE ON AOADINFO.Id = AOADRUNSCHEDULE.AdId AND AOADINFO.id = ^1 INNER "
+    "JOIN AoAdOrder ON AoAdOrder.Id = AOADRUNSCHEDULE.AdOrderId INNER JOIN AOORDERCUSTOMERS ON "
+    "AOADRUNSCHEDULE.AdOrderId = AOORDERCUSTOMERS.AdOrderId INNER JOIN CUSTOMER ON AOORDERCUSTOMERS.CustomerId = "
+    "CUSTOMER.AccountId LEFT OUTER JOIN CONTACTPERSON CP ON CP.AccountId = CUSTOMER.AccountId";
+const char* const kOracleOrderInfoColumns =
+    "SELECT AOADINFO.ProductionColors as COL8, CUSTOMER.PrimaryTelephone as COL11,CP.FirstName ||' '|| "
+    "CP.MiddleInitial ||' '|| CP.LastName as COL12, CP.PrimaryContactFlag as COL13, AOADORDER.Notes as COL14,  "
+    "AOADORDER.InvoiceText as COL15";
+const char* const kSqlServerOrderInfoColumns =
+    "SELECT TOP 1  AOADINFO.ProductionColors as COL8, CUSTOMER.PrimaryTelephone as COL11, CP.FirstName +' '+ "
+    "CP.MiddleInitial +' '+ CP.LastName as COL12,CP.PrimaryContactFlag as COL13, AOADORDER.Notes as COL14,  "
+    "AOADORDER.InvoiceText as COL15";
+
+/// The proof and order queries are written once, for SQL Server's COALESCE.
+wxString OpenAdForDialect(wxString sql)
+{
+    if (IsOracleDialect)
+        sql.Replace("COALESCE", "NVL");
+    return sql;
+}
+
+std::string OpenAdNarrow(const wxString& text)
+{
+    return ToSystemCodePage(text);
+}
+
+std::string OpenAdFloatText(double value)
+{
+    return wxString::Format("%.8f", static_cast<double>(static_cast<float>(value))).ToStdString();
+}
+
+/// The first value of a one-column query; empty when nothing came back.
+wxString OpenAdFirstValue(const wxString& sql)
+{
+    wxString value;
+    RunScalarQuery(sql, value);
+    return value;
+}
+
+const char* OpenAdFlag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::mutex s_openAdSenderLock;
+OpenAdSender s_openAdSender;
+
+bool SendToPlugin(int target, const COpenAdRequest& request)
+{
+    OpenAdSender sender;
+    {
+        std::lock_guard<std::mutex> guard(s_openAdSenderLock);
+        sender = s_openAdSender;
+    }
+    if (sender)
+        return sender(target, request);
+    NetworkClient client(target);
+    return client.Send(&request);
+}
+
+/// Width and depth of a joint child in twips as the plug-in expects them:
+/// with millimetres as the unit, each is first rounded as the user sees it.
+void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth)
+{
+    width = static_cast<float>(child.m_dProducedWidth);
+    depth = static_cast<float>(child.m_dProducedDepth);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs || prefs->GetDepthUnits() != "Millimeters")
+        return;
+    const int decimals = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    for (float* value : {&width, &depth})
+    {
+        const float millimetres = ConvertTwipsToUnit(*value, "Millimeters");
+        const float rounded = static_cast<float>(RoundToDecimals(millimetres, decimals));
+        *value = static_cast<float>(ConvertUnitToTwips(rounded, "Millimeters"));
+    }
+}
+
+/// The joint children of a parent row: those shown below it, else those the
+/// database has for a parent numbered "...-01"; cancelled bookings are left out.
+std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const CPrintAdSearch& parent = rows.GetRow(row);
+    std::vector<CPrintAdSearch> children;
+    if (!parent.m_bHasJointAds)
+        return children;
+    if (parent.m_nJointRowsShown > 0)
+        rows.CopyRowsAfter(row, parent.m_nJointRowsShown, children);
+    else
+    {
+        const wxString number = parent.m_strAdNumber;
+        const int dash = number.Find('-');
+        if (dash == wxNOT_FOUND || number.Mid(dash + 1) != "01")
+            return children;
+        const wxString base = number.Left(dash);
+        wxString stripped = base;
+        stripped.erase(0, stripped.find_first_not_of('0') == wxString::npos ? stripped.length()
+                                                                              : stripped.find_first_not_of('0'));
+        CSearchAdsHelper search;
+        search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(stripped) + "," + SqlQuote(base) + ")");
+        rows.FetchRowsInto(search.BuildSearchWhere(0), children);
+    }
+    const CAoAdOrderStatusTbl* bookings = CAoAdOrderStatusTbl::Instance();
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](const CPrintAdSearch& child) {
+                                      return bookings && bookings->GetMeaning(child.m_nOrderStatusId) == 2;
+                                  }),
+                   children.end());
+    return children;
+}
+
+void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxString& productName,
+                    COpenAdRequest& request)
+{
+    std::vector<CScheduleRow> schedule;
+    FetchScheduleInfo(CScheduleModel::RunDatesSql(adId, row.m_bPreprint, false), schedule);
+    request.m_insertions.clear();
+    for (const CScheduleRow& run : schedule)
+    {
+        CInsertionEntry entry;
+        entry.m_number = OpenAdNarrow(run.adNumber);
+        entry.m_publication = OpenAdNarrow(run.product);
+        entry.m_startDate = OpenAdNarrow(run.startDate.IsValid() ? run.startDate.Format("%x") : wxString());
+        entry.m_endDate = OpenAdNarrow(run.endDate.IsValid() ? run.endDate.Format("%x") : wxString());
+        entry.m_placement = OpenAdNarrow(run.placement);
+        entry.m_sixth = OpenAdNarrow(run.sortText);
+        request.m_insertions.push_back(entry);
+    }
+    const char* total = IsOracleDialect ? (row.m_bPreprint ? kOraclePreprintInsertions : kOracleAdInsertions)
+                                        : (row.m_bPreprint ? kSqlServerPreprintInsertions : kSqlServerAdInsertions);
+    request.m_totalInsertions = OpenAdNarrow(OpenAdFirstValue(FillSqlTemplate(total, {adId})));
+    request.m_firstPublication =
+        request.m_insertions.empty() ? OpenAdNarrow(productName) : request.m_insertions.front().m_publication;
+}
+}  // namespace
+
+wxString ProofDoneFor(const wxString& adId, bool preprint)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return "1";
+    const wxString proofs =
+        OpenAdFirstValue(OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintProofsSinceRestart : kAdProofsSinceRestart, {id})));
+    if (proofs == "0")
+        return "1";
+    const wxString disapprovals = OpenAdFirstValue(
+        OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintDisapprovalsSinceProof : kAdDisapprovalsSinceProof, {id})));
+    return disapprovals != "0" ? "1" : "0";
+}
+
+void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
+{
+    wxString p = pickupNumber;
+    if (!p.Contains("-"))
+        p += "-01";
+    wxString q = p;
+    wxString searched = SqlEscape(p);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs && prefs->GetPrefsAppIsRemoveLeadZero() == "0" && p.length() < 13)
+    {
+        q = wxString('0', 13 - p.length()) + p;
+        searched += "','" + SqlEscape(q);
+    }
+    std::vector<wxString> groups;
+    std::vector<wxString> customers;
+    RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers);
+    request.m_pickupNo = OpenAdNarrow(q);
+    request.m_pickUpCustomer = customers.empty() ? std::string() : OpenAdNarrow(customers.front());
+    request.m_pickupProdGrp = groups.empty() ? std::string() : OpenAdNarrow(groups.front());
+}
+
+std::string JointChildEntry(const CPrintAdSearch& child)
+{
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    const auto user = [&](int32_t id) -> const CUsrUsersRow* { return users ? users->Find(id) : nullptr; };
+    const CUsrUsersRow* salesRep = user(child.m_nSalesRepId);
+    const CUsrUsersRow* orderTaker = user(child.m_nOrderTakerId);
+    const auto field = [&](const CUsrUsersRow* person, wxString CUsrUsersRow::*member) {
+        return person ? person->*member : wxString();
+    };
+
+    float width = 0;
+    float depth = 0;
+    JointChildSizeTwips(child, width, depth);
+    const unsigned long hundredths = static_cast<unsigned long>(depth / 1440.0f * 100.0f);
+    const int32_t colours = CAoColorsTbl::Instance() ? CAoColorsTbl::Instance()->LookupValue(child.m_nColorId) : 0;
+
+    CSevenColumnRow order;
+    const wxString orderSql = IsOracleDialect ? wxString(kOracleOrderInfoColumns) + kOrderInfoJoins + " WHERE ROWNUM = 1"
+                                              : wxString(kSqlServerOrderInfoColumns) + kOrderInfoJoins;
+    FetchOrderInfo(FillSqlTemplate(orderSql, {SqlInt(child.m_nAdId)}), order, false);
+
+    const wxString startDate = child.m_dtStart.IsValid() ? child.m_dtStart.Format("%x") : wxString();
+    std::vector<std::string> items = {
+        OpenAdNarrow(child.m_strAdNumber),
+        OpenAdNarrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
+        OpenAdFloatText(width),
+        wxString::Format("%lu", hundredths).ToStdString(),
+        OpenAdNarrow(rows.GetSizeText(child)),
+        OpenAdNarrow(startDate),
+        OpenAdNarrow(child.m_strProdComments),
+        OpenAdNarrow(ColourName(child)),
+        OpenAdNarrow(child.m_strCustomerName),
+        OpenAdNarrow(UserLoginName(child.m_nAssignedToId) + " - " + UserFullName(child.m_nAssignedToId)),
+        OpenAdNarrow(child.m_strPickupNumber),
+        wxString::Format("%d", child.m_nProdGroupId).ToStdString(),
+        // The plug-in reads the colour count as one character code, not as digits.
+        std::string(1, static_cast<char>(colours)),
+        OpenAdNarrow(UserFullName(child.m_nSalesRepId)),
+        OpenAdNarrow(startDate),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::businessExtension)),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::businessTelephone)),
+        OpenAdNarrow(field(salesRep, &CUsrUsersRow::emailAddress)),
+        OpenAdNarrow(UserFullName(child.m_nOrderTakerId)),
+        OpenAdNarrow(field(orderTaker, &CUsrUsersRow::businessExtension)),
+        OpenAdNarrow(field(orderTaker, &CUsrUsersRow::businessTelephone)),
+        OpenAdNarrow(order.text[0]),
+    };
+    std::string entry;
+    for (size_t i = 0; i < items.size(); ++i)
+        entry += (i ? "[#]" : "") + items[i];
+    return entry;
+}
+
+void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row))
+        return;
+    const CPrintAdSearch& ad = rows.GetRow(row);
+    const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
+    const auto narrow = [&](int32_t field) { return OpenAdNarrow(text(field)); };
+    const wxString adId = text(PrintAdField::AdId);
+    const CUser* user = CUser::Get();
+    CReadPrefs* prefs = CReadPrefs::Instance();
+
+    double width = 0;
+    double depth = 0;
+    GetAdSizePoints(ad, width, depth);
+
+    request.m_isAllowCreateOutput = user && user->CanCreateFinalOutput();
+    request.m_isUsrOvrrideManualSettings = user && user->CanSetAnyStatus();
+    request.m_isPreprint = ad.m_bPreprint;
+    std::shared_ptr<IOpenAdPanes> detailPanes = IOpenAdPanes::Instance();
+    detailPanes->CopyOrderTexts(row, request);
+    GetProofHeaderColumns(ad.m_strAdNumber, request.m_printHeader1, request.m_printHeader2, request.m_printHeader3,
+                          request.m_customerApproval, request.m_scheduleExplosion);
+    request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdSize(ad.m_nAdTypeId);
+    request.m_useColumnDef = prefs && prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
+    request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : OpenAdFloatText(depth);
+    request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : OpenAdFloatText(width);
+
+    request.m_assignedTo = narrow(PrintAdField::AssignedTo);
+    request.m_userId = wxString::Format("%d", LoggedInUserId.load()).ToStdString();
+    request.m_startDate = narrow(PrintAdField::StartDate);
+    request.m_status = narrow(PrintAdField::Status);
+    request.m_prodComments = narrow(PrintAdField::ProdComments);
+    request.m_color = narrow(PrintAdField::Colour);
+    wxString customer = text(PrintAdField::Customer);
+    SanitizeFileName(customer);
+    request.m_customerName = OpenAdNarrow(customer);
+    request.m_order = OpenAdNarrow(ad.m_strAdNumber);
+    request.m_size = OpenAdNarrow(rows.GetSizeText(ad));
+    request.m_jointAdNumber = narrow(PrintAdField::JointAdNumber);
+    request.m_placement = narrow(PrintAdField::Placement);
+    request.m_custAccount = OpenAdNarrow(ad.m_strCustomerNumber);
+    request.m_isBleedFlag = OpenAdFlag(ad.m_bBleed);
+
+    request.m_proofDone = OpenAdNarrow(ProofDoneFor(adId, ad.m_bPreprint));
+
+    float columnWidth = 0;
+    float columnGutter = 0;
+    int32_t unit = 0;
+    if (CAoAdTypeTbl::Instance())
+        CAoAdTypeTbl::Instance()->GetAdSize(ad.m_nAdTypeId, columnWidth, columnGutter, unit);
+    request.m_columnGutterSize = OpenAdFloatText(UnitCodeToTwips(columnGutter, unit));
+    request.m_columnWidth = OpenAdFloatText(UnitCodeToTwips(columnWidth, unit));
+    request.m_depthUnits = prefs ? OpenAdNarrow(prefs->GetDepthUnits()) : std::string();
+    request.m_prodGroup = narrow(PrintAdField::ProdGroupId);
+    request.m_isAdArchived = archived;
+    request.m_adFilePath =
+        archived ? OpenAdNarrow(GetAdDocumentPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId)) : std::string();
+    request.m_colorCount =
+        ad.m_bPreprint
+            ? "1"
+            : wxString::Format("%ld", static_cast<long>(CAoColorsTbl::Instance()
+                                                            ? CAoColorsTbl::Instance()->LookupValue(ad.m_nColorId)
+                                                            : 0))
+                  .ToStdString();
+    request.m_prePrintSides =
+        ad.m_bPreprint ? wxString::Format("%lu", static_cast<unsigned long>((ad.m_nSides ? ad.m_nSides : 1) *
+                                                                             (ad.m_nPageCount ? ad.m_nPageCount : 1)))
+                             .ToStdString()
+                       : "-1";
+    request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
+    detailPanes->GetEProofLines(row, request.m_eproofInfoList);
+    IAdListAccess::Instance()->GetHistoryLines(row, request.m_userList, request.m_actionsList, request.m_commentsList,
+                           request.m_dateList, request.m_statusList);
+    if (!ad.m_strPickupNumber.empty())
+        FillPickupValues(ad.m_strPickupNumber, request);
+    request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
+    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsPrefsAddDblTruckGutterToSizeOn());
+    request.m_gutterWidth = OpenAdNarrow(gutterText);
+    request.m_endDate = narrow(PrintAdField::EndDate);
+
+    FillInsertions(ad, adId, text(PrintAdField::Product), request);
+
+    request.m_jointAdsChildList.clear();
+    for (const CPrintAdSearch& child : JointChildrenOf(row))
+        request.m_jointAdsChildList.push_back(JointChildEntry(child));
+}
+
+namespace
+{
+std::mutex s_openAdPanesLock;
+std::shared_ptr<IOpenAdPanes> s_openAdPanes;
+}  // namespace
+
+void IOpenAdPanes::CopyOrderTexts(int, COpenAdRequest&) {}
+void IOpenAdPanes::GetEProofLines(int, std::vector<std::string>& lines) { lines.clear(); }
+void IOpenAdPanes::ReloadComponentsPane(int) {}
+
+std::shared_ptr<IOpenAdPanes> IOpenAdPanes::Instance()
+{
+    std::lock_guard<std::mutex> guard(s_openAdPanesLock);
+    if (!s_openAdPanes)
+        s_openAdPanes = std::make_shared<IOpenAdPanes>();
+    return s_openAdPanes;
+}
+
+std::shared_ptr<IOpenAdPanes> IOpenAdPanes::Replace(std::shared_ptr<IOpenAdPanes> panes)
+{
+    std::lock_guard<std::mutex> guard(s_openAdPanesLock);
+    std::swap(s_openAdPanes, panes);
+    return panes;
+}
+
+OpenAdSender ReplaceOpenAdSender(OpenAdSender sender)
+{
+    std::lock_guard<std::mutex> guard(s_openAdSenderLock);
+    std::swap(s_openAdSender, sender);
+    return sender;
+}
+
+void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
+                       int target)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row))
+        return;
+    const wxString adNumber = rows.GetAdNumber(row);
+    const bool preprint = rows.IsPreprint(row);
+    bool sent = false;
+    try
+    {
+        COpenAdRequest request;
+        BuildOpenAdRequest(row, archived, gutterText, request);
+        sent = SendToPlugin(target, request);
+    }
+    catch (...)
+    {
+        sent = false;
+    }
+    if (sent)
+    {
+        (target == kInDesignApplication ? InDesignOpenDocs : QuarkOpenDocs).Add({adNumber, previousStatus});
+        return;
+    }
+    UnlockAdRow(adNumber, preprint, false);
+    ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
+}

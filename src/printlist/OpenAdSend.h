@@ -1,0 +1,44 @@
+#pragma once
+/// The last step of Start Ad: everything the layout plug-in needs to open or
+/// create an ad's document, gathered into one open-ad request and handed to
+/// QuarkXPress (target 0) or InDesign (1). What the detail panes know (order
+/// texts, history, e-proof lines) comes through IAdListAccess. Rows are
+/// controller rows.
+#include "src/layoutapps/OpenAdRequest.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CPrintAdSearch;
+
+/// "1" while the ad still needs a proof: none since the last "Restart an
+/// Ad", or the last proof output was disapproved or approved with changes.
+/// `adId` must be a decimal id.
+wxString ProofDoneFor(const wxString& adId, bool preprint);
+
+/// The pickup number as the plug-in gets it ("-01" appended when it has no
+/// suffix, padded with zeros to 13 characters when the application keeps
+/// leading zeros) and the pickup source's customer and production group.
+void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request);
+
+/// One joint child as the plug-in reads it: 22 texts joined by "[#]".
+std::string JointChildEntry(const CPrintAdSearch& child);
+
+/// The request for row `row`. `gutterText` is the double-truck gutter Start
+/// Ad decided (may be empty); `archived` asks for the document's path.
+void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request);
+
+/// What hands the request to the plug-in of `target`; true when it took it.
+using OpenAdSender = std::function<bool(int target, const COpenAdRequest& request)>;
+/// Installs the sender (empty: the plug-in client) and returns the previous.
+OpenAdSender ReplaceOpenAdSender(OpenAdSender sender);
+
+/// Builds and sends the request. On success the ad joins the application's
+/// open-document list with its status from before opening; otherwise its
+/// lock goes and the user is told. Also when building fails the lock goes,
+/// so no ad stays locked without an open document.
+void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
+                       int target);

@@ -1,0 +1,205 @@
+#include "src/printlist/PickupStep.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Base/StatusTextGuard.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/ExistingAdNumbers.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/AdLockAndGutter.h"
+#include "src/printlist/AdNumberLookups.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/OpenAdPanes.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/tokenzr.h>
+
+namespace
+{
+const char* const kPickupComponents =
+    "SELECT GAd.GRAPHICADLOGOID AS COL, MGL.FILESTATUS AS COL1, MGL.AssignedProductionGroup AS COL2, G.PCExtension "
+    "as COL3 FROM KV_GRAPHICASADINFO GAd INNER JOIN KV_GRAPHICADLOGO MGL on MGL.graphicadlogoid = GAd.GRAPHICADLOGOID "
+    "LEFT OUTER JOIN KV_GRAPHICTYPE G ON MGL.GraphicType = G.ID WHERE ADINFOID = (SELECT ID FROM AOADINFO WHERE "
+    "ADNUMBER = '^1') AND GAd.GRAPHICADLOGOID NOT IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICASADINFO WHERE ADINFOID "
+    "= ^2 AND ISPREPRINT = 0) And isused = 1 AND ISPREPRINT = 0 Order By GAd.GRAPHICADLOGOID";
+const char* const kPickupPreprintComponents =
+    "SELECT GAd.GRAPHICADLOGOID AS COL, MGL.FILESTATUS AS COL1, MGL.AssignedProductionGroup AS COL2, G.PCExtension "
+    "as COL3 FROM KV_GRAPHICASADINFO GAd INNER JOIN KV_GRAPHICADLOGO MGL on MGL.graphicadlogoid = GAd.GRAPHICADLOGOID "
+    "LEFT OUTER JOIN KV_GRAPHICTYPE G ON MGL.GraphicType = G.ID WHERE ADINFOID = (SELECT ID FROM AOPREPRINTINFO "
+    "WHERE PREPRINTNUMBER = '^1') AND GAd.GRAPHICADLOGOID NOT IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICASADINFO "
+    "WHERE ADINFOID = ^2 AND ISPREPRINT = 1) And isused = 1 AND ISPREPRINT = 1 Order By GAd.GRAPHICADLOGOID";
+const char* const kCopyAllSetting =
+    "Select VarValue as COL from ShappSettings WHERE ProgramID = 163 and VarName = '^1'";
+
+const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
+
+bool PickupFileThere(const wxString& windowsPath)
+{
+    return wxFileExists(CPathMap::ToLocal(windowsPath));
+}
+
+bool PickupFolderThere(const wxString& windowsPath)
+{
+    return !windowsPath.empty() && wxDirExists(CPathMap::ToLocal(windowsPath));
+}
+
+/// Creates every missing level of a Windows folder path.
+void MakePickupFolderLevels(const wxString& windowsPath)
+{
+    wxString prefix;
+    wxStringTokenizer levels(windowsPath, "\\", wxTOKEN_RET_DELIMS);
+    while (levels.HasMoreTokens())
+    {
+        prefix += levels.GetNextToken();
+        const wxString local = CPathMap::ToLocal(prefix);
+        if (!wxDirExists(local))
+            wxMkdir(local, 0777);
+    }
+}
+
+/// Whether two Windows folder paths name the same folder here.
+bool PickupSameFolder(const wxString& first, const wxString& second)
+{
+    return wxFileName::DirName(CPathMap::ToLocal(first)).SameAs(wxFileName::DirName(CPathMap::ToLocal(second)));
+}
+
+/// The first of the four candidates that exists is copied under the ad's number.
+void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFolder, const wxString& sourceNumber,
+                        const wxString& ownFolder, const wxString& adNumber, const wxString& extension)
+{
+    const wxString target = ownFolder + adNumber;
+    std::vector<wxString> bases = {sourceFolder + sourceNumber};
+    if (!documentFolder.empty())
+        bases.push_back(documentFolder + sourceNumber);
+    for (const wxString& base : bases)
+        for (const wxString& ext : {extension, wxString(".qxd")})
+            if (PickupFileThere(base + ext))
+            {
+                // A pickup of the ad's own number finds its own document:
+                // copying it onto itself would empty it.
+                const wxString from = CPathMap::ToLocal(base + ext);
+                const wxString to = CPathMap::ToLocal(target + ext);
+                if (wxFileName(from).SameAs(wxFileName(to)))
+                    return;
+                wxCopyFile(from, to, true);
+                return;
+            }
+}
+
+void RecordPickupRebill(const CPrintAdSearch& ad)
+{
+    int32_t newId = 0;
+    if (ad.m_bPreprint)
+        InsertPrePrintHistory(newId, ad.m_nAdId, LoggedInUserId, ProdActionIdOrNone("Order Rebilled"), wxString(), 0,
+                              WorkStationName(), -1, -1, -1);
+    else
+        InsertAdHistory(newId, ad.m_nAdId, LoggedInUserId, "Order Rebilled", wxString(), 0, WorkStationName(), -1);
+}
+}  // namespace
+
+bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adId, int pass, bool preprint)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return false;
+    std::vector<std::vector<wxString>> columns(4);
+    RunNColumnQuery(FillSqlTemplate(preprint ? kPickupPreprintComponents : kPickupComponents,
+                                    {SqlEscape(sourceNumber), id}),
+                    columns, 4);
+    const std::vector<wxString>& components = columns[0];
+    if (components.empty())
+        return true;
+    const std::vector<wxString> adIds(components.size(), id);
+    const std::vector<int32_t> cameraReady(components.size(), 0);
+    const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);
+    if (ManageAssociationUsage(components, adIds, cameraReady, kinds, 0, wxString(), 0, 0, false, false, 0,
+                               wxString()))
+        return true;
+    const wxString text = pass == 1 ? _("Association with component of Rebill Ad failed.\nDo you want to continue ? ")
+                                    : _("Association with component of PickUp Ad failed.\nDo you want to continue ? ");
+    return AskYesNo(text, _("Asoociation Error"), wxYES_NO | wxICON_ERROR);
+}
+
+bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row))
+        return false;
+    CStatusTextGuard status(_("Applying Pickup "), 3);
+    const CPrintAdSearch ad = rows.GetRow(row);
+
+    wxString source;
+    if (pass == 0)
+        source = ad.m_strPickupNumber;
+    else
+    {
+        wxString customer;
+        int32_t group = 0;
+        const int dash = adNumber.Find('-', true);
+        rows.GetRebillSourceOrderInfo(source, customer, group, ad.m_nRebillSourceOrderId,
+                                      dash == wxNOT_FOUND ? wxString() : adNumber.Mid(dash + 1), ad.m_bPreprint);
+    }
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SelectProdGroup(ad.m_nProdGroupId);
+    if (source.empty())
+        return true;
+
+    bool folderOnly = false;
+    if (pass == 0)
+    {
+        wxString found = source;
+        uint8_t isPreprint = ad.m_bPreprint ? 1 : 0;
+        if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly))
+        {
+            if (!PickupFolderThere(GetAdFolderForNumber(source, row)))
+            {
+                ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
+                return false;
+            }
+            folderOnly = true;
+        }
+    }
+
+    wxString documentFolder;
+    if (!folderOnly && source != adNumber)
+    {
+        const int32_t state = CheckPickupAd(source, target, documentFolder, ad.m_bPreprint);
+        if (pass == 0 && state != 0 && !ConfirmPickup(state))
+            return false;
+        if (!AssociatePickupComponents(source, wxString::Format("%d", ad.m_nAdId), pass, ad.m_bPreprint))
+        {
+            ShowMessage(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
+            return false;
+        }
+        IOpenAdPanes::Instance()->ReloadComponentsPane(row);
+    }
+
+    const wxString ownFolder = GetAdFolder(row);
+    wxString archive;
+    const wxString sourceFolder =
+        folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
+    if (!ownFolder.empty() && !PickupFolderThere(ownFolder))
+        MakePickupFolderLevels(ownFolder);
+    CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp");
+
+    // A database without the setting copies no further files, as "0" would.
+    wxString copyAll = "0";
+    RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
+    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()) && !PickupSameFolder(sourceFolder, ownFolder))
+        CopyFolderFiles(sourceFolder, ownFolder);
+
+    if (pass == 1)
+        RecordPickupRebill(ad);
+    return true;
+}

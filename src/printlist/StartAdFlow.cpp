@@ -1,0 +1,341 @@
+#include "src/printlist/StartAdFlow.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Base/StatusTextGuard.h"
+#include "Common/Db/PrintAdFields.h"
+#include "Common/Files/CLaunchApp.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/ComponentChecks.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Text/LengthUnits.h"
+#include "platform/PathMap.h"
+#include "src/actions/CActionManager.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/AdFileLookups.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/AdLockAndGutter.h"
+#include "src/printlist/AdNumberLookups.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/OpenAdSend.h"
+#include "src/printlist/PickupStep.h"
+#include "src/printlist/UnitsAndAdSize.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+namespace
+{
+const char* const kStartAdDatabaseError = "Operation could not be completed due to database error";
+const char* const kStartAdApplicationError = "Application Error";
+
+/// The page type's double-truck gutter of the ad in twips; 0 when unknown.
+float PageTypeGutter(int32_t adId)
+{
+    const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
+    const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(wxString::Format("%d", adId))) : nullptr;
+    return page ? UnitCodeToTwips(page->doubleTruckGutter, page->unitCode) : 0.0f;
+}
+
+bool HasGutterColumn()
+{
+    const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
+    return pages && pages->m_bHasDoubleTruckGutter;
+}
+
+wxString GutterWholeNumber(float value)
+{
+    return wxString::Format("%ld", static_cast<long>(value));
+}
+
+/// What steps 6 and 20 know of the double-truck gutter.
+struct CGutterChoice
+{
+    wxString text;
+    wxString name;
+    bool decidedNow = false;
+    bool picked = false;
+};
+
+/// False when Start Ad must stop (question answered No, picker cancelled).
+bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const CPrintAdSearch& ad = rows.GetRow(row);
+    int32_t application = -1;
+    if (!ad.m_bDoubleTruck || FindAdDocument(row, application))
+        return true;
+    const float pageGutter = PageTypeGutter(ad.m_nAdId);
+    if (HasGutterColumn())
+    {
+        if (pageGutter != 0.0f)
+            gutter.text = GutterWholeNumber(pageGutter);
+        else
+        {
+            if (!AskYesNo(_("Gutter width Setup in Product Define is zero. Do you want to continue ?"),
+                          _("Missing Gutter Width"), wxYES_NO | wxICON_EXCLAMATION))
+                return false;
+            gutter.text = "0";
+        }
+        gutter.decidedNow = true;
+        return true;
+    }
+    int id = 0;
+    if (ui.PickGutterSize(id, gutter.text, gutter.name) != wxID_OK)
+        return false;
+    SetGutterSize(wxString::Format("%d", ad.m_nAdId), id);
+    gutter.decidedNow = true;
+    gutter.picked = true;
+    return true;
+}
+
+/// Step 20's gutter: the stored choice, or the page type's.
+void GutterForRequest(const CPrintAdSearch& ad, CGutterChoice& gutter)
+{
+    if (!ad.m_bDoubleTruck)
+        return;
+    if (!gutter.decidedNow && !HasGutterColumn())
+        GetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.name, gutter.text);
+    else if (HasGutterColumn())
+        gutter.text = GutterWholeNumber(PageTypeGutter(ad.m_nAdId));
+}
+
+bool StartAdFileServerUsable()
+{
+    const wxString root = CReadPrefs::Instance()->GetRootPath();
+    return root.length() >= 3 && wxDirExists(CPathMap::ToLocal(root));
+}
+
+/// -1 cancelled, else the application to start.
+int ChooseStartAdTarget(int32_t row, IStartAdUi& ui)
+{
+    wxString fallback = CReadPrefs::Instance()->GetApplication();
+    int32_t documentApplication = -1;
+    if (FindAdDocument(row, documentApplication))
+        fallback.clear();
+    else
+        documentApplication = -1;
+    if (fallback == "No Default Application")
+        return ui.ChooseApplication();
+    if (documentApplication == -1)
+        return fallback == "Adobe InDesign" ? 1 : 0;
+    return documentApplication;
+}
+
+bool IsLayoutAppInstalled(int target, const CLayoutAppLauncher& apps, int32_t& found)
+{
+    if (target == 0)
+    {
+        if (apps.findQuark(SelectedQuarkVersion.Get(), &found))
+            return true;
+        ShowMessage(_("QuarkXpress is not installed on your machine"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
+        apps.log("Failed to Locate Quark", wxString());
+        apps.log("For Quark 6", "Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QXPPath\"");
+        apps.log("For Quark 7", "Please Check registry entry "
+                                "\"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
+                                "Paths\\Quark.EXE\"");
+        apps.log("For Quark 8", "Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QuarkXPress 8\"");
+        apps.log("For Quark 9", "Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QuarkXPress 9\"");
+        return false;
+    }
+    if (apps.findInDesign(SelectedInDesignVersion.Get(), &found))
+        return true;
+    apps.log("Inside Error msg Section", "NoValue");
+    ShowMessage(_("InDesign is not installed on your machine"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
+    apps.log("Failed to Locate InDesign", "Please Check registry entry "
+                                          "\"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App "
+                                          "Paths\\InDesign.exe\"");
+    return false;
+}
+
+bool LaunchLayoutApp(int target, int32_t found, const CLayoutAppLauncher& apps)
+{
+    if (target == 0)
+    {
+        CStatusTextGuard status(_("Launching QuarkXpress !!"), 3);
+        if (apps.launchQuark(found))
+            return true;
+        ShowMessage(_("Unable to open Quark"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
+        return false;
+    }
+    CStatusTextGuard status(_("Launching InDesign !!"), 3);
+    if (apps.startInDesign(SelectedInDesignVersion.Get()))
+        return true;
+    ShowMessage(_("Unable to open Adobe InDesign"), _(kStartAdApplicationError), wxOK | wxICON_ERROR);
+    return false;
+}
+
+/// QuarkXPress refuses pages above 3456 and below 8 points.
+bool FitsQuark(const CPrintAdSearch& ad)
+{
+    double width = 0;
+    double depth = 0;
+    GetAdSizePoints(ad, width, depth);
+    if (width > 3456.0 || depth > 3456.0)
+    {
+        ShowMessage(_("Ad Size should not exceed 3456 Points"), _("Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    if (width < 8.0 || depth < 8.0)
+    {
+        ShowMessage(_("Ad with dimensions less than 8 Points cannot be opened in Quark"), _("Error"),
+                    wxOK | wxCENTRE);
+        return false;
+    }
+    return true;
+}
+
+void StartAdDatabaseErrorBox()
+{
+    ShowMessage(_(kStartAdDatabaseError), _(kStartAdApplicationError), wxOK | wxCENTRE);
+}
+
+/// Steps 3 to 12: false when a check refused.
+bool StartAdPassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, CGutterChoice& gutter,
+                  bool& archived, int& target, int32_t& found)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const CPrintAdSearch& ad = rows.GetRow(row);
+    if (!OrderLockCheck(ad.m_strOrderNumber))
+        return false;
+    CReadPrefs::Instance()->SelectProdGroup(ad.m_nProdGroupId);
+    if (!DecideGutter(row, ui, gutter))
+        return false;
+    if (ad.m_nPageCount > 20)
+    {
+        ShowMessage(_("Page Count too big! Should not exceed 20"), _("Error"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (!StartAdFileServerUsable())
+    {
+        ShowMessage(_("Please verify, FileServer Path settings in Preferences before proceeding"),
+                    _("Fileserver Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    PruneOpenDocLists();
+    int application = -1;
+    if (IsAdOpenInLayoutApp(ad.m_strAdNumber, application))
+    {
+        ShowMessage(_("Ad document is already opened in ") +
+                        (application == kQuarkApplication ? wxString("QuarkXPress") : wxString("Adobe InDesign")),
+                    _("File Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    archived = CheckArchived(row);
+    if (archived && !IsAdDocumentPresent(row))
+    {
+        ShowMessage(_("An Archived ad cannot be started"), _("Archive Ad"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    target = ChooseStartAdTarget(row, ui);
+    if (target < 0)
+        return false;
+    return IsLayoutAppInstalled(target, apps, found);
+}
+
+/// Step 13: both passes of the pickup while the ad has no document yet.
+bool TakeOverPickup(int32_t row, int target)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const wxString adNumber = rows.GetAdNumber(row);
+    int32_t application = -1;
+    if (FindAdDocument(row, application))
+        return true;
+    if (!ApplyPickup(adNumber, row, target, 0))
+        return false;
+    CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
+    if (rows.GetRow(row).m_nRebillSourceOrderId != 0 && !FindAdDocument(row, application))
+    {
+        if (!ApplyPickup(adNumber, row, target, 1))
+            return false;
+        CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
+    }
+    return true;
+}
+}  // namespace
+
+CLayoutAppLauncher CLayoutAppLauncher::System()
+{
+    CLayoutAppLauncher apps;
+    apps.findQuark = FindQuarkXPress;
+    apps.findInDesign = FindInDesign;
+    apps.launchQuark = LaunchQuarkXPress;
+    apps.startInDesign = StartInDesignByProgID;
+    apps.log = [](const wxString& message, const wxString& detail) { KVLOG(message, detail); };
+    return apps;
+}
+
+void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    if (selected.size() != 1 || !rows.IsInside(selected.front()))
+        return;
+    const CUser* user = CUser::Get();
+    if (!user || !user->CanModifyAd())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Start Ad"), _("Start Ad Error"),
+                    wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const int32_t row = selected.front();
+    CGutterChoice gutter;
+    bool archived = false;
+    int target = 0;
+    int32_t found = 0;
+    if (!StartAdPassesChecks(row, ui, apps, gutter, archived, target, found) || !TakeOverPickup(row, target))
+        return;
+
+    const CPrintAdSearch ad = rows.GetRow(row);
+    bool lockOverridden = false;
+    wxString name, phone, lockTime, lockUser, reason;
+    if (GetAdLockDetails(row, name, phone, lockTime, lockUser, reason))
+    {
+        if (!ui.ShowLockDialogs(name, phone, lockTime, reason))
+            return;
+        lockOverridden = true;
+    }
+    OpenManuscript(ad.m_strAdNumber);
+    if (!CActionManager::Instance()->AssignToCurrentUser(row))
+    {
+        StartAdDatabaseErrorBox();
+        return;
+    }
+    if (!LaunchLayoutApp(target, found, apps))
+        return;
+    if (target == 0 && !ad.m_bPreprint && !FitsQuark(ad))
+        return;
+
+    // From here on a failure must not leave the ad locked without an open document.
+    if (!lockOverridden && LockAdForEditing(row, false) != AdLockResult::Locked)
+    {
+        StartAdDatabaseErrorBox();
+        return;
+    }
+    wxString previousStatus;
+    if (!archived)
+    {
+        previousStatus = wxString::Format("%d", rows.GetStatusId(row));
+        if (!ui.ApplyOpeningStatus(row))
+        {
+            UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
+            StartAdDatabaseErrorBox();
+            return;
+        }
+        GetAdFolder(row);
+    }
+
+    GutterForRequest(ad, gutter);
+    const wxString documentType = target == 1 ? "InDn" : "XPR3";
+    SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
+    rows.SetDocumentType(row, documentType);
+    IAdListAccess::Instance()->SetCellText(row, _("Prod Icon"), documentType);
+    SendOpenAdRequest(row, archived, previousStatus, gutter.text, target);
+    if (gutter.picked)
+        rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
+}

@@ -1,0 +1,123 @@
+// What Start Ad reads and writes, against the test service in both dialects:
+// the proof rule, the pickup look-up in both number forms, the insertion
+// days, a joint child's order colours, and a pickup that links the source's
+// components to the new ad.
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Session/StartupLoaders.h"
+#include "platform/PathMap.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/OpenAdSend.h"
+#include "src/printlist/PickupStep.h"
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+
+namespace
+{
+class StartAdServiceTest : public SettingsServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsServiceTest::SetUp();
+        CorvexDbVersion = 240;
+        UseGroupsOfUser(1);
+        LoadUsers();
+        LoadProdStatuses();
+        LoadProdActions();
+        ASSERT_TRUE(LoadProdGroupSettings());
+        CUser::Instance("1");
+        CPathMap::SetTable({{"S:\\", m_share.Path() + "/"}});
+    }
+    void TearDown() override
+    {
+        CPrintAdController::Reset();
+        CPathMap::SetTable({});
+        SettingsServiceTest::TearDown();
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+    static CPrintAdSearch Row(const char* number, int32_t id)
+    {
+        CPrintAdSearch row(0);
+        row.m_strAdNumber = number;
+        row.m_nAdId = id;
+        row.m_strOrderNumber = "O-500";
+        row.m_nProdGroupId = 1;
+        row.m_nStatusId = 1;
+        row.m_strCustomerName = "Harbour Bakery";
+        return row;
+    }
+
+    TempDir m_share;
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_P(StartAdServiceTest, ProofRuleFollowsTheHistory)
+{
+    EXPECT_EQ(ProofDoneFor("1000", false), "1");
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9901, 1000, 1, 'Proof Output')");
+    EXPECT_EQ(ProofDoneFor("1000", false), "0");
+    m_service.RunSql(
+        "INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9902, 1000, 1, 'EProof Disapproved')");
+    EXPECT_EQ(ProofDoneFor("1000", false), "1");
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9903, 1000, 1, 'Restart an Ad')");
+    EXPECT_EQ(ProofDoneFor("1000", false), "1");
+    EXPECT_EQ(ProofDoneFor("3000", true), "1");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(StartAdServiceTest, RequestValuesComeFromTheDatabase)
+{
+    // A pickup source known only by its padded number, in the other group.
+    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER, ASSIGNEDPRODUCTIONGROUP, PRODUCTIONCOLOR) VALUES "
+                     "(1099, '0000000555-01', 2, 'CMYK')");
+    m_service.RunSql("INSERT INTO AOADRUNSCHEDULE (ID, ADID, ADORDERID) VALUES (2099, 1099, 500)");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsRemoveLeadZero, "0");
+    COpenAdRequest pickup;
+    FillPickupValues("555", pickup);
+    EXPECT_EQ(pickup.m_pickupNo, "0000000555-01");
+    EXPECT_EQ(pickup.m_pickUpCustomer, "Harbour Bakery");
+    EXPECT_EQ(pickup.m_pickupProdGrp, "2");
+
+    // A1000 runs on two days; its joint child's colours come from its order.
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.TakeRows({Row("A1000", 1000)});
+    COpenAdRequest request;
+    BuildOpenAdRequest(0, false, "", request);
+    EXPECT_EQ(request.m_totalInsertions, "2");
+    EXPECT_EQ(request.m_insertions.size(), 2u);
+    EXPECT_EQ(request.m_proofDone, "1");
+    const std::string child = JointChildEntry(Row("0000000555-01", 1099));
+    EXPECT_EQ(child.substr(child.rfind("[#]") + 3), "CMYK");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(StartAdServiceTest, APickupLinksTheSourcesComponentsInUse)
+{
+    CPrintAdSearch ad = Row("A1000", 1000);
+    ad.m_strPickupNumber = "0000000982-01";
+    CPrintAdController::Instance()->TakeRows({ad});
+    // The source has no document on the file server: the user goes on.
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(ApplyPickup("A1000", 0, 1, 0));
+    std::vector<wxString> shown;
+    for (const RecordedPrompt& prompt : m_prompt->Shown())
+        shown.push_back(prompt.message);
+    std::string faults;
+    for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+        if (request.outcome != "ok")
+            faults += request.text + " => " + request.outcome + "\n";
+    EXPECT_EQ(shown, std::vector<wxString>{"Document is missing for Pickup, do you want to continue"}) << faults;
+    // Only the component in use (7001) of the source is linked.
+    const auto linked = [&](const char* component) {
+        return One(std::string("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND ISPREPRINT = 0 "
+                               "AND GRAPHICADLOGOID = ") +
+                   component);
+    };
+    EXPECT_EQ(linked("7001"), "1");
+    EXPECT_EQ(linked("7002"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, StartAdServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,684 @@
+// Start Ad from the selected print row to the open-ad request, over a fake
+// service whose ad lock behaves like the table, a temporary file server, and
+// fakes for the dialogs and the layout applications.
+#include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Files/CLaunchApp.h"
+#include "Common/RefData/CAoAdOrderStatusTbl.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/RefData/CAoPageTypeTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/IAdListAccess.h"
+#include "platform/PathMap.h"
+#include "platform/Processes.h"
+#include "src/actions/CActionManager.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/OpenAdSend.h"
+#include "src/printlist/PickupStep.h"
+#include "src/printlist/PrintAdActions.h"
+#include "src/printlist/StartAdFlow.h"
+#include "tests/support/FakeProcesses.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+const char* const kRightsSql =
+    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
+    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
+    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 UNION SELECT UsrAccessList.ID FROM "
+    "UsrAccessList, UsrAccessListGrp, UsrGroupUsers WHERE UsrAccessList.ID = UsrAccessListGrp.AccessListID "
+    "AND UsrAccessListGrp.GroupID = UsrGroupUsers.GroupID AND UsrGroupUsers.UserID = 1)";
+const char* const kOwnRightsSql =
+    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
+    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
+    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 )";
+const char* const kOrderLockSql =
+    "Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = 'O-1')";
+const char* const kDatabaseError = "Operation could not be completed due to database error";
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+/// The fake service with an ad-lock table: the insert takes the lock, the
+/// delete frees it, and the holder query tells who holds it. Other selects
+/// may be answered by the start of their text.
+class LockingBackend : public FakeWsBackend
+{
+public:
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        if (StartsWith(sql, "SELECT userId AS COL FROM KV_LockObject"))
+        {
+            FakeWsBackend::ExecuteSelect(url, sql, xml);
+            xml = locked ? ResultXml({{{"COL", "1"}}}) : ResultXml({});
+            return 0;
+        }
+        for (const auto& [prefix, answer] : byPrefix)
+            if (StartsWith(sql, prefix))
+            {
+                FakeWsBackend::ExecuteSelect(url, sql, xml);
+                xml = answer;
+                return 0;
+            }
+        return FakeWsBackend::ExecuteSelect(url, sql, xml);
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+        if (status == 0 && StartsWith(sql, "Insert Into KV_LockObject"))
+        {
+            // A write the service refuses: answered, but nothing written.
+            locked = !failLockWrite;
+            updated = !failLockWrite;
+        }
+        if (status == 0 && StartsWith(sql, "DELETE FROM KV_LockObject"))
+            locked = false;
+        return status;
+    }
+    bool locked = false;
+    bool failLockWrite = false;
+    std::map<std::string, std::string> byPrefix;
+};
+
+/// The print rows of the controller as the shared operations see them.
+class ControllerLists : public CAdListAccessLink
+{
+public:
+    using CAdListAccessLink::CAdListAccessLink;
+    int FindRowByAdNumber(const wxString& number) override { return Rows().FindRowByAdNumber(number); }
+    wxString GetColumnText(int row, int field) override { return Rows().GetColumnText(row, field); }
+    bool IsPreprint(int row) override { return Rows().IsPreprint(row); }
+    int32_t GetStatusId(int row) override { return Rows().GetStatusId(row); }
+    void SetStatusId(int row, int32_t id) override { Rows().SetStatusId(row, id); }
+    void SetCellText(int, const wxString& header, const wxString& text) override
+    {
+        cells.push_back(header + "=" + text);
+    }
+    std::vector<wxString> cells;
+
+private:
+    static CPrintAdController& Rows() { return *CPrintAdController::Instance(); }
+};
+
+/// The dialogs, answered as each case sets them.
+class FakeStartAdUi : public IStartAdUi
+{
+public:
+    int PickGutterSize(int& id, wxString& sizeText, wxString& name) override
+    {
+        shown.push_back("gutter");
+        if (gutterResult == wxID_OK)
+        {
+            id = 4;
+            sizeText = "288.00000000";
+            name = "Narrow";
+        }
+        return gutterResult;
+    }
+    int ChooseApplication() override
+    {
+        shown.push_back("choice");
+        return choice;
+    }
+    bool ShowLockDialogs(const wxString& userName, const wxString&, const wxString&, const wxString&) override
+    {
+        shown.push_back("lock " + userName);
+        return lockTakenOver;
+    }
+    bool ApplyOpeningStatus(int32_t) override
+    {
+        shown.push_back("status");
+        return statusWritten;
+    }
+    int gutterResult = wxID_OK;
+    int choice = 1;
+    bool lockTakenOver = true;
+    bool statusWritten = true;
+    std::vector<wxString> shown;
+};
+
+class StartAdTest : public PrintListTest
+{
+protected:
+    void SetUp() override
+    {
+        // Every case of a table starts afresh: service, dialogs, applications.
+        m_backend = std::make_shared<LockingBackend>();
+        m_service = m_backend;
+        m_processes = std::make_shared<FakeProcesses>();
+        m_ui = FakeStartAdUi();
+        m_installed = m_launchWorks = m_sendWorks = true;
+        m_selection = {0};
+        m_sent.clear();
+        m_requests.clear();
+        m_launched.clear();
+        m_log.clear();
+        m_prompt->Clear();
+        PrintListTest::SetUp();
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+        LoggedInUserId = 1;
+        CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
+        wxFileName::Mkdir(CPathMap::ToLocal("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        SetGroup(CProdGroupPrefs::Application, "Adobe InDesign");
+        // The stored width is the ad's width, not a column grid's.
+        SetGroup(CProdGroupPrefs::PrefsIsUseColDef, "0");
+        Grant({"3", "8"});
+        m_previousLists = IAdListAccess::Replace(m_lists);
+        m_previousProcesses = IProcesses::Replace(m_processes);
+        ReplaceOpenAdSender([this](int target, const COpenAdRequest& request) {
+            m_sent.push_back(target);
+            m_requests.push_back(request.ToXml());
+            return m_sendWorks;
+        });
+        m_apps.findQuark = [this](int32_t, int32_t* found) {
+            *found = 8;
+            return m_installed;
+        };
+        m_apps.findInDesign = [this](int32_t, int32_t* found) {
+            *found = 9;
+            return m_installed;
+        };
+        m_apps.launchQuark = [this](int32_t code) {
+            m_launched.push_back(wxString::Format("Quark %d", code));
+            return m_launchWorks;
+        };
+        m_apps.startInDesign = [this](int32_t code) {
+            m_launched.push_back(wxString::Format("InDesign %d", code));
+            return m_launchWorks;
+        };
+        m_apps.log = [this](const wxString& message, const wxString& detail) {
+            m_log.push_back(message + "|" + detail);
+        };
+        Load({Row()});
+    }
+    void TearDown() override
+    {
+        ReplaceOpenAdSender(nullptr);
+        CActionManager::SetListHost(nullptr);
+        CActionManager::Reset();
+        IProcesses::Replace(m_previousProcesses);
+        IAdListAccess::Replace(m_previousLists);
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+        CAoPageTypeTbl::Instance()->Clear();
+        CAoColorsTbl::Instance()->Clear();
+        CAoAdOrderStatusTbl::Instance()->Clear();
+        CUser::Reset();
+        PrintListTest::TearDown();
+    }
+    void Grant(std::vector<const char*> rights)
+    {
+        std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+        for (const char* right : rights)
+            rows.push_back({{"COL", right}});
+        m_service->Answer(kRightsSql, ResultXml(rows));
+        m_service->Answer(kOwnRightsSql, ResultXml(rows));
+        CUser::Reset();
+        CUser::Instance("1");
+    }
+    static void SetGroup(CProdGroupPrefs::Entry entry, const wxString& value)
+    {
+        ProdGroupSettingsList[0].Set(entry, value);
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+    }
+    static CPrintAdSearch Row()
+    {
+        CPrintAdSearch row = Ad("0000123456-01");
+        row.m_nAdId = 77;
+        row.m_strOrderNumber = "O-1";
+        row.m_nStatusId = 6;
+        row.m_strCustomerName = "Bakery";
+        row.m_dProducedWidth = 2880;  // 144 points
+        row.m_dProducedDepth = 2880;
+        return row;
+    }
+    void Touch(const wxString& windowsPath)
+    {
+        const wxString local = CPathMap::ToLocal(windowsPath);
+        wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFFile(local, "w").Write("x");
+    }
+    std::vector<wxString> Messages()
+    {
+        std::vector<wxString> texts;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            texts.push_back(shown.message);
+        return texts;
+    }
+    void Run() { StartAd(m_selection, m_ui, m_apps); }
+
+    std::vector<int32_t> m_selection = {0};
+    std::shared_ptr<LockingBackend> m_backend;
+    std::shared_ptr<ControllerLists> m_lists = std::make_shared<ControllerLists>(nullptr);
+    std::shared_ptr<IAdListAccess> m_previousLists;
+    std::shared_ptr<FakeProcesses> m_processes;
+    std::shared_ptr<IProcesses> m_previousProcesses;
+    TempDir m_share;
+    FakeStartAdUi m_ui;
+    CLayoutAppLauncher m_apps;
+    bool m_installed = true;
+    bool m_launchWorks = true;
+    bool m_sendWorks = true;
+    std::vector<int> m_sent;
+    std::vector<std::string> m_requests;
+    std::vector<wxString> m_launched;
+    std::vector<wxString> m_log;
+};
+}  // namespace
+
+TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<const char*> messages;
+        bool launched;
+        bool sent;
+        bool lockedAfter;
+    };
+    const auto row = []() -> CPrintAdSearch& { return CPrintAdController::Instance()->GetRow(0); };
+    const std::vector<Case> cases = {
+        {"two rows selected",
+         [this] {
+             Load({Row(), Ad("0000123457-01")});
+             m_selection = {0, 1};
+         },
+         {}, false, false, false},
+        {"no right to modify ads", [this] { Grant({"3"}); },
+         {"User doesn't have sufficient Privileges to Start Ad"}, false, false, false},
+        {"order locked in the booking application",
+         [this] {
+             m_service->Answer(kOrderLockSql, ResultXml({{{"USERID", "12"}}}));
+             CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+         },
+         {"Ad is Locked. You can't do selected operation."}, false, false, false},
+        {"page type gutter 0, answered No",
+         [&] {
+             row().m_bDoubleTruck = true;
+             CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter = true;
+             m_prompt->Answer(wxNO);
+         },
+         {"Gutter width Setup in Product Define is zero. Do you want to continue ?"}, false, false, false},
+        {"gutter picker cancelled",
+         [&] {
+             row().m_bDoubleTruck = true;
+             m_ui.gutterResult = wxID_CANCEL;
+         },
+         {}, false, false, false},
+        {"page count 20 passes", [&] { row().m_nPageCount = 20; }, {}, true, true, true},
+        {"page count 21", [&] { row().m_nPageCount = 21; },
+         {"Page Count too big! Should not exceed 20"}, false, false, false},
+        {"root of two characters", [] { SetGroup(CProdGroupPrefs::RootPath, "M:"); },
+         {"Please verify, FileServer Path settings in Preferences before proceeding"}, false, false, false},
+        {"already open in InDesign",
+         [this] {
+             m_processes->AddProcess(5, "InDesign.exe");
+             InDesignOpenDocs.Add({"0000123456-01", "6"});
+         },
+         {"Ad document is already opened in Adobe InDesign"}, false, false, false},
+        {"open in an application that has quit is started again",
+         [] { QuarkOpenDocs.Add({"0000123456-01", "6"}); }, {}, true, true, true},
+        {"archived without a document",
+         [this] { m_backend->byPrefix["select count(H.ID) from AOADHISTORY"] = ResultXml({{{"COL", "1"}}}); },
+         {"An Archived ad cannot be started"}, false, false, false},
+        {"application choice cancelled",
+         [this] {
+             SetGroup(CProdGroupPrefs::Application, "No Default Application");
+             m_ui.choice = -1;
+         },
+         {}, false, false, false},
+        {"InDesign not installed", [this] { m_installed = false; },
+         {"InDesign is not installed on your machine"}, false, false, false},
+        {"invalid pickup number", [&] { row().m_strPickupNumber = "99999"; },
+         {"Invalid Pickup Number"}, false, false, false},
+        {"lock dialogs cancelled",
+         [this] {
+             m_backend->byPrefix["SELECT U.UserFName"] =
+                 ResultXml({{{"COL1", "Ann Lee"}, {"COL2", "1"}, {"COL3", "2026-01-01 10:00:00"}, {"COL4", "12"},
+                             {"COL5", "Ad is Opened"}}});
+             m_ui.lockTakenOver = false;
+         },
+         {}, false, false, false},
+        {"assignment not written",
+         [this] {
+             static CPrintActionHost host(*CPrintAdController::Instance());
+             CActionManager::SetListHost(&host);
+             SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+             m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 0,
+                                      false);
+         },
+         {kDatabaseError}, false, false, false},
+        {"launch fails", [this] { m_launchWorks = false; }, {"Unable to open Adobe InDesign"}, true,
+         false, false},
+        {"lock not written", [this] { m_backend->failLockWrite = true; }, {kDatabaseError}, true, false,
+         false},
+        {"opening status fails", [this] { m_ui.statusWritten = false; }, {kDatabaseError}, true, false,
+         false},
+        {"plug-in unreachable", [this] { m_sendWorks = false; },
+         {"Kestrovan failed to Open Ad Document."}, true, true, false},
+        {"QuarkXPress ad of 3456.5 points",
+         [&] {
+             SetGroup(CProdGroupPrefs::Application, "QuarkXPress");
+             row().m_dProducedWidth = 3456.5 * 20;
+         },
+         {"Ad Size should not exceed 3456 Points"}, true, false, false},
+        {"QuarkXPress ad of 8 points passes",
+         [&] {
+             SetGroup(CProdGroupPrefs::Application, "QuarkXPress");
+             row().m_dProducedDepth = 160;
+         },
+         {}, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.arrange();
+        Run();
+        std::vector<wxString> expected(c.messages.begin(), c.messages.end());
+        EXPECT_EQ(Messages(), expected);
+        EXPECT_EQ(!m_launched.empty(), c.launched);
+        EXPECT_EQ(!m_sent.empty(), c.sent);
+        EXPECT_EQ(m_backend->locked, c.lockedAfter);
+    }
+}
+
+TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
+{
+    Run();
+    ASSERT_EQ(m_sent, std::vector<int>{1});
+    EXPECT_EQ(m_launched, std::vector<wxString>{"InDesign 0"});
+    EXPECT_TRUE(m_backend->locked);
+    EXPECT_EQ(m_ui.shown, std::vector<wxString>{"status"});
+    EXPECT_EQ(CPrintAdController::Instance()->GetRow(0).m_strDocumentType, "InDn");
+    const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].adNumber, "0000123456-01");
+    EXPECT_EQ(open[0].secondText, "6");  // the status before opening
+    COpenAdRequest request;
+    ASSERT_TRUE(request.FromXml(m_requests.front()));
+    EXPECT_EQ(request.m_order, "0000123456-01");
+    EXPECT_EQ(request.m_prodWidth, "144.00000000");
+    EXPECT_EQ(request.m_userId, "1");
+    // The ad folder exists for the plug-in to save into.
+    EXPECT_TRUE(wxDirExists(CPathMap::ToLocal("M:\\ads\\0000123456-01")));
+}
+
+TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)
+{
+    SetGroup(CProdGroupPrefs::Application, "No Default Application");
+    Touch("M:\\ads\\0000123456-01\\0000123456-01.qxp");
+    CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+    Run();
+    // A document exists: no picker, no choice; QuarkXPress with the version found.
+    EXPECT_EQ(m_launched, std::vector<wxString>{"Quark 8"});
+    EXPECT_EQ(m_ui.shown, std::vector<wxString>{"status"});
+
+    TearDown();
+    SetUp();
+    wxRemoveFile(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.qxp"));
+    CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+    Run();
+    EXPECT_EQ(m_ui.shown, (std::vector<wxString>{"gutter", "status"}));
+    COpenAdRequest request;
+    ASSERT_TRUE(request.FromXml(m_requests.at(0)));
+    EXPECT_EQ(request.m_gutterWidth, "288.00000000");
+    bool recorded = false;
+    for (const CProcedureCall& call : m_service->Procedures())
+        for (const std::string& value : call.values)
+            recorded = recorded || StartsWith(value, "Name :Narrow");
+    EXPECT_TRUE(recorded);
+}
+
+TEST_F(StartAdTest, AMissingApplicationIsLoggedWithTheKeysToCheck)
+{
+    SetGroup(CProdGroupPrefs::Application, "QuarkXPress");
+    m_installed = false;
+    Run();
+    EXPECT_EQ(Messages(), std::vector<wxString>{"QuarkXpress is not installed on your machine"});
+    ASSERT_EQ(m_log.size(), 5u);
+    EXPECT_EQ(m_log[0], "Failed to Locate Quark|");
+    EXPECT_EQ(m_log[4], "For Quark 9|Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QuarkXPress 9\"");
+}
+
+// ---- The open-ad request ------------------------------------------------------------
+
+TEST_F(StartAdTest, ProofDoneSaysWhetherTheAdStillNeedsAProof)
+{
+    const struct
+    {
+        const char* proofsSinceRestart;    // null: no row
+        const char* disapprovalsSinceProof;
+        const char* proofDone;
+    } cases[] = {
+        {"0", "0", "1"},   // nothing proofed since the restart
+        {"2", "1", "1"},   // the last proof was disapproved
+        {"2", "0", "0"},   // proofed, nothing against it
+        {nullptr, nullptr, "1"},
+    };
+    for (bool oracle : {true, false})
+        for (const auto& c : cases)
+        {
+            IsOracleDialect = oracle;
+            m_backend->byPrefix.clear();
+            if (c.proofsSinceRestart)
+            {
+                m_backend->byPrefix[" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof Output'"] =
+                    ResultXml({{{"COL", c.proofsSinceRestart}}});
+                m_backend->byPrefix[" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('EProof Disapproved'"] =
+                    ResultXml({{{"COL", c.disapprovalsSinceProof}}});
+            }
+            m_service->ClearSent();
+            EXPECT_EQ(ProofDoneFor("77", false), c.proofDone) << c.proofsSinceRestart << oracle;
+            const std::string first = m_service->Sent().at(0);
+            EXPECT_NE(first.find(oracle ? "NVL(MAX(ID), -1)" : "COALESCE(MAX(ID), -1)"), std::string::npos);
+            EXPECT_NE(first.find("ADINFOID = 77 AND"), std::string::npos);
+        }
+    IsOracleDialect = true;
+    // Preprints count their own history; an id that is no number is not sent.
+    m_service->ClearSent();
+    ProofDoneFor("9", true);
+    EXPECT_EQ(m_service->Sent().at(0).rfind("SELECT COUNT(*) FROM KV_AOPREPRINTHISTORY", 0), 0u);
+    m_service->ClearSent();
+    EXPECT_EQ(ProofDoneFor("9 OR 1=1", false), "1");
+    EXPECT_TRUE(m_service->Sent().empty());
+}
+
+TEST_F(StartAdTest, APickupIsSearchedInBothFormsAndSentPadded)
+{
+    const struct
+    {
+        const char* pickup;
+        const char* removeLeadZero;
+        const char* searched;
+        const char* sentNumber;
+    } cases[] = {
+        {"12345", "0", "IN ('12345-01','0000012345-01')", "0000012345-01"},
+        {"12345", "1", "IN ('12345-01')", "12345-01"},
+        {"12345-02", "0", "IN ('12345-02','0000012345-02')", "0000012345-02"},
+        {"O'Hara-01", "1", "IN ('O''Hara-01')", "O'Hara-01"},
+    };
+    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+        ResultXml({{{"COL1", "4"}, {"COL2", "Florist"}}});
+    for (const auto& c : cases)
+    {
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsRemoveLeadZero, c.removeLeadZero);
+        m_service->ClearSent();
+        COpenAdRequest request;
+        FillPickupValues(c.pickup, request);
+        EXPECT_NE(m_service->Sent().at(0).find(c.searched), std::string::npos) << c.pickup;
+        EXPECT_EQ(request.m_pickupNo, c.sentNumber);
+        EXPECT_EQ(request.m_pickUpCustomer, "Florist");
+        EXPECT_EQ(request.m_pickupProdGrp, "4");
+    }
+}
+
+TEST_F(StartAdTest, APreprintRequestCarriesItsSidesAndOneColour)
+{
+    CPrintAdSearch preprint = Preprint("P-100");
+    preprint.m_nAdId = 9;
+    preprint.m_nSides = 2;
+    preprint.m_nColorId = 3;
+    preprint.m_strCustomerName = " Bakery. ";
+    Load({preprint});
+    COpenAdRequest request;
+    BuildOpenAdRequest(0, false, "", request);
+    EXPECT_EQ(request.m_colorCount, "1");
+    EXPECT_EQ(request.m_prePrintSides, "2");  // page count 0 counts as 1
+    EXPECT_TRUE(request.m_isPreprint);
+    EXPECT_EQ(request.m_prodWidth, "36000");  // no size: the plug-in's default page
+    EXPECT_EQ(request.m_prodDepth, "7200");
+    EXPECT_EQ(request.m_customerName, "Bakery");
+    EXPECT_EQ(request.m_pickupNo, "");
+    EXPECT_EQ(request.m_doubleTruckFlag, "0");
+    EXPECT_EQ(request.m_changeStatusAcces, "1");
+    // The writer's text reads back the same.
+    COpenAdRequest back;
+    ASSERT_TRUE(back.FromXml(request.ToXml()));
+    EXPECT_EQ(back.m_prePrintSides, "2");
+    EXPECT_EQ(back.m_colorCount, "1");
+}
+
+TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
+{
+    CUsrUsersRow rep = User("rsmith", "Rob", "", "Smith", 1);
+    rep.businessTelephone = "555-1";
+    rep.businessExtension = "12";
+    rep.emailAddress = "rob@example.com";
+    CUsrUsersTbl::Instance()->Insert(20, rep);
+    CAoColorsTbl::Instance()->Insert(2, {"Full colour", 4});
+    CAoAdOrderStatusTbl::Instance()->Insert(30, 1, "Booked", 0);
+    CAoAdOrderStatusTbl::Instance()->Insert(31, 2, "Cancelled", 1);
+    CPrintAdSearch parent = Row();
+    parent.m_bHasJointAds = true;
+    parent.m_nJointRowsShown = 2;
+    CPrintAdSearch child = Ad("0000123456-02");
+    child.m_nAdId = 78;
+    child.m_nStatusId = 5;
+    child.m_nColorId = 2;
+    child.m_nSalesRepId = 20;
+    child.m_nAssignedToId = 11;
+    child.m_nOrderStatusId = 30;
+    child.m_dProducedWidth = 1440;
+    child.m_dProducedDepth = 2880;
+    child.m_strCustomerName = "Bakery";
+    child.m_strPickupNumber = "555";
+    CPrintAdSearch cancelled = child;
+    cancelled.m_strAdNumber = "0000123456-03";
+    cancelled.m_nOrderStatusId = 31;
+    Load({parent, child, cancelled});
+    m_backend->byPrefix["SELECT AOADINFO.ProductionColors as COL8"] = ResultXml({{{"COL8", "CMYK"}}});
+
+    COpenAdRequest request;
+    BuildOpenAdRequest(0, false, "", request);
+    ASSERT_EQ(request.m_jointAdsChildList.size(), 1u);  // the cancelled booking is left out
+    const std::string expected = std::string("0000123456-02[#]Ready[#]1440.00000000[#]200[#]") +
+                                 std::string(CPrintAdController::Instance()->GetSizeText(child).ToStdString()) +
+                                 "[#][#][#]Full colour[#]Bakery[#]jdoe - John Doe[#]555[#]3[#]" + std::string(1, '\x04') +
+                                 "[#]Rob Smith[#][#]12[#]555-1[#]rob@example.com[#][#][#][#]CMYK";
+    EXPECT_EQ(request.m_jointAdsChildList[0], expected);
+}
+
+// ---- Pickup and rebill ----------------------------------------------------------------
+
+TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> sourceFiles;  // Windows paths under M:\ads
+        bool sourceInDatabase;
+        const char* copied;  // file of the new ad; null: none
+    } cases[] = {
+        {"InDesign document first", {"0000000777-01\\0000000777-01.indd", "0000000777-01\\0000000777-01.qxd"}, true,
+         "0000123456-01.indd"},
+        {"QuarkXPress document taken for InDesign", {"0000000777-01\\0000000777-01.qxd"}, true,
+         "0000123456-01.qxd"},
+        {"document in the archive", {"archive\\0000000777-01\\0000000777-01.indd"}, true, "0000123456-01.indd"},
+        {"no document", {"0000000777-01\\notes.txt"}, true, nullptr},
+        {"old material only in a folder", {"0000000777-01\\0000000777-01.indd"}, false, "0000123456-01.indd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(CPathMap::ToLocal("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        for (const char* file : c.sourceFiles)
+            Touch(wxString("M:\\ads\\") + file);
+        if (c.sourceInDatabase)
+        {
+            m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+            m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+                ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        }
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        if (!c.copied && c.sourceInDatabase)
+            m_prompt->Answer(wxYES);  // "Document is missing for Pickup, do you want to continue"
+        EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+        for (const char* name : {"0000123456-01.indd", "0000123456-01.qxd"})
+            EXPECT_EQ(wxFileExists(CPathMap::ToLocal(wxString("M:\\ads\\0000123456-01\\") + name)),
+                      c.copied && wxString(c.copied) == name)
+                << name;
+        // Only a source the database knows has components to link.
+        bool askedForComponents = false;
+        for (const std::string& sql : m_service->Sent())
+            askedForComponents = askedForComponents || sql.find("KV_GRAPHICASADINFO") != std::string::npos;
+        EXPECT_EQ(askedForComponents, c.sourceInDatabase);
+    }
+}
+
+TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
+{
+    Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+    m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000123456-01"}}});
+    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "Bakery"}}});
+    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
+    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000123456-01";
+    EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+    wxString text;
+    wxFFile(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")).ReadAll(&text);
+    EXPECT_EQ(text, "x");
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("KV_GRAPHICASADINFO"), std::string::npos);
+}
+
+TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
+{
+    Touch("M:\\ads\\0000000888-01\\0000000888-01.indd");
+    Touch("M:\\ads\\0000000888-01\\logo.eps");
+    m_backend->byPrefix["select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "0000000888-01"}, {"COL3", "Florist"}}});
+    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+        ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
+    CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
+    EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 1));
+    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\logo.eps")));
+    bool recorded = false;
+    for (const CProcedureCall& call : m_service->Procedures())
+        recorded = recorded || std::find(call.values.begin(), call.values.end(), "Order Rebilled") != call.values.end();
+    EXPECT_TRUE(recorded);
+    bool suffixAsked = false;
+    for (const std::string& sql : m_service->Sent())
+        suffixAsked = suffixAsked || sql.find("and ARS.adorderid = 600") != std::string::npos;
+    EXPECT_TRUE(suffixAsked);
+}
+
+TEST_F(StartAdTest, APickupThatIsNowhereStopsStartAd)
+{
+    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000999-01";
+    EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Invalid Pickup Number"});
+}
