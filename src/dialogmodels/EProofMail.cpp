@@ -8,7 +8,6 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Text/CodePage.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/XMLWriter.h"
 #include "webservice/WsOperations.h"
@@ -23,7 +22,7 @@ constexpr int kRecipientNotFound = -7;
 // The sales-rep answer that means the mail went, though without a history row.
 constexpr int kMailWithoutHistory = -2;
 
-std::string XmlEscaped(const std::string& text)
+std::string MailXmlEscaped(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
@@ -50,18 +49,10 @@ std::string AddressElementText(const std::vector<wxString>& addresses)
     if (!joined.empty())
         joined.RemoveLast();
     joined.Replace(",", ";");
-    return XmlEscaped(SevenBitText(joined));
+    return MailXmlEscaped(SevenBitText(joined));
 }
 
-std::vector<std::string> SevenBitList(const std::vector<wxString>& addresses)
-{
-    std::vector<std::string> out;
-    for (const wxString& address : addresses)
-        out.push_back(SevenBitText(address));
-    return out;
-}
-
-std::vector<std::string> FreeTextList(const std::vector<wxString>& addresses)
+std::vector<std::string> MailFreeTextList(const std::vector<wxString>& addresses)
 {
     std::vector<std::string> out;
     for (const wxString& address : addresses)
@@ -69,17 +60,17 @@ std::vector<std::string> FreeTextList(const std::vector<wxString>& addresses)
     return out;
 }
 
-std::string ServiceUrl()
+std::string MailServiceUrl()
 {
     return SevenBitText(GetDbServiceUrl());
 }
 
-std::string UserIdText()
+std::string MailUserIdText()
 {
     return std::to_string(LoggedInUserId.load());
 }
 
-CEProofMailOutcome Failed(int code)
+CEProofMailOutcome MailFailed(int code)
 {
     ShowMessage(wxString(kMailFailed) + (code == kRecipientNotFound ? "Recipient address not found" : ""), "EProof",
                 wxOK | wxICON_ERROR);
@@ -87,11 +78,11 @@ CEProofMailOutcome Failed(int code)
 }
 
 // The sales-rep and customer mails answer a history id, or a negative code.
-CEProofMailOutcome HistoryOutcome(int answer)
+CEProofMailOutcome MailHistoryOutcome(int answer)
 {
     if (answer >= 0 || answer == kMailWithoutHistory)
         return {true, 0};
-    return Failed(answer);
+    return MailFailed(answer);
 }
 
 CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const wxString& comment,
@@ -117,6 +108,20 @@ CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const
     return {true, 0};
 }
 
+// What the customer and e-proof mails carry alike.
+template <class Call>
+void FillMailCall(Call& call, const CEProofMailRequest& request, const wxString& comment,
+                  const std::vector<wxString>& to, const std::vector<wxString>& cc, const std::vector<wxString>& bcc)
+{
+    call.isPreprint = PreprintValue(request);
+    call.toList = MailFreeTextList(to);
+    call.ccList = MailFreeTextList(cc);
+    call.bccList = MailFreeTextList(bcc);
+    call.userId = MailUserIdText();
+    call.adNumber = SevenBitText(request.adNumber);
+    call.notes = EncodeSqlText(comment);
+}
+
 CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxString& comment,
                                   const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                   const std::vector<wxString>& bcc)
@@ -124,17 +129,11 @@ CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxStr
     CCustomerMailCall call;
     call.appId = request.application;
     call.sides = request.sides;
-    call.isPreprint = PreprintValue(request);
-    call.toList = FreeTextList(to);
-    call.ccList = FreeTextList(cc);
-    call.bccList = FreeTextList(bcc);
-    call.userId = UserIdText();
-    call.adNumber = SevenBitText(request.adNumber);
-    call.notes = EncodeSqlText(comment);
+    FillMailCall(call, request, comment, to, cc, bcc);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && prefs->GetPrefsAppProofFromUser() == "1")
         call.fromEmailId = EncodeSqlText(CUsrUsersTbl::Instance()->GetEmailAddress(LoggedInUserId.load()));
-    return HistoryOutcome(WsSendMailToCustomer(ServiceUrl().c_str(), call));
+    return MailHistoryOutcome(WsSendMailToCustomer(MailServiceUrl().c_str(), call));
 }
 
 CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString& comment,
@@ -142,21 +141,15 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
                               const std::vector<wxString>& bcc)
 {
     CProofMailCall call;
-    call.isPreprint = PreprintValue(request);
-    call.toList = FreeTextList(ReduceToAddresses(to, request.contactAddresses));
-    call.ccList = FreeTextList(cc);
-    call.bccList = FreeTextList(bcc);
-    call.userId = UserIdText();
-    call.adNumber = SevenBitText(request.adNumber);
-    call.notes = EncodeSqlText(comment);
+    FillMailCall(call, request, comment, ReduceToAddresses(to, request.contactAddresses), cc, bcc);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
     call.strCustNum = SevenBitText(request.customerNumber);
     int historyId = 0;
-    const int rc = WsSendMailForProofing(ServiceUrl().c_str(), call, historyId);
+    const int rc = WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId);
     if (rc != 0)
-        return Failed(-1);
-    return historyId < 0 ? Failed(historyId) : CEProofMailOutcome{true, 0};
+        return MailFailed(-1);
+    return historyId < 0 ? MailFailed(historyId) : CEProofMailOutcome{true, 0};
 }
 }  // namespace
 
@@ -185,11 +178,6 @@ bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text)
         if (item.IsSameAs(text, false))
             return true;
     return false;
-}
-
-wxString CommentCounterText(const wxString& comment)
-{
-    return wxString::Format("%zu/255", ToSystemCodePage(comment).size());
 }
 
 wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
@@ -237,7 +225,7 @@ std::string BuildSalesRepMailXml(const CEProofMailRequest& request, long userId,
         body.replace(at, 3, "]]]]><![CDATA[>");
     return BuildRequestXml("MailToSalesRep",
                            {{"UserId", std::to_string(userId)},
-                            {"AdNumber", XmlEscaped(SevenBitText(request.adNumber))},
+                            {"AdNumber", MailXmlEscaped(SevenBitText(request.adNumber))},
                             {"IsPreprint", std::to_string(PreprintValue(request))},
                             {"Sides", std::to_string(request.sides)},
                             {"AppId", std::to_string(request.application)},
@@ -261,7 +249,7 @@ CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxStri
     if (request.toSalesRep)
     {
         const std::string xml = BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, to, cc, bcc);
-        return HistoryOutcome(WsSendMailToSalesRep(ServiceUrl().c_str(), xml.c_str()));
+        return MailHistoryOutcome(WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str()));
     }
     if (request.toCustomer)
         return SendToCustomer(request, comment, to, cc, bcc);

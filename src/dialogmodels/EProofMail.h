@@ -3,6 +3,8 @@
 /// takes, the comment counter, and the four kinds of request Send makes (a
 /// queued camera-ready mail, the mail to the sales rep, to the customer, the
 /// e-proof mail) with their outcomes. Messages go through the prompt seam.
+#include "src/dialogmodels/CommentCounter.h"
+
 #include <wx/string.h>
 #include <string>
 #include <vector>
@@ -29,9 +31,6 @@ std::vector<wxString> SplitAddressList(const wxString& text);
 bool IsValidMailAddress(const wxString& address);
 /// Whether `list` holds `text` in any letter case (the list box's own search).
 bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text);
-
-/// "n/255": the comment's length in bytes of the local code page.
-wxString CommentCounterText(const wxString& comment);
 
 /// The recipients of a camera-ready mail: each To address followed by ";",
 /// ",", each Cc address followed by ";", ",", each Bcc address followed by ";".

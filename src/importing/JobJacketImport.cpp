@@ -27,7 +27,7 @@ void ImportLog(const wxString& message, const wxString& detail)
     KvLogEntry(message, detail, kImportSource, 0);
 }
 
-wxString SettingOf(const wxString& groupId, const char* name)
+wxString JobJacketSetting(const wxString& groupId, const char* name)
 {
     wxString value;
     for (const COutsourcingSetting& setting : OutsourcingSettingsList)
@@ -36,13 +36,13 @@ wxString SettingOf(const wxString& groupId, const char* name)
     return value;
 }
 
-bool RootPathUsable(const wxString& root)
+bool JobJacketRootUsable(const wxString& root)
 {
     return root.length() >= 3 && wxFileName::DirExists(CPathMap::ToLocal(root));
 }
 
 // The entries of the component folder in the order the file system lists them.
-std::vector<wxString> FolderEntries(const wxString& folder)
+std::vector<wxString> ComponentFolderEntries(const wxString& folder)
 {
     std::vector<wxString> names;
     wxDir dir(CPathMap::ToLocal(folder));
@@ -61,13 +61,13 @@ CJobJacketSettings LoadJobJacketSettings(const wxString& groupId)
     CJobJacketSettings s;
     if (groupId.empty())
         return s;
-    s.connectivityPath = SettingOf(groupId, "OSConnectivityPath");
-    s.inProof = SettingOf(groupId, "OSFtpInProof");
-    s.inOutput = SettingOf(groupId, "OSFtpInOutput");
-    s.port = SettingOf(groupId, "OSftpPort");
-    s.user = SettingOf(groupId, "OSftpUsername");
-    s.password = SettingOf(groupId, "OSftpPassword");
-    s.jobJacketRequest = SettingOf(groupId, "OSJJRequest");
+    s.connectivityPath = JobJacketSetting(groupId, "OSConnectivityPath");
+    s.inProof = JobJacketSetting(groupId, "OSFtpInProof");
+    s.inOutput = JobJacketSetting(groupId, "OSFtpInOutput");
+    s.port = JobJacketSetting(groupId, "OSftpPort");
+    s.user = JobJacketSetting(groupId, "OSftpUsername");
+    s.password = JobJacketSetting(groupId, "OSftpPassword");
+    s.jobJacketRequest = JobJacketSetting(groupId, "OSJJRequest");
     return s;
 }
 
@@ -85,9 +85,9 @@ int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choic
 {
     wxString value;
     if (choice.reason == "Output")
-        value = SettingOf(groupId, "OSJJCreateOutput");
+        value = JobJacketSetting(groupId, "OSJJCreateOutput");
     else if (choice.reason == "Proof")
-        value = SettingOf(groupId, choice.eproof || choice.statusIndex == 0 ? "OSJJProof" : "OSJJProofDisApproved");
+        value = JobJacketSetting(groupId, choice.eproof || choice.statusIndex == 0 ? "OSJJProof" : "OSJJProofDisApproved");
     long id = 0;
     return value.ToLong(&id) ? static_cast<int32_t>(id) : 0;
 }
@@ -157,7 +157,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     }
     else
     {
-        if (!RootPathUsable(CReadPrefs::Instance()->GetRootPath()))
+        if (!JobJacketRootUsable(CReadPrefs::Instance()->GetRootPath()))
             return false;
         stepText(5, " 5% ");
         folder = ad.adFolder;
@@ -215,7 +215,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         const wxString components = folder + "\\" + kJobJacketCompTemp;
         if (wxFileName::DirExists(CPathMap::ToLocal(components)))
         {
-            for (const wxString& name : FolderEntries(components))
+            for (const wxString& name : ComponentFolderEntries(components))
             {
                 const wxString path = components + "\\" + name;
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "

@@ -40,15 +40,8 @@ struct CJobJacketChoice
 int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choice);
 
 /// The ad the import is for.
-struct CJobJacketAd
+struct CJobJacketAd : CListAdKey
 {
-    wxString groupId;
-    wxString adId;           ///< print: the ad's id; internet: the campaign id
-    wxString adNumber;       ///< print: the ad number; internet: the campaign number
-    wxString customerName;
-    wxString preprintText = "0";
-    int row = -1;
-    bool internet = false;
     wxString adFolder;       ///< print: the folder of the ad's document; empty: none
     wxString colourText;     ///< print: the row's colour
     uint32_t campaignUnitId = 0;  ///< internet

@@ -16,6 +16,7 @@
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -34,12 +35,12 @@ void JobJacketLog(const wxString& message, const wxString& detail)
     KvLogEntry(message, detail, kJobJacketSource, 0);
 }
 
-wxString Join(const wxString& folder, const wxString& name)
+wxString PacketJoin(const wxString& folder, const wxString& name)
 {
     return folder + "\\" + name;
 }
 
-bool IsOneOf(const wxString& ext, std::initializer_list<const char*> names)
+bool PacketExtIsOneOf(const wxString& ext, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
         if (ext == name)
@@ -47,63 +48,63 @@ bool IsOneOf(const wxString& ext, std::initializer_list<const char*> names)
     return false;
 }
 
-CReadPrefs& Prefs()
+CReadPrefs& PacketPrefs()
 {
     return *CReadPrefs::Instance();
 }
 
 // "_" and the name's text after its last "_", extension included: 4711_P2.pdf
 // gives _P2.pdf.
-wxString PreprintSuffix(const wxString& name)
+wxString PacketPreprintSuffix(const wxString& name)
 {
     return "_" + name.AfterLast('_');
 }
 
-wxString ComponentTarget(const wxString& adFolder, const wxString& name)
+wxString PacketComponentTarget(const wxString& adFolder, const wxString& name)
 {
-    const wxString folder = Join(adFolder, kJobJacketCompTemp);
+    const wxString folder = PacketJoin(adFolder, kJobJacketCompTemp);
     const wxString local = CPathMap::ToLocal(folder);
     if (!wxFileName::DirExists(local))
         wxFileName::Mkdir(local, 0777, wxPATH_MKDIR_FULL);
-    return Join(folder, name);
+    return PacketJoin(folder, name);
 }
 
 // The proof's base name; a naming the settings do not know falls back to
 // the ad number rather than leaving a name of the extension alone.
-wxString ProofBase(const wxString& adNumber, const wxString& customerKey)
+wxString PacketProofBase(const wxString& adNumber, const wxString& customerKey)
 {
-    if (Prefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
+    if (PacketPrefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
         return adNumber + "_" + customerKey;
     return adNumber;
 }
 
-void ProofTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
+void PacketProofTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
                   const wxString& customerKey, bool preprint, bool colour, wxString& first, wxString& second,
                   wxString& third)
 {
     if (preprint && !name.Contains("_P"))
         return;
-    const wxString folder = colour ? Prefs().GetPrefsProofColorPath() : Prefs().GetPrefsProofBWPath();
-    const wxString tail = preprint ? PreprintSuffix(name) : "." + ext;
-    if (ext == Prefs().GetPrefsProofFormat().Lower())
+    const wxString folder = colour ? PacketPrefs().GetPrefsProofColorPath() : PacketPrefs().GetPrefsProofBWPath();
+    const wxString tail = preprint ? PacketPreprintSuffix(name) : "." + ext;
+    if (ext == PacketPrefs().GetPrefsProofFormat().Lower())
     {
-        first = Join(folder, ProofBase(adNumber, customerKey) + tail);
-        if (Prefs().GetPrefsProofOP2AdFolder() == "1")
-            second = Join(adFolder, adNumber + "_PROOF_" + ProofDateText() + tail);
+        first = PacketJoin(folder, PacketProofBase(adNumber, customerKey) + tail);
+        if (PacketPrefs().GetPrefsProofOP2AdFolder() == "1")
+            second = PacketJoin(adFolder, adNumber + "_PROOF_" + ProofDateText() + tail);
     }
-    if (Prefs().GetIsAutoCreateFinalOutput() == "1")
-        third = Join(adFolder, adNumber + "_Final" + tail);
+    if (PacketPrefs().GetIsAutoCreateFinalOutput() == "1")
+        third = PacketJoin(adFolder, adNumber + "_Final" + tail);
 }
 
-void OutputTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
+void PacketOutputTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
                    bool preprint, bool colour, wxString& first, wxString& second, wxString& third)
 {
-    const wxString format = Prefs().GetWorkFlow().Lower();
+    const wxString format = PacketPrefs().GetWorkFlow().Lower();
     if (format != ext && format != "both")
         return;
     if (preprint && !name.Contains("_P"))
         return;
-    const wxString naming = Prefs().GetPrefsFinalNamingConvn();
+    const wxString naming = PacketPrefs().GetPrefsFinalNamingConvn();
     wxString base = adNumber;
     bool withoutExtension = false;
     if (naming == "OrderNumber")
@@ -117,23 +118,23 @@ void OutputTargets(const wxString& name, const wxString& ext, const wxString& ad
             base.Remove(0, 1);
         withoutExtension = true;
     }
-    const wxString suffix = preprint ? PreprintSuffix(name) : "." + ext;
+    const wxString suffix = preprint ? PacketPreprintSuffix(name) : "." + ext;
     wxString tail = suffix;
     if (withoutExtension)
         tail = preprint ? (suffix.Contains(".") ? suffix.BeforeLast('.') : suffix) : wxString();
-    const wxString folder = colour ? Prefs().GetPrefsFinalColorPath() : Prefs().GetPrefsFinalBWPath();
-    first = Join(folder, base + tail);
-    if (Prefs().GetIsAdFolderStruct() == "1")
-        second = Join(adFolder, adNumber + suffix);
+    const wxString folder = colour ? PacketPrefs().GetPrefsFinalColorPath() : PacketPrefs().GetPrefsFinalBWPath();
+    first = PacketJoin(folder, base + tail);
+    if (PacketPrefs().GetIsAdFolderStruct() == "1")
+        second = PacketJoin(adFolder, adNumber + suffix);
     // An empty setting would root the copy at the top of a drive.
-    const wxString specified = Prefs().GetSpecified();
+    const wxString specified = PacketPrefs().GetSpecified();
     if (specified.empty())
         JobJacketLog("Specified output folder is not set", name);
     else
-        third = Join(specified, base + tail);
+        third = PacketJoin(specified, base + tail);
 }
 
-bool IsPreviewName(const wxString& name, const wxString& adNumber)
+bool IsPacketPreviewName(const wxString& name, const wxString& adNumber)
 {
     for (const char* ext : {".jpg", ".jpeg", ".JPG", ".JPEG"})
         if (name == adNumber + ext)
@@ -141,15 +142,16 @@ bool IsPreviewName(const wxString& name, const wxString& adNumber)
     return false;
 }
 
-bool WriteEntry(const wxString& target, const std::string& bytes)
+bool WritePacketEntry(const wxString& target, const std::string& bytes)
 {
+    wxLogNull quiet;  // a target that cannot be created is skipped without a box
     wxFFile file(CPathMap::ToLocal(target), "wb");
     if (!file.IsOpened())
         return false;
     return file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
 }
 
-bool ReadEntry(wxZipInputStream& zip, std::string& bytes)
+bool ReadPacketEntry(wxZipInputStream& zip, std::string& bytes)
 {
     bytes.clear();
     char buffer[65536];
@@ -165,12 +167,12 @@ bool ReadEntry(wxZipInputStream& zip, std::string& bytes)
     }
 }
 
-void MakePreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
+void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
                  bool colour)
 {
-    wxString source = Join(adFolder, adNumber + "_Final.pdf");
+    wxString source = PacketJoin(adFolder, adNumber + "_Final.pdf");
     if (!wxFileName::FileExists(CPathMap::ToLocal(source)))
-        source = Join(adFolder, adNumber + "_Final.eps");
+        source = PacketJoin(adFolder, adNumber + "_Final.eps");
     if (!wxFileName::FileExists(CPathMap::ToLocal(source)))
     {
         JobJacketLog("Both pdf and eps not found.", "Unable to make jpg");
@@ -222,30 +224,30 @@ bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolde
     third.clear();
     const wxString ext = entryName.Contains(".") ? entryName.AfterLast('.').Lower() : wxString();
     const bool namesAd = !adNumber.empty() && entryName.Contains(adNumber);
-    if (IsOneOf(ext, {"indd", "qxp", "xml", "txt", "psd"}) && namesAd)
+    if (PacketExtIsOneOf(ext, {"indd", "qxp", "xml", "txt", "psd"}) && namesAd)
     {
-        first = Join(adFolder, adNumber + "." + ext);
+        first = PacketJoin(adFolder, adNumber + "." + ext);
     }
-    else if (IsOneOf(ext, {"jpg", "jpeg"}) && namesAd)
+    else if (PacketExtIsOneOf(ext, {"jpg", "jpeg"}) && namesAd)
     {
         if (reason == "Proof" && (!preprint || entryName.Contains("_P")))
         {
             wxString base = adNumber;
-            if (Prefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
+            if (PacketPrefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
                 base += "_" + customerKey;
-            first = Join(Prefs().GetPrefsEProofPath(), base + (preprint ? PreprintSuffix(entryName) : ".jpg"));
+            first = PacketJoin(PacketPrefs().GetPrefsEProofPath(), base + (preprint ? PacketPreprintSuffix(entryName) : ".jpg"));
         }
     }
-    else if (IsOneOf(ext, {"pdf", "eps"}) && namesAd)
+    else if (PacketExtIsOneOf(ext, {"pdf", "eps"}) && namesAd)
     {
         if (reason == "Proof")
-            ProofTargets(entryName, ext, adFolder, adNumber, customerKey, preprint, colour, first, second, third);
+            PacketProofTargets(entryName, ext, adFolder, adNumber, customerKey, preprint, colour, first, second, third);
         else if (reason == "Output")
-            OutputTargets(entryName, ext, adFolder, adNumber, preprint, colour, first, second, third);
+            PacketOutputTargets(entryName, ext, adFolder, adNumber, preprint, colour, first, second, third);
     }
     else
     {
-        first = ComponentTarget(adFolder, entryName);
+        first = PacketComponentTarget(adFolder, entryName);
     }
     return !first.empty();
 }
@@ -253,8 +255,8 @@ bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolde
 void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 {
     const wxString folder = CPathMap::ToLocal(adFolder);
-    const wxString jpg = CPathMap::ToLocal(Join(adFolder, adNumber + ".jpg"));
-    const wxString jpeg = CPathMap::ToLocal(Join(adFolder, adNumber + ".jpeg"));
+    const wxString jpg = CPathMap::ToLocal(PacketJoin(adFolder, adNumber + ".jpg"));
+    const wxString jpeg = CPathMap::ToLocal(PacketJoin(adFolder, adNumber + ".jpeg"));
     if (wxFileName::FileExists(jpg))
         wxRemoveFile(jpg);
     else if (wxFileName::FileExists(jpeg))
@@ -283,6 +285,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
     const wxString customerKey = PacketCustomerKey(customerName);
+    wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
     wxFFileInputStream file(CPathMap::ToLocal(archivePath));
     std::unique_ptr<wxZipInputStream> zip;
     std::unique_ptr<wxZipEntry> entry;
@@ -302,7 +305,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     for (; entry; entry.reset(zip->GetNextEntry()))
     {
         const wxString name = PacketEntryFileName(entry->GetInternalName());
-        if (IsPreviewName(name, adNumber))
+        if (IsPacketPreviewName(name, adNumber))
             ownPreview = true;
         if (entry->IsDir() || wxString(name).Trim(true).empty())
             continue;
@@ -310,7 +313,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         ResolvePacketFileTargets(name, adFolder, adNumber, customerKey, reason, targets[0], targets[1], targets[2],
                                  preprint, colour);
         std::string bytes;
-        if (!zip->OpenEntry(*entry) || !ReadEntry(*zip, bytes))
+        if (!zip->OpenEntry(*entry) || !ReadPacketEntry(*zip, bytes))
         {
             WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
             break;
@@ -318,7 +321,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         for (int i = 0; i < 3; ++i)
         {
             const wxString& target = targets[i];
-            if (target.empty() || !WriteEntry(target, bytes))
+            if (target.empty() || !WritePacketEntry(target, bytes))
                 continue;
             if (i > 0 || !target.Contains(kJobJacketCompTemp))
                 WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet);
@@ -326,7 +329,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         unpacked = true;
     }
     if (!ownPreview && reason == "Proof")
-        MakePreview(adFolder, adNumber, customerKey, preprint, colour);
+        MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);
     return unpacked;
 }
 

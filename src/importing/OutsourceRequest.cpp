@@ -15,6 +15,7 @@
 #include "src/layoutapps/PluginXml.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -62,7 +63,7 @@ std::string RequestEscape(const std::string& text)
     return out;
 }
 
-std::string Utf8(const wxString& text)
+std::string RequestUtf8(const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
     return std::string(bytes.data(), bytes.length());
@@ -76,7 +77,7 @@ public:
     void Leaf(const char* name, const wxString& value)
     {
         Open(name);
-        m_text += RequestEscape(Utf8(value));
+        m_text += RequestEscape(RequestUtf8(value));
         Close(name);
     }
     void Empty(const char* name) { m_text += std::string("<") + name + " />"; }
@@ -86,18 +87,18 @@ private:
     std::string m_text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
 };
 
-wxString TrueFalse(bool value)
+wxString RequestTrueFalse(bool value)
 {
     return value ? "TRUE" : "FALSE";
 }
 
-wxString SizeText(double twips, const std::string& unit)
+wxString RequestSizeText(double twips, const std::string& unit)
 {
     wxString text;
     return DoubleToString8(text, ConvertTwipsToUnit(static_cast<float>(twips), unit));
 }
 
-wxString NameOrEmpty(const wxString* name)
+wxString RequestNameOrEmpty(const wxString* name)
 {
     return name ? *name : wxString();
 }
@@ -120,7 +121,7 @@ std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxStri
     w.Leaf("Export_Reason", action);
     w.Open("Proofing_Information");
     w.Leaf("AdNumber", ad.adNumber);
-    w.Leaf("IsPreprint", TrueFalse(ad.preprint));
+    w.Leaf("IsPreprint", RequestTrueFalse(ad.preprint));
     w.Close("Proofing_Information");
     w.Open("Order_Information");
     w.Leaf("Order", ad.order);
@@ -129,14 +130,14 @@ std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxStri
     w.Leaf("Products", ad.product);
     w.Leaf("CustomerName", ad.customerName);
     w.Leaf("SalesRep", ad.salesRep);
-    w.Leaf("ProdWidth", SizeText(ad.prodWidthTwips, unit));
-    w.Leaf("ProdDepth", SizeText(ad.prodDepthTwips, unit));
+    w.Leaf("ProdWidth", RequestSizeText(ad.prodWidthTwips, unit));
+    w.Leaf("ProdDepth", RequestSizeText(ad.prodDepthTwips, unit));
     w.Leaf("DepthUnits", unit == "Inches" ? wxString("Inches") : wxString(GetUnitSuffix(unit)));
     w.Leaf("AdType", ad.adType);
-    w.Leaf("Color", ad.preprint ? NameOrEmpty(CAoPreprintColorsTbl::Instance()->GetName(ad.colourId))
-                                : NameOrEmpty(CAoColorsTbl::Instance()->GetName(ad.colourId)));
-    w.Leaf("IsBleedFlag", TrueFalse(ad.bleed));
-    w.Leaf("DoubleTruckFlag", TrueFalse(ad.doubleTruck));
+    w.Leaf("Color", ad.preprint ? RequestNameOrEmpty(CAoPreprintColorsTbl::Instance()->GetName(ad.colourId))
+                                : RequestNameOrEmpty(CAoColorsTbl::Instance()->GetName(ad.colourId)));
+    w.Leaf("IsBleedFlag", RequestTrueFalse(ad.bleed));
+    w.Leaf("DoubleTruckFlag", RequestTrueFalse(ad.doubleTruck));
     w.Close("Order_Information");
     w.Open("Deadline_Info");
     w.Leaf("StartDate", ad.startDate);
@@ -177,6 +178,7 @@ bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad
     std::vector<CComponentRow> components;
     FetchComponentDetails(OutsourceComponentsSql(ad.adId, ad.preprint, IsOracleDialect.load()), components);
     const std::string text = BuildOutsourceRequestXml(ad, action, components);
+    wxLogNull quiet;  // a file that cannot be written is the caller's to report
     wxFFile file(CPathMap::ToLocal(folder + "\\" + ad.adNumber + ".xml"), "wb");
     return file.IsOpened() && file.Write(text.data(), text.size()) == text.size() && file.Close();
 }

@@ -18,6 +18,7 @@
 #include "webservice/WsOperations.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 
 namespace
@@ -30,17 +31,17 @@ void OutsourcingLog(const wxString& message, const wxString& detail)
     KvLogEntry(message, detail, kOutsourcingSource, 0);
 }
 
-wxString Step(const char* percent)
+wxString OutsourceStep(const char* percent)
 {
     return wxString(percent) + _("Completed....");
 }
 
-bool RootPathUsable(const wxString& root)
+bool OutsourceRootUsable(const wxString& root)
 {
     return root.length() >= 3 && wxFileName::DirExists(CPathMap::ToLocal(root));
 }
 
-COutsourceMailInfo MailFor(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
+COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
                            const wxString& outsourcer, const wxString& comment)
 {
     COutsourceMailInfo info;
@@ -55,14 +56,15 @@ COutsourceMailInfo MailFor(const COutsourceAd& ad, const wxString& adNumber, con
     return info;
 }
 
-bool WriteTextFile(const wxString& path, const std::string& bytes)
+bool WriteOutsourceTextFile(const wxString& path, const std::string& bytes)
 {
+    wxLogNull quiet;  // a file that cannot be written is the caller's to report
     wxFFile file(CPathMap::ToLocal(path), "wb");
     return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
 }
 
 // New work orders and proof requests go into the database's queue.
-COutsourceOutcome Queue(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
                         const wxString& comment)
 {
     if (outsourcer.empty())
@@ -81,13 +83,13 @@ COutsourceOutcome Queue(const COutsourceAd& ad, const wxString& action, const wx
 
 // A changed print ad: the manuscript and the request file go into the ad's
 // folder first; the outsourcer is not told of files that are not there.
-bool WriteChangeFiles(const COutsourceAd& ad, const wxString& action, const ManuscriptReader& manuscript)
+bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, const ManuscriptReader& manuscript)
 {
     const wxString text = manuscript ? manuscript(ad.adNumber, ad.preprintText == "1") : wxString();
     if (!text.empty())
     {
         const wxString path = ad.adFolder + "\\" + ad.adNumber + "_ManusText.txt";
-        if (!WriteTextFile(path, ToSystemCodePage(text)))
+        if (!WriteOutsourceTextFile(path, ToSystemCodePage(text)))
         {
             ShowMessage("Unable to write " + path, "Outsource Error!", wxOK | wxICON_ERROR);
             return false;
@@ -102,7 +104,7 @@ bool WriteChangeFiles(const COutsourceAd& ad, const wxString& action, const Manu
     return true;
 }
 
-COutsourceOutcome PrintRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
                                const wxString& comment, const OutsourceProgress& progress,
                                const ManuscriptReader& manuscript)
 {
@@ -113,12 +115,12 @@ COutsourceOutcome PrintRequest(const COutsourceAd& ad, const wxString& action, c
             ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
             return {true, true};
         }
-        progress(5, Step(" 5% "));
+        progress(5, OutsourceStep(" 5% "));
         bool sent = false;
         if (action == "Killed Ad")
         {
             if (IsKilledAdChange(ad.adChange))
-                sent = SendOutsourceMail(MailFor(ad, ad.adNumber, action, outsourcer, comment));
+                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
             else
                 ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
         }
@@ -128,19 +130,19 @@ COutsourceOutcome PrintRequest(const COutsourceAd& ad, const wxString& action, c
             if (ad.adFolder.empty())
                 OutsourcingLog("AdFolder Fileserver Path not found.", _("Outsource Error!"));
             else
-                filesWritten = WriteChangeFiles(ad, action, manuscript);
+                filesWritten = WriteOutsourceChangeFiles(ad, action, manuscript);
             if (filesWritten)
-                sent = SendOutsourceMail(MailFor(ad, ad.adNumber, action, outsourcer, comment));
+                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
         }
         else
         {
             ShowMessage("AdChange Operation must be performed for this Operation.", "Outsourcing Request",
                         wxOK | wxCENTRE);
         }
-        progress(100, Step(" 100% "));
+        progress(100, OutsourceStep(" 100% "));
         return {true, sent};
     }
-    if (!RootPathUsable(CReadPrefs::Instance()->GetRootPath()))
+    if (!OutsourceRootUsable(CReadPrefs::Instance()->GetRootPath()))
     {
         ShowMessage("AdFolder RootPath not found.", "Outsource Error!", wxOK | wxCENTRE);
         return {true, false};
@@ -150,19 +152,19 @@ COutsourceOutcome PrintRequest(const COutsourceAd& ad, const wxString& action, c
         OutsourcingLog("AdFolder Fileserver Path not found. ", _("Outsourcing Request"));
         return {true, false};
     }
-    return Queue(ad, action, outsourcer, comment);
+    return QueueOutsourceRequest(ad, action, outsourcer, comment);
 }
 
-COutsourceOutcome InternetRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+COutsourceOutcome InternetOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
                                   const wxString& comment, const OutsourceProgress& progress)
 {
     const wxString root = CReadPrefs::Instance()->GetRootPath();
     OutsourcingLog(_("Tracking Outsourcing Request...."), root);
-    if (!RootPathUsable(root))
+    if (!OutsourceRootUsable(root))
     {
         if (!root.empty())
             wxFileName::Mkdir(CPathMap::ToLocal(root));
-        if (!RootPathUsable(root))
+        if (!OutsourceRootUsable(root))
         {
             ShowMessage("AdFolder RootPath not found.", "Outsource Error!", wxOK | wxCENTRE);
             return {};
@@ -171,11 +173,11 @@ COutsourceOutcome InternetRequest(const COutsourceAd& ad, const wxString& action
     const wxString jobNumber = ad.adNumber + "-" + wxString::Format("%u", ad.campaignUnitId);
     BuildJobFolderPath(jobNumber, ad.customerName);
     if (action == "New Work Order" || action == "Proof Requested")
-        return Queue(ad, action, outsourcer, comment);
+        return QueueOutsourceRequest(ad, action, outsourcer, comment);
 
-    progress(5, Step(" 5% "));
-    progress(7, Step(" 7% "));
-    progress(10, Step(" 10% "));
+    progress(5, OutsourceStep(" 5% "));
+    progress(7, OutsourceStep(" 7% "));
+    progress(10, OutsourceStep(" 10% "));
     COutsourceOutcome outcome;
     if (action == "Killed Ad")
     {
@@ -193,21 +195,33 @@ COutsourceOutcome InternetRequest(const COutsourceAd& ad, const wxString& action
                               statuses->GetName(ad.orderStatusId) && killed == ad.orderStatusId;
         bool sent = false;
         if (isKilled)
-            sent = SendOutsourceMail(MailFor(ad, jobNumber, action, outsourcer, comment));
+            sent = SendOutsourceMail(OutsourceMailFor(ad, jobNumber, action, outsourcer, comment));
         else
             ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
-        progress(100, Step(" 100% "));
+        progress(100, OutsourceStep(" 100% "));
         outcome = {true, sent};
     }
     else
     {
-        progress(30, Step(" 30% "));
+        progress(30, OutsourceStep(" 30% "));
         ShowMessage("AdChange Operation not implemented.", "Outsourcing Request", wxOK | wxCENTRE);
-        progress(100, Step(" 100% "));
+        progress(100, OutsourceStep(" 100% "));
     }
     return outcome;
 }
 }  // namespace
+
+void CListAdKey::Assign(const wxString& group, const wxString& id, const wxString& number, const wxString& customer,
+                        const wxString& preprint, int listRow, bool isInternet)
+{
+    groupId = group;
+    adId = id;
+    adNumber = number;
+    customerName = customer;
+    preprintText = preprint;
+    row = listRow;
+    internet = isInternet;
+}
 
 bool SendOutsourceMail(const COutsourceMailInfo& info)
 {
@@ -293,6 +307,6 @@ COutsourceOutcome SendOutsourceRequest(const COutsourceAd& ad, const wxString& a
         return {};
     }
     const OutsourceProgress show = progress ? progress : [](int, const wxString&) {};
-    return ad.internet ? InternetRequest(ad, action, outsourcer, comment, show)
-                       : PrintRequest(ad, action, outsourcer, comment, show, manuscript);
+    return ad.internet ? InternetOutsourceRequest(ad, action, outsourcer, comment, show)
+                       : PrintOutsourceRequest(ad, action, outsourcer, comment, show, manuscript);
 }

@@ -45,8 +45,8 @@ bool IsKilledAdChange(int32_t adChange);
 /// Any other change (1 or more, not killed).
 bool IsOtherAdChange(int32_t adChange);
 
-/// The ad the request is about, as its list knows it.
-struct COutsourceAd
+/// An ad as a list hands it to the outsourcing dialog or the job-jacket import.
+struct CListAdKey
 {
     wxString groupId;
     wxString adId;          ///< print: ad or preprint id; internet: campaign id
@@ -55,6 +55,15 @@ struct COutsourceAd
     wxString preprintText = "0";
     int row = -1;
     bool internet = false;
+
+    /// The dialogs' Run arguments, in their order.
+    void Assign(const wxString& group, const wxString& id, const wxString& number, const wxString& customer,
+                const wxString& preprint, int listRow, bool isInternet);
+};
+
+/// The ad the request is about, as its list knows it.
+struct COutsourceAd : CListAdKey
+{
     // Print ads.
     int32_t adChange = 0;
     wxString adFolder;      ///< the folder of the ad's layout document; empty: none found

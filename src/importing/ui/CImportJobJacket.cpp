@@ -1,15 +1,15 @@
 #include "src/importing/ui/CImportJobJacket.h"
 
+#include "src/importing/ui/StepProgressBox.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include <memory>
 
 namespace
 {
@@ -64,13 +64,7 @@ int CImportJobJacket::Run(const wxString& prodGroupId, const wxString& campaignO
                           const wxString& campaignOrAdNumber, const wxString& customerName, const wxString& zero,
                           int itemIndex, bool internet)
 {
-    m_ad.groupId = prodGroupId;
-    m_ad.adId = campaignOrAdId;
-    m_ad.adNumber = campaignOrAdNumber;
-    m_ad.customerName = customerName;
-    m_ad.preprintText = zero;
-    m_ad.row = itemIndex;
-    m_ad.internet = internet;
+    m_ad.Assign(prodGroupId, campaignOrAdId, campaignOrAdNumber, customerName, zero, itemIndex, internet);
     LoadOutsourcerSettings();
     return ShowModal();
 }
@@ -100,14 +94,8 @@ CJobJacketChoice CImportJobJacket::Choice() const
 
 void CImportJobJacket::OnImport(wxCommandEvent&)
 {
-    std::unique_ptr<wxProgressDialog> box;
-    const OutsourceProgress progress = [&box](int value, const wxString& message) {
-        if (!box)
-            box = std::make_unique<wxProgressDialog>(_("Importing JobJacket Process"), _("Import"), 100, nullptr,
-                                                     wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE);
-        box->Update(value, message);
-    };
-    if (ImportJobJacket(m_ad, Choice(), progress))
+    CStepProgressBox box(_("Importing JobJacket Process"), _("Import"));
+    if (ImportJobJacket(m_ad, Choice(), box.Steps()))
         m_import->Disable();
 }
 

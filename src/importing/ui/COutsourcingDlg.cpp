@@ -1,13 +1,13 @@
 #include "src/importing/ui/COutsourcingDlg.h"
 
+#include "src/importing/ui/StepProgressBox.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <memory>
 
 namespace
 {
@@ -76,13 +76,7 @@ int COutsourcingDlg::Run(const wxString& prodGroupId, const wxString& campaignOr
                          const wxString& campaignOrAdNumber, const wxString& customerName, const wxString& zero,
                          int itemIndex, bool internet)
 {
-    m_ad.groupId = prodGroupId;
-    m_ad.adId = campaignOrAdId;
-    m_ad.adNumber = campaignOrAdNumber;
-    m_ad.customerName = customerName;
-    m_ad.preprintText = zero;
-    m_ad.row = itemIndex;
-    m_ad.internet = internet;
+    m_ad.Assign(prodGroupId, campaignOrAdId, campaignOrAdNumber, customerName, zero, itemIndex, internet);
     LoadSettings();
     return ShowModal();
 }
@@ -102,16 +96,12 @@ void COutsourcingDlg::OnSend(wxCommandEvent&)
 {
     const int selected = m_action->GetSelection();
     const wxString action = selected == wxNOT_FOUND ? wxString() : OutsourcingActionNames()[selected];
-    std::unique_ptr<wxProgressDialog> box;
-    const OutsourceProgress progress = [&box](int value, const wxString& message) {
-        if (!box)
-            box = std::make_unique<wxProgressDialog>(_("Outsourcing request Process"), _("Outsourcer"), 100, nullptr,
-                                                     wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE);
-        box->Update(value, message);
-    };
-    const COutsourceOutcome outcome =
-        SendOutsourceRequest(m_ad, action, m_outsourcer->GetValue(), m_comment->GetValue(), progress, m_manuscript);
-    box.reset();
+    COutsourceOutcome outcome;
+    {
+        CStepProgressBox box(_("Outsourcing request Process"), _("Outsourcer"));
+        outcome = SendOutsourceRequest(m_ad, action, m_outsourcer->GetValue(), m_comment->GetValue(), box.Steps(),
+                                       m_manuscript);
+    }
     if (outcome.disableInputs)
     {
         m_outsourcer->Disable();

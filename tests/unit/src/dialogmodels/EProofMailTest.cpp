@@ -214,7 +214,7 @@ TEST_F(EProofMailTest, CameraReadyQueuesOnlyAKnownAd)
     m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
     outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
     EXPECT_FALSE(outcome.close);
-    EXPECT_EQ(Boxes(), std::vector<wxString>{"CameraReady Mail Not queued."});
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "CameraReady Mail Not queued."}));
 
     m_prompt->Clear();
     m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 0, 0, {});

@@ -34,7 +34,7 @@ protected:
     {
         DbTestFixture::SetUp();
         CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:", m_files.Path()}});
-        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ads/4711")));
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ads/4711"), 0777, wxPATH_MKDIR_FULL));
         CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "S:\\ads");
         for (const auto& [name, id] : {std::make_pair("New Work Order", "20"), std::make_pair("Proof Requested", "21"),
                                        std::make_pair("Change Ad", "22"), std::make_pair("Killed Ad", "23")})
