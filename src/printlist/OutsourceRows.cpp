@@ -6,7 +6,7 @@
 
 namespace
 {
-wxString RowFolder(const CPrintAdController& rows, int32_t row)
+wxString OutsourceRowFolder(const CPrintAdController& rows, int32_t row)
 {
     const CPrintAdSearch& ad = rows.GetRow(row);
     return BuildAdFolderPath(ad.m_strAdNumber, rows.GetColumnText(row, PrintAdField::Customer), ad.m_nProdGroupId);
@@ -28,7 +28,7 @@ COutsourceAd PrintOutsourceAd(int32_t row)
     out.preprintText = ad.m_bPreprint ? "1" : "0";
     out.row = row;
     out.adChange = ad.m_nAdChanges;
-    out.adFolder = RowFolder(*rows, row);
+    out.adFolder = OutsourceRowFolder(*rows, row);
     COutsourceRequestAd& r = out.request;
     r.adNumber = out.adNumber;
     r.adId = out.adId;
@@ -65,7 +65,7 @@ CJobJacketAd PrintJobJacketAd(int32_t row)
     out.customerName = rows->GetColumnText(row, PrintAdField::Customer);
     out.preprintText = ad.m_bPreprint ? "1" : "0";
     out.row = row;
-    out.adFolder = RowFolder(*rows, row);
+    out.adFolder = OutsourceRowFolder(*rows, row);
     out.colourText = rows->GetColumnText(row, PrintAdField::Colour);
     return out;
 }

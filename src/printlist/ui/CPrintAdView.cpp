@@ -1251,6 +1251,11 @@ void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
 
 void CPrintAdView::OnImportJobJacket(wxCommandEvent&)
 {
+    ImportJobJacket();
+}
+
+void CPrintAdView::ImportJobJacket()
+{
     const std::vector<int> selected = GetSelectedItems();
     if (selected.size() != 1)
         return;
