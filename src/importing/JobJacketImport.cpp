@@ -11,7 +11,15 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/CUtilsDb.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentImport.h"
 #include "platform/PathMap.h"
 #include "src/importing/JobJacketPacket.h"
 
@@ -108,15 +116,24 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
                            const wxString& customerName, bool preprint, int row, const wxString& groupId,
                            const wxString& adFolder, bool internet)
 {
-    (void)adId, (void)adNumber, (void)customerName, (void)preprint, (void)row, (void)adFolder, (void)internet;
+    (void)row, (void)adFolder;
     const wxString local = CPathMap::ToLocal(filePath);
     if (!wxFileName::FileExists(local))
         return;
     const wxString tracking = _("Tracking ImportJobJacket Request....");
+    wxFileName file(local);
+    wxString ext = file.GetExt().Lower();
+    if (ext == "jpeg")
+        ext = "jpg";
+    else if (ext == "tiff")
+        ext = "tif";
+    else if (ext == "text")
+        ext = "txt";
     long group = 0;
     groupId.ToLong(&group);
-    const wxString* groupName = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(group));
-    const wxString serverPath = groupName ? GetGroupFileServerPath(*groupName) : wxString();
+    const wxString* found = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(group));
+    const wxString groupName = found ? *found : wxString();
+    const wxString serverPath = groupName.empty() ? wxString() : GetGroupFileServerPath(groupName);
     if (serverPath.empty() || !wxFileName::DirExists(CPathMap::ToLocal(serverPath)))
     {
         ImportLog(tracking, "Either file server path for selected production group doesn't exist or blank");
@@ -128,15 +145,67 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
         ImportLog(tracking, "File with 0 CRC value cant be Imported");
         return;
     }
+    CReadPrefs& prefs = *CReadPrefs::Instance();
     wxString foundGroup = groupId, componentId, graphicType;
-    const bool restrict = CReadPrefs::Instance()->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
-    if (FindComponentByChecksum(crc, restrict, foundGroup, componentId, graphicType))
+    if (FindComponentByChecksum(crc, prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel), foundGroup, componentId,
+                                graphicType))
     {
         ImportLog(tracking, "CRC Fail, Not required to Import, Component already exist with ComponentId: " +
                                 componentId);
+        if (internet)
+        {
+            wxString campaignNumber, unitId;
+            SplitInternetAdNumber(adNumber, campaignNumber, unitId);
+            AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+        }
+        else
+        {
+            wxString stored;
+            AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false, wxEmptyString);
+        }
         return;
     }
+    prefs.SelectProdGroupByName(groupName);
+    bool asset = true;
+    const int32_t typeId = CGraphicTypeTbl::Instance()->FindByExtension(ext, asset);
+    if ((!ext.empty() && typeId < 0) || (!asset && !GroupHasFileType(groupName, ext)))
+    {
+        ImportLog(tracking, "File with this extension cannot be Imported in Kestrovan." + ext);
+        return;
+    }
+    CComponentFileInfo record;
+    record.name = file.GetFullName();
+    record.extension = ext;
+    record.extensionUpper = ext.Upper();
+    record.checksum = crc;
+    record.productionGroupId = groupId;
+    record.productionGroupName = groupName;
+    record.graphicTypeId = typeId;
+    if (IsTemplateTypeForGroup(groupId, typeId))
+        record.attributeId = CKVAttributeTbl::Instance()->FindIdByName("Template");
+    record.notes = "Component Imported via JobJacket Import request.";
+    record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
+    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
+    if (ext == "psd")
+        record.colorContentType = GetPsdColorContent(local);
+    else if (ext == "eps")
+        record.colorContentType = GetEpsColorContent(local);
+    else if (ext == "pdf")
+        record.colorContentType = GetPdfColorContent(local);
+    else
+        record.colorContentType = -2;  // not determined
+    long status = 0;
+    prefs.GetPrefsImportedCompStatus().ToLong(&status);
+    record.statusId = static_cast<int32_t>(status);
     ImportLog(tracking, "Calling Insert Function for Component: " + filePath);
+    int outcome = 0;
+    wxString originalPath;
+    if (!ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
+                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
+                              {wxString::Format("%d", record.colorContentType)}, {internet ? 1 : 0}, nullptr,
+                              originalPath, wxEmptyString))
+        ImportLog(tracking, "Please contact DBA");
 }
 
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress)
