@@ -90,8 +90,9 @@ rm -f "$state/local-url"
 current="$(held_url)"
 service=""
 peer=""
+ftp=""
 cleanup() {
-  for pid in $service $peer; do
+  for pid in $service $peer $ftp; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -207,6 +208,47 @@ PY
   # The demo components' files (originals, previews, pictures) on the same
   # file server and in its archive; files already there are kept.
   python3 "$root/testservice/demo_files.py" "$config/drives" || true
+
+  # The outsourcers' FTP server on loopback, holding a job jacket for A1000
+  # in its proof "In" folder; the demo groups' outsourcing settings point at
+  # it. The password is made here and goes only into the settings.
+  if python3 -c "import pyftpdlib" 2>/dev/null; then
+    ftp_root="$state/ftp"
+    mkdir -p "$ftp_root/in/proof" "$ftp_root/in/output"
+    python3 - "$ftp_root/in/proof" <<'PY'
+import datetime, os, sys, zipfile
+folder = sys.argv[1]
+if not any(name.startswith("A1000_") for name in os.listdir(folder)):
+    name = "A1000_" + datetime.date.today().strftime("%m-%d-%Y") + ".zip"
+    with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
+        z.writestr("A1000/A1000.indd", "demo document from the outsourcer\n")
+        z.writestr("A1000/A1000.pdf", "%PDF-1.4 demo proof from the outsourcer\n")
+        z.writestr("A1000/A1000_notes.txt", "notes from the outsourcer\n")
+        z.writestr("A1000/logo.txt", "a demo component\n")
+PY
+    ftp_password="$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
+    : >"$state/ftp.port"
+    python3 "$root/tests/service/Common/Files/ftp_server.py" "$ftp_root" outsourcer "$ftp_password" \
+      >"$state/ftp.port" 2>/dev/null 9>&- &
+    ftp=$!
+    for _ in $(seq 100); do
+      [ -s "$state/ftp.port" ] && break
+      sleep 0.1
+    done
+    ftp_port="$(head -n1 "$state/ftp.port")"
+    if [ -n "$ftp_port" ]; then
+      python3 - "${url%%/WebService*}" "$ftp_port" "$ftp_password" <<'PY' || true
+import sys, urllib.parse, urllib.request
+base, port, password = sys.argv[1:4]
+for name, value in (("OSConnectivityPath", "127.0.0.1"), ("OSftpPort", port), ("OSftpUsername", "outsourcer"),
+                    ("OSftpPassword", password)):
+    sql = "UPDATE SHAPPSETTINGS SET VARVALUE = '%s' WHERE VARNAME = '%s'" % (value, name)
+    data = urllib.parse.urlencode({"sql": sql}).encode()
+    urllib.request.urlopen(base + "/_test/sql", data, timeout=10).read()
+PY
+      echo "Outsourcers' FTP server on 127.0.0.1:$ftp_port holds a job jacket for A1000"
+    fi
+  fi
 fi
 
 "$program" || status=$?

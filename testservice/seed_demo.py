@@ -374,8 +374,13 @@ def _seed_contacts_and_queues(db):
                             ("OSConnectivityPath", "\\\\outsourcer\\" + outsourcer), ("OSftpPort", "21"),
                             ("OSftpUsername", outsourcer), ("OSftpPassword", ""), ("OSFtpOut", "/out"),
                             ("OSFtpInProof", "/in/proof"), ("OSFtpInOutput", "/in/output"),
-                            ("OSJJRequest", "New work order"), ("OSJJProof", "Proof requested")):
+                            ("OSJJRequest", "New work order"), ("OSJJProof", "3"),
+                            ("OSJJProofDisApproved", "2"), ("OSJJCreateOutput", "5")):
             _setting(db, 161, name, value, group=group)
+    # The actions that offer outsourcing requests and record job-jacket imports.
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [
+        (50, 161, "New Work Order"), (51, 161, "Proof Requested"), (52, 161, "Change Ad"), (53, 161, "Killed Ad"),
+        (54, 161, "Import Job Jacket")])
 
 
 # The stored JPEG preview of A1000 (made from demo/A1000_preview.ps).

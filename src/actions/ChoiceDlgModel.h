@@ -3,14 +3,12 @@
 /// the selected ads and types a comment (Assign Priority, Change Production
 /// Method): OK only once the choice differs from the preset, a counter of
 /// the comment's bytes, and the caller's values changed only by OK.
+#include "src/dialogmodels/CommentCounter.h"
+
 #include <wx/string.h>
 
 /// Longest comment the two dialogs take, in characters.
 constexpr int kChoiceCommentLimit = 255;
-
-/// The counter under the comment: its length in bytes of the local 8-bit
-/// code page (Windows-1252), then "/255".
-wxString CommentCounterText(const wxString& comment);
 
 /// `Choice` is the priority (the item index) or the method's name (compared
 /// exactly, case included).

@@ -7,6 +7,16 @@
 #include "Common/Prefs/PrefsState.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetListState.h"
+#include "src/internetads/InternetProofMail.h"
+#include "Common/Base/Prompt.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/StatusChanges.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/importing/ui/CImportJobJacket.h"
+#include "src/importing/ui/COutsourcingDlg.h"
+#include "src/panes/ui/CEProofInfoPane.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "Common/Session/IAdListAccess.h"
 #include "src/lists/ColumnMoves.h"
@@ -685,4 +695,92 @@ void InstallInternetAdList(IPrintListHost& host, std::function<IAdListView*(wxWi
     search.takeInternetRows = [](std::vector<CInternetAdSearch> rows) {
         CInternetAdController::Instance()->TakeRows(std::move(rows));
     };
+}
+
+// ---- Proof mails, outsourcing and job jackets ---------------------------------------
+
+void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
+{
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.size() != 1)
+        return;
+    const int a = selected.front();
+    if (!OrderLockCheck(m_controller.GetOrderNumber(a)))
+        return;
+    const wxString campaignNumber = m_controller.GetCampaignNumber(a);
+    const wxString unitId = wxString::Format("%u", static_cast<uint32_t>(m_controller.GetCampaignUnitId(a)));
+    const wxString customerName = m_controller.GetCustomerName(a);
+    const int32_t groupId = m_controller.GetProdGroupId(a);
+    const wxString adNumber = campaignNumber + "-" + unitId;
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    std::vector<wxString> recipients, deliveryIds, contacts;
+    if (!toSalesRep)
+    {
+        if (CEProofInfoPane* pane = CEProofInfoPane::Get())
+        {
+            pane->GetProofAddressLists(a, recipients, deliveryIds);
+            pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
+        }
+    }
+    else
+    {
+        prefs.SelectProdGroup(groupId);
+        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+        recipients = SalesRepRecipients(prefs.GetSalesRepEmailFlag(),
+                                        users->GetEmailAddress(m_controller.GetSalesRepId(a)),
+                                        users->GetEmailAddress(m_controller.GetOrderTakerId(a)));
+    }
+    prefs.SelectProdGroup(groupId);
+    const std::vector<wxString> valid = ValidRecipients(recipients);
+    if ((allContacts || !toSalesRep) && !CheckInternetProofDocument(campaignNumber, unitId, customerName, !allContacts))
+        return;
+    if (wxString(prefs.GetWebserviceUrl()).Trim(true).Trim(false).empty())
+    {
+        ShowMessage(_("Webservice URL seems to be incorrect"), _("Webservice Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    wxString toList, contactList;
+    for (const wxString& address : valid)
+        toList += address + ";";
+    for (const wxString& address : contacts)
+        contactList += address + ";";
+    CEProofMailDlg dialog(this, wxDEFAULT_DIALOG_STYLE, 2);
+    if (dialog.Run(adNumber, 0, toList, allContacts, toSalesRep, -1, m_controller.GetCustomerNumber(a), contactList, 0,
+                   1) != 0)
+        return;
+    CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
+    status.Model().Prepare(prefs.GetProofSentStatus(), kActionEProofSent, true);
+    status.Model().ApplyInternetStatusChange();
+}
+
+void CInternetAdView::OnOutsource()
+{
+    COutsourcingDlg dialog(this);
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        return;
+    const int a = selected.front();
+    COutsourceAd ad;
+    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
+    if (const CInternetAdSearch* row = m_controller.GetRow(a))
+        ad.orderStatusId = row->m_nOrderStatusId;
+    dialog.SetAd(ad);
+    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
+               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
+               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
+}
+
+void CInternetAdView::OnImportJobJacket()
+{
+    CImportJobJacket dialog(this);
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        return;
+    const int a = selected.front();
+    CJobJacketAd ad;
+    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
+    dialog.SetAd(ad);
+    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
+               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
+               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
 }

@@ -93,6 +93,14 @@ public:
     wxString SelectedCampaignNumbersText() const;
     wxMenu* GetColumnMenu() const { return m_columnMenu; }
 
+    // ---- Proof mails, outsourcing and job jackets ----------------------------
+    /// Mails the single selected ad's proof: to the customer's contacts
+    /// (allContacts), to the sales rep, or as an e-proof; then its status.
+    void OnEmailProof(bool allContacts, bool toSalesRep);
+    /// The outsourcing dialog, and the job-jacket import, for the first selected ad.
+    void OnOutsource();
+    void OnImportJobJacket();
+
     int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
     /// Selects the rows of these campaign numbers again (after a refill).
     void SelectByCampaigns(const wxArrayString& numbers);

@@ -36,6 +36,8 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/printlist/ContextCommands.h"
+#include "src/printlist/OutsourceRows.h"
+#include "src/importing/ui/CImportJobJacket.h"
 #include "src/printlist/ProofFiles.h"
 #include "src/printlist/ResultsTable.h"
 #include "src/search/SearchRun.h"
@@ -1258,10 +1260,20 @@ void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
         ForwardToMainWindow(KV_ID_SHOW_SCHEDULE);
 }
 
-void CPrintAdView::OnImportJobJacket(wxCommandEvent& event)
+void CPrintAdView::OnImportJobJacket(wxCommandEvent&)
 {
-    if (GetSelectedItems().size() == 1)
-        OnNotAvailable(event);  // CImportJobJacket::Run for the row
+    ImportJobJacket();
+}
+
+void CPrintAdView::ImportJobJacket()
+{
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.size() != 1)
+        return;
+    const CJobJacketAd ad = PrintJobJacketAd(selected.front());
+    CImportJobJacket dialog(this);
+    dialog.SetAd(ad);
+    dialog.Run(ad.groupId, ad.adId, ad.adNumber, ad.customerName, ad.preprintText, ad.row, false);
 }
 
 bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)

@@ -93,6 +93,8 @@ public:
     void LocateAd();
     /// Sends the first selected ad to an outsourcer.
     void OutsourceAd();
+    /// The job-jacket import of the single selected row.
+    void ImportJobJacket();
 
     // ---- Revert to Version -------------------------------------------------------
     /// Puts the files of the one selected ad back from a saved version.

@@ -14,6 +14,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/PrintListPane.h"
+#include "src/printlist/ui/PrintOutsourcing.h"
 #include "src/printlist/PluginReports.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/FrameResultListHosts.h"
@@ -139,6 +140,7 @@ void CApp::WireServices()
     };
     SetGroupLinkWriter(SaveProdGroupShAppSettings);
     InstallPrintAdList(MainFramePrintListHost(), KvShellPanes().printAds);
+    InstallOutsourcingDialog();
     InstallResultLists();
     WireSearchPanel();
     WireHistoryPane();

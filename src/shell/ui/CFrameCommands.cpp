@@ -17,6 +17,7 @@
 #include "src/lists/CommandNotAvailable.h"
 #include "src/actions/CActionManager.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/internetads/ui/CInternetAdView.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
@@ -289,8 +290,14 @@ void CFrame::OnRefreshSelectedAds(wxCommandEvent&)
 
 void CFrame::OnEmailAsEproof(wxCommandEvent&)
 {
-    if (!CheckEproofRight() || CurrentAdKind() == kAdKindInternet)
+    if (!CheckEproofRight())
         return;
+    if (CurrentAdKind() == kAdKindInternet)
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnEmailProof(false, false);
+        return;
+    }
     if (CheckEmailAsEproof(PrintSelection()) >= 0)
         NotAvailable("Email as Eproof");  // CPrintAdView::SendProofMail, mail kind 2
 }
@@ -492,14 +499,14 @@ void CFrame::OnCreateFinalOutput(wxCommandEvent&)
 
 namespace
 {
-// The internet side of the proof mails and of the outsourcing commands first
-// asks CInternetAdView::NoSelectedRowWithThirdFlag (and, for the mails,
-// CInternetAdView::SelectionHasOneProdGroup); without that list nothing passes
-// those checks, so the internet side does nothing.
 void EmailProof(const char* name)
 {
     if (CurrentAdKind() == kAdKindInternet)
-        return;  // CInternetAdView::SendProofMail
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnEmailProof(wxString(name) == "Email Proof To Customer", wxString(name) == "Email Proof To Sales Rep");
+        return;
+    }
     if (FirstSelected(PrintList()) >= 0)
         NotAvailable(name);  // CPrintAdView::EmailProofToSalesRep / EmailProofToCustomer
 }
@@ -507,14 +514,26 @@ void EmailProof(const char* name)
 void OutsourceCommand(const char* name)
 {
     if (CurrentAdKind() == kAdKindInternet)
-        return;  // CInternetAdView::OnOutsource / OnImportJobJacket
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->GetSelectedCount() == 1)
+        {
+            if (wxString(name) == "Outsourcer")
+                view->OnOutsource();
+            else
+                view->OnImportJobJacket();
+        }
+        return;
+    }
     if (SinglePrintRow() < 0)
         return;
     CPrintAdView* view = CPrintAdView::Instance();
-    if (view && wxString(name) == "Outsourcer")
+    if (!view)
+        NotAvailable(name);
+    else if (wxString(name) == "Outsourcer")
         view->OutsourceAd();
     else
-        NotAvailable(name);  // CPrintAdView::ImportJobJacket
+        view->ImportJobJacket();
 }
 }  // namespace
 

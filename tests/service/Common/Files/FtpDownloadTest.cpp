@@ -1,6 +1,7 @@
 #include "Common/Files/CFtpDownload.h"
 #include "Common/Log/CLogWriter.h"
 #include "platform/PathMap.h"
+#include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
@@ -22,55 +23,6 @@ namespace
 {
 const char* const kUser = "outsourcer";
 const char* const kPassword = "s3cret-Pa55word";
-
-// A real FTP server on a free loopback port, serving `root`.
-class LoopbackFtpServer
-{
-public:
-    LoopbackFtpServer(const wxString& root, const std::vector<std::string>& options = {})
-    {
-        const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::vector<std::string> args = {python, KV_SOURCE_DIR "/tests/service/Common/Files/ftp_server.py",
-                                         std::string(root.fn_str()), kUser, kPassword};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        if (f && std::fscanf(f, "%d", &m_port) != 1)
-            m_port = 0;
-        if (f)
-            std::fclose(f);
-    }
-    ~LoopbackFtpServer()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    wxString Port() const { return wxString::Format("%d", m_port); }
-    bool Ok() const { return m_port > 0; }
-
-private:
-    pid_t m_pid = -1;
-    int m_port = 0;
-};
 
 class FtpDownloadTest : public ::testing::Test
 {

@@ -127,11 +127,20 @@ TEST_P(AdFileCommandsGuiTest, TheFourCommandsOnTheDemoAd)
         EXPECT_EQ(opener->Opened()[0].path + "/", folder);
     }
 
-    // Outsourcer reaches the outsourcing dialog's place.
+    // Outsourcer opens the outsourcing dialog for the row.
     m_prompt->Clear();
+    wxString outsourcingTitle;
+    OnceShown closeOutsourcing([&outsourcingTitle] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                outsourcingTitle = dialog->GetTitle();
+                dialog->EndModal(wxID_OK);
+            }
+    });
     Command(m_frame->GetEventHandler(), KV_ID_OUTSOURCER);
-    ASSERT_EQ(m_prompt->Shown().size(), 1u);
-    EXPECT_NE(m_prompt->Shown()[0].message.Find("Outsourcer"), wxNOT_FOUND);
+    EXPECT_EQ(outsourcingTitle, "Outsourcing Window");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 
     // Restart Ad from the list's menu: the files, the output and the proof go.
     m_prompt->Clear();

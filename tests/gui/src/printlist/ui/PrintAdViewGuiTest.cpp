@@ -240,7 +240,7 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
 }
 
-TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndUnbuiltCommandsSaySo)
+TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndImportJobJacketOpensItsDialog)
 {
     Search();
     m_view->ClearSelection();
@@ -258,12 +258,19 @@ TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndUnbuiltCommandsSaySo)
     EXPECT_EQ(menu->GetTitle(), "Joint Ad");
     EXPECT_TRUE(menu->IsEnabled(kMenuViewSchedules));
 
+    wxString title;
+    OnceShown close([&title] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                title = dialog->GetTitle();
+                dialog->EndModal(wxID_OK);
+            }
+    });
     wxCommandEvent import(wxEVT_MENU, kMenuImportJobJacket);
     m_view->GetEventHandler()->ProcessEvent(import);
-    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].message.Contains("Import JobJacket"));
-    EXPECT_TRUE(shown[0].message.Contains("not available"));
+    EXPECT_EQ(title, "ImportJobJacket Window");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(PrintAdViewGuiTest, AMovedColumnTakesItsCellsAlongAndTheImageColumnsStayFirst)

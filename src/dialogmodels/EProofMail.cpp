@@ -1,0 +1,257 @@
+#include "src/dialogmodels/EProofMail.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/XMLWriter.h"
+#include "webservice/WsOperations.h"
+
+#include <wx/tokenzr.h>
+
+namespace
+{
+const char* const kMailFailed = "Send mail operation failed.";
+// The service's answer for a mail whose recipient it does not know.
+constexpr int kRecipientNotFound = -7;
+// The sales-rep answer that means the mail went, though without a history row.
+constexpr int kMailWithoutHistory = -2;
+
+std::string MailXmlEscaped(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The addresses of one list joined by ";" (a comma inside an address turns
+// into ";" as well).
+std::string AddressElementText(const std::vector<wxString>& addresses)
+{
+    wxString joined;
+    for (const wxString& address : addresses)
+        joined += address + ",";
+    if (!joined.empty())
+        joined.RemoveLast();
+    joined.Replace(",", ";");
+    return MailXmlEscaped(SevenBitText(joined));
+}
+
+std::vector<std::string> MailFreeTextList(const std::vector<wxString>& addresses)
+{
+    std::vector<std::string> out;
+    for (const wxString& address : addresses)
+        out.push_back(EncodeSqlText(address));
+    return out;
+}
+
+std::string MailServiceUrl()
+{
+    return SevenBitText(GetDbServiceUrl());
+}
+
+std::string MailUserIdText()
+{
+    return std::to_string(LoggedInUserId.load());
+}
+
+CEProofMailOutcome MailFailed(int code)
+{
+    ShowMessage(wxString(kMailFailed) + (code == kRecipientNotFound ? "Recipient address not found" : ""), "EProof",
+                wxOK | wxICON_ERROR);
+    return {true, code < 0 ? code : -1};
+}
+
+// The sales-rep and customer mails answer a history id, or a negative code.
+CEProofMailOutcome MailHistoryOutcome(int answer)
+{
+    if (answer >= 0 || answer == kMailWithoutHistory)
+        return {true, 0};
+    return MailFailed(answer);
+}
+
+CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const wxString& comment,
+                                        const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                        const std::vector<wxString>& bcc)
+{
+    std::vector<wxString> ids;
+    long adId = -1;
+    if (RunListQuery("Select ID from AOADINFO where AdNumber='" + SqlEscape(request.adNumber) + "'", ids) &&
+        !ids.empty() && !ids.front().ToLong(&adId))
+        adId = -1;
+    // A queue row without its ad would mail nobody knows what.
+    CCameraReadyQueueEntry entry;
+    entry.adId = static_cast<int32_t>(adId);
+    entry.recipients = BuildCameraReadyRecipients(to, cc, bcc);
+    entry.comment = comment;
+    if (adId < 0 || !QueueCameraReady(entry))
+    {
+        ShowMessage("CameraReady Mail Not queued.", "Camera Ready Queue Error", wxOK | wxICON_INFORMATION);
+        return {false, 0};
+    }
+    ShowMessage("CameraReady Mail is Successfully queued.", "Success", wxOK | wxICON_INFORMATION);
+    return {true, 0};
+}
+
+// What the customer and e-proof mails carry alike.
+template <class Call>
+void FillMailCall(Call& call, const CEProofMailRequest& request, const wxString& comment,
+                  const std::vector<wxString>& to, const std::vector<wxString>& cc, const std::vector<wxString>& bcc)
+{
+    call.isPreprint = PreprintValue(request);
+    call.toList = MailFreeTextList(to);
+    call.ccList = MailFreeTextList(cc);
+    call.bccList = MailFreeTextList(bcc);
+    call.userId = MailUserIdText();
+    call.adNumber = SevenBitText(request.adNumber);
+    call.notes = EncodeSqlText(comment);
+}
+
+CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxString& comment,
+                                  const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                  const std::vector<wxString>& bcc)
+{
+    CCustomerMailCall call;
+    call.appId = request.application;
+    call.sides = request.sides;
+    FillMailCall(call, request, comment, to, cc, bcc);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs && prefs->GetPrefsAppProofFromUser() == "1")
+        call.fromEmailId = EncodeSqlText(CUsrUsersTbl::Instance()->GetEmailAddress(LoggedInUserId.load()));
+    return MailHistoryOutcome(WsSendMailToCustomer(MailServiceUrl().c_str(), call));
+}
+
+CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString& comment,
+                              const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                              const std::vector<wxString>& bcc)
+{
+    CProofMailCall call;
+    FillMailCall(call, request, comment, ReduceToAddresses(to, request.contactAddresses), cc, bcc);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
+    call.strCustNum = SevenBitText(request.customerNumber);
+    int historyId = 0;
+    const int rc = WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId);
+    if (rc != 0)
+        return MailFailed(-1);
+    return historyId < 0 ? MailFailed(historyId) : CEProofMailOutcome{true, 0};
+}
+}  // namespace
+
+std::vector<wxString> SplitAddressList(const wxString& text)
+{
+    std::vector<wxString> out;
+    wxStringTokenizer tokens(text, ";,", wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens())
+    {
+        wxString address = tokens.GetNextToken();
+        address.Trim(true).Trim(false);
+        if (!address.empty())
+            out.push_back(address);
+    }
+    return out;
+}
+
+bool IsValidMailAddress(const wxString& address)
+{
+    return address.Contains("@") && address.Contains(".") && address.length() > 7;
+}
+
+bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text)
+{
+    for (const wxString& item : list)
+        if (item.IsSameAs(text, false))
+            return true;
+    return false;
+}
+
+wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                    const std::vector<wxString>& bcc)
+{
+    wxString text;
+    for (const wxString& address : to)
+        text += address + ";";
+    text += ",";
+    for (const wxString& address : cc)
+        text += address + ";";
+    text += ",";
+    for (const wxString& address : bcc)
+        text += address + ";";
+    return text;
+}
+
+std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts)
+{
+    std::vector<wxString> kept;
+    for (const wxString& address : to)
+    {
+        const auto same = [&](const wxString& other) { return other == address; };
+        if (std::none_of(contacts.begin(), contacts.end(), same) && std::none_of(kept.begin(), kept.end(), same))
+            kept.push_back(address);
+    }
+    return kept;
+}
+
+int PreprintValue(const CEProofMailRequest& request)
+{
+    if (request.internet)
+        return 2;
+    return request.preprint == 1 ? 1 : 0;
+}
+
+std::string BuildSalesRepMailXml(const CEProofMailRequest& request, long userId, const wxString& comment,
+                                 const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                 const std::vector<wxString>& bcc)
+{
+    // A "]]>" in the comment would end the section early: close the section
+    // between "]]" and ">" and open a new one.
+    std::string body = EncodeSqlText(comment);
+    for (size_t at = body.find("]]>"); at != std::string::npos; at = body.find("]]>", at + 15))
+        body.replace(at, 3, "]]]]><![CDATA[>");
+    return BuildRequestXml("MailToSalesRep",
+                           {{"UserId", std::to_string(userId)},
+                            {"AdNumber", MailXmlEscaped(SevenBitText(request.adNumber))},
+                            {"IsPreprint", std::to_string(PreprintValue(request))},
+                            {"Sides", std::to_string(request.sides)},
+                            {"AppId", std::to_string(request.application)},
+                            {"EmailComments", "<![CDATA[" + body + "]]>"},
+                            {"TO", AddressElementText(to)},
+                            {"CC", AddressElementText(cc)},
+                            {"BCC", AddressElementText(bcc)}});
+}
+
+CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxString& comment,
+                                 const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                 const std::vector<wxString>& bcc)
+{
+    if (to.empty())
+    {
+        ShowMessage("To Address field is blank.", "Mail", wxOK | wxICON_ERROR);
+        return {false, 0};
+    }
+    if (request.cameraReady)
+        return QueueCameraReadyMail(request, comment, to, cc, bcc);
+    if (request.toSalesRep)
+    {
+        const std::string xml = BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, to, cc, bcc);
+        return MailHistoryOutcome(WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str()));
+    }
+    if (request.toCustomer)
+        return SendToCustomer(request, comment, to, cc, bcc);
+    return SendEProof(request, comment, to, cc, bcc);
+}

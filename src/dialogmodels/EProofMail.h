@@ -1,0 +1,66 @@
+#pragma once
+/// The rules of the "Mail" dialog without its window: which addresses a page
+/// takes, the comment counter, and the four kinds of request Send makes (a
+/// queued camera-ready mail, the mail to the sales rep, to the customer, the
+/// e-proof mail) with their outcomes. Messages go through the prompt seam.
+#include "src/dialogmodels/CommentCounter.h"
+
+#include <wx/string.h>
+#include <string>
+#include <vector>
+
+/// What the opener hands to the dialog.
+struct CEProofMailRequest
+{
+    wxString adNumber;
+    int preprint = 0;           ///< 1 marks a preprint
+    bool toCustomer = false;
+    bool toSalesRep = false;
+    int sides = 0;
+    wxString customerNumber;    ///< the customer's account number (e-proof)
+    std::vector<wxString> contactAddresses;  ///< left out of the e-proof's To list
+    bool cameraReady = false;
+    bool internet = false;
+    int application = 2;        ///< 0 QuarkXPress, 1 InDesign, 2 this program
+};
+
+/// Addresses separated by ";" or ","; blanks around them dropped, empty ones skipped.
+std::vector<wxString> SplitAddressList(const wxString& text);
+
+/// The address rule: holds "@" and "." and is at least 8 characters long.
+bool IsValidMailAddress(const wxString& address);
+/// Whether `list` holds `text` in any letter case (the list box's own search).
+bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text);
+
+/// The recipients of a camera-ready mail: each To address followed by ";",
+/// ",", each Cc address followed by ";", ",", each Bcc address followed by ";".
+wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                    const std::vector<wxString>& bcc);
+/// The To addresses that are no contact address, each once, in order
+/// (compared exactly).
+std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts);
+
+/// 2 for an internet ad, else 1 for a preprint, else 0.
+int PreprintValue(const CEProofMailRequest& request);
+
+/// The "MailToSalesRep" request document (UTF-8). Addresses and numbers are
+/// folded to 7 bits and escaped; the comment stands in a CDATA section whose
+/// "]]>" is split so that it cannot end the section early.
+std::string BuildSalesRepMailXml(const CEProofMailRequest& request, long userId, const wxString& comment,
+                                 const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                 const std::vector<wxString>& bcc);
+
+/// What Send came to: whether the dialog closes, and with which result.
+struct CEProofMailOutcome
+{
+    bool close = false;
+    int result = 0;
+};
+
+/// Send with the three page lists and the comment. The dialog stays open
+/// when the To list is empty or a camera-ready mail was not queued;
+/// otherwise it closes with 0 when the mail was accepted, or after showing
+/// "Send mail operation failed." with the failure code (negative).
+CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxString& comment,
+                                 const std::vector<wxString>& to, const std::vector<wxString>& cc,
+                                 const std::vector<wxString>& bcc);

@@ -1,0 +1,311 @@
+#include "src/importing/JobJacketImport.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/OutsourcingSettings.h"
+#include "Common/Files/CFolderTree.h"
+#include "Common/Files/CFtpDownload.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/CUtils.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentImport.h"
+#include "platform/PathMap.h"
+#include "src/importing/JobJacketPacket.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+namespace
+{
+const char* const kImportSource = "src/Dialogs/CImportJobJacket";
+
+void ImportLog(const wxString& message, const wxString& detail)
+{
+    KvLogEntry(message, detail, kImportSource, 0);
+}
+
+wxString JobJacketSetting(const wxString& groupId, const char* name)
+{
+    wxString value;
+    for (const COutsourcingSetting& setting : OutsourcingSettingsList)
+        if (setting.productionGroupId == groupId && setting.name == name)
+            value = setting.value;
+    return value;
+}
+
+bool JobJacketRootUsable(const wxString& root)
+{
+    return root.length() >= 3 && wxFileName::DirExists(CPathMap::ToLocal(root));
+}
+
+// The entries of the component folder in the order the file system lists them.
+std::vector<wxString> ComponentFolderEntries(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(CPathMap::ToLocal(folder));
+    if (!dir.IsOpened())
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        names.push_back(name);
+    return names;
+}
+}  // namespace
+
+CJobJacketSettings LoadJobJacketSettings(const wxString& groupId)
+{
+    CJobJacketSettings s;
+    if (groupId.empty())
+        return s;
+    s.connectivityPath = JobJacketSetting(groupId, "OSConnectivityPath");
+    s.inProof = JobJacketSetting(groupId, "OSFtpInProof");
+    s.inOutput = JobJacketSetting(groupId, "OSFtpInOutput");
+    s.port = JobJacketSetting(groupId, "OSftpPort");
+    s.user = JobJacketSetting(groupId, "OSftpUsername");
+    s.password = JobJacketSetting(groupId, "OSftpPassword");
+    s.jobJacketRequest = JobJacketSetting(groupId, "OSJJRequest");
+    return s;
+}
+
+wxString NormaliseInDirectory(const wxString& directory)
+{
+    wxString out = directory;
+    if (!out.StartsWith("/"))
+        out.Prepend("/");
+    if (!out.EndsWith("/"))
+        out += "/";
+    return out;
+}
+
+int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choice)
+{
+    wxString value;
+    if (choice.reason == "Output")
+        value = JobJacketSetting(groupId, "OSJJCreateOutput");
+    else if (choice.reason == "Proof")
+        value = JobJacketSetting(groupId, choice.eproof || choice.statusIndex == 0 ? "OSJJProof" : "OSJJProofDisApproved");
+    long id = 0;
+    return value.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+}
+
+bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action, bool internet)
+{
+    COutsourceMailInfo info;
+    info.appId = 2;
+    info.isInternet = internet ? 1 : 0;
+    info.outsourceAction = action;
+    info.adNumber = adNumber;
+    info.isPreprint = preprintText == "1" ? 1 : 0;
+    info.userId = wxString::Format("%d", LoggedInUserId.load());
+    return SendOutsourceMail(info);
+}
+
+void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
+                           const wxString& customerName, bool preprint, int row, const wxString& groupId,
+                           const wxString& adFolder, bool internet)
+{
+    (void)row, (void)adFolder;
+    const wxString local = CPathMap::ToLocal(filePath);
+    if (!wxFileName::FileExists(local))
+        return;
+    const wxString tracking = _("Tracking ImportJobJacket Request....");
+    wxFileName file(local);
+    wxString ext = file.GetExt().Lower();
+    if (ext == "jpeg")
+        ext = "jpg";
+    else if (ext == "tiff")
+        ext = "tif";
+    else if (ext == "text")
+        ext = "txt";
+    long group = 0;
+    groupId.ToLong(&group);
+    const wxString* found = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(group));
+    const wxString groupName = found ? *found : wxString();
+    const wxString serverPath = groupName.empty() ? wxString() : GetGroupFileServerPath(groupName);
+    if (serverPath.empty() || !wxFileName::DirExists(CPathMap::ToLocal(serverPath)))
+    {
+        ImportLog(tracking, "Either file server path for selected production group doesn't exist or blank");
+        return;
+    }
+    const uint32_t crc = ComputeFileCrc32(local);
+    if (crc == 0)
+    {
+        ImportLog(tracking, "File with 0 CRC value cant be Imported");
+        return;
+    }
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    wxString foundGroup = groupId, componentId, graphicType;
+    if (FindComponentByChecksum(crc, prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel), foundGroup, componentId,
+                                graphicType))
+    {
+        ImportLog(tracking, "CRC Fail, Not required to Import, Component already exist with ComponentId: " +
+                                componentId);
+        if (internet)
+        {
+            wxString campaignNumber, unitId;
+            SplitInternetAdNumber(adNumber, campaignNumber, unitId);
+            AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+        }
+        else
+        {
+            wxString stored;
+            AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false, wxEmptyString);
+        }
+        return;
+    }
+    prefs.SelectProdGroupByName(groupName);
+    bool asset = true;
+    const int32_t typeId = CGraphicTypeTbl::Instance()->FindByExtension(ext, asset);
+    if ((!ext.empty() && typeId < 0) || (!asset && !GroupHasFileType(groupName, ext)))
+    {
+        ImportLog(tracking, "File with this extension cannot be Imported in Kestrovan." + ext);
+        return;
+    }
+    CComponentFileInfo record;
+    record.name = file.GetFullName();
+    record.extension = ext;
+    record.extensionUpper = ext.Upper();
+    record.checksum = crc;
+    record.productionGroupId = groupId;
+    record.productionGroupName = groupName;
+    record.graphicTypeId = typeId;
+    if (IsTemplateTypeForGroup(groupId, typeId))
+        record.attributeId = CKVAttributeTbl::Instance()->FindIdByName("Template");
+    record.notes = "Component Imported via JobJacket Import request.";
+    record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
+    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
+    if (ext == "psd")
+        record.colorContentType = GetPsdColorContent(local);
+    else if (ext == "eps")
+        record.colorContentType = GetEpsColorContent(local);
+    else if (ext == "pdf")
+        record.colorContentType = GetPdfColorContent(local);
+    else
+        record.colorContentType = -2;  // not determined
+    long status = 0;
+    prefs.GetPrefsImportedCompStatus().ToLong(&status);
+    record.statusId = static_cast<int32_t>(status);
+    ImportLog(tracking, "Calling Insert Function for Component: " + filePath);
+    int outcome = 0;
+    wxString originalPath;
+    if (!ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
+                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
+                              {wxString::Format("%d", record.colorContentType)}, {internet ? 1 : 0}, nullptr,
+                              originalPath, wxEmptyString))
+        ImportLog(tracking, "Please contact DBA");
+}
+
+bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress)
+{
+    const OutsourceProgress step = progress ? progress : [](int, const wxString&) {};
+    const auto stepText = [&](int value, const char* text) {
+        step(value, _("Import") + wxString(text) + _("Completed...."));
+    };
+    wxString folder;
+    wxString adNumber = ad.adNumber;
+    if (ad.internet)
+    {
+        stepText(5, " 5% ");
+        adNumber = ad.adNumber + "-" + wxString::Format("%u", ad.campaignUnitId);
+        folder = BuildJobFolderPath(adNumber, ad.customerName);
+        if (!folder.empty())
+            step(10, wxString(" 10% ") + _("Completed...."));
+    }
+    else
+    {
+        if (!JobJacketRootUsable(CReadPrefs::Instance()->GetRootPath()))
+            return false;
+        stepText(5, " 5% ");
+        folder = ad.adFolder;
+    }
+    // An empty folder would fetch the archive relative to the top of a drive.
+    if (folder.empty())
+    {
+        ImportLog("Unable to process request because Adfolder is empty.", "Importing component from JobJackettmp");
+        stepText(100, " 100% ");
+        return false;
+    }
+    if (choice.reason.empty())
+    {
+        ShowMessage("Please, Select Reason for Import. ", "Importing Job Jacket Error!", wxOK);
+        return false;
+    }
+    const CJobJacketSettings settings = LoadJobJacketSettings(ad.groupId);
+    wxString directory = choice.reason == "Proof" ? settings.inProof : settings.inOutput;
+    if (directory.empty())
+    {
+        ShowMessage("'In' directory on FTP is Blank. so can't do selected operation.", "Download File from FTP Server",
+                    wxOK);
+        stepText(100, " 100% ");
+        return false;
+    }
+    directory = NormaliseInDirectory(directory);
+    const wxString mask = adNumber + "_*" + ".zip";
+    wxString fileName;
+    const bool downloaded = DownloadZipFromFtp(folder, mask, settings.connectivityPath, settings.user,
+                                               settings.password, settings.port, directory, wxEmptyString, fileName);
+    stepText(30, " 30% ");
+    if (!downloaded)
+    {
+        ShowMessage("Error while Downloading File! ", "Download File From FTP Server", wxOK);
+        stepText(100, " 100% ");
+        return false;
+    }
+    const wxString archive = folder + "\\" + fileName;
+    const int32_t statusId = JobJacketStatusId(ad.groupId, choice);
+    const bool preprint = !ad.internet && ad.preprintText == "1";
+    bool colour = true;
+    if (!ad.internet && !preprint)
+    {
+        ImportLog("Importing component from JobJackettmp: AdColor", ad.colourText);
+        colour = !ad.colourText.empty();
+    }
+    const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
+                                               ad.adId, statusId, colour, ad.internet);
+    RemoveTree(archive);
+    stepText(60, " 60% ");
+    bool historyWritten = false;
+    if (unpacked)
+    {
+        stepText(70, " 70% ");
+        const wxString components = folder + "\\" + kJobJacketCompTemp;
+        if (wxFileName::DirExists(CPathMap::ToLocal(components)))
+        {
+            for (const wxString& name : ComponentFolderEntries(components))
+            {
+                const wxString path = components + "\\" + name;
+                ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
+                                      : "Importing component from JobJackettmp: ",
+                          path);
+                ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.row, ad.groupId,
+                                      folder, ad.internet);
+            }
+            RemoveTree(components);
+            RemoveTree(archive);
+        }
+        const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
+        SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);
+        stepText(90, " 90 ");
+        stepText(95, " 95% ");
+        historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
+                                               wxEmptyString, ad.internet);
+        stepText(97, " 97% ");
+    }
+    RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
+                   directory, fileName);
+    stepText(100, " 100% ");
+    return historyWritten;
+}

@@ -1,0 +1,62 @@
+#pragma once
+/// Fetching and processing an outsourcer's newest job jacket for one ad: the
+/// outsourcer's FTP settings, the status the packet gives the ad, the
+/// download from the "In" folder of the chosen reason, the unpacking, the
+/// component imports, the mail to the outsourcer, the final history row and
+/// the "processed_" mark on the server. Internet ads are named by the
+/// campaign number, "-" and the campaign unit id.
+#include "src/importing/Outsourcing.h"
+
+#include <wx/string.h>
+#include <cstdint>
+
+/// The outsourcer's FTP account of one production group.
+struct CJobJacketSettings
+{
+    wxString connectivityPath;  ///< the FTP host
+    wxString port;
+    wxString user;
+    wxString password;          ///< never logged
+    wxString inProof;
+    wxString inOutput;
+    wxString jobJacketRequest;
+};
+/// The group's settings (exact group id; a later entry wins). Empty id: none.
+CJobJacketSettings LoadJobJacketSettings(const wxString& groupId);
+
+/// "/" put in front and behind where missing: in/proof becomes /in/proof/.
+wxString NormaliseInDirectory(const wxString& directory);
+
+/// What the user chose in the dialog.
+struct CJobJacketChoice
+{
+    wxString reason;        ///< "Proof", "Output" or empty
+    bool eproof = false;
+    int statusIndex = 0;    ///< 0 "Job Jacket Proof", 1 "Job Jacket Proof Disapproved"
+};
+/// The production status the import sets: "OSJJCreateOutput" for output;
+/// for a proof "OSJJProof", or "OSJJProofDisApproved" when the second
+/// choice is taken without "Eproof". 0 when the setting is missing or no number.
+int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choice);
+
+/// The ad the import is for.
+struct CJobJacketAd : CListAdKey
+{
+    wxString adFolder;       ///< print: the folder of the ad's document; empty: none
+    wxString colourText;     ///< print: the row's colour
+    uint32_t campaignUnitId = 0;  ///< internet
+};
+
+/// Imports one file of the component folder as a component of the ad (or
+/// ties an identical stored component to it).
+void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
+                           const wxString& customerName, bool preprint, int row, const wxString& groupId,
+                           const wxString& adFolder, bool internet);
+
+/// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
+/// "JJ Output"); true when the service took it.
+bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action, bool internet);
+
+/// The whole import. True when the final history row was written (the
+/// dialog then offers no second import).
+bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress);

@@ -1,0 +1,391 @@
+#include "src/importing/JobJacketPacket.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/LoginState.h"
+#include "platform/PathMap.h"
+
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/log.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <memory>
+
+const char* const kJobJacketCompTemp = "JobJacketCompTemp";
+const char* const kZipCorrupted = "zip is corrupted, proof or final output operation failed.";
+
+namespace
+{
+const char* const kJobJacketSource = "src/Dialogs/CImportJobJacket";
+
+void JobJacketLog(const wxString& message, const wxString& detail)
+{
+    KvLogEntry(message, detail, kJobJacketSource, 0);
+}
+
+wxString PacketJoin(const wxString& folder, const wxString& name)
+{
+    return folder + "\\" + name;
+}
+
+bool PacketExtIsOneOf(const wxString& ext, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (ext == name)
+            return true;
+    return false;
+}
+
+CReadPrefs& PacketPrefs()
+{
+    return *CReadPrefs::Instance();
+}
+
+// "_" and the name's text after its last "_", extension included: 4711_P2.pdf
+// gives _P2.pdf.
+wxString PacketPreprintSuffix(const wxString& name)
+{
+    return "_" + name.AfterLast('_');
+}
+
+wxString PacketComponentTarget(const wxString& adFolder, const wxString& name)
+{
+    const wxString folder = PacketJoin(adFolder, kJobJacketCompTemp);
+    const wxString local = CPathMap::ToLocal(folder);
+    if (!wxFileName::DirExists(local))
+        wxFileName::Mkdir(local, 0777, wxPATH_MKDIR_FULL);
+    return PacketJoin(folder, name);
+}
+
+// The proof's base name; a naming the settings do not know falls back to
+// the ad number rather than leaving a name of the extension alone.
+wxString PacketProofBase(const wxString& adNumber, const wxString& customerKey)
+{
+    if (PacketPrefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
+        return adNumber + "_" + customerKey;
+    return adNumber;
+}
+
+void PacketProofTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
+                  const wxString& customerKey, bool preprint, bool colour, wxString& first, wxString& second,
+                  wxString& third)
+{
+    if (preprint && !name.Contains("_P"))
+        return;
+    const wxString folder = colour ? PacketPrefs().GetPrefsProofColorPath() : PacketPrefs().GetPrefsProofBWPath();
+    const wxString tail = preprint ? PacketPreprintSuffix(name) : "." + ext;
+    if (ext == PacketPrefs().GetPrefsProofFormat().Lower())
+    {
+        first = PacketJoin(folder, PacketProofBase(adNumber, customerKey) + tail);
+        if (PacketPrefs().GetPrefsProofOP2AdFolder() == "1")
+            second = PacketJoin(adFolder, adNumber + "_PROOF_" + ProofDateText() + tail);
+    }
+    if (PacketPrefs().GetIsAutoCreateFinalOutput() == "1")
+        third = PacketJoin(adFolder, adNumber + "_Final" + tail);
+}
+
+void PacketOutputTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
+                   bool preprint, bool colour, wxString& first, wxString& second, wxString& third)
+{
+    const wxString format = PacketPrefs().GetWorkFlow().Lower();
+    if (format != ext && format != "both")
+        return;
+    if (preprint && !name.Contains("_P"))
+        return;
+    const wxString naming = PacketPrefs().GetPrefsFinalNamingConvn();
+    wxString base = adNumber;
+    bool withoutExtension = false;
+    if (naming == "OrderNumber")
+    {
+        base = adNumber.BeforeFirst('-');
+    }
+    else if (naming == "BaseNumber")
+    {
+        base = adNumber;
+        while (base.StartsWith("0"))
+            base.Remove(0, 1);
+        withoutExtension = true;
+    }
+    const wxString suffix = preprint ? PacketPreprintSuffix(name) : "." + ext;
+    wxString tail = suffix;
+    if (withoutExtension)
+        tail = preprint ? (suffix.Contains(".") ? suffix.BeforeLast('.') : suffix) : wxString();
+    const wxString folder = colour ? PacketPrefs().GetPrefsFinalColorPath() : PacketPrefs().GetPrefsFinalBWPath();
+    first = PacketJoin(folder, base + tail);
+    if (PacketPrefs().GetIsAdFolderStruct() == "1")
+        second = PacketJoin(adFolder, adNumber + suffix);
+    // An empty setting would root the copy at the top of a drive.
+    const wxString specified = PacketPrefs().GetSpecified();
+    if (specified.empty())
+        JobJacketLog("Specified output folder is not set", name);
+    else
+        third = PacketJoin(specified, base + tail);
+}
+
+bool IsPacketPreviewName(const wxString& name, const wxString& adNumber)
+{
+    for (const char* ext : {".jpg", ".jpeg", ".JPG", ".JPEG"})
+        if (name == adNumber + ext)
+            return true;
+    return false;
+}
+
+bool WritePacketEntry(const wxString& target, const std::string& bytes)
+{
+    wxLogNull quiet;  // a target that cannot be created is skipped without a box
+    wxFFile file(CPathMap::ToLocal(target), "wb");
+    if (!file.IsOpened())
+        return false;
+    return file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
+}
+
+bool ReadPacketEntry(wxZipInputStream& zip, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    while (true)
+    {
+        zip.Read(buffer, sizeof buffer);
+        const size_t got = zip.LastRead();
+        bytes.append(buffer, got);
+        if (zip.Eof())
+            return true;
+        if (!zip.IsOk() || got == 0)
+            return false;
+    }
+}
+
+void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
+                 bool colour)
+{
+    wxString source = PacketJoin(adFolder, adNumber + "_Final.pdf");
+    if (!wxFileName::FileExists(CPathMap::ToLocal(source)))
+        source = PacketJoin(adFolder, adNumber + "_Final.eps");
+    if (!wxFileName::FileExists(CPathMap::ToLocal(source)))
+    {
+        JobJacketLog("Both pdf and eps not found.", "Unable to make jpg");
+        return;
+    }
+    wxString jpeg;
+    if (!RenderPageToJpeg(CPathMap::ToLocal(source), jpeg, 1))
+        return;
+    wxString first, second, third;
+    ResolvePacketFileTargets(adNumber + ".jpg", adFolder, adNumber, customerKey, "Proof", first, second, third,
+                             preprint, colour);
+    if (!first.empty() && wxCopyFile(jpeg, CPathMap::ToLocal(first), true))
+        JobJacketLog("Jpg made from " + source + " placed at location " + first + ".", wxEmptyString);
+    wxRemoveFile(jpeg);
+}
+}  // namespace
+
+wxString PacketCustomerKey(const wxString& customerName)
+{
+    wxString key = customerName;
+    key.Replace(".", "");
+    key.Trim(true);
+    return key;
+}
+
+wxString PacketEntryFileName(const wxString& entryName)
+{
+    const size_t cut = entryName.find_last_of("/\\");
+    const wxString name = cut == wxString::npos ? entryName : entryName.Mid(cut + 1);
+    if (name == "." || name == "..")
+        return wxString();
+    return name;
+}
+
+wxString ProofDateText()
+{
+    wxString date = wxDateTime::Now().FormatDate();
+    for (const char* mark : {"/", "\\", "."})
+        date.Replace(mark, "-");
+    return date;
+}
+
+bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolder, const wxString& adNumber,
+                              const wxString& customerKey, const wxString& reason, wxString& first,
+                              wxString& second, wxString& third, bool preprint, bool colour)
+{
+    first.clear();
+    second.clear();
+    third.clear();
+    const wxString ext = entryName.Contains(".") ? entryName.AfterLast('.').Lower() : wxString();
+    const bool namesAd = !adNumber.empty() && entryName.Contains(adNumber);
+    if (PacketExtIsOneOf(ext, {"indd", "qxp", "xml", "txt", "psd"}) && namesAd)
+    {
+        first = PacketJoin(adFolder, adNumber + "." + ext);
+    }
+    else if (PacketExtIsOneOf(ext, {"jpg", "jpeg"}) && namesAd)
+    {
+        if (reason == "Proof" && (!preprint || entryName.Contains("_P")))
+        {
+            wxString base = adNumber;
+            if (PacketPrefs().GetPrefsProofNamingConvn() == "AdNumber_CustomerName")
+                base += "_" + customerKey;
+            first = PacketJoin(PacketPrefs().GetPrefsEProofPath(), base + (preprint ? PacketPreprintSuffix(entryName) : ".jpg"));
+        }
+    }
+    else if (PacketExtIsOneOf(ext, {"pdf", "eps"}) && namesAd)
+    {
+        if (reason == "Proof")
+            PacketProofTargets(entryName, ext, adFolder, adNumber, customerKey, preprint, colour, first, second, third);
+        else if (reason == "Output")
+            PacketOutputTargets(entryName, ext, adFolder, adNumber, preprint, colour, first, second, third);
+    }
+    else
+    {
+        first = PacketComponentTarget(adFolder, entryName);
+    }
+    return !first.empty();
+}
+
+void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
+{
+    const wxString folder = CPathMap::ToLocal(adFolder);
+    const wxString jpg = CPathMap::ToLocal(PacketJoin(adFolder, adNumber + ".jpg"));
+    const wxString jpeg = CPathMap::ToLocal(PacketJoin(adFolder, adNumber + ".jpeg"));
+    if (wxFileName::FileExists(jpg))
+        wxRemoveFile(jpg);
+    else if (wxFileName::FileExists(jpeg))
+        wxRemoveFile(jpeg);
+    if (adNumber.empty() || !wxFileName::DirExists(folder))
+        return;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& path : files)
+    {
+        const wxFileName file(path);
+        const wxString ext = file.GetExt().Lower();
+        const wxString name = file.GetFullName();
+        if ((ext != "jpg" && ext != "jpeg") || !name.StartsWith(adNumber))
+            continue;
+        const wxString rest = name.Mid(adNumber.length());
+        if (rest.StartsWith(".") || rest.StartsWith("_"))
+            wxRemoveFile(path);
+    }
+}
+
+bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
+                          const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
+                          int32_t statusId, bool colour, bool internet)
+{
+    JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
+    const wxString preprintText = preprint ? "1" : "0";
+    const wxString customerKey = PacketCustomerKey(customerName);
+    wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
+    wxFFileInputStream file(CPathMap::ToLocal(archivePath));
+    std::unique_ptr<wxZipInputStream> zip;
+    std::unique_ptr<wxZipEntry> entry;
+    if (file.IsOk())
+    {
+        zip = std::make_unique<wxZipInputStream>(file);
+        entry.reset(zip->GetNextEntry());
+    }
+    if (!entry)
+    {
+        WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
+        return false;
+    }
+    RemoveOldPreviews(adFolder, adNumber);
+    bool unpacked = false;
+    bool ownPreview = false;
+    for (; entry; entry.reset(zip->GetNextEntry()))
+    {
+        const wxString name = PacketEntryFileName(entry->GetInternalName());
+        if (IsPacketPreviewName(name, adNumber))
+            ownPreview = true;
+        if (entry->IsDir() || wxString(name).Trim(true).empty())
+            continue;
+        wxString targets[3];
+        ResolvePacketFileTargets(name, adFolder, adNumber, customerKey, reason, targets[0], targets[1], targets[2],
+                                 preprint, colour);
+        std::string bytes;
+        if (!zip->OpenEntry(*entry) || !ReadPacketEntry(*zip, bytes))
+        {
+            WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
+            break;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            const wxString& target = targets[i];
+            if (target.empty() || !WritePacketEntry(target, bytes))
+                continue;
+            if (i > 0 || !target.Contains(kJobJacketCompTemp))
+                WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet);
+        }
+        unpacked = true;
+    }
+    if (!ownPreview && reason == "Proof")
+        MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);
+    return unpacked;
+}
+
+bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
+                           const wxString& comment, bool internet)
+{
+    if (statusId < 1)
+    {
+        JobJacketLog("Status is not set for Import JobJacket Request", "Unable to update History");
+        return false;
+    }
+    const wxString text = comment.empty() ? wxString("Importing JobJacket Success") : comment;
+    wxString actionText;
+    long actionId = 0;
+    if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
+        actionId = 0;
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (internet)
+    {
+        ChangeSelectedInternetAdsStatus(static_cast<int32_t>(actionId), statusId, text, true);
+    }
+    else
+    {
+        int32_t historyId = 0;
+        if (!ChangeAdStatus(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
+                            preprintText == "1" ? 1 : 0, 0))
+        {
+            ShowMessage("Unable to Update Comments in Database", "Message", wxOK);
+            return false;
+        }
+    }
+    if (lists && lists->IsHistoryPageShown())
+    {
+        const int32_t user = LoggedInUserId.load();
+        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
+                                      WorkStationName(), wxEmptyString, text, wxEmptyString, wxEmptyString);
+    }
+    return true;
+}
+
+void ChangeSelectedInternetAdsStatus(int32_t actionId, int32_t statusId, const wxString& comment, bool)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (!lists)
+        return;
+    const std::vector<int> rows = lists->GetInternetSelectedRows();
+    wxString campaignIds, unitIds;
+    for (int row : rows)
+    {
+        campaignIds += lists->GetCampaignId(row) + ",";
+        unitIds += wxString::Format("%u,", lists->GetCampaignUnitId(row));
+    }
+    int32_t historyId = 0;
+    if (!ChangeInternetAdStatus(historyId, campaignIds, unitIds, statusId, comment, actionId) || statusId == -1)
+        return;
+    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(statusId);
+    for (int row : rows)
+        lists->SetInternetStatus(row, statusId, name ? *name : wxString());
+}

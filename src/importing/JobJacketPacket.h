@@ -1,0 +1,57 @@
+#pragma once
+/// A job jacket is the zip archive an outsourcer returns for one ad. Its
+/// entries become the production group's proofs and final output, the ad
+/// folder's own documents, and (what is left, in the component folder) the
+/// ad's components; each copy is written into the ad's history with the
+/// status the outsourcing settings prescribe.
+///
+/// Paths are Windows paths ("\" separators) as the settings hold them; they
+/// are mapped to local paths only when a file is touched.
+#include <wx/string.h>
+#include <cstdint>
+
+/// The folder under the ad folder that collects the entries meant to become
+/// components.
+extern const char* const kJobJacketCompTemp;  // "JobJacketCompTemp"
+/// The history comment of an archive that cannot be read.
+extern const char* const kZipCorrupted;
+
+/// The customer name with every "." removed and trailing blanks cut.
+wxString PacketCustomerKey(const wxString& customerName);
+
+/// The file name an archive entry is unpacked under: its text after the last
+/// "/" or "\" (zip names use "/", and a name such as "../../x" must not leave
+/// the targets); empty for folders and for "." and "..".
+wxString PacketEntryFileName(const wxString& entryName);
+
+/// Today's date in the locale's short form with "/", "\" and "." turned into "-".
+wxString ProofDateText();
+
+/// Up to three targets of the entry `entryName` (a plain file name) under the
+/// current group's proof, final and e-proof settings; an empty target is not
+/// written. True when the first target is not empty.
+bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolder, const wxString& adNumber,
+                              const wxString& customerKey, const wxString& reason, wxString& first,
+                              wxString& second, wxString& third, bool preprint, bool colour);
+
+/// Deletes the ad's previews: ad number + ".jpg" (else ".jpeg") in the ad
+/// folder, then every "jpg" or "jpeg" file below the folder named after the
+/// ad number and followed by ".", "_" or nothing else (so 47110's pictures
+/// stay when 4711's go).
+void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber);
+
+/// Unpacks the archive into its targets, writing a history row for each
+/// copy, and renders a preview from the ad's final output when a proof
+/// packet brings none. True when at least one file entry was read.
+bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
+                          const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
+                          int32_t statusId, bool colour, bool internet);
+
+/// Sets the ad's status to `statusId` and records `comment` ("Importing
+/// JobJacket Success" when empty) in its history. False without a status
+/// (below 1) or when the service refused it.
+bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
+                           const wxString& comment, bool internet);
+
+/// The same for every internet row selected in the internet-ad list.
+void ChangeSelectedInternetAdsStatus(int32_t actionId, int32_t statusId, const wxString& comment, bool flag);

@@ -1,0 +1,184 @@
+#include "src/importing/OutsourceRequest.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/RefData/CAoPreprintColorsTbl.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/RefData/CKVComponentStatusTbl.h"
+#include "Common/Text/CUtils.h"
+#include "Common/Text/LengthUnits.h"
+#include "platform/PathMap.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/PluginXml.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+namespace
+{
+const char* const kOracleComponentsSql =
+    "SELECT MGL.GraphicAdLogoId AS COL1,MGL.AssignedProductionGroup AS COL2,\t\t\t\t\t\t\t\t\t\tMGL.ExternalName "
+    "AS COL3, MGL.GraphicType AS COL4, MGL.Notes AS COL5, \t\t\t\t\t\t\t\t\t\tUserFName || "
+    "' ' || UserLName AS COL6, MGL.Description AS COL7,                                    "
+    "     G.PCExtension AS COL8, StatusId AS COL9,  MGI.ISUSED AS COL10,MGL.FILESTATUS AS COL11,NVL(MGL.ATTRIBUTEID, "
+    "-1) AS COL12, \t\t\t\t\t\t\t\t\t\tNVL(MGI.ISCAMERAREADY, 0) AS COL13, NVL(MGI.ISPROCESSED, "
+    "0) AS COL14, \t\t\t\t\t\t\t\t\t\tTO_CHAR(MGL.DateCreated, 'yyyy-mm-dd hh24:mi:ss') AS "
+    "COL15, \t\t\t\t\t\t\t\t\t\tTO_CHAR(MGL.LastEditDate, 'yyyy-mm-dd hh24:mi:ss') AS COL16, "
+    "\t\t\t\t\t\t\t\t\t\tMGL.colorContentType as COL17 , MGL.xPixelCount as COL18,MGL.yPixelCount "
+    "as COL19 \t\t\t\t\t\t\t\t\t\tFROM KV_GRAPHICADLOGO MGL INNER JOIN KV_GRAPHICASADINFO MGI "
+    "ON MGI.GRAPHICADLOGOID =  MGL.GRAPHICADLOGOID \t\t\t\t\t\t\t\t\t\tAND MGI.IsPreprint = "
+    "^2\t\t\t\t\t\t\t\t\t\tAND MGI.ADINFOID = ^1 \t\t\t\t\t\t\t\t\t\tINNER JOIN USRUSERS U "
+    "ON MGL.CreatingUserID = U.UserID \t\t\t\t\t\t\t\t\t\tLEFT OUTER JOIN\tKV_GRAPHICTYPE G "
+    "ON MGL.GraphicType = G.ID ";
+const char* const kSqlServerComponentsSql =
+    "SELECT MGL.GraphicAdLogoId AS COL1,MGL.AssignedProductionGroup AS COL2,\t\t\t\t\t\t\t\t\t\tMGL.ExternalName "
+    "AS COL3, MGL.GraphicType AS COL4, MGL.Notes AS COL5, \t\t\t\t\t\t\t\t\t\tUserFName + ' "
+    "' + UserLName AS COL6, MGL.Description AS COL7,                                       "
+    "  G.PCExtension AS COL8, StatusId AS COL9,  MGI.ISUSED AS COL10,MGL.FILESTATUS AS COL11, "
+    "                                       REPLACE(COALESCE(MGL.ATTRIBUTEID,'-1'),'','-1') "
+    "AS COL12, \t\t\t\t\t\t\t\t\t\tCOALESCE(MGI.ISCAMERAREADY, 0) AS COL13, COALESCE(MGI.ISPROCESSED, "
+    "0) AS COL14, \t\t\t\t\t\t\t\t\t\tConvert(varchar(20),MGL.DateCreated, 120) AS COL15, \t\t\t\t\t\t\t\t\t\tConvert(varchar(20),MGL.LastEditDate, "
+    "120) AS COL16, \t\t\t\t\t\t\t\t\t\tMGL.colorContentType as COL17 , MGL.xPixelCount as "
+    "COL18,MGL.yPixelCount as COL19 \t\t\t\t\t\t\t\t\t\tFROM KV_GRAPHICADLOGO MGL INNER JOIN "
+    "KV_GRAPHICASADINFO MGI ON MGI.GRAPHICADLOGOID =  MGL.GRAPHICADLOGOID \t\t\t\t\t\t\t\t\t\tAND "
+    "MGI.IsPreprint = ^2 \t\t\t\t\t\t\t\t\t\tAND MGI.ADINFOID = ^1 \t\t\t\t\t\t\t\t\t\tINNER "
+    "JOIN USRUSERS U ON MGL.CreatingUserID = U.UserID \t\t\t\t\t\t\t\t\t\tLEFT OUTER JOIN KV_GRAPHICTYPE "
+    "G ON MGL.GraphicType = G.ID ";
+
+// The old writer's escaping, except that an "&" which begins a hexadecimal
+// character reference stays as it is.
+std::string RequestEscape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '&' && text.compare(i, 3, "&#x") == 0)
+            out += '&';
+        else
+            out += CPluginXmlWriter::Escape(std::string(1, text[i]));
+    }
+    return out;
+}
+
+std::string RequestUtf8(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
+class CRequestWriter
+{
+public:
+    void Open(const char* name) { m_text += std::string("<") + name + ">"; }
+    void Close(const char* name) { m_text += std::string("</") + name + ">"; }
+    void Leaf(const char* name, const wxString& value)
+    {
+        Open(name);
+        m_text += RequestEscape(RequestUtf8(value));
+        Close(name);
+    }
+    void Empty(const char* name) { m_text += std::string("<") + name + " />"; }
+    std::string& Text() { return m_text; }
+
+private:
+    std::string m_text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+};
+
+wxString RequestTrueFalse(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
+
+wxString RequestSizeText(double twips, const std::string& unit)
+{
+    wxString text;
+    return DoubleToString8(text, ConvertTwipsToUnit(static_cast<float>(twips), unit));
+}
+
+wxString RequestNameOrEmpty(const wxString* name)
+{
+    return name ? *name : wxString();
+}
+}  // namespace
+
+wxString OutsourceComponentsSql(const wxString& adId, bool preprint, bool oracle)
+{
+    wxString sql = oracle ? kOracleComponentsSql : kSqlServerComponentsSql;
+    sql.Replace("^1", adId);
+    sql.Replace("^2", preprint ? "1" : "0");
+    return sql + " ORDER BY MGL.GraphicAdLogoID ";
+}
+
+std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxString& action,
+                                     const std::vector<CComponentRow>& components)
+{
+    const std::string unit = CReadPrefs::Instance()->GetDepthUnits().ToStdString();
+    CRequestWriter w;
+    w.Open("OutsourceRequest");
+    w.Leaf("Export_Reason", action);
+    w.Open("Proofing_Information");
+    w.Leaf("AdNumber", ad.adNumber);
+    w.Leaf("IsPreprint", RequestTrueFalse(ad.preprint));
+    w.Close("Proofing_Information");
+    w.Open("Order_Information");
+    w.Leaf("Order", ad.order);
+    w.Leaf("PickupNo", ad.pickupNumber);
+    w.Leaf("ProdMethod", ad.prodMethod);
+    w.Leaf("Products", ad.product);
+    w.Leaf("CustomerName", ad.customerName);
+    w.Leaf("SalesRep", ad.salesRep);
+    w.Leaf("ProdWidth", RequestSizeText(ad.prodWidthTwips, unit));
+    w.Leaf("ProdDepth", RequestSizeText(ad.prodDepthTwips, unit));
+    w.Leaf("DepthUnits", unit == "Inches" ? wxString("Inches") : wxString(GetUnitSuffix(unit)));
+    w.Leaf("AdType", ad.adType);
+    w.Leaf("Color", ad.preprint ? RequestNameOrEmpty(CAoPreprintColorsTbl::Instance()->GetName(ad.colourId))
+                                : RequestNameOrEmpty(CAoColorsTbl::Instance()->GetName(ad.colourId)));
+    w.Leaf("IsBleedFlag", RequestTrueFalse(ad.bleed));
+    w.Leaf("DoubleTruckFlag", RequestTrueFalse(ad.doubleTruck));
+    w.Close("Order_Information");
+    w.Open("Deadline_Info");
+    w.Leaf("StartDate", ad.startDate);
+    w.Leaf("EndDate", ad.endDate);
+    w.Leaf("Deadline", ad.deadline);
+    w.Leaf("ProofDeadline", ad.proofDeadline.IsValid() ? ad.proofDeadline.Format("%c") : wxString());
+    w.Close("Deadline_Info");
+    if (components.empty())
+    {
+        w.Empty("GraphicsAssociatedInformation");
+    }
+    else
+    {
+        w.Open("GraphicsAssociatedInformation");
+        for (const CComponentRow& c : components)
+        {
+            w.Open("Component");
+            w.Leaf("ComponentId", c.id);
+            w.Leaf("ComponentName", c.name);
+            w.Leaf("ComponentExt", c.extension);
+            w.Leaf("ComponentType", c.typeName);
+            w.Leaf("ComponentNotes", c.notes);
+            w.Leaf("ComponentStatus", c.statusName);
+            w.Leaf("ComponentAttribute", c.attributeName);
+            w.Leaf("ComponentSize", FormatComponentSizeText(c.extension, wxString::Format("%d", c.xPixelCount),
+                                                            wxString::Format("%d", c.yPixelCount)));
+            w.Leaf("ComponentColorContentType", c.colorContentTypeName);
+            w.Close("Component");
+        }
+        w.Close("GraphicsAssociatedInformation");
+    }
+    w.Close("OutsourceRequest");
+    return w.Text();
+}
+
+bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad, const wxString& action)
+{
+    std::vector<CComponentRow> components;
+    FetchComponentDetails(OutsourceComponentsSql(ad.adId, ad.preprint, IsOracleDialect.load()), components);
+    const std::string text = BuildOutsourceRequestXml(ad, action, components);
+    wxLogNull quiet;  // a file that cannot be written is the caller's to report
+    wxFFile file(CPathMap::ToLocal(folder + "\\" + ad.adNumber + ".xml"), "wb");
+    return file.IsOpened() && file.Write(text.data(), text.size()) == text.size() && file.Close();
+}

@@ -1,0 +1,312 @@
+#include "src/importing/Outsourcing.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Db/OutsourcingSettings.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdOrderStatusTbl.h"
+#include "Common/Session/LoginState.h"
+#include "Common/Text/CodePage.h"
+#include "platform/PathMap.h"
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "webservice/WsOperations.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+#include <wx/filename.h>
+
+namespace
+{
+const char* const kOutsourcingSource = "src/Dialogs/COutsourcingDlg";
+const char* const kNoOutsourcer = "Ad is not queued.Please Provide Outsourcer Email ID";
+
+void OutsourcingLog(const wxString& message, const wxString& detail)
+{
+    KvLogEntry(message, detail, kOutsourcingSource, 0);
+}
+
+wxString OutsourceStep(const char* percent)
+{
+    return wxString(percent) + _("Completed....");
+}
+
+bool OutsourceRootUsable(const wxString& root)
+{
+    return root.length() >= 3 && wxFileName::DirExists(CPathMap::ToLocal(root));
+}
+
+COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
+                           const wxString& outsourcer, const wxString& comment)
+{
+    COutsourceMailInfo info;
+    info.appId = 2;
+    info.userId = wxString::Format("%d", LoggedInUserId.load());
+    info.outsourceAction = action;
+    info.adNumber = adNumber;
+    info.isPreprint = !ad.internet && ad.preprintText == "1" ? 1 : 0;
+    info.isInternet = ad.internet ? 1 : 0;
+    info.manualComments = comment;
+    info.toEmailId = outsourcer;
+    return info;
+}
+
+bool WriteOutsourceTextFile(const wxString& path, const std::string& bytes)
+{
+    wxLogNull quiet;  // a file that cannot be written is the caller's to report
+    wxFFile file(CPathMap::ToLocal(path), "wb");
+    return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
+}
+
+// New work orders and proof requests go into the database's queue.
+COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                        const wxString& comment)
+{
+    if (outsourcer.empty())
+    {
+        ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+        return {true, true};
+    }
+    if (!QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment)))
+    {
+        ShowMessage("Ad is not added in Outsource queued.", "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+        return {};
+    }
+    ShowMessage("Ad  is Successfully Added to Outsource queued.", "Success", wxOK | wxICON_INFORMATION);
+    return {true, true};
+}
+
+// A changed print ad: the manuscript and the request file go into the ad's
+// folder first; the outsourcer is not told of files that are not there.
+bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, const ManuscriptReader& manuscript)
+{
+    const wxString text = manuscript ? manuscript(ad.adNumber, ad.preprintText == "1") : wxString();
+    if (!text.empty())
+    {
+        const wxString path = ad.adFolder + "\\" + ad.adNumber + "_ManusText.txt";
+        if (!WriteOutsourceTextFile(path, ToSystemCodePage(text)))
+        {
+            ShowMessage("Unable to write " + path, "Outsource Error!", wxOK | wxICON_ERROR);
+            return false;
+        }
+    }
+    if (!WriteOutsourceRequest(ad.adFolder, ad.request, action))
+    {
+        ShowMessage("Unable to write " + ad.adFolder + "\\" + ad.adNumber + ".xml", "Outsource Error!",
+                    wxOK | wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                               const wxString& comment, const OutsourceProgress& progress,
+                               const ManuscriptReader& manuscript)
+{
+    if (action == "Change Ad" || action == "Killed Ad")
+    {
+        if (outsourcer.empty())
+        {
+            ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+            return {true, true};
+        }
+        progress(5, OutsourceStep(" 5% "));
+        bool sent = false;
+        if (action == "Killed Ad")
+        {
+            if (IsKilledAdChange(ad.adChange))
+                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
+            else
+                ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
+        }
+        else if (IsOtherAdChange(ad.adChange))
+        {
+            bool filesWritten = true;
+            if (ad.adFolder.empty())
+                OutsourcingLog("AdFolder Fileserver Path not found.", _("Outsource Error!"));
+            else
+                filesWritten = WriteOutsourceChangeFiles(ad, action, manuscript);
+            if (filesWritten)
+                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
+        }
+        else
+        {
+            ShowMessage("AdChange Operation must be performed for this Operation.", "Outsourcing Request",
+                        wxOK | wxCENTRE);
+        }
+        progress(100, OutsourceStep(" 100% "));
+        return {true, sent};
+    }
+    if (!OutsourceRootUsable(CReadPrefs::Instance()->GetRootPath()))
+    {
+        ShowMessage("AdFolder RootPath not found.", "Outsource Error!", wxOK | wxCENTRE);
+        return {true, false};
+    }
+    if (ad.adFolder.empty())
+    {
+        OutsourcingLog("AdFolder Fileserver Path not found. ", _("Outsourcing Request"));
+        return {true, false};
+    }
+    return QueueOutsourceRequest(ad, action, outsourcer, comment);
+}
+
+COutsourceOutcome InternetOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                  const wxString& comment, const OutsourceProgress& progress)
+{
+    const wxString root = CReadPrefs::Instance()->GetRootPath();
+    OutsourcingLog(_("Tracking Outsourcing Request...."), root);
+    if (!OutsourceRootUsable(root))
+    {
+        if (!root.empty())
+            wxFileName::Mkdir(CPathMap::ToLocal(root));
+        if (!OutsourceRootUsable(root))
+        {
+            ShowMessage("AdFolder RootPath not found.", "Outsource Error!", wxOK | wxCENTRE);
+            return {};
+        }
+    }
+    const wxString jobNumber = ad.adNumber + "-" + wxString::Format("%u", ad.campaignUnitId);
+    BuildJobFolderPath(jobNumber, ad.customerName);
+    if (action == "New Work Order" || action == "Proof Requested")
+        return QueueOutsourceRequest(ad, action, outsourcer, comment);
+
+    progress(5, OutsourceStep(" 5% "));
+    progress(7, OutsourceStep(" 7% "));
+    progress(10, OutsourceStep(" 10% "));
+    COutsourceOutcome outcome;
+    if (action == "Killed Ad")
+    {
+        if (outsourcer.empty())
+        {
+            ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+            return {true, true};
+        }
+        wxString killedId = "-1";
+        RunScalarQuery(" Select id from AoAdOrderStatus where Lower(name) = 'killed' ", killedId);
+        long killed = -1;
+        killedId.ToLong(&killed);
+        const CAoAdOrderStatusTbl* statuses = CAoAdOrderStatusTbl::Instance();
+        const bool isKilled = killed >= 0 && statuses->GetName(static_cast<int32_t>(killed)) &&
+                              statuses->GetName(ad.orderStatusId) && killed == ad.orderStatusId;
+        bool sent = false;
+        if (isKilled)
+            sent = SendOutsourceMail(OutsourceMailFor(ad, jobNumber, action, outsourcer, comment));
+        else
+            ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
+        progress(100, OutsourceStep(" 100% "));
+        outcome = {true, sent};
+    }
+    else
+    {
+        progress(30, OutsourceStep(" 30% "));
+        ShowMessage("AdChange Operation not implemented.", "Outsourcing Request", wxOK | wxCENTRE);
+        progress(100, OutsourceStep(" 100% "));
+    }
+    return outcome;
+}
+}  // namespace
+
+void CListAdKey::Assign(const wxString& group, const wxString& id, const wxString& number, const wxString& customer,
+                        const wxString& preprint, int listRow, bool isInternet)
+{
+    groupId = group;
+    adId = id;
+    adNumber = number;
+    customerName = customer;
+    preprintText = preprint;
+    row = listRow;
+    internet = isInternet;
+}
+
+bool SendOutsourceMail(const COutsourceMailInfo& info)
+{
+    COutsourceMailCall call;
+    call.appId = info.appId;
+    call.userId = SevenBitText(info.userId);
+    call.outsourceaction = SevenBitText(info.outsourceAction);
+    call.adNumber = SevenBitText(info.adNumber);
+    call.isPreprint = info.isPreprint;
+    call.isInternet = info.isInternet;
+    call.ftpLocation = SevenBitText(info.ftpLocation);
+    call.isftpUploadSuccess = info.isFtpUploadSuccess;
+    call.manualcomments = SevenBitText(info.manualComments);
+    call.ToEmailId = SevenBitText(info.toEmailId);
+    call.fromEmailId = SevenBitText(info.fromEmailId);
+    return WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call) > 0;
+}
+
+wxString OutsourcerAddress(const wxString& groupId)
+{
+    wxString address;
+    if (groupId.empty())
+        return address;
+    for (const COutsourcingSetting& setting : OutsourcingSettingsList)
+        if (setting.productionGroupId == groupId && setting.name == "OSEmailAddress")
+            address += setting.value;
+    return address;
+}
+
+std::vector<wxString> OutsourcingActionNames()
+{
+    std::vector<wxString> names;
+    for (const char* name : {"New Work Order", "Proof Requested", "Change Ad", "Killed Ad"})
+    {
+        wxString id;
+        long value = 0;
+        if (ProdActionIds.Find(name, id) && id.ToLong(&value) && value > 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool IsKilledAdChange(int32_t adChange)
+{
+    return adChange == 128 || adChange == 256 || adChange == 512;
+}
+
+bool IsOtherAdChange(int32_t adChange)
+{
+    return adChange >= 1 && !IsKilledAdChange(adChange);
+}
+
+std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                            const wxString& comment)
+{
+    return {ad.adId,
+            ad.internet ? wxString::Format("%u", ad.campaignUnitId) : wxString("0"),
+            ad.internet ? wxString("2") : ad.preprintText,
+            action == "Proof Requested" ? wxString("1") : wxString("0"),
+            "0",
+            ad.groupId,
+            outsourcer,
+            comment};
+}
+
+ManuscriptReader ServiceManuscriptReader()
+{
+    return [](const wxString& adNumber, bool preprint) {
+        wxString texts[8];
+        GetAdBlobData(false, adNumber, !preprint, false, 0, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+                      texts[6], texts[7], 0, wxEmptyString);
+        return texts[7];
+    };
+}
+
+COutsourceOutcome SendOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                       const wxString& comment, const OutsourceProgress& progress,
+                                       const ManuscriptReader& manuscript)
+{
+    if (action.empty())
+    {
+        ShowMessage("Please, Select Action for Outsource. ", "Outsource Error!", wxOK);
+        return {};
+    }
+    const OutsourceProgress show = progress ? progress : [](int, const wxString&) {};
+    return ad.internet ? InternetOutsourceRequest(ad, action, outsourcer, comment, show)
+                       : PrintOutsourceRequest(ad, action, outsourcer, comment, show, manuscript);
+}

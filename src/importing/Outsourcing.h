@@ -1,0 +1,94 @@
+#pragma once
+/// Sending an ad to its production group's outsourcer: the outsourcer's
+/// address and the actions offered, the queue entry for new work orders and
+/// proof requests, the mail for changed and killed ads (with the manuscript
+/// text and the request file in a changed print ad's folder), and the mail
+/// record the job-jacket import sends as well.
+#include "src/importing/OutsourceRequest.h"
+
+#include <wx/string.h>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+/// One mail to an outsourcer.
+struct COutsourceMailInfo
+{
+    int appId = 0;
+    wxString userId;
+    wxString outsourceAction;
+    wxString adNumber;
+    int isPreprint = 0;
+    int isInternet = 0;
+    wxString ftpLocation;
+    int isFtpUploadSuccess = 1;
+    wxString manualComments;
+    wxString toEmailId;
+    wxString fromEmailId;
+};
+/// Sends the mail (texts folded to 7 bits); true when the service answered a
+/// history id above 0.
+bool SendOutsourceMail(const COutsourceMailInfo& info);
+
+/// Progress of a long step: value (0 to 100) and message.
+using OutsourceProgress = std::function<void(int value, const wxString& message)>;
+
+/// The value of every "OSEmailAddress" setting of the group, run together.
+wxString OutsourcerAddress(const wxString& groupId);
+/// "New Work Order", "Proof Requested", "Change Ad", "Killed Ad": those the
+/// production actions know with an id above 0, in that order.
+std::vector<wxString> OutsourcingActionNames();
+
+/// Ad-change values of a killed ad (128, 256, 512).
+bool IsKilledAdChange(int32_t adChange);
+/// Any other change (1 or more, not killed).
+bool IsOtherAdChange(int32_t adChange);
+
+/// An ad as a list hands it to the outsourcing dialog or the job-jacket import.
+struct CListAdKey
+{
+    wxString groupId;
+    wxString adId;          ///< print: ad or preprint id; internet: campaign id
+    wxString adNumber;      ///< print: ad number; internet: campaign number
+    wxString customerName;
+    wxString preprintText = "0";
+    int row = -1;
+    bool internet = false;
+
+    /// The dialogs' Run arguments, in their order.
+    void Assign(const wxString& group, const wxString& id, const wxString& number, const wxString& customer,
+                const wxString& preprint, int listRow, bool isInternet);
+};
+
+/// The ad the request is about, as its list knows it.
+struct COutsourceAd : CListAdKey
+{
+    // Print ads.
+    int32_t adChange = 0;
+    wxString adFolder;      ///< the folder of the ad's layout document; empty: none found
+    COutsourceRequestAd request;
+    // Internet ads.
+    uint32_t campaignUnitId = 0;
+    int32_t orderStatusId = -1;
+};
+
+/// The eight texts of the queue entry.
+std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                            const wxString& comment);
+
+/// What the dialog disables after Send (nothing is enabled again).
+struct COutsourceOutcome
+{
+    bool disableInputs = false;
+    bool disableSend = false;
+};
+
+/// The manuscript text of a print ad or preprint; empty when it has none.
+using ManuscriptReader = std::function<wxString(const wxString& adNumber, bool preprint)>;
+ManuscriptReader ServiceManuscriptReader();
+
+/// Send with the chosen action, the outsourcer field and the comment.
+COutsourceOutcome SendOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                       const wxString& comment, const OutsourceProgress& progress,
+                                       const ManuscriptReader& manuscript = ServiceManuscriptReader());

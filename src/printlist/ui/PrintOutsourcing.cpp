@@ -1,0 +1,27 @@
+#include "src/printlist/ui/PrintOutsourcing.h"
+
+#include "src/importing/ui/COutsourcingDlg.h"
+#include "src/printlist/AdFileCommands.h"
+#include "src/printlist/OutsourceRows.h"
+
+#include <wx/app.h>
+
+namespace
+{
+class CPrintOutsourcingDlg : public IOutsourcingDlg
+{
+public:
+    void Run(const wxString& groupId, const wxString& adId, const wxString& adNumber, const wxString& customerName,
+             const wxString& kind, int32_t row, int32_t flag) override
+    {
+        COutsourcingDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        dialog.SetAd(PrintOutsourceAd(row));
+        dialog.Run(groupId, adId, adNumber, customerName, kind, row, flag != 0);
+    }
+};
+}  // namespace
+
+void InstallOutsourcingDialog()
+{
+    IOutsourcingDlg::Replace([] { return std::make_unique<CPrintOutsourcingDlg>(); });
+}

@@ -1,0 +1,129 @@
+// The "Mail" dialog as a user works it: addresses on the three pages, the
+// comment counter, Send to the sales rep and Cancel for a plug-in.
+#include "Common/Base/SessionState.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "tests/support/FakeProcesses.h"
+#include "tests/support/FakeWsBackend.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+class SalesRepBackend : public FakeWsBackend
+{
+public:
+    int SendMailToSalesRep(const char*, const char* mailXml) override
+    {
+        sent.push_back(mailXml);
+        return 9;
+    }
+    std::vector<std::string> sent;
+};
+
+void Press(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+class EProofMailGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSessionState();
+        m_previous = IWsBackend::Replace(m_service);
+    }
+    void TearDown() override
+    {
+        IWsBackend::Replace(m_previous);
+        ResetSessionState();
+    }
+    std::shared_ptr<SalesRepBackend> m_service = std::make_shared<SalesRepBackend>();
+    std::shared_ptr<IWsBackend> m_previous;
+    ScopedTestPrompt m_prompt;
+};
+}  // namespace
+
+TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
+{
+    CEProofMailDlg dialog(nullptr, wxDEFAULT_DIALOG_STYLE, 2);
+    OnceShown act([&] {
+        EXPECT_EQ(dialog.GetTitle(), "Mail");
+        EXPECT_EQ(dialog.GetNotebook()->GetSelection(), 0);
+        EXPECT_EQ(dialog.GetList(0)->GetCount(), 2u);
+        EXPECT_EQ(dialog.GetCounter()->GetLabel(), "0/255");
+        for (int page = 0; page < 3; ++page)
+            EXPECT_FALSE(dialog.GetAddButton(page)->IsEnabled() || dialog.GetRemoveButton(page)->IsEnabled());
+
+        // Cc: a short address is refused, a good one added once in any case.
+        dialog.GetNotebook()->SetSelection(1);
+        dialog.GetEntry(1)->SetValue("a@b.cde");
+        EXPECT_TRUE(dialog.GetAddButton(1)->IsEnabled());
+        Press(dialog.GetAddButton(1));
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, "Invalid Mail ID");
+        EXPECT_EQ(dialog.GetEntry(1)->GetValue(), "a@b.cde");
+        dialog.GetEntry(1)->SetValue("desk@example.org");
+        Press(dialog.GetAddButton(1));
+        EXPECT_EQ(dialog.GetList(1)->GetCount(), 1u);
+        EXPECT_EQ(dialog.GetList(1)->GetSelection(), 0);
+        EXPECT_FALSE(dialog.GetAddButton(1)->IsEnabled());
+        dialog.GetEntry(1)->SetValue("DESK@example.org");
+        EXPECT_FALSE(dialog.GetAddButton(1)->IsEnabled());
+
+        // Selecting an entry offers it for removal.
+        dialog.GetList(0)->SetSelection(1);
+        wxCommandEvent selected(wxEVT_LISTBOX, dialog.GetList(0)->GetId());
+        selected.SetEventObject(dialog.GetList(0));
+        selected.SetInt(1);
+        dialog.GetList(0)->GetEventHandler()->ProcessEvent(selected);
+        EXPECT_EQ(dialog.GetEntry(0)->GetValue(), "second@example.org");
+        EXPECT_TRUE(dialog.GetRemoveButton(0)->IsEnabled());
+        EXPECT_FALSE(dialog.GetAddButton(0)->IsEnabled());
+        Press(dialog.GetRemoveButton(0));
+        EXPECT_EQ(dialog.GetList(0)->GetCount(), 1u);
+        EXPECT_FALSE(dialog.GetRemoveButton(0)->IsEnabled());
+
+        dialog.GetComment()->SetValue(wxString::FromUTF8("Grüße € & <ok>"));
+        EXPECT_EQ(dialog.GetCounter()->GetLabel(), "14/255");
+        dialog.GetNotebook()->SetSelection(0);
+        Settle();
+        SaveScreenshot(&dialog, "eproof_mail");
+        Press(dialog.GetSendButton());
+    });
+    const int result = dialog.Run("0000004711-01", 0, "cust@example.org; second@example.org", false, true, 0, "C-1",
+                                  "", 0, 0);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(m_service->sent.size(), 1u);
+    const std::string& xml = m_service->sent[0];
+    EXPECT_NE(xml.find("<TO>cust@example.org</TO><CC>desk@example.org</CC><BCC></BCC>"), std::string::npos);
+    EXPECT_NE(xml.find("<![CDATA[Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC & <ok>]]>"), std::string::npos);
+}
+
+TEST_F(EProofMailGuiTest, CancelForAPlugInBringsItsApplicationBack)
+{
+    ScopedFakeProcesses processes;
+    processes->AddProcess(40, "InDesign.exe");
+    CTopWindow window;
+    window.pid = 40;
+    window.title = "Adobe InDesign";
+    processes->AddWindow(window);
+    CEProofMailDlg dialog(nullptr, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP, 1);
+    OnceShown act([&] {
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(dialog.Run("0000004711-01", 0, "", false, false, 0, "", "", 0, 0), -1);
+    EXPECT_EQ(processes->Activations().size(), 1u);
+    EXPECT_TRUE(m_service->sent.empty());
+}

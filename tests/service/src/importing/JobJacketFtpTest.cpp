@@ -1,0 +1,157 @@
+// The job-jacket import against a real FTP server on loopback: the newest
+// archive is fetched and processed, the others marked "old_", the fetched
+// one "processed_"; failures leave the server as it was.
+#include "src/importing/JobJacketImport.h"
+
+#include "Common/Db/OutsourcingSettings.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/LoginState.h"
+#include "platform/PathMap.h"
+#include "tests/support/DbTestFixture.h"
+#include "tests/support/LoopbackFtpServer.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <set>
+
+namespace
+{
+class JobJacketMailBackend : public FakeWsBackend
+{
+public:
+    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call) override
+    {
+        mails.push_back(call);
+        return 3;
+    }
+    std::vector<COutsourceMailCall> mails;
+};
+
+class JobJacketFtpTest : public DbTestFixture
+{
+protected:
+    JobJacketFtpTest() { m_service = m_mail; }
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:", m_files.Path()}});
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ads/4711"), 0777, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(wxFileName::Mkdir(m_server.File("in/proof"), 0777, wxPATH_MKDIR_FULL));
+        CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "S:\\ads");
+        ProdActionIds.Set("Import Job Jacket", "41");
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+        ad.groupId = "3";
+        ad.adId = "901";
+        ad.adNumber = "4711";
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\ads\\4711";
+        ad.colourText = "Black";
+    }
+    void Settings(const wxString& port, const wxString& password = kFtpTestPassword)
+    {
+        OutsourcingSettingsList = {{"3", "OSConnectivityPath", "127.0.0.1"}, {"3", "OSftpPort", port},
+                                   {"3", "OSftpUsername", kFtpTestUser},     {"3", "OSftpPassword", password},
+                                   {"3", "OSFtpInProof", "in/proof"},        {"3", "OSJJProof", "5"}};
+    }
+    void Serve(const wxString& name, const std::vector<std::pair<wxString, std::string>>& entries)
+    {
+        wxFFileOutputStream file(m_server.File("in/proof/" + name));
+        wxZipOutputStream zip(file);
+        for (const auto& [entry, bytes] : entries)
+        {
+            zip.PutNextEntry(entry);
+            zip.Write(bytes.data(), bytes.size());
+        }
+        zip.Close();
+    }
+    std::set<wxString> ServerNames() const
+    {
+        wxArrayString names;
+        wxDir::GetAllFiles(m_server.File("in/proof"), &names, wxEmptyString, wxDIR_FILES);
+        std::set<wxString> out;
+        for (const wxString& n : names)
+            out.insert(wxFileName(n).GetFullName());
+        return out;
+    }
+    std::vector<std::string> HistoryComments() const
+    {
+        std::vector<std::string> comments;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (call.procedureName == "PDU_KV_CHANGESTATUS")
+                comments.push_back(call.values.at(2));
+        return comments;
+    }
+    bool Import() { return ImportJobJacket(ad, {"Proof", false, 0}, nullptr); }
+
+    std::shared_ptr<JobJacketMailBackend> m_mail = std::make_shared<JobJacketMailBackend>();
+    TempDir m_files;
+    TempDir m_server;
+    CJobJacketAd ad;
+};
+}  // namespace
+
+TEST_F(JobJacketFtpTest, NewestArchiveIsProcessedAndMarked)
+{
+    Serve("4711_12-01-2026.zip", {{"4711.indd", "old layout"}});
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/logo.eps", "logo"}});
+    Serve("4712_12-09-2026.zip", {{"4712.indd", "another ad"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_4711_12-01-2026.zip", "processed_4711_12-05-2026.zip",
+                                                 "4712_12-09-2026.zip"}));
+    // Neither the archive nor the component folder stays in the ad folder.
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    EXPECT_FALSE(wxFileName::DirExists(m_files.File("ads/4711/JobJacketCompTemp")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                                           "Importing JobJacket Success"}));
+    ASSERT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_EQ(m_mail->mails[0].outsourceaction, "JJ Proof");
+    EXPECT_EQ(m_mail->mails[0].adNumber, "4711");
+    EXPECT_EQ(m_mail->mails[0].ToEmailId, "");
+    EXPECT_EQ(LogText().find(kFtpTestPassword), std::string::npos);
+}
+
+TEST_F(JobJacketFtpTest, CorruptArchiveIsRecordedAndStillMarkedProcessed)
+{
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), "PK\x03\x04 broken"));
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(HistoryComments(), std::vector<std::string>{"zip is corrupted, proof or final output operation failed."});
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+}
+
+TEST_F(JobJacketFtpTest, FailedDownloadsTouchNothing)
+{
+    Serve("4712_12-09-2026.zip", {{"4712.indd", "another ad"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+
+    // No archive for the ad.
+    Settings(server.Port());
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"No zip file found.", "Error while Downloading File! "}));
+
+    // A wrong password: the server refuses, and the password shows nowhere.
+    m_prompt->Clear();
+    Serve("4711_12-05-2026.zip", {{"4711.indd", "layout"}});
+    Settings(server.Port(), "wrong-Secret-77");
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Unable to Connect ftp.Problem with ftp name",
+                                              "Error while Downloading File! "}));
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"4711_12-05-2026.zip", "4712_12-09-2026.zip"}));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_EQ(LogText().find("wrong-Secret-77"), std::string::npos);
+}

@@ -1,0 +1,72 @@
+// A job jacket end to end against the test service in both dialects: the
+// archive from the loopback FTP server, the files in the ad folder, the
+// status and history rows, the mail to the outsourcer.
+#include "src/importing/JobJacketImport.h"
+
+#include "Common/Db/OutsourcingSettings.h"
+#include "Common/Session/LoginState.h"
+#include "platform/PathMap.h"
+#include "tests/support/DbServiceFixture.h"
+#include "tests/support/LoopbackFtpServer.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace
+{
+class JobJacketService : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        CPathMap::SetTable({{"S:", m_files.Path()}});
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("Ads/A1000"), 0777, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(wxFileName::Mkdir(m_server.File("in/proof"), 0777, wxPATH_MKDIR_FULL));
+        CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "S:\\Ads");
+        ProdActionIds.Set("Import Job Jacket", "54");
+        wxFFileOutputStream file(m_server.File("in/proof/A1000_12-05-2026.zip"));
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("A1000/A1000.indd");
+        zip.Write("new layout", 10);
+        zip.Close();
+    }
+    TempDir m_files;
+    TempDir m_server;
+};
+}  // namespace
+
+TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    OutsourcingSettingsList = {{"1", "OSConnectivityPath", "127.0.0.1"}, {"1", "OSftpPort", server.Port()},
+                               {"1", "OSftpUsername", kFtpTestUser},     {"1", "OSftpPassword", kFtpTestPassword},
+                               {"1", "OSFtpInProof", "in/proof"},        {"1", "OSJJProof", "3"}};
+    CJobJacketAd ad;
+    ad.groupId = "1";
+    ad.adId = "1000";
+    ad.adNumber = "A1000";
+    ad.customerName = "Bakery";
+    ad.adFolder = "S:\\Ads\\A1000";
+    ad.colourText = "Black";
+    EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr));
+
+    EXPECT_EQ(ReadFileBytes(m_files.File("Ads/A1000/A1000.indd")), "new layout");
+    EXPECT_TRUE(wxFileName::FileExists(m_server.File("in/proof/processed_A1000_12-05-2026.zip")));
+    EXPECT_EQ(m_service.RunSql("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000")[0][0], "3");
+    const TestServiceProcess::Rows history =
+        m_service.RunSql("SELECT STATUSID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE OBJECTID = 1000 "
+                         "AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' ORDER BY ID");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0], (std::vector<std::string>{"3", "54", "The file S:\\Ads\\A1000\\A1000.indd is copied"}));
+    EXPECT_EQ(history[1], (std::vector<std::string>{"3", "54", "Importing JobJacket Success"}));
+    const TestServiceProcess::Rows mails = m_service.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0][1], "WS_SendMailToOutsourcer");
+    EXPECT_EQ(mails[0][2], "A1000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, JobJacketService, ::testing::Values("oracle", "sqlserver"));

@@ -1,0 +1,246 @@
+#include "src/dialogmodels/EProofMail.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/// Answers the three mail calls with set codes and keeps what they carried.
+class MailBackend : public FakeWsBackend
+{
+public:
+    int SendMailForProofing(const char*, const CProofMailCall& call, int& historyId) override
+    {
+        proof.push_back(call);
+        if (proofStatus == 0)
+            historyId = answer;
+        return proofStatus;
+    }
+    int SendMailToSalesRep(const char*, const char* mailXml) override
+    {
+        salesRep.push_back(mailXml);
+        return answer;
+    }
+    int SendMailToCustomer(const char*, const CCustomerMailCall& call) override
+    {
+        customer.push_back(call);
+        return answer;
+    }
+    int answer = 0;
+    int proofStatus = 0;
+    std::vector<CProofMailCall> proof;
+    std::vector<std::string> salesRep;
+    std::vector<CCustomerMailCall> customer;
+};
+
+class EProofMailTest : public DbTestFixture
+{
+protected:
+    EProofMailTest()
+    {
+        m_service = m_mail;
+        request.adNumber = "A-100";
+    }
+    CEProofMailOutcome Send(const std::vector<wxString>& to, const std::vector<wxString>& cc = {},
+                            const std::vector<wxString>& bcc = {}, const wxString& comment = "Please check")
+    {
+        return SendProofMail(request, comment, to, cc, bcc);
+    }
+
+    std::shared_ptr<MailBackend> m_mail = std::make_shared<MailBackend>();
+    CEProofMailRequest request;
+};
+}  // namespace
+
+TEST(EProofMailRules, AddressRuleAndListSearch)
+{
+    const struct
+    {
+        const char* address;
+        bool valid;
+    } cases[] = {
+        {"a@b.c.de", true},  // eight characters
+        {"a@b.cde", false},  // seven
+        {"someone.example.org", false},
+        {"someone@example", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidMailAddress(c.address), c.valid) << c.address;
+
+    const std::vector<wxString> list = {"Ann@Example.org"};
+    EXPECT_TRUE(ListHoldsAddress(list, "ann@example.ORG"));
+    EXPECT_FALSE(ListHoldsAddress(list, "ann@example.net"));
+}
+
+TEST(EProofMailRules, OpenerListsSplitOnSemicolonsAndCommas)
+{
+    EXPECT_EQ(SplitAddressList(" a@x.org; b@y.org,,c@z.org ;"),
+              (std::vector<wxString>{"a@x.org", "b@y.org", "c@z.org"}));
+    EXPECT_TRUE(SplitAddressList("").empty());
+}
+
+TEST(EProofMailRules, CounterCountsWindows1252Bytes)
+{
+    EXPECT_EQ(CommentCounterText(""), "0/255");
+    EXPECT_EQ(CommentCounterText(wxString::FromUTF8("Grüße €")), "7/255");
+    // A character the code page lacks still counts as one byte.
+    EXPECT_EQ(CommentCounterText(wxString::FromUTF8("中")), "1/255");
+}
+
+TEST(EProofMailRules, CameraReadyRecipientsKeepEmptyParts)
+{
+    EXPECT_EQ(BuildCameraReadyRecipients({"x", "y"}, {}, {"z"}), "x;y;,,z;");
+    EXPECT_EQ(BuildCameraReadyRecipients({"x", "y"}, {}, {}), "x;y;,,");
+    EXPECT_EQ(BuildCameraReadyRecipients({"x"}, {"c"}, {}), "x;,c;,");
+}
+
+TEST(EProofMailRules, EProofToListDropsContactsAndRepeatsExactly)
+{
+    const std::vector<wxString> to = {"A@x.org", "c@x.org", "a@x.org", "A@x.org", "d@x.org"};
+    EXPECT_EQ(ReduceToAddresses(to, {"c@x.org"}), (std::vector<wxString>{"A@x.org", "a@x.org", "d@x.org"}));
+    EXPECT_TRUE(ReduceToAddresses({"c@x.org"}, {"c@x.org"}).empty());
+}
+
+TEST(EProofMailRules, SalesRepDocumentIsEscapedAndUtf8)
+{
+    CEProofMailRequest request;
+    request.adNumber = "A<1>&2";
+    request.preprint = 1;
+    request.sides = -1;
+    const std::string xml = BuildSalesRepMailXml(request, 42, wxString::FromUTF8("Grüße ]]> ok"),
+                                                 {"r&d@x.org", "b,c@y.org"}, {}, {"<z>@q.org"});
+    EXPECT_EQ(xml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Kestrovan Type=\"MailToSalesRep\"><Request>"
+              "<UserId>42</UserId><AdNumber>A&lt;1&gt;&amp;2</AdNumber><IsPreprint>1</IsPreprint>"
+              "<Sides>-1</Sides><AppId>2</AppId>"
+              "<EmailComments><![CDATA[Gr\xC3\xBC\xC3\x9F" "e ]]]]><![CDATA[> ok]]></EmailComments>"
+              "<TO>r&amp;d@x.org;b;c@y.org</TO><CC></CC><BCC>&lt;z&gt;@q.org</BCC></Request></Kestrovan>");
+
+    request.internet = true;
+    EXPECT_NE(BuildSalesRepMailXml(request, 1, "", {}, {}, {}).find("<IsPreprint>2</IsPreprint>"), std::string::npos);
+}
+
+TEST_F(EProofMailTest, EmptyToListSendsNothing)
+{
+    const CEProofMailOutcome outcome = Send({}, {"cc@x.org"}, {"bcc@x.org"});
+    EXPECT_FALSE(outcome.close);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"To Address field is blank."});
+    EXPECT_TRUE(m_mail->proof.empty());
+    EXPECT_TRUE(m_mail->Sent().empty());
+}
+
+TEST_F(EProofMailTest, ResultCodesPerKind)
+{
+    const wxString failed = "Send mail operation failed.";
+    const struct
+    {
+        int answer;
+        int result;
+        const char* box;  // null: none
+    } serviceAnswers[] = {
+        {-2, 0, nullptr},
+        {-7, -7, "Send mail operation failed.Recipient address not found"},
+        {-1, -1, "Send mail operation failed."},
+        {0, 0, nullptr},
+        {17, 0, nullptr},
+    };
+    for (const char* kind : {"sales rep", "customer", "e-proof"})
+    {
+        request.toSalesRep = std::string(kind) == "sales rep";
+        request.toCustomer = std::string(kind) == "customer";
+        for (const auto& c : serviceAnswers)
+        {
+            // -2 is the sales-rep and customer answer without a history row;
+            // a history id of -2 from the e-proof mail is a refusal.
+            const bool eproofRefusal = std::string(kind) == "e-proof" && c.answer == -2;
+            m_prompt->Clear();
+            m_mail->answer = c.answer;
+            const CEProofMailOutcome outcome = Send({"to@example.org"});
+            EXPECT_TRUE(outcome.close) << kind << " " << c.answer;
+            EXPECT_EQ(outcome.result, eproofRefusal ? -2 : c.result) << kind << " " << c.answer;
+            const char* box = eproofRefusal ? "Send mail operation failed." : c.box;
+            EXPECT_EQ(Boxes(), box ? std::vector<wxString>{box} : std::vector<wxString>{}) << kind << " " << c.answer;
+        }
+    }
+
+    // The e-proof call itself failing is no success either.
+    request.toSalesRep = request.toCustomer = false;
+    m_prompt->Clear();
+    m_mail->proofStatus = 28;
+    const CEProofMailOutcome outcome = Send({"to@example.org"});
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{failed});
+}
+
+TEST_F(EProofMailTest, EProofCarriesReducedListAndCustomer)
+{
+    request.contactAddresses = {"contact@x.org"};
+    request.customerNumber = "C-77";
+    request.internet = true;
+    LoggedInUserId = 12;
+    CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsEmbedCustomerCredentials, true);
+    Send({"contact@x.org", "proof@x.org"}, {"cc@x.org"}, {}, wxString::FromUTF8("é"));
+    ASSERT_EQ(m_mail->proof.size(), 1u);
+    const CProofMailCall& call = m_mail->proof.front();
+    EXPECT_EQ(call.toList, std::vector<std::string>{"proof@x.org"});
+    EXPECT_EQ(call.ccList, std::vector<std::string>{"cc@x.org"});
+    EXPECT_EQ(call.isPreprint, 2);
+    EXPECT_EQ(call.IsCustLinkLogin, 1);
+    EXPECT_EQ(call.strCustNum, "C-77");
+    EXPECT_EQ(call.userId, "12");
+    EXPECT_EQ(call.adNumber, "A-100");
+    EXPECT_EQ(call.notes, "\xC3\xA9");
+}
+
+TEST_F(EProofMailTest, CameraReadyQueuesOnlyAKnownAd)
+{
+    request.cameraReady = true;
+    request.adNumber = "O'Brien-1";
+    const std::string lookup = "Select ID from AOADINFO where AdNumber='O''Brien-1'";
+
+    // No such ad: refused before the queue, the dialog stays open.
+    m_service->Answer(lookup, ResultXml({}));
+    CEProofMailOutcome outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
+    EXPECT_FALSE(outcome.close);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"CameraReady Mail Not queued."});
+    EXPECT_TRUE(m_service->Procedures().empty());
+
+    m_prompt->Clear();
+    m_service->Answer(lookup, ResultXml({{{"ID", "981"}}}));
+    m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
+    outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
+    EXPECT_FALSE(outcome.close);
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "CameraReady Mail Not queued."}));
+
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 0, 0, {});
+    outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
+    EXPECT_TRUE(outcome.close);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"CameraReady Mail is Successfully queued."});
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().values, (std::vector<std::string>{"981", "x@example.org;y@example.org;,,z@example.org;", "note"}));
+}
+
+TEST_F(EProofMailTest, CustomerMailNamesTheSenderWhenTheSettingSaysSo)
+{
+    request.toCustomer = true;
+    request.application = 1;
+    request.sides = 4;
+    request.preprint = 1;
+    LoggedInUserId = 12;
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppProofFromUser, "1");
+    Send({"to@example.org", "to@example.org"});
+    ASSERT_EQ(m_mail->customer.size(), 1u);
+    const CCustomerMailCall& call = m_mail->customer.front();
+    EXPECT_EQ(call.toList, (std::vector<std::string>{"to@example.org", "to@example.org"}));
+    EXPECT_EQ(call.appId, 1);
+    EXPECT_EQ(call.sides, 4);
+    EXPECT_EQ(call.isPreprint, 1);
+    EXPECT_EQ(call.fromEmailId, "");  // the users table does not know user 12
+}

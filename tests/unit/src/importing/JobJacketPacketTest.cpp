@@ -1,0 +1,238 @@
+#include "src/importing/JobJacketPacket.h"
+
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/LoginState.h"
+#include "platform/PathMap.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace
+{
+class JobJacketPacketTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:", m_files.Path()}});
+        CReadPrefs& prefs = *CReadPrefs::Instance();
+        prefs.SetText(CReadPrefs::PrefsProofColorPath, "S:\\proof\\colour");
+        prefs.SetText(CReadPrefs::PrefsProofBWPath, "S:\\proof\\bw");
+        prefs.SetText(CReadPrefs::PrefsProofNamingConvn, "AdNumber");
+        prefs.SetText(CReadPrefs::PrefsProofFormat, "PDF");
+        prefs.SetText(CReadPrefs::PrefsProofOP2AdFolder, "0");
+        prefs.SetText(CReadPrefs::PrefsEProofPath, "S:\\eproof");
+        prefs.SetText(CReadPrefs::IsAutoCreateFinalOutput, "0");
+        prefs.SetText(CReadPrefs::PrefsFinalColorPath, "S:\\final\\colour");
+        prefs.SetText(CReadPrefs::PrefsFinalBWPath, "S:\\final\\bw");
+        prefs.SetText(CReadPrefs::PrefsFinalNamingConvn, "AdNumber");
+        prefs.SetText(CReadPrefs::WorkFlow, "pdf");
+        prefs.SetText(CReadPrefs::IsAdFolderStruct, "0");
+        prefs.SetText(CReadPrefs::Specified, "S:\\specified");
+        for (const char* folder : {"ad", "proof/colour", "proof/bw", "eproof", "final/colour", "specified"})
+            ASSERT_TRUE(wxFileName::Mkdir(m_files.File(folder), 0777, wxPATH_MKDIR_FULL));
+        ProdActionIds.Set("Import Job Jacket", "41");
+    }
+
+    struct Targets
+    {
+        wxString first, second, third;
+    };
+    Targets Resolve(const wxString& name, const wxString& adNumber, const wxString& reason, bool preprint = false,
+                    bool colour = true)
+    {
+        Targets t;
+        ResolvePacketFileTargets(name, "S:\\ad", adNumber, "Smith Ltd", reason, t.first, t.second, t.third, preprint,
+                                 colour);
+        return t;
+    }
+
+    /// A zip made here: entry name to bytes, in order.
+    wxString MakeZip(const std::vector<std::pair<wxString, std::string>>& entries)
+    {
+        const wxString path = m_files.File("ad/4711_20261213.zip");
+        wxFFileOutputStream file(path);
+        wxZipOutputStream zip(file);
+        for (const auto& [name, bytes] : entries)
+        {
+            zip.PutNextEntry(name);
+            zip.Write(bytes.data(), bytes.size());
+        }
+        zip.Close();
+        file.Close();
+        return "S:\\ad\\4711_20261213.zip";
+    }
+
+    /// The comments of the status changes sent, in order.
+    std::vector<std::string> HistoryComments() const
+    {
+        std::vector<std::string> comments;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (call.procedureName == "PDU_KV_CHANGESTATUS" && call.values.size() > 2)
+                comments.push_back(call.values[2]);
+        return comments;
+    }
+
+    TempDir m_files;
+};
+}  // namespace
+
+TEST(JobJacketNames, EntryNamesLoseEveryFolder)
+{
+    const struct
+    {
+        const char* entry;
+        const char* file;
+    } cases[] = {
+        {"4711.pdf", "4711.pdf"},
+        {"jobs/4711/4711.indd", "4711.indd"},
+        {"../../etc/passwd", "passwd"},
+        {"..\\..\\x.txt", "x.txt"},
+        {"folder/", ""},
+        {"..", ""},
+        {"a/..", ""},
+        {"a/.", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PacketEntryFileName(c.entry), c.file) << c.entry;
+    EXPECT_EQ(PacketCustomerKey("Smith Ltd. "), "Smith Ltd");
+}
+
+TEST_F(JobJacketPacketTest, TargetsFollowTheGroupsSettings)
+{
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    const wxString date = ProofDateText();
+
+    prefs.SetText(CReadPrefs::PrefsProofOP2AdFolder, "1");
+    Targets t = Resolve("4711.pdf", "4711", "Proof");
+    EXPECT_EQ(t.first, "S:\\proof\\colour\\4711.pdf");
+    EXPECT_EQ(t.second, "S:\\ad\\4711_PROOF_" + date + ".pdf");
+    EXPECT_EQ(t.third, "");
+    EXPECT_EQ(Resolve("4711.pdf", "4711", "Proof", false, false).first, "S:\\proof\\bw\\4711.pdf");
+
+    // Another proof format: no proof copy, but the final one when asked for.
+    prefs.SetText(CReadPrefs::PrefsProofFormat, "EPS");
+    prefs.SetText(CReadPrefs::IsAutoCreateFinalOutput, "1");
+    t = Resolve("4711.pdf", "4711", "Proof");
+    EXPECT_EQ(t.first, "");
+    EXPECT_EQ(t.third, "S:\\ad\\4711_Final.pdf");
+
+    // A naming the settings don't know still names the file after the ad.
+    prefs.SetText(CReadPrefs::PrefsProofFormat, "pdf");
+    prefs.SetText(CReadPrefs::PrefsProofNamingConvn, "Unknown");
+    EXPECT_EQ(Resolve("4711.pdf", "4711", "Proof").first, "S:\\proof\\colour\\4711.pdf");
+
+    prefs.SetText(CReadPrefs::WorkFlow, "both");
+    prefs.SetText(CReadPrefs::PrefsFinalNamingConvn, "OrderNumber");
+    t = Resolve("123456-01.eps", "123456-01", "Output");
+    EXPECT_EQ(t.first, "S:\\final\\colour\\123456.eps");
+    EXPECT_EQ(t.third, "S:\\specified\\123456.eps");
+
+    prefs.SetText(CReadPrefs::PrefsFinalNamingConvn, "BaseNumber");
+    prefs.SetText(CReadPrefs::IsAdFolderStruct, "1");
+    t = Resolve("000123.pdf", "000123", "Output");
+    EXPECT_EQ(t.first, "S:\\final\\colour\\123");
+    EXPECT_EQ(t.second, "S:\\ad\\000123.pdf");
+    EXPECT_EQ(t.third, "S:\\specified\\123");
+    t = Resolve("000123_P2.pdf", "000123", "Output", true);
+    EXPECT_EQ(t.first, "S:\\final\\colour\\123_P2");
+    EXPECT_EQ(t.second, "S:\\ad\\000123_P2.pdf");
+
+    // An empty specified folder gives no copy at the top of a drive.
+    prefs.SetText(CReadPrefs::Specified, "");
+    EXPECT_EQ(Resolve("000123.pdf", "000123", "Output").third, "");
+}
+
+TEST_F(JobJacketPacketTest, TargetsByKindOfEntry)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsProofNamingConvn, "AdNumber_CustomerName");
+    const struct
+    {
+        const char* entry;
+        const char* reason;
+        bool preprint;
+        const char* first;
+    } cases[] = {
+        {"4711.indd", "Proof", false, "S:\\ad\\4711.indd"},
+        {"4711_notes.TXT", "Output", false, "S:\\ad\\4711.txt"},
+        {"logo.eps", "Proof", false, "S:\\ad\\JobJacketCompTemp\\logo.eps"},
+        {"4711.tif", "Proof", false, "S:\\ad\\JobJacketCompTemp\\4711.tif"},
+        {"4711.jpeg", "Proof", false, "S:\\eproof\\4711_Smith Ltd.jpg"},
+        {"4711_P2.jpg", "Proof", true, "S:\\eproof\\4711_Smith Ltd_P2.jpg"},
+        {"4711.jpg", "Output", false, ""},
+        {"4711_P2.pdf", "Proof", true, "S:\\proof\\colour\\4711_Smith Ltd_P2.pdf"},
+        {"4711.pdf", "Proof", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Resolve(c.entry, "4711", c.reason, c.preprint).first, c.first) << c.entry;
+}
+
+TEST_F(JobJacketPacketTest, OldPreviewsOfThisAdOnlyAreRemoved)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ad/sub")));
+    for (const char* name : {"ad/4711.jpg", "ad/sub/4711_v2.JPEG", "ad/47110.jpg", "ad/4711.pdf", "ad/sub/x4711.jpg"})
+        ASSERT_TRUE(WriteFileBytes(m_files.File(name), "x"));
+    RemoveOldPreviews("S:\\ad", "4711");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.jpg")));
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/sub/4711_v2.JPEG")));
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ad/47110.jpg")));
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ad/4711.pdf")));
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ad/sub/x4711.jpg")));
+}
+
+TEST_F(JobJacketPacketTest, ArchiveEntriesStayInsideTheirTargets)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const wxString archive = MakeZip({{"job/4711.indd", "layout"},
+                                      {"job/links/logo.eps", "logo"},
+                                      {"../../escape.txt", "outside"},
+                                      {"job/4711.JPG", "preview"},
+                                      {"job/", ""}});
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false));
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps")), "logo");
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/escape.txt")), "outside");
+    EXPECT_EQ(ReadFileBytes(m_files.File("eproof/4711.jpg")), "preview");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("../escape.txt")));
+    EXPECT_FALSE(wxFileName::FileExists(wxFileName(m_files.Path()).GetPath() + "/escape.txt"));
+    // A history row for each copy outside the component folder.
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
+                                                           "The file S:\\eproof\\4711.jpg is copied"}));
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().values[0], "901,");
+    EXPECT_EQ(calls.front().values[1], "5");
+    EXPECT_EQ(calls.front().values[4], "41");
+}
+
+TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_1.zip"), "PK this is no archive"));
+    EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_1.zip", "Output", "4711", "", false, "901", 5, true,
+                                      false));
+    EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
+}
+
+TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
+{
+    EXPECT_FALSE(WriteJobJacketHistory("901", "0", 0, "", false));
+    EXPECT_TRUE(m_service->Procedures().empty());
+
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"0"});
+    EXPECT_FALSE(WriteJobJacketHistory("901", "1", 5, "", false));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Unable to Update Comments in Database"});
+
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"78"});
+    EXPECT_TRUE(WriteJobJacketHistory("901", "1", 5, "", false));
+    EXPECT_TRUE(Boxes().empty());
+    const CProcedureCall last = m_service->Procedures().back();
+    EXPECT_EQ(last.values[2], "Importing JobJacket Success");
+    EXPECT_EQ(last.values[6], "1");
+}

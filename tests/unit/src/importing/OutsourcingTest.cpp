@@ -1,0 +1,224 @@
+#include "src/importing/JobJacketImport.h"
+#include "src/importing/OutsourceRequest.h"
+#include "src/importing/Outsourcing.h"
+
+#include "Common/Db/OutsourcingSettings.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoColorsTbl.h"
+#include "Common/Session/LoginState.h"
+#include "platform/PathMap.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace
+{
+class OutsourceMailBackend : public FakeWsBackend
+{
+public:
+    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call) override
+    {
+        mails.push_back(call);
+        return answer;
+    }
+    int answer = 12;
+    std::vector<COutsourceMailCall> mails;
+};
+
+class OutsourcingTest : public DbTestFixture
+{
+protected:
+    OutsourcingTest() { m_service = m_mail; }
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:", m_files.Path()}});
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ads/4711"), 0777, wxPATH_MKDIR_FULL));
+        CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "S:\\ads");
+        for (const auto& [name, id] : {std::make_pair("New Work Order", "20"), std::make_pair("Proof Requested", "21"),
+                                       std::make_pair("Change Ad", "22"), std::make_pair("Killed Ad", "23")})
+            ProdActionIds.Set(name, id);
+        OutsourcingSettingsList = {{"3", "OSEmailAddress", "studio@example.org"},
+                                   {"4", "OSEmailAddress", "a@x.org"},
+                                   {"4", "OSEmailAddress", "b@x.org"},
+                                   {"3", "OSJJProof", "31"},
+                                   {"3", "OSJJProofDisApproved", "32"},
+                                   {"3", "OSJJCreateOutput", "x"},
+                                   {"3", "OSftpPassword", "secret"},
+                                   {"3", "OSFtpInProof", "in/proof"}};
+        ad.groupId = "3";
+        ad.adId = "901";
+        ad.adNumber = "4711";
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\ads\\4711";
+        ad.request.adNumber = "4711";
+        ad.request.adId = "901";
+        m_service->FailUnknown(0);  // the component select answers no row
+    }
+
+    COutsourceOutcome Send(const wxString& action, const wxString& outsourcer = "studio@example.org",
+                           const wxString& manuscript = "Manus")
+    {
+        return SendOutsourceRequest(ad, action, outsourcer, "Please", nullptr,
+                                    [manuscript](const wxString&, bool) { return manuscript; });
+    }
+
+    std::shared_ptr<OutsourceMailBackend> m_mail = std::make_shared<OutsourceMailBackend>();
+    TempDir m_files;
+    COutsourceAd ad;
+};
+}  // namespace
+
+TEST_F(OutsourcingTest, SettingsOfTheGroup)
+{
+    EXPECT_EQ(OutsourcerAddress("4"), "a@x.orgb@x.org");
+    EXPECT_EQ(OutsourcerAddress(""), "");
+    ProdActionIds.Set("Change Ad", "0");
+    EXPECT_EQ(OutsourcingActionNames(), (std::vector<wxString>{"New Work Order", "Proof Requested", "Killed Ad"}));
+
+    const CJobJacketSettings s = LoadJobJacketSettings("3");
+    EXPECT_EQ(s.password, "secret");
+    EXPECT_EQ(s.inProof, "in/proof");
+    EXPECT_EQ(LoadJobJacketSettings("").password, "");
+
+    const struct
+    {
+        const char* reason;
+        bool eproof;
+        int index;
+        int32_t status;
+    } cases[] = {{"Proof", false, 0, 31}, {"Proof", false, 1, 32}, {"Proof", true, 1, 31},
+                 {"Output", false, 0, 0} /* not a number */, {"", false, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JobJacketStatusId("3", {c.reason, c.eproof, c.index}), c.status) << c.reason << c.index;
+
+    EXPECT_EQ(NormaliseInDirectory("in/proof"), "/in/proof/");
+    EXPECT_EQ(NormaliseInDirectory("/in/out/"), "/in/out/");
+}
+
+TEST_F(OutsourcingTest, QueueEntryPerKind)
+{
+    using Texts = std::array<wxString, 8>;
+    EXPECT_EQ(OutsourceQueueTexts(ad, "New Work Order", "o@x.org", "c"),
+              (Texts{"901", "0", "0", "0", "0", "3", "o@x.org", "c"}));
+    ad.preprintText = "1";
+    EXPECT_EQ(OutsourceQueueTexts(ad, "Proof Requested", "o@x.org", "c"),
+              (Texts{"901", "0", "1", "1", "0", "3", "o@x.org", "c"}));
+    ad.internet = true;
+    ad.campaignUnitId = 17;
+    EXPECT_EQ(OutsourceQueueTexts(ad, "Proof Requested", "o@x.org", "c"),
+              (Texts{"901", "17", "2", "1", "0", "3", "o@x.org", "c"}));
+}
+
+TEST_F(OutsourcingTest, QueueActionsNeedAnOutsourcerAndReportTheOutcome)
+{
+    COutsourceOutcome outcome = Send("New Work Order", "");
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
+    EXPECT_TRUE(outcome.disableInputs && outcome.disableSend);
+    EXPECT_TRUE(m_service->Procedures().empty());
+
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 28, 0, {});
+    outcome = Send("Proof Requested");
+    EXPECT_FALSE(outcome.disableInputs || outcome.disableSend);
+    EXPECT_EQ(Boxes().back(), "Ad is not added in Outsource queued.");
+
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 0, {"1"});
+    outcome = Send("Proof Requested");
+    EXPECT_TRUE(outcome.disableInputs && outcome.disableSend);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad  is Successfully Added to Outsource queued."});
+    EXPECT_EQ(m_service->Procedures().back().values[3], "1");
+}
+
+TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
+{
+    const struct
+    {
+        int32_t adChange;
+        const char* action;
+        bool mailed;
+    } cases[] = {{256, "Killed Ad", true}, {256, "Change Ad", false}, {0, "Killed Ad", false},
+                 {0, "Change Ad", false},  {1, "Change Ad", true},    {1, "Killed Ad", false}};
+    for (const auto& c : cases)
+    {
+        m_mail->mails.clear();
+        ad.adChange = c.adChange;
+        const COutsourceOutcome outcome = Send(c.action);
+        EXPECT_EQ(m_mail->mails.size(), c.mailed ? 1u : 0u) << c.adChange << " " << c.action;
+        EXPECT_TRUE(outcome.disableInputs);
+        EXPECT_EQ(outcome.disableSend, c.mailed);
+    }
+    ad.adChange = 1;
+    m_mail->mails.clear();
+    Send("Change Ad", wxString::FromUTF8("stüdio@example.org"));
+    ASSERT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_EQ(m_mail->mails[0].ToEmailId, "st_dio@example.org");
+    EXPECT_EQ(m_mail->mails[0].outsourceaction, "Change Ad");
+    EXPECT_EQ(m_mail->mails[0].appId, 2);
+
+    // Without an address the mail is refused as the queue is.
+    m_mail->mails.clear();
+    m_prompt->Clear();
+    Send("Killed Ad", "");
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
+}
+
+TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
+{
+    ad.adChange = 1;
+    Send("Change Ad", "studio@example.org", wxString::FromUTF8("Text ä"));
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711_ManusText.txt")), "Text \xE4");
+    EXPECT_NE(ReadFileBytes(m_files.File("ads/4711/4711.xml")).find("<Export_Reason>Change Ad</Export_Reason>"),
+              std::string::npos);
+
+    // No manuscript: no text file, the request all the same.
+    ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711_ManusText.txt")));
+    Send("Change Ad", "studio@example.org", "");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
+
+    // A folder that cannot take the files: the outsourcer is not told.
+    m_mail->mails.clear();
+    m_prompt->Clear();
+    ad.adFolder = "S:\\ads\\missing";
+    const COutsourceOutcome outcome = Send("Change Ad");
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_FALSE(outcome.disableSend);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].StartsWith("Unable to write"));
+}
+
+TEST_F(OutsourcingTest, RequestFileMatchesItsGoldenBytes)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::DepthUnits, "Millimeters");
+    CReadPrefs::Instance()->SetText(CReadPrefs::DecimalPos, "1");
+    CAoColorsTbl::Instance()->Insert(4, {wxString::FromUTF8("Grün"), 4});
+    COutsourceRequestAd r;
+    r.adNumber = "4711";
+    r.adId = "901";
+    r.order = "O-1";
+    r.customerName = wxString::FromUTF8("Smith & Söhne <Bakery>");
+    r.salesRep = "Ann";
+    r.prodWidthTwips = 2880;
+    r.prodDepthTwips = 1000;
+    r.colourId = 4;
+    r.bleed = true;
+    r.startDate = "12/13/26";
+    CComponentRow c;
+    c.id = "55";
+    c.name = "logo.eps";
+    c.extension = "eps";
+    c.typeName = "EPS";
+    c.notes = "a\tb &#x41; \"q\"";
+    c.xPixelCount = 144;
+    c.yPixelCount = 72;
+    const std::string xml = BuildOutsourceRequestXml(r, "Change Ad", {c});
+    const std::string golden =
+        ReadFileBytes(wxString(KV_SOURCE_DIR) + "/tests/unit/src/importing/golden/outsource_request.xml");
+    EXPECT_EQ(xml, golden);
+    CAoColorsTbl::Instance()->Clear();
+    EXPECT_NE(BuildOutsourceRequestXml(r, "Change Ad", {}).find("<GraphicsAssociatedInformation />"),
+              std::string::npos);
+}

@@ -1,0 +1,72 @@
+// A job jacket's component-folder files become components of the ad through
+// the import engine; files it cannot take are logged and left.
+#include "src/importing/JobJacketImport.h"
+
+#include "Common/Base/SessionState.h"
+#include "tests/support/ComponentShare.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <optional>
+
+namespace
+{
+class PacketComponentTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_share.emplace();
+        CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\", m_share->share.Path()}});
+        m_service->FailUnknown(0);  // no stored component has the checksum
+        m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
+        m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
+    }
+    void TearDown() override
+    {
+        m_share.reset();
+        DbTestFixture::TearDown();
+    }
+    void Import(const wxString& name)
+    {
+        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, 0, "1", "S:\\ad",
+                              false);
+    }
+    std::vector<std::string> ProcedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const CProcedureCall& call : m_service->Procedures())
+            names.push_back(call.procedureName);
+        return names;
+    }
+    std::optional<ComponentShare> m_share;
+};
+}  // namespace
+
+TEST_F(PacketComponentTest, AFileBecomesAComponentOfTheAd)
+{
+    m_share->Put("ad/JobJacketCompTemp/logo.text", "a demo logo");
+    Import("logo.text");
+    EXPECT_TRUE(m_share->Has("Comp/Ads/77/Original/77.txt"));
+    const std::vector<std::string> names = ProcedureNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "PI_KV_GRAPHICADLOGO");
+    const std::vector<std::string> row = m_service->Procedures()[0].values;
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const std::string& value) {
+        return value.find("Component Imported via JobJacket Import request.") != std::string::npos;
+    })) << ::testing::PrintToString(row);
+    EXPECT_EQ(m_service->Procedures()[1].values[1], "1000,");
+}
+
+TEST_F(PacketComponentTest, FilesTheGroupCannotTakeAreLeft)
+{
+    m_share->Put("ad/JobJacketCompTemp/empty.pdf", "");
+    m_share->Put("ad/JobJacketCompTemp/movie.mov", "frames");
+    Import("empty.pdf");    // checksum 0
+    Import("movie.mov");    // no graphic type
+    Import("missing.tif");  // no such file
+    EXPECT_TRUE(m_service->Procedures().empty());
+    const std::string log = LogText();
+    EXPECT_NE(log.find("File with 0 CRC value cant be Imported"), std::string::npos);
+    EXPECT_NE(log.find("File with this extension cannot be Imported in Kestrovan.mov"), std::string::npos);
+}
