@@ -161,6 +161,7 @@ def _seed(db):
     _seed_status_reports(db)
     _seed_run_spans(db)
     _seed_components(db)
+    _seed_comments_and_stations(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -605,3 +606,18 @@ def _seed_components(db):
     _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
                                              "ISUSED"), [
         (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])
+
+
+def _seed_comments_and_stations(db):
+    """The comments behind the comment markers of ads 1500 and 1507 (1500 has
+    an older one too), the action Modify AssignedTo records, and a station
+    that may create final output from status 3."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(43, 161, "Change Assigned To")])
+    _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
+                              "WORKSTATION", "CUSTOMERID"), [
+        (9301, 1500, 2, "Comments", day - 2 + 0.4, "Older note: check the florist's phone number", 1, "MAC-07", 100),
+        (9302, 1500, 3, "Comments", day - 1 + 0.5, "Customer wants the roses in red", 1, "DESK-02", 100),
+        (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
+    _rows(db, "KV_STATIONACTION", ("ID", "STATIONID", "ACTIONID"), [(1, 1, 8)])
+    _rows(db, "KV_STATIONSTATUS", ("ID", "STATIONID", "STATUSID"), [(1, 1, 3)])
