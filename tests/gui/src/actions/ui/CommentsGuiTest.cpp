@@ -210,12 +210,17 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
         ASSERT_GE(users->GetCount(), 2u);
         EXPECT_EQ(users->GetString(0), " ");
         EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
-        CommentsGuiChoose(users, 1);
+        // The list shows a login name there, which no entry matches.
+        EXPECT_EQ(users->GetSelection(), wxNOT_FOUND) << users->GetStringSelection();
+        // The last entry: a user with a middle name, whose name both dialects
+        // of the service build the same way.
+        const int last = static_cast<int>(users->GetCount()) - 1;
+        CommentsGuiChoose(users, last);
         EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
-        auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(1));
+        auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(last));
         ASSERT_NE(data, nullptr);
         chosenUser = data->GetValue();
-        chosenText = users->GetString(1);
+        chosenText = users->GetString(last);
         dialog.GetComment()->SetValue("yours now");
         SaveScreenshot(&dialog, "assigned_to_dialog_" + dialect);
         CommentsGuiPress(&dialog, wxID_OK);
