@@ -617,7 +617,7 @@ def _seed_comments_and_stations(db):
     _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
                               "WORKSTATION", "CUSTOMERID"), [
         (9301, 1500, 2, "Comments", day - 2 + 0.4, "Older note: check the florist's phone number", 1, "MAC-07", 100),
-        (9302, 1500, 3, "Comments", day - 1 + 0.5, "Customer wants the roses in red", 1, "DESK-02", 100),
+        (9302, 1500, 3, "Comments", day - 1 + 0.55, "Customer wants the roses in red", 1, "DESK-02", 100),
         (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
     _rows(db, "KV_STATIONACTION", ("ID", "STATIONID", "ACTIONID"), [(1, 1, 8)])
     _rows(db, "KV_STATIONSTATUS", ("ID", "STATIONID", "STATUSID"), [(1, 1, 3)])

@@ -81,6 +81,7 @@ TEST_P(CommentsServiceTest, TheNewestCommentAndMarkAsRead)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries.front().comments, "Customer wants the roses in red");
     EXPECT_EQ(entries.front().workStation, "DESK-02");
+    EXPECT_TRUE(entries.front().time.IsValid());
     FetchHistoryPane(CommentHistorySql(true, "3000", oracle), entries);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
