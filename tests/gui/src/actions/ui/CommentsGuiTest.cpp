@@ -18,6 +18,7 @@
 #include "src/shell/ui/CFrame.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
 
 #include <wx/button.h>
@@ -28,57 +29,6 @@
 
 namespace
 {
-/// The open dialog of this class; null when none is shown.
-template <typename Dialog>
-Dialog* CommentsGuiShown()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
-            return dialog;
-    return nullptr;
-}
-
-/// Runs `action` once a dialog of this class shows (at most 10 s), from
-/// inside its modal loop.
-template <typename Dialog>
-class CommentsGuiWhenShown : public wxTimer
-{
-public:
-    explicit CommentsGuiWhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) { Start(100); }
-    void Notify() override
-    {
-        Dialog* dialog = CommentsGuiShown<Dialog>();
-        if (!dialog && ++m_ticks < 100)
-            return;
-        Stop();
-        if (dialog)
-            m_action(*dialog);
-    }
-
-private:
-    std::function<void(Dialog&)> m_action;
-    int m_ticks = 0;
-};
-
-void CommentsGuiPress(wxWindow* dialog, int id)
-{
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-void CommentsGuiChoose(wxChoice* choice, int index)
-{
-    choice->SetSelection(index);
-    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
-    picked.SetEventObject(choice);
-    picked.SetInt(index);
-    picked.SetString(choice->GetString(index));
-    choice->GetEventHandler()->ProcessEvent(picked);
-}
-
 class CommentsGuiTest : public ProgramGuiTest
 {
 protected:
@@ -140,7 +90,7 @@ TEST_P(CommentsGuiTest, AddCommentFromTheActionsMenu)
     const std::string dialect = GetParam();
     ASSERT_GE(SearchAndSelect("0000011000-01"), 0);
     bool shown = false;
-    CommentsGuiWhenShown<CAddCommentDlg> add([&](CAddCommentDlg& dialog) {
+    WhenShown<CAddCommentDlg> add([&](CAddCommentDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.GetTitle(), "Add Comment");
         EXPECT_EQ(dialog.GetAdLabel()->GetLabel(), "0000011000-01");
@@ -151,7 +101,7 @@ TEST_P(CommentsGuiTest, AddCommentFromTheActionsMenu)
         EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
         EXPECT_EQ(dialog.GetCounter()->GetLabel(), "22/255");
         SaveScreenshot(&dialog, "add_comment_dialog_" + dialect);
-        CommentsGuiPress(&dialog, wxID_OK);
+        Press(&dialog, wxID_OK);
     });
     Command(KV_ID_ADD_COMMENT);
     ASSERT_TRUE(shown);
@@ -170,7 +120,7 @@ TEST_P(CommentsGuiTest, DoubleClickOnTheCommentMarkerAndMarkAsRead)
     ASSERT_GE(col, 0);
     ASSERT_EQ(view->ListData().GetCell(row, col).image, kPrintImgComment);
     bool shown = false;
-    CommentsGuiWhenShown<CCommentDetailDlg> detail([&](CCommentDetailDlg& dialog) {
+    WhenShown<CCommentDetailDlg> detail([&](CCommentDetailDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.GetTitle(), "Comments");
         auto* comment = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10001));
@@ -185,7 +135,7 @@ TEST_P(CommentsGuiTest, DoubleClickOnTheCommentMarkerAndMarkAsRead)
         EXPECT_TRUE(mark->IsShown());
         mark->SetValue(true);
         SaveScreenshot(&dialog, "comment_detail_dialog_" + dialect);
-        CommentsGuiPress(&dialog, 5100);
+        Press(&dialog, 5100);
     });
     ClickMouse(CellPoint(*view, row, col), true);
     Settle(10);
@@ -202,7 +152,7 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
     bool shown = false;
     int32_t chosenUser = -1;
     wxString chosenText;
-    CommentsGuiWhenShown<CAssignedToDlg> assign([&](CAssignedToDlg& dialog) {
+    WhenShown<CAssignedToDlg> assign([&](CAssignedToDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.GetTitle(), "Change Assigned To");
         EXPECT_EQ(dialog.GetAdLabel()->GetLabel(), "0000011000-01");
@@ -215,7 +165,7 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
         // The last entry: a user with a middle name, whose name both dialects
         // of the service build the same way.
         const int last = static_cast<int>(users->GetCount()) - 1;
-        CommentsGuiChoose(users, last);
+        ChooseIndex(users, last);
         EXPECT_TRUE(dialog.GetOkButton()->IsEnabled());
         auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(last));
         ASSERT_NE(data, nullptr);
@@ -223,7 +173,7 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
         chosenText = users->GetString(last);
         dialog.GetComment()->SetValue("yours now");
         SaveScreenshot(&dialog, "assigned_to_dialog_" + dialect);
-        CommentsGuiPress(&dialog, wxID_OK);
+        Press(&dialog, wxID_OK);
     });
     ListCommand(kMenuModifyAssignedTo);
     ASSERT_TRUE(shown);
@@ -231,18 +181,13 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
     EXPECT_TRUE(Cell(row, "Assigned To").StartsWith(chosenText + " - ")) << Cell(row, "Assigned To");
 
     shown = false;
-    CommentsGuiWhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
+    WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.GetTitle(), "Change Status");
         EXPECT_EQ(dialog.GetAdLabel()->GetLabel(), "0000011000-01");
-        dialog.GetChoice()->SetStringSelection("Proof Sent");
-        wxCommandEvent picked(wxEVT_CHOICE, dialog.GetChoice()->GetId());
-        picked.SetEventObject(dialog.GetChoice());
-        picked.SetString("Proof Sent");
-        picked.SetInt(dialog.GetChoice()->GetSelection());
-        dialog.GetChoice()->GetEventHandler()->ProcessEvent(picked);
+        Choose(dialog.GetChoice(), "Proof Sent");
         SaveScreenshot(&dialog, "modify_status_dialog_" + dialect);
-        CommentsGuiPress(&dialog, wxID_OK);
+        Press(&dialog, wxID_OK);
     });
     ListCommand(kMenuModifyStatus);
     ASSERT_TRUE(shown);
