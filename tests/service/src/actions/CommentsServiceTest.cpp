@@ -139,4 +139,18 @@ TEST_P(CommentsServiceTest, StationActionCounts)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(CommentsServiceTest, AssignableUsersOfAGroupWithAndWithoutMiddleNames)
+{
+    const std::vector<AssignChoice> users = LoadAssignableUsers("1");
+    ASSERT_EQ(users.size(), 3u);
+    // A missing middle name leaves two blanks, in both dialects.
+    size_t withoutMiddleName = 0;
+    for (const AssignChoice& user : users)
+    {
+        EXPECT_FALSE(user.text.Strip(wxString::both).empty()) << user.userId;
+        withoutMiddleName += user.text.Contains("  ") ? 1 : 0;
+    }
+    EXPECT_GE(withoutMiddleName, 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, CommentsServiceTest, ::testing::Values("oracle", "sqlserver"));
