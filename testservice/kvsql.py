@@ -717,6 +717,54 @@ def _rewrite_delete_without_from(tokens):
     return tokens
 
 
+def _rewrite_oracle_concat(tokens):
+    """Oracle's '||' takes NULL as an empty text, SQLite's gives NULL: each
+    column (or function call) joined by '||' reads as IFNULL(x, '')."""
+    spans = set()
+
+    def word_span(index, step):
+        # The dotted name (and call) around the word at `index`.
+        start = end = index
+        while True:
+            dot = _significant(tokens, start, -1)
+            name = _significant(tokens, dot, -1)
+            if 0 <= name and tokens[dot].text == "." and tokens[name].kind == "word":
+                start = name
+            else:
+                break
+        while True:
+            dot = _significant(tokens, end, 1)
+            name = _significant(tokens, dot, 1)
+            if name < len(tokens) and tokens[dot].text == "." and tokens[name].kind == "word":
+                end = name
+            else:
+                break
+        call = _significant(tokens, end, 1)
+        if call < len(tokens) and tokens[call].text == "(":
+            end = _matching_paren(tokens, call)
+        return start, end
+
+    for index, token in enumerate(tokens):
+        if token.kind != "op" or token.text != "||":
+            continue
+        for step in (-1, 1):
+            near = _significant(tokens, index, step)
+            if 0 <= near < len(tokens) and tokens[near].kind == "word":
+                spans.add(word_span(near, step))
+    if not spans:
+        return tokens
+    starts = {start for start, _ in spans}
+    ends = {end for _, end in spans}
+    out = []
+    for index, token in enumerate(tokens):
+        if index in starts:
+            out.append(Token("word", "IFNULL("))
+        out.append(token)
+        if index in ends:
+            out.append(Token("op", ",'')"))
+    return out
+
+
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
@@ -736,6 +784,7 @@ def translate(sql, dialect):
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
         tokens = _rewrite_rownum(tokens)
+        tokens = _rewrite_oracle_concat(tokens)
         # Oracle's old spelling of SELECT DISTINCT.
         for index, token in enumerate(tokens):
             if token.is_word("UNIQUE"):

@@ -162,6 +162,7 @@ def _seed(db):
     _seed_run_spans(db)
     _seed_components(db)
     _seed_start_ad(db)
+    _seed_comments_and_stations(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -644,3 +645,16 @@ def _seed_start_ad(db):
     plays InDesign."""
     _setting(db, 163, "PrefsIsPickupAllCheck", "0")
     db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = 'Adobe InDesign' WHERE PROGRAMID = 161 AND VARNAME = 'Application'")
+def _seed_comments_and_stations(db):
+    """The comments behind the comment markers of ads 1500 and 1507 (1500 has
+    an older one too), the action Modify AssignedTo records, and a station
+    that may create final output from status 3."""
+    day = int(kvsql.now_julian() + 0.5) - 0.5
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(47, 161, "Change Assigned To")])
+    _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
+                              "WORKSTATION", "CUSTOMERID"), [
+        (9301, 1500, 2, "Comments", day - 2 + 0.4, "Older note: check the florist's phone number", 1, "MAC-07", 100),
+        (9302, 1500, 3, "Comments", day - 1 + 0.55, "Customer wants the roses in red", 1, "DESK-02", 100),
+        (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
+    _rows(db, "KV_STATIONACTION", ("ID", "STATIONID", "ACTIONID"), [(1, 1, 8)])
+    _rows(db, "KV_STATIONSTATUS", ("ID", "STATIONID", "STATUSID"), [(1, 1, 3)])

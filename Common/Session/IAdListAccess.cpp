@@ -45,6 +45,10 @@ std::vector<int> IAdListAccess::GetInternetSelectedRows() { return {}; }
 wxString IAdListAccess::GetCampaignNumber(int) { return wxString(); }
 void IAdListAccess::SetInternetStatus(int, int32_t, const wxString&) {}
 void IAdListAccess::AppendLatestInternetHistory(unsigned long, uint32_t, const wxString&) {}
+void IAdListAccess::SetAssignedTo(int, int32_t, const wxString&) {}
+void IAdListAccess::RerunSearchKeepingSelection(const std::vector<int>&) {}
+void IAdListAccess::SetInternetAssignedTo(int, int32_t, const wxString&) {}
+void IAdListAccess::ClearCommentMarker(int) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -118,3 +122,16 @@ wxString IAdListAccess::GetInternetProdGroupId(int) { return wxString(); }
 wxString CAdListAccessLink::GetInternetProdGroupId(int row) { return m_next->GetInternetProdGroupId(row); }
 void IAdListAccess::SelectOnlyPrintRow(int) {}
 void CAdListAccessLink::SelectOnlyPrintRow(int row) { m_next->SelectOnlyPrintRow(row); }
+void CAdListAccessLink::SetAssignedTo(int row, int32_t userId, const wxString& cellText)
+{
+    m_next->SetAssignedTo(row, userId, cellText);
+}
+void CAdListAccessLink::RerunSearchKeepingSelection(const std::vector<int>& selectedRows)
+{
+    m_next->RerunSearchKeepingSelection(selectedRows);
+}
+void CAdListAccessLink::SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText)
+{
+    m_next->SetInternetAssignedTo(row, userId, cellText);
+}
+void CAdListAccessLink::ClearCommentMarker(int row) { m_next->ClearCommentMarker(row); }

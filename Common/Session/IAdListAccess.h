@@ -95,6 +95,19 @@ public:
     /// Selects only this print row, so the detail panes show it afresh.
     virtual void SelectOnlyPrintRow(int row);
 
+    // ---- Assignment and comment markers -------------------------------------
+    /// A print row's assigned user (below 0: the stored one stays) and its
+    /// "Assigned To" cell.
+    virtual void SetAssignedTo(int row, int32_t userId, const wxString& cellText);
+    /// Runs the print list's last search again, keeping its open joint ads,
+    /// and selects the rows at `selectedRows` again (row 0 when none).
+    virtual void RerunSearchKeepingSelection(const std::vector<int>& selectedRows);
+    /// An internet row's assigned user (below 0: the stored one stays) and
+    /// its "Assigned To" cell.
+    virtual void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText);
+    /// The print row no longer shows its new-comment marker.
+    virtual void ClearCommentMarker(int row);
+
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
     /// Replaces them (null: none) and returns the previous.
@@ -144,6 +157,10 @@ public:
                                      const wxString& campaignId) override;
     wxString GetInternetProdGroupId(int row) override;
     void SelectOnlyPrintRow(int row) override;
+    void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
+    void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
+    void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
+    void ClearCommentMarker(int row) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

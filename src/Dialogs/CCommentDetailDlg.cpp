@@ -1,6 +1,7 @@
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "src/dialogmodels/CommentMarks.h"
 
 #include <wx/checkbox.h>
 #include <wx/button.h>
@@ -83,5 +84,8 @@ bool CCommentDetailDlg::IsMarkAsReadTicked() const
 
 void CCommentDetailDlg::OnOK(wxCommandEvent&)
 {
+    // Without a selected row there is nothing to mark: the dialog stays.
+    if (IsMarkAsReadTicked() && MarkSelectedCommentRead() == MarkAsReadOutcome::NoRow)
+        return;
     EndModal(wxID_OK);
 }

@@ -19,7 +19,8 @@ public:
     /// Fills the dialog from the entry and runs it modally; the "Mark As Read"
     /// box shows only when asked for. Returns the modal result.
     int ShowComments(const CHistoryRow& row, bool markAsRead);
-    /// The user ticked "Mark As Read" (the caller clears the marker).
+    /// The user ticked "Mark As Read"; OK then clears the selected print
+    /// row's new-comment marker.
     bool IsMarkAsReadTicked() const;
 
 private:

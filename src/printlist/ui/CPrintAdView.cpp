@@ -50,6 +50,13 @@
 #include "src/actions/ui/CGutterSizeDlg.h"
 #include "src/actions/ui/CAdLockStatusDlg.h"
 #include <wx/choicdlg.h>
+#include "src/actions/ui/CAddCommentDlg.h"
+#include "src/actions/ui/CAssignedToDlg.h"
+#include "src/Dialogs/CCommentDetailDlg.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/CommentDoubleClick.h"
+#include "src/printlist/FinalOutputCheck.h"
 
 #include <wx/log.h>
 #include <wx/busyinfo.h>
@@ -274,6 +281,29 @@ public:
         CPrintAdController* rows = CPrintAdController::Instance();
         return !rows || rows->AnySelectedDoubleTruck();
     }
+
+    // Assignment and comment markers, from dialogs on the UI thread.
+    void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        if (rows && userId >= 0)
+            rows->SetAssignedTo(row, userId);
+        SetCellText(row, _("Assigned To"), cellText);
+    }
+    void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override
+    {
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->RerunKeepingPositions(selectedRows);
+    }
+    void ClearCommentMarker(int row) override
+    {
+        CPrintAdController* rows = CPrintAdController::Instance();
+        if (!rows || !rows->IsInside(row))
+            return;
+        rows->GetRow(row).m_nHistoryId = 0;
+        if (CPrintAdView* view = CPrintAdView::Instance())
+            view->FillRow(row, false);
+    }
 };
 }  // namespace
 
@@ -292,6 +322,7 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
     EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
     EVT_GRID_CELL_RIGHT_DCLICK(CPrintAdView::OnCellRightDoubleClick)
+    EVT_GRID_CELL_LEFT_DCLICK(CPrintAdView::OnMouseDoubleClick)
     EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnLabelRightClick)
     EVT_GRID_RANGE_SELECTED(CPrintAdView::OnRangeSelected)
     EVT_GRID_COL_SIZE(CPrintAdView::OnColumnSized)
@@ -316,6 +347,8 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuViewSchedules, CPrintAdView::OnViewAdSchedules)
     EVT_MENU(kMenuImportJobJacket, CPrintAdView::OnImportJobJacket)
     EVT_MENU(kMenuStartAd, CPrintAdView::OnStartAd)
+    EVT_MENU(kMenuModifyAssignedTo, CPrintAdView::OnModifyAssignedTo)
+    EVT_MENU(kMenuModifyStatus, CPrintAdView::OnModifyStatus)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -1069,7 +1102,7 @@ void CPrintAdView::PrepareAdMenu()
     facts.selectedCount = static_cast<int32_t>(selected.size());
     facts.sameProdGroup = HaveSameProdGroup(selected);
     facts.noLockOut = CheckNoLockOut(selected);
-    facts.finalOutputAllowed = HasFinalOutputFiles(selected);
+    facts.finalOutputAllowed = CanCreateFinalOutput();
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
     {
@@ -1247,11 +1280,9 @@ void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
     RunWithModifyRight(KvModifyCommand::ChangeProdMethod, GetItemCount(), [this] { m_controller.ChangeProdMethod(); });
 }
 
-void CPrintAdView::OnAddComment(wxCommandEvent& event)
+void CPrintAdView::OnAddComment(wxCommandEvent&)
 {
-    // The main window's Add Comment takes the status of a single selection.
-    if (!ForwardToMainWindow(KV_ID_ADD_COMMENT))
-        OnNotAvailable(event);
+    AddComment();
 }
 
 void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
@@ -1622,4 +1653,149 @@ void CPrintAdView::StartAd()
 void CPrintAdView::OnStartAd(wxCommandEvent&)
 {
     StartAd();
+}
+
+// ---- Comments and assignment -----------------------------------------------------
+
+void CPrintAdView::AddComment()
+{
+    const std::vector<int> selected = GetSelectedItems();
+    const wxString status =
+        selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString();
+    CAddCommentDlg dialog(this);
+    dialog.ShowForSelectedAd(status);
+}
+
+wxString CPrintAdView::AssignedToCellOf(int row) const
+{
+    // A cell the assignment dialog wrote shows its own text, not the row's.
+    const int col = FindColumnByHeader(_("Assigned To"));
+    if (col >= 0 && row >= 0 && row < Data().GetItemCount())
+        return Data().GetCell(row, col).text;
+    return m_controller.GetColumnText(row, PrintAdField::AssignedTo);
+}
+
+bool CPrintAdView::OrderLocksAllow()
+{
+    std::vector<wxString> orders;
+    m_controller.CollectSelectedOrderNumbers(orders);
+    return OrderLockCheck(orders);
+}
+
+void CPrintAdView::OnModifyAssignedTo(wxCommandEvent&)
+{
+    ModifyAssignedTo();
+}
+
+void CPrintAdView::ModifyAssignedTo()
+{
+    const CUser* user = CUser::Get();
+    if (!user || !user->CanModifyAd())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Modify AssignedTo"), _("Modify AssignedTo Error"),
+                    wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        return;
+    const int first = selected.front();
+    int application = -1;
+    if (IsAdOpenInLayoutApp(m_controller.GetColumnText(first, PrintAdField::AdNumber), application))
+    {
+        ShowMessage(_("Ad document is already opened in ") +
+                        (application == 0 ? _("QuarkXPress. ") : _("Adobe InDesign. ")) + _("Ad can't be assigned"),
+                    _("File Error"), wxOK | wxCENTRE);
+        return;
+    }
+    if (!OrderLocksAllow())
+        return;
+    CAssignedToDlg dialog(this, m_controller.GetColumnText(first, PrintAdField::ProdGroupId));
+    dialog.SetupForSelection(selected.size() == 1 ? AssignedToCellOf(first) : wxString(), false);
+}
+
+void CPrintAdView::OnModifyStatus(wxCommandEvent&)
+{
+    ModifyStatus();
+}
+
+void CPrintAdView::ModifyStatus()
+{
+    // The order locks come first: a locked order says so even to a user
+    // without the right.
+    if (!OrderLocksAllow())
+        return;
+    const CUser* user = CUser::Get();
+    if (!user || !user->CanModifyStatus())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Modify Status"), _("Privilege Error"),
+                    wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::vector<int> selected = GetSelectedItems();
+    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.ShowForAction(
+        selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString(),
+        "Change Status", false);
+}
+
+bool CPrintAdView::CanCreateFinalOutput()
+{
+    return ::CanCreateFinalOutput(GetSelectedItems());
+}
+
+void CPrintAdView::RerunKeepingPositions(const std::vector<int>& selectedRows)
+{
+    std::vector<wxString> parents;
+    CollectJointParents(parents);
+    {
+        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
+        RefetchRows();
+        RefillRows();
+    }
+    ReExpand(parents);
+    ClearSelection();
+    bool any = false;
+    m_handlingSelection = true;
+    for (int row : selectedRows)
+    {
+        if (row < 0 || row >= Data().GetItemCount())
+            continue;
+        SelectItem(row, true);
+        EnsureVisible(row);
+        any = true;
+    }
+    m_handlingSelection = false;
+    if (!any && Data().GetItemCount() > 0)
+        SelectOnly(0);
+}
+
+void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
+{
+    const int x = event.GetPosition().x;
+    const int scrollX = CalcUnscrolledPosition(event.GetPosition()).x - x;
+    std::vector<int> widths;
+    std::vector<wxString> headers;
+    for (int col = 0; col < Data().GetColumnCount(); ++col)
+    {
+        widths.push_back(GetColumnWidth(col));
+        headers.push_back(Data().GetColumn(col).header);
+    }
+    const int row = m_controller.IsInside(event.GetRow()) ? event.GetRow() : -1;
+    const CommentClick click = DecideCommentClick(IsSearchRunning(), row, x, scrollX, widths, headers, _("Comments"),
+                                                  [&](int col) { return Data().GetCell(row, col).image; });
+    if (click == CommentClick::Ignore)
+        return;
+    if (click == CommentClick::ShowComment)
+    {
+        std::vector<CHistoryRow> entries;
+        FetchHistoryPane(CommentHistorySql(m_controller.IsPreprint(row),
+                                           m_controller.GetColumnText(row, PrintAdField::AdId), IsOracleDialect),
+                         entries);
+        if (entries.empty())
+            return;
+        CCommentDetailDlg dialog(this);
+        dialog.ShowComments(entries.front(), true);
+    }
+    event.Skip();
 }

@@ -178,6 +178,22 @@ public:
     /// Appends the ad numbers of the joint parents shown open, in row order.
     void CollectJointParents(std::vector<wxString>& numbers) const;
 
+    // ---- Comments and assignment ---------------------------------------------
+    /// The Add Comment dialog for the selected rows.
+    void AddComment();
+    /// Modify AssignedTo / Modify Status for the selected rows, after the
+    /// right, the open documents and the order locks.
+    void ModifyAssignedTo();
+    void ModifyStatus();
+    /// The row's "Assigned To" cell as shown (a cell the assignment dialog
+    /// wrote keeps its text).
+    wxString AssignedToCellOf(int row) const;
+    /// Whether Create Final Output is offered for the selected rows.
+    bool CanCreateFinalOutput();
+    /// Runs the last search again, keeping the open joint ads, and selects
+    /// the rows at these positions again (row 0 when none is left).
+    void RerunKeepingPositions(const std::vector<int>& selectedRows);
+
     // ---- Status steps of ad actions -----------------------------------------
     /// Records the opening of row `row`'s ad and sets its status as its group
     /// asks (automatically or through the change-status dialog).
@@ -239,6 +255,10 @@ private:
     void OnViewAdSchedules(wxCommandEvent& event);
     void OnImportJobJacket(wxCommandEvent& event);
     void OnStartAd(wxCommandEvent& event);
+    void OnModifyAssignedTo(wxCommandEvent& event);
+    void OnModifyStatus(wxCommandEvent& event);
+    void OnMouseDoubleClick(wxGridEvent& event);
+    bool OrderLocksAllow();
 
     static CPrintAdView* s_instance;
 

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CApp.h"
+#include "src/actions/ui/CAddCommentDlg.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/DialogCommon/ImageLoading.h"
 
@@ -165,6 +166,10 @@ void CApp::WireServices()
     m_timers.SetHandler(4, [](ARequest& r) { ChangeStatusByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     m_timers.SetHandler(5, [](ARequest& r) { AddCommentByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
+    KvShellPanes().services.addComment = [](wxWindow* parent, const wxString& status) {
+        CAddCommentDlg dialog(parent);
+        dialog.ShowForSelectedAd(status);
+    };
     WirePreferencesToWindows();
     CPrefsHost::Instance().restartAutoRefresh = [this](int minutes) {
         SetAutoRefreshMinutes(minutes);

@@ -10,6 +10,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/actions/ui/CAssignedToDlg.h"
 #include "Common/Files/ShellUtils.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
@@ -311,9 +312,14 @@ void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
         return;
-    if (CheckModifyAssignedTo(PrintSelection()) != KvDialogMode::None)
-        // CAssignedToDlg: the row's assigned user for one row, SetupForSelection for several
-        NotAvailable("Modify AssignedTo");
+    const KvPrintSelection selection = PrintSelection();
+    const KvDialogMode mode = CheckModifyAssignedTo(selection);
+    if (mode == KvDialogMode::None)
+        return;
+    const int first = selection.First();
+    CPrintAdView* view = PrintView();
+    CAssignedToDlg dialog(this, selection.Text(first, static_cast<int>(PrintAdField::ProdGroupId)));
+    dialog.SetupForSelection(mode == KvDialogMode::OneRow && view ? view->AssignedToCellOf(first) : wxString(), false);
 }
 
 void CFrame::OnModifyStatus(wxCommandEvent&)

@@ -20,6 +20,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
 
 #include <wx/button.h>
@@ -33,57 +34,6 @@
 
 namespace
 {
-/// The open dialog of this class; null when none is shown.
-template <typename Dialog>
-Dialog* Shown()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
-            return dialog;
-    return nullptr;
-}
-
-/// Runs `action` once a dialog of this class shows (at most 10 s), from
-/// inside its modal loop.
-template <typename Dialog>
-class WhenShown : public wxTimer
-{
-public:
-    explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) { Start(100); }
-    void Notify() override
-    {
-        Dialog* dialog = Shown<Dialog>();
-        if (!dialog && ++m_ticks < 100)
-            return;
-        Stop();
-        if (dialog)
-            m_action(*dialog);
-    }
-
-private:
-    std::function<void(Dialog&)> m_action;
-    int m_ticks = 0;
-};
-
-void Press(wxWindow* dialog, int id)
-{
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-void Choose(wxChoice* choice, const wxString& item)
-{
-    choice->SetStringSelection(item);
-    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
-    picked.SetEventObject(choice);
-    picked.SetInt(choice->GetSelection());
-    picked.SetString(item);
-    choice->GetEventHandler()->ProcessEvent(picked);
-}
-
 class ActionDialogsGuiTest : public ProgramGuiTest
 {
 protected:

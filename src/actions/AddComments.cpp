@@ -1,0 +1,59 @@
+#include "src/actions/AddComments.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/actions/ProdActionIds.h"
+
+#include <wx/datetime.h>
+#include <wx/intl.h>
+
+namespace
+{
+// Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
+constexpr int kCommentFieldId = 30;
+
+bool CommentWriteFailed()
+{
+    ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+    return false;
+}
+}  // namespace
+
+bool WriteComments(const std::vector<int>& rows, const wxString& comment, const wxString& actionName)
+{
+    if (comment.empty())
+        return false;
+    if (rows.empty())
+        return CommentWriteFailed();
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const wxString workStation = WorkStationName();
+    const int32_t actionId = ProdActionIdOrNone(actionName);
+    wxString ads, preprints;
+    for (int row : rows)
+    {
+        wxString id;
+        if (!SqlCheckedInt(lists->GetColumnText(row, kCommentFieldId), id))
+            continue;
+        (lists->IsPreprint(row) ? preprints : ads) << id << ",";
+    }
+    // A failed write must not reach the layout applications as a comment
+    // that was stored.
+    int32_t historyId = 0;
+    if (!ads.empty() && !ChangeAdStatus(historyId, ads, -1, comment, actionId, 0, 1))
+        return CommentWriteFailed();
+    if (!preprints.empty() && !ChangeAdStatus(historyId, preprints, -1, comment, actionId, 1, 1))
+        return CommentWriteFailed();
+    if (ads.empty() && preprints.empty())
+        return CommentWriteFailed();
+    if (rows.size() == 1 && lists->IsHistoryPageShown())
+    {
+        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+        lists->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+                                      workStation, actionName, comment, wxString(), wxString());
+    }
+    return true;
+}

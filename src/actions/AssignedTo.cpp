@@ -1,0 +1,220 @@
+#include "src/actions/AssignedTo.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/search/SearchState.h"
+
+#include <wx/intl.h>
+
+#include <map>
+
+namespace
+{
+// Print-row fields the assignment reads.
+constexpr int kAssignFieldId = 30;
+
+/// The rows' database ids of one kind, each followed by "," as the procedure
+/// takes them; rows whose id is not a number are left out of the SQL.
+struct AssignKindRows
+{
+    std::vector<int> rows;
+    std::vector<wxString> ids;
+    wxString list;
+};
+
+AssignKindRows AssignRowsOfKind(IAdListAccess& lists, const std::vector<int>& rows, bool preprint)
+{
+    AssignKindRows kind;
+    for (int row : rows)
+    {
+        wxString id;
+        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, kAssignFieldId), id))
+            continue;
+        kind.rows.push_back(row);
+        kind.ids.push_back(id);
+        kind.list << id << ",";
+    }
+    return kind;
+}
+
+/// Reads the statuses of the written rows back into the rows and their
+/// "Status" cells; an empty name leaves the row as it was.
+void ReReadPrintStatuses(IAdListAccess& lists, const AssignKindRows& kind, bool preprint)
+{
+    if (kind.rows.empty())
+        return;
+    const wxString ids = kind.list.Left(kind.list.length() - 1);
+    const wxString sql =
+        preprint ? "Select PreprintInfoId AS COL1,(select name from AoAdProdstatus where Id = "
+                   "KV_PreprintInfo.ProdStatusId) AS COL2 from KV_PreprintInfo where PreprintInfoId In(" +
+                       ids + ")"
+                 : "Select Id As COL1,(select name from AoAdProdstatus where Id = AoAdInfo.ProdStatusId) AS COL2 "
+                   "from AoAdInfo where AoAdInfo.Id In(" +
+                       ids + ")";
+    std::vector<wxString> keys, names;
+    if (!RunTwoColumnQuery(sql, keys, names))
+        return;
+    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
+    for (size_t i = 0; i < kind.rows.size(); ++i)
+    {
+        const wxString name = FindParallelValue(names, keys, kind.ids[i]);
+        if (name.empty())
+            continue;
+        lists.SetStatusId(kind.rows[i], statuses ? statuses->GetIndexedId(name) : -1);
+        lists.SetCellText(kind.rows[i], _("Status"), name);
+    }
+}
+}  // namespace
+
+std::vector<AssignChoice> LoadAssignableUsers(const wxString& prodGroupIdText)
+{
+    std::vector<wxString> names, ids;
+    GetAssignedToUserQuery(prodGroupIdText, names, ids);
+    std::vector<AssignChoice> users;
+    for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
+    {
+        long id = 0;
+        if (ids[i].ToLong(&id))
+            users.push_back({names[i], static_cast<int32_t>(id)});
+    }
+    return users;
+}
+
+wxString AssignedToPreselection(const wxString& cellText)
+{
+    return cellText.BeforeFirst('-').Strip(wxString::trailing);
+}
+
+bool IsSearchFilteredByUser(const wxString& whereText)
+{
+    // The search builds the assigned-user condition as "A.AssignedTo IN";
+    // stored searches of older versions name the user column of the join.
+    const wxString upper = whereText.Upper();
+    return upper.Contains("AND C.USERID") || upper.Contains("A.ASSIGNEDTO IN");
+}
+
+wxString AssignedToCellText(const AssignChoice& choice)
+{
+    if (choice.IsNobody())
+        return " ";
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    return choice.text + " - " + (users ? users->GetFullName(choice.userId) : wxString());
+}
+
+bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdText, const wxString& comment)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const wxString workStation = WorkStationName();
+    const wxString actionId = wxString::Format("%d", ProdActionIdOrNone("Change Assigned To"));
+    const wxString userId = SqlInt(LoggedInUserId);
+    int32_t historyId = 0;
+    bool written = false;
+    AssignKindRows kinds[2];
+    for (const bool preprint : {false, true})
+    {
+        AssignKindRows& kind = kinds[preprint ? 1 : 0];
+        kind = AssignRowsOfKind(*lists, rows, preprint);
+        if (kind.rows.empty())
+            continue;
+        if (!ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0))
+        {
+            ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+            return false;
+        }
+        written = true;
+    }
+    ReReadPrintStatuses(*lists, kinds[0], false);
+    ReReadPrintStatuses(*lists, kinds[1], true);
+    if (rows.size() == 1 && written && lists->IsHistoryPageShown())
+        lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), kAssignFieldId));
+    return true;
+}
+
+void ShowPrintAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& cellText)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (IsSearchFilteredByUser(CSearchState::Instance().GetKeptPrintWhere()))
+    {
+        lists->RerunSearchKeepingSelection(rows);
+        return;
+    }
+    for (int row : rows)
+        lists->SetAssignedTo(row, choice.IsNobody() ? -1 : choice.userId, cellText);
+}
+
+std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, const std::vector<wxString>& units,
+                                        const std::vector<wxString>& statusIds)
+{
+    std::map<wxString, int32_t> byUnit;
+    for (size_t i = 0; i < units.size() && i < statusIds.size(); ++i)
+    {
+        long status = 0;
+        if (statusIds[i].ToLong(&status))
+            byUnit[units[i]] = static_cast<int32_t>(status);
+    }
+    std::vector<int32_t> paired;
+    for (uint32_t unit : rowUnits)
+    {
+        auto it = byUnit.find(wxString::Format("%u", unit));
+        paired.push_back(it == byUnit.end() ? -1 : it->second);
+    }
+    return paired;
+}
+
+bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& comment)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    wxString campaigns, units;
+    std::vector<int> written;
+    std::vector<uint32_t> rowUnits;
+    for (int row : rows)
+    {
+        wxString campaign;
+        if (!SqlCheckedInt(lists->GetCampaignId(row), campaign))
+            continue;
+        const uint32_t unit = lists->GetCampaignUnitId(row);
+        campaigns << campaign << ",";
+        units << wxString::Format("%u", unit) << ",";
+        rowUnits.push_back(unit);
+        written.push_back(row);
+    }
+    if (rowUnits.empty())
+        return false;
+    int32_t historyId = 0;
+    if (!ChangeInternetAssignedTo(historyId, campaigns, units, choice.IsNobody() ? 0 : choice.userId, comment))
+        return false;
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
+    for (int row : written)
+        lists->SetInternetAssignedTo(row, choice.IsNobody() ? -1 : choice.userId, text);
+
+    // Paired by unit: the query's rows come in no particular order.
+    std::vector<wxString> keys, statusIds;
+    const wxString sql = FillSqlTemplate(
+        "select CAMPAIGNUNITID AS COL1, STATUSID AS COL2 from KV_INTERNETADINFO where CAMPAIGNID in (^1) AND "
+        "CAMPAIGNUNITID in (^2)",
+        {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1)});
+    if (RunTwoColumnQuery(sql, keys, statusIds))
+    {
+        const std::vector<int32_t> statuses = PairStatusesByUnit(rowUnits, keys, statusIds);
+        for (size_t i = 0; i < written.size() && i < statuses.size(); ++i)
+            if (statuses[i] >= 0)
+                lists->SetInternetStatus(written[i], statuses[i], ProdStatusName(statuses[i]));
+    }
+    if (rows.size() == 1)
+        lists->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                           rowUnits.front(), lists->GetCampaignId(written.front()));
+    return true;
+}

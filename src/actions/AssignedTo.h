@@ -1,0 +1,57 @@
+#pragma once
+/// What the Modify AssignedTo dialog does with the user's choice: which users
+/// it offers, which one a row's cell preselects, the writes for print ads,
+/// preprints and internet campaign units, the statuses read back after them,
+/// and how the lists show the new assignment. The rows are those of
+/// IAdListAccess, so it all runs without a window.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+/// One entry of the user choice; id -1 and text " " is the entry for nobody.
+struct AssignChoice
+{
+    wxString text;
+    int32_t userId = -1;
+
+    bool IsNobody() const { return text == " "; }
+};
+
+/// The users of production group `prodGroupIdText` the ads may go to, in the
+/// query's order (the choice sorts them); unreadable ids are left out.
+std::vector<AssignChoice> LoadAssignableUsers(const wxString& prodGroupIdText);
+
+/// The choice text a row's "Assigned To" cell stands for: what comes before
+/// its first "-", trailing blanks removed. A cell the list filled shows a
+/// login name there, which no entry matches.
+wxString AssignedToPreselection(const wxString& cellText);
+
+/// The list's last ad search was limited to the assigned user, so a
+/// reassigned ad no longer belongs in it.
+bool IsSearchFilteredByUser(const wxString& whereText);
+
+/// The cell text of an assignment: " " for nobody, else the choice's text,
+/// " - " and the user's full name.
+wxString AssignedToCellText(const AssignChoice& choice);
+
+/// Writes the assignment of print rows `rows` (ads first, then preprints) to
+/// `userIdText` (empty: nobody) with `comment`, then reads their statuses
+/// back into the rows. Shows "Unable to Update Comments in Database" and
+/// returns false when a write fails; the preprints are not written after a
+/// failed ad write.
+bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdText, const wxString& comment);
+
+/// Shows a stored print assignment: the rows' cells and ids, or, when the
+/// last search was limited to the assigned user, that search again with the
+/// open joint ads and the selected positions kept.
+void ShowPrintAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& cellText);
+
+/// Writes the assignment of internet rows `rows` and shows it in their cells
+/// and statuses; false when the write failed.
+bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& comment);
+
+/// Pairs the statuses read back for internet ads with the rows by campaign
+/// unit id; a row whose unit came back without a status gets none (-1).
+std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, const std::vector<wxString>& units,
+                                        const std::vector<wxString>& statusIds);

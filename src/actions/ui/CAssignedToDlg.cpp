@@ -1,0 +1,137 @@
+#include "src/actions/ui/CAssignedToDlg.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/actions/AssignedTo.h"
+#include "src/actions/ComplexityUpdates.h"
+#include "src/actions/StatusChanges.h"
+
+#include <wx/button.h>
+#include <algorithm>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr size_t kAssignCommentBytes = 255;
+// Print-row field of the ad or preprint number.
+constexpr int kAssignFieldNumber = 1;
+
+CChoiceCommentDlg::ControlIds AssignDialogIds()
+{
+    CChoiceCommentDlg::ControlIds ids;
+    ids.comment = CAssignedToDlg::ID_ASSIGN_COMMENT;
+    ids.choice = CAssignedToDlg::ID_USER;
+    ids.adLabel = CAssignedToDlg::ID_AD_LABEL;
+    ids.counter = CAssignedToDlg::ID_COUNTER;
+    return ids;
+}
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CAssignedToDlg, CChoiceCommentDlg)
+    EVT_BUTTON(wxID_OK, CAssignedToDlg::OnOK)
+    EVT_CHOICE(CAssignedToDlg::ID_USER, CAssignedToDlg::OnUserChoice)
+    EVT_TEXT(CAssignedToDlg::ID_ASSIGN_COMMENT, CAssignedToDlg::OnCommentText)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CAssignedToDlg::CAssignedToDlg(wxWindow* parent, const wxString& prodGroupIdText)
+    : CChoiceCommentDlg(parent, _("Change Assigned To"), _("Assigned To"), AssignDialogIds())
+{
+    // wxChoice keeps its entries sorted only with wxCB_SORT, which it can't
+    // take after creation: the entries go in sorted, the blank one first.
+    std::vector<AssignChoice> users = LoadAssignableUsers(prodGroupIdText);
+    std::stable_sort(users.begin(), users.end(),
+                     [](const AssignChoice& a, const AssignChoice& b) { return a.text.Cmp(b.text) < 0; });
+    m_choice->Append(" ");
+    for (const AssignChoice& user : users)
+        m_choice->Append(user.text, new CComboCtrlData(user.userId));
+    GetSizer()->SetSizeHints(this);
+}
+
+void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool internet)
+{
+    m_internet = internet;
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const std::vector<int> rows = internet ? lists->GetInternetSelectedRows() : lists->GetSelectedRows();
+    if (rows.size() == 1)
+    {
+        const int index = m_choice->FindString(AssignedToPreselection(currentAssignedToName), true);
+        if (index != wxNOT_FOUND)
+            m_choice->SetSelection(index);
+        m_adLabel->SetLabel(internet ? lists->GetCampaignNumber(rows.front()) + "-" +
+                                           wxString::Format("%u", lists->GetCampaignUnitId(rows.front()))
+                                     : lists->GetColumnText(rows.front(), kAssignFieldNumber));
+    }
+    m_startingText = m_choice->GetStringSelection();
+    m_ok->Disable();
+    GetSizer()->Layout();
+}
+
+void CAssignedToDlg::SetupForSelection(const wxString& currentAssignedToName, bool internet)
+{
+    Prepare(currentAssignedToName, internet);
+    ShowModal();
+}
+
+void CAssignedToDlg::OnUserChoice(wxCommandEvent&)
+{
+    m_ok->Enable(m_choice->GetStringSelection() != m_startingText);
+}
+
+bool CAssignedToDlg::ApplyPrintAssignment(const wxString& userIdText, const std::vector<int>& rows)
+{
+    if (m_choice->GetStringSelection() == m_startingText)
+        return true;
+    return WritePrintAssignment(rows, userIdText, m_comment->GetValue());
+}
+
+void CAssignedToDlg::ApplyInternetAssignment()
+{
+    AssignChoice choice;
+    choice.text = m_choice->GetStringSelection();
+    if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
+        choice.userId = data->GetValue();
+    WriteInternetAssignment(IAdListAccess::Instance()->GetInternetSelectedRows(), choice, m_comment->GetValue());
+}
+
+void CAssignedToDlg::OnOK(wxCommandEvent& event)
+{
+    const wxString comment = m_comment->GetValue();
+    if (CommentBytes(comment) > kAssignCommentBytes)
+    {
+        ShowMessage(_("Comments size should not be more than 255 bytes"), _("User Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    if (m_choice->GetSelection() == wxNOT_FOUND)
+    {
+        event.Skip();
+        return;
+    }
+    if (m_internet)
+    {
+        ApplyInternetAssignment();
+        event.Skip();
+        return;
+    }
+    AssignChoice choice;
+    choice.text = m_choice->GetStringSelection();
+    if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
+        choice.userId = data->GetValue();
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const std::vector<int> rows = lists->GetSelectedRows();
+    std::vector<wxString> numbers;
+    for (int row : rows)
+        numbers.push_back(lists->GetColumnText(row, kAssignFieldNumber));
+    const wxString userIdText = choice.IsNobody() ? wxString() : wxString::Format("%d", choice.userId);
+    if (ApplyPrintAssignment(userIdText, rows) && choice.text != m_startingText)
+    {
+        const wxString cellText = AssignedToCellText(choice);
+        ShowPrintAssignment(rows, choice, cellText);
+        SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Assigned To", CurrentDateText(), cellText);
+    }
+    event.Skip();
+}

@@ -1,0 +1,62 @@
+#pragma once
+/// Assigns the selected print ads and preprints, or internet campaign units,
+/// to a user of their production group (or to nobody), with a comment kept
+/// in their history. The writes and the list updates are AssignedTo's; the
+/// window offers the users and routes.
+///
+/// Callers check the right and the order locks, construct the dialog with
+/// the production group of the first selected row, call SetupForSelection
+/// and destroy it.
+#include "src/actions/ui/CChoiceCommentDlg.h"
+
+#include <wx/clntdata.h>
+
+#include <cstdint>
+#include <vector>
+
+/// A user's id on an entry of the user choice.
+class CComboCtrlData : public wxClientData
+{
+public:
+    explicit CComboCtrlData(int32_t value) : m_value(value) {}
+    int32_t GetValue() const { return m_value; }
+
+private:
+    int32_t m_value;
+};
+
+class CAssignedToDlg : public CChoiceCommentDlg
+{
+public:
+    enum
+    {
+        ID_ASSIGN_COMMENT = 10031,
+        ID_USER = 10032,
+        ID_AD_LABEL = 10034,
+        ID_COUNTER = 10035
+    };
+
+    CAssignedToDlg(wxWindow* parent, const wxString& prodGroupIdText);
+
+    /// Preselects the user named in `currentAssignedToName` (the row's
+    /// "Assigned To" text when one row is selected), runs the dialog and
+    /// applies the choice on OK. `internet`: the internet-ad list's rows.
+    void SetupForSelection(const wxString& currentAssignedToName, bool internet);
+    /// The same without the modal loop (tests drive the open dialog).
+    void Prepare(const wxString& currentAssignedToName, bool internet);
+
+    /// Stores the assignment of print rows `rows` to `userIdText` (empty:
+    /// nobody); false when a write failed (the user has been told).
+    bool ApplyPrintAssignment(const wxString& userIdText, const std::vector<int>& rows);
+    /// Stores the assignment of the selected internet rows.
+    void ApplyInternetAssignment();
+
+private:
+    void OnOK(wxCommandEvent& event);
+    void OnUserChoice(wxCommandEvent& event);
+
+    wxString m_startingText;
+    bool m_internet = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

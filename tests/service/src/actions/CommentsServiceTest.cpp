@@ -1,0 +1,156 @@
+// Comments, Mark As Read, the comment history, assignments with their
+// status re-read and the station-action counts against the test service,
+// in both dialects.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/actions/AddComments.h"
+#include "src/actions/AssignedTo.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/dialogmodels/CommentMarks.h"
+#include "src/printlist/CommentDoubleClick.h"
+#include "src/printlist/FinalOutputCheck.h"
+#include "tests/support/DbServiceFixture.h"
+#include "tests/support/FakeAdLists.h"
+
+namespace
+{
+struct ServiceLists : FakeAdLists
+{
+    std::vector<wxString> assigned;
+    std::vector<int> clearedMarkers;
+    void SetInternetAssignedTo(int row, int32_t userId, const wxString& text) override
+    {
+        assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
+    }
+    void ClearCommentMarker(int row) override { clearedMarkers.push_back(row); }
+};
+
+class CommentsServiceTest : public DbServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbServiceFixture::SetUp();
+        LoadUsers();
+        LoadProdActions();
+        LoadProdStatuses();
+        ReplaceWorkStationHost("ws-07");
+        // A1000 (ad 1000), PP3000 (preprint 3000), 0000011000-01 (ad 1500).
+        m_lists->printRows = {{{{1, "A1000"}, {30, "1000"}}, false},
+                              {{{1, "PP3000"}, {30, "3000"}}, true},
+                              {{{1, "0000011000-01"}, {30, "1500"}}, false}};
+        m_lists->internetRows = {{"4000", 4100}};
+        m_previous = IAdListAccess::Replace(m_lists);
+    }
+    void TearDown() override
+    {
+        IAdListAccess::Replace(m_previous);
+        ReplaceWorkStationHost("");
+        DbServiceFixture::TearDown();
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+    TestServiceProcess::Rows History(const std::string& procedure)
+    {
+        return m_service.RunSql("SELECT OBJECTKIND, OBJECTID, WORKSTATION, COMMENTS FROM KV_HISTORY WHERE "
+                                "PROCEDURENAME = '" + procedure + "' ORDER BY ID");
+    }
+
+    std::shared_ptr<ServiceLists> m_lists = std::make_shared<ServiceLists>();
+    std::shared_ptr<IAdListAccess> m_previous;
+};
+}  // namespace
+
+TEST_P(CommentsServiceTest, CommentsOnAnAdAndAPreprintKeepTheirStatus)
+{
+    EXPECT_TRUE(WriteComments({1, 0}, "roses in red", "Comments"));
+    EXPECT_EQ(History("PDU_KV_CHANGESTATUS"), (TestServiceProcess::Rows{{"0", "1000", "ws-07", "roses in red"},
+                                                                        {"1", "3000", "ws-07", "roses in red"}}));
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "1");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(CommentsServiceTest, TheNewestCommentAndMarkAsRead)
+{
+    const bool oracle = std::string(GetParam()) == "oracle";
+    std::vector<CHistoryRow> entries;
+    FetchHistoryPane(CommentHistorySql(false, "1500", oracle), entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.front().comments, "Customer wants the roses in red");
+    EXPECT_EQ(entries.front().workStation, "DESK-02");
+    EXPECT_TRUE(entries.front().time.IsValid());
+    FetchHistoryPane(CommentHistorySql(true, "3000", oracle), entries);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    m_lists->selected = {2};
+    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
+    EXPECT_EQ(m_lists->clearedMarkers, std::vector<int>{2});
+    EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500"), "0");
+    m_service.RunSql("INSERT INTO KV_PREPRINTADLATESTCHANGES (PREPRINTINFOID, COMMENTHISTORYID, HISTORYID) "
+                     "VALUES (3000, 5, 9)");
+    m_lists->selected = {1};
+    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
+    EXPECT_EQ(m_service.RunSql("SELECT COMMENTHISTORYID, HISTORYID FROM KV_PREPRINTADLATESTCHANGES WHERE "
+                               "PREPRINTINFOID = 3000"),
+              (TestServiceProcess::Rows{{"0", ""}}));
+    EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1507"), "2");
+}
+
+TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)
+{
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1000");
+    m_lists->statusIds = {{0, 1}, {1, 1}};
+    EXPECT_TRUE(WritePrintAssignment({0, 1}, "3", "yours"));
+    EXPECT_EQ(One("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000"), "3");
+    EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "3");
+    EXPECT_EQ(History("PDU_KV_CHANGEASSIGNTO"),
+              (TestServiceProcess::Rows{{"0", "1000", "ws-07", "yours"}, {"1", "3000", "ws-07", "yours"}}));
+    EXPECT_EQ(m_lists->statusIds[0], 3);
+    EXPECT_EQ(m_lists->statusIds[1], 1);
+    EXPECT_TRUE(WritePrintAssignment({0}, wxString(), "nobody"));
+    EXPECT_EQ(m_service.RunSql("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000").at(0).at(0), "");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
+{
+    m_lists->internetSelected = {0};
+    EXPECT_TRUE(WriteInternetAssignment({0}, {"Anna", 3}, "web"));
+    EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100"), "3");
+    ASSERT_EQ(m_lists->assigned.size(), 1u);
+    EXPECT_TRUE(m_lists->assigned.front().StartsWith("0/3/"));
+    EXPECT_EQ(m_lists->internetStatusIds[0], 1);
+    EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
+}
+
+TEST_P(CommentsServiceTest, StationActionCounts)
+{
+    wxString count;
+    ASSERT_TRUE(RunScalarQuery(StationActionCountSql(false, "A1000"), count));
+    EXPECT_EQ(count, "0");
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1000");
+    ASSERT_TRUE(RunScalarQuery(StationActionCountSql(false, "A1000"), count));
+    EXPECT_EQ(count, "1");
+    ASSERT_TRUE(RunScalarQuery(StationActionCountSql(true, "PP3000"), count));
+    EXPECT_EQ(count, "0");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(CommentsServiceTest, AssignableUsersOfAGroupWithAndWithoutMiddleNames)
+{
+    const std::vector<AssignChoice> users = LoadAssignableUsers("1");
+    ASSERT_EQ(users.size(), 3u);
+    // A missing middle name leaves two blanks, in both dialects.
+    size_t withoutMiddleName = 0;
+    for (const AssignChoice& user : users)
+    {
+        EXPECT_FALSE(user.text.Strip(wxString::both).empty()) << user.userId;
+        withoutMiddleName += user.text.Contains("  ") ? 1 : 0;
+    }
+    EXPECT_GE(withoutMiddleName, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, CommentsServiceTest, ::testing::Values("oracle", "sqlserver"));

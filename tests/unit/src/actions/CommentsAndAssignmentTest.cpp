@@ -1,0 +1,281 @@
+// Comments and assignments of print and internet ads over fake result lists
+// and a fake service: what each write sends, what a failure leaves, how the
+// rows and the History page learn of it.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "src/actions/AddComments.h"
+#include "src/actions/AssignedTo.h"
+#include "src/actions/ComplexityUpdates.h"
+#include "src/search/SearchState.h"
+#include "tests/support/DbTestFixture.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeWsBackend.h"
+#include "tests/support/StatusTestTables.h"
+
+namespace
+{
+using Values = std::vector<std::string>;
+
+class CommentsAndAssignmentTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        FillStatusTables();
+        ProdActionIds.Set("Change Assigned To", "43");
+        // A1 (ad 100), P1 (preprint 300), A2 (ad 101); internet units 4100 and 4101.
+        m_lists->printRows = {{{{1, "A1"}, {30, "100"}}, false},
+                              {{{1, "P1"}, {30, "300"}}, true},
+                              {{{1, "A2"}, {30, "101"}}, false}};
+        m_lists->internetRows = {{"4000", 4100}, {"4000", 4101}};
+    }
+    void TearDown() override
+    {
+        ClearStatusTables();
+        DbTestFixture::TearDown();
+    }
+    std::vector<Values> Calls(const std::string& procedure) const
+    {
+        std::vector<Values> values;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (call.procedureName == procedure)
+                values.push_back(call.values);
+        return values;
+    }
+    std::vector<wxString> Messages()
+    {
+        std::vector<wxString> messages;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            messages.push_back(shown.message);
+        return messages;
+    }
+    /// Ids and kind of each call (values 1 and 7 of both procedures).
+    std::vector<Values> IdsAndKinds(const std::string& procedure) const
+    {
+        std::vector<Values> sent;
+        for (const Values& v : Calls(procedure))
+            sent.push_back({v.at(0), v.at(6)});
+        return sent;
+    }
+
+    ScopedFakeAdLists m_lists;
+};
+}  // namespace
+
+TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
+{
+    const struct
+    {
+        std::vector<int> rows;
+        const char* answer;  ///< the procedure's history id
+        bool written;
+        std::vector<Values> calls;  ///< ids, kind
+    } cases[] = {
+        {{0, 2}, "55", true, {{"100,101,", "0"}}},
+        {{1}, "56", true, {{"300,", "1"}}},
+        {{1, 0, 2}, "57", true, {{"100,101,", "0"}, {"300,", "1"}}},
+        {{1, 0}, "-2", true, {{"100,", "0"}, {"300,", "1"}}},
+        // A refused ad write: no preprint write, the failure said once.
+        {{1, 0}, "0", false, {{"100,", "0"}}},
+        {{}, "58", false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.rows.size() << " rows, answer " << c.answer);
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
+        const size_t before = Calls("PDU_KV_CHANGESTATUS").size();
+        m_prompt->Clear();
+        EXPECT_EQ(WriteComments(c.rows, "call the florist", "Comments"), c.written);
+        std::vector<Values> sent = IdsAndKinds("PDU_KV_CHANGESTATUS");
+        sent.erase(sent.begin(), sent.begin() + static_cast<long>(before));
+        EXPECT_EQ(sent, c.calls);
+        EXPECT_EQ(Messages(), c.written ? std::vector<wxString>{}
+                                        : std::vector<wxString>{"Unable to Update Comments in Database"});
+    }
+    const Values last = Calls("PDU_KV_CHANGESTATUS").back();
+    EXPECT_EQ(last.at(2), "call the florist");
+    EXPECT_EQ(last.at(3), "ws-07");
+    EXPECT_EQ(last.at(4), "36");
+    EXPECT_EQ(last.at(7), "1");
+}
+
+TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"60"});
+    EXPECT_FALSE(WriteComments({0}, wxString(), "Comments"));
+    EXPECT_TRUE(Calls("PDU_KV_CHANGESTATUS").empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    for (const bool shown : {false, true})
+    {
+        m_lists->historyShown = shown;
+        m_lists->insertedHistory.clear();
+        EXPECT_TRUE(WriteComments({2}, "new proof", "Comments"));
+        EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
+        EXPECT_TRUE(WriteComments({0, 2}, "new proof", "Comments"));
+        EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
+    }
+    EXPECT_TRUE(m_lists->insertedHistory.front().EndsWith("|ws-07|Comments|new proof||"));
+}
+
+TEST_F(CommentsAndAssignmentTest, CommentBytesCountTheLocalCodePage)
+{
+    const wxString e(L"\u00e9");  // one byte in Windows-1252
+    const wxString euro(L"\u20ac");
+    EXPECT_EQ(CommentBytes(wxString('a', 255)), 255u);
+    EXPECT_EQ(CommentBytes(wxString('a', 254) + e), 255u);
+    EXPECT_EQ(CommentBytes(wxString('a', 255) + euro), 256u);
+    EXPECT_TRUE(IsAddCommentOkEnabled(" "));
+    EXPECT_FALSE(IsAddCommentOkEnabled(wxString()));
+}
+
+TEST_F(CommentsAndAssignmentTest, PreselectionAndCellTexts)
+{
+    const struct
+    {
+        const char* cell;
+        const char* preselected;
+    } cases[] = {
+        {"Anna  Berg - Anna Berg", "Anna  Berg"},  // written by the dialog
+        {"aberg - Anna Berg", "aberg"},            // the list's login name
+        {"Anna Maria Berg", "Anna Maria Berg"},
+        {" ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AssignedToPreselection(c.cell), c.preselected) << c.cell;
+
+    EXPECT_EQ(AssignedToCellText({" ", -1}), " ");
+    EXPECT_TRUE(IsSearchFilteredByUser("WHERE 1<>0 AND  A.AssignedTo IN (3)"));
+    EXPECT_TRUE(IsSearchFilteredByUser("where x = 1 AND C.UserId = 3"));
+    EXPECT_FALSE(IsSearchFilteredByUser("WHERE 1<>0 AND A.ProdStatusId IN (3)"));
+}
+
+TEST_F(CommentsAndAssignmentTest, PrintAssignmentWritesAdsThenPreprintsAndReadsTheStatusesBack)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGEASSIGNTO", 0, 0, {"70"});
+    m_service->Answer("Select Id As COL1,(select name from AoAdProdstatus where Id = AoAdInfo.ProdStatusId) AS COL2 "
+                      "from AoAdInfo where AoAdInfo.Id In(101,100)",
+                      ResultXml({{{"COL1", "101"}, {"COL2", "Final"}}, {{"COL1", "100"}, {"COL2", ""}}}));
+    m_service->Answer("Select PreprintInfoId AS COL1,(select name from AoAdProdstatus where Id = "
+                      "KV_PreprintInfo.ProdStatusId) AS COL2 from KV_PreprintInfo where PreprintInfoId In(300)",
+                      ResultXml({{{"COL1", "300"}, {"COL2", "Proof Sent"}}}));
+    m_lists->statusIds = {{0, 1}, {1, 1}, {2, 1}};
+    EXPECT_TRUE(WritePrintAssignment({2, 1, 0}, "12", "yours now"));
+    EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO"),
+              (std::vector<Values>{{"101,100,", "yours now", "ws-07", "43", "7", "12", "0"},
+                                   {"300,", "yours now", "ws-07", "43", "7", "12", "1"}}));
+    // Paired by id; an empty name leaves ad 100 as it was.
+    EXPECT_EQ(m_lists->statusIds, (std::map<int, int32_t>{{0, 1}, {1, 3}, {2, 5}}));
+    ASSERT_EQ(m_lists->cells.size(), 2u);
+    EXPECT_EQ(m_lists->cells[0].row, 2);
+    EXPECT_EQ(m_lists->cells[0].text, "Final");
+    EXPECT_EQ(m_lists->cells[1].text, "Proof Sent");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_F(CommentsAndAssignmentTest, AFailedPrintAssignmentStopsAndTheHistoryNeedsOneRowAndItsPage)
+{
+    const struct
+    {
+        std::vector<int> rows;
+        const char* answer;
+        bool historyShown;
+        bool written;
+        size_t calls;
+        size_t history;
+    } cases[] = {
+        {{1, 0}, "0", true, false, 1, 0},   // the ads fail: no preprint write
+        {{1}, "-1", true, false, 1, 0},
+        {{1}, "71", true, true, 1, 1},
+        {{1}, "71", false, true, 1, 0},
+        {{0, 2}, "72", true, true, 1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.rows.size() << " rows, answer " << c.answer);
+        m_service->AnswerProcedure("PDU_KV_CHANGEASSIGNTO", 0, 0, {c.answer});
+        const size_t before = Calls("PDU_KV_CHANGEASSIGNTO").size();
+        m_prompt->Clear();
+        m_lists->appendedHistory.clear();
+        m_lists->historyShown = c.historyShown;
+        EXPECT_EQ(WritePrintAssignment(c.rows, wxString(), "c"), c.written);
+        EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO").size() - before, c.calls);
+        EXPECT_EQ(m_lists->appendedHistory.size(), c.history);
+        EXPECT_EQ(Messages(), c.written ? std::vector<wxString>{}
+                                        : std::vector<wxString>{"Unable to Update Comments in Database"});
+    }
+    EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO").back().at(5), "DBNull");
+}
+
+TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRunsAUserFilteredSearchAgain)
+{
+    struct Recorder : FakeAdLists
+    {
+        std::vector<wxString> assigned;
+        std::vector<std::vector<int>> reruns;
+        void SetAssignedTo(int row, int32_t userId, const wxString& text) override
+        {
+            assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
+        }
+        void RerunSearchKeepingSelection(const std::vector<int>& rows) override { reruns.push_back(rows); }
+    };
+    auto lists = std::make_shared<Recorder>();
+    std::shared_ptr<IAdListAccess> previous = IAdListAccess::Replace(lists);
+    ShowPrintAssignment({0, 2}, {"Anna  Berg", 12}, "Anna  Berg - Anna Berg");
+    ShowPrintAssignment({1}, {" ", -1}, " ");
+    EXPECT_EQ(lists->assigned,
+              (std::vector<wxString>{"0/12/Anna  Berg - Anna Berg", "2/12/Anna  Berg - Anna Berg", "1/-1/ "}));
+    EXPECT_TRUE(lists->reruns.empty());
+
+    CSearchState::Instance().KeepPrintSearch(0, " WHERE 1<>0 AND  A.AssignedTo IN (12)", wxString());
+    ShowPrintAssignment({2, 0}, {" ", -1}, " ");
+    EXPECT_EQ(lists->reruns, (std::vector<std::vector<int>>{{2, 0}}));
+    EXPECT_EQ(lists->assigned.size(), 3u);
+    IAdListAccess::Replace(previous);
+}
+
+TEST_F(CommentsAndAssignmentTest, InternetStatusesArePairedByUnitAndNeverReadPastTheAnswer)
+{
+    const struct
+    {
+        std::vector<uint32_t> rowUnits;
+        std::vector<wxString> units, statuses;
+        std::vector<int32_t> paired;
+    } cases[] = {
+        {{4100, 4101}, {"4101", "4100"}, {"5", "3"}, {3, 5}},
+        {{4100, 4101}, {"4101"}, {"5"}, {-1, 5}},
+        {{4100, 4101}, {"4100", "4101"}, {"2"}, {2, -1}},
+        {{4100}, {}, {}, {-1}},
+        {{4100}, {"4100"}, {"x"}, {-1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PairStatusesByUnit(c.rowUnits, c.units, c.statuses), c.paired);
+}
+
+TEST_F(CommentsAndAssignmentTest, InternetAssignmentWritesBothListsAndShowsTheNewRows)
+{
+    struct Recorder : FakeAdLists
+    {
+        std::vector<wxString> assigned;
+        void SetInternetAssignedTo(int row, int32_t userId, const wxString& text) override
+        {
+            assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
+        }
+    };
+    auto lists = std::make_shared<Recorder>();
+    lists->internetRows = {{"4000", 4100}, {"4000", 4101}};
+    std::shared_ptr<IAdListAccess> previous = IAdListAccess::Replace(lists);
+    m_service->AnswerProcedure("PDU_KV_INTERNETASSIGNTEDTO", 0, 0, {"80"});
+    m_service->Answer("select CAMPAIGNUNITID AS COL1, STATUSID AS COL2 from KV_INTERNETADINFO where CAMPAIGNID in "
+                      "(4000,4000) AND CAMPAIGNUNITID in (4100,4101)",
+                      ResultXml({{{"COL1", "4101"}, {"COL2", "5"}}}));
+    EXPECT_TRUE(WriteInternetAssignment({0, 1}, {" ", -1}, "nobody"));
+    EXPECT_EQ(lists->assigned, (std::vector<wxString>{"0/-1/ ", "1/-1/ "}));
+    // Only unit 4101 came back.
+    EXPECT_EQ(lists->internetStatusIds, (std::map<int, int32_t>{{1, 5}}));
+    EXPECT_TRUE(lists->appendedHistory.empty());
+    IAdListAccess::Replace(previous);
+}
