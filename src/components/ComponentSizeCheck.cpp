@@ -1,0 +1,6 @@
+#include "src/components/ComponentSizeCheck.h"
+
+bool CheckComponentSizeTolerance(long, long, const wxString&, const wxString&, const wxString&, bool)
+{
+    return false;
+}
