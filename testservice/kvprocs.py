@@ -373,7 +373,9 @@ def manage_association_usage(ctx, values):
     1 remove the listed links (internet: write them), 2 remove the listed
     internet links, 3 set the camera-ready flag of the links of the ads or
     preprints given by number. Answers the number of links written or removed."""
-    components, targets, preprint_flags, camera_flags = values[0:4]
+    # Camera-ready flags come before the preprint flags, which are sent only
+    # for print targets.
+    components, targets, camera_flags, preprint_flags = values[0:4]
     mode = integer(values[6], 7)
     units = values[14]
     if units is not None:

@@ -161,6 +161,7 @@ def _seed(db):
     _seed_status_reports(db)
     _seed_run_spans(db)
     _seed_components(db)
+    _seed_camera_ready_checks(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -605,3 +606,9 @@ def _seed_components(db):
     _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
                                              "ISUSED"), [
         (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])
+
+
+def _seed_camera_ready_checks(db):
+    """The action a camera-ready component dropped on an ad records when its
+    size does not fit the ad."""
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(43, 161, "CameraReady fail")])

@@ -45,6 +45,12 @@ std::vector<int> IAdListAccess::GetInternetSelectedRows() { return {}; }
 wxString IAdListAccess::GetCampaignNumber(int) { return wxString(); }
 void IAdListAccess::SetInternetStatus(int, int32_t, const wxString&) {}
 void IAdListAccess::AppendLatestInternetHistory(unsigned long, uint32_t, const wxString&) {}
+void IAdListAccess::GetProofAddressLists(int, std::vector<wxString>& emails, std::vector<wxString>& addressIds)
+{
+    emails.clear();
+    addressIds.clear();
+}
+void IAdListAccess::GetProofEmailAddresses(long, std::vector<wxString>&, std::vector<wxString>&, bool) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -112,4 +118,14 @@ void CAdListAccessLink::AppendLatestInternetHistory(unsigned long historyId, uin
                                                     const wxString& campaignId)
 {
     m_next->AppendLatestInternetHistory(historyId, campaignUnitId, campaignId);
+}
+void CAdListAccessLink::GetProofAddressLists(int row, std::vector<wxString>& emails,
+                                             std::vector<wxString>& addressIds)
+{
+    m_next->GetProofAddressLists(row, emails, addressIds);
+}
+void CAdListAccessLink::GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                               bool allContacts)
+{
+    m_next->GetProofEmailAddresses(customerId, to, bcc, allContacts);
 }

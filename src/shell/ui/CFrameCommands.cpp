@@ -302,8 +302,11 @@ void CFrame::OnEmailAsEproof(wxCommandEvent&)
 {
     if (!CheckEproofRight() || CurrentAdKind() == kAdKindInternet)
         return;
-    if (CheckEmailAsEproof(PrintSelection()) >= 0)
-        NotAvailable("Email as Eproof");  // CPrintAdView::SendProofMail, mail kind 2
+    const int row = CheckEmailAsEproof(PrintSelection());
+    CPrintAdView* view = PrintView();
+    const CPrintAdController* rows = CPrintAdController::Instance();
+    if (row >= 0 && view && rows)
+        view->SendEproofMail(false, rows->IsPreprint(row), rows->GetAdNumber(row), row, false, false, 2);
 }
 
 void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
@@ -506,12 +509,17 @@ namespace
 // asks CInternetAdView::NoSelectedRowWithThirdFlag (and, for the mails,
 // CInternetAdView::SelectionHasOneProdGroup); without that list nothing passes
 // those checks, so the internet side does nothing.
-void EmailProof(const char* name)
+void EmailProof(bool toCustomer)
 {
     if (CurrentAdKind() == kAdKindInternet)
         return;  // CInternetAdView::SendProofMail
-    if (FirstSelected(PrintList()) >= 0)
-        NotAvailable(name);  // CPrintAdView::EmailProofToSalesRep / EmailProofToCustomer
+    CPrintAdView* view = PrintView();
+    if (!view || FirstSelected(PrintList()) < 0)
+        return;
+    if (toCustomer)
+        view->EmailProofToCustomer();
+    else
+        view->EmailProofToSalesRep();
 }
 
 void OutsourceCommand(const char* name)
@@ -530,18 +538,19 @@ void OutsourceCommand(const char* name)
 
 void CFrame::OnEmailProofToSalesRep(wxCommandEvent&)
 {
-    EmailProof("Email Proof To Sales Rep");
+    EmailProof(false);
 }
 
 void CFrame::OnEmailProofToCustomer(wxCommandEvent&)
 {
-    EmailProof("Email Proof To Customer");
+    EmailProof(true);
 }
 
 void CFrame::OnCameraReadyEmailToCustomer(wxCommandEvent&)
 {
-    if (FirstSelected(PrintList()) >= 0)
-        NotAvailable("CameraReady Email To Customer");  // CPrintAdView::EmailCameraReady
+    CPrintAdView* view = PrintView();
+    if (view && FirstSelected(PrintList()) >= 0)
+        view->EmailCameraReady();
 }
 
 void CFrame::OnOutsourcer(wxCommandEvent&)

@@ -107,7 +107,7 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"associate with a print ad and a preprint",
          [&](int32_t&) {
-             return ManageAssociationUsage({text("{c}")}, {"1000", "3000"}, {0, 1}, {1, 0}, 0, "", 0, 0, false, false,
+             return ManageAssociationUsage({text("{c}")}, {"1000", "3000"}, {1, 0}, {0, 1}, 0, "", 0, 0, false, false,
                                            0, "");
          },
          true,
