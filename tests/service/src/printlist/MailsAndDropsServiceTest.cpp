@@ -63,7 +63,7 @@ protected:
 TEST_P(MailsAndDropsServiceTest, TheMailsFindTheirRecipientsAndTheCameraReadyMethod)
 {
     // An ad outside the list: its order's seller, no customer number.
-    SendEproofMail(false, "A1000", -1, false, true, 1);
+    SendEproofMail(false, "A1001", -1, false, true, 1);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0].to, std::vector<wxString>{"rep@example.invalid"});
     EXPECT_TRUE(m_opened[0].accountNumber.empty());

@@ -81,14 +81,13 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0; }, 30000));
     const int row = rows.FindRowByAdNumber("A1000");
     CCatalogNoteBook::Instance()->SetSelection(1);
-    IAdListView* print = CCatalogNoteBook::Instance()->GetPrintPage();
-    print->SelectRow(row);
-    print->OnRowSelected(row);
+    CPrintAdView* view = CPrintAdView::Instance();
+    view->SelectOnly(row);
+    view->OnRowSelected(row);
     Settle(5);
     RecordDialogs();
 
     // The sales rep's proof from the main menu and from the list's menu.
-    CPrintAdView* view = CPrintAdView::Instance();
     wxCommandEvent fromFrame(wxEVT_MENU, KV_ID_EMAIL_PROOF_TO_SALES_REP);
     frame->GetEventHandler()->ProcessEvent(fromFrame);
     wxCommandEvent fromList(wxEVT_MENU, kMenuEmailProofSalesRep);
