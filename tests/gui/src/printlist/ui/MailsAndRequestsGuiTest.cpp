@@ -4,7 +4,6 @@
 // through the callback server, reach the mail and import dialogs' places;
 // the import is answered with one refresh request.
 #include "Common/Base/CommandIds.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/PluginRequests.h"
@@ -14,32 +13,19 @@
 #include "src/printlist/ProofMails.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
-#include "tests/support/FakePluginPeer.h"
-#include "tests/support/FakeProcesses.h"
-#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiPeerProgramFixture.h"
 #include "tests/support/GuiSettle.h"
 
 namespace
 {
-class MailsAndRequestsGuiTest : public ProgramGuiTest
+class MailsAndRequestsGuiTest : public InDesignPeerProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramGuiTest::SetUp();
-        m_previousRegistry = IRegistry::Replace(m_registry);
-        m_registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID", "",
-                               CFakePluginPeer::kInDesignCCClassId);
-        ASSERT_TRUE(m_peer.Serve(CFakePluginPeer::kInDesignCCClassId));
-        m_processes->AddProcess(4242, "InDesign.exe");
-    }
     void TearDown() override
     {
         ProofMailDialogRunner() = nullptr;
         ImportFileDialogRunner() = nullptr;
-        ProgramGuiTest::TearDown();
-        m_peer.Stop();
-        IRegistry::Replace(m_previousRegistry);
+        InDesignPeerProgramTest::TearDown();
     }
     /// The dialogs' places record what they are given.
     void RecordDialogs()
@@ -62,11 +48,6 @@ protected:
         return plugin.Call(kind, xml, status, result);
     }
 
-    std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
-    std::shared_ptr<IRegistry> m_previousRegistry;
-    TempDir m_sockets;
-    CFakePluginPeer m_peer{m_sockets.Path()};
-    ScopedFakeProcesses m_processes;
     std::vector<ProofMailArgs> m_mails;
     std::vector<wxString> m_imports;
 };
@@ -121,6 +102,12 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     EXPECT_TRUE(m_mails[2].accountNumber.empty());
     EXPECT_EQ(m_mails[2].appKind, 1);
     EXPECT_TRUE(m_mails[2].stayOnTop);
+
+    // The commands without a request only minimise the window.
+    CPrintAdView::PostPluginRequest(KV_ID_EPROOF_MAIL, nullptr);
+    CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, nullptr);
+    Settle(5);
+    EXPECT_EQ(m_mails.size(), 3u);
 
     // Two component files to import for InDesign's ad: one refresh answer.
     CImportRequest import;
