@@ -645,6 +645,8 @@ def _seed_start_ad(db):
     plays InDesign."""
     _setting(db, 163, "PrefsIsPickupAllCheck", "0")
     db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = 'Adobe InDesign' WHERE PROGRAMID = 161 AND VARNAME = 'Application'")
+
+
 def _seed_comments_and_stations(db):
     """The comments behind the comment markers of ads 1500 and 1507 (1500 has
     an older one too), the action Modify AssignedTo records, and a station

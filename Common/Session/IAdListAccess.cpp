@@ -49,6 +49,12 @@ void IAdListAccess::SetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::RerunSearchKeepingSelection(const std::vector<int>&) {}
 void IAdListAccess::SetInternetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::ClearCommentMarker(int) {}
+void IAdListAccess::GetProofAddressLists(int, std::vector<wxString>& emails, std::vector<wxString>& addressIds)
+{
+    emails.clear();
+    addressIds.clear();
+}
+void IAdListAccess::GetProofEmailAddresses(long, std::vector<wxString>&, std::vector<wxString>&, bool) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -135,3 +141,13 @@ void CAdListAccessLink::SetInternetAssignedTo(int row, int32_t userId, const wxS
     m_next->SetInternetAssignedTo(row, userId, cellText);
 }
 void CAdListAccessLink::ClearCommentMarker(int row) { m_next->ClearCommentMarker(row); }
+void CAdListAccessLink::GetProofAddressLists(int row, std::vector<wxString>& emails,
+                                             std::vector<wxString>& addressIds)
+{
+    m_next->GetProofAddressLists(row, emails, addressIds);
+}
+void CAdListAccessLink::GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                               bool allContacts)
+{
+    m_next->GetProofEmailAddresses(customerId, to, bcc, allContacts);
+}

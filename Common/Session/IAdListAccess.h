@@ -108,6 +108,16 @@ public:
     /// The print row no longer shows its new-comment marker.
     virtual void ClearCommentMarker(int row);
 
+    // ---- Proof addresses (the "Proofing" page) ----------------------------------
+    /// The e-mails and address ids of print row `row`'s e-proof deliveries;
+    /// both lists are emptied first.
+    virtual void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds);
+    /// Appends the customer's proof addresses (unless `allContacts`) and its
+    /// contacts' addresses (all of them, or only the approving ones) to
+    /// `to`, and the contacts' to `bcc`.
+    virtual void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                        bool allContacts);
+
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
     /// Replaces them (null: none) and returns the previous.
@@ -161,6 +171,9 @@ public:
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
     void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void ClearCommentMarker(int row) override;
+    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override;
+    void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                bool allContacts) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

@@ -7,6 +7,7 @@
 namespace
 {
 std::atomic<uint8_t> g_sortDirection{1};
+int ImportQueueSeenCount = 0;
 
 const bool g_printListStateReset = (RegisterSessionReset(ResetPrintListState), true);
 }  // namespace
@@ -21,7 +22,18 @@ void SetPrintSortDirection(uint8_t direction)
     g_sortDirection = direction;
 }
 
+int GetImportQueueSeenCount()
+{
+    return ImportQueueSeenCount;
+}
+
+void SetImportQueueSeenCount(int count)
+{
+    ImportQueueSeenCount = count;
+}
+
 void ResetPrintListState()
 {
     g_sortDirection = 1;
+    ImportQueueSeenCount = 0;
 }

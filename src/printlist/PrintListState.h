@@ -7,6 +7,11 @@
 uint8_t GetPrintSortDirection();
 void SetPrintSortDirection(uint8_t direction);
 
+/// The length of the component-import queue at the previous tick of the
+/// import timer; 0 also means no batch is waiting.
+int GetImportQueueSeenCount();
+void SetImportQueueSeenCount(int count);
+
 /// Puts the print-ad list state back to its start (registered with the
 /// session reset as well).
 void ResetPrintListState();

@@ -38,6 +38,13 @@
 #include "src/printlist/ContextCommands.h"
 #include "src/printlist/OutsourceRows.h"
 #include "src/importing/ui/CImportJobJacket.h"
+#include "src/printlist/ComponentDrops.h"
+#include "src/printlist/ProofMails.h"
+#include "Common/Text/CodePage.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "src/components/ui/CCLDropHandlerDlg.h"
+#include "src/components/ui/CComponentsPane.h"
+#include "src/components/ui/CImportDlg.h"
 #include "src/printlist/ProofFiles.h"
 #include "src/printlist/ResultsTable.h"
 #include "src/search/SearchRun.h"
@@ -69,6 +76,7 @@
 #include <wx/weakref.h>
 #include <wx/utils.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -307,6 +315,89 @@ public:
 };
 }  // namespace
 
+namespace
+{
+// The component timer as the import queue drives it.
+class CWxImportTimer : public IImportTimer
+{
+public:
+    explicit CWxImportTimer(wxTimer& timer) : m_timer(timer) {}
+    bool IsRunning() const override { return m_timer.IsRunning(); }
+    void Start(int milliseconds) override { m_timer.Start(milliseconds, wxTIMER_CONTINUOUS); }
+    void Stop() override { m_timer.Stop(); }
+
+private:
+    wxTimer& m_timer;
+};
+
+// A plug-in's request riding on its command event; whoever takes it owns it.
+class CPluginRequestData : public wxClientData
+{
+public:
+    explicit CPluginRequestData(std::unique_ptr<ARequest> request) : request(std::move(request)) {}
+    std::unique_ptr<ARequest> request;
+};
+
+template <class T>
+std::unique_ptr<T> TakePluginRequest(wxCommandEvent& event)
+{
+    std::unique_ptr<wxClientData> data(event.GetClientObject());
+    event.SetClientObject(nullptr);
+    auto* held = dynamic_cast<CPluginRequestData*>(data.get());
+    if (!held || !dynamic_cast<T*>(held->request.get()))
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(held->request.release()));
+}
+
+// The list's drop target: components dragged from the components pane.
+class CDnDCompDrop : public wxTextDropTarget
+{
+public:
+    explicit CDnDCompDrop(CPrintAdView* view) : m_view(view) {}
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override
+    {
+        const int row = m_view->YToRow(m_view->CalcUnscrolledPosition(wxPoint(x, y)).y);
+        DropComponentsOnRow(text, row);
+        return true;
+    }
+
+private:
+    CPrintAdView* m_view;
+};
+
+// The dialogs behind the mails, the plug-ins' imports and the dropped
+// components, over the list.
+void InstallMailImportAndDropDialogs()
+{
+    ProofMailDialogRunner() = [](const ProofMailArgs& args) {
+        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+        if (args.stayOnTop)
+            style |= wxSTAY_ON_TOP;
+        CEProofMailDlg dialog(CPrintAdView::Instance(), style, args.appKind);
+        return dialog.Run(args.adNumber, args.preprint ? 1 : 0, JoinMailAddresses(args.to), args.toCustomer,
+                          args.toSalesRep, args.sides, args.accountNumber, JoinMailAddresses(args.bcc),
+                          args.cameraReady ? 1 : 0, args.last ? 1 : 0);
+    };
+    ComponentDropDialogRunner() = [](const wxString& entry, long row, bool several, int& cameraReady) {
+        CPrintAdView* view = CPrintAdView::Instance();
+        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr);
+        return dialog.Init(entry, row, several, cameraReady);
+    };
+    ImportFileDialogRunner() = [](const CImportRequest& request, const wxString& path) {
+        std::vector<wxEvtHandler*> listeners;
+        if (CComponentsPane* pane = CComponentsPane::Get())
+            listeners.push_back(pane);
+        CImportDlg dialog(CPrintAdView::Instance(), listeners, 2, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
+        dialog.LoadAdContext(request);
+        ImportFileResult result;
+        std::vector<CAssociatedAdInfo> adContexts;
+        result.code = dialog.LoadFile(path, result.componentId, result.fileServerPath, LoggedInUserId.load(),
+                                      adContexts, 0);
+        return result;
+    };
+}
+}  // namespace
+
 void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
 {
     g_columnDialog = std::move(open);
@@ -349,6 +440,12 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(kMenuStartAd, CPrintAdView::OnStartAd)
     EVT_MENU(kMenuModifyAssignedTo, CPrintAdView::OnModifyAssignedTo)
     EVT_MENU(kMenuModifyStatus, CPrintAdView::OnModifyStatus)
+    EVT_MENU(kMenuEmailProofSalesRep, CPrintAdView::OnEmailProofToSalesRep)
+    EVT_MENU(kMenuEmailProofCustomer, CPrintAdView::OnEmailProofToCustomer)
+    EVT_MENU(kMenuCameraReadyEmail, CPrintAdView::OnEmailCameraReady)
+    EVT_MENU(KV_ID_IMPORT_COMPONENT, CPrintAdView::OnImportComponentRequest)
+    EVT_MENU(KV_ID_EPROOF_MAIL, CPrintAdView::OnEproofMailRequest)
+    EVT_TIMER(kComponentTimerId, CPrintAdView::OnImportTimer)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
     EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
@@ -383,6 +480,10 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     EnableGridLines(true);
     m_data->SetSettings(PrintListSettings::FromPrefs());
     m_componentTimer = new wxTimer(this, kComponentTimerId);
+    m_importTimer = std::make_unique<CWxImportTimer>(*m_componentTimer);
+    m_importQueue = std::make_unique<CImportRequestQueue>(*m_importTimer);
+    InstallMailImportAndDropDialogs();
+    GetGridWindow()->SetDropTarget(new CDnDCompDrop(this));
     CCommandProgressDlg::Install();
     BuildImageList();
     SetupColumns();
@@ -1798,4 +1899,107 @@ void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
         dialog.ShowComments(entries.front(), true);
     }
     event.Skip();
+}
+
+// ---- Mails, plug-in requests and dropped components ---------------------------------
+
+void CPrintAdView::EmailProofToSalesRep()
+{
+    ::EmailProofToSalesRep(GetFirstSelected());
+}
+
+void CPrintAdView::EmailProofToCustomer()
+{
+    ::EmailProofToCustomer(GetFirstSelected());
+}
+
+void CPrintAdView::EmailCameraReady()
+{
+    ::EmailCameraReady(GetFirstSelected());
+}
+
+void CPrintAdView::SendEproofMail(bool selectRow, bool preprint, const wxString& adNumber, int row, bool toCustomer,
+                                  bool toSalesRep, int appKind)
+{
+    if (selectRow)
+    {
+        const int first = GetFirstSelected();
+        if (first >= 0)
+            SelectItem(first, false);
+        if (m_controller.IsInside(row))
+        {
+            SelectItem(row, true);
+            EnsureVisible(row);
+        }
+    }
+    ::SendEproofMail(preprint, adNumber, row, toCustomer, toSalesRep, appKind);
+}
+
+void CPrintAdView::SendCameraReadyMail(bool preprint, const wxString& adNumber, int row)
+{
+    ::SendCameraReadyMail(preprint, adNumber, row);
+}
+
+void CPrintAdView::AssociateComponent(const wxString& text, int row, int cameraReady)
+{
+    ::AssociateComponent(text, row, cameraReady);
+}
+
+void CPrintAdView::OnEmailProofToSalesRep(wxCommandEvent&)
+{
+    EmailProofToSalesRep();
+}
+
+void CPrintAdView::OnEmailProofToCustomer(wxCommandEvent&)
+{
+    EmailProofToCustomer();
+}
+
+void CPrintAdView::OnEmailCameraReady(wxCommandEvent&)
+{
+    EmailCameraReady();
+}
+
+void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> request)
+{
+    CPrintAdView* view = Instance();
+    if (!view)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_MENU, command);
+    // The callback server marks its requests with 1.
+    event->SetInt(1);
+    if (request)
+        event->SetClientObject(new CPluginRequestData(std::move(request)));
+    view->GetEventHandler()->QueueEvent(event);
+}
+
+void CPrintAdView::MinimiseMainWindow()
+{
+    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
+        if (frame != static_cast<wxWindow*>(this))
+            frame->Iconize(true);
+}
+
+void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
+{
+    MinimiseMainWindow();
+    const std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
+    if (!request)
+        return;
+    const wxString adNumber = FromSystemCodePage(request->m_adNumber);
+    const bool preprint = request->m_isPrePrint == 1;
+    const int row = m_controller.FindRowByAdNumberAndKind(adNumber, preprint);
+    const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
+    SendEproofMail(true, preprint, adNumber, row, request->m_isSendToCustomer, request->m_isSalesRepMail, kind);
+}
+
+void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
+{
+    MinimiseMainWindow();
+    m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event));
+}
+
+void CPrintAdView::OnImportTimer(wxTimerEvent&)
+{
+    m_importQueue->OnImportTimer();
 }

@@ -16,6 +16,7 @@
 #include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/ui/PrintListPane.h"
 #include "src/printlist/PrintListData.h"
+#include "src/printlist/ImportRequests.h"
 #include "src/lists/ui/AdListView.h"
 
 #include <wx/imaglist.h>
@@ -204,6 +205,20 @@ public:
     // ---- Start Ad ---------------------------------------------------------------
     /// Opens the one selected ad in its layout application.
     void StartAd();
+    // ---- Mails, plug-in requests and dropped components ----------------------
+    /// The proof mails and the camera-ready mail of the first selected row.
+    void EmailProofToSalesRep();
+    void EmailProofToCustomer();
+    void EmailCameraReady();
+    /// The proof mail of an ad (`row` -1: not in the list); `selectRow`
+    /// first makes its row the selected one (a plug-in asked).
+    void SendEproofMail(bool selectRow, bool preprint, const wxString& adNumber, int row, bool toCustomer,
+                        bool toSalesRep, int appKind);
+    void SendCameraReadyMail(bool preprint, const wxString& adNumber, int row);
+    void AssociateComponent(const wxString& text, int row, int cameraReady);
+    /// Hands a plug-in's import (4444) or mail (5555) request to the list as
+    /// its command; the list owns it from then on. No list: dropped.
+    static void PostPluginRequest(int command, std::unique_ptr<ARequest> request);
 
     /// The ad number of the row last selected alone.
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
@@ -259,6 +274,13 @@ private:
     void OnModifyStatus(wxCommandEvent& event);
     void OnMouseDoubleClick(wxGridEvent& event);
     bool OrderLocksAllow();
+    void OnEmailProofToSalesRep(wxCommandEvent& event);
+    void OnEmailProofToCustomer(wxCommandEvent& event);
+    void OnEmailCameraReady(wxCommandEvent& event);
+    void OnEproofMailRequest(wxCommandEvent& event);
+    void OnImportComponentRequest(wxCommandEvent& event);
+    void OnImportTimer(wxTimerEvent& event);
+    void MinimiseMainWindow();
 
     static CPrintAdView* s_instance;
 
@@ -276,6 +298,8 @@ private:
     wxMenu* m_columnMenu = nullptr;
     std::unique_ptr<wxImageList> m_images;
     wxTimer* m_componentTimer = nullptr;
+    std::unique_ptr<IImportTimer> m_importTimer;
+    std::unique_ptr<CImportRequestQueue> m_importQueue;
     wxString m_currentAdNumber;
     wxString m_sortHeader;
     bool m_ctrlDown = false;

@@ -14,6 +14,8 @@
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "Common/Base/CommandIds.h"
 #include "src/printlist/ui/PrintListPane.h"
 #include "src/printlist/ui/PrintOutsourcing.h"
 #include "src/printlist/PluginReports.h"
@@ -158,10 +160,17 @@ void CApp::WireServices()
     m_timers.SetHandler(9, [](ARequest& r) { HandleDocQuitRequest(static_cast<CQxpIndnDocQuitRequest*>(&r)); });
     m_timers.SetHandler(11, [](ARequest& r) { HandleRefreshRequest(static_cast<CRefreshRequest*>(&r)); });
     // What the plug-ins report through the callback server runs here, on the
-    // UI thread. The import and e-proof mail slots are filled by their owners.
+    // UI thread; imports and e-proof mails go on to the print list as its
+    // commands.
     CCallbackHandlers handlers = CCallbackHandlers::Defaults();
     handlers.changeStatus = [](const CChangeStatusRequest& r) { ChangeStatusByAdNumber(&r); };
     handlers.addComment = [](const CChangeStatusRequest& r) { AddCommentByAdNumber(&r); };
+    handlers.importComponent = [](std::unique_ptr<CImportRequest> r) {
+        CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, std::move(r));
+    };
+    handlers.eproofMail = [](std::unique_ptr<CMailRequest> r) {
+        CPrintAdView::PostPluginRequest(KV_ID_EPROOF_MAIL, std::move(r));
+    };
     InstallCallbackHandlers(std::move(handlers));
     m_timers.SetHandler(4, [](ARequest& r) { ChangeStatusByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     m_timers.SetHandler(5, [](ARequest& r) { AddCommentByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });

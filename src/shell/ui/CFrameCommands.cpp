@@ -299,8 +299,11 @@ void CFrame::OnEmailAsEproof(wxCommandEvent&)
             view->OnEmailProof(false, false);
         return;
     }
-    if (CheckEmailAsEproof(PrintSelection()) >= 0)
-        NotAvailable("Email as Eproof");  // CPrintAdView::SendProofMail, mail kind 2
+    const int row = CheckEmailAsEproof(PrintSelection());
+    CPrintAdView* view = PrintView();
+    const CPrintAdController* rows = CPrintAdController::Instance();
+    if (row >= 0 && view && rows)
+        view->SendEproofMail(false, rows->IsPreprint(row), rows->GetAdNumber(row), row, false, false, 2);
 }
 
 void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
@@ -505,16 +508,21 @@ void CFrame::OnCreateFinalOutput(wxCommandEvent&)
 
 namespace
 {
-void EmailProof(const char* name)
+void EmailProof(bool toCustomer)
 {
     if (CurrentAdKind() == kAdKindInternet)
     {
         if (CInternetAdView* view = CInternetAdView::Instance())
-            view->OnEmailProof(wxString(name) == "Email Proof To Customer", wxString(name) == "Email Proof To Sales Rep");
+            view->OnEmailProof(toCustomer, !toCustomer);
         return;
     }
-    if (FirstSelected(PrintList()) >= 0)
-        NotAvailable(name);  // CPrintAdView::EmailProofToSalesRep / EmailProofToCustomer
+    CPrintAdView* view = PrintView();
+    if (!view || FirstSelected(PrintList()) < 0)
+        return;
+    if (toCustomer)
+        view->EmailProofToCustomer();
+    else
+        view->EmailProofToSalesRep();
 }
 
 void OutsourceCommand(const char* name)
@@ -545,18 +553,19 @@ void OutsourceCommand(const char* name)
 
 void CFrame::OnEmailProofToSalesRep(wxCommandEvent&)
 {
-    EmailProof("Email Proof To Sales Rep");
+    EmailProof(false);
 }
 
 void CFrame::OnEmailProofToCustomer(wxCommandEvent&)
 {
-    EmailProof("Email Proof To Customer");
+    EmailProof(true);
 }
 
 void CFrame::OnCameraReadyEmailToCustomer(wxCommandEvent&)
 {
-    if (FirstSelected(PrintList()) >= 0)
-        NotAvailable("CameraReady Email To Customer");  // CPrintAdView::EmailCameraReady
+    CPrintAdView* view = PrintView();
+    if (view && FirstSelected(PrintList()) >= 0)
+        view->EmailCameraReady();
 }
 
 void CFrame::OnOutsourcer(wxCommandEvent&)

@@ -1,5 +1,6 @@
 #include "src/shell/ui/DetailPanesWiring.h"
 
+#include "Common/Session/IAdListAccess.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/PaneRows.h"
@@ -134,10 +135,37 @@ public:
             pane->ShowForAd(PrintAdReference(row));
     }
 };
+
+/// The proof mails read the "Proofing" page's addresses; without the page
+/// (a list without the detail notebook) a model of its own answers.
+class CProofingAccess : public CAdListAccessLink
+{
+public:
+    using CAdListAccessLink::CAdListAccessLink;
+
+    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override
+    {
+        if (CEProofInfoPane* pane = CEProofInfoPane::Get())
+            return pane->GetProofAddressLists(row, emails, addressIds);
+        CKvListData scratch;
+        CEProofModel model(scratch, wxString());
+        model.LoadForAd(row, 0);
+        model.GetProofAddressLists(emails, addressIds);
+    }
+    void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                bool allContacts) override
+    {
+        if (CEProofInfoPane* pane = CEProofInfoPane::Get())
+            return pane->GetProofEmailAddresses(customerId, to, bcc, allContacts);
+        CKvListData scratch;
+        CEProofModel(scratch, wxString()).GetProofEmailAddresses(customerId, to, bcc, allContacts);
+    }
+};
 } // namespace
 
 void WireDetailPanes()
 {
+    IAdListAccess::Replace(std::make_shared<CProofingAccess>(IAdListAccess::Instance()));
     IPaneRows::Replace(std::make_shared<CListPaneRows>());
     IOpenAdPanes::Replace(std::make_shared<COpenAdPanes>());
     KvShellPanes().detailPages[kDetailOrderInfo] = [](wxWindow* parent) -> IDetailPage* {

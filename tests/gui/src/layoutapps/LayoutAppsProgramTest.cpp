@@ -4,7 +4,6 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/PathMap.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
@@ -14,45 +13,22 @@
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
-#include "tests/support/FakePluginPeer.h"
-#include "tests/support/FakeProcesses.h"
-#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiPeerProgramFixture.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
 
 namespace
 {
-class LayoutAppsProgramTest : public ProgramGuiTest
+class LayoutAppsProgramTest : public InDesignPeerProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramGuiTest::SetUp();
-        m_previousRegistry = IRegistry::Replace(m_registry);
-        m_registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID", "",
-                               CFakePluginPeer::kInDesignCCClassId);
-        ASSERT_TRUE(m_peer.Serve(CFakePluginPeer::kInDesignCCClassId));
-        m_processes->AddProcess(4242, "InDesign.exe");
-    }
-    void TearDown() override
-    {
-        ProgramGuiTest::TearDown();
-        m_peer.Stop();
-        IRegistry::Replace(m_previousRegistry);
-    }
     static void Touch(const wxString& windowsPath)
     {
         const wxString local = CPathMap::ToLocal(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         WriteFileBytes(local, "x");
     }
-
-    std::shared_ptr<CMemoryRegistry> m_registry = std::make_shared<CMemoryRegistry>();
-    std::shared_ptr<IRegistry> m_previousRegistry;
-    TempDir m_sockets;
-    CFakePluginPeer m_peer{m_sockets.Path()};
-    ScopedFakeProcesses m_processes;
 };
 }  // namespace
 

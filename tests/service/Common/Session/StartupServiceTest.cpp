@@ -34,7 +34,9 @@ TEST_P(StartupServiceTest, AdminLogsInWithGroupsPolicyAndActions)
     EXPECT_EQ(GetProdActionId("Resize Ad"), 2);
     EXPECT_EQ(GetProdActionId("Component Preflight"), 7);
     EXPECT_EQ(GetProdActionId("No Such Action"), 0);
-    EXPECT_EQ(ProdActionIds.Size(), 22u);  // a look-up adds nothing
+    // A look-up adds nothing: the program's actions are those the service holds.
+    EXPECT_EQ(std::to_string(ProdActionIds.Size()),
+              m_service.RunSql("SELECT COUNT(*) FROM AOPRODACTION WHERE PROGRAM = 161").at(0).at(0));
     EXPECT_TRUE(m_prompt->Shown().empty());
 
     ASSERT_TRUE(LoadPasswordPolicy());

@@ -1,0 +1,34 @@
+#pragma once
+/// Components dropped on a print-list row. The drop text holds one entry per
+/// component, entries separated by "#", fields by ",": (1) unused, (2) the
+/// component id, (3) its production-group id, (4) only its emptiness
+/// counts, (5) the file extension, (6) the colour content, (7) the status
+/// name. Each component is put to the drop dialog, which may associate it
+/// itself or hand all the remaining ones to AssociateComponent; that one
+/// checks each component against the ad and writes the associations in one
+/// call.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+
+/// At most this many components are associated with an ad at once.
+constexpr int kMaxComponentsPerDrop = 40;
+
+/// The drop dialog for one entry: -1 refused, 0 associated by the dialog,
+/// 1 Cancel, 2 Cancel All, 4 Associate All; it sets the camera-ready value.
+/// The print list installs the real one; without one every entry is
+/// cancelled.
+std::function<int(const wxString& entry, long row, bool severalEntries, int& cameraReady)>& ComponentDropDialogRunner();
+
+/// The size check of a camera-ready component (pixel counts, external
+/// name, ad number, ad id, preprint); CheckComponentSizeTolerance unless a
+/// test replaces it.
+std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)>& ComponentSizeToleranceCheck();
+
+/// A drop of `text` on print row `row` (-1: no row there). Rows outside the
+/// user's production groups take nothing.
+void DropComponentsOnRow(const wxString& text, int32_t row);
+/// Associates every component of `text` with the ad of print row `row`; the
+/// first one accepted carries `cameraReady`, the others none.
+void AssociateComponent(const wxString& text, int32_t row, int cameraReady);

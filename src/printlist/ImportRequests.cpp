@@ -1,0 +1,92 @@
+#include "src/printlist/ImportRequests.h"
+
+#include "Common/Log/CLogWriter.h"
+#include "Common/Text/CodePage.h"
+#include "src/layoutapps/NetworkClient.h"
+#include "src/printlist/PrintListState.h"
+
+std::function<ImportFileResult(const CImportRequest&, const wxString&)>& ImportFileDialogRunner()
+{
+    static std::function<ImportFileResult(const CImportRequest&, const wxString&)> runner;
+    return runner;
+}
+
+std::function<void(int32_t, const CRefreshComponentRequest&)>& RefreshComponentSender()
+{
+    static std::function<void(int32_t, const CRefreshComponentRequest&)> sender =
+        [](int32_t target, const CRefreshComponentRequest& answer) { NetworkClient(target).Send(&answer); };
+    return sender;
+}
+
+void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)
+{
+    if (!request)
+        return;
+    ImportRequestQueue.push_back(std::move(request));
+    if (!m_timer.IsRunning())
+        m_timer.Start(kIntervalMs);
+}
+
+void CImportRequestQueue::OnImportTimer()
+{
+    if (m_timer.IsRunning())
+        m_timer.Stop();
+    const int queued = static_cast<int>(ImportRequestQueue.size());
+    const int seen = GetImportQueueSeenCount();
+    // A batch runs at the first tick at which the queue has not grown.
+    if (queued > seen || queued == 0)
+        SetImportQueueSeenCount(queued);
+    else if (queued == seen)
+    {
+        ProcessQueue();
+        SetImportQueueSeenCount(0);
+    }
+    if (!m_timer.IsRunning() && GetImportQueueSeenCount() != 0)
+        m_timer.Start(kIntervalMs);
+}
+
+void CImportRequestQueue::ProcessQueue()
+{
+    CRefreshComponentRequest answer;
+    int32_t target = 0;
+    const auto& importFile = ImportFileDialogRunner();
+    // Requests that arrive while the (modal) import dialogs are open join
+    // this batch: the loop runs until the queue is empty.
+    while (!ImportRequestQueue.empty())
+    {
+        const std::unique_ptr<CImportRequest> request = std::move(ImportRequestQueue.back());
+        ImportRequestQueue.pop_back();
+        if (!request)
+            continue;
+        // The oldest request, processed last, names the application answered.
+        target = request->m_qxpIndn;
+        answer.m_order = request->m_order;
+        for (const std::string& file : request->GetFileList())
+        {
+            ImportFileResult result;
+            result.code = -1;
+            if (importFile)
+                result = importFile(*request, FromSystemCodePage(file));
+            CComponentRefreshEntry entry;
+            entry.m_compFilePath = file;
+            entry.m_fileServerpath = ToSystemCodePage(result.fileServerPath);
+            long id = 0;
+            entry.m_componentId = result.componentId.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+            if (result.code == 5100)
+                answer.m_components.push_back(entry);
+            else if (result.code == 5 && result.componentId != "0")
+            {
+                // The file is already a component of the ad's group.
+                if (CLogWriter* log = CLogWriter::Get())
+                    log->Write(wxT("eCrcFailOnPGLevel"), -5, result.componentId, wxT(__FILE__), __LINE__, __func__);
+                entry.m_status = 1;
+                answer.m_components.push_back(entry);
+            }
+            else if (result.code == 0)
+                answer.m_components.push_back(entry);
+        }
+    }
+    if (!answer.m_components.empty())
+        if (const auto& send = RefreshComponentSender())
+            send(target, answer);
+}

@@ -1,0 +1,65 @@
+#pragma once
+/// Component imports the layout applications' plug-ins ask for (command
+/// 4444). Requests wait in the print list's queue; the import timer runs a
+/// batch once the queue has stopped growing for one tick, imports every file
+/// of every request through the import dialog (newest request first) and
+/// answers the application with one refresh request for the whole batch.
+/// Everything here runs on the UI thread.
+#include "src/layoutapps/PluginRequests.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// The import timer as the queue drives it (a toolkit timer in the list).
+class IImportTimer
+{
+public:
+    virtual ~IImportTimer() = default;
+    virtual bool IsRunning() const = 0;
+    /// Repeating.
+    virtual void Start(int milliseconds) = 0;
+    virtual void Stop() = 0;
+};
+
+/// What the import dialog made of one file: 5100 imported, 5 its checksum
+/// is known in the ad's group (`componentId` names that component), 0 known
+/// elsewhere and reused; anything else cancelled or refused.
+struct ImportFileResult
+{
+    int code = 0;
+    wxString componentId;
+    wxString fileServerPath;
+};
+
+/// Imports one file of `request` through the import dialog; the print list
+/// installs the real one. Without one, every file counts as cancelled.
+std::function<ImportFileResult(const CImportRequest& request, const wxString& path)>& ImportFileDialogRunner();
+/// Sends the refresh answer to an application (0 QuarkXPress, 1 InDesign);
+/// by default through NetworkClient.
+std::function<void(int32_t target, const CRefreshComponentRequest& answer)>& RefreshComponentSender();
+
+class CImportRequestQueue
+{
+public:
+    static constexpr int kIntervalMs = 2000;
+
+    explicit CImportRequestQueue(IImportTimer& timer) : m_timer(timer) {}
+
+    /// Command 4444's request joins the queue (null: nothing); the timer
+    /// starts when it is not running.
+    void OnImportComponentRequest(std::unique_ptr<CImportRequest> request);
+    /// One tick of the import timer.
+    void OnImportTimer();
+
+    size_t GetQueueLength() const { return ImportRequestQueue.size(); }
+
+private:
+    /// Empties the queue, newest first, and sends the one answer.
+    void ProcessQueue();
+
+    IImportTimer& m_timer;
+    std::vector<std::unique_ptr<CImportRequest>> ImportRequestQueue;
+};

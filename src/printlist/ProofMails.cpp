@@ -1,0 +1,224 @@
+#include "src/printlist/ProofMails.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoProdMethodTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/LoginState.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/StatusChanges.h"
+#include "src/printlist/AdNumberLookups.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ProofDocuments.h"
+
+namespace
+{
+// The customer's own address and its contacts' addresses by customer number.
+const char* const kCustomerMailSql = "select  emailaddress as COL7  from customer where LOWER(accountnumber) = '^1'";
+const char* const kContactMailSql = "SELECT EMAILADDRESS  FROM CONTACTPERSON WHERE ACCOUNTID = (select  ACCOUNTID  "
+                                    "from customer where LOWER(accountnumber) = '^1') ";
+
+void SelectGroup(int32_t groupId)
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(groupId);
+}
+
+wxString UserMail(int32_t userId)
+{
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    return users ? users->GetEmailAddress(userId) : wxString();
+}
+
+/// False, after the message, when the preferences name no service.
+bool HasWebserviceUrl()
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    wxString url = prefs ? prefs->GetWebserviceUrl() : wxString();
+    if (!url.Trim(true).Trim(false).empty())
+        return true;
+    ShowMessage(_("Webservice URL seems to be incorrect"), _("Webservice Error"), wxOK | wxICON_ERROR);
+    return false;
+}
+
+bool PassesOrderLock(int32_t row)
+{
+    return OrderLockCheck(CPrintAdController::Instance()->GetColumnText(row, PrintAdField::Order));
+}
+
+void SendProofMailOfRow(int32_t row, bool toCustomer)
+{
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row) || !PassesOrderLock(row))
+        return;
+    SendEproofMail(rows.IsPreprint(row), rows.GetColumnText(row, PrintAdField::AdNumber), row, toCustomer,
+                   !toCustomer, 2);
+}
+
+/// To the sales representative, or as the group's setting says, to the
+/// order taker instead ("1") or as well ("2").
+std::vector<wxString> SalesRepAddresses(const CPrintAdSearch& ad)
+{
+    SelectGroup(ad.m_nProdGroupId);
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString flag = prefs ? prefs->GetSalesRepEmailFlag() : wxString();
+    const wxString salesRep = UserMail(ad.m_nSalesRepId);
+    const wxString orderTaker = UserMail(ad.m_nOrderTakerId);
+    std::vector<wxString> to{salesRep};
+    if (flag == "1")
+        to = {orderTaker};
+    else if (flag == "2" && !orderTaker.empty() && orderTaker != salesRep)
+        to.push_back(orderTaker);
+    SelectGroup(ad.m_nProdGroupId);
+    return to;
+}
+}  // namespace
+
+std::function<int(const ProofMailArgs&)>& ProofMailDialogRunner()
+{
+    static std::function<int(const ProofMailArgs&)> runner;
+    return runner;
+}
+
+bool IsUsableMailAddress(const wxString& address)
+{
+    return address.Contains("@") && address.Contains(".") && address.length() > 7;
+}
+
+std::vector<wxString> KeepUsableMailAddresses(const std::vector<wxString>& addresses)
+{
+    std::vector<wxString> usable;
+    for (const wxString& address : addresses)
+        if (IsUsableMailAddress(address))
+            usable.push_back(address);
+    return usable;
+}
+
+wxString JoinMailAddresses(const std::vector<wxString>& addresses)
+{
+    wxString text;
+    for (const wxString& address : addresses)
+        text << (text.empty() ? "" : ";") << address;
+    return text;
+}
+
+void EmailProofToSalesRep(int32_t row)
+{
+    SendProofMailOfRow(row, false);
+}
+
+void EmailProofToCustomer(int32_t row)
+{
+    SendProofMailOfRow(row, true);
+}
+
+void EmailCameraReady(int32_t row)
+{
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row) || !PassesOrderLock(row))
+        return;
+    const CAoProdMethodTbl* methods = CAoProdMethodTbl::Instance();
+    const int32_t methodId = methods ? methods->FindIdByName(rows.GetColumnText(row, PrintAdField::ProdMethod)) : -1;
+    if (methodId != CameraReadyProdMethodId.load())
+    {
+        ShowMessage(_("CameraReady Production Method mismatch. "), _("Camera Ready Error"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+    SendCameraReadyMail(rows.IsPreprint(row), rows.GetColumnText(row, PrintAdField::AdNumber), row);
+}
+
+void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool toCustomer, bool toSalesRep,
+                    int appKind)
+{
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    const bool listed = rows.IsInside(row);
+    std::vector<wxString> to;
+    std::vector<wxString> bcc;
+    wxString sides;
+    wxString customerName;
+    int32_t pageCount = 1;
+    if (listed)
+    {
+        const CPrintAdSearch& ad = rows.GetRow(row);
+        if (preprint)
+        {
+            sides = rows.GetColumnText(row, PrintAdField::Sides);
+            pageCount = ad.m_nPageCount;
+        }
+        customerName = ad.m_strCustomerName;
+        if (toSalesRep)
+            to = SalesRepAddresses(ad);
+        else
+        {
+            const std::shared_ptr<IAdListAccess> panes = IAdListAccess::Instance();
+            std::vector<wxString> addressIds;
+            panes->GetProofAddressLists(row, to, addressIds);
+            panes->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
+            SelectGroup(ad.m_nProdGroupId);
+        }
+    }
+    else
+        GetMailRecipients(adNumber, preprint, customerName, to, sides, pageCount, toSalesRep);
+    to = KeepUsableMailAddresses(to);
+
+    // The sales rep gets the mail without a proof file check.
+    if (toCustomer && !FindProofDocument(adNumber, sides, pageCount, customerName, preprint))
+        return;
+    if (!toCustomer && !toSalesRep && !FindEProofDocument(adNumber, sides, pageCount, customerName, preprint))
+        return;
+    if (!HasWebserviceUrl())
+        return;
+
+    ProofMailArgs args;
+    args.adNumber = adNumber;
+    args.preprint = preprint;
+    args.to = to;
+    args.toCustomer = toCustomer;
+    args.toSalesRep = toSalesRep;
+    long sideCount = 0;
+    if (preprint && sides.ToLong(&sideCount))
+        args.sides = static_cast<int>(sideCount) * pageCount;
+    if (listed)
+        args.accountNumber = rows.GetColumnText(row, PrintAdField::CustomerNumber);
+    args.bcc = bcc;
+    args.appKind = appKind;
+    args.stayOnTop = appKind == 0 || appKind == 1;
+    const std::function<int(const ProofMailArgs&)>& dialog = ProofMailDialogRunner();
+    if (!dialog || dialog(args) != 0 || !listed)
+        return;
+    // The status step of a sent mail: no status is chosen, so nothing is
+    // written; it stays so that a later rule has its place.
+    CChangeStatusModel status(wxString(), {});
+    if (status.ApplyStatusChange({row}, preprint))
+        status.UpdateListRow({row});
+}
+
+void SendCameraReadyMail(bool preprint, const wxString& adNumber, int32_t row)
+{
+    if (!HasWebserviceUrl())
+        return;
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    SelectGroup(rows.GetProdGroupId(row));
+    const wxString account = rows.GetColumnText(row, PrintAdField::CustomerNumber);
+    // The customer's addresses are looked up, but the user gives the
+    // recipients in the dialog: none are handed to it.
+    if (!account.empty())
+    {
+        const wxString key = SqlEscape(account.Lower());
+        std::vector<wxString> found;
+        RunListQuery(FillSqlTemplate(kCustomerMailSql, {key}), found);
+        RunListQuery(FillSqlTemplate(kContactMailSql, {key}), found);
+    }
+    ProofMailArgs args;
+    args.adNumber = adNumber;
+    args.preprint = preprint;
+    args.toCustomer = true;
+    args.accountNumber = account;
+    args.cameraReady = true;
+    args.appKind = 2;
+    if (const std::function<int(const ProofMailArgs&)>& dialog = ProofMailDialogRunner())
+        dialog(args);
+}

@@ -1,0 +1,129 @@
+// The real program against the test service: the mail commands of the main
+// menu and of the list's menu reach the mail dialog's place with the ad's
+// inputs, and a plug-in's e-proof mail and component import requests, sent
+// through the callback server, reach the mail and import dialogs' places;
+// the import is answered with one refresh request.
+#include "Common/Base/CommandIds.h"
+#include "platform/PluginConnector.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/PluginRequests.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ImportRequests.h"
+#include "src/printlist/PrintListRules.h"
+#include "src/printlist/ProofMails.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "tests/support/GuiPeerProgramFixture.h"
+#include "tests/support/GuiSettle.h"
+
+namespace
+{
+class MailsAndRequestsGuiTest : public InDesignPeerProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        ProofMailDialogRunner() = nullptr;
+        ImportFileDialogRunner() = nullptr;
+        InDesignPeerProgramTest::TearDown();
+    }
+    /// The dialogs' places record what they are given.
+    void RecordDialogs()
+    {
+        ProofMailDialogRunner() = [this](const ProofMailArgs& args) {
+            m_mails.push_back(args);
+            return -1;
+        };
+        ImportFileDialogRunner() = [this](const CImportRequest& request, const wxString& path) {
+            m_imports.push_back(wxString(request.m_order) + ":" + path);
+            return ImportFileResult{5100, wxString::Format("%zu", 700 + m_imports.size()), "S:\\Comp\\x.eps"};
+        };
+    }
+    bool CallProgram(int32_t kind, const std::string& xml)
+    {
+        CPluginCaller plugin;
+        if (!WaitUntil([&] { return plugin.Connect(); }, 10000))
+            return false;
+        int32_t status = -1, result = -1;
+        return plugin.Call(kind, xml, status, result);
+    }
+
+    std::vector<ProofMailArgs> m_mails;
+    std::vector<wxString> m_imports;
+};
+}  // namespace
+
+TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    SelectedInDesignVersion.Set(8);
+    wxFrame* frame = m_app->GetMainFrame();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    const int row = rows.FindRowByAdNumber("A1000");
+    CCatalogNoteBook::Instance()->SetSelection(1);
+    CPrintAdView* view = CPrintAdView::Instance();
+    view->SelectOnly(row);
+    view->OnRowSelected(row);
+    Settle(5);
+    RecordDialogs();
+
+    // The sales rep's proof from the main menu and from the list's menu.
+    wxCommandEvent fromFrame(wxEVT_MENU, KV_ID_EMAIL_PROOF_TO_SALES_REP);
+    frame->GetEventHandler()->ProcessEvent(fromFrame);
+    wxCommandEvent fromList(wxEVT_MENU, kMenuEmailProofSalesRep);
+    view->GetEventHandler()->ProcessEvent(fromList);
+    ASSERT_EQ(m_mails.size(), 2u);
+    for (const ProofMailArgs& mail : m_mails)
+    {
+        EXPECT_EQ(mail.adNumber, "A1000");
+        EXPECT_TRUE(mail.toSalesRep);
+        EXPECT_FALSE(mail.toCustomer);
+        EXPECT_EQ(mail.appKind, 2);
+        EXPECT_FALSE(mail.stayOnTop);
+    }
+    // A1000 is not produced camera ready: both camera-ready commands say so.
+    const size_t boxes = m_prompt->Shown().size();
+    wxCommandEvent cameraFromFrame(wxEVT_MENU, KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER);
+    frame->GetEventHandler()->ProcessEvent(cameraFromFrame);
+    wxCommandEvent cameraFromList(wxEVT_MENU, kMenuCameraReadyEmail);
+    view->GetEventHandler()->ProcessEvent(cameraFromList);
+    ASSERT_EQ(m_prompt->Shown().size(), boxes + 2);
+    EXPECT_EQ(m_prompt->Shown().back().message, "CameraReady Production Method mismatch. ");
+    EXPECT_EQ(m_mails.size(), 2u);
+
+    // A plug-in asks for the sales rep's proof of an ad the list does not show.
+    CMailRequest mail;
+    mail.m_adNumber = "Z-404";
+    mail.m_isSalesRepMail = true;
+    ASSERT_TRUE(CallProgram(EPROOFMAIL_REQUEST, mail.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_mails.size() == 3; }, 15000));
+    EXPECT_EQ(m_mails[2].adNumber, "Z-404");
+    EXPECT_TRUE(m_mails[2].accountNumber.empty());
+    EXPECT_EQ(m_mails[2].appKind, 1);
+    EXPECT_TRUE(m_mails[2].stayOnTop);
+
+    // The commands without a request only minimise the window.
+    CPrintAdView::PostPluginRequest(KV_ID_EPROOF_MAIL, nullptr);
+    CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, nullptr);
+    Settle(5);
+    EXPECT_EQ(m_mails.size(), 3u);
+
+    // Two component files to import for InDesign's ad: one refresh answer.
+    CImportRequest import;
+    import.m_order = "A1000";
+    import.m_qxpIndn = 1;
+    import.m_compFilePath = {"/art/logo.eps", "/art/photo.tif"};
+    ASSERT_TRUE(CallProgram(IMPORTCOMPONENT_REQUEST, import.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_peer.Calls().size() >= 1; }, 20000));
+    EXPECT_EQ(m_imports, (std::vector<wxString>{"A1000:/art/logo.eps", "A1000:/art/photo.tif"}));
+    const std::vector<CPeerCall> calls = m_peer.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, COMPONENT_REFRESH_REQUEST);
+    auto* refresh = dynamic_cast<CRefreshComponentRequest*>(calls[0].message.get());
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->m_order, "A1000");
+    EXPECT_EQ(refresh->m_components.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));

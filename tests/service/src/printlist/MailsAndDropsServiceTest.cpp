@@ -1,0 +1,105 @@
+// The proof mails' look-ups and the components dropped on an ad against the
+// test service, in both dialects: the sales rep of an ad outside the list,
+// the camera-ready method test and the customer's addresses, and the one
+// association write with the camera-ready size check's two records.
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Session/LoginState.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ComponentDrops.h"
+#include "src/printlist/ProofMails.h"
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+
+namespace
+{
+class MailsAndDropsServiceTest : public SettingsServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsServiceTest::SetUp();
+        UseGroupsOfUser(1);
+        LoadUsers();
+        LoadProdActions();
+        LoadProdMethods();
+        ASSERT_TRUE(LoadProdGroupSettings());
+        m_previousDialog = ProofMailDialogRunner();
+        ProofMailDialogRunner() = [this](const ProofMailArgs& args) {
+            m_opened.push_back(args);
+            return -1;
+        };
+        m_previousSizeCheck = ComponentSizeToleranceCheck();
+        ComponentSizeToleranceCheck() = [this](long, long, const wxString&, const wxString&, const wxString&, bool) {
+            return m_sizeFits;
+        };
+        CPrintAdSearch ad(0);
+        ad.m_strAdNumber = "A1000";
+        ad.m_nAdId = 1000;
+        ad.m_strOrderNumber = "O-500";
+        ad.m_nProdGroupId = 1;
+        ad.m_nAccountId = 100;
+        ad.m_strCustomerNumber = "C-1000";
+        ad.m_nProdMethodId = 4;
+        CPrintAdController::Instance()->TakeRows({ad});
+    }
+    void TearDown() override
+    {
+        ProofMailDialogRunner() = m_previousDialog;
+        ComponentSizeToleranceCheck() = m_previousSizeCheck;
+        CPrintAdController::Reset();
+        SettingsServiceTest::TearDown();
+    }
+    std::vector<std::vector<std::string>> Sql(const std::string& sql) { return m_service.RunSql(sql); }
+
+    std::vector<ProofMailArgs> m_opened;
+    bool m_sizeFits = true;
+    std::function<int(const ProofMailArgs&)> m_previousDialog;
+    std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> m_previousSizeCheck;
+};
+}  // namespace
+
+TEST_P(MailsAndDropsServiceTest, TheMailsFindTheirRecipientsAndTheCameraReadyMethod)
+{
+    // An ad outside the list: its order's seller, no customer number.
+    SendEproofMail(false, "A1001", -1, false, true, 1);
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].to, std::vector<wxString>{"rep@example.invalid"});
+    EXPECT_TRUE(m_opened[0].accountNumber.empty());
+
+    // The demo's camera-ready method is 4; the customer's addresses are
+    // looked up by its number without a fault.
+    CameraReadyProdMethodId = 4;
+    EmailCameraReady(0);
+    ASSERT_EQ(m_opened.size(), 2u);
+    EXPECT_TRUE(m_opened[1].cameraReady);
+    EXPECT_EQ(m_opened[1].accountNumber, "C-1000");
+    CameraReadyProdMethodId = 1;
+    EmailCameraReady(0);
+    EXPECT_EQ(m_opened.size(), 2u);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "CameraReady Production Method mismatch. ");
+}
+
+TEST_P(MailsAndDropsServiceTest, DroppedComponentsAreAssociatedInOneWrite)
+{
+    AssociateComponent("Florist logo,7001,1,f,eps,3,Active#Spring artwork,7003,1,f,eps,4,Active#", 0, 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_EQ(Sql("SELECT GRAPHICADLOGOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 "
+                  "AND GRAPHICADLOGOID IN (7001, 7003) ORDER BY GRAPHICADLOGOID"),
+              (std::vector<std::vector<std::string>>{{"7001", "0", "1"}, {"7003", "0", "0"}}));
+
+    // A camera-ready component that does not fit loses the mark; the ad and
+    // the component record why, under the action "CameraReady fail".
+    m_sizeFits = false;
+    AssociateComponent("Banner,7005,1,f,eps,3,Active#", 0, 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_EQ(Sql("SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7005"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_EQ(Sql("SELECT OBJECTID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE ACTIONID = 43 ORDER BY ID"),
+              (std::vector<std::vector<std::string>>{{"1000", "43", "CameraReady manual Import, Size Validation fail"},
+                                                     {"7005", "43", "Size Validation fail for AdNumber:A1000"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndDropsServiceTest, ::testing::Values("oracle", "sqlserver"));

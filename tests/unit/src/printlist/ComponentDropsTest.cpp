@@ -1,0 +1,256 @@
+// Components dropped on a print row: the drop dialog's answers, the checks
+// of each component, the camera-ready size check and the one write.
+#include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Db/SqlText.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "src/printlist/ComponentDrops.h"
+
+namespace
+{
+const char* const kLinkedAdsSql =
+    "SELECT ADNUMBER as COL FROM AOADINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM KV_GRAPHICASADINFO "
+    "WHERE GRAPHICADLOGOID = ^1 and ispreprint = 0 )";
+const char* const kAssociate = "PDU_KV_MANAGEASSOCIATIONUSAGE";
+
+/// One drop entry of component `id` in group 3.
+wxString Entry(const wxString& id, const char* status = "Active")
+{
+    return "Logo " + id + "," + id + ",3,f,eps,4," + status;
+}
+
+class ComponentDropsTest : public PrintListTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintListTest::SetUp();
+        CProductionGroupTbl::Instance()->Insert(3, {"Display", 1});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(3);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        CPrintAdSearch ad = Ad("Q-982");
+        ad.m_nAdId = 9001;
+        CPrintAdSearch outside = Ad("Q-983");
+        outside.m_bOutsideUserGroups = true;
+        Load({ad, outside});
+        m_service->AnswerProcedure(kAssociate, 0, 0, {"1"});
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"41"});
+        m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 0, {"42"});
+        m_previousDialog = ComponentDropDialogRunner();
+        m_previousSizeCheck = ComponentSizeToleranceCheck();
+        ComponentDropDialogRunner() = [this](const wxString& entry, long row, bool several, int& cameraReady) {
+            m_asked.push_back(entry.BeforeFirst(','));
+            m_several = several;
+            EXPECT_EQ(row, 0);
+            cameraReady = m_cameraReady;
+            if (m_answers.empty())
+                return 1;
+            const int answer = m_answers.front();
+            m_answers.erase(m_answers.begin());
+            return answer;
+        };
+        ComponentSizeToleranceCheck() = [this](long x, long y, const wxString& name, const wxString& adNumber,
+                                               const wxString& adId, bool preprint) {
+            m_sizeChecked.push_back(wxString::Format("%ld %ld %s %s %s %d", x, y, name, adNumber, adId, preprint));
+            return m_sizeFits;
+        };
+    }
+    void TearDown() override
+    {
+        ComponentDropDialogRunner() = m_previousDialog;
+        ComponentSizeToleranceCheck() = m_previousSizeCheck;
+        CKvProdGroupUsersTbl::Reset();
+        CProductionGroupTbl::Reset();
+        PrintListTest::TearDown();
+    }
+    /// The ads component `id` is linked with.
+    void Linked(const wxString& id, std::vector<const char*> numbers = {})
+    {
+        std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+        for (const char* number : numbers)
+            rows.push_back({{"COL", number}});
+        m_service->Answer(FillSqlTemplate(kLinkedAdsSql, {id}).ToStdString(), ResultXml(rows));
+    }
+    static wxString Text(const std::vector<wxString>& entries)
+    {
+        wxString text;
+        for (const wxString& entry : entries)
+            text << entry << "#";
+        return text;
+    }
+    /// The association writes: component ids, ad ids, camera-ready values,
+    /// preprint flags as sent.
+    std::vector<std::vector<std::string>> Writes() const
+    {
+        std::vector<std::vector<std::string>> writes;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (call.procedureName == kAssociate)
+                writes.push_back({call.values[0], call.values[1], call.values[2], call.values[3]});
+        return writes;
+    }
+    std::vector<std::string> ProcedureNames() const
+    {
+        std::vector<std::string> names;
+        for (const CProcedureCall& call : m_service->Procedures())
+            names.push_back(call.procedureName);
+        return names;
+    }
+
+    std::vector<int> m_answers;
+    int m_cameraReady = 0;
+    std::vector<wxString> m_asked;
+    bool m_several = false;
+    bool m_sizeFits = true;
+    std::vector<wxString> m_sizeChecked;
+    std::function<int(const wxString&, long, bool, int&)> m_previousDialog;
+    std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> m_previousSizeCheck;
+};
+}  // namespace
+
+TEST_F(ComponentDropsTest, TheDropDialogsAnswersDecideWhatIsAssociated)
+{
+    for (const char* id : {"101", "102", "103"})
+        Linked(id);
+    const struct
+    {
+        const char* name;
+        wxString text;
+        std::vector<int> answers;
+        std::vector<wxString> asked;
+        bool several;
+        std::vector<std::vector<std::string>> writes;
+    } cases[] = {
+        {"empty entries skipped", "##" + Entry("101") + "##" + Entry("102") + "#", {1, 1}, {"Logo 101", "Logo 102"},
+         true, {}},
+        {"one entry, the dialog associates it", Entry("101"), {0}, {"Logo 101"}, false, {}},
+        {"associate all", Text({Entry("101"), Entry("102")}), {4}, {"Logo 101"}, true,
+         {{"101,102,", "9001,9001,", "0,0,", "0,0,"}}},
+        {"a cancelled one leaves", Text({Entry("101"), Entry("102"), Entry("103")}), {1, 4}, {"Logo 101", "Logo 102"},
+         true, {{"102,103,", "9001,9001,", "0,0,", "0,0,"}}},
+        {"one the dialog associated leaves", Text({Entry("101"), Entry("102")}), {0, 4}, {"Logo 101", "Logo 102"},
+         true, {{"102,", "9001,", "0,", "0,"}}},
+        {"any other answer keeps it", Text({Entry("101"), Entry("102")}), {3, 4}, {"Logo 101", "Logo 102"}, true,
+         {{"101,102,", "9001,9001,", "0,0,", "0,0,"}}},
+        {"cancel all", Text({Entry("101"), Entry("102")}), {2, 4}, {"Logo 101"}, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        m_service->ClearSent();
+        m_service->AnswerProcedure(kAssociate, 0, 0, {"1"});
+        const size_t before = Writes().size();
+        m_answers = c.answers;
+        m_asked.clear();
+        DropComponentsOnRow(c.text, 0);
+        EXPECT_EQ(m_asked, c.asked) << c.name;
+        EXPECT_EQ(m_several, c.several) << c.name;
+        const std::vector<std::vector<std::string>> writes = Writes();
+        EXPECT_EQ(std::vector<std::vector<std::string>>(writes.begin() + before, writes.end()), c.writes) << c.name;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ComponentDropsTest, NoRowOrARowOutsideTheUsersGroupsTakesNothing)
+{
+    for (int row : {-1, 1, 2})
+        DropComponentsOnRow(Entry("101"), row);
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_F(ComponentDropsTest, AtMostFortyComponentsAreAssociatedAtOnce)
+{
+    for (int count : {40, 41})
+    {
+        std::vector<wxString> entries;
+        for (int i = 0; i < count; ++i)
+        {
+            entries.push_back(Entry(wxString::Format("%d", 500 + i)));
+            Linked(wxString::Format("%d", 500 + i));
+        }
+        m_answers = {4};
+        m_prompt->Clear();
+        const size_t before = Writes().size();
+        DropComponentsOnRow(Text(entries), 0);
+        const bool written = Writes().size() > before;
+        EXPECT_EQ(written, count == 40) << count;
+        if (written)
+        {
+            const std::string ids = Writes().back()[0];
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), ','), 40);
+        }
+        EXPECT_EQ(Boxes(), count == 40 ? std::vector<wxString>{}
+                                          : std::vector<wxString>{"Max 40 components can be associated to Ad at a time."});
+    }
+}
+
+TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
+{
+    Linked("101");
+    Linked("102", {"Q-900", "Q-982"});
+    Linked("104");
+    const struct
+    {
+        const char* name;
+        std::vector<wxString> entries;
+        std::vector<std::vector<std::string>> writes;
+        std::vector<wxString> boxes;
+    } cases[] = {
+        {"archived", {Entry("103", "Archived"), Entry("101")}, {{"101,", "9001,", "0,", "0,"}},
+         {"Component is Archived.\nReactivate this component to associate it with an ad."}},
+        {"archived in other case is no refusal", {Entry("101", "ARCHIVED")}, {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"purged", {Entry("103", "Purged"), Entry("101")}, {{"101,", "9001,", "0,", "0,"}},
+         {"Component is Purged.\nIt cannot be associated with an ad."}},
+        {"already associated", {Entry("102"), Entry("101")}, {{"101,", "9001,", "0,", "0,"}},
+         {" Component is already associated with AD number: Q-982"}},
+        {"an id that is not a number", {"x,101 OR 1=1,3,f,eps,4,Active", Entry("101")},
+         {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"missing fields read empty", {"x,101,3"}, {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"an empty entry ends the reading", {"x,,,,", Entry("101")}, {}, {}},
+        {"a group not the user's ends the reading", {Entry("101"), "x,104,99,f,eps,4,Active", Entry("104")},
+         {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
+         {"Component is Purged.\nIt cannot be associated with an ad."}},
+    };
+    for (const auto& c : cases)
+    {
+        m_prompt->Clear();
+        m_service->ClearSent();
+        const size_t before = Writes().size();
+        AssociateComponent(Text(c.entries), 0, 0);
+        const std::vector<std::vector<std::string>> writes = Writes();
+        EXPECT_EQ(std::vector<std::vector<std::string>>(writes.begin() + before, writes.end()), c.writes) << c.name;
+        EXPECT_EQ(Boxes(), c.boxes) << c.name;
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_EQ(sql.find("OR 1=1"), std::string::npos) << sql;
+    }
+}
+
+TEST_F(ComponentDropsTest, OnlyTheFirstComponentIsCameraReadyAndASizeMisfitLosesIt)
+{
+    Linked("101");
+    Linked("102");
+    m_service->Answer("SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 \t\t\t\t\t\t\t\t\t\t\tFROM "
+                      "KV_GraphicAdLogo where GraphicAdLogoId = 101",
+                      ResultXml({{{"COL1", "1200"}, {"COL2", "800"}, {"COL3", "logo.eps"}}}));
+    m_service->Answer("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'",
+                      ResultXml({{{"COL", "61"}}}));
+    AssociateComponent(Text({Entry("101"), Entry("102")}), 0, 1);
+    EXPECT_EQ(m_sizeChecked, std::vector<wxString>{"1200 800 logo.eps Q-982 9001 0"});
+    EXPECT_EQ(Writes().back(), (std::vector<std::string>{"101,102,", "9001,9001,", "1,0,", "0,0,"}));
+    EXPECT_EQ(ProcedureNames(), std::vector<std::string>{kAssociate});
+
+    m_sizeFits = false;
+    AssociateComponent(Text({Entry("101"), Entry("102")}), 0, 1);
+    EXPECT_EQ(Writes().back()[2], "0,0,");
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[1].procedureName, "PDU_KV_CHANGESTATUS");
+    EXPECT_EQ(calls[1].values[0], "9001,");
+    EXPECT_EQ(calls[1].values[2], "CameraReady manual Import, Size Validation fail");
+    EXPECT_EQ(calls[1].values[4], "61");
+    EXPECT_EQ(calls[2].procedureName, "PDU_KV_CLCHANGESTATUS");
+    EXPECT_EQ(calls[2].values[0], "101,");
+    EXPECT_EQ(calls[2].values[2], "Size Validation fail for AdNumber:Q-982");
+    EXPECT_EQ(calls[2].values[4], "61");
+    EXPECT_EQ(calls[3].procedureName, kAssociate);
+}

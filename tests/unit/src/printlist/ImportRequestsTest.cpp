@@ -1,0 +1,186 @@
+// The plug-ins' component imports: the queue, the tick that waits for it to
+// stop growing, and the one refresh answer per batch.
+#include "tests/support/DbTestFixture.h"
+#include "Common/Base/SessionState.h"
+#include "src/printlist/ImportRequests.h"
+#include "src/printlist/PrintListState.h"
+
+#include <map>
+
+namespace
+{
+class FakeTimer : public IImportTimer
+{
+public:
+    bool IsRunning() const override { return running; }
+    void Start(int milliseconds) override
+    {
+        running = true;
+        interval = milliseconds;
+        ++starts;
+    }
+    void Stop() override { running = false; }
+    bool running = false;
+    int interval = 0;
+    int starts = 0;
+};
+
+struct SentAnswer
+{
+    int32_t target;
+    CRefreshComponentRequest answer;
+};
+
+class ImportRequestsTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        ResetSessionState();
+        m_previousDialog = ImportFileDialogRunner();
+        m_previousSender = RefreshComponentSender();
+        ImportFileDialogRunner() = [this](const CImportRequest& request, const wxString& path) {
+            m_imported.push_back(wxString(request.m_order) + ":" + path);
+            if (m_duringImport)
+                std::exchange(m_duringImport, nullptr)();
+            const auto it = m_results.find(path);
+            return it == m_results.end() ? ImportFileResult{wxID_CANCEL, "", ""} : it->second;
+        };
+        RefreshComponentSender() = [this](int32_t target, const CRefreshComponentRequest& answer) {
+            m_sent.push_back({target, answer});
+        };
+    }
+    void TearDown() override
+    {
+        ImportFileDialogRunner() = m_previousDialog;
+        RefreshComponentSender() = m_previousSender;
+        ResetSessionState();
+        DbTestFixture::TearDown();
+    }
+    static std::unique_ptr<CImportRequest> Request(const char* order, int32_t application,
+                                                   std::vector<std::string> files)
+    {
+        auto request = std::make_unique<CImportRequest>();
+        request->m_order = order;
+        request->m_qxpIndn = application;
+        request->m_compFilePath = std::move(files);
+        return request;
+    }
+    /// Ticks until the timer stops; the number of ticks.
+    int TickUntilIdle()
+    {
+        int ticks = 0;
+        while (m_timer.running && ticks < 10)
+        {
+            m_queue.OnImportTimer();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    FakeTimer m_timer;
+    CImportRequestQueue m_queue{m_timer};
+    std::map<wxString, ImportFileResult> m_results;
+    std::vector<wxString> m_imported;
+    std::vector<SentAnswer> m_sent;
+    std::function<void()> m_duringImport;
+    std::function<ImportFileResult(const CImportRequest&, const wxString&)> m_previousDialog;
+    std::function<void(int32_t, const CRefreshComponentRequest&)> m_previousSender;
+};
+}  // namespace
+
+TEST_F(ImportRequestsTest, ARequestStartsTheTimerAndABatchWaitsForTheQueueToStopGrowing)
+{
+    m_queue.OnImportComponentRequest(nullptr);
+    EXPECT_FALSE(m_timer.running);
+
+    m_results["/art/logo.eps"] = {5100, "501", "S:\\Comp\\501.eps"};
+    m_queue.OnImportComponentRequest(Request("Q-982", 1, {"/art/logo.eps"}));
+    EXPECT_TRUE(m_timer.running);
+    EXPECT_EQ(m_timer.interval, 2000);
+    // A second request while it runs does not restart it.
+    m_queue.OnImportComponentRequest(Request("Q-983", 1, {}));
+    EXPECT_EQ(m_timer.starts, 1);
+
+    // Tick 1 sees the queue grown (0 -> 2), tick 2 sees it still: the batch.
+    m_queue.OnImportTimer();
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(GetImportQueueSeenCount(), 2);
+    EXPECT_TRUE(m_timer.running);
+    m_queue.OnImportTimer();
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+    EXPECT_EQ(GetImportQueueSeenCount(), 0);
+    EXPECT_FALSE(m_timer.running);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].answer.m_components.size(), 1u);
+}
+
+TEST_F(ImportRequestsTest, TwoRequestsInOneIntervalGetOneAnswerNewestFirst)
+{
+    m_results["/a/1.eps"] = {5100, "11", "S:\\Comp\\11.eps"};
+    m_results["/a/2.eps"] = {0, "12", "S:\\Comp\\12.eps"};
+    m_results["/b/3.eps"] = {5100, "13", "S:\\Comp\\13.eps"};
+    m_queue.OnImportComponentRequest(Request("Q-1", 0, {"/a/1.eps", "/a/2.eps"}));
+    m_queue.OnImportComponentRequest(Request("Q-2", 1, {"/b/3.eps"}));
+    EXPECT_EQ(TickUntilIdle(), 2);
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-2:/b/3.eps", "Q-1:/a/1.eps", "Q-1:/a/2.eps"}));
+    ASSERT_EQ(m_sent.size(), 1u);
+    // The oldest request, taken last, decides the application and the order.
+    EXPECT_EQ(m_sent[0].target, 0);
+    EXPECT_EQ(m_sent[0].answer.m_order, "Q-1");
+    std::vector<std::string> files;
+    std::vector<int32_t> ids;
+    for (const CComponentRefreshEntry& entry : m_sent[0].answer.m_components)
+    {
+        files.push_back(entry.m_compFilePath);
+        ids.push_back(entry.m_componentId);
+        EXPECT_EQ(entry.m_status, 0);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"/b/3.eps", "/a/1.eps", "/a/2.eps"}));
+    EXPECT_EQ(ids, (std::vector<int32_t>{13, 11, 12}));
+    EXPECT_EQ(m_sent[0].answer.m_components[0].m_fileServerpath, "S:\\Comp\\13.eps");
+}
+
+TEST_F(ImportRequestsTest, ACheckSumKnownInTheGroupIsAnsweredWithItsComponentAndLogged)
+{
+    const struct
+    {
+        ImportFileResult result;
+        bool answered;
+        int32_t status;
+    } cases[] = {
+        {{5, "77", ""}, true, 1},
+        {{5, "0", ""}, false, 0},
+        {{wxID_CANCEL, "", ""}, false, 0},
+        {{-1, "", ""}, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_sent.clear();
+        m_results["/a/dup.eps"] = c.result;
+        m_queue.OnImportComponentRequest(Request("Q-1", 1, {"/a/dup.eps"}));
+        TickUntilIdle();
+        ASSERT_EQ(m_sent.size(), c.answered ? 1u : 0u) << c.result.code << " " << c.result.componentId;
+        if (!c.answered)
+            continue;
+        EXPECT_EQ(m_sent[0].answer.m_components[0].m_componentId, 77);
+        EXPECT_EQ(m_sent[0].answer.m_components[0].m_status, c.status);
+    }
+    EXPECT_NE(LogText().find("eCrcFailOnPGLevel"), std::string::npos);
+    EXPECT_NE(LogText().find("77"), std::string::npos);
+}
+
+TEST_F(ImportRequestsTest, ARequestArrivingDuringTheBatchJoinsIt)
+{
+    m_results["/a/1.eps"] = {5100, "1", ""};
+    m_results["/a/2.eps"] = {5100, "2", ""};
+    m_duringImport = [this] { m_queue.OnImportComponentRequest(Request("Q-2", 1, {"/a/2.eps"})); };
+    m_queue.OnImportComponentRequest(Request("Q-1", 1, {"/a/1.eps"}));
+    TickUntilIdle();
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps", "Q-2:/a/2.eps"}));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].answer.m_components.size(), 2u);
+    EXPECT_FALSE(m_timer.running);
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+}
