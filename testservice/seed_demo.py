@@ -161,6 +161,7 @@ def _seed(db):
     _seed_status_reports(db)
     _seed_run_spans(db)
     _seed_components(db)
+    _seed_component_import(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -605,3 +606,12 @@ def _seed_components(db):
     _rows(db, "KV_GRAPHICASINTERNETADINFO", ("CAMPAIGNID", "CAMPAIGNUNIT", "GRAPHICADLOGOID", "ISCAMERAREADY",
                                              "ISUSED"), [
         (4600, 4607, 7005, 1, 0), (4600, 4607, 7001, 0, 1), (4000, 4100, 7006, 0, 0)])
+
+
+def _seed_component_import(db):
+    """What the component import and the customer picker read: the customer
+    types, and the action a failed camera-ready size check records."""
+    _rows(db, "CUSTOMERTYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Agency")])
+    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 1 WHERE CUSTOMERTYPEID IS NULL AND ACCOUNTID <> 101")
+    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 2 WHERE ACCOUNTID = 101")
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(45, 161, "CameraReady fail")])

@@ -46,8 +46,9 @@ LAYERS = [
     ['src/layoutapps'],
     ['src/actions'],
     ['src/importing'],
-    ['src/components'],
+    # The customer picker serves the component-import dialogs.
     ['src/customers'],
+    ['src/components'],
     ['src/panes'],
     ['src/printlist'],
     ['src/internetads'],
