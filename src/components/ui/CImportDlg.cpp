@@ -50,6 +50,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 const int ID_IMPORT_AD_LOOKUP = 1001;
@@ -179,13 +181,21 @@ CImportDlg::~CImportDlg() = default;
 void CImportDlg::CreateControls()
 {
     wxFont bold = wxNORMAL_FONT->Bold();
-    auto caption = [&](const wxString& text, int x, int y, int w, bool isBold = true) {
-        auto* label = new wxStaticText(this, wxID_STATIC, text, wxPoint(x, y), wxSize(w, -1));
+    // Captions take their own width: GTK's fonts are wider than the fixed
+    // layout allows, so each field starts after its caption.
+    auto caption = [&](const wxString& text, int x, int y, bool isBold = true) {
+        auto* label = new wxStaticText(this, wxID_STATIC, text, wxPoint(x, y));
         if (isBold)
+        {
             label->SetFont(bold);
+            label->SetSize(label->GetBestSize());
+        }
         return label;
     };
-    auto value = [&](int x, int y, int w) { return new wxStaticText(this, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1)); };
+    auto rightOf = [](wxWindow* w, int gap) { return w->GetPosition().x + w->GetSize().x + gap; };
+    auto value = [&](int x, int y, int w) {
+        return new wxStaticText(this, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
+    };
     auto section = [&](const wxString& text, const char* image, int x, int y, int w) {
         wxIcon icon;
         const wxBitmap picture = LoadProgramBitmap(image, 16);
@@ -193,11 +203,13 @@ void CImportDlg::CreateControls()
         new wxOvalBitmapLabel(this, wxID_STATIC, text, icon, wxPoint(x, y), w, 15, wxBORDER_NONE, bold);
     };
 
-    caption(_("Name :"), 10, 9, 45, false);
-    m_nameText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(59, 5), wxSize(120, -1));
+    wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);
+    m_nameText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
     m_nameText->SetMaxLength(64);
-    caption(_("Description :"), 190, 9, 70, false);
-    m_descriptionText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(265, 5), wxSize(410, -1));
+    wxStaticText* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
+    const int descriptionX = rightOf(descriptionCaption, 5);
+    m_descriptionText =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
     m_descriptionText->SetMaxLength(64);
     new wxStaticLine(this, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
     section(_("Component Information"), "Comp_Info.gif", 10, 46, 420);
@@ -208,25 +220,35 @@ void CImportDlg::CreateControls()
     wxStaticText** dateValues[] = {&m_dateCreatedLabel, &m_dateModifiedLabel, &m_dateAccessedLabel, &m_sizeLabel};
     wxStaticText** userValues[] = {&m_userCreatedLabel, &m_userModifiedLabel, &m_userAccessedLabel,
                                    &m_fileSizeLabel};
+    std::vector<wxStaticText*> dateLabels, userLabels;
+    for (int i = 0; i < 4; ++i)
+        dateLabels.push_back(caption(dateCaptions[i], 15, 68 + 20 * i));
+    int dateValueX = 0;
+    for (wxStaticText* label : dateLabels)
+        dateValueX = std::max(dateValueX, rightOf(label, 6));
+    const int userCaptionX = dateValueX + 100;
     for (int i = 0; i < 4; ++i)
     {
-        const int y = 68 + 20 * i;
-        caption(dateCaptions[i], 15, y, 100);
-        *dateValues[i] = value(115, y, 125);
-        caption(userCaptions[i], 240, y, 110);
-        *userValues[i] = value(350, y, 80);
+        *dateValues[i] = value(dateValueX, 68 + 20 * i, 95);
+        userLabels.push_back(caption(userCaptions[i], userCaptionX, 68 + 20 * i));
     }
-    caption(_("Status:"), 435, 72, 85);
-    m_statusCombo = new wxComboBox(this, wxID_ANY, wxString(), wxPoint(525, 66), wxSize(145, -1), 0, nullptr,
-                                   wxCB_READONLY | wxCB_SORT);
-    caption(_("Never Delete"), 435, 104, 90);
-    m_neverDeleteCheck = new wxCheckBox(this, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(525, 104));
+    int userValueX = 0;
+    for (wxStaticText* label : userLabels)
+        userValueX = std::max(userValueX, rightOf(label, 6));
+    for (int i = 0; i < 4; ++i)
+        *userValues[i] = value(userValueX, 68 + 20 * i, std::max(430 - userValueX, 60));
+    wxStaticText* statusCaption = caption(_("Status:"), 435, 72);
+    wxStaticText* neverCaption = caption(_("Never Delete"), 435, 106);
+    const int attributeX = std::max(rightOf(statusCaption, 8), rightOf(neverCaption, 8));
+    m_statusCombo = new wxComboBox(this, wxID_ANY, wxString(), wxPoint(attributeX, 66), wxSize(675 - attributeX, -1),
+                                   0, nullptr, wxCB_READONLY | wxCB_SORT);
+    m_neverDeleteCheck = new wxCheckBox(this, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(attributeX, 104));
     new wxStaticLine(this, wxID_STATIC, wxPoint(10, 152), wxSize(665, 2));
     section(_("Component Associations"), "Association.gif", 10, 160, 380);
     section(_("Component Preview"), "Preview.gif", 390, 160, 290);
-    caption(_("Ad Number :"), 15, 188, 120);
+    caption(_("Ad Number :"), 15, 188);
     m_adNumberText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 182), wxSize(140, -1));
-    caption(_("Customer :"), 15, 220, 120);
+    caption(_("Customer :"), 15, 220);
     m_customerText =
         new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 214), wxSize(140, -1), wxTE_READONLY);
     const wxBitmap lookup = LoadProgramBitmap("Lookup.gif", 16);
@@ -240,18 +262,19 @@ void CImportDlg::CreateControls()
         button->SetBitmapDisabled(lookupDisabled);
         button->SetToolTip(_("Lookup for matching values"));
     }
-    m_cameraReadyCheck =
-        new wxCheckBox(this, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252), wxSize(125, -1));
+    m_cameraReadyCheck = new wxCheckBox(this, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
     m_cameraReadyCheck->SetFont(bold);
-    m_advancedAssociationButton =
-        new wxButton(this, ID_IMPORT_ADVANCED, _("Advance Association ..."), wxPoint(140, 248));
+    m_cameraReadyCheck->SetSize(m_cameraReadyCheck->GetBestSize());
+    m_advancedAssociationButton = new wxButton(this, ID_IMPORT_ADVANCED, _("Advance Association ..."),
+                                               wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
     section(_("Notes"), "notes.gif", 10, 282, 380);
     m_notesText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(15, 302), wxSize(360, 50));
     m_previewBitmap = new wxStaticBitmap(this, wxID_ANY, wxBitmap(m_noPreview.IsOk() ? m_noPreview : wxImage(1, 1)),
                                          wxPoint(395, 190), wxSize(270, 160));
     new wxStaticLine(this, wxID_STATIC, wxPoint(10, 360), wxSize(665, 2));
-    caption(_("Production Groups :"), 10, 374, 125, false);
-    m_productionGroupChoice = new wxChoice(this, ID_IMPORT_GROUP, wxPoint(135, 368), wxSize(150, -1));
+    wxStaticText* groupCaption = caption(_("Production Groups :"), 10, 374, false);
+    m_productionGroupChoice =
+        new wxChoice(this, ID_IMPORT_GROUP, wxPoint(rightOf(groupCaption, 5), 368), wxSize(150, -1));
     m_importButton = new wxButton(this, wxID_OK, _("Import"), wxPoint(300, 368), wxSize(85, -1));
     m_cancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(390, 368), wxSize(85, -1));
     m_importAllButton = new wxButton(this, ID_IMPORT_ALL, _("Import All"), wxPoint(480, 368), wxSize(85, -1));

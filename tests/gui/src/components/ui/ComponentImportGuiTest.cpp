@@ -5,6 +5,7 @@
 // part of its name; Properties shows a component read-only.
 #include "Common/Session/IAdListAccess.h"
 #include "platform/PathMap.h"
+#include "src/components/ImportIntake.h"
 #include "src/components/ui/CAdvAssocDlg.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/components/ui/CDnDComponent.h"
@@ -126,7 +127,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     ASSERT_NE(pane, nullptr);
     const wxString pdf = m_files.File("Spring offer.pdf");
     ASSERT_TRUE(WriteFileBytes(pdf, SmallPdf()));
-    const int before = pane->List(kComponentsSmall)->Data().GetRowCount();
+    const int before = pane->List(kComponentsSmall)->Data().GetItemCount();
 
     bool shown = false;
     OnceShown act([&] {
@@ -140,7 +141,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
         EXPECT_EQ(dialog->CustomerText()->GetValue(), "Quayside Florist");
         EXPECT_FALSE(dialog->AdvancedAssociationButton()->IsShown()) << "drop mode";
         EXPECT_FALSE(dialog->ProductionGroupChoice()->IsEnabled());
-        EXPECT_EQ(dialog->ProductionGroupChoice()->GetStringSelection(), "Display");
+        EXPECT_EQ(dialog->ProductionGroupChoice()->GetStringSelection(), "Display Ads");
         EXPECT_FALSE(dialog->ImportAllButton()->IsShown()) << "one file";
         dialog->NameText()->ChangeValue("Spring offer artwork");
         Press(dialog->ImportButton());
@@ -155,7 +156,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_TRUE(shown);
     Settle(10);
     const CKvListData& rows = pane->List(kComponentsSmall)->Data();
-    EXPECT_EQ(rows.GetRowCount(), before + 1);
+    EXPECT_EQ(rows.GetItemCount(), before + 1);
     EXPECT_TRUE(ColumnTexts(rows, "Name").Contains("Spring offer artwork")) << ColumnTexts(rows, "Name");
     SaveScreenshot(pane, wxString("components_after_import_") + GetParam());
 }
@@ -180,7 +181,7 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
     CComponentsPane* pane = OpenFloristsComponents();
     ASSERT_NE(pane, nullptr);
     CKvListCtrl& small = *pane->List(kComponentsSmall);
-    ASSERT_GT(small.Data().GetRowCount(), 0);
+    ASSERT_GT(small.Data().GetItemCount(), 0);
     small.SelectOnly(0);
     Settle(2);
     bool shown = false;
