@@ -395,6 +395,16 @@ def manage_association_usage(ctx, values):
             raise ProcedureError("mode %d is not one for internet ads" % mode)
         return [("p_Result", str(len(wanted)))]
 
+    customers = [c.strip() for c in (values[10] or "").split(",") if c.strip()]
+    owner = integer(values[8], 9) if values[8] not in (None, "0") else None
+    if mode == 0 and owner and customers:
+        # The component's customers: the list given replaces the one stored.
+        require_component(ctx, owner)
+        ctx.db.raw("DELETE FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = ?", (owner,))
+        for customer in customers:
+            ctx.db.raw("INSERT INTO KV_GRAPHICASCUSTOMER (GRAPHICADLOGOID, CUSTOMERACCOUNTID) VALUES (?, ?)",
+                       (owner, customer))
+
     ads = [t.strip() for t in (targets or "").split(",") if t.strip()]
     kinds = id_list(preprint_flags)
     crs = id_list(camera_flags) or [0] * len(ads)

@@ -705,6 +705,16 @@ def _rewrite_xor(tokens):
     return tokens
 
 
+def _rewrite_delete_without_from(tokens):
+    """DELETE <table> WHERE ...: both databases take FROM as optional, SQLite needs it."""
+    first = _significant(tokens, -1, 1)
+    if first < len(tokens) and tokens[first].is_word("DELETE"):
+        table = _significant(tokens, first, 1)
+        if table < len(tokens) and tokens[table].kind == "word" and not tokens[table].is_word("FROM"):
+            return tokens[:table] + [Token("word", "FROM"), Token("ws", " ")] + tokens[table:]
+    return tokens
+
+
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
@@ -755,6 +765,7 @@ def translate(sql, dialect):
         tokens = _rewrite_date_literals(tokens)
         tokens = _rewrite_xor(tokens)
         tokens = _rewrite_text_date_comparisons(tokens)
+    tokens = _rewrite_delete_without_from(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
     return "".join(token.text for token in tokens)
 

@@ -93,10 +93,13 @@ bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, w
     return false;
 }
 
-bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows)
+bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows, bool* answered)
 {
     CDbSelect select;
-    if (select.Run(sql, DbFailure::Quiet))
+    const bool ran = select.Run(sql, DbFailure::Quiet);
+    if (answered)
+        *answered = ran;
+    if (ran)
         for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         {
             CAdSizeRow size;
@@ -107,10 +110,13 @@ bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows)
     return !rows.empty();
 }
 
-bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows)
+bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows, bool* answered)
 {
     CDbSelect select;
-    if (select.Run(sql, DbFailure::Quiet))
+    const bool ran = select.Run(sql, DbFailure::Quiet);
+    if (answered)
+        *answered = ran;
+    if (ran)
         for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         {
             CPageMarginRow margins;

@@ -16,9 +16,10 @@
 /// has it. Always false.
 bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, wxString& third, wxString& fourth);
 /// Appends one row per result row; true when the vector then holds rows.
-/// A failed call is silent.
-bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows);
-bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows);
+/// A failed call is silent; `answered`, when given, tells it from an answer
+/// without rows.
+bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows, bool* answered = nullptr);
+bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows, bool* answered = nullptr);
 /// Appends the lookup rows; in rank mode a campaign unit that comes in
 /// several rows keeps only its last. A failed call writes "Query Failed" to
 /// the main log instead of showing a box. Always false.

@@ -1,0 +1,461 @@
+#include "src/components/ComponentAssociations.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/CUtilsSql.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Text/NumberText.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename T>
+T ValueAt(const std::vector<T>& list, size_t i)
+{
+    return i < list.size() ? list[i] : T();
+}
+
+const char* const kAssociationCaption = "Asoociation Error";
+const char* const kDatabaseErrorText = "Operation could not be completed due to database error";
+const size_t kMaxPrintTargets = 500;
+const size_t kMaxTargetsPerComponent = 40;
+
+bool UserSeesInternetAds()
+{
+    const CUser* user = CUser::Get();
+    return user && user->CanAccessInternetAds();
+}
+
+/// Typed numbers as a quoted IN list: 'A1','A2'.
+wxString QuotedNumberList(const std::vector<wxString>& numbers)
+{
+    wxString list;
+    for (const wxString& number : numbers)
+        list << (list.empty() ? "" : ",") << SqlQuote(number);
+    return list;
+}
+
+/// The component id as a checked integer for SQL; empty when it is none.
+wxString CheckedId(const wxString& componentId)
+{
+    wxString id;
+    return SqlCheckedInt(componentId, id) ? id : wxString();
+}
+
+/// The target lists split by kind: internet units and print ads or preprints.
+struct CSplitTargets
+{
+    std::vector<wxString> campaignIds, unitIds;
+    std::vector<int> internetCameraReady;
+    std::vector<wxString> printNumbers, printIds, printColours;
+    std::vector<int> printPreprint, printCameraReady;
+};
+
+CSplitTargets SplitTargets(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
+                           const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
+                           const std::vector<wxString>& adColours, const std::vector<int>& internetFlags)
+{
+    CSplitTargets split;
+    for (size_t i = 0; i < targetIds.size(); ++i)
+    {
+        if (ValueAt(internetFlags, i))
+        {
+            wxString campaign, unit;
+            SplitInternetAdNumber(ValueAt(adNumbers, i), campaign, unit);
+            split.campaignIds.push_back(targetIds[i]);
+            split.unitIds.push_back(unit);
+            split.internetCameraReady.push_back(ValueAt(cameraReadyFlags, i));
+        }
+        else
+        {
+            split.printNumbers.push_back(ValueAt(adNumbers, i));
+            split.printIds.push_back(targetIds[i]);
+            split.printColours.push_back(ValueAt(adColours, i));
+            split.printPreprint.push_back(ValueAt(preprintFlags, i));
+            split.printCameraReady.push_back(ValueAt(cameraReadyFlags, i));
+        }
+    }
+    return split;
+}
+
+/// Removes the listed print or preprint links of one component (mode 1).
+bool RemoveAdLinks(const wxString& componentId, const std::vector<wxString>& adIds,
+                   const std::vector<int32_t>& preprintFlags)
+{
+    return ManageAssociationUsage(std::vector<wxString>(adIds.size(), componentId), adIds,
+                                  std::vector<int32_t>(adIds.size(), 0), preprintFlags, 1, wxString(), 0, 0, false,
+                                  false, 0, wxString());
+}
+
+struct CSyncStatements
+{
+    const char* unwanted;
+    const char* linked;
+    int32_t preprintFlag;
+};
+
+std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const std::vector<wxString>& wantedNumbers,
+                                       const wxString& componentId, const std::vector<int>& cameraReadyFlags)
+{
+    std::vector<wxString> linked;
+    const wxString id = CheckedId(componentId);
+    if (id.empty())
+        return linked;
+    const wxString numbers = QuotedNumberList(wantedNumbers);
+    std::vector<wxString> unwanted;
+    if (RunListQuery(FillSqlTemplate(statements.unwanted, {numbers, id}), unwanted) && !unwanted.empty())
+    {
+        if (!RemoveAdLinks(componentId, unwanted, std::vector<int32_t>(unwanted.size(), statements.preprintFlag)))
+            ShowMessage(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                        wxOK | kPromptStayOnTop);
+    }
+    std::vector<wxString> cameraReady;
+    AppendTwoColumnQuery(FillSqlTemplate(statements.linked, {numbers, id}), linked, cameraReady);
+
+    std::vector<wxString> ids, adNumbers;
+    std::vector<int32_t> flags;
+    for (size_t i = 0; i < linked.size(); ++i)
+    {
+        const auto wanted = std::find(wantedNumbers.begin(), wantedNumbers.end(), linked[i]);
+        const size_t at = static_cast<size_t>(wanted - wantedNumbers.begin());
+        const int wantedFlag = at < cameraReadyFlags.size() ? cameraReadyFlags[at] : 0;
+        const int stored = i < cameraReady.size() ? DbToInt(cameraReady[i]) : 0;
+        if (wanted == wantedNumbers.end() || stored == wantedFlag)
+            continue;
+        ids.push_back(componentId);
+        adNumbers.push_back(linked[i]);
+        flags.push_back(wantedFlag == 0 ? 0 : 1);
+    }
+    if (!ids.empty())
+        ManageAssociationUsage(ids, adNumbers, flags, std::vector<int32_t>(ids.size(), statements.preprintFlag), 3,
+                               wxString(), 0, 0, false, false, 0, wxString());
+    return linked;
+}
+
+/// The codes the colour check counts as having no process colour.
+bool IsMonochrome(int code)
+{
+    return code == 0 || code == 1 || code == 2 || code == 5;
+}
+} // namespace
+
+void SplitInternetAdNumber(const wxString& adNumber, wxString& campaignNumber, wxString& unitId)
+{
+    // The campaign number itself may hold no "-" at all, so the general
+    // suffix split (which leaves a single-dash number whole) does not fit.
+    const int dash = adNumber.Find('-', true);
+    if (dash == wxNOT_FOUND)
+    {
+        campaignNumber = adNumber;
+        unitId.clear();
+        return;
+    }
+    campaignNumber = adNumber.Left(dash);
+    unitId = adNumber.Mid(dash + 1);
+}
+
+void GetAdsUsingComponent(const wxString& componentId, std::vector<CAssociatedAdInfo>& ads,
+                          std::vector<wxString>& customerAccountIds)
+{
+    ads.clear();
+    customerAccountIds.clear();
+    const wxString id = CheckedId(componentId);
+    if (id.empty())
+        return;
+    std::vector<wxString> adIds, adNumbers, colours, used;
+    RunFourColumnQuery(FillSqlTemplate("SELECT distinct A.Id AS COL1,A.ADNUMBER AS COL2,I.Name AS COL3, O.ISUSED AS COL4 "
+                                       "FROM AOADINFO A JOIN AOADCONTENT H ON A.Id = H.AdInfoId INNER JOIN "
+                                       "KV_GRAPHICASADINFO O ON H.AdInfoId = O.ADINFOID LEFT JOIN AOCOLORS I ON "
+                                       "H.ColorTypeId = I.Id WHERE O.GRAPHICADLOGOID = ^1 AND O.ispreprint = 0",
+                                       {id}),
+                       adIds, adNumbers, colours, used);
+    std::vector<wxString> preprintIds, preprintNumbers, preprintUsed;
+    RunThreeColumnQuery(FillSqlTemplate("SELECT A.ID AS COL1,A.Preprintnumber AS COL2,O.ISUSED AS COL3 FROM "
+                                        "AOPREPRINTINFO A INNER JOIN KV_GRAPHICASADINFO O ON A.ID = O.ADINFOID WHERE "
+                                        "GRAPHICADLOGOID = ^1 AND ispreprint = 1",
+                                        {id}),
+                        preprintIds, preprintNumbers, preprintUsed);
+    std::vector<wxString> campaignIds, unitNumbers;
+    if (UserSeesInternetAds())
+    {
+        const wxString number = IsOracleDialect ? "A.CAMPAIGNNUMBER || '-' || To_Char(AU.ID) AS COL2"
+                                                : "A.CAMPAIGNNUMBER + '-' + CONVERT(VARCHAR(10),AU.ID) AS COL2";
+        RunTwoColumnQuery("SELECT A.ID AS COL1, " + number +
+                              " FROM AOINCAMPAIGN A INNER JOIN KV_INTERNETADINFO KVI ON KVI.CAMPAIGNID = A.ID INNER "
+                              "JOIN AOINCAMPAIGNUNIT AU ON AU.CAMPAIGNID = A.ID AND KVI.CAMPAIGNUNITID = AU.ID INNER "
+                              "JOIN KV_GRAPHICASINTERNETADINFO KV ON KV.CAMPAIGNID = A.ID AND KVI.CAMPAIGNUNITID = "
+                              "KV.CAMPAIGNUNIT AND KV.GRAPHICADLOGOID = " +
+                              id,
+                          campaignIds, unitNumbers);
+    }
+    RunListQuery(FillSqlTemplate("SELECT ACCOUNTID as COL FROM CUSTOMER WHERE ACCOUNTID IN (SELECT CUSTOMERACCOUNTID "
+                                 "FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = ^1)",
+                                 {id}),
+                 customerAccountIds);
+
+    for (size_t i = 0; i < preprintIds.size(); ++i)
+    {
+        CAssociatedAdInfo ad;
+        ad.adNumber = i < preprintNumbers.size() ? preprintNumbers[i] : wxString();
+        ad.adId = preprintIds[i];
+        ad.colorText = "1";
+        ad.isPreprint = true;
+        ad.isUsed = i < preprintUsed.size() && preprintUsed[i] == "1";
+        ads.push_back(ad);
+    }
+    for (size_t i = 0; i < adIds.size(); ++i)
+    {
+        CAssociatedAdInfo ad;
+        ad.adNumber = i < adNumbers.size() ? adNumbers[i] : wxString();
+        ad.adId = adIds[i];
+        ad.colorText = i < colours.size() ? colours[i] : wxString();
+        ad.isUsed = i < used.size() && used[i] == "1";
+        ads.push_back(ad);
+    }
+    for (size_t i = 0; i < campaignIds.size(); ++i)
+    {
+        CAssociatedAdInfo ad;
+        ad.adNumber = i < unitNumbers.size() ? unitNumbers[i] : wxString();
+        ad.adId = campaignIds[i];
+        ad.isInternet = true;
+        ads.push_back(ad);
+    }
+}
+
+bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
+                                 const std::vector<wxString>& customerAccountIds, const wxString& componentId,
+                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
+                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
+                                 int value14, bool keepPrintAssociations, int /*spare*/)
+{
+    wxString customers;
+    for (const wxString& account : customerAccountIds)
+        customers << account << ",";
+    const CSplitTargets split =
+        SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
+    if (UserSeesInternetAds())
+        WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, componentId, 0, value14);
+
+    std::vector<wxString> newIds, newNumbers, newColours;
+    std::vector<int> newPreprint, newCameraReady;
+    if (!keepPrintAssociations && split.printIds.empty())
+    {
+        const wxString id = CheckedId(componentId);
+        std::vector<wxString> preprint, adIds;
+        if (!id.empty() &&
+            RunTwoColumnQuery("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO WHERE "
+                              "GRAPHICADLOGOID = " +
+                                  id,
+                              preprint, adIds) &&
+            !adIds.empty())
+        {
+            std::vector<int32_t> flags;
+            for (const wxString& value : preprint)
+                flags.push_back(DbToInt(value));
+            RemoveAdLinks(componentId, adIds, flags);
+        }
+    }
+    else if (!keepPrintAssociations)
+    {
+        const std::vector<wxString> print =
+            SyncPrintAdAssociations(split.printNumbers, split.printPreprint, componentId, split.printCameraReady);
+        const std::vector<wxString> preprints =
+            SyncPreprintAssociations(split.printNumbers, split.printPreprint, componentId, split.printCameraReady);
+        auto linked = [](const std::vector<wxString>& list, const wxString& number) {
+            return std::find(list.begin(), list.end(), number) != list.end();
+        };
+        for (size_t i = 0; i < split.printNumbers.size(); ++i)
+        {
+            if (linked(print, split.printNumbers[i]) || linked(preprints, split.printNumbers[i]))
+                continue;
+            newNumbers.push_back(split.printNumbers[i]);
+            newIds.push_back(split.printIds[i]);
+            newPreprint.push_back(split.printPreprint[i]);
+            newCameraReady.push_back(split.printCameraReady[i]);
+            newColours.push_back(split.printColours[i]);
+        }
+    }
+    return WriteComponentAssociations(newIds, newPreprint, newCameraReady, {componentId}, newColours,
+                                      std::vector<int>(newIds.size(), 0), newNumbers, true, customers, 1, false,
+                                      value14);
+}
+
+bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
+                                const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
+                                const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
+                                const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
+                                int colourContent, bool flagB, int value14)
+{
+    const CSplitTargets split =
+        SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
+    if (!split.campaignIds.empty() && UserSeesInternetAds())
+        for (const wxString& component : componentIds)
+            WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
+                                      value14);
+    if (split.printIds.size() > kMaxPrintTargets)
+    {
+        ShowMessage(wxGetTranslation("Can not associate more than 500 Ads in one time "),
+                    wxGetTranslation(kAssociationCaption), wxOK | wxICON_WARNING | kPromptStayOnTop);
+        return false;
+    }
+
+    std::vector<wxString> checkedIds;
+    for (const wxString& component : componentIds)
+    {
+        wxString id;
+        if (SqlCheckedInt(component, id))
+            checkedIds.push_back(id);
+    }
+    std::vector<wxString> extensions, extensionIds;
+    if (!checkedIds.empty())
+    {
+        wxString joined;
+        AppendTwoColumnQuery(FillSqlTemplate("SELECT GR.PCEXTENSION AS COL1, KV.GRAPHICADLOGOID AS COL2 FROM "
+                                             "KV_GRAPHICTYPE GR INNER JOIN KV_GRAPHICADLOGO KV ON GR.ID = "
+                                             "KV.GRAPHICTYPE AND KV.GRAPHICADLOGOID IN (^1)",
+                                             {JoinWithCommas(joined, checkedIds)}),
+                             extensions, extensionIds);
+    }
+
+    for (const wxString& component : componentIds)
+    {
+        const int32_t number = DbToInt(component);
+        const wxString extension = FindParallelValue(extensions, extensionIds, component);
+        bool isAsset = true;
+        const bool known = CGraphicTypeTbl::Instance()->FindByExtension(extension, isAsset) != -1;
+        const bool checkColour = known && !isAsset;
+
+        std::vector<wxString> ids, targets;
+        std::vector<int32_t> cameraReady, preprint;
+        for (size_t i = 0; i < split.printIds.size(); ++i)
+        {
+            if (checkColour && !ConfirmComponentColourMatch(split.printColours[i], split.printPreprint[i] != 0,
+                                                            component, split.printNumbers[i], colourContent))
+                continue;
+            ids.push_back(component);
+            targets.push_back(split.printIds[i]);
+            cameraReady.push_back(split.printCameraReady[i]);
+            preprint.push_back(split.printPreprint[i]);
+        }
+        if (targets.size() > kMaxTargetsPerComponent)
+        {
+            ShowMessage(wxGetTranslation("Max 40 Ad can be associated to component at a time"),
+                        wxGetTranslation(kAssociationCaption), wxOK | wxICON_WARNING | kPromptStayOnTop);
+            return false;
+        }
+        if (!ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
+                                    (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString()))
+            return false;
+    }
+    return true;
+}
+
+bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                               const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
+                               int value14)
+{
+    wxString units;
+    for (const wxString& unit : unitIds)
+        units << unit << ",";
+    const std::vector<int32_t> flags(cameraReadyFlags.begin(), cameraReadyFlags.end());
+    return ManageAssociationUsage({componentId}, campaignIds, flags, {}, mode, wxString(), 0, DbToInt(componentId),
+                                  false, false, value14, units);
+}
+
+bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
+                             const wxString& componentId, int mode)
+{
+    return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
+                                     componentId, mode);
+}
+
+bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
+                              const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
+                              wxString& filePath, bool isInternet, const wxString& unitId)
+{
+    const bool written =
+        isInternet ? ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0, DbToInt(componentId),
+                                            false, false, 0, unitId + ",")
+                   : ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0,
+                                            false, false, 0, wxString());
+    if (!written)
+    {
+        ShowMessage(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
+        return false;
+    }
+    wxString group = productionGroupId;
+    if (!componentId.empty())
+    {
+        const wxString id = CheckedId(componentId);
+        group.clear();
+        if (!id.empty())
+            RunScalarQuery(FillSqlTemplate("select AssignedProductionGroup from KV_GraphicAdLogo where "
+                                           "GraphicAdLogoId = ^1",
+                                           {id}),
+                           group);
+    }
+    const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(group));
+    wxString original;
+    BuildComponentFilePath(name ? *name : wxString(), componentId, &original);
+    wxString extension;
+    if (!graphicTypeId.empty())
+    {
+        const wxString* found = CGraphicTypeTbl::Instance()->GetName(DbToInt(graphicTypeId));
+        if (found)
+            extension = *found;
+    }
+    filePath = original + componentId + "." + extension;
+    return true;
+}
+
+bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, const wxString& componentId,
+                                 const wxString& adLabel, int colourContent)
+{
+    bool warn;
+    if (isPreprint)
+        warn = IsMonochrome(colourContent);
+    else if (!adColour.empty() && adColour != "0")
+        warn = IsMonochrome(colourContent);
+    else
+        warn = !IsMonochrome(colourContent);
+    if (!warn)
+        return true;
+    return AskYesNo(FillSqlTemplate(wxGetTranslation("Color space of component (ID : ^2) does not match with Ads "
+                                                     "color (^1).\n Do you want to continue?"),
+                                    {adLabel, componentId}),
+                    wxGetTranslation("Warning"), wxYES_NO | wxICON_WARNING | kPromptStayOnTop);
+}
+
+std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wantedNumbers,
+                                              const std::vector<int>& /*preprintFlags*/, const wxString& componentId,
+                                              const std::vector<int>& cameraReadyFlags)
+{
+    static const CSyncStatements statements{
+        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOADINFO where "
+        "AdNumber in (^1)) and IsPrePrint = 0 and GraphicAdLogoId = ^2",
+        "select I.AdNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOADINFO I on "
+        "G.AdInfoId = I.ID where I.AdNumber in (^1) and G.IsPrePrint = 0 and G.GraphicAdLogoId = ^2",
+        0};
+    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags);
+}
+
+std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& wantedNumbers,
+                                               const std::vector<int>& /*preprintFlags*/, const wxString& componentId,
+                                               const std::vector<int>& cameraReadyFlags)
+{
+    static const CSyncStatements statements{
+        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOPREPRINTINFO where "
+        "PrePrintNumber in (^1)) and IsPrePrint = 1 and GraphicAdLogoId = ^2",
+        "select I.PrePrintNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOPREPRINTINFO I on "
+        "G.AdInfoId = I.ID where I.PrePrintNumber in (^1) and G.IsPrePrint = 1 and G.GraphicAdLogoId = ^2",
+        1};
+    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags);
+}

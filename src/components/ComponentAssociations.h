@@ -1,0 +1,73 @@
+#pragma once
+/// Links between components and the ads that use them: print ads and
+/// preprints (KV_GRAPHICASADINFO), internet campaign units
+/// (KV_GRAPHICASINTERNETADINFO) and customers (KV_GRAPHICASCUSTOMER). Reads
+/// are selects; every write goes through the association procedures, never
+/// plain SQL on the link tables.
+///
+/// The writers take parallel lists, one entry per target: target ids (ad,
+/// preprint or campaign id), preprint flags, camera-ready flags, ad colours,
+/// internet flags and ad numbers (an internet unit as campaign number, "-"
+/// and unit id).
+#include "Common/Db/CAssociatedAdInfo.h"
+
+#include <wx/string.h>
+#include <vector>
+
+/// The component's targets (preprints, print ads, then internet units for a
+/// user who may see them) and its customers' account ids.
+void GetAdsUsingComponent(const wxString& componentId, std::vector<CAssociatedAdInfo>& ads,
+                          std::vector<wxString>& customerAccountIds);
+
+/// Brings the component's links into line with the wanted list; with
+/// `keepPrintAssociations` the print and preprint links stay as they are.
+bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
+                                 const std::vector<wxString>& customerAccountIds, const wxString& componentId,
+                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
+                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
+                                 int value14, bool keepPrintAssociations, int spare);
+
+/// Associates every component with every target after the colour check;
+/// refuses more than 500 print targets, or more than 40 accepted for one
+/// component. True when every component was written.
+bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
+                                const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
+                                const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
+                                const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
+                                int colourContent, bool flagB, int value14);
+
+/// One procedure call for one component and all the given campaign units.
+/// Modes: 0 the whole wanted internet list, 1 new links, 2 remove.
+bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                               const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
+                               int value14);
+
+/// One internet link through the single-link procedure.
+bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
+                             const wxString& componentId, int mode);
+
+/// Links one component to one target and sets `filePath` to the component's
+/// original file in its "Original" folder. False (path untouched) when the
+/// link could not be written.
+bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
+                              const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
+                              wxString& filePath, bool isInternet, const wxString& unitId);
+
+/// Asks when the component's colour content does not suit the ad; true to
+/// go on with this target.
+bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, const wxString& componentId,
+                                 const wxString& adLabel, int colourContent);
+
+/// Removes print-ad links that are not wanted, corrects the camera-ready
+/// flag of those that are, and returns the wanted numbers already linked.
+std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wantedNumbers,
+                                              const std::vector<int>& preprintFlags, const wxString& componentId,
+                                              const std::vector<int>& cameraReadyFlags);
+/// The same for preprints.
+std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& wantedNumbers,
+                                               const std::vector<int>& preprintFlags, const wxString& componentId,
+                                               const std::vector<int>& cameraReadyFlags);
+
+/// An internet ad number split at its last "-" into campaign number and
+/// unit id (a number without "-" is all campaign).
+void SplitInternetAdNumber(const wxString& adNumber, wxString& campaignNumber, wxString& unitId);

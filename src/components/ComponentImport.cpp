@@ -1,0 +1,291 @@
+#include "src/components/ComponentImport.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Text/NumberText.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentPictureMaker.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <mutex>
+
+namespace
+{
+const int kThumbnailBox = 96;
+
+std::mutex importProgressLock;
+IImportProgress::Factory& ImportProgressFactory()
+{
+    static IImportProgress::Factory factory;
+    return factory;
+}
+
+class CNoImportProgress : public IImportProgress
+{
+public:
+    void Update(int, const wxString&) override {}
+};
+
+wxString CompletedMessage()
+{
+    return wxGetTranslation("Import") + " % " + wxGetTranslation("Completed....");
+}
+
+bool IsConvertedKind(const wxString& extension)
+{
+    return extension == "pdf" || extension == "eps" || extension == "txt" || extension == "text" ||
+           extension == "psd";
+}
+
+bool CopyComponentFile(const wxString& source, const wxString& target)
+{
+    return wxCopyFile(CPathMap::ToLocal(source), CPathMap::ToLocal(target), true);
+}
+
+void RemoveComponentFile(const wxString& path)
+{
+    const wxString local = CPathMap::ToLocal(path);
+    if (!path.empty() && wxFileExists(local))
+        wxRemoveFile(local);
+}
+
+bool MakeThumbnail(const wxString& lowResPath, const wxString& source)
+{
+    return IComponentPictureMaker::Instance()->SaveImageFileScaled(lowResPath, source, kThumbnailBox, kThumbnailBox);
+}
+
+/// Removes what a failed import wrote: links first, then the row, then the
+/// files. False when something could not be removed (the user was told, or
+/// the outcome says so).
+void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const std::vector<wxString>& files)
+{
+    if (id <= 0)
+        return;
+    const wxString ids = "IN (" + SqlInt(id) + ")";
+    // The original removes only the ad links; the customer links would stay
+    // behind and point at a row that no longer exists.
+    for (const char* table : {"KV_GRAPHICASADINFO", "KV_GRAPHICASINTERNETADINFO", "KV_GRAPHICASCUSTOMER"})
+        if (!RunWriteQuery(wxString("DELETE ") + table + " WHERE GRAPHICADLOGOID " + ids))
+        {
+            ShowMessage(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+            return;
+        }
+    if (!RunWriteQuery("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID " + ids))
+    {
+        progress.Update(100, CompletedMessage());
+        outcome = kImportRowLeftBehind;
+        return;
+    }
+    for (const wxString& file : files)
+        RemoveComponentFile(file);
+}
+} // namespace
+
+std::unique_ptr<IImportProgress> IImportProgress::Open(const wxString& title, const wxString& message)
+{
+    Factory factory;
+    {
+        std::lock_guard<std::mutex> hold(importProgressLock);
+        factory = ImportProgressFactory();
+    }
+    std::unique_ptr<IImportProgress> progress = factory ? factory(title, message) : nullptr;
+    if (!progress)
+        progress = std::make_unique<CNoImportProgress>();
+    return progress;
+}
+
+IImportProgress::Factory IImportProgress::Replace(Factory factory)
+{
+    std::lock_guard<std::mutex> hold(importProgressLock);
+    Factory previous = std::move(ImportProgressFactory());
+    ImportProgressFactory() = std::move(factory);
+    return previous;
+}
+
+wxString ComponentStoredOriginalName(const wxString& id, const wxString& extension)
+{
+    return extension.empty() ? id : id + "." + extension;
+}
+
+wxString ComponentStoredPreviewName(const wxString& id, const wxString& extension)
+{
+    return id + "." + (IsConvertedKind(extension) ? wxString("jpg") : extension);
+}
+
+bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record,
+                          const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
+                          const std::vector<wxString>& customerAccountIds, const std::vector<int>& cameraReadyFlags,
+                          int& outcome, const std::vector<wxString>& adIds, const std::vector<wxString>& adColours,
+                          const std::vector<int>& adKinds, const bool* skipPreview, wxString& originalPath,
+                          const wxString& suppliedPreview)
+{
+    std::unique_ptr<IImportProgress> progress =
+        IImportProgress::Open(wxGetTranslation("Import Process"), wxGetTranslation("Import"));
+    progress->Update(5, CompletedMessage());
+    int32_t newId = 0;
+    if (!SaveComponentRecord(record, newId))
+    {
+        RollBackImport(0, outcome, *progress, {});
+        return false;
+    }
+    progress->Update(20, CompletedMessage());
+    record.id = SqlInt(newId);
+
+    wxString customers;
+    for (const wxString& account : customerAccountIds)
+        customers << account << ",";
+    if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {record.id}, adColours, adKinds,
+                                    adNumbers, true, customers, record.colorContentType, true,
+                                    record.neverDeleteFlag))
+    {
+        RollBackImport(newId, outcome, *progress, {});
+        return false;
+    }
+
+    progress->Update(40, CompletedMessage());
+    wxString originalFolder, lowResFolder, highResFolder;
+    BuildComponentFilePath(record.productionGroupName, record.id, &originalFolder, &lowResFolder, &highResFolder);
+    const bool stored = StoreImportedComponentFiles(sourcePath, record, outcome, newId, suppliedPreview,
+                                                    skipPreview && *skipPreview, originalFolder, lowResFolder,
+                                                    highResFolder);
+    originalPath = originalFolder;
+    if (stored)
+        return true;
+    RollBackImport(newId, outcome, *progress, {originalFolder, lowResFolder, highResFolder});
+    return false;
+}
+
+bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo& record, int& outcome, long newId,
+                                 const wxString& suppliedPreview, bool skipPreview, wxString& originalFolder,
+                                 wxString& lowResFolder, wxString& highResFolder)
+{
+    std::unique_ptr<IImportProgress> progress =
+        IImportProgress::Open(wxGetTranslation("Import Process"), wxGetTranslation("Import"));
+    record.id = SqlInt(newId);
+    progress->Update(60, CompletedMessage());
+    originalFolder += ComponentStoredOriginalName(record.id, record.extension);
+    highResFolder += ComponentStoredPreviewName(record.id, record.extension);
+    lowResFolder += ComponentStoredPreviewName(record.id, record.extension);
+    const wxString jpegPreviewName = record.id + ".jpg";
+
+    auto fail = [&] {
+        progress->Update(100, CompletedMessage());
+        outcome = kImportCopyFailed;
+        return false;
+    };
+
+    progress->Update(70, CompletedMessage());
+    if (!CopyComponentFile(sourcePath, originalFolder))
+        return fail();
+    progress->Update(80, CompletedMessage());
+    if (!skipPreview)
+    {
+        IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
+        const wxString kind = wxFileName(sourcePath).GetExt().Lower();
+        if (kind == "txt" || kind == "text")
+        {
+            int count = 0;
+            const wxString text = ReadComponentTextStart(sourcePath, count);
+            pictures.SaveTextPreview(highResFolder, text, count);
+            MakeThumbnail(lowResFolder, highResFolder);
+            record.previewFile = jpegPreviewName;
+        }
+        else if (kind == "jpg" || kind == "jpeg")
+        {
+            const wxString preview = suppliedPreview.empty() ? sourcePath : suppliedPreview;
+            if (!CopyComponentFile(preview, highResFolder))
+                return fail();
+            MakeThumbnail(lowResFolder, preview);
+            record.previewFile = jpegPreviewName;
+        }
+        else if ((kind == "pdf" || kind == "eps" || kind == "psd") && !suppliedPreview.empty())
+        {
+            if (!CopyComponentFile(suppliedPreview, highResFolder))
+            {
+                RemoveComponentFile(originalFolder);
+                return fail();
+            }
+            record.previewFile = jpegPreviewName;
+            MakeThumbnail(lowResFolder, suppliedPreview);
+        }
+        else if (kind == "pdf" || kind == "eps" || kind == "psd")
+            record.previewFile = pictures.MakeTypeThumbnail(lowResFolder, sourcePath);
+        else
+            MakeThumbnail(lowResFolder, sourcePath);
+    }
+    outcome = kImportDone;
+    progress->Update(100, CompletedMessage());
+    return true;
+}
+
+void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
+                                    const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
+                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady)
+{
+    wxString id;
+    if (!SqlCheckedInt(sourceId, id))
+        return;
+    std::vector<CComponentFileInfo> found;
+    if (RunComponentDetailsQuery(
+            "SELECT KVG.graphicAdLogoID as C1 , KVG.description as C2 , KVG.ExternalName as C3, KVG.notes as C4, "
+            "KVG.dateCreated as C5, KVG.dateLastModified as C6 , KVG.dateLastAccessed as C7, KVG.colorContentType as "
+            "C8, KVG.graphicType as C9, KVG.xPixelCount as C10, KVG.yPixelCount as C11, KVG.creatinguserid C12, "
+            "KVG.lastmodifyuserid as C13, KVG.lastaccessuserid as C14, KVG.AssignedProductionGroup as C15, "
+            "KVG.StatusId as C17, KVG.CompSize as C18,KVG.WatchfolderId as C20, KVG.AttributeId as C21 , KVG.USEDCOUNT "
+            "as C22, KVG.ASSOCIATIONCOUNT as C23, KVG.NEVERDELETEFLAG as C24, KVG.FILESTATUS as C25, KVG.LASTEDITDATE "
+            "as C26 From KV_GraphicAdlogo KVG  WHERE KVG.GRAPHICADLOGOID = " +
+                id,
+            found) <= 0 ||
+        found.empty())
+        return;
+    CComponentFileInfo record = found.front();
+    const wxString extension = record.extension;
+    record.productionGroupId = targetGroupId;
+    record.checksum = static_cast<uint32_t>(checksum);
+    int32_t created = 0;
+    if (!SaveComponentRecord(record, created))
+        return;
+    const wxString createdId = SqlInt(created);
+    newId = createdId;
+
+    std::vector<wxString> numbers, adIds, colours;
+    std::vector<int> cameraReadyFlags, preprintFlags, internetFlags;
+    for (const CAssociatedAdInfo& ad : ads)
+    {
+        numbers.push_back(ad.adNumber);
+        adIds.push_back(ad.adId);
+        colours.push_back(ad.colorText);
+        cameraReadyFlags.push_back(cameraReady);
+        internetFlags.push_back(ad.isInternet ? 1 : 0);
+        preprintFlags.push_back(!ad.isInternet && ad.isPreprint ? 1 : 0);
+    }
+    if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {createdId}, colours, internetFlags,
+                                    numbers, true, wxString(), record.colorContentType, true,
+                                    record.neverDeleteFlag))
+        return;
+
+    auto groupName = [](const wxString& groupId) {
+        const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+        return name ? *name : wxString();
+    };
+    wxString sourceOriginal, sourceLowRes, sourceHighRes, targetOriginal, targetLowRes, targetHighRes;
+    BuildComponentFilePath(groupName(sourceGroupId), id, &sourceOriginal, &sourceLowRes, &sourceHighRes);
+    BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);
+    sourceOriginal += ComponentStoredOriginalName(id, extension);
+    targetOriginal += ComponentStoredOriginalName(createdId, extension);
+    if (!CopyComponentFile(sourceOriginal, targetOriginal))
+        return;
+    newOriginalPath = targetOriginal;
+    CopyComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension),
+                      targetLowRes + ComponentStoredPreviewName(createdId, extension));
+    CopyComponentFile(sourceHighRes + ComponentStoredPreviewName(id, extension),
+                      targetHighRes + ComponentStoredPreviewName(createdId, extension));
+}

@@ -1,0 +1,58 @@
+#include "src/components/ComponentPictureMaker.h"
+
+#include "Common/Text/CodePage.h"
+#include "platform/PathMap.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include <mutex>
+
+namespace
+{
+class CPlainPictureMaker : public IComponentPictureMaker
+{
+public:
+    bool SaveImageFileScaled(const wxString& target, const wxString& source, int, int) override
+    {
+        return wxCopyFile(CPathMap::ToLocal(source), CPathMap::ToLocal(target), true);
+    }
+    bool SaveTextPreview(const wxString&, const wxString&, int) override { return false; }
+    wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString&) override { return thumbnailPath; }
+};
+
+std::mutex pictureMakerLock;
+std::shared_ptr<IComponentPictureMaker>& InstalledPictureMaker()
+{
+    static std::shared_ptr<IComponentPictureMaker> maker;
+    return maker;
+}
+} // namespace
+
+std::shared_ptr<IComponentPictureMaker> IComponentPictureMaker::Instance()
+{
+    std::lock_guard<std::mutex> hold(pictureMakerLock);
+    if (!InstalledPictureMaker())
+        InstalledPictureMaker() = std::make_shared<CPlainPictureMaker>();
+    return InstalledPictureMaker();
+}
+
+std::shared_ptr<IComponentPictureMaker> IComponentPictureMaker::Replace(std::shared_ptr<IComponentPictureMaker> maker)
+{
+    std::lock_guard<std::mutex> hold(pictureMakerLock);
+    std::shared_ptr<IComponentPictureMaker> previous = InstalledPictureMaker();
+    InstalledPictureMaker() = std::move(maker);
+    return previous;
+}
+
+wxString ReadComponentTextStart(const wxString& path, int& count)
+{
+    count = 0;
+    wxFFile file(CPathMap::ToLocal(path), "rb");
+    if (!file.IsOpened())
+        return wxString();
+    char buffer[1000];
+    const size_t read = file.Read(buffer, sizeof buffer);
+    count = static_cast<int>(read);
+    return FromSystemCodePage(std::string(buffer, read));
+}

@@ -1,0 +1,398 @@
+#include "src/components/ComponentSizeCheck.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/CUtilsSql.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CJpegCodec.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "Common/RefData/CAoPreprintTypeTbl.h"
+#include "Common/Text/CUtils.h"
+#include "platform/FileTimes.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentPictureMaker.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
+
+namespace
+{
+const int kThumbBox = 96;
+const int kPointsUnit = 5;
+
+/// The leading whole number of a text ("503px" -> 503); 0 without one.
+long LeadingWhole(const wxString& text)
+{
+    const std::string bytes = text.ToStdString();
+    return std::strtol(bytes.c_str(), nullptr, 10);
+}
+
+double DecimalOf(const wxString& text)
+{
+    double value = 0.0;
+    return text.Strip(wxString::both).ToCDouble(&value) ? value : 0.0;
+}
+
+/// A margin in the row's unit as points.
+double ToPoints(int unit, double value)
+{
+    return FromTwips(ToTwips(unit, value), kPointsUnit);
+}
+
+bool LocalFileExists(const wxString& path)
+{
+    return wxFileExists(CPathMap::ToLocal(path));
+}
+
+/// A conversion that failed but left its (empty) file behind made no preview.
+void DropEmptyConversion(wxString& temporary)
+{
+    if (temporary.empty())
+        return;
+    const wxString local = CPathMap::ToLocal(temporary);
+    if (wxFileExists(local) && wxFileName::GetSize(local) > 0)
+        return;
+    if (wxFileExists(local))
+        wxRemoveFile(local);
+    temporary.clear();
+}
+
+wxString SizeBookingSql(const wxString& adId, bool isPreprint)
+{
+    if (!isPreprint)
+        return "SELECT CD.ColumnWidth AS COL1,H.ProdAdDepth AS COL2, (SELECT VARVALUE FROM SHAPPSETTINGS SS, "
+               "KV_PRODGROUPSHAPPSETTINGS MS WHERE MS.SHAPPSETTINGID=SS.ID AND SS.VARNAME = 'PrefsIsUseColDef' AND "
+               "MS.PRODUCTIONGROUPID = A.ASSIGNEDPRODUCTIONGROUP) AS COL3, CD.UnitMeasure AS COL4,CD.GutterWidth AS "
+               "COL5,H.NumColumns AS COL6,A.BLEEDFLAG AS COL7,A.DoubleTruckFlag AS COL8,H.ProdAdWidth As COL9,NULL as "
+               "COL10 ,NULL as COL11 FROM AOADINFO A, AoAdContent H, PRODUCTIONGROUP P, AOADRUNSCHEDULE B, "
+               "AOORDERCUSTOMERS J, CUSTOMER K, AOADTYPEDEFINITION TD, AOCOLUMNDEF CD ,AOADTYPE T WHERE A.ID = B.ADID "
+               "AND J.CustomerId = K.AccountId AND P.ID = A.AssignedProductionGroup AND B.AdOrderId=J.AdOrderID AND "
+               "A.Id = H.AdInfoId AND H.VersionNum = 1 AND TD.Columndefid = CD.id AND T.AdTemplateId = TD.Id AND "
+               "A.AdTypeId = T.Id AND A.ID= " +
+               adId;
+    wxString sql =
+        "SELECT O.Width AS COL1,O.Height AS COL2, A.PREPRINTTYPEID as COL3,NULL as COL4,NULL as COL5,NULL as "
+        "COL6,A.BLEEDFLAG as COL7,NULL as COL8,NULL as COL9,A.OVERRIDEWIDTH as COL10, A.OVERRIDEDEPTH as COL11 FROM "
+        "AOPREPRINTINFO A, PRODUCTIONGROUP P, AOPRPRUNSCHEDULE B, AOORDERCUSTOMERS J, CUSTOMER K, KV_PREPRINTINFO MA "
+        ",AOPREPRINTTYPES T, KV_PREPRINTSIZE O WHERE A.ID = B.PreprintID AND J.CustomerId = K.AccountId AND P.ID = "
+        "MA.AssignedProductionGroup AND MA.PREPRINTINFOID = A.ID AND B.AdOrderId=J.AdOrderID AND A.PREPRINTTYPEID = "
+        "T.ID and ^1 IN (SELECT VARVALUE from SHAPPSETTINGS WHERE VARNAME = 'PrefsPrePrintType' and PROGRAMID = 163) "
+        "AND T.Id = O.TYPEID AND A.ID =" +
+        adId;
+    if (CorvexDbVersion < 231)
+    {
+        sql.Replace(",A.OVERRIDEWIDTH as COL10, A.OVERRIDEDEPTH as COL11", ",NULL AS COL10, NULL AS COL11");
+        sql.Replace("A.BLEEDFLAG as COL7", "NULL as COL7");
+    }
+    return FillSqlTemplate(sql, {IsOracleDialect ? "T.ID" : "cast(T.ID as varchar)"});
+}
+} // namespace
+
+bool IsSizeFlagSet(const wxString& text)
+{
+    const wxString trimmed = wxString(text).Strip(wxString::trailing);
+    return trimmed != "false" && trimmed != "0";
+}
+
+CBookedSize BookedPrintAdSize(const CAdSizeRow& row)
+{
+    CBookedSize size;
+    if (IsSizeFlagSet(row.col[2]))
+    {
+        const int unit = static_cast<int>(LeadingWhole(row.col[3]));
+        double column = DecimalOf(row.col[0]);
+        double gutter = DecimalOf(row.col[4]);
+        if (column > 0)
+            column = ToTwips(unit, column);
+        if (gutter > 0)
+            gutter = ToTwips(unit, gutter);
+        const double columns = static_cast<double>(LeadingWhole(row.col[5]));
+        const double twips = columns * column + columns * gutter - gutter;
+        size.width = static_cast<long>(twips / 20 + 0.5);
+    }
+    else
+        size.width = static_cast<long>(DecimalOf(row.col[8]) / 20 + 0.5);
+    size.depth = static_cast<long>(DecimalOf(row.col[1]) / 20 + 0.5);
+    size.bleed = IsSizeFlagSet(row.col[6]);
+    size.doubleTruck = IsSizeFlagSet(row.col[7]);
+    return size;
+}
+
+CBookedSize BookedPreprintSize(const CAdSizeRow& row, int databaseVersion)
+{
+    CBookedSize size;
+    size.width = static_cast<long>(DecimalOf(row.col[0]) / 20 + 0.5);
+    size.depth = static_cast<long>(DecimalOf(row.col[1]) / 20 + 0.5);
+    if (databaseVersion >= 231)
+    {
+        const double overrideWidth = DecimalOf(row.col[9]);
+        const double overrideDepth = DecimalOf(row.col[10]);
+        if (overrideWidth != 0 || overrideDepth != 0)
+        {
+            size.width = static_cast<long>(overrideWidth / 20 + 0.5);
+            size.depth = static_cast<long>(overrideDepth / 20 + 0.5);
+        }
+        size.bleed = IsSizeFlagSet(row.col[6]);
+    }
+    return size;
+}
+
+void AddPrintAdAllowance(CBookedSize& size, const CPageMarginRow& margins)
+{
+    if (!size.bleed && !size.doubleTruck)
+        return;
+    const int unit = static_cast<int>(LeadingWhole(margins.col[0]));
+    const double top = ToPoints(unit, DecimalOf(margins.col[9]));
+    const double bottom = ToPoints(unit, DecimalOf(margins.col[10]));
+    const double left = ToPoints(unit, DecimalOf(margins.col[11]));
+    const double right = ToPoints(unit, DecimalOf(margins.col[12]));
+    const double gutter = ToPoints(unit, DecimalOf(margins.col[13]));
+    if (size.doubleTruck && !size.bleed)
+        size.width = static_cast<long>(gutter + size.width + 0.5);
+    else if (size.doubleTruck)
+    {
+        size.width = static_cast<long>(gutter + 2 * right + size.width + 0.5);
+        size.depth = static_cast<long>(top + bottom + size.depth + 0.05);
+    }
+    else
+    {
+        size.width = static_cast<long>(left + right + size.width + 0.5);
+        size.depth = static_cast<long>(top + bottom + size.depth + 0.05);
+    }
+}
+
+void AddPreprintAllowance(CBookedSize& size, const CBleedMarginInfo& type)
+{
+    if (!size.bleed)
+        return;
+    const int unit = type.unitCode;
+    size.width = static_cast<long>(ToPoints(unit, type.leftBleed) + ToPoints(unit, type.rightBleed) + size.width + 0.5);
+    size.depth =
+        static_cast<long>(ToPoints(unit, type.topBleed) + ToPoints(unit, type.bottomBleed) + size.depth + 0.05);
+}
+
+SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adId, bool isPreprint)
+{
+    wxString toleranceText;
+    RunScalarQuery(wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + "PrefsAppSizeTolerance" + "'" +
+                       "  AND ProgramId = 163 ",
+                   toleranceText);
+    const long tolerance = LeadingWhole(toleranceText);
+
+    wxString id;
+    if (!SqlCheckedInt(adId, id))
+        return SizeCheck::Unknown;
+    std::vector<CAdSizeRow> rows;
+    bool answered = false;
+    RunAdSizeQuery(SizeBookingSql(id, isPreprint), rows, &answered);
+    // Checked against a size of 0, a failed read would blame the component.
+    if (!answered)
+    {
+        ShowWebserviceError();
+        return SizeCheck::Unknown;
+    }
+    CBookedSize booked;
+    if (!rows.empty())
+    {
+        if (isPreprint)
+        {
+            booked = BookedPreprintSize(rows.front(), CorvexDbVersion);
+            if (booked.bleed)
+            {
+                CBleedMarginInfo type;
+                CAoPreprintTypeTbl::Instance()->GetPreprintType(static_cast<int32_t>(LeadingWhole(rows.front().col[2])),
+                                                               type);
+                AddPreprintAllowance(booked, type);
+            }
+        }
+        else
+        {
+            booked = BookedPrintAdSize(rows.front());
+            if (booked.bleed || booked.doubleTruck)
+            {
+                std::vector<CPageMarginRow> margins;
+                bool marginsAnswered = false;
+                RunPageMarginQuery(
+                        "SELECT AP.UNITMEASURE AS COL1, AP.TOPMARGIN AS COL2, AP.BOTTOMMARGIN AS COL3, AP.LEFTMARGIN AS "
+                        "COL4, AP.RIGHTMARGIN AS COL5, AP.TOPBLEEDTRIMMARGIN AS COL6, AP.BOTTOMBLEEDTRIMMARGIN AS COL7, "
+                        "AP.LEFTBLEEDTRIMMARGIN AS COL8, AP.RIGHTBLEEDTRIMMARGIN AS COL9, AP.TOPBLEEDADMARGIN AS COL10, "
+                        "AP.BOTTOMBLEEDADMARGIN AS COL11, AP.LEFTBLEEDADMARGIN AS COL12, AP.RIGHTBLEEDADMARGIN AS COL13 , "
+                        "AP.DOUBLETRUCKPAGEGUTTER AS COL14 FROM AOPAGETYPE AP INNER JOIN AOADCONTENT AO ON AP.ID = "
+                        "AO.PAGETYPEID AND AO.ADINFOID = " +
+                            id,
+                        margins, &marginsAnswered);
+                if (!marginsAnswered)
+                {
+                    ShowWebserviceError();
+                    return SizeCheck::Unknown;
+                }
+                AddPrintAdAllowance(booked, margins.empty() ? CPageMarginRow() : margins.front());
+            }
+        }
+    }
+    const long width = LeadingWhole(info.width);
+    const long depth = LeadingWhole(info.depth);
+    if (std::labs(width - booked.width) <= tolerance && std::labs(depth - booked.depth) <= tolerance)
+        return SizeCheck::Fits;
+    ShowMessage(FillSqlTemplate(wxGetTranslation("Size validation fail for Ad (^1) and Component (^2), Image size "
+                                                 "differs in width ^3 points and in depth ^4 points. "),
+                                {info.adNumber, info.name, wxString::Format("%ld", width - booked.width),
+                                 wxString::Format("%ld", depth - booked.depth)}),
+                wxGetTranslation("Size Error"), wxOK);
+    return SizeCheck::Differs;
+}
+
+bool CheckComponentSizeTolerance(CComponentFileInfo& info, const wxString& adId, bool isPreprint)
+{
+    return CheckComponentSize(info, adId, isPreprint) == SizeCheck::Fits;
+}
+
+bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& externalName, const wxString& adNumber,
+                                 const wxString& adId, bool preprint)
+{
+    CComponentFileInfo info;
+    info.width = wxString::Format("%ld", xPixels);
+    info.depth = wxString::Format("%ld", yPixels);
+    info.name = externalName;
+    info.adNumber = adNumber;
+    return CheckComponentSizeTolerance(info, adId, preprint);
+}
+
+bool UpdateComponentChecksum(const wxString& filePath, const wxString& componentId, const wxString& extension)
+{
+    wxString id;
+    if (!SqlCheckedInt(componentId, id))
+        return false;
+    const wxString local = CPathMap::ToLocal(filePath);
+    const uint32_t crc = ComputeFileCrc32(local);
+    if (crc == 0)
+    {
+        ShowMessage(wxGetTranslation("File with 0 CRC value cant be Imported"), wxGetTranslation("Regenerate Preview"),
+                    wxOK | kPromptStayOnTop);
+        // The facts of a file that can't be read would overwrite good ones.
+        if (!wxFFile(local, "rb").IsOpened())
+            return false;
+    }
+    wxString checksum, size;
+    ULongToString(checksum, crc);
+    const wxFileName file(local);
+    wxDateTime accessed, modified, created;
+    file.GetTimes(&accessed, &modified, nullptr);
+    int64_t birth = 0;
+    created = GetFileCreationTime(local, birth) ? wxDateTime(wxLongLong(birth / 1000000)) : modified;
+    const wxULongLong length = file.GetSize();
+    DoubleToString8(size, (length == wxInvalidSize ? 0.0 : length.ToDouble()) / 1024.0);
+    const wxString kind = extension.Lower();
+    int colour;
+    if (kind == "psd")
+        colour = GetPsdColorContent(local);
+    else if (kind == "eps")
+        colour = GetEpsColorContent(local);
+    else if (kind == "pdf")
+        colour = GetPdfColorContent(local);
+    else
+        colour = GetFileColorContent(local);
+    const bool written = RunWriteQuery(
+        FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ^1, COMPSIZE = ^2, DATECREATED = ^3, DATELASTMODIFIED "
+                        "= ^4, DATELASTACCESSED = ^5, COLORCONTENTTYPE = ^6 WHERE GRAPHICADLOGOID = ",
+                        {checksum, size, FormatSqlDateLiteral(created), FormatSqlDateLiteral(modified),
+                         FormatSqlDateLiteral(accessed), SqlInt(colour)}) +
+        id);
+    return written && crc != 0;
+}
+
+bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
+                                wxString& highResFolder, wxString& lowResFolder)
+{
+    const wxString archiveCopy = originalFolder + info.id + "_Archive." + info.extension;
+    originalFolder += info.id + "." + info.extension;
+    alternateFolder += info.id + "." + info.extension;
+    if (!LocalFileExists(originalFolder) && !LocalFileExists(alternateFolder))
+    {
+        if (LocalFileExists(archiveCopy))
+            ShowMessage(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
+                        wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
+        return false;
+    }
+    if (!LocalFileExists(originalFolder))
+        originalFolder = alternateFolder;
+    const wxString file = originalFolder;
+    const wxString local = CPathMap::ToLocal(file);
+    UpdateComponentChecksum(file, info.id, info.extension);
+
+    const wxString kind = info.extension.Lower();
+    wxString temporary;
+    if (kind == "eps")
+    {
+        if (!RenderPageToJpeg(local, temporary, 1))
+            ExtractEpsTiffPreview(local, temporary);
+    }
+    else if (kind == "pdf")
+        RenderPageToJpeg(local, temporary, 1);
+    else if (kind == "psd")
+        ConvertPsdToJpeg(local, temporary);
+
+    const wxString previewTail = (info.extension.empty() ? wxString() : wxString(".")) +
+                                 ((info.extension == "pdf" || info.extension == "eps" || info.extension == "txt" ||
+                                   info.extension == "text" || info.extension == "psd")
+                                      ? wxString("jpg")
+                                      : info.extension);
+    highResFolder += info.id + previewTail;
+    lowResFolder += info.id + previewTail;
+    if ((kind == "jpg" || kind == "jpeg") && GetFileColorContent(local) == 4)
+        ConvertCmykJpegToRgb(local, temporary);
+    DropEmptyConversion(temporary);
+
+    IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
+    const wxString fileKind = wxFileName(local).GetExt().Lower();
+    bool result = true;
+    if (fileKind == "txt" || fileKind == "text")
+    {
+        int count = 0;
+        const wxString text = ReadComponentTextStart(file, count);
+        pictures.SaveTextPreview(highResFolder, text, count);
+        pictures.SaveImageFileScaled(lowResFolder, highResFolder, kThumbBox, kThumbBox);
+        info.previewFile = info.id + ".jpg";
+    }
+    else if (fileKind == "jpg" || fileKind == "jpeg")
+    {
+        const wxString source = temporary.empty() ? local : temporary;
+        if (!wxCopyFile(source, CPathMap::ToLocal(highResFolder), true))
+            result = false;
+        else
+        {
+            pictures.SaveImageFileScaled(lowResFolder, source, kThumbBox, kThumbBox);
+            info.previewFile = info.id + ".jpg";
+        }
+    }
+    else if (fileKind == "pdf" || fileKind == "eps" || fileKind == "psd" || fileKind.empty())
+    {
+        if (!temporary.empty())
+        {
+            if (!wxCopyFile(temporary, CPathMap::ToLocal(highResFolder), true))
+                result = false;
+            else
+            {
+                info.previewFile = info.id + ".jpg";
+                pictures.SaveImageFileScaled(lowResFolder, temporary, kThumbBox, kThumbBox);
+            }
+        }
+        else
+            info.previewFile = pictures.MakeTypeThumbnail(lowResFolder, file);
+    }
+    else
+        pictures.SaveImageFileScaled(lowResFolder, file, kThumbBox, kThumbBox);
+    if (!temporary.empty() && wxFileExists(temporary))
+        wxRemoveFile(temporary);
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+/// File facts, previews and the camera-ready size check of components:
+/// the checksum, size, dates and colour content written back into the
+/// component's row; the preview and thumbnail rebuilt from the component's
+/// file; and a camera-ready component's size compared with the size booked
+/// for its ad or preprint, within the application's tolerance.
+#include "Common/Db/CAdSizeRow.h"
+#include "Common/Db/CComponentFileInfo.h"
+#include "Common/Db/CPageMarginRow.h"
+#include "Common/RefData/CBleedMarginInfo.h"
+
+#include <wx/string.h>
+
+/// Recomputes the file facts from the file and stores them. False when the
+/// checksum is 0 (after its message; an unreadable file writes nothing) or
+/// the write failed.
+bool UpdateComponentChecksum(const wxString& filePath, const wxString& componentId, const wxString& extension);
+
+/// Rebuilds the preview and thumbnail of a component from its file in the
+/// original folder, else in the alternate folder. The four folder texts
+/// (each ending in "\") come back as the full paths used. False when the
+/// file is in neither folder or a preview could not be copied.
+bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
+                                wxString& highResFolder, wxString& lowResFolder);
+
+/// What a size check found.
+enum class SizeCheck
+{
+    Fits,
+    Differs, ///< the user has seen the size message
+    Unknown  ///< the booked size could not be read; the runner said why
+};
+
+/// Compares the descriptor's `width` and `depth` (whole points) with the
+/// booked size of the print ad or preprint `adId`; the message names its
+/// `adNumber` and `name`.
+SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adId, bool isPreprint);
+/// True only when the component fits.
+bool CheckComponentSizeTolerance(CComponentFileInfo& info, const wxString& adId, bool isPreprint);
+/// The same from the measured size and names.
+bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& externalName, const wxString& adNumber,
+                                 const wxString& adId, bool preprint);
+
+/// A booked size in whole points.
+struct CBookedSize
+{
+    long width = 0;
+    long depth = 0;
+    bool bleed = false;
+    bool doubleTruck = false;
+};
+/// A flag held as text: set unless it reads "false" or "0" once trailing
+/// blanks are gone (so an empty text is set).
+bool IsSizeFlagSet(const wxString& text);
+/// The print ad's booked size from the size row, before bleed and double truck.
+CBookedSize BookedPrintAdSize(const CAdSizeRow& row);
+/// The preprint's booked size; overrides and bleed only from database 231 on.
+CBookedSize BookedPreprintSize(const CAdSizeRow& row, int databaseVersion);
+/// Adds the page type's bleed and double-truck allowance to a print ad.
+void AddPrintAdAllowance(CBookedSize& size, const CPageMarginRow& margins);
+/// Adds the preprint type's bleed allowance.
+void AddPreprintAllowance(CBookedSize& size, const CBleedMarginInfo& type);

@@ -1,0 +1,113 @@
+#pragma once
+// A production group "Ads" (id 1) whose component files live on a share in
+// a temporary folder (S:\Comp), its graphic types, and a recording picture
+// maker that copies instead of drawing.
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentPictureMaker.h"
+#include "tests/support/TempDir.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <string>
+#include <vector>
+
+class RecordingPictureMaker : public IComponentPictureMaker
+{
+public:
+    bool SaveImageFileScaled(const wxString& target, const wxString& source, int, int) override
+    {
+        calls.push_back("scaled " + Name(source) + " -> " + Name(target));
+        return wxCopyFile(CPathMap::ToLocal(source), CPathMap::ToLocal(target), true);
+    }
+    bool SaveTextPreview(const wxString& target, const wxString& text, int count) override
+    {
+        calls.push_back(wxString::Format("text %d -> ", count) + Name(target));
+        lastText = text;
+        wxFFile(CPathMap::ToLocal(target), "wb").Write(wxString("jpeg"));
+        return true;
+    }
+    wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString& sourcePath) override
+    {
+        calls.push_back("type " + Name(sourcePath));
+        return thumbnailPath;
+    }
+    static wxString Name(const wxString& path)
+    {
+        wxString local = path;
+        local.Replace("\\", "/");
+        return local.AfterLast('/');
+    }
+    std::vector<wxString> calls;
+    wxString lastText;
+};
+
+class ComponentShare
+{
+public:
+    ComponentShare()
+    {
+        CPathMap::SetTable({{"S:\\", share.Path()}});
+        wxMkdir(share.Path() + "/Comp");
+        CProductionGroupTbl::Instance()->Insert(1, {"Ads", 1});
+        CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+        CompGroupPrefsList = {Group("Ads", "1"), Group("Classified", "2")};
+        CProdGroupPrefs roots;
+        roots.Set(CProdGroupPrefs::PrefsCompOrigFolderArchPath, "S:\\Arch");
+        roots.Set(CProdGroupPrefs::PrefsCompLowResArchPath, "S:\\ArchLow");
+        roots.Set(CProdGroupPrefs::PrefsCompHighResFolderArchPath, "S:\\ArchHigh");
+        ProdGroupSettingsList = {roots, roots};
+        CGraphicTypeTbl::Instance()->Insert(1, {"pdf", false});
+        CGraphicTypeTbl::Instance()->Insert(2, {"tif", false});
+        CGraphicTypeTbl::Instance()->Insert(3, {"txt", true});
+        m_previousPictures = IComponentPictureMaker::Replace(pictures);
+    }
+    ~ComponentShare()
+    {
+        IComponentPictureMaker::Replace(m_previousPictures);
+        CompGroupPrefsList.clear();
+        ProdGroupSettingsList.clear();
+        CReadPrefs::SetReferenceData(nullptr);
+        CGraphicTypeTbl::Reset();
+        CKvProdGroupUsersTbl::Reset();
+        CProductionGroupTbl::Reset();
+        CReadPrefs::Reset();
+    }
+    /// A file of the share by its path below the share ("Comp/Ads/77/Original/77.tif").
+    wxString Local(const wxString& relative) const { return share.Path() + "/" + relative; }
+    bool Has(const wxString& relative) const { return wxFileExists(Local(relative)); }
+    void Put(const wxString& relative, const std::string& bytes = "x") const
+    {
+        wxFileName::Mkdir(wxFileName(Local(relative)).GetPath(), 0777, wxPATH_MKDIR_FULL);
+        wxFFile file(Local(relative), "wb");
+        file.Write(bytes.data(), bytes.size());
+    }
+
+    TempDir share;
+    std::shared_ptr<RecordingPictureMaker> pictures = std::make_shared<RecordingPictureMaker>();
+
+private:
+    static CCompGroupPrefs Group(const wxString& name, const wxString& id)
+    {
+        CCompGroupPrefs record;
+        record.m_groupName = name;
+        record.m_groupId = id;
+        record.m_compFileServPath = "S:\\Comp";
+        record.m_compFolderStruct = "{Root path}\\{Production Group}\\{Id}";
+        return record;
+    }
+    std::shared_ptr<IComponentPictureMaker> m_previousPictures;
+};

@@ -1,0 +1,223 @@
+// The import engine over a fake service and a share in a temporary folder:
+// what is stored for each kind of file, and what a failure at each step
+// leaves behind.
+#include "Common/Base/SessionState.h"
+#include "src/components/ComponentImport.h"
+#include "tests/support/ComponentShare.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <optional>
+
+namespace
+{
+const char* const kInsert = "PI_KV_GRAPHICADLOGO";
+const char* const kLinks = "PDU_KV_MANAGEASSOCIATIONUSAGE";
+const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77)";
+const std::string kDeleteInternetLinks = "DELETE KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID IN (77)";
+const std::string kDeleteCustomerLinks = "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77)";
+const std::string kDeleteRow = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77)";
+
+class ComponentImportTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_share.emplace();
+        Answer();
+    }
+    /// The service's answers for an import that goes through.
+    void Answer()
+    {
+        m_service->AnswerProcedure(kInsert, 0, 0, {"77"});
+        m_service->AnswerProcedure(kLinks, 0, 0, {"1"});
+        for (const std::string& sql : {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow})
+            m_service->AnswerWrite(sql, 0, true);
+    }
+    /// A new service for the next case.
+    void FreshService()
+    {
+        m_service = std::make_shared<FakeWsBackend>();
+        IWsBackend::Replace(m_service);
+        m_prompt->Clear();
+        Answer();
+    }
+    void TearDown() override
+    {
+        m_share.reset();
+        DbTestFixture::TearDown();
+    }
+    /// A source file outside the share.
+    wxString Source(const wxString& name, const std::string& bytes = "data")
+    {
+        const wxString path = m_dir.Path() + "/" + name;
+        wxFFile(path, "wb").Write(bytes.data(), bytes.size());
+        return path;
+    }
+    bool Import(const wxString& source, const wxString& extension, int& outcome, bool skip = false,
+                const wxString& preview = wxString())
+    {
+        m_record.extension = extension;
+        m_record.productionGroupName = "Ads";
+        m_record.productionGroupId = "1";
+        m_record.colorContentType = 4;
+        return ImportComponentFiles(source, m_record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"}, {0},
+                                    &skip, m_original, preview);
+    }
+    std::vector<std::string> Deletes() const
+    {
+        std::vector<std::string> deletes;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.rfind("DELETE", 0) == 0)
+                deletes.push_back(sql);
+        return deletes;
+    }
+
+    std::optional<ComponentShare> m_share;
+    CComponentFileInfo m_record;
+    wxString m_original;
+};
+} // namespace
+
+TEST_F(ComponentImportTest, EachKindOfFileStoresItsOriginalPreviewAndThumbnail)
+{
+    const struct
+    {
+        const char* file;
+        const char* extension;
+        bool skip;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+        const char* previewFile;
+    } cases[] = {
+        {"logo.tif", "tif", false, {"Original/77.tif", "LowRes/77.tif"}, {"HighRes/77.tif"}, ""},
+        {"note.text", "text", false, {"Original/77.text", "HighRes/77.jpg", "LowRes/77.jpg"}, {}, "77.jpg"},
+        {"photo.jpg", "jpg", false, {"Original/77.jpg", "HighRes/77.jpg", "LowRes/77.jpg"}, {}, "77.jpg"},
+        {"bare", "", false, {"Original/77", "LowRes/77."}, {}, ""},
+        {"page.pdf", "pdf", false, {"Original/77.pdf"}, {"HighRes/77.jpg"}, "S:\\Comp\\Ads\\77\\LowRes\\77.jpg"},
+        {"logo.tif", "tif", true, {"Original/77.tif"}, {"LowRes/77.tif", "HighRes/77.tif"}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        wxFileName::Rmdir(m_share->Local("Comp/Ads"), wxPATH_RMDIR_RECURSIVE);
+        m_record = CComponentFileInfo();
+        int outcome = 0;
+        EXPECT_TRUE(Import(Source(c.file), c.extension, outcome, c.skip));
+        EXPECT_EQ(kImportDone, outcome);
+        EXPECT_EQ("77", m_record.id);
+        EXPECT_EQ(c.previewFile, m_record.previewFile);
+        for (const char* file : c.present)
+            EXPECT_TRUE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
+        for (const char* file : c.absent)
+            EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
+    }
+    EXPECT_TRUE(Deletes().empty());
+}
+
+TEST_F(ComponentImportTest, AssociationsCarryTheAdsCustomersAndTheNewId)
+{
+    int outcome = 0;
+    ASSERT_TRUE(Import(Source("logo.tif"), "tif", outcome));
+    EXPECT_EQ("S:\\Comp\\Ads\\77\\Original\\77.tif", m_original);
+    std::vector<std::string> values;
+    for (const CProcedureCall& call : m_service->Procedures())
+        if (call.procedureName == kLinks)
+            values = call.values;
+    ASSERT_EQ(15u, values.size());
+    EXPECT_EQ("77,", values[0]);   // the component once per ad
+    EXPECT_EQ("100,", values[1]);  // the ad's id
+    EXPECT_EQ("0", values[6]);     // mode: new links
+    EXPECT_EQ("77", values[8]);    // the component number
+    EXPECT_EQ("C9,", values[10]);  // customers, each followed by ","
+}
+
+TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FakeWsBackend&)> inject;
+        bool missingSource;
+        std::vector<std::string> deletes;
+        int outcome;
+        const char* box;
+    } cases[] = {
+        {"row insert", [](FakeWsBackend& s) { s.AnswerProcedure(kInsert, 28, 0, {}); }, false, {}, 1, nullptr},
+        {"associations", [](FakeWsBackend& s) { s.AnswerProcedure(kLinks, 0, 0, {}); }, false,
+         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, 1, nullptr},
+        {"original copy", [](FakeWsBackend&) {}, true,
+         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportCopyFailed, nullptr},
+        {"link delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteInternetLinks, 28, false); }, true,
+         {kDeleteAdLinks, kDeleteInternetLinks}, kImportCopyFailed, "Please contact DBA"},
+        {"row delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteRow, 0, false); }, true,
+         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FreshService();
+        c.inject(*m_service);
+        int outcome = 1;
+        const wxString source = c.missingSource ? m_dir.Path() + "/missing.tif" : Source("logo.tif");
+        EXPECT_FALSE(Import(source, "tif", outcome));
+        EXPECT_EQ(c.outcome, outcome);
+        EXPECT_EQ(c.deletes, Deletes());
+        const std::vector<wxString> boxes = Boxes();
+        if (c.box)
+        {
+            EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), c.box));
+        }
+    }
+}
+
+TEST_F(ComponentImportTest, ARolledBackImportLeavesNoFilesBehind)
+{
+    // The supplied preview is missing: the original was copied, then removed.
+    int outcome = 0;
+    EXPECT_FALSE(Import(Source("page.pdf"), "pdf", outcome, false, m_dir.Path() + "/none.jpg"));
+    EXPECT_EQ(kImportCopyFailed, outcome);
+    EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.pdf"));
+
+    // A JPEG whose preview copy fails keeps its original in the engine's own
+    // step; the rollback removes it.
+    m_share->Put("Comp/Ads/77/HighRes/77.jpg/blocker");
+    EXPECT_FALSE(Import(Source("photo.jpg"), "jpg", outcome));
+    EXPECT_EQ(kImportCopyFailed, outcome);
+    EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.jpg"));
+}
+
+TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
+{
+    const std::string detailsSql =
+        "SELECT KVG.graphicAdLogoID as C1 , KVG.description as C2 , KVG.ExternalName as C3, KVG.notes as C4, "
+        "KVG.dateCreated as C5, KVG.dateLastModified as C6 , KVG.dateLastAccessed as C7, KVG.colorContentType as C8, "
+        "KVG.graphicType as C9, KVG.xPixelCount as C10, KVG.yPixelCount as C11, KVG.creatinguserid C12, "
+        "KVG.lastmodifyuserid as C13, KVG.lastaccessuserid as C14, KVG.AssignedProductionGroup as C15, KVG.StatusId "
+        "as C17, KVG.CompSize as C18,KVG.WatchfolderId as C20, KVG.AttributeId as C21 , KVG.USEDCOUNT as C22, "
+        "KVG.ASSOCIATIONCOUNT as C23, KVG.NEVERDELETEFLAG as C24, KVG.FILESTATUS as C25, KVG.LASTEDITDATE as C26 From "
+        "KV_GraphicAdlogo KVG  WHERE KVG.GRAPHICADLOGOID = 12";
+    wxString newId = "unset", path = "unset";
+    m_service->Answer(detailsSql, ResultXml({}));
+    CopyComponentToProductionGroup("12", "1", "2", {}, 555, newId, path, 1);
+    EXPECT_EQ("unset", newId);
+    EXPECT_EQ("unset", path);
+    EXPECT_TRUE(m_service->Procedures().empty());
+
+    m_service->Answer(detailsSql, ResultXml({{{"C1", "12"}, {"C3", "logo"}, {"C9", "1"}, {"C15", "1"}}}));
+    m_share->Put("Comp/Ads/12/Original/12.pdf");
+    m_share->Put("Comp/Ads/12/LowRes/12.jpg");
+    CAssociatedAdInfo ad;
+    ad.adNumber = "A1";
+    ad.adId = "100";
+    ad.colorText = "Black";
+    CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1);
+    EXPECT_EQ("77", newId);
+    EXPECT_EQ("S:\\Comp\\Classified\\77\\Original\\77.pdf", path);
+    EXPECT_TRUE(m_share->Has("Comp/Classified/77/LowRes/77.jpg"));
+    const std::vector<CProcedureCall> calls = m_service->Procedures();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("2", calls[0].values[38]);   // the target group
+    EXPECT_EQ("555", calls[0].values[27]); // the given checksum
+    EXPECT_EQ("1,", calls[1].values[2]);   // camera ready for every ad
+}
