@@ -14,6 +14,7 @@
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
+#include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
@@ -206,7 +207,7 @@ bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComp
         else
         {
             record.adNumber = lists.assocAdNumbers[0];
-            if (!ComponentSizeFits(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0))
+            if (!CheckComponentSizeTolerance(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0))
             {
                 lists.assocIsCameraReady[0] = 0;
                 CSaveImportOps defaults = DefaultSaveImportOps();
@@ -226,7 +227,7 @@ bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComp
         if (outcome == kImportCopyFailed)
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK);
-        else if (outcome == kImportRollbackFailed)
+        else if (outcome == kImportRowLeftBehind)
             ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK);
         return false;
     }

@@ -1,28 +1,18 @@
 #include "src/components/ImportEngineCalls.h"
 
-// Until the import engine is in, nothing is stored: every call fails.
-bool ImportDialogComponent(CComponentFileInfo&, const CImportAssocData&, int&, bool, const wxString&,
-                           const wxString&, wxString&)
-{
-    return false;
-}
+#include "src/components/ComponentImport.h"
 
-bool AssociateExistingComponent(const wxString&, const wxString&, const wxString&, bool, const wxString&, wxString&)
+bool ImportDialogComponent(CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
+                           const wxString& filePath, const wxString& previewPath, wxString& importedPath)
 {
-    return false;
-}
-
-bool AssociateExistingInternet(const wxString&, const wxString&, bool, const wxString&)
-{
-    return false;
-}
-
-void CopyExistingToGroup(const wxString&, const wxString&, const wxString&, const std::vector<CAssociatedAdInfo>&,
-                         uint32_t, wxString&, wxString&)
-{
-}
-
-bool ComponentSizeFits(CComponentFileInfo&, const wxString&, bool)
-{
-    return true;
+    const std::vector<wxString> adNumbers(data.assocAdNumbers.begin(), data.assocAdNumbers.end());
+    const std::vector<wxString> customers(data.assocCustomerIds.begin(), data.assocCustomerIds.end());
+    const std::vector<int> preprint(data.assocIsPreprint.begin(), data.assocIsPreprint.end());
+    const std::vector<int> cameraReady(data.assocIsCameraReady.begin(), data.assocIsCameraReady.end());
+    const std::vector<int> internet(data.assocIsInternet.begin(), data.assocIsInternet.end());
+    // Asset types keep no preview of their own.
+    const bool skipPreview = asset;
+    return ImportComponentFiles(filePath, record, adNumbers, preprint, customers, cameraReady, errorKind,
+                                data.assocAdIds, data.assocColours, internet, &skipPreview, importedPath,
+                                previewPath);
 }

@@ -242,7 +242,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
         if (errorKind == kImportCopyFailed)
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK | onTop);
-        else if (errorKind == kImportRollbackFailed)
+        else if (errorKind == kImportRowLeftBehind)
             ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK | onTop);
         return result;
     }

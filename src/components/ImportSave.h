@@ -6,6 +6,7 @@
 /// so a test can drive the chain and watch the order of the writes.
 #include "Common/Db/CComponentFileInfo.h"
 #include "src/components/AdNumberLookup.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ImportAssociations.h"
 
 #include <wx/string.h>
@@ -37,14 +38,6 @@ struct CSaveImportInput
     bool checkCrcPerGroup = false;
 };
 
-/// Import outcome codes of the engine: a file copy failed, the half-imported
-/// row could not be removed, done.
-enum ImportErrorKind
-{
-    kImportCopyFailed = 4,
-    kImportRollbackFailed = 5,
-    kImportDone = 6
-};
 
 struct CSaveImportOps
 {

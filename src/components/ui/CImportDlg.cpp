@@ -27,6 +27,8 @@
 #include "platform/PathMap.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/components/AdNumberLookup.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
@@ -692,8 +694,8 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     switch (DecideDuplicate(m_mode, perGroup, inGroup, anywhere))
     {
     case DuplicateAction::AssociateInGroup:
-        if (!AssociateExistingComponent(m_contextAdId, inGroupId, m_contextProdGroupId, m_contextIsPreprint != 0,
-                                        inGroupType, fileServerPath))
+        if (!AssociateComponentWithAd(m_contextAdId, inGroupId, m_contextProdGroupId, m_contextIsPreprint != 0,
+                                      inGroupType, fileServerPath, false, wxString()))
             inGroupId = "0";
         componentIdText = inGroupId;
         return 5;
@@ -705,8 +707,8 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         context.colorText = m_contextColourTypeId;
         context.isPreprint = m_contextIsPreprint != 0;
         m_assoc.assocAds.assign(1, context);
-        CopyExistingToGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds, intake.crc, componentIdText,
-                            fileServerPath);
+        CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
+                                       static_cast<int>(intake.crc), componentIdText, fileServerPath, 0);
         m_result = 0;
         return 0;
     }
@@ -717,8 +719,8 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         std::vector<CAssociatedAdInfo> ads = adContexts;
         if (m_mode == kImportModeAdImport)
         {
-            if (!AssociateExistingComponent(m_contextAdId, id, anyGroup, m_contextIsPreprint != 0, type,
-                                            fileServerPath))
+            if (!AssociateComponentWithAd(m_contextAdId, id, anyGroup, m_contextIsPreprint != 0, type,
+                                          fileServerPath, false, wxString()))
                 componentIdText = "0";
             else
                 componentIdText = id;
@@ -769,10 +771,10 @@ int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& comp
     for (const CAssociatedAdInfo& ad : ads)
     {
         const bool done = ad.isInternet
-                              ? AssociateExistingInternet(ad.adId, ad.adNumber.AfterLast('-'), ad.isCameraReady,
-                                                          componentId)
-                              : AssociateExistingComponent(ad.adId, componentId, groupId, ad.isPreprint,
-                                                           graphicTypeId, filePath);
+                              ? AssociateInternetAdUnit(ad.adId, ad.adNumber.AfterLast('-'), ad.isCameraReady ? 1 : 0,
+                                                        componentId, 1)
+                              : AssociateComponentWithAd(ad.adId, componentId, groupId, ad.isPreprint, graphicTypeId,
+                                                         filePath, false, wxString());
         if (!done)
             return -99;
     }
@@ -1007,7 +1009,7 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
     };
     ops.sizeWithinTolerance = [](const CComponentFileInfo& record, const wxString& adId, bool preprint) {
         CComponentFileInfo copy = record;
-        return ComponentSizeFits(copy, adId, preprint);
+        return CheckComponentSizeTolerance(copy, adId, preprint);
     };
     ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
                          const wxString& filePath, const wxString& previewPath, wxString& importedPath) {

@@ -452,7 +452,7 @@ TEST_F(ImportLogicTest, ImportRefusalsLeaveTheDialogOpen)
          "Import operation failed ! File Copy Error, please check server security !", false},
         {"rollback", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) {
              f.importOk = false;
-             f.importError = kImportRollbackFailed;
+             f.importError = kImportRowLeftBehind;
          },
          "Please contact DBA", false},
         {"other failure", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) { f.importOk = false; }, "",
