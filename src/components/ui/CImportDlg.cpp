@@ -190,7 +190,8 @@ void CImportDlg::CreateControls()
         if (isBold)
         {
             label->SetFont(bold);
-            label->SetSize(label->GetBestSize());
+            const wxSize text = label->GetTextExtent(label->GetLabel());
+            label->SetSize(text.x + 4, std::max(text.y, label->GetSize().y));
         }
         return label;
     };
@@ -228,10 +229,10 @@ void CImportDlg::CreateControls()
     int dateValueX = 0;
     for (wxStaticText* label : dateLabels)
         dateValueX = std::max(dateValueX, rightOf(label, 6));
-    const int userCaptionX = dateValueX + 100;
+    const int userCaptionX = dateValueX + 78;
     for (int i = 0; i < 4; ++i)
     {
-        *dateValues[i] = value(dateValueX, 68 + 20 * i, 95);
+        *dateValues[i] = value(dateValueX, 68 + 20 * i, 75);
         userLabels.push_back(caption(userCaptions[i], userCaptionX, 68 + 20 * i));
     }
     int userValueX = 0;
@@ -266,7 +267,8 @@ void CImportDlg::CreateControls()
     }
     m_cameraReadyCheck = new wxCheckBox(this, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
     m_cameraReadyCheck->SetFont(bold);
-    m_cameraReadyCheck->SetSize(m_cameraReadyCheck->GetBestSize());
+    // The box and its gap come on top of the bold caption.
+    m_cameraReadyCheck->SetSize(m_cameraReadyCheck->GetTextExtent(m_cameraReadyCheck->GetLabel()).x + 32, -1);
     m_advancedAssociationButton = new wxButton(this, ID_IMPORT_ADVANCED, _("Advance Association ..."),
                                                wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
     section(_("Notes"), "notes.gif", 10, 282, 380);
