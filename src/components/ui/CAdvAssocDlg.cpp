@@ -16,6 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 namespace
 {
 const int ID_ASSOC_AD_NUMBER = 10025;
@@ -56,8 +58,10 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     auto* content = new wxBoxSizer(wxHORIZONTAL);
     auto* inputs = new wxBoxSizer(wxVERTICAL);
     auto label = [&](const wxString& text) {
-        auto* l = new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, wxSize(90, -1));
+        auto* l = new wxStaticText(this, wxID_STATIC, text);
         l->SetFont(bold);
+        // At least 90 pixels, more where the bold caption needs it.
+        l->SetMinSize(wxSize(std::max(90, l->GetTextExtent(text).x + 4), -1));
         return l;
     };
     auto* adRow = new wxBoxSizer(wxHORIZONTAL);
