@@ -51,46 +51,43 @@ bool FirstLookupRow(const CAdLookupContext& context, const wxString& sql, int n,
     return true;
 }
 
-CAdLookupHit PrintStep(const CAdLookupContext& context, const wxString& inList)
+enum class LookupKind
+{
+    Print,
+    Preprint,
+    Internet
+};
+
+/// One look-up: print rows bring a third column, the colour.
+CAdLookupHit LookupStep(const CAdLookupContext& context, const wxString& sql, LookupKind kind)
 {
     CAdLookupHit hit;
     std::vector<wxString> row;
-    if (FirstLookupRow(context, PrintAdLookupSql(inList, context.groupIdList), 3, row))
-    {
-        hit.found = true;
-        hit.id = row[0];
-        hit.number = row[1];
+    if (!FirstLookupRow(context, sql, kind == LookupKind::Print ? 3 : 2, row))
+        return hit;
+    hit.found = true;
+    hit.id = row[0];
+    hit.number = row[1];
+    if (kind == LookupKind::Print)
         hit.colour = row[2];
-    }
+    hit.preprint = kind == LookupKind::Preprint;
+    hit.internet = kind == LookupKind::Internet;
     return hit;
 }
 
-CAdLookupHit PreprintStep(const CAdLookupContext& context, const wxString& inList)
+/// The print look-up, then the preprint one when it found nothing.
+CAdLookupHit PrintThenPreprint(const CAdLookupContext& context, const wxString& inList)
 {
-    CAdLookupHit hit;
-    std::vector<wxString> row;
-    if (FirstLookupRow(context, PreprintLookupSql(inList, context.groupIdList), 2, row))
-    {
-        hit.found = true;
-        hit.id = row[0];
-        hit.number = row[1];
-        hit.preprint = true;
-    }
+    CAdLookupHit hit = LookupStep(context, PrintAdLookupSql(inList, context.groupIdList), LookupKind::Print);
+    if (!hit.found)
+        hit = LookupStep(context, PreprintLookupSql(inList, context.groupIdList), LookupKind::Preprint);
     return hit;
 }
 
 CAdLookupHit InternetStep(const CAdLookupContext& context, const wxString& inList, const wxString& unit)
 {
-    CAdLookupHit hit;
-    std::vector<wxString> row;
-    if (FirstLookupRow(context, InternetLookupSql(inList, context.groupIdList, unit, context.oracle), 2, row))
-    {
-        hit.found = true;
-        hit.id = row[0];
-        hit.number = row[1];
-        hit.internet = true;
-    }
-    return hit;
+    return LookupStep(context, InternetLookupSql(inList, context.groupIdList, unit, context.oracle),
+                      LookupKind::Internet);
 }
 
 /// Campaign part and unit part as the look-ups read them: two "-" or more
@@ -157,10 +154,7 @@ CAdLookupHit LookUpImportAdNumber(const wxString& number, const CAdLookupContext
 {
     if (!HasAdNumberSuffix(number))
     {
-        const wxString inList = AdLookupInList({number});
-        CAdLookupHit hit = PrintStep(context, inList);
-        if (!hit.found)
-            hit = PreprintStep(context, inList);
+        const CAdLookupHit hit = PrintThenPreprint(context, AdLookupInList({number}));
         if (hit.found)
             return hit;
     }
@@ -193,10 +187,7 @@ CAdLookupHit ResolveAssociationAdNumber(const wxString& typed, const CAdLookupCo
         }
         else
             values.push_back(number);
-        const wxString inList = AdLookupInList(values);
-        CAdLookupHit hit = PrintStep(context, inList);
-        if (!hit.found)
-            hit = PreprintStep(context, inList);
+        const CAdLookupHit hit = PrintThenPreprint(context, AdLookupInList(values));
         if (hit.found)
             return hit;
     }

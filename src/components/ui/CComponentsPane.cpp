@@ -513,6 +513,8 @@ void CComponentsPane::ShowProperties()
         return;
     info.adNumber = m_ad.adNumber;
     info.adIsPreprint = m_ad.kind == kAdRefPreprint ? 1 : 0;
+    if (m_ad.IsPrint())
+        info.printColumnText12 = IAdListAccess::Instance()->GetColumnText(m_ad.row, 12);
     const std::vector<int> items = SelectedItems();
     CImportDlg dialog(this, {}, kImportModeProperties, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.RunForComponent(info, items.empty() ? -1 : items.front());
