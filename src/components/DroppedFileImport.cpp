@@ -60,6 +60,31 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
     return DropTargetVerdict::Ready;
 }
 
+void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current)
+{
+    // Each ad comes from its own row: the remembered lists may be shorter.
+    settings.adNumbers.clear();
+    settings.customerAccountIds.clear();
+    settings.isPreprintFlags.clear();
+    settings.adIds.clear();
+    settings.colorTexts.clear();
+    settings.isInternetFlags.clear();
+    settings.isCameraReadyFlags.clear();
+    for (size_t i = 0; i < current.ads.size(); ++i)
+    {
+        const CAssociatedAdInfo& ad = current.ads[i];
+        settings.adNumbers.Add(ad.adNumber);
+        if (i < current.customerAccountIds.size() && !current.customerAccountIds[i].empty() &&
+            settings.customerAccountIds.Index(current.customerAccountIds[i], true) == wxNOT_FOUND)
+            settings.customerAccountIds.Add(current.customerAccountIds[i]);
+        settings.isPreprintFlags.push_back(!ad.isInternet && ad.isPreprint ? 1 : 0);
+        settings.adIds.push_back(ad.adId);
+        settings.colorTexts.push_back(ad.colorText);
+        settings.isInternetFlags.push_back(ad.isInternet ? 1 : 0);
+        settings.isCameraReadyFlags.push_back(0);
+    }
+}
+
 namespace
 {
 CImportAssocData AssocFromSettings(const CComponentImportSettings& s)
@@ -112,22 +137,7 @@ bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComp
             return false;
         if (colourContent == -1)
             ShowMessage(_("Image Content : Unidentified"), _("Import Error"), wxOK | wxICON_ERROR);
-        // The ads are the current selection, each taken from its own row.
-        settings.adNumbers = current.adNumbers;
-        settings.customerAccountIds = current.customerAccountIds;
-        settings.isPreprintFlags.clear();
-        settings.adIds.clear();
-        settings.colorTexts.clear();
-        settings.isInternetFlags.clear();
-        settings.isCameraReadyFlags.clear();
-        for (const CAssociatedAdInfo& ad : current.ads)
-        {
-            settings.isPreprintFlags.push_back(ad.isInternet ? 0 : ad.isPreprint);
-            settings.adIds.push_back(ad.adId);
-            settings.colorTexts.push_back(ad.colorText);
-            settings.isInternetFlags.push_back(ad.isInternet);
-            settings.isCameraReadyFlags.push_back(0);
-        }
+        TakeSelectedAds(settings, current);
         if (settings.adNumbers.empty())
             return false;
     }

@@ -37,6 +37,10 @@ enum class DropTargetVerdict
 /// selection over several production groups is refused with its message.
 DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets);
 
+/// Replaces the ads of `settings` by the selected ones, each with its own
+/// number, id, colour and kind, its customer once, not camera-ready.
+void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current);
+
 /// What the import of one dropped file needs from outside.
 struct CDroppedFileOps
 {

@@ -5,6 +5,7 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/AdvAssocModel.h"
+#include "src/components/DroppedFileImport.h"
 #include "src/components/ImportAssociations.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
@@ -669,4 +670,28 @@ TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
         EXPECT_EQ(box.checked, c.checked) << c.what;
         EXPECT_EQ(box.enabled, c.enabled) << c.what;
     }
+}
+
+TEST_F(ImportLogicTest, FilesAfterImportAllTakeTheirAdsFromTheSelectedRows)
+{
+    // The remembered settings name one ad; three rows are selected now.
+    CComponentImportSettings settings;
+    settings.adNumbers.Add("OLD");
+    settings.adIds = {"1"};
+    settings.isPreprintFlags = {0};
+    CDropTargets current;
+    current.ads = {Ad("A1"), Ad("P1", true), Ad("A2")};
+    for (const CAssociatedAdInfo& ad : current.ads)
+        current.adNumbers.Add(ad.adNumber);
+    current.customerAccountIds.Add("160");
+    current.customerAccountIds.Add("");
+    current.customerAccountIds.Add("160");
+    TakeSelectedAds(settings, current);
+    ASSERT_EQ(settings.adNumbers.size(), 3u);
+    EXPECT_EQ(settings.adNumbers[2], "A2");
+    EXPECT_EQ(settings.adIds, (std::vector<wxString>{"idA1", "idP1", "idA2"}));
+    EXPECT_EQ(settings.isPreprintFlags, (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(settings.isCameraReadyFlags, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(settings.colorTexts.size(), 3u);
+    EXPECT_EQ(settings.customerAccountIds.size(), 1u);
 }
