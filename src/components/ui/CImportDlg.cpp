@@ -663,7 +663,8 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
                          std::vector<CAssociatedAdInfo>& adContexts, int moreFiles)
 {
     wxString path = pathIn;
-    const wxString fileName = path.AfterLast('\\');
+    // Paths from the desktop are local ones: their separator counts too.
+    const wxString fileName = path.AfterLast('\\').AfterLast('/');
     m_fileUserId = static_cast<int>(userId);
     wxString downloaded;
     if (IsWebAddress(path) && DownloadImportFile(path, downloaded))

@@ -3,7 +3,9 @@
 // "Import Component" and Import adds the row; the association tree takes a
 // typed ad and keeps a placed one; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
+#include "Common/Db/QueryRunners.h"
 #include "Common/Session/IAdListAccess.h"
+#include "src/components/ComponentQueries.h"
 #include "platform/PathMap.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CAdvAssocDlg.h"
@@ -159,6 +161,37 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_EQ(rows.GetItemCount(), before + 1);
     EXPECT_TRUE(ColumnTexts(rows, "Name").Contains("Spring offer artwork")) << ColumnTexts(rows, "Name");
     SaveScreenshot(pane, wxString("components_after_import_") + GetParam());
+
+    // Stored with its link to the ad and to the florist as customer.
+    AdReference florist = pane->ShownAd();
+    wxString newId;
+    for (const CComponentRow& row : LoadComponents(florist, 0))
+        if (row.name == "Spring offer artwork")
+            newId = row.id;
+    ASSERT_FALSE(newId.empty());
+    wxString customerLinks;
+    ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASCUSTOMER where GRAPHICADLOGOID = " + newId,
+                               customerLinks));
+    EXPECT_EQ(customerLinks, "1");
+
+    // The same file again: its checksum is known, so the existing component
+    // is offered for association instead, and the dialog stays closed.
+    ScopedTestPrompt prompt;
+    prompt->Answer(wxYES);
+    bool shownAgain = false;
+    OnceShown guard([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            shownAgain = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+    EXPECT_FALSE(shownAgain);
+    ASSERT_FALSE(prompt->Shown().empty());
+    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("CRC Check Failed!\nComponent Already Exists.\n\nSpring offer"))
+        << prompt->Shown()[0].message;
+    EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + newId));
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
