@@ -294,7 +294,8 @@ void CImportDlg::LoadAdContext(const CImportRequest& request)
     const wxString customerName = FromSystemCodePage(request.m_customerName);
     const wxString sql = FillSqlTemplate(m_contextIsPreprint == 0 ? kPrintAdContext : kPreprintContext,
                                          {SqlEscape(m_contextAdNumber)});
-    RunFourValueQuery(sql, m_contextAdId, m_contextProdGroupId, m_contextCustomerId, m_contextColourTypeId);
+    // The runner hands COL2 (the group) out first and COL1 (the ad id) second.
+    RunFourValueQuery(sql, m_contextProdGroupId, m_contextAdId, m_contextCustomerId, m_contextColourTypeId);
     m_adNumberText->ChangeValue(m_contextAdNumber);
     m_customerText->ChangeValue(customerName);
     m_assoc.selectedCustomerId = m_contextCustomerId;

@@ -13,6 +13,7 @@
 #include "src/components/ui/CDnDComponent.h"
 #include "src/components/ui/CImportDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
+#include "src/layoutapps/PluginRequests.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -323,6 +324,32 @@ TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
     EXPECT_TRUE(shown);
     EXPECT_EQ(name, "O'Brien Motors");
     EXPECT_EQ(id, 150);
+}
+
+TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
+{
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    CImportDlg dialog(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+    dialog.LoadAdContext(request);
+    EXPECT_EQ(dialog.AdNumberText()->GetValue(), "0000000982-01");
+    EXPECT_EQ(dialog.CustomerText()->GetValue(), "Quayside Florist");
+    EXPECT_EQ(dialog.ContextProdGroupId(), "1");
+    EXPECT_EQ(dialog.ProductionGroupChoice()->GetStringSelection(), "Display Ads");
+    EXPECT_FALSE(dialog.ProductionGroupChoice()->IsEnabled());
+    EXPECT_TRUE(dialog.AdvancedAssociationButton()->IsShown());
+    ASSERT_EQ(dialog.AssocData().assocCustomerIds.size(), 1u);
+    EXPECT_FALSE(dialog.AssocData().assocCustomerIds[0].empty());
+
+    // A quote in the request's number stays inside its literal: no ad, no group.
+    CImportRequest odd;
+    odd.m_order = "x' OR '1'='1";
+    CImportDlg other(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
+    other.LoadAdContext(odd);
+    EXPECT_TRUE(other.ContextProdGroupId().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));
