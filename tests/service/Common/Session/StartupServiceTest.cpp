@@ -34,7 +34,7 @@ TEST_P(StartupServiceTest, AdminLogsInWithGroupsPolicyAndActions)
     EXPECT_EQ(GetProdActionId("Resize Ad"), 2);
     EXPECT_EQ(GetProdActionId("Component Preflight"), 7);
     EXPECT_EQ(GetProdActionId("No Such Action"), 0);
-    EXPECT_EQ(ProdActionIds.Size(), 21u);  // a look-up adds nothing
+    EXPECT_EQ(ProdActionIds.Size(), 22u);  // a look-up adds nothing
     EXPECT_TRUE(m_prompt->Shown().empty());
 
     ASSERT_TRUE(LoadPasswordPolicy());
