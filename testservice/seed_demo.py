@@ -163,6 +163,7 @@ def _seed(db):
     _seed_components(db)
     _seed_start_ad(db)
     _seed_comments_and_stations(db)
+    _seed_component_import(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -660,3 +661,11 @@ def _seed_comments_and_stations(db):
         (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
     _rows(db, "KV_STATIONACTION", ("ID", "STATIONID", "ACTIONID"), [(1, 1, 8)])
     _rows(db, "KV_STATIONSTATUS", ("ID", "STATIONID", "STATUSID"), [(1, 1, 3)])
+
+
+def _seed_component_import(db):
+    """What the component import and the customer picker read: the customer
+    types."""
+    _rows(db, "CUSTOMERTYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Agency")])
+    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 1 WHERE CUSTOMERTYPEID IS NULL AND ACCOUNTID <> 101")
+    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 2 WHERE ACCOUNTID = 101")

@@ -45,8 +45,9 @@ LAYERS = [
     ['src/Dialogs'],
     ['src/layoutapps'],
     ['src/actions'],
-    ['src/components'],
+    # The customer picker serves the component-import dialogs.
     ['src/customers'],
+    ['src/components'],
     ['src/importing'],
     ['src/panes'],
     ['src/printlist'],

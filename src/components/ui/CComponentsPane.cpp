@@ -9,11 +9,16 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/IAdListAccess.h"
+#include "Common/Session/SharedLookups.h"
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentQueries.h"
+#include "src/components/DroppedFileImport.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ui/CDnDComponent.h"
+#include "src/components/ui/CImportDlg.h"
 #include "src/components/ui/ComponentPictures.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/lists/ui/CKvListCtrl.h"
@@ -103,6 +108,13 @@ CComponentsPane::CComponentsPane(wxWindow* parent)
     Bind(wxEVT_MENU, &CComponentsPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
     Bind(wxEVT_MENU, &CComponentsPane::OnComponentImported, this, KV_ID_COMPONENT_IMPORT_DONE);
     Bind(wxEVT_MENU, &CComponentsPane::OnStatusChanged, this, KV_ID_COMPONENT_ASSOCIATE_DONE);
+
+    // Files dropped anywhere on the page are imported. On GTK a child
+    // window takes drops only through a target of its own.
+    SetDropTarget(new CDnDComponent(this));
+    for (CKvListCtrl* list : m_lists)
+        list->GetGridWindow()->SetDropTarget(new CDnDComponent(this));
+    m_large->SetDropTarget(new CDnDComponent(this));
 }
 
 CComponentsPane::~CComponentsPane()
@@ -431,9 +443,9 @@ void CComponentsPane::RunMenuCommand(int id)
     case kCompMenuMarkArtUsable: MarkArtUsable(); return;
     case kCompMenuAutoProcess: AutoProcessCameraReady(); return;
     case kCompMenuRegenerate: RegeneratePreview(); return;
+    case kCompMenuProperties: ShowProperties(); return;
     default: break;
     }
-    // Properties belongs to the component-import dialog (CImportDlg::RunForComponent).
     for (const CComponentMenuItem& item : ComponentMenuItems())
         if (item.id == id)
             ShowCommandNotAvailable(wxGetTranslation(item.text));
@@ -494,6 +506,49 @@ void CComponentsPane::ShowFullView()
     }
     CPrevDlg dialog(this);
     dialog.ShowFile(picture, wxString(), 1);
+}
+
+void CComponentsPane::ShowProperties()
+{
+    const std::vector<CComponentRow> selected = GetSelectedComponents();
+    if (selected.empty())
+        return;
+    CComponentFileInfo info;
+    if (!ReadImportedComponent(selected.front().id, info))
+        return;
+    info.adNumber = m_ad.adNumber;
+    info.adIsPreprint = m_ad.kind == kAdRefPreprint ? 1 : 0;
+    if (m_ad.IsPrint())
+        info.printColumnText12 = IAdListAccess::Instance()->GetColumnText(m_ad.row, 12);
+    const std::vector<int> items = SelectedItems();
+    CImportDlg dialog(this, {}, kImportModeProperties, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    dialog.RunForComponent(info, items.empty() ? -1 : items.front());
+}
+
+void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSettings)
+{
+    CComponentImportSettings settings;
+    GetSharedImportRecord(settings);
+    CDropTargets current;
+    if (!useDialogSettings && CollectPrintDropTargets(current) != DropTargetVerdict::Ready)
+        return;
+    CDroppedFileOps ops;
+    ops.measure = [](const wxString& file, const wxString& extension, int colourContent, CComponentFileInfo& record,
+                     wxString& preview) {
+        CImportDlg::MakeImportPreview(file, extension, colourContent, preview);
+        CImportDlg::MeasureFile(file, extension, colourContent, preview, record);
+    };
+    ops.offerDuplicate = [](const wxString& id, const wxString& type, const wxString& group, const wxString&,
+                            const std::vector<CAssociatedAdInfo>& ads) {
+        wxString serverPath;
+        CImportDlg::CheckDuplicateCrc(wxString(), id, group, type, serverPath, ads, false);
+    };
+    ops.showImported = [this](const CComponentFileInfo& record, const wxString& source) {
+        if (IAdListAccess::Instance()->GetSelectedRows().size() == 1)
+            AddComponentRow(record, source);
+    };
+    wxBusyCursor busy;
+    ::ImportDroppedFile(path, useDialogSettings, settings, current, ops);
 }
 
 void CComponentsPane::LocateComponent()

@@ -74,6 +74,11 @@ public:
     /// The one place the popup menu's commands (and the Delete key) arrive.
     void RunMenuCommand(int id);
     void ShowFullView();
+    /// The selected component's properties, read-only, in the import dialog.
+    void ShowProperties();
+    /// Imports one dropped file without the dialog: with the remembered
+    /// settings (`useDialogSettings`) or with its own name and the selection.
+    void ImportDroppedFile(const wxString& path, bool useDialogSettings);
     void LocateComponent();
     void OpenComponent();
 

@@ -1,10 +1,1047 @@
 #include "src/components/ui/CImportDlg.h"
 
-CImportDlg::CImportDlg(wxWindow*, std::vector<wxEvtHandler*>, int, long) {}
+#include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/SqlText.h"
+#include "Common/DialogCommon/CImageUtils.h"
+#include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/CJpegCodec.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "Common/Prefs/NumberTexts.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVComponentStatusTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Session/ComponentChecks.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/CodePage.h"
+#include "platform/PathMap.h"
+#include "src/Dialogs/CAdNumLookupDlg.h"
+#include "src/components/AdNumberLookup.h"
+#include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentSizeCheck.h"
+#include "src/components/ImportEngineCalls.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ImportSave.h"
+#include "src/components/ui/CAdvAssocDlg.h"
+#include "src/components/ui/ComponentPictures.h"
+#include "src/customers/ui/CCustSearchDlg.h"
+#include "src/layoutapps/PluginRequests.h"
+#include "src/lists/ui/StatusIcons.h"
+#include "src/lists/ui/wxOvalBitmapLabel.h"
 
-void CImportDlg::LoadAdContext(const CImportRequest&) {}
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
-int CImportDlg::LoadFile(const wxString&, wxString&, wxString&, long, std::vector<CAssociatedAdInfo>&, int)
+#include <algorithm>
+
+namespace
 {
-    return wxID_CANCEL;
+const int ID_IMPORT_AD_LOOKUP = 1001;
+const int ID_IMPORT_CUSTOMER_LOOKUP = 1002;
+const int ID_IMPORT_ADVANCED = 1003;
+const int ID_IMPORT_GROUP = 1005;
+const int ID_IMPORT_ALL = 1006;
+const int ID_IMPORT_CANCEL_ALL = 1007;
+const int ID_IMPORT_CAMERA_READY = 1008;
+const int ID_IMPORT_NEVER_DELETE = 1009;
+
+const int kImportResultCancelAll = 2;
+const int kImportResultImportAll = 3;
+
+const char* const kPrintAdContext =
+    "select A.id as COL1,A.assignedproductiongroup AS COL2,J.CustomerId As COL3,H.ColorTypeId AS COL4 from aoadinfo A "
+    "INNER JOIN AoAdRunSchedule G ON \t\tA.Id = G.AdId\tAND A.ADNUMBER = '^1'INNER JOIN AoAdContent H ON \t\t\tA.Id "
+    "\t\t\t= H.AdInfoId\tAND H.VersionNum = 1 INNER JOIN AoOrderCustomers J ON \t\tG.AdOrderId \t= J.AdOrderId\tAND "
+    "J.orderedby = 1 and J.primaryordererflag = 1 ";
+const char* const kPreprintContext =
+    "select A.id as COL1,MA.assignedproductiongroup AS COL2,J.CustomerId As COL3,NULL AS COL4  from AoPreprintInfo A "
+    "INNER JOIN  KV_PREPRINTINFO MA ON MA.Preprintinfoid = A.id and A.PreprintNumber ='^1' INNER JOIN "
+    "AOPRPRUNSCHEDULE G ON         A.Id = G.PreprintId INNER JOIN AoOrderCustomers J ON         G.AdOrderId     = "
+    "J.AdOrderId    AND J.orderedby = 1 and J.primaryordererflag = 1 ";
+
+/// The status id an item of the status box carries.
+class CImportStatusIdData : public wxClientData
+{
+public:
+    explicit CImportStatusIdData(int32_t id) : id(id) {}
+    int32_t id;
+};
+
+wxString ImportGroupNameById(const wxString& groupId)
+{
+    long id = -1;
+    if (!groupId.ToLong(&id))
+        return wxString();
+    const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
+    const wxString* name = groups->GetName(static_cast<int32_t>(id));
+    return name ? *name : wxString();
+}
+
+wxString ImportStatusName(int32_t id)
+{
+    const wxString* name = CKVComponentStatusTbl::Instance()->GetName(id);
+    return name ? *name : wxString();
+}
+
+wxString ImportUserName(int32_t id)
+{
+    return CUsrUsersTbl::Instance()->GetFirstLastName(id);
+}
+
+void DropFailedImportPreview(wxString& previewPath)
+{
+    if (!previewPath.empty())
+        wxRemoveFile(previewPath);
+    previewPath.clear();
+}
+
+/// The first 840 bytes of a text file, cut at the first zero byte.
+wxString ReadImportTextHead(const wxString& path)
+{
+    wxFile file(CPathMap::ToLocal(path));
+    if (!file.IsOpened())
+        return wxString();
+    char buffer[840];
+    const ssize_t read = file.Read(buffer, sizeof buffer);
+    if (read <= 0)
+        return wxString();
+    std::string text(buffer, static_cast<size_t>(read));
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return FromSystemCodePage(text);
+}
+} // namespace
+
+CImportDlg::CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, int kind, long style)
+    : wxDialog(parent, wxID_ANY, _("Import Component"), wxDefaultPosition, wxSize(690, 440), style),
+      m_listeners(std::move(listeners)), m_mode(kind)
+{
+    const wxIcon icon = LoadProgramIcon("kestrova.ico");
+    if (icon.IsOk())
+        SetIcon(icon);
+    m_noPreview = LoadProgramImage("nopreview.gif");
+    CreateControls();
+
+    const std::vector<wxString>& groups = CKvProdGroupUsersTbl::Instance()->GetGroupNames();
+    for (const wxString& name : groups)
+        m_productionGroupChoice->Append(name);
+    if (!groups.empty())
+        m_productionGroupChoice->SetSelection(0);
+
+    std::vector<const wxString*> names;
+    std::vector<int32_t> ids;
+    CKVComponentStatusTbl::Instance()->GetNamesAndIds(names, ids);
+    for (size_t i = 0; i < names.size(); ++i)
+        m_statusCombo->Append(*names[i], new CImportStatusIdData(ids[i]));
+
+    m_importAllButton->Hide();
+    m_cancelAllButton->Hide();
+    if (m_mode == kImportModeDrop)
+    {
+        m_advancedAssociationButton->Hide();
+        m_customerLookupButton->Hide();
+        m_adLookupButton->Hide();
+        m_productionGroupChoice->Disable();
+    }
+    else if (m_mode == kImportModeAdImport)
+        m_productionGroupChoice->Disable();
+    Centre(wxBOTH);
+
+    Bind(wxEVT_BUTTON, &CImportDlg::OnSaveImport, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CImportDlg::OnImportAll, this, ID_IMPORT_ALL);
+    Bind(wxEVT_BUTTON, &CImportDlg::OnCancelAll, this, ID_IMPORT_CANCEL_ALL);
+    Bind(wxEVT_BUTTON, &CImportDlg::OnAdvancedAssociation, this, ID_IMPORT_ADVANCED);
+    Bind(wxEVT_BUTTON, &CImportDlg::OnAdLookup, this, ID_IMPORT_AD_LOOKUP);
+    Bind(wxEVT_BUTTON, &CImportDlg::OnCustomerLookup, this, ID_IMPORT_CUSTOMER_LOOKUP);
+    Bind(wxEVT_CHOICE, &CImportDlg::OnProductionGroupChanged, this, ID_IMPORT_GROUP);
+    Bind(wxEVT_CHECKBOX, &CImportDlg::OnCameraReady, this, ID_IMPORT_CAMERA_READY);
+}
+
+CImportDlg::~CImportDlg() = default;
+
+void CImportDlg::CreateControls()
+{
+    wxFont bold = wxNORMAL_FONT->Bold();
+    // Captions take their own width: GTK's fonts are wider than the fixed
+    // layout allows, so each field starts after its caption.
+    auto caption = [&](const wxString& text, int x, int y, bool isBold = true) {
+        auto* label = new wxStaticText(this, wxID_STATIC, text, wxPoint(x, y));
+        if (isBold)
+        {
+            label->SetFont(bold);
+            const wxSize text = label->GetTextExtent(label->GetLabel());
+            label->SetSize(text.x + 4, std::max(text.y, label->GetSize().y));
+        }
+        return label;
+    };
+    auto rightOf = [](wxWindow* w, int gap) { return w->GetPosition().x + w->GetSize().x + gap; };
+    auto value = [&](int x, int y, int w) {
+        return new wxStaticText(this, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
+    };
+    auto section = [&](const wxString& text, const char* image, int x, int y, int w) {
+        wxIcon icon;
+        const wxBitmap picture = LoadProgramBitmap(image, 16);
+        icon.CopyFromBitmap(picture);
+        new wxOvalBitmapLabel(this, wxID_STATIC, text, icon, wxPoint(x, y), w, 15, wxBORDER_NONE, bold);
+    };
+
+    wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);
+    m_nameText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
+    m_nameText->SetMaxLength(64);
+    wxStaticText* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
+    const int descriptionX = rightOf(descriptionCaption, 5);
+    m_descriptionText =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
+    m_descriptionText->SetMaxLength(64);
+    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
+    section(_("Component Information"), "Comp_Info.gif", 10, 46, 420);
+    section(_("Component Attributes"), "ImageAttr.gif", 430, 46, 250);
+    const wxString dateCaptions[] = {_("Date Created:"), _("Date Modified:"), _("Date Accessed:"), _("Size") + " : "};
+    const wxString userCaptions[] = {_("User Created : "), _("User Modified : "), _("User Accessed : "),
+                                     _("File size:")};
+    wxStaticText** dateValues[] = {&m_dateCreatedLabel, &m_dateModifiedLabel, &m_dateAccessedLabel, &m_sizeLabel};
+    wxStaticText** userValues[] = {&m_userCreatedLabel, &m_userModifiedLabel, &m_userAccessedLabel,
+                                   &m_fileSizeLabel};
+    std::vector<wxStaticText*> dateLabels, userLabels;
+    for (int i = 0; i < 4; ++i)
+        dateLabels.push_back(caption(dateCaptions[i], 15, 68 + 20 * i));
+    int dateValueX = 0;
+    for (wxStaticText* label : dateLabels)
+        dateValueX = std::max(dateValueX, rightOf(label, 6));
+    const int userCaptionX = dateValueX + 78;
+    for (int i = 0; i < 4; ++i)
+    {
+        *dateValues[i] = value(dateValueX, 68 + 20 * i, 75);
+        userLabels.push_back(caption(userCaptions[i], userCaptionX, 68 + 20 * i));
+    }
+    int userValueX = 0;
+    for (wxStaticText* label : userLabels)
+        userValueX = std::max(userValueX, rightOf(label, 6));
+    for (int i = 0; i < 4; ++i)
+        *userValues[i] = value(userValueX, 68 + 20 * i, std::max(430 - userValueX, 60));
+    wxStaticText* statusCaption = caption(_("Status:"), 435, 72);
+    wxStaticText* neverCaption = caption(_("Never Delete"), 435, 106);
+    const int attributeX = std::max(rightOf(statusCaption, 8), rightOf(neverCaption, 8));
+    m_statusCombo = new wxComboBox(this, wxID_ANY, wxString(), wxPoint(attributeX, 66), wxSize(675 - attributeX, -1),
+                                   0, nullptr, wxCB_READONLY | wxCB_SORT);
+    m_neverDeleteCheck = new wxCheckBox(this, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(attributeX, 104));
+    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 152), wxSize(665, 2));
+    section(_("Component Associations"), "Association.gif", 10, 160, 380);
+    section(_("Component Preview"), "Preview.gif", 390, 160, 290);
+    caption(_("Ad Number :"), 15, 188);
+    m_adNumberText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 182), wxSize(140, -1));
+    caption(_("Customer :"), 15, 220);
+    m_customerText =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 214), wxSize(140, -1), wxTE_READONLY);
+    const wxBitmap lookup = LoadProgramBitmap("Lookup.gif", 16);
+    const wxBitmap lookupDisabled = LoadProgramBitmap("Lookupdisable.gif", 16);
+    m_adLookupButton = new wxBitmapButton(this, ID_IMPORT_AD_LOOKUP, lookup, wxPoint(290, 182), wxSize(30, 28),
+                                          wxBU_AUTODRAW | wxBU_EXACTFIT);
+    m_customerLookupButton = new wxBitmapButton(this, ID_IMPORT_CUSTOMER_LOOKUP, lookup, wxPoint(290, 214),
+                                                wxSize(30, 28), wxBU_AUTODRAW | wxBU_EXACTFIT);
+    for (wxBitmapButton* button : {m_adLookupButton, m_customerLookupButton})
+    {
+        button->SetBitmapDisabled(lookupDisabled);
+        button->SetToolTip(_("Lookup for matching values"));
+    }
+    m_cameraReadyCheck = new wxCheckBox(this, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
+    m_cameraReadyCheck->SetFont(bold);
+    // The box and its gap come on top of the bold caption.
+    m_cameraReadyCheck->SetSize(m_cameraReadyCheck->GetTextExtent(m_cameraReadyCheck->GetLabel()).x + 32, -1);
+    m_advancedAssociationButton = new wxButton(this, ID_IMPORT_ADVANCED, _("Advance Association ..."),
+                                               wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
+    section(_("Notes"), "notes.gif", 10, 282, 380);
+    m_notesText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(15, 302), wxSize(360, 50));
+    m_previewBitmap = new wxStaticBitmap(this, wxID_ANY, wxBitmap(m_noPreview.IsOk() ? m_noPreview : wxImage(1, 1)),
+                                         wxPoint(395, 190), wxSize(270, 160));
+    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 360), wxSize(665, 2));
+    wxStaticText* groupCaption = caption(_("Production Groups :"), 10, 374, false);
+    m_productionGroupChoice =
+        new wxChoice(this, ID_IMPORT_GROUP, wxPoint(rightOf(groupCaption, 5), 368), wxSize(150, -1));
+    m_importButton = new wxButton(this, wxID_OK, _("Import"), wxPoint(300, 368), wxSize(85, -1));
+    m_cancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(390, 368), wxSize(85, -1));
+    m_importAllButton = new wxButton(this, ID_IMPORT_ALL, _("Import All"), wxPoint(480, 368), wxSize(85, -1));
+    m_cancelAllButton = new wxButton(this, ID_IMPORT_CANCEL_ALL, _("Cancel All"), wxPoint(570, 368), wxSize(85, -1));
+}
+
+// ---- Modes -----------------------------------------------------------------------------
+
+void CImportDlg::LoadAdContext(const CImportRequest& request)
+{
+    m_contextAdNumber = FromSystemCodePage(request.m_order);
+    m_contextIsPreprint = request.m_isPrePrint;
+    const wxString customerName = FromSystemCodePage(request.m_customerName);
+    const wxString sql = FillSqlTemplate(m_contextIsPreprint == 0 ? kPrintAdContext : kPreprintContext,
+                                         {SqlEscape(m_contextAdNumber)});
+    // The runner hands COL2 (the group) out first and COL1 (the ad id) second.
+    RunFourValueQuery(sql, m_contextProdGroupId, m_contextAdId, m_contextCustomerId, m_contextColourTypeId);
+    m_adNumberText->ChangeValue(m_contextAdNumber);
+    m_customerText->ChangeValue(customerName);
+    m_assoc.selectedCustomerId = m_contextCustomerId;
+    m_assoc.assocCustomerIds.Add(m_contextCustomerId);
+    SelectGroupById(m_contextProdGroupId);
+}
+
+void CImportDlg::SetupForDrop(const wxArrayString& adNumbers, const wxArrayString& customerNames,
+                              const wxString& prodGroupId, const std::vector<CAssociatedAdInfo>& ads)
+{
+    if (!adNumbers.empty())
+    {
+        m_adNumberText->ChangeValue(adNumbers[0]);
+        const wxString firstCustomer = customerNames.empty() ? wxString() : customerNames[0];
+        m_customerText->ChangeValue(firstCustomer);
+        m_assoc.selectedCustomerId = GetCustomerAccountIdByName(firstCustomer);
+        m_contextAdNumber = adNumbers[0];
+        if (!ads.empty())
+        {
+            m_contextIsPreprint = ads[0].isPreprint ? 1 : 0;
+            m_contextIsInternet = ads[0].isInternet ? 1 : 0;
+        }
+    }
+    for (size_t i = 0; i < adNumbers.size(); ++i)
+    {
+        m_assoc.assocAdNumbers.Add(adNumbers[i]);
+        const wxString id = i < customerNames.size() ? GetCustomerAccountIdByName(customerNames[i]) : wxString();
+        if (!m_assoc.IsCustomerAssociated(id))
+            m_assoc.assocCustomerIds.Add(id);
+    }
+    m_assoc.assocAds = ads;
+    m_contextProdGroupId = prodGroupId;
+    SelectGroupById(prodGroupId);
+    PresetStatus();
+}
+
+int CImportDlg::RunForComponent(const CComponentFileInfo& component, int rowIndex)
+{
+    m_importButton->Move(500, 368);
+    m_cancelButton->Move(590, 368);
+    m_importAllButton->Hide();
+    m_cancelAllButton->Hide();
+    m_componentFile = component;
+    m_componentRowIndex = rowIndex;
+    ShowComponent(m_componentFile);
+    return ShowModal();
+}
+
+void CImportDlg::ShowComponent(const CComponentFileInfo& comp)
+{
+    m_assoc.componentFileStatus = comp.fileStatusText;
+    m_assoc.componentId = comp.id;
+    wxImage picture;
+    bool asset = true;
+    const int32_t type = CGraphicTypeTbl::Instance()->FindByExtension(comp.extension, asset);
+    if (comp.extension.empty() || type != -1)
+    {
+        picture = m_noPreview;
+        if (asset && type != -1)
+        {
+            if (!GetFileTypeIcon(comp.extension, picture))
+                picture = m_noPreview;
+        }
+        else
+        {
+            wxString original, lowRes;
+            const wxString folder = BuildComponentFilePath(comp.productionGroupName, comp.id, &original, &lowRes);
+            bool loaded = false;
+            if (!folder.empty())
+            {
+                const wxString format = comp.extensionUpper.Lower();
+                wxString file;
+                if (format == "pdf" || format == "eps" || format == "txt" || format == "text" || format == "jpeg" ||
+                    format == "jpg" || format == "psd")
+                    file = lowRes + comp.id + ".jpg";
+                else if (!format.empty())
+                    file = lowRes + comp.id + "." + comp.extension;
+                else
+                    file = original + comp.id;
+                wxImage found;
+                if (wxFileExists(CPathMap::ToLocal(file)) && LoadImageFromFile(file, found))
+                {
+                    picture = found;
+                    loaded = true;
+                }
+            }
+            if (!loaded)
+            {
+                const wxString format = comp.extensionUpper.Lower();
+                if (format == "pdf")
+                    picture = GetStatusBitmap(8).ConvertToImage();
+                else if (format == "eps")
+                    picture = GetStatusBitmap(9).ConvertToImage();
+            }
+        }
+    }
+    m_sizeLabel->SetLabel(FormatComponentSizeText(comp.extension, comp.width, comp.depth));
+    m_fileSizeLabel->SetLabel(FormatFileSizeKb(comp.size));
+    m_nameText->ChangeValue(comp.name);
+    m_descriptionText->ChangeValue(comp.description);
+    m_notesText->ChangeValue(comp.notes);
+    m_userCreatedLabel->SetLabel(ImportUserName(comp.creatingUserId));
+    m_userModifiedLabel->SetLabel(ImportUserName(comp.lastModifyUserId));
+    m_userAccessedLabel->SetLabel(ImportUserName(comp.lastAccessUserId));
+    auto date = [](const wxDateTime& d) { return d.IsValid() ? d.FormatDate() : wxString(); };
+    m_dateCreatedLabel->SetLabel(date(comp.dateCreated));
+    m_dateModifiedLabel->SetLabel(date(comp.dateLastModified));
+    m_dateAccessedLabel->SetLabel(date(comp.dateLastAccessed));
+    m_productionGroupChoice->SetStringSelection(comp.productionGroupName);
+    m_productionGroupChoice->Disable();
+    m_statusCombo->Append(_("None"), new CImportStatusIdData(-1));
+    const wxString status = ImportStatusName(comp.statusId);
+    m_statusCombo->SetStringSelection(status.empty() ? _("None") : status);
+    m_neverDeleteCheck->SetValue(comp.neverDeleteFlag == 1);
+    ShowPicture(picture);
+    if (m_mode == kImportModeProperties)
+    {
+        SetTitle(_("Properties"));
+        m_advancedAssociationButton->Disable();
+        m_adNumberText->ChangeValue(comp.adNumber);
+        m_customerText->ChangeValue(comp.printColumnText12);
+        SetReadOnly();
+        m_cameraReadyCheck->SetValue(
+            !comp.adNumber.empty() && CountCameraReadyComponents(comp.adNumber, comp.adIsPreprint, 0, comp.id));
+    }
+}
+
+void CImportDlg::SetReadOnly()
+{
+    for (wxWindow* w : std::initializer_list<wxWindow*>{
+             m_adNumberText, m_customerText, m_nameText, m_notesText, m_statusCombo, m_descriptionText,
+             m_productionGroupChoice, m_adLookupButton, m_customerLookupButton, m_cameraReadyCheck,
+             m_neverDeleteCheck})
+        w->Disable();
+    m_importButton->SetLabel(_("&OK"));
+}
+
+// ---- Small handlers --------------------------------------------------------------------
+
+void CImportDlg::OnCancelAll(wxCommandEvent&)
+{
+    EndModal(kImportResultCancelAll);
+}
+
+void CImportDlg::OnProductionGroupChanged(wxCommandEvent&)
+{
+    m_customerText->Clear();
+    m_adNumberText->Clear();
+    m_assoc.ClearAds();
+    m_assoc.assocCustomerIds.clear();
+    m_assoc.selectedCustomerId.clear();
+    PresetStatus();
+}
+
+void CImportDlg::OnCameraReady(wxCommandEvent&)
+{
+    m_assoc.SetCameraReadyFor(m_adNumberText->GetValue(), m_cameraReadyCheck->GetValue());
+}
+
+void CImportDlg::OnCustomerLookup(wxCommandEvent&)
+{
+    CCustSearchDlg search(this, false);
+    wxString name;
+    int32_t accountId = 0;
+    if (search.SetSearch(m_customerText->GetValue(), &name, &accountId, nullptr) != wxID_OK)
+        return;
+    if (name.empty())
+    {
+        m_customerText->Clear();
+        m_assoc.selectedCustomerId.clear();
+        return;
+    }
+    const wxString id = wxString::Format("%lu", static_cast<unsigned long>(static_cast<uint32_t>(accountId)));
+    m_customerText->ChangeValue(GetCustomerNameByAccountId(id));
+    m_assoc.selectedCustomerId = id;
+}
+
+void CImportDlg::OnAdLookup(wxCommandEvent&)
+{
+    wxString typed = m_adNumberText->GetValue();
+    typed.Trim(true);
+    CAdNumLookupDlg lookup(this, IsOracleDialect.load(), false, GetWindowStyle());
+    std::vector<CAdNumLookupItem> items(1);
+    items[0].adNumber = typed;
+    items[0].accountId = "-1";
+    if (lookup.Search(items) != wxID_OK || items.empty())
+        return;
+    m_adNumberText->ChangeValue(items[0].adNumber);
+    m_customerText->ChangeValue(GetCustomerNameByAccountId(items[0].accountId));
+    m_assoc.selectedCustomerId = items[0].accountId;
+}
+
+void CImportDlg::OnAdvancedAssociation(wxCommandEvent&)
+{
+    CAdvAssocDlg advanced(this, IsOracleDialect.load());
+    wxString typed = m_adNumberText->GetValue();
+    typed.Trim(true);
+    const wxString groupName = m_productionGroupChoice->GetStringSelection();
+    bool listed = m_assoc.HasAdNumber(typed);
+    bool found = false;
+    const CAdLookupContext context = CurrentAdLookupContext();
+    if (!typed.empty() && !listed)
+    {
+        const CAdLookupHit hit = LookUpImportAdNumber(typed, context);
+        if (hit.found && hit.internet && m_assoc.HasAdNumber(hit.number))
+            listed = true;
+        else if (hit.found)
+        {
+            CAssociatedAdInfo entry;
+            entry.adNumber = hit.number;
+            entry.adId = hit.id;
+            entry.colorText = hit.preprint || hit.internet ? wxString() : hit.colour;
+            entry.isPreprint = hit.preprint;
+            entry.isInternet = hit.internet;
+            entry.isCameraReady = m_cameraReadyCheck->GetValue();
+            m_assoc.assocAds.push_back(entry);
+            m_assoc.assocAdNumbers.Add(entry.adNumber);
+            found = true;
+        }
+    }
+    if (!found && !typed.empty() && !listed)
+    {
+        ShowMessage(_("Entered AdNumber is not valid"), _("User Error"), wxOK | kPromptStayOnTop);
+        return;
+    }
+    if (m_assoc.AddSelectedCustomer())
+        m_assoc.selectedCustomerId.clear();
+    advanced.ShowAssociations(groupName, m_mode == 4, m_assoc.cameraReadyFormat,
+                              m_assoc.cameraReadyFormat ? m_assoc.componentId : wxString(),
+                              m_assoc.componentFileStatus);
+}
+
+void CImportDlg::ShowFirstAssociation()
+{
+    if (m_assoc.assocAds.empty())
+    {
+        m_adNumberText->Clear();
+        m_cameraReadyCheck->SetValue(false);
+    }
+    else
+    {
+        m_adNumberText->ChangeValue(m_assoc.assocAds[0].adNumber);
+        m_cameraReadyCheck->SetValue(m_assoc.assocAds[0].isCameraReady);
+    }
+    if (m_assoc.assocCustomerIds.empty())
+        m_customerText->Clear();
+    else
+        m_customerText->ChangeValue(GetCustomerNameByAccountId(m_assoc.assocCustomerIds[0]));
+}
+
+void CImportDlg::OnImportAll(wxCommandEvent&)
+{
+    if (m_assoc.assocAds.size() > kMaxImportAssociations)
+    {
+        ShowMessage(_("Max 40 Ad can be associated to component at a time"), _("Import Error"),
+                    wxOK | wxICON_INFORMATION | kPromptStayOnTop);
+        return;
+    }
+    m_assoc.RebuildParallelLists();
+    if (m_productionGroupChoice->GetSelection() == wxNOT_FOUND)
+        return;
+    const wxString groupName = m_productionGroupChoice->GetStringSelection();
+    m_assoc.AddSelectedCustomer();
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroupByName(groupName);
+    const wxString folder = GetGroupFileServerPath(groupName);
+    if (folder.empty() || !wxDirExists(CPathMap::ToLocal(folder)))
+    {
+        ShowMessage(_("Either file server path for selected production group doesn't exist or blank"),
+                    _("Import Error"), wxOK | kPromptStayOnTop);
+        m_assoc.ClearParallelLists();
+        return;
+    }
+    if (m_nameText->IsEmpty())
+    {
+        m_nameText->SetFocus();
+        ShowMessage(_("Name Field cannot be blank"), _("User Error"), wxOK | kPromptStayOnTop);
+        m_assoc.ClearParallelLists();
+        return;
+    }
+    if (m_notesText->GetValue().length() > 128)
+    {
+        if (ShowMessage(_("Notes exceeds the maximum limit of 128 characters. Truncate ?"), _("Warning"),
+                        wxOK | wxCANCEL | kPromptStayOnTop) != wxOK)
+        {
+            m_assoc.ClearParallelLists();
+            return;
+        }
+        m_notesText->ChangeValue(m_notesText->GetValue().Left(128));
+    }
+    CImportFieldValues fields;
+    fields.name = m_nameText->GetValue();
+    fields.notes = m_notesText->GetValue();
+    fields.description = m_descriptionText->GetValue();
+    fields.statusName = m_statusCombo->GetValue();
+    fields.statusId = SelectedStatusId();
+    fields.productionGroupName = groupName;
+    fields.productionGroupId = SelectedGroupId();
+    fields.neverDelete = m_neverDeleteCheck->GetValue();
+    SetSharedImportRecord(BuildSharedImportRecord(m_assoc, fields));
+    EndModal(kImportResultImportAll);
+}
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+void CImportDlg::SelectGroupById(const wxString& groupId)
+{
+    const wxString name = ImportGroupNameById(groupId);
+    if (!name.empty())
+        m_productionGroupChoice->SetStringSelection(name);
+}
+
+void CImportDlg::PresetStatus()
+{
+    const int index = m_productionGroupChoice->GetSelection();
+    if (index < 0 || index >= static_cast<int>(ProdGroupSettingsList.size()))
+        return;
+    long id = -1;
+    ProdGroupSettingsList[index].Get(CProdGroupPrefs::PrefsImportedCompStatus).ToLong(&id);
+    SelectStatusById(static_cast<int32_t>(id));
+}
+
+void CImportDlg::SelectStatusById(int32_t statusId)
+{
+    const wxString name = ImportStatusName(statusId);
+    if (!m_statusCombo->SetStringSelection(name))
+        m_statusCombo->SetSelection(wxNOT_FOUND);
+}
+
+int32_t CImportDlg::SelectedStatusId() const
+{
+    const int index = m_statusCombo->GetSelection();
+    const wxString text = m_statusCombo->GetValue();
+    if (index == wxNOT_FOUND || text.empty() || text == _("None"))
+        return -1;
+    auto* data = dynamic_cast<CImportStatusIdData*>(m_statusCombo->GetClientObject(index));
+    return data ? data->id : -1;
+}
+
+wxString CImportDlg::SelectedGroupId() const
+{
+    const int32_t id = CKvProdGroupUsersTbl::Instance()->GetIndexedId(m_productionGroupChoice->GetStringSelection());
+    return wxString::Format("%d", static_cast<int>(id));
+}
+
+void CImportDlg::ShowPicture(const wxImage& source)
+{
+    wxImage picture = source.IsOk() ? source : wxImage(1, 1);
+    const CPreviewFit fit = FitPreview(picture.GetWidth(), picture.GetHeight());
+    if (fit.width > 0 && fit.height > 0 &&
+        (fit.width != picture.GetWidth() || fit.height != picture.GetHeight()))
+        picture.Rescale(fit.width, fit.height, wxIMAGE_QUALITY_HIGH);
+    m_previewBitmap->SetBitmap(wxBitmap(picture));
+    m_previewBitmap->SetSize(395 + fit.dx, 190 + fit.dy, std::max(fit.width, 1), std::max(fit.height, 1));
+}
+
+void CImportDlg::MoveToSingleFileButtons()
+{
+    m_importButton->Move(500, 368);
+    m_cancelButton->Move(590, 368);
+}
+
+// ---- File intake -----------------------------------------------------------------------
+
+int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxString& fileServerPath, long userId,
+                         std::vector<CAssociatedAdInfo>& adContexts, int moreFiles)
+{
+    wxString path = pathIn;
+    // Paths from the desktop are local ones: their separator counts too.
+    const wxString fileName = path.AfterLast('\\').AfterLast('/');
+    m_fileUserId = static_cast<int>(userId);
+    wxString downloaded;
+    if (IsWebAddress(path) && DownloadImportFile(path, downloaded))
+        path = downloaded;
+    struct TempFileRemover
+    {
+        wxString path;
+        ~TempFileRemover()
+        {
+            if (!path.empty())
+                wxRemoveFile(path);
+        }
+    } removeDownload{downloaded};
+
+    const CIntakeResult intake = CheckImportFile(path, m_contextProdGroupId, DefaultIntakeGroupRules());
+    if (intake.verdict == IntakeVerdict::Missing)
+        return -99;
+    PresetStatus();
+    m_fileExtension = intake.extension;
+    if (intake.verdict != IntakeVerdict::Accepted)
+        return -1;
+    m_colourContent = intake.colourContent;
+
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
+    wxString inGroupId, inGroupType, anyGroup, anyId, anyType;
+    wxString group = m_contextProdGroupId;
+    const bool inGroup = perGroup && FindComponentByChecksum(intake.crc, true, group, inGroupId, inGroupType);
+    const bool anywhere = FindComponentByChecksum(intake.crc, false, anyGroup, anyId, anyType);
+    switch (DecideDuplicate(m_mode, perGroup, inGroup, anywhere))
+    {
+    case DuplicateAction::AssociateInGroup:
+        if (!AssociateComponentWithAd(m_contextAdId, inGroupId, m_contextProdGroupId, m_contextIsPreprint != 0,
+                                      inGroupType, fileServerPath, false, wxString()))
+            inGroupId = "0";
+        componentIdText = inGroupId;
+        return 5;
+    case DuplicateAction::CopyToGroup:
+    {
+        CAssociatedAdInfo context;
+        context.adNumber = m_contextAdNumber;
+        context.adId = m_contextAdId;
+        context.colorText = m_contextColourTypeId;
+        context.isPreprint = m_contextIsPreprint != 0;
+        m_assoc.assocAds.assign(1, context);
+        CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
+                                       static_cast<int>(intake.crc), componentIdText, fileServerPath, 0);
+        m_result = 0;
+        return 0;
+    }
+    case DuplicateAction::Offer:
+    {
+        const wxString id = perGroup ? inGroupId : anyId;
+        const wxString type = perGroup ? inGroupType : anyType;
+        std::vector<CAssociatedAdInfo> ads = adContexts;
+        if (m_mode == kImportModeAdImport)
+        {
+            if (!AssociateComponentWithAd(m_contextAdId, id, anyGroup, m_contextIsPreprint != 0, type,
+                                          fileServerPath, false, wxString()))
+                componentIdText = "0";
+            else
+                componentIdText = id;
+            CAssociatedAdInfo context;
+            context.adNumber = m_contextAdNumber;
+            context.adId = m_contextAdId;
+            context.colorText = m_contextColourTypeId;
+            context.isPreprint = m_contextIsPreprint != 0;
+            ads.push_back(context);
+        }
+        else
+            componentIdText = id;
+        return CheckDuplicateCrc(fileName, id, m_contextProdGroupId, type, fileServerPath, ads,
+                                 m_mode == kImportModeAdImport);
+    }
+    case DuplicateAction::None: break;
+    }
+
+    m_fileCrc = intake.crc;
+    const wxString blockRgb = prefs ? prefs->GetPrefsAppIsBlockRGB() : wxString();
+    if (!RgbPolicyAllows(m_colourContent, blockRgb, wxFileName(path).GetFullName()))
+        return -1;
+    m_filePath = path;
+    ShowPreview();
+    if (moreFiles)
+    {
+        m_importAllButton->Show();
+        m_cancelAllButton->Show();
+    }
+    else
+        MoveToSingleFileButtons();
+    const int code = ShowModal();
+    componentIdText = m_assoc.componentId;
+    fileServerPath = m_importedFilePath;
+    return m_result == 5 ? 5 : code;
+}
+
+int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& componentId, const wxString& groupId,
+                                  const wxString& graphicTypeId, wxString& filePath,
+                                  const std::vector<CAssociatedAdInfo>& ads, bool wantFive)
+{
+    const wxString question = "CRC Check Failed!\nComponent Already Exists.\n\n" + fileName +
+                              "\nDo you want to associate with existing component? ComponentID: " + componentId;
+    if (!AskYesNo(question, _("Confirm"), wxYES_NO))
+        return -98;
+    if (ads.empty())
+        return -99;
+    for (const CAssociatedAdInfo& ad : ads)
+    {
+        const bool done = ad.isInternet
+                              ? AssociateInternetAdUnit(ad.adId, ad.adNumber.AfterLast('-'), ad.isCameraReady ? 1 : 0,
+                                                        componentId, 1)
+                              : AssociateComponentWithAd(ad.adId, componentId, groupId, ad.isPreprint, graphicTypeId,
+                                                         filePath, false, wxString());
+        if (!done)
+            return -99;
+    }
+    return wantFive ? 5 : 0;
+}
+
+void CImportDlg::ShowPreview()
+{
+    m_previewFilePath.clear();
+    const wxString user = ImportUserName(m_fileUserId);
+    wxFileName file(CPathMap::ToLocal(m_filePath));
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    wxDateTime accessed, modified, created;
+    file.GetTimes(&accessed, &modified, &created);
+    m_nameText->ChangeValue(file.GetName());
+    m_descriptionText->ChangeValue(file.GetName());
+    for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
+        label->SetLabel(user);
+    m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());
+    m_dateModifiedLabel->SetLabel(modified.IsValid() ? modified.FormatDate() : wxString());
+    m_dateAccessedLabel->SetLabel(accessed.IsValid() ? accessed.FormatDate() : wxString());
+    const wxULongLong length = file.GetSize();
+    m_fileSizeLabel->SetLabel(
+        FormatFileSizeKb(length == wxInvalidSize ? 0.0 : static_cast<double>(length.GetValue() / 1024)));
+
+    const wxString extension = m_fileExtension;
+    bool asset = true;
+    const int32_t type = CGraphicTypeTbl::Instance()->FindByExtension(extension, asset);
+    wxImage picture;
+    bool failed = false;
+    wxString width, height;
+    if (extension.empty() || type != -1)
+    {
+        picture = m_noPreview;
+        auto loadPreview = [&](int statusPicture) {
+            wxImage loaded;
+            if (LoadImageFromFile(m_previewFilePath, loaded))
+                picture = loaded;
+            else
+                picture = GetStatusBitmap(statusPicture).ConvertToImage();
+        };
+        if (asset && type != -1)
+        {
+            if (!GetFileTypeIcon(extension, picture))
+                picture = m_noPreview;
+        }
+        else if (extension == "psd")
+        {
+            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture)))
+            {
+                DropFailedImportPreview(m_previewFilePath);
+                picture = m_noPreview;
+                failed = true;
+            }
+        }
+        else if (extension == "txt")
+        {
+            const wxString text = ReadImportTextHead(m_filePath);
+            CreateComponentThumbnail(picture, text, static_cast<int>(text.length()));
+        }
+        else if (extension == "jpg" && m_colourContent == 4)
+        {
+            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture)))
+            {
+                DropFailedImportPreview(m_previewFilePath);
+                picture = m_noPreview;
+                failed = true;
+            }
+        }
+        else if (extension == "pdf")
+        {
+            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1))
+                loadPreview(8);
+            else
+            {
+                picture = GetStatusBitmap(8).ConvertToImage();
+                failed = true;
+            }
+            GetBoundingBoxWithGhostscript(m_filePath, width, height);
+        }
+        else if (extension == "eps")
+        {
+            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1))
+                loadPreview(9);
+            else if (ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
+                loadPreview(9);
+            else
+            {
+                picture = GetStatusBitmap(9).ConvertToImage();
+                failed = true;
+            }
+        }
+        else if (!LoadImageFromFile(m_filePath, picture))
+        {
+            picture = m_noPreview;
+            failed = true;
+        }
+    }
+    if (extension == "eps")
+    {
+        int h = 0, w = 0;
+        ReadEpsBoundingBox(m_filePath, h, w);
+        m_sizeLabel->SetLabel(FormatComponentSizeText("eps", wxString::Format("%d", w), wxString::Format("%d", h)));
+    }
+    else if (extension == "pdf")
+        m_sizeLabel->SetLabel(FormatComponentSizeText("pdf", width, height));
+    else if (!failed && !asset && picture.IsOk())
+        m_sizeLabel->SetLabel(FormatComponentSizeText(extension, wxString::Format("%d", picture.GetWidth()),
+                                                      wxString::Format("%d", picture.GetHeight())));
+    else
+        m_sizeLabel->SetLabel("0 x 0");
+    ShowPicture(picture);
+
+    const bool hasCameraReady = !m_contextAdNumber.empty() &&
+                                CountCameraReadyComponents(m_contextAdNumber, m_contextIsPreprint,
+                                                           m_contextIsInternet, wxString());
+    m_cameraReadyCheck->SetValue(hasCameraReady);
+    if (m_contextIsInternet)
+        m_assoc.cameraReadyFormat = !hasCameraReady;
+    else
+        m_assoc.cameraReadyFormat = !hasCameraReady && IsCameraReadyCheckFormat("file." + extension);
+    m_cameraReadyCheck->Enable(m_assoc.cameraReadyFormat && m_assoc.assocAdNumbers.size() <= 1);
+    if (m_mode == kImportModeDrop)
+    {
+        m_adNumberText->Disable();
+        m_customerText->Disable();
+    }
+}
+
+// ---- Import ----------------------------------------------------------------------------
+
+void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                   wxString& previewPath)
+{
+    previewPath.clear();
+    bool made = false;
+    if (extension == "pdf" || extension == "eps")
+        made = RenderPageToJpeg(filePath, previewPath, 1) ||
+               (extension == "eps" && ExtractEpsTiffPreview(filePath, previewPath));
+    else if (extension == "psd")
+        made = ConvertPsdToJpeg(filePath, previewPath);
+    else if (extension == "jpg" && colourContent == 4)
+        made = ConvertCmykJpegToRgb(filePath, previewPath);
+    // A failed conversion leaves an empty file: the component keeps its type picture instead.
+    if (!made)
+        DropFailedImportPreview(previewPath);
+}
+
+void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
+                             const wxString& previewPath, CComponentFileInfo& record)
+{
+    wxFileName file(CPathMap::ToLocal(filePath));
+    if (!filePath.empty())
+    {
+        const wxULongLong length = file.GetSize();
+        record.size = length == wxInvalidSize ? 0.0 : length.ToDouble() / 1024.0;
+    }
+    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    record.width = "0";
+    record.depth = "0";
+    wxImage picture;
+    if (extension == "txt")
+    {
+        const wxString text = ReadImportTextHead(filePath);
+        CreateComponentThumbnail(picture, text, static_cast<int>(text.length()));
+    }
+    else if (extension == "jpg")
+        LoadImageFromFile(colourContent == 4 ? previewPath : filePath, picture);
+    else if (extension == "eps")
+    {
+        int h = 0, w = 0;
+        ReadEpsBoundingBox(filePath, h, w);
+        record.width = wxString::Format("%d", w);
+        record.depth = wxString::Format("%d", h);
+        return;
+    }
+    else if (extension == "pdf")
+    {
+        wxString w, h;
+        GetBoundingBoxWithGhostscript(filePath, w, h);
+        long wi = 0, hi = 0;
+        w.ToLong(&wi);
+        h.ToLong(&hi);
+        record.width = wxString::Format("%ld", wi);
+        record.depth = wxString::Format("%ld", hi);
+        return;
+    }
+    else if (extension == "psd")
+    {
+        if (!previewPath.empty())
+            LoadImageFromFile(previewPath, picture);
+    }
+    else
+        LoadImageFromFile(filePath, picture);
+    if (picture.IsOk())
+    {
+        record.width = wxString::Format("%d", picture.GetWidth());
+        record.depth = wxString::Format("%d", picture.GetHeight());
+    }
+}
+
+void CImportDlg::OnSaveImport(wxCommandEvent& event)
+{
+    if (m_mode == kImportModeProperties)
+    {
+        event.Skip();
+        return;
+    }
+    CSaveImportInput input;
+    if (m_productionGroupChoice->GetSelection() != wxNOT_FOUND)
+        input.groupName = m_productionGroupChoice->GetStringSelection();
+    input.typedAdNumber = m_adNumberText->GetValue();
+    input.cameraReadyChecked = m_cameraReadyCheck->GetValue();
+    input.name = m_nameText->GetValue();
+    input.description = m_descriptionText->GetValue();
+    input.notes = m_notesText->GetValue();
+    input.filePath = m_filePath;
+    input.previewFilePath = m_previewFilePath;
+    input.extension = m_fileExtension;
+    input.crc = m_fileCrc;
+    input.colourContent = m_colourContent;
+    input.userId = LoggedInUserId.load();
+    input.statusId = SelectedStatusId();
+    input.neverDelete = m_neverDeleteCheck->GetValue();
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    input.checkCrcPerGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
+
+    CSaveImportOps ops = DefaultSaveImportOps();
+    ops.focusName = [this] { m_nameText->SetFocus(); };
+    ops.measure = [this](CComponentFileInfo& record) {
+        MeasureFile(m_filePath, m_fileExtension, m_colourContent, m_previewFilePath, record);
+    };
+    ops.sizeWithinTolerance = [](const CComponentFileInfo& record, const wxString& adId, bool preprint) {
+        CComponentFileInfo copy = record;
+        return CheckComponentSizeTolerance(copy, adId, preprint);
+    };
+    ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
+                         const wxString& filePath, const wxString& previewPath, wxString& importedPath) {
+        return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath);
+    };
+    const CSaveImportResult result = RunSaveImport(input, m_assoc, ops);
+    if (input.notes != m_notesText->GetValue() && input.notes.length() == 128)
+        m_notesText->ChangeValue(input.notes);
+    switch (result.outcome)
+    {
+    case SaveImportOutcome::Stopped: return;
+    case SaveImportOutcome::KnownInGroup:
+        m_result = 5;
+        m_assoc.componentId = result.componentId;
+        EndModal(wxID_OK);
+        return;
+    case SaveImportOutcome::Imported: break;
+    }
+    m_assoc.componentId = result.componentId;
+    m_importedFilePath = result.importedPath;
+    const wxString text =
+        m_assoc.componentId + "#" + (m_previewFilePath.empty() ? m_importedFilePath : m_previewFilePath);
+    for (wxEvtHandler* listener : m_listeners)
+        if (listener)
+        {
+            wxCommandEvent done(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
+            done.SetString(text);
+            listener->AddPendingEvent(done);
+        }
+    EndModal(wxID_OK);
 }

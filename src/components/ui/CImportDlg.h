@@ -1,20 +1,165 @@
 #pragma once
-/// The component import dialog.
+/// "Import Component": one file about to become a component (dropped on the
+/// Components page, mode 0, or named in a plug-in's import request, mode 2),
+/// or an existing component's properties (mode 5, read-only). The rules live
+/// in src/components (ImportIntake, ImportAssociations, ImportSave,
+/// AdNumberLookup); this window shows the fields and routes the buttons.
 #include "Common/Db/CAssociatedAdInfo.h"
-#include "src/layoutapps/PluginRequests.h"
+#include "Common/Db/CComponentFileInfo.h"
+#include "src/components/ImportAssociations.h"
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 
+#include <cstdint>
 #include <vector>
 
-class CImportDlg : public wxDialog
+class CImportRequest;
+class wxBitmapButton;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+class CImportDlg : public wxDialog, public IImportAssocOwner
 {
 public:
+    /// `listeners` get command 7777 after an import; `kind` is the mode
+    /// (0 drop, 2 ad import, 5 properties).
     CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, int kind, long style);
+    ~CImportDlg() override;
 
+    /// Ad import: the request's ad, its group and customer.
     void LoadAdContext(const CImportRequest& request);
-    /// 5100 imported, 5 checksum known in the group (the id text names it),
-    /// 0 known outside the group and reused, other values cancelled.
+    /// Drop: the selected ads' numbers and customer names, their group and entries.
+    void SetupForDrop(const wxArrayString& adNumbers, const wxArrayString& customerNames, const wxString& prodGroupId,
+                      const std::vector<CAssociatedAdInfo>& ads);
+    /// Properties: shows the component read-only and runs the dialog.
+    int RunForComponent(const CComponentFileInfo& component, int rowIndex);
+
+    /// Checks the file, may settle it without showing the dialog, else runs
+    /// the dialog. 5100 imported, 5 the checksum is known (the id names the
+    /// component), 0 an existing component was reused, 2 Cancel All, 3
+    /// Import All, -1 refused, -98 declined, -99 missing or not associated,
+    /// 5101 cancelled.
     int LoadFile(const wxString& path, wxString& componentIdText, wxString& fileServerPath, long userId,
-                 std::vector<CAssociatedAdInfo>& adContexts, int zero);
+                 std::vector<CAssociatedAdInfo>& adContexts, int moreFiles);
+    /// Offers an existing component of the same checksum for association
+    /// with `ads`: -98 declined, -99 nothing to associate or a link failed,
+    /// else 5 (`wantFive`) or 0.
+    static int CheckDuplicateCrc(const wxString& fileName, const wxString& componentId, const wxString& groupId,
+                                 const wxString& graphicTypeId, wxString& filePath,
+                                 const std::vector<CAssociatedAdInfo>& ads, bool wantFive);
+
+    /// Size, times, width and depth of a file for its component record: EPS
+    /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
+    /// measured on its preview JPEG), "0" when unknown.
+    static void MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
+                            const wxString& previewPath, CComponentFileInfo& record);
+
+    /// The temporary JPEG a component of this kind is previewed from (PDF
+    /// and EPS rendered, an EPS's own TIFF preview when that fails, PSD and
+    /// CMYK JPEG converted); `previewPath` stays empty for other kinds or on failure.
+    static void MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                  wxString& previewPath);
+
+    void ShowComponent(const CComponentFileInfo& component);
+    void SetReadOnly();
+    void ShowPreview();
+
+    // IImportAssocOwner
+    CImportAssocData& AssocData() override { return m_assoc; }
+    void ShowFirstAssociation() override;
+
+    void OnSaveImport(wxCommandEvent& event);
+    void OnImportAll(wxCommandEvent& event);
+    void OnCancelAll(wxCommandEvent& event);
+    void OnAdvancedAssociation(wxCommandEvent& event);
+    void OnAdLookup(wxCommandEvent& event);
+    void OnCustomerLookup(wxCommandEvent& event);
+    void OnProductionGroupChanged(wxCommandEvent& event);
+    void OnCameraReady(wxCommandEvent& event);
+    bool IsCustomerAssociated(const wxString& customerId) const { return m_assoc.IsCustomerAssociated(customerId); }
+
+    // For tests and the association dialog.
+    int Mode() const { return m_mode; }
+    wxTextCtrl* NameText() const { return m_nameText; }
+    wxTextCtrl* DescriptionText() const { return m_descriptionText; }
+    wxTextCtrl* NotesText() const { return m_notesText; }
+    wxTextCtrl* AdNumberText() const { return m_adNumberText; }
+    wxTextCtrl* CustomerText() const { return m_customerText; }
+    wxCheckBox* CameraReadyCheck() const { return m_cameraReadyCheck; }
+    wxChoice* ProductionGroupChoice() const { return m_productionGroupChoice; }
+    wxComboBox* StatusCombo() const { return m_statusCombo; }
+    wxButton* ImportButton() const { return m_importButton; }
+    wxButton* ImportAllButton() const { return m_importAllButton; }
+    wxButton* CancelAllButton() const { return m_cancelAllButton; }
+    wxButton* AdvancedAssociationButton() const { return m_advancedAssociationButton; }
+    wxStaticBitmap* PreviewBitmap() const { return m_previewBitmap; }
+    wxStaticText* SizeLabel() const { return m_sizeLabel; }
+    const wxString& FilePath() const { return m_filePath; }
+    const wxString& PreviewFilePath() const { return m_previewFilePath; }
+    const wxString& ComponentId() const { return m_assoc.componentId; }
+    const wxString& ContextProdGroupId() const { return m_contextProdGroupId; }
+
+private:
+    void CreateControls();
+    void SelectGroupById(const wxString& groupId);
+    void PresetStatus();
+    void SelectStatusById(int32_t statusId);
+    /// The id carried by the selected status; -1 for "None" or none.
+    int32_t SelectedStatusId() const;
+    wxString SelectedGroupId() const;
+    void ShowPicture(const wxImage& picture);
+    void MoveToSingleFileButtons();
+
+    std::vector<wxEvtHandler*> m_listeners;
+    wxButton* m_importButton = nullptr;
+    wxButton* m_cancelButton = nullptr;
+    wxButton* m_advancedAssociationButton = nullptr;
+    wxButton* m_importAllButton = nullptr;
+    wxButton* m_cancelAllButton = nullptr;
+    wxBitmapButton* m_adLookupButton = nullptr;
+    wxBitmapButton* m_customerLookupButton = nullptr;
+    wxString m_filePath;
+    wxString m_previewFilePath;
+    wxString m_fileExtension;
+    wxStaticText* m_dateCreatedLabel = nullptr;
+    wxStaticText* m_dateModifiedLabel = nullptr;
+    wxStaticText* m_dateAccessedLabel = nullptr;
+    wxStaticText* m_userCreatedLabel = nullptr;
+    wxStaticText* m_userModifiedLabel = nullptr;
+    wxStaticText* m_userAccessedLabel = nullptr;
+    wxStaticText* m_sizeLabel = nullptr;
+    wxStaticText* m_fileSizeLabel = nullptr;
+    wxComboBox* m_statusCombo = nullptr;
+    wxTextCtrl* m_adNumberText = nullptr;
+    wxTextCtrl* m_customerText = nullptr;
+    wxTextCtrl* m_notesText = nullptr;
+    wxTextCtrl* m_descriptionText = nullptr;
+    wxTextCtrl* m_nameText = nullptr;
+    wxChoice* m_productionGroupChoice = nullptr;
+    wxCheckBox* m_cameraReadyCheck = nullptr;
+    wxCheckBox* m_neverDeleteCheck = nullptr;
+    wxStaticBitmap* m_previewBitmap = nullptr;
+    CImportAssocData m_assoc;
+    uint32_t m_fileCrc = 0;
+    wxString m_contextProdGroupId;
+    wxString m_contextAdId;
+    wxString m_contextAdNumber;
+    wxString m_contextColourTypeId;
+    wxString m_contextCustomerId;
+    wxString m_importedFilePath;
+    int m_contextIsPreprint = 0;
+    int m_contextIsInternet = 0;
+    int m_colourContent = -2;
+    CComponentFileInfo m_componentFile;
+    int m_componentRowIndex = -1;
+    int m_fileUserId = -1;
+    int m_result = -1;
+    int m_mode = 0;
+    wxImage m_noPreview;
 };

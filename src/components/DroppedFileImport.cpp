@@ -1,0 +1,260 @@
+#include "src/components/DroppedFileImport.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "src/components/ComponentSizeCheck.h"
+#include "src/components/ImportEngineCalls.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ImportSave.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
+{
+    IAdListAccess* lists = IAdListAccess::Instance().get();
+    if (!lists)
+        return DropTargetVerdict::NothingSelected;
+    const std::vector<int> rows = lists->GetSelectedRows();
+    if (rows.empty())
+        return DropTargetVerdict::NothingSelected;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int row = rows[i];
+        CAssociatedAdInfo ad;
+        ad.adNumber = lists->GetColumnText(row, 1);
+        ad.adId = lists->GetColumnText(row, 30);
+        ad.colorText = lists->GetColumnText(row, 9);
+        ad.isPreprint = lists->IsPreprint(row);
+        const wxString group = lists->GetColumnText(row, 27);
+        if (i == 0)
+            targets.productionGroupId = group;
+        else if (group != targets.productionGroupId)
+        {
+            ShowMessage(_("Cannot Import as Ads with Multiple Production Groups Selected"), _("User Error"), wxOK);
+            return DropTargetVerdict::Refused;
+        }
+        targets.adNumbers.Add(ad.adNumber);
+        targets.customerNames.Add(lists->GetColumnText(row, 12));
+        targets.customerAccountIds.Add(GetCustomerAccountIdByName(lists->GetColumnText(row, 12)));
+        targets.ads.push_back(ad);
+    }
+    long groupId = -1;
+    if (!targets.productionGroupId.ToLong(&groupId) ||
+        CKvProdGroupUsersTbl::Instance()->GetGroupIndex(static_cast<int32_t>(groupId)) < 0)
+        return DropTargetVerdict::Refused;
+    return DropTargetVerdict::Ready;
+}
+
+void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current)
+{
+    // Each ad comes from its own row: the remembered lists may be shorter.
+    settings.adNumbers.clear();
+    settings.customerAccountIds.clear();
+    settings.isPreprintFlags.clear();
+    settings.adIds.clear();
+    settings.colorTexts.clear();
+    settings.isInternetFlags.clear();
+    settings.isCameraReadyFlags.clear();
+    for (size_t i = 0; i < current.ads.size(); ++i)
+    {
+        const CAssociatedAdInfo& ad = current.ads[i];
+        settings.adNumbers.Add(ad.adNumber);
+        if (i < current.customerAccountIds.size() && !current.customerAccountIds[i].empty() &&
+            settings.customerAccountIds.Index(current.customerAccountIds[i], true) == wxNOT_FOUND)
+            settings.customerAccountIds.Add(current.customerAccountIds[i]);
+        settings.isPreprintFlags.push_back(!ad.isInternet && ad.isPreprint ? 1 : 0);
+        settings.adIds.push_back(ad.adId);
+        settings.colorTexts.push_back(ad.colorText);
+        settings.isInternetFlags.push_back(ad.isInternet ? 1 : 0);
+        settings.isCameraReadyFlags.push_back(0);
+    }
+}
+
+namespace
+{
+CImportAssocData AssocFromSettings(const CComponentImportSettings& s)
+{
+    CImportAssocData data;
+    data.assocAdNumbers = s.adNumbers;
+    data.assocIsPreprint = s.isPreprintFlags;
+    data.assocIsCameraReady = s.isCameraReadyFlags;
+    data.assocIsInternet = s.isInternetFlags;
+    data.assocAdIds = s.adIds;
+    data.assocColours = s.colorTexts;
+    data.assocCustomerIds = s.customerAccountIds;
+    // Lists of unequal length would be read past their end by the import.
+    const size_t n = data.assocAdNumbers.size();
+    data.assocIsPreprint.resize(n, 0);
+    data.assocIsCameraReady.resize(n, 0);
+    data.assocIsInternet.resize(n, 0);
+    data.assocAdIds.resize(n);
+    data.assocColours.resize(n);
+    return data;
+}
+} // namespace
+
+bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComponentImportSettings& remembered,
+                       const CDropTargets& current, const CDroppedFileOps& ops)
+{
+    if (!wxFileExists(CPathMap::ToLocal(path)))
+        return false;
+    const wxString extension = NormaliseImportExtension(path);
+    CComponentImportSettings settings = remembered;
+    CComponentFileInfo record;
+    record.productionGroupId = settings.productionGroupId;
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs)
+        prefs->SelectProdGroupByName(settings.productionGroupName);
+
+    bool asset = true;
+    const int32_t typeId = CGraphicTypeTbl::Instance()->FindByExtension(extension, asset);
+    const wxString typeMessage = _("File with this extension cannot be Imported in Kestrovan.");
+    if (!extension.empty() && typeId == -1)
+    {
+        ShowMessage(typeMessage + " : " + extension, _("Import Error"), wxOK);
+        return false;
+    }
+    const int colourContent = ReadImportColourContent(path, extension);
+    const wxFileName file(CPathMap::ToLocal(path));
+    if (!useDialogSettings)
+    {
+        if (!RgbPolicyAllows(colourContent, prefs ? prefs->GetPrefsAppIsBlockRGB() : wxString(), file.GetFullName()))
+            return false;
+        if (colourContent == -1)
+            ShowMessage(_("Image Content : Unidentified"), _("Import Error"), wxOK | wxICON_ERROR);
+        TakeSelectedAds(settings, current);
+        if (settings.adNumbers.empty())
+            return false;
+    }
+
+    const uint32_t crc = ComputeFileCrc32(path);
+    const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
+    wxString group = settings.productionGroupId, foundId, foundType;
+    if (FindComponentByChecksum(crc, perGroup, group, foundId, foundType))
+    {
+        const CImportAssocData lists = AssocFromSettings(settings);
+        std::vector<CAssociatedAdInfo> ads;
+        for (size_t i = 0; i < lists.assocAdNumbers.size(); ++i)
+        {
+            CAssociatedAdInfo ad;
+            ad.adNumber = lists.assocAdNumbers[i];
+            ad.adId = lists.assocAdIds[i];
+            ad.colorText = lists.assocColours[i];
+            ad.isPreprint = lists.assocIsPreprint[i] == 1;
+            ad.isCameraReady = lists.assocIsCameraReady[i] != 0;
+            ad.isInternet = lists.assocIsInternet[i] == 1;
+            ads.push_back(ad);
+        }
+        if (ops.offerDuplicate)
+            ops.offerDuplicate(foundId, foundType, group, wxString(), ads);
+        return false;
+    }
+
+    const wxULongLong length = file.GetSize();
+    record.size = length == wxInvalidSize ? 0.0 : length.ToDouble() * 0.0009765625;
+    record.checksum = crc;
+    if (useDialogSettings)
+    {
+        record.name = settings.name;
+        record.notes = settings.notes;
+        record.description = settings.description;
+        record.neverDeleteFlag = settings.neverDeleteFlag;
+    }
+    else
+    {
+        record.name = record.description = file.GetName();
+        record.notes = " ";
+        record.neverDeleteFlag = 0;
+    }
+    record.extension = record.extensionUpper = extension;
+    record.graphicTypeId = typeId;
+    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    record.statusId = settings.statusId;
+    record.productionGroupName = settings.productionGroupName;
+    record.colorContentType = colourContent;
+    record.creatingUserId = record.lastModifyUserId = record.lastAccessUserId = LoggedInUserId.load();
+
+    const bool allowed = asset ? (typeId == -1 || IsAssetTypeForGroup(settings.productionGroupId, typeId))
+                               : GroupHasFileType(settings.productionGroupName, extension);
+    if (!allowed)
+    {
+        ShowMessage(typeMessage, _("Import Error"), wxOK);
+        return false;
+    }
+    if (IsTemplateTypeForGroup(settings.productionGroupId, typeId))
+    {
+        const int32_t templateId = CKVAttributeTbl::Instance()->FindIdByName("Template");
+        if (templateId > 0)
+            record.attributeId = templateId;
+    }
+    wxString preview;
+    record.width = record.depth = "0";
+    if (ops.measure)
+        ops.measure(path, extension, colourContent, record, preview);
+
+    CImportAssocData lists = AssocFromSettings(settings);
+    bool cameraReadyFailed = false;
+    int32_t actionId = -1;
+    if (!lists.assocAdNumbers.empty() && lists.assocIsCameraReady[0])
+    {
+        if (lists.assocIsInternet[0] || !useDialogSettings)
+            lists.assocIsCameraReady[0] = 0;
+        else
+        {
+            record.adNumber = lists.assocAdNumbers[0];
+            if (!CheckComponentSizeTolerance(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0))
+            {
+                lists.assocIsCameraReady[0] = 0;
+                CSaveImportOps defaults = DefaultSaveImportOps();
+                actionId = defaults.cameraReadyFailAction();
+                int32_t historyId = 0;
+                ChangeAdStatus(historyId, lists.assocAdIds[0] + ",", -1, _("Manual CameraReady, Size Validation fail."),
+                               actionId, lists.assocIsPreprint[0], 0);
+                cameraReadyFailed = true;
+            }
+        }
+    }
+
+    int outcome = kImportDone;
+    wxString importedPath;
+    if (!ImportDialogComponent(record, lists, outcome, asset, path, preview, importedPath))
+    {
+        if (outcome == kImportCopyFailed)
+            ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
+                        _("Import Error"), wxOK);
+        else if (outcome == kImportRowLeftBehind)
+            ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK);
+        return false;
+    }
+    if (ops.showImported)
+        ops.showImported(record, preview.empty() ? path : preview);
+    if (!preview.empty())
+        wxRemoveFile(preview);
+    if (!asset)
+        AskSkipPreflight(record.id, settings.productionGroupId, 161);
+    if (cameraReadyFailed)
+    {
+        int32_t historyId = 0;
+        ChangeComponentStatus(historyId, record.id + ",", -1,
+                              "CameraReady manual Import, Size Validation fail with AdNumber:" +
+                                  lists.assocAdNumbers[0],
+                              WorkStationName(), 161, LoggedInUserId.load(), -1, -1,
+                              lists.assocIsPreprint[0]);
+    }
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "src/components/ImportIntake.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CPSDDevice.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/SharedLookups.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/url.h>
+#include <wx/wfstream.h>
+
+#include <algorithm>
+#include <memory>
+
+wxString NormaliseImportExtension(const wxString& path)
+{
+    wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "jpeg")
+        return "jpg";
+    if (extension == "tiff")
+        return "tif";
+    if (extension == "text")
+        return "txt";
+    return extension;
+}
+
+CPreviewFit FitPreview(int width, int height)
+{
+    const int areaWidth = 270, areaHeight = 160;
+    CPreviewFit fit;
+    fit.width = width;
+    fit.height = height;
+    if (width > areaWidth || height > areaHeight)
+    {
+        const double scale = std::max(double(width) / areaWidth, double(height) / areaHeight);
+        if (width > scale)
+            fit.width = static_cast<int>(width / scale);
+        if (height > scale)
+            fit.height = static_cast<int>(height / scale);
+    }
+    fit.width = std::min(fit.width, areaWidth);
+    fit.height = std::min(fit.height, areaHeight);
+    fit.dx = (areaWidth - fit.width) / 2;
+    fit.dy = (areaHeight - fit.height) / 2;
+    return fit;
+}
+
+CIntakeGroupRules DefaultIntakeGroupRules()
+{
+    CIntakeGroupRules rules;
+    rules.isAssetType = [](const wxString& groupId, int32_t typeId) { return IsAssetTypeForGroup(groupId, typeId); };
+    rules.takesFileType = [](const wxString& groupId, const wxString& extension) {
+        return GroupHasFileType(GetCompGroupNameById(groupId), extension);
+    };
+    return rules;
+}
+
+int ReadImportColourContent(const wxString& path, const wxString& extension)
+{
+    const wxString local = CPathMap::ToLocal(path);
+    if (extension == "psd")
+        return GetPsdColorContent(local);
+    if (extension == "eps")
+        return GetEpsColorContent(local);
+    if (extension == "pdf")
+        return GetPdfColorContent(local);
+    return GetFileColorContent(local);
+}
+
+CIntakeResult CheckImportFile(const wxString& path, const wxString& groupId, const CIntakeGroupRules& rules)
+{
+    CIntakeResult result;
+    if (!wxFileExists(CPathMap::ToLocal(path)))
+        return result;
+    result.extension = NormaliseImportExtension(path);
+    result.graphicTypeId = CGraphicTypeTbl::Instance()->FindByExtension(result.extension, result.asset);
+    // A type the table doesn't know passes here; Import refuses it later.
+    if (result.graphicTypeId != -1)
+    {
+        const bool allowed = result.asset ? (rules.isAssetType && rules.isAssetType(groupId, result.graphicTypeId))
+                                          : (rules.takesFileType && rules.takesFileType(groupId, result.extension));
+        if (!allowed)
+        {
+            ShowMessage(_("File with this extension cannot be Imported in Kestrovan."), _("Import Error"),
+                        wxOK | kPromptStayOnTop);
+            result.verdict = IntakeVerdict::RefusedType;
+            return result;
+        }
+    }
+    result.colourContent = ReadImportColourContent(path, result.extension);
+    result.crc = ComputeFileCrc32(path);
+    if (result.crc == 0)
+    {
+        ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK | kPromptStayOnTop);
+        result.verdict = IntakeVerdict::ZeroChecksum;
+        return result;
+    }
+    result.verdict = IntakeVerdict::Accepted;
+    return result;
+}
+
+bool RgbPolicyAllows(int colourContent, const wxString& blockRgb, const wxString& fileName)
+{
+    if (colourContent != 3)
+        return true;
+    if (blockRgb == "1")
+        return AskYesNo(_("Image Content : RGB Data \nDo you want to import ?"), _("Warning"),
+                        wxYES_NO | wxICON_WARNING | kPromptStayOnTop);
+    if (blockRgb == "2")
+    {
+        ShowMessage(_("Import failed due to RGB data in file : ") + fileName, _("Import Error"),
+                    wxOK | wxICON_ERROR | kPromptStayOnTop);
+        return false;
+    }
+    return true;
+}
+
+DuplicateAction DecideDuplicate(int mode, bool checkPerGroup, bool inGroup, bool anywhere)
+{
+    if (checkPerGroup)
+    {
+        if (mode == kImportModeAdImport)
+            return inGroup ? DuplicateAction::AssociateInGroup
+                           : anywhere ? DuplicateAction::CopyToGroup : DuplicateAction::None;
+        return inGroup ? DuplicateAction::Offer : DuplicateAction::None;
+    }
+    return anywhere ? DuplicateAction::Offer : DuplicateAction::None;
+}
+
+bool IsWebAddress(const wxString& path)
+{
+    return path.Lower().StartsWith("http");
+}
+
+bool DownloadImportFile(const wxString& url, wxString& localPath)
+{
+    const wxString extension = url.AfterLast('.');
+    bool done = false;
+    {
+        wxLogNull quiet;
+        wxURL address(url);
+        std::unique_ptr<wxInputStream> in(address.GetError() == wxURL_NOERR ? address.GetInputStream() : nullptr);
+        if (in && in->IsOk())
+        {
+            const wxString made = CSystemPaths::NewTempFileName("CL");
+            if (!made.empty())
+            {
+                wxFileName name(made);
+                name.SetExt(extension);
+                const wxString target = name.GetFullPath();
+                if (target != made)
+                    wxRenameFile(made, target, true);
+                wxFileOutputStream out(target);
+                if (out.IsOk())
+                {
+                    out.Write(*in);
+                    done = out.Close() && (in->GetLastError() == wxSTREAM_EOF || in->GetLastError() == wxSTREAM_NO_ERROR);
+                }
+                if (done)
+                    localPath = target;
+                else
+                    wxRemoveFile(target);
+            }
+        }
+    }
+    if (!done)
+        ShowMessage(_("File could not downloaded from the web"), _("Import Error"), wxOK | kPromptStayOnTop);
+    return done;
+}

@@ -1,0 +1,100 @@
+#pragma once
+/// What the component-import dialog decides about a file before it shows
+/// it: its extension as stored, whether the production group takes it, its
+/// colour content and checksum, what a known checksum means in each mode,
+/// whether RGB data may come in, and how the preview sits in its area.
+/// Messages go through the prompt seam.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+
+/// Import dialog modes, fixed at construction.
+enum ImportDialogMode
+{
+    kImportModeDrop = 0,
+    kImportModeAdImport = 2,
+    kImportModeProperties = 5
+};
+
+/// The file's extension lower-cased, "jpeg" stored as "jpg", "tiff" as
+/// "tif" and "text" as "txt"; empty without one.
+wxString NormaliseImportExtension(const wxString& path);
+
+/// Where a preview of `width` x `height` sits in a 270 x 160 area: scaled
+/// down keeping its proportions, then centred (`dx`, `dy` from the area's
+/// corner).
+struct CPreviewFit
+{
+    int width = 0;
+    int height = 0;
+    int dx = 0;
+    int dy = 0;
+};
+CPreviewFit FitPreview(int width, int height);
+
+/// The outcome of the checks before the duplicate search.
+enum class IntakeVerdict
+{
+    Accepted,
+    /// No such file (a folder doesn't count): -99, no message.
+    Missing,
+    /// The group does not take this type: -1, message shown.
+    RefusedType,
+    /// CRC 0 (an empty or unreadable file): -1, message shown.
+    ZeroChecksum
+};
+
+struct CIntakeResult
+{
+    IntakeVerdict verdict = IntakeVerdict::Missing;
+    wxString extension;
+    int32_t graphicTypeId = -1;
+    bool asset = true;
+    int colourContent = -2;
+    uint32_t crc = 0;
+};
+
+/// The group rules the type check asks; the defaults read the group's
+/// component preferences.
+struct CIntakeGroupRules
+{
+    std::function<bool(const wxString& groupId, int32_t typeId)> isAssetType;
+    std::function<bool(const wxString& groupId, const wxString& extension)> takesFileType;
+};
+CIntakeGroupRules DefaultIntakeGroupRules();
+
+/// Existence, extension, type for the group `groupId`, colour content and
+/// checksum, in that order; stops at the first refusal.
+CIntakeResult CheckImportFile(const wxString& path, const wxString& groupId, const CIntakeGroupRules& rules);
+
+/// The colour-content code of a file by its (normalised) extension.
+int ReadImportColourContent(const wxString& path, const wxString& extension);
+
+/// The application's RGB policy ("1" ask, "2" refuse, anything else
+/// allow) for a file of colour content `colourContent`; false when the file
+/// must not come in. `fileName` names the file in the refusal.
+bool RgbPolicyAllows(int colourContent, const wxString& blockRgb, const wxString& fileName);
+
+/// What a checksum already known means for LoadFile.
+enum class DuplicateAction
+{
+    /// Nothing known: show the dialog.
+    None,
+    /// Ad import, checks per group, known in the group: associate with the
+    /// context ad, return 5.
+    AssociateInGroup,
+    /// Ad import, checks per group, known elsewhere: copy into the group, return 0.
+    CopyToGroup,
+    /// Offer the known component for association (CheckDuplicateCrc).
+    Offer
+};
+/// `inGroup`: found within the context group; `anywhere`: found in any group.
+DuplicateAction DecideDuplicate(int mode, bool checkPerGroup, bool inGroup, bool anywhere);
+
+/// A web address ("http..." in any case) is fetched into a new temporary
+/// file whose name starts with "CL" and ends in the address's extension;
+/// `localPath` gets it. False (after "File could not downloaded from the
+/// web") when the address can't be read.
+bool IsWebAddress(const wxString& path);
+bool DownloadImportFile(const wxString& url, wxString& localPath);

@@ -1,0 +1,255 @@
+#include "src/components/ImportSave.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/RefData/CKVAttributeTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/CUtilsDb.h"
+#include "Common/Session/ComponentFolders.h"
+#include "platform/PathMap.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+namespace
+{
+const char* const kCameraReadyFailAction = "SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'";
+const size_t kMaxImportNotes = 128;
+
+/// A refusal after the list was worked on: the user enters the associations again.
+void DropAssociations(CImportAssocData& data)
+{
+    data.ClearAds();
+}
+} // namespace
+
+CSaveImportOps DefaultSaveImportOps()
+{
+    CSaveImportOps ops;
+    ops.groupId = [](const wxString& name) {
+        const int32_t id = CKvProdGroupUsersTbl::Instance()->GetIndexedId(name);
+        return wxString::Format("%d", static_cast<int>(id));
+    };
+    ops.findInGroup = [](uint32_t crc, const wxString& groupId, wxString& componentId) {
+        wxString group = groupId, type;
+        return FindComponentByChecksum(crc, true, group, componentId, type);
+    };
+    ops.selectGroup = [](const wxString& name) {
+        if (CReadPrefs* prefs = CReadPrefs::Instance())
+            prefs->SelectProdGroupByName(name);
+    };
+    ops.graphicType = [](const wxString& extension, bool& asset) {
+        return CGraphicTypeTbl::Instance()->FindByExtension(extension, asset);
+    };
+    ops.typeAllowed = [](const wxString& groupId, const wxString& groupName, int32_t typeId, bool asset,
+                         const wxString& extension) {
+        if (extension.empty())
+            return true;
+        if (typeId == -1)
+            return false;
+        return asset ? IsAssetTypeForGroup(groupId, typeId) : GroupHasFileType(groupName, extension);
+    };
+    ops.templateAttribute = [](const wxString& groupId, int32_t typeId) -> int32_t {
+        if (!IsTemplateTypeForGroup(groupId, typeId))
+            return -1;
+        return CKVAttributeTbl::Instance()->FindIdByName("Template");
+    };
+    ops.lookUpAdNumber = [](const wxString& number) {
+        return LookUpImportAdNumber(number, CurrentAdLookupContext());
+    };
+    ops.hasCameraReady = [](const wxString& number, int preprint, int internet) {
+        return CountCameraReadyComponents(number, preprint, internet, wxString());
+    };
+    ops.fileServerFolderExists = [](const wxString& groupName) {
+        const wxString path = GetGroupFileServerPath(groupName);
+        return !path.empty() && wxDirExists(CPathMap::ToLocal(path));
+    };
+    ops.cameraReadyFailAction = []() -> int32_t {
+        wxString value;
+        if (!RunScalarQuery(FillSqlTemplate(kCameraReadyFailAction, {"CameraReady fail"}), value))
+            return -1;
+        long id = -1;
+        return value.ToLong(&id) ? static_cast<int32_t>(id) : -1;
+    };
+    ops.recordAdHistory = [](const wxString& adId, int32_t actionId, int32_t preprint) {
+        int32_t historyId = 0;
+        ChangeAdStatus(historyId, adId + ",", -1, "CameraReady manual Import, Size Validation fail", actionId,
+                       preprint, 0);
+    };
+    ops.recordComponentHistory = [](const wxString& componentId, const wxString& adNumber, int32_t actionId,
+                                    int32_t preprint) {
+        int32_t historyId = 0;
+        ChangeComponentStatus(historyId, componentId + ",", -1,
+                              "CameraReady manual Import, Size Validation fail with AdNumber:" + adNumber,
+                              WorkStationName(), actionId, LoggedInUserId.load(), -1, -1, preprint);
+    };
+    return ops;
+}
+
+CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data, const CSaveImportOps& ops)
+{
+    CSaveImportResult result;
+    const long onTop = kPromptStayOnTop;
+    if (data.assocAds.size() > kMaxImportAssociations)
+    {
+        ShowMessage(_("Max 40 Ad can be associated to component at a time"), _("Import Error"),
+                    wxOK | wxICON_INFORMATION | onTop);
+        return result;
+    }
+    data.RebuildParallelLists();
+    if (input.groupName.empty())
+        return result;
+
+    CComponentFileInfo record;
+    record.productionGroupName = input.groupName;
+    record.productionGroupId = ops.groupId(input.groupName);
+
+    if (input.checkCrcPerGroup)
+    {
+        wxString found;
+        if (ops.findInGroup(input.crc, record.productionGroupId, found))
+        {
+            result.outcome = SaveImportOutcome::KnownInGroup;
+            result.componentId = found;
+            return result;
+        }
+    }
+    ops.selectGroup(input.groupName);
+
+    bool asset = true;
+    const int32_t typeId = ops.graphicType(input.extension, asset);
+    if (!ops.typeAllowed(record.productionGroupId, input.groupName, typeId, asset, input.extension))
+    {
+        ShowMessage(_("File with this extension cannot be Imported in Kestrovan."), _("Import Error"), wxOK | onTop);
+        return result;
+    }
+    const int32_t attributeId = ops.templateAttribute(record.productionGroupId, typeId);
+
+    if (!input.typedAdNumber.empty())
+    {
+        const wxString& typed = input.typedAdNumber;
+        int index = data.assocAdNumbers.Index(typed, true);
+        int preprint = 0, internet = 0;
+        if (index == wxNOT_FOUND)
+        {
+            const CAdLookupHit hit = ops.lookUpAdNumber(typed);
+            if (!hit.found)
+            {
+                ShowMessage(_("Entered AdNumber is not valid"), _("User Error"), wxOK | onTop);
+                return result;
+            }
+            // Only the parallel lists get the typed ad: a refused attempt
+            // rebuilds them from the list proper.
+            data.assocAdNumbers.Add(hit.number);
+            data.assocAdIds.push_back(hit.id);
+            data.assocColours.push_back(hit.preprint || hit.internet ? wxString() : hit.colour);
+            data.assocIsPreprint.push_back(hit.preprint ? 1 : 0);
+            data.assocIsInternet.push_back(hit.internet ? 1 : 0);
+            data.assocIsCameraReady.push_back(0);
+            index = static_cast<int>(data.assocAdNumbers.size()) - 1;
+        }
+        preprint = data.assocIsPreprint[index];
+        internet = data.assocIsInternet[index];
+        bool cameraReady = false;
+        if (data.cameraReadyFormat)
+            cameraReady = input.cameraReadyChecked;
+        else
+            for (size_t i = 0; i < data.assocIsInternet.size(); ++i)
+                if (data.assocIsInternet[i] && data.assocIsCameraReady[i])
+                    cameraReady = true;
+        if (cameraReady && ops.hasCameraReady(typed, preprint, internet))
+        {
+            ShowMessage(_("Entered AdNumber has already camera ready component associated with it"), _("User Error"),
+                        wxOK | onTop);
+            return result;
+        }
+        data.assocIsCameraReady[index] = cameraReady ? 1 : 0;
+    }
+    data.AddSelectedCustomer();
+
+    if (!ops.fileServerFolderExists(input.groupName))
+    {
+        ShowMessage(_("Either file server path for selected production group doesn't exist or blank"),
+                    _("Import Error"), wxOK | onTop);
+        return result;
+    }
+    if (input.name.empty())
+    {
+        if (ops.focusName)
+            ops.focusName();
+        ShowMessage(_("Name Field cannot be blank"), _("User Error"), wxOK | onTop);
+        DropAssociations(data);
+        return result;
+    }
+    if (input.notes.length() > kMaxImportNotes)
+    {
+        if (ShowMessage(_("Notes exceeds the maximum limit of 128 characters. Truncate ?"), _("Warning"),
+                        wxOK | wxCANCEL | onTop) != wxOK)
+        {
+            DropAssociations(data);
+            return result;
+        }
+        input.notes = input.notes.Left(kMaxImportNotes);
+    }
+    record.name = input.name;
+    record.description = input.description;
+    record.notes = input.notes.empty() ? wxString(" ") : input.notes;
+
+    record.extension = input.extension;
+    record.extensionUpper = input.extension;
+    record.graphicTypeId = typeId;
+    record.creatingUserId = record.lastModifyUserId = record.lastAccessUserId = input.userId;
+    if (ops.measure)
+        ops.measure(record);
+    record.checksum = input.crc;
+    record.statusId = input.statusId;
+    record.neverDeleteFlag = input.neverDelete ? 1 : 0;
+    record.colorContentType = input.colourContent;
+
+    int32_t actionId = -1;
+    int32_t lastPreprint = 0;
+    for (size_t i = 0; i < data.assocAdNumbers.size(); ++i)
+    {
+        record.adNumber = data.assocAdNumbers[i];
+        lastPreprint = data.assocIsPreprint[i];
+        if (i == 0 && ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i]))
+            continue;
+        if (!data.assocIsCameraReady[i] || data.assocIsInternet[i])
+            continue;
+        if (ops.sizeWithinTolerance(record, data.assocAdIds[i], data.assocIsPreprint[i] != 0))
+            continue;
+        // The entry in the list proper keeps its flag for a later attempt.
+        data.assocIsCameraReady[i] = 0;
+        actionId = ops.cameraReadyFailAction();
+        ops.recordAdHistory(data.assocAdIds[i], actionId, data.assocIsPreprint[i]);
+        result.failedCameraReady.Add(data.assocAdNumbers[i]);
+    }
+    if (attributeId > 0)
+        record.attributeId = attributeId;
+
+    int errorKind = kImportDone;
+    wxString importedPath;
+    if (!ops.importFiles || !ops.importFiles(record, data, errorKind, asset, input.filePath, input.previewFilePath,
+                                             importedPath))
+    {
+        if (errorKind == kImportCopyFailed)
+            ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
+                        _("Import Error"), wxOK | onTop);
+        else if (errorKind == kImportRowLeftBehind)
+            ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK | onTop);
+        return result;
+    }
+    result.componentId = record.id;
+    result.importedPath = importedPath;
+    for (const wxString& adNumber : result.failedCameraReady)
+        ops.recordComponentHistory(result.componentId, adNumber, actionId, lastPreprint);
+    result.outcome = SaveImportOutcome::Imported;
+    return result;
+}

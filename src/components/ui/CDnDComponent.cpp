@@ -1,0 +1,71 @@
+#include "src/components/ui/CDnDComponent.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/SharedLookups.h"
+#include "platform/PathMap.h"
+#include "src/components/DroppedFileImport.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ui/CComponentsPane.h"
+#include "src/components/ui/CImportDlg.h"
+
+#include <wx/filefn.h>
+
+bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
+{
+    const CUser* user = CUser::Get();
+    if (!user || !user->CanModifyAd())
+    {
+        ShowMessage(_("User doesn't have sufficient Privileges to Import Component"), _("Import Error"),
+                    wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (CKvProdGroupUsersTbl::Instance()->GetGroupIds().empty())
+        return false;
+    // Internet campaign units take dropped files through their own list's
+    // import; the page drops onto print ads and preprints.
+    if (m_pane->ShownAd().IsInternet())
+        return false;
+    CDropTargets targets;
+    switch (CollectPrintDropTargets(targets))
+    {
+    case DropTargetVerdict::NothingSelected: return true;
+    case DropTargetVerdict::Refused: return false;
+    case DropTargetVerdict::Ready: break;
+    }
+
+    bool importAll = false;
+    for (const wxString& path : files)
+    {
+        if (wxDirExists(CPathMap::ToLocal(path)))
+            continue;
+        if (importAll)
+        {
+            m_pane->ImportDroppedFile(path, false);
+            continue;
+        }
+        CImportDlg dialog(m_pane, {m_pane}, kImportModeDrop, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        dialog.SetupForDrop(targets.adNumbers, targets.customerNames, targets.productionGroupId, targets.ads);
+        wxString id = "-1", serverPath;
+        std::vector<CAssociatedAdInfo> ads = targets.ads;
+        const int result = dialog.LoadFile(path, id, serverPath, LoggedInUserId.load(), ads, files.size() > 1);
+        switch (result)
+        {
+        case 1:
+        case 2: return true;
+        case 3:
+            m_pane->ImportDroppedFile(path, true);
+            importAll = true;
+            break;
+        case 5: ShowMessage("CRC Check Failed!\nComponent Already Exists.\n\n", "Message", wxOK); break;
+        case -99:
+            ShowMessage("Unable to associate with existing component? ComponentID: " + (id == "-1" ? wxString() : id),
+                        "Message", wxOK);
+            return true;
+        default: break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,355 @@
+// Importing components in the real program against the local test service:
+// a PDF made here dropped on the Components page of the florist's ad opens
+// "Import Component" and Import adds the row; the association tree takes a
+// typed ad and keeps a placed one; the customer picker finds a customer by
+// part of its name; Properties shows a component read-only.
+#include "Common/Db/QueryRunners.h"
+#include "Common/Session/IAdListAccess.h"
+#include "src/components/ComponentQueries.h"
+#include "platform/PathMap.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ui/CAdvAssocDlg.h"
+#include "src/components/ui/CComponentsPane.h"
+#include "src/components/ui/CDnDComponent.h"
+#include "src/components/ui/CImportDlg.h"
+#include "src/customers/ui/CCustSearchDlg.h"
+#include "src/layoutapps/PluginRequests.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/ListColumns.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+namespace
+{
+template <class T>
+T* ShownDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+void Press(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+/// A one-page PDF of 200 x 100 points.
+std::string SmallPdf()
+{
+    const std::string content = "0 0 1 rg 10 10 180 80 re f";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets)
+    {
+        char line[32];
+        snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class ComponentImportGuiTest : public ProgramGuiTest
+{
+protected:
+    /// The program started, the demo file server filled and the florist's
+    /// ad on the Components page, selected in a print list of its own.
+    CComponentsPane* OpenFloristsComponents()
+    {
+        if (!StartProgram())
+            return nullptr;
+        Settle(25);
+        const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
+        wxArrayString output, errors;
+        if (wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\"", output, errors,
+                      wxEXEC_SYNC) != 0)
+            return nullptr;
+        CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+        Settle();
+        CComponentsPane* pane = CComponentsPane::Get();
+        AdReference ad;
+        ad.kind = kAdRefPrint;
+        ad.id = 1600;
+        ad.adNumber = "0000000982-01";
+        ad.row = 0;
+        pane->LoadAd(ad);
+        Settle();
+        m_lists = std::make_shared<FakeAdLists>();
+        FakeAdLists::PrintRow row;
+        row.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
+        m_lists->printRows.push_back(row);
+        m_lists->selected = {0};
+        m_previousLists = IAdListAccess::Replace(m_lists);
+        return pane;
+    }
+    void TearDown() override
+    {
+        if (m_lists)
+            IAdListAccess::Replace(m_previousLists);
+        ProgramGuiTest::TearDown();
+    }
+
+    std::shared_ptr<FakeAdLists> m_lists;
+    std::shared_ptr<IAdListAccess> m_previousLists;
+    TempDir m_files;
+};
+} // namespace
+
+TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const wxString pdf = m_files.File("Spring offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(pdf, SmallPdf()));
+    const int before = pane->List(kComponentsSmall)->Data().GetItemCount();
+
+    bool shown = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        SaveScreenshot(dialog, wxString("import_component_") + GetParam());
+        EXPECT_EQ(dialog->GetTitle(), "Import Component");
+        EXPECT_EQ(dialog->NameText()->GetValue(), "Spring offer");
+        EXPECT_EQ(dialog->AdNumberText()->GetValue(), "0000000982-01");
+        EXPECT_EQ(dialog->CustomerText()->GetValue(), "Quayside Florist");
+        EXPECT_FALSE(dialog->AdvancedAssociationButton()->IsShown()) << "drop mode";
+        EXPECT_FALSE(dialog->ProductionGroupChoice()->IsEnabled());
+        EXPECT_EQ(dialog->ProductionGroupChoice()->GetStringSelection(), "Display Ads");
+        EXPECT_FALSE(dialog->ImportAllButton()->IsShown()) << "one file";
+        dialog->NameText()->ChangeValue("Spring offer artwork");
+        Press(dialog->ImportButton());
+        if (dialog->IsModal())
+        {
+            ADD_FAILURE() << "Import left the dialog open";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    CDnDComponent target(pane);
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+    EXPECT_TRUE(shown);
+    Settle(10);
+    const CKvListData& rows = pane->List(kComponentsSmall)->Data();
+    EXPECT_EQ(rows.GetItemCount(), before + 1);
+    EXPECT_TRUE(ColumnTexts(rows, "Name").Contains("Spring offer artwork")) << ColumnTexts(rows, "Name");
+    SaveScreenshot(pane, wxString("components_after_import_") + GetParam());
+
+    // Stored with its link to the ad and to the florist as customer.
+    AdReference florist = pane->ShownAd();
+    wxString newId;
+    for (const CComponentRow& row : LoadComponents(florist, 0))
+        if (row.name == "Spring offer artwork")
+            newId = row.id;
+    ASSERT_FALSE(newId.empty());
+    wxString customerLinks;
+    ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASCUSTOMER where GRAPHICADLOGOID = " + newId,
+                               customerLinks));
+    EXPECT_EQ(customerLinks, "1");
+
+    // The same file again: its checksum is known, so the existing component
+    // is offered for association instead, and the dialog stays closed.
+    ScopedTestPrompt prompt;
+    prompt->Answer(wxYES);
+    bool shownAgain = false;
+    OnceShown guard([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            shownAgain = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+    EXPECT_FALSE(shownAgain);
+    ASSERT_FALSE(prompt->Shown().empty());
+    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("CRC Check Failed!\nComponent Already Exists.\n\nSpring offer"))
+        << prompt->Shown()[0].message;
+    EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + newId));
+}
+
+TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    CDnDComponent target(pane);
+    m_lists->selected.clear();
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &"/nowhere/x.pdf"[0])));
+    m_lists->selected = {0};
+    // A folder is skipped; a missing file never opens the dialog.
+    wxArrayString paths;
+    paths.Add(m_files.Path());
+    paths.Add(m_files.File("missing.pdf"));
+    EXPECT_TRUE(target.OnDropFiles(0, 0, paths));
+}
+
+TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    CKvListCtrl& small = *pane->List(kComponentsSmall);
+    ASSERT_GT(small.Data().GetItemCount(), 0);
+    small.SelectOnly(0);
+    Settle(2);
+    bool shown = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        SaveScreenshot(dialog, wxString("component_properties_") + GetParam());
+        EXPECT_EQ(dialog->GetTitle(), "Properties");
+        EXPECT_EQ(dialog->ImportButton()->GetLabel(), "&OK");
+        EXPECT_FALSE(dialog->NameText()->IsEnabled());
+        EXPECT_FALSE(dialog->CameraReadyCheck()->IsEnabled());
+        EXPECT_FALSE(dialog->ImportAllButton()->IsShown());
+        EXPECT_EQ(dialog->NameText()->GetValue(), ColumnTexts(pane->List(kComponentsSmall)->Data(), "Name")
+                                                      .BeforeFirst('|'));
+        EXPECT_NE(dialog->StatusCombo()->FindString("None"), wxNOT_FOUND);
+        Press(dialog->ImportButton());
+        EXPECT_FALSE(dialog->IsModal()) << "OK closes it";
+    });
+    pane->RunMenuCommand(kCompMenuProperties);
+    EXPECT_TRUE(shown);
+}
+
+TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    ScopedTestPrompt prompt;
+    CImportDlg import(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
+    CAssociatedAdInfo placed;
+    placed.adNumber = "A1000";
+    placed.adId = "1000";
+    placed.isUsed = true;
+    import.AssocData().assocAds = {placed};
+    import.AssocData().assocCustomerIds.Add("160");
+
+    bool shown = false;
+    OnceShown act([&] {
+        CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        wxTreeCtrl* tree = dialog->Tree();
+        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
+        EXPECT_EQ(tree->GetChildrenCount(dialog->CustomerGroup(), false), 1u);
+        wxTreeItemIdValue cookie;
+        EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(dialog->CustomerGroup(), cookie)), "Quayside Florist");
+
+        // The placed ad cannot go.
+        tree->SelectItem(tree->GetFirstChild(dialog->AdGroup(), cookie));
+        Settle(2);
+        EXPECT_TRUE(dialog->RemoveButton()->IsEnabled());
+        Press(dialog->RemoveButton());
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_EQ(prompt->Shown()[0].message, "Placed Component can not be unassociated!");
+        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
+
+        // A typed short number is found under its stored form; twice is refused.
+        dialog->AdNumberField()->ChangeValue("982");
+        Press(dialog->FindWindow(10034));
+        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 2u);
+        dialog->AdNumberField()->ChangeValue("982");
+        Press(dialog->FindWindow(10034));
+        EXPECT_EQ(prompt->Shown().back().message, "This Value is already selected!");
+        dialog->AdNumberField()->ChangeValue("nothing-like-it");
+        Press(dialog->FindWindow(10034));
+        EXPECT_EQ(prompt->Shown().back().message, "Invalid AdNumber");
+        SaveScreenshot(dialog, wxString("advance_associations_") + GetParam());
+        Press(dialog->FindWindow(wxID_OK));
+    });
+    CAdvAssocDlg dialog(&import, true);
+    EXPECT_EQ(dialog.ShowAssociations("Display", false, true, wxString(), wxString()), wxID_OK);
+    EXPECT_TRUE(shown);
+    const CImportAssocData& data = import.AssocData();
+    ASSERT_EQ(data.assocAds.size(), 2u);
+    EXPECT_EQ(data.assocAdNumbers[0], "0000000982-01");
+    EXPECT_EQ(data.assocAdIds[0], "1600");
+    EXPECT_TRUE(data.assocAds[1].isUsed);
+    EXPECT_EQ(import.AdNumberText()->GetValue(), "0000000982-01");
+    EXPECT_EQ(import.CustomerText()->GetValue(), "Quayside Florist");
+}
+
+TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
+{
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    bool shown = false;
+    OnceShown act([&] {
+        CCustSearchDlg* dialog = ShownDialog<CCustSearchDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Customer Search");
+        EXPECT_TRUE(dialog->GoButton()->IsEnabled());
+        ASSERT_EQ(dialog->List()->GetItemCount(), 1) << "searched before it was shown";
+        EXPECT_EQ(dialog->List()->GetItemText(0, 1), "O'Brien Motors");
+        EXPECT_EQ(dialog->List()->GetItemText(0, 6), "Retail");
+        SaveScreenshot(dialog, wxString("customer_search_") + GetParam());
+        Press(dialog->FindWindow(wxID_OK));
+        EXPECT_TRUE(dialog->IsModal()) << "OK without a row keeps it open";
+        dialog->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Press(dialog->FindWindow(wxID_OK));
+    });
+    CCustSearchDlg search(m_app->GetMainFrame(), false);
+    wxString name;
+    int32_t id = 0;
+    EXPECT_EQ(search.SetSearch("o'brien", &name, &id, nullptr), wxID_OK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(name, "O'Brien Motors");
+    EXPECT_EQ(id, 150);
+}
+
+TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
+{
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    CImportDlg dialog(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+    dialog.LoadAdContext(request);
+    EXPECT_EQ(dialog.AdNumberText()->GetValue(), "0000000982-01");
+    EXPECT_EQ(dialog.CustomerText()->GetValue(), "Quayside Florist");
+    EXPECT_EQ(dialog.ContextProdGroupId(), "1");
+    EXPECT_EQ(dialog.ProductionGroupChoice()->GetStringSelection(), "Display Ads");
+    EXPECT_FALSE(dialog.ProductionGroupChoice()->IsEnabled());
+    EXPECT_TRUE(dialog.AdvancedAssociationButton()->IsShown());
+    ASSERT_EQ(dialog.AssocData().assocCustomerIds.size(), 1u);
+    EXPECT_FALSE(dialog.AssocData().assocCustomerIds[0].empty());
+
+    // A quote in the request's number stays inside its literal: no ad, no group.
+    CImportRequest odd;
+    odd.m_order = "x' OR '1'='1";
+    CImportDlg other(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
+    other.LoadAdContext(odd);
+    EXPECT_TRUE(other.ContextProdGroupId().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));

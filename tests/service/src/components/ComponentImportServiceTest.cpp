@@ -1,0 +1,149 @@
+// The component import's look-ups against the local test service in both
+// dialects: typed ad numbers as print ads, padded numbers and campaign
+// units, and the customer picker's search.
+#include "platform/SystemPaths.h"
+#include "src/components/AdNumberLookup.h"
+#include "src/components/ImportIntake.h"
+#include "src/customers/CustomerSearch.h"
+#include "tests/support/DbServiceFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+class ComponentImportServiceTest : public DbServiceFixture
+{
+protected:
+    CAdLookupContext Context(bool internet = true)
+    {
+        CAdLookupContext context;
+        context.groupIdList = "(1,2)";
+        context.oracle = IsOracleDialect.load();
+        context.internetAllowed = internet;
+        context.query = DefaultAdLookupQuery();
+        return context;
+    }
+};
+} // namespace
+
+TEST_P(ComponentImportServiceTest, TypedNumbersFindPrintAdsAndCampaignUnits)
+{
+    CAdLookupHit hit = LookUpImportAdNumber("0000000982-01", Context());
+    ASSERT_TRUE(hit.found);
+    EXPECT_FALSE(hit.preprint || hit.internet);
+    EXPECT_EQ(hit.id, "1600");
+    EXPECT_EQ(hit.colour, "Full Colour");
+
+    // The association dialog pads "982" to the stored number.
+    bool invalid = true;
+    hit = ResolveAssociationAdNumber("982", Context(), invalid);
+    ASSERT_TRUE(hit.found);
+    EXPECT_FALSE(invalid);
+    EXPECT_EQ(hit.number, "0000000982-01");
+
+    // A campaign unit: the database joins number and unit id.
+    hit = LookUpImportAdNumber("W4001-01-4111", Context());
+    EXPECT_FALSE(hit.found) << "the stored campaign number has no suffix";
+    hit = LookUpImportAdNumber("W4001-x-4111", Context());
+    EXPECT_FALSE(hit.found);
+    hit = LookUpImportAdNumber("W4001", Context());
+    EXPECT_FALSE(hit.found) << "no '-': the text is read as a unit id, which is no number";
+
+    // Nothing found at all, and nothing for a user without internet ads.
+    EXPECT_FALSE(LookUpImportAdNumber("nope'1", Context()).found);
+    EXPECT_FALSE(ResolveAssociationAdNumber("nope", Context(false), invalid).found);
+    EXPECT_FALSE(invalid);
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+}
+
+TEST_P(ComponentImportServiceTest, CustomerSearchMatchesAnyCaseAndQuotes)
+{
+    CCustSearchModel model;
+    ASSERT_TRUE(model.Search("", "o'brien"));
+    ASSERT_EQ(model.Rows().size(), 1u);
+    EXPECT_EQ(model.Rows()[0].name, "O'Brien Motors");
+    EXPECT_EQ(model.Rows()[0].customerType, "Retail");
+    EXPECT_EQ(model.Rows()[0].city, "Porthaven");
+
+    ASSERT_TRUE(model.Search("Q-98_", ""));
+    ASSERT_EQ(model.Rows().size(), 1u);
+    EXPECT_EQ(model.Rows()[0].accountId, 160);
+
+    ASSERT_TRUE(model.Search("x'); drop table customer; --", ""));
+    EXPECT_TRUE(model.Rows().empty());
+    ASSERT_TRUE(model.Search("", ""));
+    EXPECT_GT(model.Rows().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+// ---- A file named by a web address ----------------------------------------------------
+
+namespace
+{
+/// A loopback HTTP server over one folder, for the life of the object.
+class LoopbackHttpServer
+{
+public:
+    explicit LoopbackHttpServer(const wxString& folder)
+    {
+        const std::string command =
+            "python3 -u -c 'import http.server,functools,os,sys\n"
+            "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
+            "h.log_message=lambda *a:None\n"
+            "s=http.server.HTTPServer((\"127.0.0.1\",0),h)\n"
+            "print(s.server_address[1],os.getpid(),flush=True)\n"
+            "s.serve_forever()' '" +
+            std::string(folder.utf8_str()) + "'";
+        m_pipe = popen(command.c_str(), "r");
+        if (m_pipe && fscanf(m_pipe, "%d %d", &m_port, &m_pid) != 2)
+            m_port = 0;
+    }
+    ~LoopbackHttpServer()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);
+        if (m_pipe)
+            pclose(m_pipe);
+    }
+    wxString Url(const wxString& name) const { return wxString::Format("http://127.0.0.1:%d/", m_port) + name; }
+    int Port() const { return m_port; }
+
+private:
+    FILE* m_pipe = nullptr;
+    int m_port = 0;
+    int m_pid = 0;
+};
+} // namespace
+
+TEST(ComponentImportDownload, AWebAddressIsFetchedIntoATemporaryFile)
+{
+    TempDir served, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedTestPrompt prompt;
+    const std::string bytes = "%PDF-1.4 artwork bytes\n";
+    ASSERT_TRUE(WriteFileBytes(served.File("art.PDF"), bytes));
+    LoopbackHttpServer server(served.Path());
+    ASSERT_GT(server.Port(), 0);
+
+    EXPECT_TRUE(IsWebAddress("HTTP://x/y.pdf"));
+    EXPECT_FALSE(IsWebAddress("/tmp/http.pdf"));
+    wxString local;
+    ASSERT_TRUE(DownloadImportFile(server.Url("art.PDF"), local));
+    EXPECT_TRUE(wxFileName(local).GetFullName().StartsWith("CL"));
+    EXPECT_EQ(wxFileName(local).GetExt(), "PDF");
+    EXPECT_EQ(wxFileName(local).GetPath(), temp.Path());
+    EXPECT_EQ(ReadFileBytes(local), bytes);
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    wxString missing;
+    EXPECT_FALSE(DownloadImportFile(server.Url("none.pdf"), missing));
+    EXPECT_TRUE(missing.empty());
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].message, "File could not downloaded from the web");
+    CSystemPaths::ReplaceTempFolder("");
+}

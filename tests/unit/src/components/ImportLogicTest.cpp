@@ -1,0 +1,697 @@
+// The component-import dialog's decisions without a window: intake of a
+// file, preview fitting, ad-number look-ups in both dialects, the
+// association state and the Import button's chain of checks and writes.
+#include "Common/Base/SessionState.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "src/components/AdNumberLookup.h"
+#include "src/components/AdvAssocModel.h"
+#include "src/components/DroppedFileImport.h"
+#include "src/components/ImportAssociations.h"
+#include "src/components/ImportIntake.h"
+#include "src/components/ImportSave.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ImportLogicTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        ResetSessionState();
+        CGraphicTypeTbl::Instance()->Insert(1, {"pdf", false});
+        CGraphicTypeTbl::Instance()->Insert(2, {"jpg", false});
+        CGraphicTypeTbl::Instance()->Insert(3, {"zip", true});
+        CGraphicTypeTbl::Instance()->Insert(4, {"tif", false});
+    }
+    void TearDown() override { ResetSessionState(); }
+
+    TempDir dir;
+    ScopedTestPrompt prompt;
+};
+
+CIntakeGroupRules Rules(bool assetOk, bool typeOk)
+{
+    CIntakeGroupRules rules;
+    rules.isAssetType = [assetOk](const wxString&, int32_t) { return assetOk; };
+    rules.takesFileType = [typeOk](const wxString&, const wxString&) { return typeOk; };
+    return rules;
+}
+} // namespace
+
+TEST_F(ImportLogicTest, ExtensionsAreStoredInOneForm)
+{
+    const struct
+    {
+        const char* path;
+        const char* extension;
+    } cases[] = {{"/a/Logo.JPEG", "jpg"}, {"/a/scan.TIFF", "tif"}, {"/a/copy.Text", "txt"},
+                 {"/a/b.Pdf", "pdf"},     {"/a/noext", ""},        {"/a/x.tif", "tif"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NormaliseImportExtension(c.path), c.extension) << c.path;
+}
+
+TEST_F(ImportLogicTest, IntakeRefusesMissingEmptyAndUnwantedFiles)
+{
+    WriteFileBytes(dir.File("empty.pdf"), "");
+    WriteFileBytes(dir.File("art.pdf"), "%PDF-1.4 some bytes");
+    WriteFileBytes(dir.File("bundle.zip"), "PK zipped");
+    WriteFileBytes(dir.File("odd.xyz"), "unknown type");
+
+    EXPECT_EQ(CheckImportFile(dir.File("missing.pdf"), "3", Rules(true, true)).verdict, IntakeVerdict::Missing);
+    EXPECT_EQ(CheckImportFile(dir.Path(), "3", Rules(true, true)).verdict, IntakeVerdict::Missing);
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    EXPECT_EQ(CheckImportFile(dir.File("empty.pdf"), "3", Rules(true, true)).verdict, IntakeVerdict::ZeroChecksum);
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].message, "File with 0 CRC value cant be Imported");
+    prompt->Clear();
+
+    // A non-asset type the group doesn't list, an asset type it doesn't take.
+    EXPECT_EQ(CheckImportFile(dir.File("art.pdf"), "3", Rules(true, false)).verdict, IntakeVerdict::RefusedType);
+    EXPECT_EQ(CheckImportFile(dir.File("bundle.zip"), "3", Rules(false, true)).verdict, IntakeVerdict::RefusedType);
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_EQ(prompt->Shown()[0].message, "File with this extension cannot be Imported in Kestrovan.");
+    prompt->Clear();
+
+    const CIntakeResult accepted = CheckImportFile(dir.File("art.pdf"), "3", Rules(false, true));
+    EXPECT_EQ(accepted.verdict, IntakeVerdict::Accepted);
+    EXPECT_EQ(accepted.graphicTypeId, 1);
+    EXPECT_NE(accepted.crc, 0u);
+    // A type the table doesn't know passes here (Import refuses it).
+    const CIntakeResult unknown = CheckImportFile(dir.File("odd.xyz"), "3", Rules(false, false));
+    EXPECT_EQ(unknown.verdict, IntakeVerdict::Accepted);
+    EXPECT_EQ(unknown.graphicTypeId, -1);
+    EXPECT_TRUE(prompt->Shown().empty());
+}
+
+TEST_F(ImportLogicTest, RgbPolicyAsksRefusesOrAllows)
+{
+    EXPECT_TRUE(RgbPolicyAllows(3, "0", "a.jpg"));
+    EXPECT_TRUE(RgbPolicyAllows(4, "2", "a.jpg"));
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    prompt->Answer(wxNO);
+    EXPECT_FALSE(RgbPolicyAllows(3, "1", "a.jpg"));
+    prompt->Answer(wxYES);
+    EXPECT_TRUE(RgbPolicyAllows(3, "1", "a.jpg"));
+    EXPECT_FALSE(RgbPolicyAllows(3, "2", "photo.jpg"));
+    ASSERT_EQ(prompt->Shown().size(), 3u);
+    EXPECT_EQ(prompt->Shown()[0].message, "Image Content : RGB Data \nDo you want to import ?");
+    EXPECT_EQ(prompt->Shown()[2].message, "Import failed due to RGB data in file : photo.jpg");
+}
+
+TEST_F(ImportLogicTest, KnownChecksumIsHandledByModeAndScope)
+{
+    const struct
+    {
+        int mode;
+        bool perGroup, inGroup, anywhere;
+        DuplicateAction action;
+    } cases[] = {
+        {kImportModeAdImport, true, true, true, DuplicateAction::AssociateInGroup},
+        {kImportModeAdImport, true, false, true, DuplicateAction::CopyToGroup},
+        {kImportModeAdImport, true, false, false, DuplicateAction::None},
+        {kImportModeDrop, true, true, true, DuplicateAction::Offer},
+        // Checked per group, a twin in another group doesn't count for a drop.
+        {kImportModeDrop, true, false, true, DuplicateAction::None},
+        {kImportModeDrop, false, false, true, DuplicateAction::Offer},
+        {kImportModeAdImport, false, false, true, DuplicateAction::Offer},
+        {kImportModeDrop, false, false, false, DuplicateAction::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecideDuplicate(c.mode, c.perGroup, c.inGroup, c.anywhere), c.action)
+            << c.mode << c.perGroup << c.inGroup << c.anywhere;
+}
+
+TEST_F(ImportLogicTest, PreviewIsFittedAndCentred)
+{
+    const struct
+    {
+        int w, h, fw, fh, dx, dy;
+    } cases[] = {{540, 160, 270, 80, 0, 40},
+                 {100, 50, 100, 50, 85, 55},
+                 {270, 160, 270, 160, 0, 0},
+                 {300, 800, 60, 160, 105, 0},
+                 {0, 0, 0, 0, 135, 80}};
+    for (const auto& c : cases)
+    {
+        const CPreviewFit fit = FitPreview(c.w, c.h);
+        EXPECT_EQ(fit.width, c.fw) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.height, c.fh) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.dx, c.dx) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.dy, c.dy) << c.w << "x" << c.h;
+    }
+}
+
+// ---- Ad-number look-ups ---------------------------------------------------------------
+
+namespace
+{
+/// Records each statement; answers the one whose text holds `answerWhen`.
+struct LookupRecorder
+{
+    std::vector<wxString> sent;
+    wxString answerWhen;
+    std::vector<wxString> row;
+
+    CAdLookupContext Context(bool oracle, bool internet)
+    {
+        CAdLookupContext context;
+        context.groupIdList = "(3,7)";
+        context.oracle = oracle;
+        context.internetAllowed = internet;
+        context.query = [this](const wxString& sql, std::vector<std::vector<wxString>>& columns, int n) {
+            sent.push_back(sql);
+            columns.assign(n, {});
+            if (!answerWhen.empty() && sql.Contains(answerWhen))
+                for (int i = 0; i < n && i < static_cast<int>(row.size()); ++i)
+                    columns[i].push_back(row[i]);
+            return true;
+        };
+        return context;
+    }
+};
+} // namespace
+
+TEST_F(ImportLogicTest, ImportLookupRunsPrintPreprintInternetInOrder)
+{
+    for (bool oracle : {true, false})
+    {
+        LookupRecorder rec;
+        CAdLookupHit hit = LookUpImportAdNumber("2010-77", rec.Context(oracle, true));
+        EXPECT_FALSE(hit.found);
+        ASSERT_EQ(rec.sent.size(), 3u);
+        EXPECT_TRUE(rec.sent[0].Contains("FROM AOADINFO A") && rec.sent[0].Contains("IN ('2010-77')"));
+        EXPECT_TRUE(rec.sent[0].Contains("ASSIGNEDPRODUCTIONGROUP IN (3,7)"));
+        EXPECT_TRUE(rec.sent[1].Contains("FROM AOPREPRINTINFO A") && rec.sent[1].Contains("IN ('2010-77')"));
+        EXPECT_TRUE(rec.sent[2].Contains("A.CAMPAIGNNUMBER IN ('2010-77')"));
+        EXPECT_FALSE(rec.sent[2].Contains("AU.ID = "));
+        EXPECT_EQ(rec.sent[2].Contains("To_Char(AU.ID)"), oracle);
+        EXPECT_EQ(rec.sent[2].Contains("CAST(AU.ID AS VARCHAR)"), !oracle);
+
+        // Two "-": only the internet look-up, for campaign 2010-77, unit 5.
+        LookupRecorder unit;
+        unit.answerWhen = "AOINCAMPAIGN";
+        unit.row = {"4600", "2010-77-5"};
+        hit = LookUpImportAdNumber("2010-77-5", unit.Context(oracle, true));
+        ASSERT_EQ(unit.sent.size(), 1u);
+        EXPECT_TRUE(unit.sent[0].Contains("IN ('2010-77')"));
+        EXPECT_TRUE(unit.sent[0].EndsWith("AND AU.ID = 5"));
+        EXPECT_TRUE(hit.found && hit.internet);
+        EXPECT_EQ(hit.id, "4600");
+        EXPECT_EQ(hit.number, "2010-77-5");
+    }
+
+    // No "-": no campaign part, the whole text is the unit.
+    LookupRecorder none;
+    LookUpImportAdNumber("77", none.Context(true, true));
+    ASSERT_EQ(none.sent.size(), 3u);
+    EXPECT_TRUE(none.sent[2].Contains("IN ('')") && none.sent[2].EndsWith("AND AU.ID = 77"));
+
+    // Without the internet right the third look-up never runs; a print hit stops at once.
+    LookupRecorder print;
+    print.answerWhen = "AOADINFO";
+    print.row = {"11", "0001234567-01", "Blue"};
+    const CAdLookupHit hit = LookUpImportAdNumber("0001234567-01", print.Context(true, false));
+    EXPECT_EQ(print.sent.size(), 1u);
+    EXPECT_TRUE(hit.found && !hit.preprint && !hit.internet);
+    EXPECT_EQ(hit.colour, "Blue");
+}
+
+TEST_F(ImportLogicTest, TypedQuotesAndNonNumericUnitsNeverReachSql)
+{
+    LookupRecorder rec;
+    LookUpImportAdNumber("O'Brien-01", rec.Context(true, true));
+    ASSERT_EQ(rec.sent.size(), 3u);
+    EXPECT_TRUE(rec.sent[0].Contains("IN ('O''Brien-01')"));
+    EXPECT_TRUE(rec.sent[2].Contains("IN ('O''Brien-01')"));
+
+    // A unit part that is not a number is not found, and nothing is sent for it.
+    LookupRecorder unit;
+    EXPECT_FALSE(LookUpImportAdNumber("C1-01-5 OR 1=1", unit.Context(true, true)).found);
+    EXPECT_TRUE(unit.sent.empty());
+}
+
+TEST_F(ImportLogicTest, AssociationDialogPadsTypedNumbers)
+{
+    const struct
+    {
+        const char* typed;
+        const char* printIn; // empty: no print statement
+        const char* internetIn;
+        const char* unitFilter;
+    } cases[] = {
+        {"1234567", "IN ('1234567-01','0001234567-01')", "IN ('0001234567-01')", ""},
+        {"0001234567-01", "IN ('0001234567-01')", "IN ('0001234567-01')", ""},
+        {"12345678901", "IN ('12345678901-01','12345678901-01')", "IN ('12345678901-01')", ""},
+        {"C123-01-456", "", "IN ('C123-01','000000C123-01')", "AND AU.ID = 456"},
+        {"C123-01", "IN ('C123-01','000000C123-01')", "IN ('000000C123-01')", ""},
+    };
+    for (const auto& c : cases)
+    {
+        LookupRecorder rec;
+        bool invalid = false;
+        ResolveAssociationAdNumber(c.typed, rec.Context(false, true), invalid);
+        EXPECT_TRUE(invalid) << c.typed;
+        const wxString internet = rec.sent.back();
+        if (*c.printIn)
+        {
+            ASSERT_EQ(rec.sent.size(), 3u) << c.typed;
+            EXPECT_TRUE(rec.sent[0].Contains(c.printIn)) << rec.sent[0];
+            EXPECT_TRUE(rec.sent[1].Contains(c.printIn)) << rec.sent[1];
+        }
+        else
+            EXPECT_EQ(rec.sent.size(), 1u) << c.typed;
+        EXPECT_TRUE(internet.Contains(wxString("A.CAMPAIGNNUMBER ") + c.internetIn)) << internet;
+        if (*c.unitFilter)
+            EXPECT_TRUE(internet.EndsWith(c.unitFilter)) << internet;
+        else
+            EXPECT_FALSE(internet.Contains("AU.ID = ")) << internet;
+    }
+
+    // A preprint found second; without the internet right nothing is reported.
+    LookupRecorder pre;
+    pre.answerWhen = "AOPREPRINTINFO";
+    pre.row = {"55", "PP-01"};
+    bool invalid = true;
+    CAdLookupHit hit = ResolveAssociationAdNumber("PP", pre.Context(true, false), invalid);
+    EXPECT_TRUE(hit.found && hit.preprint);
+    EXPECT_FALSE(invalid);
+    LookupRecorder quiet;
+    hit = ResolveAssociationAdNumber("PP", quiet.Context(true, false), invalid);
+    EXPECT_FALSE(hit.found);
+    EXPECT_FALSE(invalid);
+}
+
+// ---- Association state ----------------------------------------------------------------
+
+namespace
+{
+CAssociatedAdInfo Ad(const wxString& number, bool preprint = false, bool internet = false, bool cameraReady = false)
+{
+    CAssociatedAdInfo ad;
+    ad.adNumber = number;
+    ad.adId = "id" + number;
+    ad.colorText = internet ? wxString() : wxString("Black");
+    ad.isPreprint = preprint;
+    ad.isInternet = internet;
+    ad.isCameraReady = cameraReady;
+    return ad;
+}
+} // namespace
+
+TEST_F(ImportLogicTest, ParallelListsFollowTheListAndRecordTakesThem)
+{
+    CImportAssocData data;
+    data.assocAds = {Ad("A1"), Ad("P1", true), Ad("C1-01-5", true, true, true)};
+    data.assocCustomerIds.Add("900");
+    data.selectedCustomerId = "900";
+    EXPECT_FALSE(data.AddSelectedCustomer());
+    data.selectedCustomerId = "901";
+    EXPECT_TRUE(data.AddSelectedCustomer());
+    EXPECT_FALSE(data.AddSelectedCustomer());
+
+    data.SetCameraReadyFor("a1", true); // case matters: nothing changes
+    data.SetCameraReadyFor("A1", true);
+    data.RebuildParallelLists();
+    EXPECT_EQ(data.assocAdNumbers.size(), 3u);
+    EXPECT_EQ(data.assocIsPreprint, (std::vector<int32_t>{0, 1, 0})); // internet entries are never preprints
+    EXPECT_EQ(data.assocIsInternet, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(data.assocIsCameraReady, (std::vector<int32_t>{1, 0, 1}));
+
+    CImportFieldValues fields;
+    fields.name = "Logo";
+    fields.description = "Shop logo";
+    fields.productionGroupId = "3";
+    fields.productionGroupName = "Display";
+    fields.neverDelete = true;
+    const CComponentImportSettings record = BuildSharedImportRecord(data, fields);
+    EXPECT_EQ(record.name, "Logo");
+    EXPECT_EQ(record.description, "Shop logo");
+    EXPECT_EQ(record.statusId, -1);
+    EXPECT_EQ(record.neverDeleteFlag, 1);
+    EXPECT_EQ(record.adNumbers.size(), 3u);
+    EXPECT_EQ(record.adIds[1], "idP1");
+    EXPECT_EQ(record.customerAccountIds.size(), 2u);
+}
+
+// ---- The Import button ----------------------------------------------------------------
+
+namespace
+{
+/// Ops that succeed everywhere and write their calls into `log`.
+struct SaveFixture
+{
+    std::vector<wxString> log;
+    bool folderExists = true;
+    bool sizeOk = true;
+    bool typeOk = true;
+    bool knownInGroup = false;
+    bool importOk = true;
+    int importError = kImportDone;
+    CAdLookupHit typedHit;
+    bool typedHasCameraReady = false;
+    CImportAssocData importedWith;
+
+    CSaveImportOps Ops()
+    {
+        CSaveImportOps ops;
+        ops.groupId = [](const wxString&) { return wxString("3"); };
+        ops.findInGroup = [this](uint32_t, const wxString&, wxString& id) {
+            id = "77";
+            return knownInGroup;
+        };
+        ops.selectGroup = [this](const wxString& name) { log.push_back("select " + name); };
+        ops.graphicType = [](const wxString&, bool& asset) {
+            asset = false;
+            return 1;
+        };
+        ops.typeAllowed = [this](const wxString&, const wxString&, int32_t, bool, const wxString&) { return typeOk; };
+        ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
+        ops.lookUpAdNumber = [this](const wxString&) { return typedHit; };
+        ops.hasCameraReady = [this](const wxString& number, int, int) {
+            return number == "TYPED" && typedHasCameraReady;
+        };
+        ops.fileServerFolderExists = [this](const wxString&) { return folderExists; };
+        ops.measure = [](CComponentFileInfo& r) {
+            r.width = "100";
+            r.depth = "50";
+        };
+        ops.sizeWithinTolerance = [this](const CComponentFileInfo&, const wxString&, bool) { return sizeOk; };
+        ops.cameraReadyFailAction = []() { return 12; };
+        ops.recordAdHistory = [this](const wxString& adId, int32_t action, int32_t) {
+            log.push_back(wxString::Format("ad history %s %d", adId, action));
+        };
+        ops.importFiles = [this](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool,
+                                 const wxString&, const wxString&, wxString& path) {
+            log.push_back("import " + record.name + " notes[" + record.notes + "]");
+            importedWith = data;
+            errorKind = importError;
+            record.id = "501";
+            path = "S:\\Comp\\501.pdf";
+            return importOk;
+        };
+        ops.recordComponentHistory = [this](const wxString& id, const wxString& adNumber, int32_t action, int32_t) {
+            log.push_back(wxString::Format("component history %s %s %d", id, adNumber, action));
+        };
+        return ops;
+    }
+};
+
+CSaveImportInput Input()
+{
+    CSaveImportInput input;
+    input.groupName = "Display";
+    input.name = "Logo";
+    input.extension = "pdf";
+    input.crc = 1234;
+    return input;
+}
+} // namespace
+
+TEST_F(ImportLogicTest, ImportRefusalsLeaveTheDialogOpen)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(SaveFixture&, CSaveImportInput&, CImportAssocData&)> arrange;
+        const char* message; // empty: stops silently
+        bool listsEmptied;
+    } cases[] = {
+        {"41 ads",
+         [](SaveFixture&, CSaveImportInput&, CImportAssocData& d) {
+             for (int i = 0; i < 41; ++i)
+                 d.assocAds.push_back(Ad(wxString::Format("N%d", i)));
+         },
+         "Max 40 Ad can be associated to component at a time", false},
+        {"no group", [](SaveFixture&, CSaveImportInput& in, CImportAssocData&) { in.groupName.clear(); }, "", false},
+        {"type", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) { f.typeOk = false; },
+         "File with this extension cannot be Imported in Kestrovan.", false},
+        {"typed unknown", [](SaveFixture&, CSaveImportInput& in, CImportAssocData&) { in.typedAdNumber = "TYPED"; },
+         "Entered AdNumber is not valid", false},
+        {"typed camera ready taken",
+         [](SaveFixture& f, CSaveImportInput& in, CImportAssocData& d) {
+             in.typedAdNumber = "TYPED";
+             in.cameraReadyChecked = true;
+             d.cameraReadyFormat = true;
+             f.typedHit.found = true;
+             f.typedHit.number = "TYPED";
+             f.typedHasCameraReady = true;
+         },
+         "Entered AdNumber has already camera ready component associated with it", false},
+        {"folder", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) { f.folderExists = false; },
+         "Either file server path for selected production group doesn't exist or blank", false},
+        {"name", [](SaveFixture&, CSaveImportInput& in, CImportAssocData&) { in.name.clear(); },
+         "Name Field cannot be blank", true},
+        {"copy", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) {
+             f.importOk = false;
+             f.importError = kImportCopyFailed;
+         },
+         "Import operation failed ! File Copy Error, please check server security !", false},
+        {"rollback", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) {
+             f.importOk = false;
+             f.importError = kImportRowLeftBehind;
+         },
+         "Please contact DBA", false},
+        {"other failure", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) { f.importOk = false; }, "",
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SaveFixture f;
+        CSaveImportInput input = Input();
+        CImportAssocData data;
+        data.assocAds = {Ad("A1")};
+        c.arrange(f, input, data);
+        prompt->Clear();
+        const CSaveImportResult result = RunSaveImport(input, data, f.Ops());
+        EXPECT_EQ(result.outcome, SaveImportOutcome::Stopped) << c.what;
+        const auto shown = prompt->Shown();
+        if (*c.message)
+        {
+            ASSERT_EQ(shown.size(), 1u) << c.what;
+            EXPECT_EQ(shown[0].message, c.message) << c.what;
+        }
+        else
+            EXPECT_TRUE(shown.empty()) << c.what;
+        EXPECT_EQ(data.assocAds.empty(), c.listsEmptied) << c.what;
+    }
+}
+
+TEST_F(ImportLogicTest, FortyAssociationsAndLongNotesPass)
+{
+    SaveFixture f;
+    CSaveImportInput input = Input();
+    input.notes = wxString(129, 'n');
+    CImportAssocData data;
+    for (int i = 0; i < 40; ++i)
+        data.assocAds.push_back(Ad(wxString::Format("N%d", i)));
+    prompt->Answer(wxOK);
+    const CSaveImportResult result = RunSaveImport(input, data, f.Ops());
+    EXPECT_EQ(result.outcome, SaveImportOutcome::Imported);
+    EXPECT_EQ(input.notes.length(), 128u);
+    EXPECT_EQ(f.importedWith.assocAdNumbers.size(), 40u);
+
+    // Cancel at the question drops the associations; 128 characters ask nothing.
+    SaveFixture g;
+    CSaveImportInput refused = Input();
+    refused.notes = wxString(129, 'n');
+    CImportAssocData list;
+    list.assocAds = {Ad("A1")};
+    prompt->Clear();
+    prompt->Answer(wxCANCEL);
+    EXPECT_EQ(RunSaveImport(refused, list, g.Ops()).outcome, SaveImportOutcome::Stopped);
+    EXPECT_TRUE(list.assocAds.empty());
+    SaveFixture h;
+    CSaveImportInput exact = Input();
+    exact.notes = wxString(128, 'n');
+    prompt->Clear();
+    EXPECT_EQ(RunSaveImport(exact, list, h.Ops()).outcome, SaveImportOutcome::Imported);
+    EXPECT_TRUE(prompt->Shown().empty());
+    // Empty notes are stored as one space.
+    SaveFixture k;
+    CSaveImportInput blank = Input();
+    RunSaveImport(blank, list, k.Ops());
+    EXPECT_EQ(k.log.back(), "import Logo notes[ ]");
+}
+
+TEST_F(ImportLogicTest, KnownChecksumInTheGroupClosesWithoutWriting)
+{
+    SaveFixture f;
+    f.knownInGroup = true;
+    CSaveImportInput input = Input();
+    input.checkCrcPerGroup = true;
+    CImportAssocData data;
+    const CSaveImportResult result = RunSaveImport(input, data, f.Ops());
+    EXPECT_EQ(result.outcome, SaveImportOutcome::KnownInGroup);
+    EXPECT_EQ(result.componentId, "77");
+    EXPECT_TRUE(f.log.empty());
+}
+
+TEST_F(ImportLogicTest, FailedCameraReadySizeIsRecordedAroundTheImport)
+{
+    SaveFixture f;
+    f.sizeOk = false;
+    CSaveImportInput input = Input();
+    CImportAssocData data;
+    data.assocAds = {Ad("A1"), Ad("A2", false, false, true), Ad("C1-01-5", false, true, true)};
+    const CSaveImportResult result = RunSaveImport(input, data, f.Ops());
+    ASSERT_EQ(result.outcome, SaveImportOutcome::Imported);
+    EXPECT_EQ(result.componentId, "501");
+    EXPECT_EQ(result.importedPath, "S:\\Comp\\501.pdf");
+    const std::vector<wxString> expected = {"select Display", "ad history idA2 12", "import Logo notes[ ]",
+                                            "component history 501 A2 12"};
+    EXPECT_EQ(f.log, expected);
+    // The import goes without the mark for that ad; the list keeps it for a later try.
+    EXPECT_EQ(f.importedWith.assocIsCameraReady, (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_TRUE(data.assocAds[1].isCameraReady);
+}
+
+TEST_F(ImportLogicTest, TypedAdNumberJoinsTheImportOnly)
+{
+    SaveFixture f;
+    f.typedHit.found = true;
+    f.typedHit.number = "TYPED";
+    f.typedHit.id = "88";
+    f.typedHit.preprint = true;
+    CSaveImportInput input = Input();
+    input.typedAdNumber = "TYPED";
+    input.cameraReadyChecked = true;
+    CImportAssocData data;
+    data.cameraReadyFormat = true;
+    data.assocAds = {Ad("A1")};
+    ASSERT_EQ(RunSaveImport(input, data, f.Ops()).outcome, SaveImportOutcome::Imported);
+    ASSERT_EQ(f.importedWith.assocAdNumbers.size(), 2u);
+    EXPECT_EQ(f.importedWith.assocAdIds[1], "88");
+    EXPECT_EQ(f.importedWith.assocIsPreprint[1], 1);
+    EXPECT_EQ(f.importedWith.assocIsCameraReady[1], 1);
+    EXPECT_EQ(data.assocAds.size(), 1u);
+}
+
+// ---- The association dialog's working copy ------------------------------------------
+
+namespace
+{
+/// Print ad "TAKEN" has a camera-ready component (another one than "9");
+/// internet unit "C1-01-5" has component "9" as its camera-ready one.
+CCameraReadyCounters Counters()
+{
+    CCameraReadyCounters counters;
+    counters.byNumber = [](const wxString& number, int, const wxString&) { return number == "TAKEN"; };
+    counters.components = [](const wxString& number, int, int internet, const wxString& componentId) {
+        if (number == "TAKEN")
+            return true;
+        return internet && number == "C1-01-5" && (componentId.empty() || componentId == "9");
+    };
+    return counters;
+}
+} // namespace
+
+TEST_F(ImportLogicTest, AssociationTreeKeepsPlacedEntriesAndWritesBackInTreeOrder)
+{
+    CImportAssocData data;
+    CAssociatedAdInfo placed = Ad("B2");
+    placed.isUsed = true;
+    data.assocAds = {Ad("Z9", false, false, true), placed, Ad("TAKEN", false, false, true)};
+    data.assocCustomerIds.Add("160");
+
+    CAdvAssocModel model(Counters());
+    model.Load(data);
+    ASSERT_EQ(model.ads.size(), 3u);
+    EXPECT_EQ(model.ads[0].label, "B2");
+    EXPECT_EQ(model.ads[1].label, "TAKEN");
+    EXPECT_EQ(model.ads[1].cameraReady, 0) << "another component is already camera-ready there";
+    EXPECT_EQ(model.ads[2].cameraReady, 1);
+
+    // Same label in any case and the same kind is a duplicate; a preprint of that number is not.
+    EXPECT_TRUE(model.IsAdEntryPresent("b2", 0, 0));
+    EXPECT_FALSE(model.IsAdEntryPresent("b2", 1, 0));
+    EXPECT_FALSE(model.IsAdEntryPresent("b2", 0, 1));
+    EXPECT_FALSE(model.RemoveAd(0)) << "a placed entry stays";
+    EXPECT_TRUE(model.RemoveAd(1));
+    CAssocAdEntry unit;
+    unit.label = "C1-01-5";
+    unit.internet = 1;
+    unit.adId = "4600";
+    model.AppendAd(unit);
+    model.AppendCustomer("170");
+
+    // Cancel writes nothing: the caller's data is untouched until WriteBack.
+    EXPECT_EQ(data.assocAds.size(), 3u);
+    model.WriteBack(data);
+    ASSERT_EQ(data.assocAds.size(), 3u);
+    EXPECT_EQ(data.assocAdNumbers[0], "B2");
+    EXPECT_EQ(data.assocAdNumbers[1], "C1-01-5");
+    EXPECT_TRUE(data.assocAds[0].isUsed);
+    EXPECT_TRUE(data.assocAds[1].isInternet);
+    EXPECT_EQ(data.assocIsInternet, (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(data.assocCustomerIds.size(), 2u);
+}
+
+TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
+{
+    CAdvAssocModel model(Counters());
+    model.cameraReadyAllowed = true;
+    CAssocAdEntry marked;
+    marked.label = "A1";
+    marked.cameraReady = 1;
+    CAssocAdEntry taken;
+    taken.label = "TAKEN";
+    CAssocAdEntry free;
+    free.label = "FREE";
+    CAssocAdEntry unit;
+    unit.label = "C1-01-5";
+    unit.internet = 1;
+    const struct
+    {
+        const char* what;
+        CAssocAdEntry entry;
+        bool allowed;
+        const char* componentId;
+        bool checked, enabled;
+    } cases[] = {
+        {"marked here", marked, true, "", true, true},
+        {"marked, format without the check", marked, false, "", true, false},
+        {"another component is camera-ready", taken, true, "", true, false},
+        {"free ad", free, true, "", false, true},
+        {"free ad, format without the check", free, false, "", false, false},
+        {"unit with a camera-ready component, new file", unit, true, "", true, false},
+        {"unit whose camera-ready component is this one", unit, true, "9", true, true},
+        {"unit whose camera-ready component is another", unit, true, "8", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        model.cameraReadyAllowed = c.allowed;
+        model.componentId = c.componentId;
+        const CAdvAssocModel::BoxState box = model.CameraReadyBox(c.entry);
+        EXPECT_EQ(box.checked, c.checked) << c.what;
+        EXPECT_EQ(box.enabled, c.enabled) << c.what;
+    }
+}
+
+TEST_F(ImportLogicTest, FilesAfterImportAllTakeTheirAdsFromTheSelectedRows)
+{
+    // The remembered settings name one ad; three rows are selected now.
+    CComponentImportSettings settings;
+    settings.adNumbers.Add("OLD");
+    settings.adIds = {"1"};
+    settings.isPreprintFlags = {0};
+    CDropTargets current;
+    current.ads = {Ad("A1"), Ad("P1", true), Ad("A2")};
+    for (const CAssociatedAdInfo& ad : current.ads)
+        current.adNumbers.Add(ad.adNumber);
+    current.customerAccountIds.Add("160");
+    current.customerAccountIds.Add("");
+    current.customerAccountIds.Add("160");
+    TakeSelectedAds(settings, current);
+    ASSERT_EQ(settings.adNumbers.size(), 3u);
+    EXPECT_EQ(settings.adNumbers[2], "A2");
+    EXPECT_EQ(settings.adIds, (std::vector<wxString>{"idA1", "idP1", "idA2"}));
+    EXPECT_EQ(settings.isPreprintFlags, (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(settings.isCameraReadyFlags, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(settings.colorTexts.size(), 3u);
+    EXPECT_EQ(settings.customerAccountIds.size(), 1u);
+}

@@ -1,0 +1,39 @@
+// The customer picker's statement and its rows across searches.
+#include "src/customers/CustomerSearch.h"
+
+#include <gtest/gtest.h>
+
+TEST(CustomerSearch, TypedTextsAreQuotedLowerCasedAndKeepTheirWildcards)
+{
+    const wxString sql = BuildCustomerSearchSql("AB'1%_", "O'Hara's Bakery");
+    EXPECT_TRUE(sql.Contains("LOWER(accountnumber) like '%ab''1%_%'")) << sql;
+    EXPECT_TRUE(sql.Contains("LOWER(name1) like '%o''hara''s bakery%'")) << sql;
+    EXPECT_TRUE(sql.StartsWith("select AccountId as COL1, Accountnumber as COL2, name1 as COL3"));
+    EXPECT_TRUE(sql.Contains("(select Name from customerType where id = customer.TypeId)"));
+
+    const wxString all = BuildCustomerSearchSql("", "");
+    EXPECT_TRUE(all.EndsWith("like '%%' and LOWER(name1) like '%%'")) << all;
+}
+
+TEST(CustomerSearch, AFailedSearchLeavesNoRowsBehind)
+{
+    bool fail = false;
+    CCustSearchModel model([&](const wxString&, std::vector<CCustomerSearchRow>& rows) {
+        if (fail)
+            return false;
+        CCustomerSearchRow row;
+        row.name = "Rosa Florist";
+        row.accountId = 4711;
+        rows.push_back(row);
+        return true;
+    });
+    ASSERT_TRUE(model.Search("", "rosa"));
+    ASSERT_NE(model.Row(0), nullptr);
+    EXPECT_EQ(model.Row(0)->accountId, 4711);
+    EXPECT_EQ(model.Row(1), nullptr);
+    EXPECT_EQ(model.Row(-1), nullptr);
+    fail = true;
+    EXPECT_FALSE(model.Search("", "rosa"));
+    EXPECT_TRUE(model.Rows().empty());
+    EXPECT_EQ(model.Row(0), nullptr);
+}
