@@ -45,6 +45,7 @@ std::vector<int> IAdListAccess::GetInternetSelectedRows() { return {}; }
 wxString IAdListAccess::GetCampaignNumber(int) { return wxString(); }
 void IAdListAccess::SetInternetStatus(int, int32_t, const wxString&) {}
 void IAdListAccess::AppendLatestInternetHistory(unsigned long, uint32_t, const wxString&) {}
+void IAdListAccess::SetInternetComplexity(int, int32_t, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -112,4 +113,8 @@ void CAdListAccessLink::AppendLatestInternetHistory(unsigned long historyId, uin
                                                     const wxString& campaignId)
 {
     m_next->AppendLatestInternetHistory(historyId, campaignUnitId, campaignId);
+}
+void CAdListAccessLink::SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName)
+{
+    m_next->SetInternetComplexity(row, complexityId, complexityName);
 }

@@ -90,6 +90,8 @@ public:
     /// The newest entry of an internet ad goes to the top of the History page.
     virtual void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
                                              const wxString& campaignId);
+    /// An internet row's complexity id and its "Complexity" cell.
+    virtual void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -138,6 +140,7 @@ public:
     void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override;
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
                                      const wxString& campaignId) override;
+    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

@@ -16,6 +16,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/actions/CActionManager.h"
+#include "src/internetads/ui/CInternetAdView.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
@@ -266,8 +267,7 @@ void CFrame::OnExportCsv(wxCommandEvent&)
 // ---- The checked ad commands ----------------------------------------------------
 // The checks live in AdCommandChecks; each handler then calls the owner. The
 // internet side of these commands first asks the internet list
-// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup);
-// without that list nothing passes, so the internet side does nothing yet.
+// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup).
 
 namespace
 {
@@ -289,10 +289,15 @@ void CFrame::OnRefreshSelectedAds(wxCommandEvent&)
     IAdListView* list = internet ? InternetList() : PrintList();
     if (!list || list->GetItemCount() == 0)
         return;
-    if (internet)
-        return NotAvailable("Refresh Selected Ads");  // CInternetAdView::RefreshRow
     wxBusyInfo busy(_("Refreshing Selected Ad......"), this);
     const std::vector<int> rows = Selected(list);
+    if (internet)
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            for (int row : rows)
+                view->RefreshRow(row);
+        return;
+    }
     if (CPrintAdView* view = PrintView())
         for (int row : rows)
             view->RefreshSelectedAd(row, rows.size() > 1);
@@ -314,7 +319,12 @@ void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
 void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag() && view->SelectionHasOneProdGroup())
+            view->OnModifyAssignedTo();
         return;
+    }
     if (CheckModifyAssignedTo(PrintSelection()) != KvDialogMode::None)
         // CAssignedToDlg: the row's assigned user for one row, SetupForSelection for several
         NotAvailable("Modify AssignedTo");
@@ -323,7 +333,12 @@ void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 void CFrame::OnModifyStatus(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag())
+            view->OnChangeStatus();
         return;
+    }
     const KvPrintSelection selection = PrintSelection();
     const KvDialogMode mode = CheckModifyStatus(selection);
     if (mode == KvDialogMode::None)
@@ -338,7 +353,12 @@ void CFrame::OnAssignComplexity(wxCommandEvent&)
     if (!CheckComplexityRight())
         return;
     if (CurrentAdKind() == kAdKindInternet)
-        return NotAvailable("Assign Complexity");  // CInternetAdView::OnAssignComplexity
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag())
+            view->OnAssignComplexity();
+        return;
+    }
     // The print list's own command asks for the order locks and runs the dialog.
     if (CPrintAdView* view = PrintView())
         view->AssignComplexity();
@@ -417,7 +437,8 @@ void CFrame::OnStartAd(wxCommandEvent&)
     }
     case kAdKindInternet:
         if (Selected(InternetList()).size() == 1 && JsflScriptExists())
-            NotAvailable("Start Ad");  // CInternetAdView::OnStartAdLaunch
+            if (CInternetAdView* view = CInternetAdView::Instance())
+                view->OnStartAdLaunch();
         break;
     default:
         break;
@@ -428,7 +449,8 @@ void CFrame::OnLocateAd(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
     {
-        NotAvailable("Locate Ad");  // CInternetAdView::OnLocateAd
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnLocateAd();
         return;
     }
     CPrintAdView* view = CPrintAdView::Instance();
@@ -440,7 +462,9 @@ void CFrame::OnRestartAd(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
     {
-        NotAvailable("Restart Ad");  // CInternetAdView::OnRestartAd
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->HasProofFile())
+            view->OnRestartAd();
         return;
     }
     // Any other page restarts the one selected print ad that has files.
@@ -485,7 +509,10 @@ void CFrame::OnAssignPriority(wxCommandEvent&)
     if (kind == kAdKindPrint)
         CPrintAdController::Instance()->AssignPriority();
     else if (kind == kAdKindInternet)
-        NotAvailable("Assign Priority");  // CInternetAdController::AssignPriority
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnAssignPriority();
+    }
 }
 
 void CFrame::OnChangeProductionMethod(wxCommandEvent&)
@@ -645,8 +672,12 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
             in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
         }
     }
-    // The internet list's questions (CInternetAdView::NoSelectedRowWithThirdFlag,
-    // IsAdFolderPresent, HasProofFile) come with that list.
+    if (CInternetAdView* view = CInternetAdView::Instance())
+    {
+        in.noInternetRowOutsideGroups = [view] { return view->NoSelectedRowWithThirdFlag(); };
+        in.internetAdFolderPresent = [view] { return view->IsAdFolderPresent(); };
+        in.internetHasProofFile = [view] { return view->HasProofFile(); };
+    }
     in.internetSelectedCount = static_cast<int>(internetRows.size());
     in.internetFirstSelected = internetRows.empty() ? -1 : internetRows.front();
 
