@@ -202,6 +202,9 @@ public:
 
 private:
     static void RunRebuildAfterSort();
+    /// The first selected row after making its group current; -1 when none
+    /// is selected or the group's root path is no usable folder.
+    int FirstRowWithUsableRoot();
     explicit CInternetAdController(CInternetAdModel& model) : m_model(model) {}
 
     CInternetAdModel& m_model;

@@ -100,29 +100,30 @@ wxString CInternetAdController::FindAdPsdFile(const wxString& adNumber, const wx
     return wxString();
 }
 
-bool CInternetAdController::IsAdFolderPresent()
+int CInternetAdController::FirstRowWithUsableRoot()
 {
     const std::vector<int> rows = GetSelectedRows();
     if (rows.empty() || !IsInside(rows.front()))
-        return false;
-    const int a = rows.front();
+        return -1;
     CReadPrefs& prefs = *CReadPrefs::Instance();
-    prefs.SelectProdGroup(GetProdGroupId(a));
-    if (!UsableRootPath(prefs))
+    prefs.SelectProdGroup(GetProdGroupId(rows.front()));
+    return UsableRootPath(prefs) ? rows.front() : -1;
+}
+
+bool CInternetAdController::IsAdFolderPresent()
+{
+    const int a = FirstRowWithUsableRoot();
+    if (a < 0)
         return false;
     return !FindAdPsdFile(GetAdNumber(a), GetCustomerName(a), GetProdGroupId(a)).empty();
 }
 
 bool CInternetAdController::HasProofFile()
 {
-    const std::vector<int> rows = GetSelectedRows();
-    if (rows.empty() || !IsInside(rows.front()))
+    const int a = FirstRowWithUsableRoot();
+    if (a < 0)
         return false;
-    const int a = rows.front();
-    CReadPrefs& prefs = *CReadPrefs::Instance();
-    prefs.SelectProdGroup(GetProdGroupId(a));
-    if (!UsableRootPath(prefs))
-        return false;
+    const CReadPrefs& prefs = *CReadPrefs::Instance();
     const wxString adNumber = GetAdNumber(a);
     const wxString prefix = CampaignPrefix(GetCampaignNumber(a));
     const wxString folder = BuildAdFolderPath(adNumber, GetCustomerName(a), GetProdGroupId(a), false);
@@ -295,10 +296,8 @@ void CInternetAdController::OnLocateAd()
         return;
     if (!CheckRight(&CUser::HasRight9, "User don't have sufficient Privileges to Locate Ad", "Locate Ad"))
         return;
-    const int a = rows.front();
-    CReadPrefs& prefs = *CReadPrefs::Instance();
-    prefs.SelectProdGroup(GetProdGroupId(a));
-    if (!UsableRootPath(prefs))
+    const int a = FirstRowWithUsableRoot();
+    if (a < 0)
         return;
     const wxString psd = FindAdPsdFile(GetAdNumber(a), GetCustomerName(a), GetProdGroupId(a));
     if (psd.empty())

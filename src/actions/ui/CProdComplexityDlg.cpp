@@ -145,17 +145,8 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
             if (m_show)
                 m_show(r.row, chosen);
         RecordComplexityAction(m_rows, comment);
-        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-        if (m_rows.size() == 1 && lists->IsHistoryPageShown())
-        {
-            CHistoryRow entry;
-            entry.time = wxDateTime::Now();
-            entry.userId = LoggedInUserId;
-            entry.workStation = wxGetFullHostName().Left(15);
-            entry.action = "Assign Complexity";
-            entry.comments = comment;
-            lists->InsertLatestHistoryRow(entry);
-        }
+        if (m_rows.size() == 1)
+            ShowHistoryRow(comment);
     }
     event.Skip();
 }
@@ -191,14 +182,20 @@ void CProdComplexityDlg::ApplyInternetComplexity()
         lists->SetInternetComplexity(row, id, chosen);
         units.push_back({row, lists->GetCampaignId(row), lists->GetCampaignUnitId(row)});
     }
-    if (RecordInternetComplexityAction(units, comment) && rows.size() == 1 && lists->IsHistoryPageShown())
-    {
-        CHistoryRow entry;
-        entry.time = wxDateTime::Now();
-        entry.userId = LoggedInUserId;
-        entry.workStation = wxGetFullHostName().Left(15);
-        entry.action = "Assign Complexity";
-        entry.comments = comment;
-        lists->InsertLatestHistoryRow(entry);
-    }
+    if (RecordInternetComplexityAction(units, comment) && rows.size() == 1)
+        ShowHistoryRow(comment);
+}
+
+void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (!lists->IsHistoryPageShown())
+        return;
+    CHistoryRow entry;
+    entry.time = wxDateTime::Now();
+    entry.userId = LoggedInUserId;
+    entry.workStation = wxGetFullHostName().Left(15);
+    entry.action = "Assign Complexity";
+    entry.comments = comment;
+    lists->InsertLatestHistoryRow(entry);
 }

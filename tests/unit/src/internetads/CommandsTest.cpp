@@ -13,6 +13,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
+#include "tests/support/UserRights.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
 #include <wx/dir.h>
@@ -23,16 +24,6 @@
 
 namespace
 {
-const char* const kInetRightsSql =
-    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
-    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
-    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 UNION SELECT UsrAccessList.ID FROM "
-    "UsrAccessList, UsrAccessListGrp, UsrGroupUsers WHERE UsrAccessList.ID = UsrAccessListGrp.AccessListID "
-    "AND UsrAccessListGrp.GroupID = UsrGroupUsers.GroupID AND UsrGroupUsers.UserID = 1)";
-const char* const kInetOwnRightsSql =
-    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
-    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
-    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 )";
 const char* const kOpenElsewhere = "Ad Is Currently Open in other Application, So Restart Ad Is not possible";
 
 class InetProgress : public ICommandProgress
@@ -93,7 +84,7 @@ protected:
         InternetAdsTest::SetUp();
         m_reference->groupIds = {3, 4};
         m_reference->groupNames = {"Web", "Other"};
-        m_reference->statuses = {{5, "Ready"}, {7, "Opened"}};
+        m_reference->statuses = {{5, "Ready"}, {7, "Opened"}, {98, "Missing"}};
         CReadPrefs::SetReferenceData(m_reference);
         CProdGroupPrefs group;
         group.Set(CProdGroupPrefs::RootPath, "M:\\ads");
@@ -139,16 +130,7 @@ protected:
         CReadPrefs::SetReferenceData(nullptr);
         InternetAdsTest::TearDown();
     }
-    void Grant(std::vector<const char*> rights)
-    {
-        std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-        for (const char* right : rights)
-            rows.push_back({{"COL", right}});
-        m_service->Answer(kInetRightsSql, ResultXml(rows));
-        m_service->Answer(kInetOwnRightsSql, ResultXml(rows));
-        CUser::Reset();
-        CUser::Instance("1");
-    }
+    void Grant(const std::vector<const char*>& rights) { GrantUserRights(*m_service, rights); }
     void SetGroup(CProdGroupPrefs::Entry entry, const wxString& value)
     {
         for (CProdGroupPrefs& group : ProdGroupSettingsList)
@@ -344,7 +326,7 @@ TEST_F(InternetCommandsTest, StatusRuleOnOpening)
         {"user picks", "1", "0", "7", "Opened|Opening an Ad", nullptr, 5},
         {"empty counts as asking", "1", "", "7", "Opened|Opening an Ad", nullptr, 5},
         {"rule off keeps the status", "0", "1", "7", "", "DBNull", 5},
-        {"unknown status keeps it", "1", "2", "99", "", "DBNull", 5},
+        {"a status the table lacks keeps it", "1", "2", "98", "", "DBNull", 5},
     };
     for (const Case& c : cases)
     {
