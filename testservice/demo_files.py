@@ -113,15 +113,18 @@ def put(path, data):
 # Internet ads on the file server: W4001-4110 has its Photoshop document and
 # a proof in its ad folder (Start Ad opens it, Locate Ad and Restart Ad find
 # it); W4001-4111 has none (Start Ad asks for the application). The folder
-# pattern of the demo groups gives <root>\<ad number>\<ad number>.
+# pattern of the demo groups gives <root>\<ad number>\<ad number>, the number
+# padded with zeros to 13 characters unless leading zeros are removed: both
+# forms are written.
 INTERNET_AD_FILES = (("Display", "W4001-4110"),)
 
 
 def internet_ad_files(root):
     for folder, number in INTERNET_AD_FILES:
-        ad_folder = os.path.join(root, "S", "Ads", folder, number, number)
-        put(os.path.join(ad_folder, number + ".psd"), b"8BPS\0\1" + bytes(20))
-        put(os.path.join(ad_folder, number + "_PROOF.pdf"), b"%PDF-1.4\n%%EOF\n")
+        for name in (number, number.rjust(13, "0")):
+            ad_folder = os.path.join(root, "S", "Ads", folder, name, name)
+            put(os.path.join(ad_folder, number + ".psd"), b"8BPS\0\1" + bytes(20))
+            put(os.path.join(ad_folder, number + "_PROOF.pdf"), b"%PDF-1.4\n%%EOF\n")
 
 
 def main(root):

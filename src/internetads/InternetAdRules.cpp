@@ -135,67 +135,66 @@ struct InetDocElement
 {
     const char* name;
     wxString InternetAdSettings::*value;
-    bool escape;
     bool defaulted;
 };
 
 // Element names, order and rules are what the layout-side script reads.
 const InetDocElement kInetDocElements[] = {
-    {"AdNumber", &InternetAdSettings::adNumber, false, true},
-    {"UserId", &InternetAdSettings::userId, false, false},
-    {"AdPath", &InternetAdSettings::adPath, true, true},
-    {"AdWidth", &InternetAdSettings::adWidth, false, true},
-    {"AdHeight", &InternetAdSettings::adHeight, false, true},
-    {"AdUnit", &InternetAdSettings::adUnit, false, true},
-    {"WorkStation", &InternetAdSettings::workStation, true, false},
-    {"url", &InternetAdSettings::url, false, false},
-    {"campaignid", &InternetAdSettings::campaignId, false, true},
-    {"campaignunit", &InternetAdSettings::campaignUnit, false, true},
-    {"Status", &InternetAdSettings::status, false, false},
-    {"CustomerName", &InternetAdSettings::customerName, true, true},
-    {"SalesRepName", &InternetAdSettings::salesRepName, true, true},
-    {"SalesRepTel", &InternetAdSettings::salesRepTel, false, true},
-    {"SalesRepExt", &InternetAdSettings::salesRepExt, false, true},
-    {"SalesRepEmailAddress", &InternetAdSettings::salesRepEmail, true, true},
-    {"IsSalesRepEmailChk", &InternetAdSettings::isSalesRepEmailChk, false, false},
-    {"OrderEntryName", &InternetAdSettings::orderEntryName, true, true},
-    {"OrderEntryTel", &InternetAdSettings::orderEntryTel, false, true},
-    {"OrderEntryExt", &InternetAdSettings::orderEntryExt, false, true},
-    {"OrderEntryEmailAddress", &InternetAdSettings::orderEntryEmail, true, true},
-    {"MailToCustomer", &InternetAdSettings::mailToCustomer, true, true},
-    {"EProofMails", &InternetAdSettings::eproofMails, true, true},
-    {"AdditionalMails", &InternetAdSettings::additionalMails, true, true},
-    {"AssignedTo", &InternetAdSettings::assignedTo, true, true},
-    {"Size", &InternetAdSettings::size, false, true},
-    {"StartDate", &InternetAdSettings::startDate, false, true},
-    {"InternalNotes", &InternetAdSettings::internalNotes, true, true},
-    {"CampaignNotes", &InternetAdSettings::campaignNotes, true, true},
-    {"DisallowManualSetting", &InternetAdSettings::disallowManualSetting, false, false},
-    {"CLFileServerPath", &InternetAdSettings::clFileServerPath, true, true},
-    {"CompFolderStruct", &InternetAdSettings::compFolderStruct, false, false},
-    {"ArchiveOutputPath", &InternetAdSettings::archiveOutputPath, true, true},
-    {"FinalColorPath", &InternetAdSettings::finalColorPath, true, true},
-    {"FinalAdfolderPath", &InternetAdSettings::finalAdFolderPath, true, true},
-    {"FinalFormat", &InternetAdSettings::finalFormat, false, false},
-    {"FinalNamingConv", &InternetAdSettings::finalNamingConv, false, false},
-    {"EProofPath", &InternetAdSettings::eproofPath, true, true},
-    {"ProofColorPath", &InternetAdSettings::proofColorPath, true, true},
-    {"ProofAdfolderpath", &InternetAdSettings::proofAdFolderPath, true, true},
-    {"ProofFinalOutputPath", &InternetAdSettings::proofFinalOutputPath, true, true},
-    {"ProofStatus", &InternetAdSettings::proofStatus, false, true},
-    {"CustomerAccountNumber", &InternetAdSettings::customerAccountNumber, false, true},
-    {"CustomerAccountID", &InternetAdSettings::customerAccountId, false, true},
-    {"ProdGroupID", &InternetAdSettings::prodGroupId, false, true},
-    {"CompStatus", &InternetAdSettings::compStatus, false, true},
-    {"IsAutoStatusAssignChk", &InternetAdSettings::isAutoStatusAssignChk, false, false},
-    {"IsCloseAdStatusChk", &InternetAdSettings::isCloseAdStatusChk, false, false},
-    {"CloseAdStatus", &InternetAdSettings::closeAdStatus, false, true},
-    {"IsResizeAdStatusChk", &InternetAdSettings::isResizeAdStatusChk, false, false},
-    {"ResizeAdStatus", &InternetAdSettings::resizeAdStatus, false, true},
-    {"IsChangeFinalStatus", &InternetAdSettings::isChangeFinalStatus, false, false},
-    {"FinalStatus", &InternetAdSettings::finalStatus, false, true},
-    {"IsStopAutoStausAfCrtOutputChk", &InternetAdSettings::isStopAutoStatusAfterOutput, false, false},
-    {"IsCRCOnPGLevelChk", &InternetAdSettings::isCrcOnGroupLevel, false, false},
+    {"AdNumber", &InternetAdSettings::adNumber, true},
+    {"UserId", &InternetAdSettings::userId, false},
+    {"AdPath", &InternetAdSettings::adPath, true},
+    {"AdWidth", &InternetAdSettings::adWidth, true},
+    {"AdHeight", &InternetAdSettings::adHeight, true},
+    {"AdUnit", &InternetAdSettings::adUnit, true},
+    {"WorkStation", &InternetAdSettings::workStation, false},
+    {"url", &InternetAdSettings::url, false},
+    {"campaignid", &InternetAdSettings::campaignId, true},
+    {"campaignunit", &InternetAdSettings::campaignUnit, true},
+    {"Status", &InternetAdSettings::status, false},
+    {"CustomerName", &InternetAdSettings::customerName, true},
+    {"SalesRepName", &InternetAdSettings::salesRepName, true},
+    {"SalesRepTel", &InternetAdSettings::salesRepTel, true},
+    {"SalesRepExt", &InternetAdSettings::salesRepExt, true},
+    {"SalesRepEmailAddress", &InternetAdSettings::salesRepEmail, true},
+    {"IsSalesRepEmailChk", &InternetAdSettings::isSalesRepEmailChk, false},
+    {"OrderEntryName", &InternetAdSettings::orderEntryName, true},
+    {"OrderEntryTel", &InternetAdSettings::orderEntryTel, true},
+    {"OrderEntryExt", &InternetAdSettings::orderEntryExt, true},
+    {"OrderEntryEmailAddress", &InternetAdSettings::orderEntryEmail, true},
+    {"MailToCustomer", &InternetAdSettings::mailToCustomer, true},
+    {"EProofMails", &InternetAdSettings::eproofMails, true},
+    {"AdditionalMails", &InternetAdSettings::additionalMails, true},
+    {"AssignedTo", &InternetAdSettings::assignedTo, true},
+    {"Size", &InternetAdSettings::size, true},
+    {"StartDate", &InternetAdSettings::startDate, true},
+    {"InternalNotes", &InternetAdSettings::internalNotes, true},
+    {"CampaignNotes", &InternetAdSettings::campaignNotes, true},
+    {"DisallowManualSetting", &InternetAdSettings::disallowManualSetting, false},
+    {"CLFileServerPath", &InternetAdSettings::clFileServerPath, true},
+    {"CompFolderStruct", &InternetAdSettings::compFolderStruct, false},
+    {"ArchiveOutputPath", &InternetAdSettings::archiveOutputPath, true},
+    {"FinalColorPath", &InternetAdSettings::finalColorPath, true},
+    {"FinalAdfolderPath", &InternetAdSettings::finalAdFolderPath, true},
+    {"FinalFormat", &InternetAdSettings::finalFormat, false},
+    {"FinalNamingConv", &InternetAdSettings::finalNamingConv, false},
+    {"EProofPath", &InternetAdSettings::eproofPath, true},
+    {"ProofColorPath", &InternetAdSettings::proofColorPath, true},
+    {"ProofAdfolderpath", &InternetAdSettings::proofAdFolderPath, true},
+    {"ProofFinalOutputPath", &InternetAdSettings::proofFinalOutputPath, true},
+    {"ProofStatus", &InternetAdSettings::proofStatus, true},
+    {"CustomerAccountNumber", &InternetAdSettings::customerAccountNumber, true},
+    {"CustomerAccountID", &InternetAdSettings::customerAccountId, true},
+    {"ProdGroupID", &InternetAdSettings::prodGroupId, true},
+    {"CompStatus", &InternetAdSettings::compStatus, true},
+    {"IsAutoStatusAssignChk", &InternetAdSettings::isAutoStatusAssignChk, false},
+    {"IsCloseAdStatusChk", &InternetAdSettings::isCloseAdStatusChk, false},
+    {"CloseAdStatus", &InternetAdSettings::closeAdStatus, true},
+    {"IsResizeAdStatusChk", &InternetAdSettings::isResizeAdStatusChk, false},
+    {"ResizeAdStatus", &InternetAdSettings::resizeAdStatus, true},
+    {"IsChangeFinalStatus", &InternetAdSettings::isChangeFinalStatus, false},
+    {"FinalStatus", &InternetAdSettings::finalStatus, true},
+    {"IsStopAutoStausAfCrtOutputChk", &InternetAdSettings::isStopAutoStatusAfterOutput, false},
+    {"IsCRCOnPGLevelChk", &InternetAdSettings::isCrcOnGroupLevel, false},
 };
 
 std::string Utf8(const wxString& text)
@@ -215,10 +214,9 @@ std::string BuildInternetAdDocument(const InternetAdSettings& settings, bool fla
     for (const InetDocElement& element : kInetDocElements)
     {
         wxString value = settings.*element.value;
-        // Every text a person typed or a setting holds may carry "&" or "<";
-        // marked values are escaped so the document stays well formed.
-        if (element.escape)
-            value = EscapeXmlText(value);
+        // Any value (a name, a path, a setting, a URL) may carry "&" or "<":
+        // every one is escaped so that the document stays well formed.
+        value = EscapeXmlText(value);
         if (element.defaulted && value.empty())
             value = "-1";
         if (element.value == &InternetAdSettings::adNumber)

@@ -108,9 +108,9 @@ struct InternetAdSettings
 
 /// "&", "<" and ">" as entities.
 wxString EscapeXmlText(const wxString& text);
-/// The one-line UTF-8 document of type "BuildInternetAd": every value that
-/// can hold free text escaped, the empty ones of most elements "-1"; for
-/// Flash the ad path names the ".fla" document.
+/// The one-line UTF-8 document of type "BuildInternetAd": every value
+/// escaped, the empty ones of most elements "-1"; for Flash the ad path
+/// names the ".fla" document.
 std::string BuildInternetAdDocument(const InternetAdSettings& settings, bool flash);
 /// The document as one command-line argument: the sequences backslash-quote
 /// dropped, every character other than a letter, a digit or a URI delimiter

@@ -172,7 +172,7 @@ TEST(InternetSettingsDocument, EscapesFreeTextAndNamesTheFlashDocument)
     s.eproofPath = "S:\\ep\\C1-57_Smith & Sons.jpg";
     s.mailToCustomer = "a@x.com;b@x.com;";
     s.internalNotes = "1 < 2 & 3 > 2";
-    s.url = "http://h/ws?a=1&b=2";  // not a free text: as stored
+    s.url = "http://h/ws?a=1&b=2";
     s.adWidth = "300.0000";
     s.size = "300 x 250 px";
     const std::string photoshop = BuildInternetAdDocument(s, false);
@@ -183,7 +183,8 @@ TEST(InternetSettingsDocument, EscapesFreeTextAndNamesTheFlashDocument)
     EXPECT_EQ(Element(photoshop, "AdPath"), "R:\\ads\\A&amp;B\\");
     EXPECT_EQ(Element(photoshop, "AdUnit"), " px");
     EXPECT_EQ(Element(photoshop, "Size"), "300 x 250 px");
-    EXPECT_EQ(Element(photoshop, "url"), "http://h/ws?a=1&b=2");
+    // Every value is escaped, also those no person typed.
+    EXPECT_EQ(Element(photoshop, "url"), "http://h/ws?a=1&amp;b=2");
     const std::string flash = BuildInternetAdDocument(s, true);
     EXPECT_EQ(Element(flash, "AdPath"), "R:\\ads\\A&amp;B\\C1-57.fla");
 }

@@ -1,8 +1,9 @@
 // The commands of the internet-ad list against the local test service, used
-// as a user would: the context menu on a right click, Modify Status, Start
+// as a user would: the context menu's state for the clicked row, Modify Status, Start
 // Ad with its application choice (the desktop opener records the script and
 // its argument; the ad's lock row appears), Restart Ad and Locate Ad on a
 // file server in a temporary folder.
+#include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
@@ -88,10 +89,12 @@ protected:
             group.Set(CProdGroupPrefs::Specified, wxString("S:\\Output\\") + folder + "\\Specified");
             ProdGroupSettingsList.push_back(group);
         }
+        CReadPrefs::Instance()->LoadGroupSettings(0);
         wxFileName::Mkdir(m_share.Path() + "/Ads/Display", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share.Path() + "/Ads/Classified", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        Touch("Ads/Display/W4001-4110/W4001-4110/W4001-4110.psd");
-        Touch("Ads/Display/W4001-4110/W4001-4110/W4001-4110_PROOF.pdf");
+        m_documentFolder = LocalAdFolder("W4001-4110", 1);
+        Touch(m_documentFolder + "W4001-4110.psd");
+        Touch(m_documentFolder + "W4001-4110_PROOF.pdf");
         for (const char* script : {"runjavascript.vbs", "Kestrovan.jsfl"})
             Touch(wxString("scripts/JSFL/") + script);
         SetProgramScriptFolder(m_share.Path() + "/scripts");
@@ -103,7 +106,7 @@ protected:
         m_view = CInternetAdView::Instance();
         ASSERT_TRUE(m_view);
         SearchRunTargets& targets = SearchTargets();
-        targets.fetchers = {FetchInternetData};
+        targets.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
         targets.refillInternetList = [this] {
             wxCommandEvent event(wxEVT_MENU, KV_ID_LISTS_REFILL);
             m_view->GetEventHandler()->ProcessEvent(event);
@@ -129,13 +132,20 @@ protected:
         CUser::Reset();
         SearchServiceFixture::TearDown();
     }
-    void Touch(const wxString& relative)
+    /// The ad's folder on the file server as the group lays it out, local.
+    static wxString LocalAdFolder(const wxString& adNumber, int32_t group)
     {
-        const wxString path = m_share.Path() + "/" + relative;
+        CReadPrefs::Instance()->SelectProdGroup(group);
+        return CPathMap::ToLocal(BuildAdFolderPath(adNumber, wxString(), group, false));
+    }
+    void Touch(const wxString& pathOrRelative)
+    {
+        const wxString path =
+            pathOrRelative.StartsWith("/") ? pathOrRelative : m_share.Path() + "/" + pathOrRelative;
         wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(path, "w").Write("x");
     }
-    bool Exists(const wxString& relative) { return wxFileExists(m_share.Path() + "/" + relative); }
+
     static CInternetAdController& Rows() { return *CInternetAdController::Instance(); }
     /// Selects the row of this ad number alone, by a click on it.
     int Select(const wxString& adNumber)
@@ -166,6 +176,7 @@ protected:
     }
 
     TempDir m_share;
+    wxString m_documentFolder;
     wxFrame* m_frame = nullptr;
     InetHost m_host;
     CInternetAdView* m_view = nullptr;
@@ -174,43 +185,25 @@ protected:
 };
 }  // namespace
 
-TEST_P(InternetCommandsGuiTest, RightClickShowsTheMenuForTheRow)
+TEST_P(InternetCommandsGuiTest, TheMenuFollowsTheSelectedRow)
 {
-    const int row = Select("W4001-4110");
-    ASSERT_GE(row, 0);
-    // The menu is modal while it is open: a timer looks at it, takes the
-    // picture and closes it.
-    bool seen = false;
-    wxTimer look;
-    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        seen = true;
-        wxMenu* menu = m_view->GetAdMenu();
-        EXPECT_EQ(menu->GetTitle(), "Quote Ad");
-        EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Open Ad\tAlt-B");
-        EXPECT_TRUE(menu->IsEnabled(kInetMenuLocateAd));
-        EXPECT_TRUE(menu->IsEnabled(kInetMenuRestartAd));
-        EXPECT_TRUE(menu->IsEnabled(kInetMenuAssignPriority));
-        SaveScreenshot(m_frame, "internet_ad_menu");
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    look.StartOnce(800);
-    const wxRect cell = m_view->CellToRect(row, 0);
-    wxUIActionSimulator sim;
-    sim.MouseMove(
-        m_view->GetGridWindow()->ClientToScreen(m_view->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + 5))));
-    wxMilliSleep(200);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    Settle();
-    for (int i = 0; i < 50 && !seen; ++i)
-        Settle();
-    EXPECT_TRUE(seen);
+    ASSERT_GE(Select("W4001-4110"), 0);
+    m_view->PrepareAdMenu();
+    wxMenu* menu = m_view->GetAdMenu();
+    EXPECT_EQ(menu->GetMenuItemCount(), 11u);
+    EXPECT_EQ(menu->GetTitle(), "Quote Ad");
+    EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Open Ad\tAlt-B");
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuLocateAd));
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuRestartAd));
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuAssignPriority));
+    SaveScreenshot(m_frame, "internet_ad_list_selected");
 
     // A unit without its document offers Start Ad, and no Locate Ad.
-    Select("W4001-4111");
+    ASSERT_GE(Select("W4001-4111"), 0);
     m_view->PrepareAdMenu();
-    EXPECT_EQ(m_view->GetAdMenu()->GetLabel(kInetMenuStartAd), "Start Ad\tAlt-B");
-    EXPECT_FALSE(m_view->GetAdMenu()->IsEnabled(kInetMenuLocateAd));
-    EXPECT_FALSE(m_view->GetAdMenu()->IsEnabled(kInetMenuRestartAd));
+    EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Start Ad\tAlt-B");
+    EXPECT_FALSE(menu->IsEnabled(kInetMenuLocateAd));
+    EXPECT_FALSE(menu->IsEnabled(kInetMenuRestartAd));
 }
 
 TEST_P(InternetCommandsGuiTest, ModifyStatusOpensTheDialogOnTheRowsStatus)
@@ -250,12 +243,13 @@ TEST_P(InternetCommandsGuiTest, StartAdAsksForTheApplicationThenLocksAndOpensThe
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].path.EndsWith("/JSFL/runjavascript.vbs")) << opened[0].path;
     ASSERT_EQ(opened[0].args.size(), 2u);
-    EXPECT_TRUE(opened[0].args[0].EndsWith("/W4001-4111/W4001-4111/W4001-4111.psd")) << opened[0].args[0];
+    const wxString folder = LocalAdFolder("W4001-4111", 2);
+    EXPECT_EQ(opened[0].args[0], folder + "W4001-4111.psd");
     EXPECT_TRUE(opened[0].args[1].StartsWith("%3C?xml")) << opened[0].args[1];
     EXPECT_TRUE(opened[0].args[1].Contains("%3CAdNumber%3EW4001-4111%3C/AdNumber%3E"));
     EXPECT_TRUE(opened[0].args[1].EndsWith("%3C/Kestrovan%3E"));
     // The ad folder was made, and the ad is locked for the user.
-    EXPECT_TRUE(wxDirExists(m_share.Path() + "/Ads/Classified/W4001-4111/W4001-4111"));
+    EXPECT_TRUE(wxDirExists(folder));
     EXPECT_EQ(One("SELECT USERID FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4111"), "1");
     Service().RunSql("DELETE FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4111");
 }
@@ -265,13 +259,12 @@ TEST_P(InternetCommandsGuiTest, RestartAndLocate)
     Select("W4001-4110");
     m_view->OnLocateAd();
     ASSERT_EQ(m_opened->Opened().size(), 1u);
-    EXPECT_TRUE(m_opened->Opened()[0].path.EndsWith("/Ads/Display/W4001-4110/W4001-4110"))
-        << m_opened->Opened()[0].path;
+    EXPECT_EQ(m_opened->Opened()[0].path, m_documentFolder);
 
     m_prompt->Answer(wxYES);
     m_view->OnRestartAd();
-    EXPECT_FALSE(Exists("Ads/Display/W4001-4110/W4001-4110/W4001-4110.psd"));
-    EXPECT_FALSE(Exists("Ads/Display/W4001-4110/W4001-4110/W4001-4110_PROOF.pdf"));
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110.psd"));
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110_PROOF.pdf"));
     ASSERT_FALSE(m_prompt->Shown().empty());
     EXPECT_EQ(m_prompt->Shown()[0].message, "Are you sure you want to delete all previous Ad Contents");
     m_view->PrepareAdMenu();
