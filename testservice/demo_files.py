@@ -110,9 +110,27 @@ def put(path, data):
         f.write(data)
 
 
+# Internet ads on the file server: W4001-4110 has its Photoshop document and
+# a proof in its ad folder (Start Ad opens it, Locate Ad and Restart Ad find
+# it); W4001-4111 has none (Start Ad asks for the application). The folder
+# pattern of the demo groups gives <root>\<ad number>\<ad number>, the number
+# padded with zeros to 13 characters unless leading zeros are removed: both
+# forms are written.
+INTERNET_AD_FILES = (("Display", "W4001-4110"),)
+
+
+def internet_ad_files(root):
+    for folder, number in INTERNET_AD_FILES:
+        for name in (number, number.rjust(13, "0")):
+            ad_folder = os.path.join(root, "S", "Ads", folder, name, name)
+            put(os.path.join(ad_folder, number + ".psd"), b"8BPS\0\1" + bytes(20))
+            put(os.path.join(ad_folder, number + "_PROOF.pdf"), b"%PDF-1.4\n%%EOF\n")
+
+
 def main(root):
     work = os.path.join(root, ".demo-work")
     os.makedirs(work, exist_ok=True)
+    internet_ad_files(root)
     for index, (cid, name, kind, group, _status, _attribute, file_status, _colour) in \
             enumerate(seed_demo.DEMO_COMPONENTS + (seed_demo.DEMO_COMPONENT_COPY,)):
         colour = COLOURS[index % len(COLOURS)]

@@ -350,6 +350,8 @@ def _seed_contacts_and_queues(db):
     # John has order O-502 (ad A1002 and preprint PP3000) open in the booking
     # application; preflight holds ad 0000011002.
     _rows(db, "LOCKOBJECT", ("USERID", "OBJECTID", "OBJECTTYPE"), [(2, 502, 1)])
+    # Mary has the order of internet campaign W4002 (O-511) open there too.
+    _rows(db, "LOCKOBJECT", ("USERID", "OBJECTID", "OBJECTTYPE"), [(3, 511, 1)])
     _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
                                 "CAMPAIGNUNITID"), [(2, 1502, 3, kvsql.now_julian() - 0.01, 0, "Preflight", 0)])
     _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"),

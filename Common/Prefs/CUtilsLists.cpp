@@ -7,6 +7,7 @@
 #include "Common/Files/ShellUtils.h"
 
 #include <wx/crt.h>
+#include <wx/filename.h>
 #include <wx/stdpaths.h>
 
 #include <cmath>
@@ -179,8 +180,11 @@ wxString BuildVersionText()
 
 bool JsflScriptExists()
 {
-    const wxString path = wxStandardPaths::Get().GetDataDir() + "/JSFL/Kestrovan.jsfl";
-    return FileExistsUtf8(path.utf8_str());
+    // Installed in the data folder, or beside the program in a build tree.
+    const wxString name = "/JSFL/Kestrovan.jsfl";
+    const wxString installed = wxStandardPaths::Get().GetDataDir() + name;
+    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + name;
+    return FileExistsUtf8(installed.utf8_str()) || FileExistsUtf8(beside.utf8_str());
 }
 
 wxString EmptyText()

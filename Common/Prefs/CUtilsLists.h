@@ -32,6 +32,7 @@ bool FindByNameFromEnd(CListColumn& column, const std::vector<CListColumn>& stor
 wxString FormatComponentSizeText(const wxString& fileType, const wxString& width, const wxString& height);
 /// "2.10.6 1." followed by the build date as "%y%m%d".
 wxString BuildVersionText();
-/// Whether the Flash script "/JSFL/Kestrovan.jsfl" is in the program's data folder.
+/// Whether the Flash script "/JSFL/Kestrovan.jsfl" is in the program's data folder
+/// or beside the program.
 bool JsflScriptExists();
 wxString EmptyText();

@@ -55,6 +55,7 @@ void IAdListAccess::GetProofAddressLists(int, std::vector<wxString>& emails, std
     addressIds.clear();
 }
 void IAdListAccess::GetProofEmailAddresses(long, std::vector<wxString>&, std::vector<wxString>&, bool) {}
+void IAdListAccess::SetInternetComplexity(int, int32_t, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -150,4 +151,8 @@ void CAdListAccessLink::GetProofEmailAddresses(long customerId, std::vector<wxSt
                                                bool allContacts)
 {
     m_next->GetProofEmailAddresses(customerId, to, bcc, allContacts);
+}
+void CAdListAccessLink::SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName)
+{
+    m_next->SetInternetComplexity(row, complexityId, complexityName);
 }

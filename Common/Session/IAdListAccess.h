@@ -117,6 +117,8 @@ public:
     /// `to`, and the contacts' to `bcc`.
     virtual void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
                                         bool allContacts);
+    /// An internet row's complexity id and its "Complexity" cell.
+    virtual void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -174,6 +176,7 @@ public:
     void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override;
     void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
                                 bool allContacts) override;
+    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

@@ -3,6 +3,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Text/CodePage.h"
 #include "src/actions/ProdActionIds.h"
@@ -86,6 +87,35 @@ void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         if (!ids.empty())
             ChangeAdStatus(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
     }
+}
+
+bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)
+{
+    wxString units;
+    for (const InternetComplexityRow& r : rows)
+        units << (units.empty() ? "" : ",") << wxString::Format("%lu", static_cast<unsigned long>(r.unitId));
+    if (units.empty())
+        return true;
+    wxString sql = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
+    sql.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
+    sql.Replace("^1", units);
+    return Write(sql);
+}
+
+bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment)
+{
+    wxString campaigns, units;
+    for (const InternetComplexityRow& r : rows)
+    {
+        wxString id;
+        if (!SqlCheckedInt(r.campaignId, id))
+            continue;
+        campaigns << id << ",";
+        units << wxString::Format("%lu,", static_cast<unsigned long>(r.unitId));
+    }
+    int32_t historyId = -1;
+    return !campaigns.empty() &&
+           ChangeInternetAdStatus(historyId, campaigns, units, -1, comment, ProdActionIdOrNone("Assign Complexity"));
 }
 
 size_t CommentBytes(const wxString& comment)

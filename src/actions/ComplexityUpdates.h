@@ -4,6 +4,7 @@
 /// ad, the ComplexityId column of the preprint's KV_PREPRINTINFO row) and
 /// how the change is recorded.
 #include <wx/string.h>
+#include <cstdint>
 #include <vector>
 
 /// One selected print row as the dialog works on it.
@@ -25,5 +26,19 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
 bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows);
 /// Records "Assign Complexity" with `comment`: preprints first, then ads.
 void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
+/// One selected internet row: a campaign unit of a campaign.
+struct InternetComplexityRow
+{
+    int row = -1;
+    wxString campaignId;
+    uint32_t unitId = 0;
+};
+/// Gives the campaign units the complexity `complexityId` (-1: none). Shows
+/// "Unable to Update Complexity in Database" and returns false when it fails.
+bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId);
+/// Records "Assign Complexity" with `comment` for the units; true when the
+/// history row was written.
+bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment);
+
 /// Bytes of the comment in the local code page; the column holds 255.
 size_t CommentBytes(const wxString& comment);

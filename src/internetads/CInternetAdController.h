@@ -13,13 +13,27 @@
 /// UI thread only.
 #include "src/internetads/CInternetAdModel.h"
 
+#include "src/internetads/InternetAdRules.h"
+
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+struct CAssociatedAdInfo;
+class CUser;
 class IInternetAdListView;
+
+/// What became of Restart Ad.
+enum class InternetRestartOutcome
+{
+    Refused,       ///< no right, no row, locked, declined: nothing touched
+    Reverted,      ///< a removal failed; every file set aside is back
+    Committed,     ///< the ad's files, outputs and proofs are gone, status applied
+    StatusFailed   ///< committed, but the status write failed
+};
 
 class CInternetAdController
 {
@@ -119,8 +133,78 @@ public:
     /// sorts nothing leaves the order. The all-ads list is rebuilt in every case.
     void SortByColumn(const wxString& header, bool ascending);
 
+    // ---- Commands on the selection ------------------------------------------------
+    // The selection is the list window's, in ascending item order; without a
+    // window nothing is selected.
+    std::vector<int> GetSelectedRows();
+    void SetComplexityId(int32_t i, int32_t complexityId);
+    void SetPriority(int32_t i, int32_t priority);
+    /// True when all selected rows share one production group (or none is selected).
+    bool SelectionHasOneProdGroup();
+    /// True when no selected row comes from outside the user's groups.
+    bool NoSelectedRowWithThirdFlag();
+    /// The first selected row's Photoshop document exists in its ad folder or
+    /// its archived one; makes the row's group current.
+    bool IsAdFolderPresent();
+    /// A proof or final output of the first selected row exists; makes the
+    /// row's group current.
+    bool HasProofFile();
+    /// The ad's Photoshop document in the current group's ad folder, else in
+    /// its archive; empty when neither exists.
+    static wxString FindAdPsdFile(const wxString& adNumber, const wxString& customerName, int32_t groupId);
+    /// What the context menu shows for the selection.
+    InternetMenuState GetMenuState();
+
+    /// The user holds the right; otherwise an information box and false.
+    static bool CheckRight(bool (CUser::*right)() const, const wxString& message, const wxString& caption);
+    /// The booking application's lock on the rows' orders, in row order.
+    bool BookingCheck(const std::vector<int>& rows);
+    /// The holder of row i's editing lock; true when there is one.
+    bool GetInternetAdLockHolder(int32_t i, wxString& name, wxString& phone, wxString& lockTime, wxString& userId,
+                                 wxString& reason);
+    static wxString LockHolderSql(int32_t campaignId, int32_t unitId);
+    /// Asks for a priority and gives it to every selected ad; false only when
+    /// nothing is selected.
+    bool AssignPriority();
+    /// The selected ads for a component import; true when they share one
+    /// group and it is one of the user's.
+    bool CollectImportAds(std::vector<CAssociatedAdInfo>& ads, wxArrayString& adNumbers,
+                          wxArrayString& customerNames, wxString& groupId);
+    /// Shows the first selected ad's folder (right 9, a usable root, its
+    /// Photoshop document in the ad folder or the archive).
+    void OnLocateAd();
+
+    // ---- Start Ad ----------------------------------------------------------------------
+    /// The current group's output folders and naming rules.
+    static OutputPathSettings CurrentOutputSettings();
+    void BuildProofPaths(const wxString& adNumber, const wxString& customerName, wxString& eproof,
+                         wxString& proofBW, wxString& proofColor, wxString& proofAdFolder, wxString& proofFinal,
+                         const wxString& adFolder);
+    void BuildFinalPaths(const wxString& adNumber, wxString& archive, wxString& finalBW, wxString& finalColor,
+                         wxString& finalAdFolder, const wxString& adFolder);
+    void GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
+                           std::vector<wxString>& customerMails, std::vector<wxString>& eproofMails,
+                           std::vector<wxString>& additionalMails);
+    /// The settings document's values for row i (the current group's
+    /// settings); `adFolder` gets the ad folder, created when missing.
+    InternetAdSettings GatherInternetAdSettings(int32_t i, wxString& adFolder);
+    /// Lock check, settings document, then Photoshop (0) or Flash (1).
+    /// True when an application was launched.
+    bool BuildInternetAd(int32_t i, int launchChoice);
+    /// The whole Start Ad command on the one selected row.
+    void OnStartAdLaunch();
+    /// The group's status rule for opening (`restart` false) or restarting
+    /// row i; false only when the status write failed.
+    bool ApplyOpenRestartStatus(int32_t i, bool restart);
+
+    // ---- Restart Ad --------------------------------------------------------------------
+    InternetRestartOutcome OnRestartAd();
+
 private:
     static void RunRebuildAfterSort();
+    /// The first selected row after making its group current; -1 when none
+    /// is selected or the group's root path is no usable folder.
+    int FirstRowWithUsableRoot();
     explicit CInternetAdController(CInternetAdModel& model) : m_model(model) {}
 
     CInternetAdModel& m_model;

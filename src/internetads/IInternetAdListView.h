@@ -1,12 +1,28 @@
 #pragma once
 /// What the internet-ad controller asks of the internet-ad list window. The
 /// window registers itself with the controller; without one the controller
-/// answers as for an empty list.
+/// answers as for an empty list and shows nothing.
+#include <wx/string.h>
+
 #include <cstdint>
+#include <vector>
 
 class IInternetAdListView
 {
 public:
     virtual ~IInternetAdListView() = default;
     virtual int32_t GetSelectedCount() = 0;
+    /// The selected items in ascending order.
+    virtual std::vector<int> GetSelectedRows() { return {}; }
+    /// Writes a cell after an action changed the ad.
+    virtual void SetCellByColumnTitle(int, const wxString&, const wxString&) {}
+    /// The priority dialog: true with the chosen priority and comment.
+    virtual bool RunAssignPriorityDlg(int32_t&, const wxString&, wxString&) { return false; }
+    /// The lock notice and its details: 1 when the user broke the lock there.
+    virtual int ShowAdLockStatus(const wxString&, const wxString&, const wxString&, const wxString&) { return -1; }
+    /// "Photoshop" 0, "Flash" 1; -1 when cancelled.
+    virtual int ChooseLaunchApplication() { return -1; }
+    /// The change-status dialog over the selection, proposing `statusName`
+    /// for the action `action`; the dialog writes and shows the change.
+    virtual void ShowChangeStatus(const wxString&, const wxString&) {}
 };

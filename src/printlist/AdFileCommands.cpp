@@ -23,6 +23,7 @@
 #include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
 
 #include <wx/dir.h>
@@ -58,22 +59,6 @@ wxString Local(const wxString& windowsPath)
 wxString PageSuffix(bool preprint, int32_t page)
 {
     return preprint ? wxString::Format("_P%d", page) : wxString();
-}
-
-/// Every file below the local folder, hidden ones and sub-folders included,
-/// whose name passes `wanted`; sorted so a run is repeatable.
-std::vector<wxString> FilesBelow(const wxString& localFolder, const std::function<bool(const wxString&)>& wanted)
-{
-    std::vector<wxString> found;
-    if (localFolder.empty() || !wxDirExists(localFolder))
-        return found;
-    wxArrayString all;
-    wxDir::GetAllFiles(localFolder, &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    for (const wxString& path : all)
-        if (wanted(wxFileName(path).GetFullName()))
-            found.push_back(path);
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 bool HasRight(bool (CUser::*right)() const)
@@ -128,79 +113,6 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
 std::mutex g_seamLock;
 RestartStatusStep g_restartStatus;
 IOutsourcingDlg::Factory g_outsourcing;
-
-/// Files taken out of the way during one restart: each copy is confirmed
-/// before its original is deleted, so a revert can always put it back.
-class CSetAside
-{
-public:
-    /// Sets `path` aside as `copy`; true when the original is gone.
-    bool Take(const wxString& path, const wxString& copy)
-    {
-        CAdFileOps& ops = *CAdFileOps::Instance();
-        if (!ops.Copy(path, copy))
-        {
-            ops.Remove(copy);
-            return false;
-        }
-        if (!ops.Remove(path))
-        {
-            ops.Remove(copy);
-            return false;
-        }
-        m_files.push_back({path, copy});
-        return true;
-    }
-    /// A name next to `path` in its own folder ("nameTemp.ext").
-    wxString BesideName(const wxString& path)
-    {
-        const wxFileName file(path);
-        return Unique(file.GetPathWithSep(), TempName(file.GetFullName()));
-    }
-    /// A name in `folder` that keeps the path below it: "sub_nameTemp.ext".
-    wxString InFolderName(const wxString& folder, const wxString& path)
-    {
-        wxFileName relative(path);
-        relative.MakeRelativeTo(folder);
-        wxString prefix;
-        for (const wxString& dir : relative.GetDirs())
-            prefix << dir << "_";
-        return Unique(folder + "/", prefix + TempName(relative.GetFullName()));
-    }
-    void PutBack()
-    {
-        for (const auto& file : m_files)
-            CAdFileOps::Instance()->Move(file.second, file.first);
-        m_files.clear();
-    }
-    void Discard()
-    {
-        for (const auto& file : m_files)
-            CAdFileOps::Instance()->Remove(file.second);
-        m_files.clear();
-    }
-
-private:
-    static wxString TempName(const wxString& name)
-    {
-        const int dot = name.Find('.');
-        if (dot == wxNOT_FOUND)
-            return name + "Temp.";
-        return name.Left(static_cast<size_t>(dot)) + "Temp" + name.Mid(static_cast<size_t>(dot));
-    }
-    /// Two files of one restart never share a set-aside name.
-    wxString Unique(const wxString& folder, const wxString& name)
-    {
-        wxString candidate = folder + name;
-        for (int n = 2; m_used.count(candidate) || wxFileExists(candidate); ++n)
-            candidate = folder + wxString::Format("%d_", n) + name;
-        m_used.insert(candidate);
-        return candidate;
-    }
-
-    std::vector<std::pair<wxString, wxString>> m_files;
-    std::set<wxString> m_used;
-};
 
 /// Deletions of one restart in the output folders: the restart commits only
 /// when something was removed and no removal failed.

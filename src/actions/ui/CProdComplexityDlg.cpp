@@ -5,7 +5,6 @@
 #include "Common/Db/CHistoryRow.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/Session/IAdListAccess.h"
-#include "src/lists/CommandNotAvailable.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -74,6 +73,16 @@ void CProdComplexityDlg::SetPrintRows(std::vector<ComplexityRow> rows,
 void CProdComplexityDlg::Prepare(const wxString& text, bool internet)
 {
     m_internet = internet;
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (internet && lists->GetInternetSelectedCount() == 1)
+    {
+        const int row = lists->GetInternetFirstSelected();
+        m_adLabel->SetLabel(lists->GetCampaignNumber(row) + "-" +
+                            wxString::Format("%lu", static_cast<unsigned long>(lists->GetCampaignUnitId(row))));
+        const int index = m_choice->FindString(text, true);
+        if (index != wxNOT_FOUND)
+            m_choice->SetSelection(index);
+    }
     if (!internet && m_rows.size() == 1)
     {
         m_adLabel->SetLabel(m_rows.front().number);
@@ -93,7 +102,9 @@ bool CProdComplexityDlg::SetupForSelection(const wxString& text, bool internet)
 
 void CProdComplexityDlg::OnComplexityChoice(wxCommandEvent&)
 {
-    m_ok->Enable(m_rows.size() > 1 || m_choice->GetStringSelection() != m_startingText);
+    const size_t selected =
+        m_internet ? static_cast<size_t>(IAdListAccess::Instance()->GetInternetSelectedCount()) : m_rows.size();
+    m_ok->Enable(selected > 1 || m_choice->GetStringSelection() != m_startingText);
 }
 
 void CProdComplexityDlg::OnCommentText(wxCommandEvent&)
@@ -112,8 +123,7 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
 {
     if (m_internet)
     {
-        // The internet list's rows come with that list's own command.
-        ShowCommandNotAvailable(_("Assign Complexity"));
+        ApplyInternetComplexity();
         event.Skip();
         return;
     }
@@ -135,17 +145,57 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
             if (m_show)
                 m_show(r.row, chosen);
         RecordComplexityAction(m_rows, comment);
-        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-        if (m_rows.size() == 1 && lists->IsHistoryPageShown())
-        {
-            CHistoryRow entry;
-            entry.time = wxDateTime::Now();
-            entry.userId = LoggedInUserId;
-            entry.workStation = wxGetFullHostName().Left(15);
-            entry.action = "Assign Complexity";
-            entry.comments = comment;
-            lists->InsertLatestHistoryRow(entry);
-        }
+        if (m_rows.size() == 1)
+            ShowHistoryRow(comment);
     }
     event.Skip();
+}
+
+bool CProdComplexityDlg::UpdateInternetComplexity(const std::vector<int>& rows, int32_t complexityId)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    std::vector<InternetComplexityRow> units;
+    for (int row : rows)
+        units.push_back({row, lists->GetCampaignId(row), lists->GetCampaignUnitId(row)});
+    return ::UpdateInternetComplexity(units, complexityId);
+}
+
+void CProdComplexityDlg::ApplyInternetComplexity()
+{
+    const wxString comment = m_comment->GetValue();
+    if (CommentBytes(comment) > kMaxCommentBytes)
+    {
+        ShowMessage(_("Comments size should not be more than 255 bytes"), _("User Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    const wxString chosen = m_choice->GetStringSelection().Strip(wxString::both);
+    const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance();
+    const int32_t id = chosen.empty() || !table ? -1 : table->FindIdByName(chosen);
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    const std::vector<int> rows = lists->GetInternetSelectedRows();
+    // Only a stored change is shown and recorded.
+    if (!UpdateInternetComplexity(rows, id))
+        return;
+    std::vector<InternetComplexityRow> units;
+    for (int row : rows)
+    {
+        lists->SetInternetComplexity(row, id, chosen);
+        units.push_back({row, lists->GetCampaignId(row), lists->GetCampaignUnitId(row)});
+    }
+    if (RecordInternetComplexityAction(units, comment) && rows.size() == 1)
+        ShowHistoryRow(comment);
+}
+
+void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
+{
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (!lists->IsHistoryPageShown())
+        return;
+    CHistoryRow entry;
+    entry.time = wxDateTime::Now();
+    entry.userId = LoggedInUserId;
+    entry.workStation = wxGetFullHostName().Left(15);
+    entry.action = "Assign Complexity";
+    entry.comments = comment;
+    lists->InsertLatestHistoryRow(entry);
 }

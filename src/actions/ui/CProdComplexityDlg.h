@@ -1,6 +1,7 @@
 #pragma once
 /// Sets or removes the production complexity of the selected print ads and
-/// preprints, with a comment recorded in their history. The writes are
+/// preprints, or of the selected internet ads, with a comment recorded in
+/// their history. The writes are
 /// ComplexityUpdates'; the caller hands in the selected rows and what shows
 /// a new complexity in its list.
 #include "src/actions/ComplexityUpdates.h"
@@ -34,10 +35,17 @@ public:
     /// The same without the modal loop (tests drive the open dialog).
     void Prepare(const wxString& text, bool internet);
 
+    /// The internet mode's OK work: the selected campaign units of the
+    /// internet-ad list get the chosen complexity, recorded with the comment.
+    void ApplyInternetComplexity();
+    bool UpdateInternetComplexity(const std::vector<int>& rows, int32_t complexityId);
+
 private:
     void OnOK(wxCommandEvent& event);
     void OnComplexityChoice(wxCommandEvent& event);
     void OnCommentText(wxCommandEvent& event);
+    /// The recorded change at the top of the History page, when it is shown.
+    void ShowHistoryRow(const wxString& comment);
 
     wxChoice* m_choice = nullptr;
     wxTextCtrl* m_comment = nullptr;

@@ -17,6 +17,12 @@
 #include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/panes/ui/CEProofInfoPane.h"
+#include "src/actions/ui/CAdLockStatusDlg.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CAssignedToDlg.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/actions/ui/CProdComplexityDlg.h"
+#include "Common/Session/CUser.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "Common/Session/IAdListAccess.h"
 #include "src/lists/ColumnMoves.h"
@@ -26,6 +32,7 @@
 #include "src/search/SearchState.h"
 
 #include <wx/busyinfo.h>
+#include <wx/choicdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
@@ -85,9 +92,33 @@ private:
 class CInternetListAccess : public CAdListAccessLink
 {
 public:
-    CInternetListAccess(std::shared_ptr<IAdListAccess> next, const CInternetAdController& controller)
+    CInternetListAccess(std::shared_ptr<IAdListAccess> next, CInternetAdController& controller)
         : CAdListAccessLink(std::move(next)), m_controller(controller)
     {
+    }
+    std::vector<int> GetInternetSelectedRows() override { return m_controller.GetSelectedRows(); }
+    int GetInternetSelectedCount() override { return static_cast<int>(m_controller.GetSelectedRows().size()); }
+    int GetInternetFirstSelected() override
+    {
+        const std::vector<int> rows = m_controller.GetSelectedRows();
+        return rows.empty() ? -1 : rows.front();
+    }
+    wxString GetCampaignNumber(int row) override { return m_controller.GetCampaignNumber(row); }
+    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
+    {
+        if (!m_controller.IsInside(row))
+            return;
+        m_controller.SetStatusId(row, statusId);
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->SetCellByColumnTitle(row, _("Status"), statusName);
+    }
+    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override
+    {
+        if (!m_controller.IsInside(row))
+            return;
+        m_controller.SetComplexityId(row, complexityId);
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->SetCellByColumnTitle(row, _("Complexity"), complexityName);
     }
     wxString GetCampaignId(int row) override
     {
@@ -103,7 +134,7 @@ public:
     }
 
 private:
-    const CInternetAdController& m_controller;
+    CInternetAdController& m_controller;
 };
 
 bool IsSortable(const wxString& header)
@@ -146,6 +177,9 @@ wxBEGIN_EVENT_TABLE(CInternetAdView, CKvListCtrl)
     EVT_MENU(kMenuReorderColumns, CInternetAdView::OnReorderColumns)
     EVT_MENU(kMenuResetColumns, CInternetAdView::OnResetColumns)
     EVT_MENU(KV_ID_COLUMN_MOVED, CInternetAdView::OnColumnMoved)
+    EVT_GRID_CELL_RIGHT_CLICK(CInternetAdView::OnItemRightClick)
+    EVT_MENU_RANGE(kInetMenuChangeStatus, kInetMenuAssignedTo, CInternetAdView::OnAdMenuCommand)
+    EVT_MENU_RANGE(kInetMenuStartAd, kInetMenuEmailSalesRep, CInternetAdView::OnAdMenuCommand)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -180,6 +214,27 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     m_columnMenu = new wxMenu;
     m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
     m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
+    m_adMenu = new wxMenu;
+    static const struct
+    {
+        int id;
+        const char* text;
+        const char* help;
+    } kAdMenuItems[] = {
+        {kInetMenuChangeStatus, "Modify Status\tAlt-S", "Open ChangeStatus Dialog"},
+        {kInetMenuAssignedTo, "Modify AssignedTo\tAlt-A", "Open AssignedTo Dialog"},
+        {kInetMenuStartAd, "Start Ad\tAlt-B", "Start An Ad"},
+        {kInetMenuLocateAd, "Locate Ad\tAlt-L", "Locate Ad"},
+        {kInetMenuRestartAd, "Restart Ad\tAlt-R", "Restart An Ad"},
+        {kInetMenuAssignPriority, "Assign Priority\tAlt-9", "Assign Priority"},
+        {kInetMenuAssignComplexity, "Assign Complexity\tAlt-D", "Assign Complexity for selected Ad"},
+        {kInetMenuOutsource, "Outsourcer\tCtrl-Alt-S", "Outsourcer"},
+        {kInetMenuImportJobJacket, "Import JobJacket\tCtrl-Alt-J", "Import JobJacket"},
+        {kInetMenuEmailCustomer, "Email Proof To Customer\tCtrl-Alt-M", "Email Proof To Customer"},
+        {kInetMenuEmailSalesRep, "Email Proof To Sales Rep\tAlt-0", "Email Proof To Sales Rep"},
+    };
+    for (const auto& item : kAdMenuItems)
+        m_adMenu->Append(item.id, wxGetTranslation(item.text), wxGetTranslation(item.help));
     m_pane = std::make_unique<CInternetAdPane>(*this, m_controller);
     CInternetAdController::Instance(this);
     // The grid drops the row selection when a header is pressed; the sort
@@ -204,6 +259,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
 CInternetAdView::~CInternetAdView()
 {
     delete m_columnMenu;
+    delete m_adMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
     IAdListAccess::Replace(m_previousAccess);
@@ -668,6 +724,145 @@ void CInternetAdView::OnResetColumns(wxCommandEvent&)
     InsertColumns();
     FillList();
     SelectByCampaigns(selected);
+}
+
+// ---- Context menu and commands --------------------------------------------------
+
+void CInternetAdView::PrepareAdMenu()
+{
+    const InternetMenuState state = m_controller.GetMenuState();
+    m_adMenu->SetTitle(wxGetTranslation(state.title));
+    m_adMenu->SetLabel(kInetMenuStartAd, wxGetTranslation(state.startLabel));
+    for (const auto& [id, enabled] : state.enabled)
+        m_adMenu->Enable(id, enabled);
+}
+
+void CInternetAdView::OnItemRightClick(wxGridEvent& event)
+{
+    if (event.GetRow() < 0)
+        return;
+    PrepareAdMenu();
+    PopupMenu(m_adMenu);
+}
+
+void CInternetAdView::OnAdMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case kInetMenuChangeStatus:
+        return OnChangeStatus();
+    case kInetMenuAssignedTo:
+        return OnModifyAssignedTo();
+    case kInetMenuStartAd:
+        return OnStartAdLaunch();
+    case kInetMenuRestartAd:
+        OnRestartAd();
+        return;
+    case kInetMenuAssignPriority:
+        return OnAssignPriority();
+    case kInetMenuAssignComplexity:
+        return OnAssignComplexity();
+    case kInetMenuLocateAd:
+        return OnLocateAd();
+    case kInetMenuOutsource:
+    case kInetMenuImportJobJacket:
+        // Only for one selected ad, also when an accelerator brings them.
+        if (GetSelectedItems().size() != 1)
+            return;
+        if (event.GetId() == kInetMenuOutsource)
+            OnOutsource();
+        else
+            OnImportJobJacket();
+        return;
+    case kInetMenuEmailCustomer:
+        return OnEmailProof(true, false);
+    case kInetMenuEmailSalesRep:
+        return OnEmailProof(false, true);
+    default:
+        break;
+    }
+}
+
+void CInternetAdView::OnChangeStatus()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyStatus, "User doesn't have sufficient Privileges to Modify Status",
+                                 "Privilege Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (rows.empty() || !m_controller.BookingCheck(rows))
+        return;
+    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.ShowForAction(rows.size() == 1 ? m_controller.GetStatusName(m_controller.GetStatusId(rows.front()))
+                                          : wxString(),
+                         "Change Status", true);
+}
+
+void CInternetAdView::OnModifyAssignedTo()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Modify AssignedTo",
+                                 "Modify AssignedTo Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (!m_controller.BookingCheck(rows) || rows.empty())
+        return;
+    const int a = rows.front();
+    CAssignedToDlg dialog(this, wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))));
+    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetAssignedToFullName(a) : wxString(), true);
+}
+
+void CInternetAdView::OnAssignComplexity()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Complexity",
+                                 "Assign Complexity Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (rows.empty() || !m_controller.BookingCheck(rows))
+        return;
+    CProdComplexityDlg dialog(this);
+    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetComplexityName(rows.front()) : wxString(), true);
+}
+
+void CInternetAdView::OnAssignPriority()
+{
+    if (Data().GetItemCount() == 0)
+        return;
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Priority",
+                                 "Assign Priority Error"))
+        return;
+    m_controller.AssignPriority();
+}
+
+bool CInternetAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment)
+{
+    CAssignPriorityDlg dialog(this);
+    return dialog.Run(priority, adText, comment);
+}
+
+int CInternetAdView::ShowAdLockStatus(wxWindow* parent, const wxString& reason, const wxString& userName,
+                                      const wxString& phone, const wxString& lockTime)
+{
+    return ShowAdLockDialogs(parent, userName, phone, lockTime, reason, true) ? 1 : -1;
+}
+
+int CInternetAdView::ShowAdLockStatus(const wxString& reason, const wxString& name, const wxString& phone,
+                                      const wxString& lockTime)
+{
+    return ShowAdLockStatus(this, reason, name, phone, lockTime);
+}
+
+int CInternetAdView::ChooseLaunchApplication()
+{
+    const wxString choices[] = {"Photoshop", "Flash"};
+    wxSingleChoiceDialog dialog(this, _("Application :- "), _("Select Launch Application"), 2, choices, nullptr,
+                                wxCHOICEDLG_STYLE);
+    dialog.SetName("launchChoice");
+    return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+}
+
+void CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
+{
+    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.ShowForAction(statusName, action, true);
 }
 
 void CInternetAdView::OnSearchDone(wxCommandEvent&)

@@ -12,6 +12,7 @@
 /// and the main window loads the detail pages for it at idle time.
 #include "Common/Base/CSingleton.h"
 #include "Common/Prefs/CListColumn.h"
+#include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/internetads/InternetListData.h"
 #include "src/lists/ui/AdListView.h"
@@ -76,7 +77,7 @@ public:
     void ShowAdDetails(int a);
     /// Writes a cell after an action changed the ad; "Status" also goes to
     /// the order panel.
-    void SetCellByColumnTitle(int a, const wxString& title, const wxString& text);
+    void SetCellByColumnTitle(int a, const wxString& title, const wxString& text) override;
     const wxString& GetSelectedCampaignNumber() const { return m_selectedCampaign; }
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
@@ -102,6 +103,34 @@ public:
     void OnImportJobJacket();
 
     int32_t GetSelectedCount() override { return static_cast<int32_t>(GetSelectedItems().size()); }
+    std::vector<int> GetSelectedRows() override { return GetSelectedItems(); }
+
+    // ---- Context menu and commands ---------------------------------------------
+    /// Title, Start/Open label and enabled items for the current selection.
+    void PrepareAdMenu();
+    wxMenu* GetAdMenu() const { return m_adMenu; }
+    bool SelectionHasOneProdGroup() { return m_controller.SelectionHasOneProdGroup(); }
+    bool NoSelectedRowWithThirdFlag() { return m_controller.NoSelectedRowWithThirdFlag(); }
+    bool IsAdFolderPresent() { return m_controller.IsAdFolderPresent(); }
+    bool HasProofFile() { return m_controller.HasProofFile(); }
+    void OnChangeStatus();
+    void OnModifyAssignedTo();
+    void OnAssignComplexity();
+    void OnAssignPriority();
+    void OnLocateAd() { m_controller.OnLocateAd(); }
+    void OnStartAdLaunch() { m_controller.OnStartAdLaunch(); }
+    void OnRestartAd() { m_controller.OnRestartAd(); }
+    /// The lock notice under `parent`, then its details: 1 when the user
+    /// broke the lock there, -1 otherwise.
+    static int ShowAdLockStatus(wxWindow* parent, const wxString& reason, const wxString& userName,
+                                const wxString& phone, const wxString& lockTime);
+
+    // ---- What the controller asks of the window ---------------------------------
+    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override;
+    int ShowAdLockStatus(const wxString& reason, const wxString& name, const wxString& phone,
+                         const wxString& lockTime) override;
+    int ChooseLaunchApplication() override;
+    void ShowChangeStatus(const wxString& statusName, const wxString& action) override;
     /// Selects the rows of these campaign numbers again (after a refill).
     void SelectByCampaigns(const wxArrayString& numbers);
 
@@ -117,6 +146,8 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnReorderColumns(wxCommandEvent& event);
     void OnResetColumns(wxCommandEvent& event);
+    void OnItemRightClick(wxGridEvent& event);
+    void OnAdMenuCommand(wxCommandEvent& event);
 
     static CInternetAdView* s_instance;
 
@@ -125,6 +156,7 @@ private:
     std::unique_ptr<IAdListView> m_pane;
     CInternetListData* m_data;
     wxMenu* m_columnMenu = nullptr;
+    wxMenu* m_adMenu = nullptr;
     /// The list access installed before this list's share of it.
     std::shared_ptr<IAdListAccess> m_previousAccess;
     wxString m_selectedCampaign;

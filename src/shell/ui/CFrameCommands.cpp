@@ -17,8 +17,8 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/actions/CActionManager.h"
-#include "src/printlist/CPrintAdController.h"
 #include "src/internetads/ui/CInternetAdView.h"
+#include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
@@ -257,8 +257,7 @@ void CFrame::OnExportCsv(wxCommandEvent&)
 // ---- The checked ad commands ----------------------------------------------------
 // The checks live in AdCommandChecks; each handler then calls the owner. The
 // internet side of these commands first asks the internet list
-// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup);
-// without that list nothing passes, so the internet side does nothing yet.
+// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup).
 
 namespace
 {
@@ -280,10 +279,15 @@ void CFrame::OnRefreshSelectedAds(wxCommandEvent&)
     IAdListView* list = internet ? InternetList() : PrintList();
     if (!list || list->GetItemCount() == 0)
         return;
-    if (internet)
-        return NotAvailable("Refresh Selected Ads");  // CInternetAdView::RefreshRow
     wxBusyInfo busy(_("Refreshing Selected Ad......"), this);
     const std::vector<int> rows = Selected(list);
+    if (internet)
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            for (int row : rows)
+                view->RefreshRow(row);
+        return;
+    }
     if (CPrintAdView* view = PrintView())
         for (int row : rows)
             view->RefreshSelectedAd(row, rows.size() > 1);
@@ -314,7 +318,12 @@ void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
 void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag() && view->SelectionHasOneProdGroup())
+            view->OnModifyAssignedTo();
         return;
+    }
     const KvPrintSelection selection = PrintSelection();
     const KvDialogMode mode = CheckModifyAssignedTo(selection);
     if (mode == KvDialogMode::None)
@@ -328,7 +337,12 @@ void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 void CFrame::OnModifyStatus(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag())
+            view->OnChangeStatus();
         return;
+    }
     const KvPrintSelection selection = PrintSelection();
     const KvDialogMode mode = CheckModifyStatus(selection);
     if (mode == KvDialogMode::None)
@@ -343,7 +357,12 @@ void CFrame::OnAssignComplexity(wxCommandEvent&)
     if (!CheckComplexityRight())
         return;
     if (CurrentAdKind() == kAdKindInternet)
-        return NotAvailable("Assign Complexity");  // CInternetAdView::OnAssignComplexity
+    {
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->NoSelectedRowWithThirdFlag())
+            view->OnAssignComplexity();
+        return;
+    }
     // The print list's own command asks for the order locks and runs the dialog.
     if (CPrintAdView* view = PrintView())
         view->AssignComplexity();
@@ -423,7 +442,8 @@ void CFrame::OnStartAd(wxCommandEvent&)
     }
     case kAdKindInternet:
         if (Selected(InternetList()).size() == 1 && JsflScriptExists())
-            NotAvailable("Start Ad");  // CInternetAdView::OnStartAdLaunch
+            if (CInternetAdView* view = CInternetAdView::Instance())
+                view->OnStartAdLaunch();
         break;
     default:
         break;
@@ -434,7 +454,8 @@ void CFrame::OnLocateAd(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
     {
-        NotAvailable("Locate Ad");  // CInternetAdView::OnLocateAd
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnLocateAd();
         return;
     }
     CPrintAdView* view = CPrintAdView::Instance();
@@ -446,7 +467,9 @@ void CFrame::OnRestartAd(wxCommandEvent&)
 {
     if (CurrentAdKind() == kAdKindInternet)
     {
-        NotAvailable("Restart Ad");  // CInternetAdView::OnRestartAd
+        CInternetAdView* view = CInternetAdView::Instance();
+        if (view && view->HasProofFile())
+            view->OnRestartAd();
         return;
     }
     // Any other page restarts the one selected print ad that has files.
@@ -491,7 +514,10 @@ void CFrame::OnAssignPriority(wxCommandEvent&)
     if (kind == kAdKindPrint)
         CPrintAdController::Instance()->AssignPriority();
     else if (kind == kAdKindInternet)
-        NotAvailable("Assign Priority");  // CInternetAdController::AssignPriority
+    {
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->OnAssignPriority();
+    }
 }
 
 void CFrame::OnChangeProductionMethod(wxCommandEvent&)
@@ -669,8 +695,12 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
             in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
         }
     }
-    // The internet list's questions (CInternetAdView::NoSelectedRowWithThirdFlag,
-    // IsAdFolderPresent, HasProofFile) come with that list.
+    if (CInternetAdView* view = CInternetAdView::Instance())
+    {
+        in.noInternetRowOutsideGroups = [view] { return view->NoSelectedRowWithThirdFlag(); };
+        in.internetAdFolderPresent = [view] { return view->IsAdFolderPresent(); };
+        in.internetHasProofFile = [view] { return view->HasProofFile(); };
+    }
     in.internetSelectedCount = static_cast<int>(internetRows.size());
     in.internetFirstSelected = internetRows.empty() ? -1 : internetRows.front();
 

@@ -15,6 +15,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/UserRights.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -25,18 +26,6 @@
 
 namespace
 {
-// The rights query of user 1 (direct and through groups), as the rights object sends it.
-const char* const kRightsSql =
-    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
-    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
-    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 UNION SELECT UsrAccessList.ID FROM "
-    "UsrAccessList, UsrAccessListGrp, UsrGroupUsers WHERE UsrAccessList.ID = UsrAccessListGrp.AccessListID "
-    "AND UsrAccessListGrp.GroupID = UsrGroupUsers.GroupID AND UsrGroupUsers.UserID = 1)";
-const char* const kOwnRightsSql =
-    "SELECT FunctionID as COL FROM UsrProgFunction2ACL WHERE FunctionGrpID = 83 AND AccessListID IN "
-    "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
-    "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = 1 )";
-
 /// Records every step of the progress boxes as "title|position|message".
 struct ProgressLog
 {
@@ -114,16 +103,7 @@ protected:
         PrintListTest::TearDown();
     }
     /// The logged-in user (1) holds these function rights.
-    void Grant(std::vector<const char*> rights)
-    {
-        std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-        for (const char* right : rights)
-            rows.push_back({{"COL", right}});
-        m_service->Answer(kRightsSql, ResultXml(rows));
-        m_service->Answer(kOwnRightsSql, ResultXml(rows));
-        CUser::Reset();
-        CUser::Instance("1");
-    }
+    void Grant(const std::vector<const char*>& rights) { GrantUserRights(*m_service, rights); }
     void SetGroup(CProdGroupPrefs::Entry entry, const wxString& value)
     {
         ProdGroupSettingsList[0].Set(entry, value);

@@ -1,0 +1,366 @@
+// Start Ad on an internet ad: the settings document the layout-side script
+// reads, the Photoshop and Flash roads, and the production group's status
+// rule for opening and restarting an ad.
+#include "src/internetads/CInternetAdController.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Files/CLaunchApp.h"
+#include "Common/Files/ShellUtils.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Session/IAdListAccess.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/internetads/IInternetAdListView.h"
+#include "src/lists/CKvListData.h"
+#include "src/panes/EProofModel.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+namespace
+{
+const wxChar* const kLaunchSource = wxT("src/CInternetAdController");
+
+void LaunchLog(const wxChar* message, const wxString& text)
+{
+    if (CLogWriter* log = CLogWriter::Get())
+        log->Write(message, -5, text, kLaunchSource, __LINE__, __func__);
+}
+
+/// The id of a status name in the status table; -1 when it holds none.
+int32_t StatusIdOf(const wxString& name)
+{
+    const CAoAdProdStatusTbl* statuses = CAoAdProdStatusTbl::Instance();
+    return statuses && !name.empty() ? statuses->GetIndexedId(name) : -1;
+}
+
+wxString LongText(long value)
+{
+    return wxString::Format("%ld", value);
+}
+
+wxString UnsignedText(int32_t value)
+{
+    return wxString::Format("%lu", static_cast<unsigned long>(static_cast<uint32_t>(value)));
+}
+
+wxString FourDecimals(int32_t value)
+{
+    wxString text;
+    return DoubleToString4(text, static_cast<float>(value));
+}
+}  // namespace
+
+// ---- Paths and addresses of the settings document ----------------------------------------
+
+OutputPathSettings CInternetAdController::CurrentOutputSettings()
+{
+    const CReadPrefs& prefs = *CReadPrefs::Instance();
+    OutputPathSettings s;
+    s.specified = prefs.Text(CReadPrefs::Specified);
+    s.finalBW = prefs.Text(CReadPrefs::PrefsFinalBWPath);
+    s.finalColor = prefs.Text(CReadPrefs::PrefsFinalColorPath);
+    s.finalNaming = prefs.Text(CReadPrefs::PrefsFinalNamingConvn);
+    s.eproof = prefs.Text(CReadPrefs::PrefsEProofPath);
+    s.proofBW = prefs.Text(CReadPrefs::PrefsProofBWPath);
+    s.proofColor = prefs.Text(CReadPrefs::PrefsProofColorPath);
+    s.proofNaming = prefs.Text(CReadPrefs::PrefsProofNamingConvn);
+    s.proofFormat = prefs.Text(CReadPrefs::PrefsProofFormat);
+    return s;
+}
+
+void CInternetAdController::BuildProofPaths(const wxString& adNumber, const wxString& customerName, wxString& eproof,
+                                            wxString& proofBW, wxString& proofColor, wxString& proofAdFolder,
+                                            wxString& proofFinal, const wxString& adFolder)
+{
+    wxString date = wxDateTime::Now().Format("%x");
+    date.Replace("/", "-");
+    const ProofPaths p = MakeProofPaths(CurrentOutputSettings(), adNumber, customerName, adFolder, date);
+    eproof = p.eproof;
+    proofBW = p.proofBW;
+    proofColor = p.proofColor;
+    proofAdFolder = p.proofAdFolder;
+    proofFinal = p.proofFinal;
+}
+
+void CInternetAdController::BuildFinalPaths(const wxString& adNumber, wxString& archive, wxString& finalBW,
+                                            wxString& finalColor, wxString& finalAdFolder, const wxString& adFolder)
+{
+    const FinalPaths p = MakeFinalPaths(CurrentOutputSettings(), adNumber, adFolder);
+    archive = p.archive;
+    finalBW = p.finalBW;
+    finalColor = p.finalColor;
+    finalAdFolder = p.finalAdFolder;
+}
+
+void CInternetAdController::GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
+                                              std::vector<wxString>& customerMails,
+                                              std::vector<wxString>& eproofMails,
+                                              std::vector<wxString>& additionalMails)
+{
+    if (i < 0)
+        return;
+    addressIds.clear();
+    customerMails.clear();
+    eproofMails.clear();
+    additionalMails.clear();
+    CKvListData list;
+    CEProofModel proofs(list, wxString());
+    CInternetRowFacts facts;
+    facts.orderNumber = GetOrderNumber(i);
+    facts.campaignNumber = GetCampaignNumber(i);
+    facts.campaignUnitId = GetCampaignUnitId(i);
+    proofs.LoadInternetDeliveries(facts);
+    std::vector<wxString> deliveries;
+    proofs.GetProofAddressLists(deliveries, addressIds);
+    if (customerAccountId < 1)
+        return;
+    // Proof addresses followed by the approving contacts', and the approving
+    // contacts' alone: the first part of the one is the proof addresses.
+    std::vector<wxString> proofAndApproving, approving, contacts, unused;
+    proofs.GetProofEmailAddresses(customerAccountId, proofAndApproving, approving, false);
+    proofs.GetProofEmailAddresses(customerAccountId, unused, contacts, true);
+    additionalMails.assign(proofAndApproving.begin(),
+                           proofAndApproving.end() - static_cast<long>(approving.size()));
+    customerMails = MergeUnique({deliveries, contacts});
+    eproofMails = MergeUnique({deliveries, approving, additionalMails});
+}
+
+InternetAdSettings CInternetAdController::GatherInternetAdSettings(int32_t i, wxString& adFolder)
+{
+    InternetAdSettings v;
+    const CReadPrefs& prefs = *CReadPrefs::Instance();
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    const wxString adNumber = GetAdNumber(i);
+    const wxString customer = GetCustomerName(i);
+    const int32_t group = GetProdGroupId(i);
+
+    adFolder = BuildAdFolderPath(adNumber, customer, group, false);
+    const wxString localFolder = CPathMap::ToLocal(adFolder);
+    if (!adFolder.empty() && !wxFileName::DirExists(localFolder))
+        wxFileName::Mkdir(localFolder, 0777, wxPATH_MKDIR_FULL);
+
+    v.adNumber = adNumber;
+    v.userId = LongText(LoggedInUserId);
+    v.adPath = adFolder;
+    const int32_t width = GetUnitWidth(i);
+    const int32_t height = GetUnitHeight(i);
+    v.adWidth = FourDecimals(width);
+    v.adHeight = FourDecimals(height);
+    v.workStation = WorkStationName();
+    v.url = prefs.GetWebserviceUrl();
+    v.campaignId = LongText(GetCampaignId(i));
+    v.campaignUnit = UnsignedText(GetCampaignUnitId(i));
+    v.status = UnsignedText(GetStatusId(i));
+    v.customerName = customer;
+    const int32_t rep = GetSalesRepId(i);
+    const int32_t taker = GetOrderTakerId(i);
+    if (users)
+    {
+        v.salesRepName = users->GetFullName(rep);
+        v.salesRepTel = users->GetBusinessTelephone(rep);
+        v.salesRepExt = users->GetBusinessExtension(rep);
+        v.salesRepEmail = users->GetEmailAddress(rep);
+        v.orderEntryName = users->GetFullName(taker);
+        v.orderEntryTel = users->GetBusinessTelephone(taker);
+        v.orderEntryExt = users->GetBusinessExtension(taker);
+        v.orderEntryEmail = users->GetEmailAddress(taker);
+    }
+    v.isSalesRepEmailChk = prefs.Text(CReadPrefs::SalesRepEmailFlag);
+    std::vector<wxString> addressIds, customerMails, eproofMails, additionalMails;
+    GetProofMailLists(i, GetCustomerAccountId(i), addressIds, customerMails, eproofMails, additionalMails);
+    v.mailToCustomer = JoinMails(customerMails);
+    v.eproofMails = JoinMails(eproofMails);
+    v.additionalMails = JoinMails(additionalMails);
+    v.assignedTo = GetAssignedToFullName(i);
+    if (width > 0 && height > 0)
+        v.size = wxString::Format("%ld x %ld", static_cast<long>(width), static_cast<long>(height)) + " px";
+    const wxDateTime start = GetRowDate(i);
+    if (start.IsValid())
+        v.startDate = start.Format("%x");
+    wxString orderMessage, prodComment, kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript;
+    if (GetAdBlobData(false, GetCampaignNumber(i), false, true, GetOrderKey(i), orderMessage, prodComment,
+                      kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript, 0, wxString()))
+    {
+        v.internalNotes = prodComment;
+        v.campaignNotes = orderNotes;
+    }
+    const CUser* user = CUser::Get();
+    v.disallowManualSetting = user && user->CanSetAnyStatus() ? "1" : "0";
+    const wxString groupName = GetProdGroupName(group);
+    v.clFileServerPath = BuildComponentFilePath(groupName, wxString());
+    v.compFolderStruct = "0";
+    for (const CCompGroupPrefs& comp : CompGroupPrefsList)
+        if (comp.m_groupName == groupName)
+        {
+            v.compFolderStruct = CompFolderStructFlag(comp.m_compFolderStruct);
+            break;
+        }
+    wxString archive, finalBW, finalColor, finalAdFolder;
+    BuildFinalPaths(adNumber, archive, finalBW, finalColor, finalAdFolder, adFolder);
+    v.archiveOutputPath = archive;
+    v.finalColorPath = finalColor;
+    if (prefs.Text(CReadPrefs::IsAdFolderStruct) == "1")
+        v.finalAdFolderPath = finalAdFolder;
+    v.finalFormat = prefs.Text(CReadPrefs::WorkFlow);
+    v.finalNamingConv = prefs.Text(CReadPrefs::PrefsFinalNamingConvn);
+    wxString eproof, proofBW, proofColor, proofAdFolder, proofFinal;
+    BuildProofPaths(adNumber, customer, eproof, proofBW, proofColor, proofAdFolder, proofFinal, adFolder);
+    v.eproofPath = eproof;
+    v.proofColorPath = proofColor;
+    if (prefs.Text(CReadPrefs::PrefsProofOP2AdFolder) == "1")
+        v.proofAdFolderPath = proofAdFolder;
+    if (prefs.Text(CReadPrefs::IsAutoCreateFinalOutput) == "1")
+        v.proofFinalOutputPath = proofFinal;
+    v.proofStatus = LongText(StatusIdOf(prefs.Text(CReadPrefs::PrefsProofStatus)));
+    v.customerAccountNumber = GetCustomerNumber(i);
+    v.customerAccountId = UnsignedText(GetCustomerAccountId(i));
+    v.prodGroupId = UnsignedText(group);
+    v.compStatus = prefs.Text(CReadPrefs::PrefsImportedCompStatus);
+    v.isAutoStatusAssignChk = prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck);
+    v.isCloseAdStatusChk = prefs.Text(CReadPrefs::PrefsIsCloseAdCheck);
+    v.closeAdStatus = LongText(StatusIdOf(prefs.Text(CReadPrefs::PrefsCloseAdStatus)));
+    v.isResizeAdStatusChk = prefs.Text(CReadPrefs::PrefsIsResizeAdCheck);
+    v.resizeAdStatus = LongText(StatusIdOf(prefs.Text(CReadPrefs::PrefsResizeAdStatus)));
+    v.isChangeFinalStatus = prefs.Text(CReadPrefs::PrefsIsCreateAdCheck);
+    v.finalStatus = LongText(StatusIdOf(prefs.Text(CReadPrefs::PrefsCreateAdStatus)));
+    v.isStopAutoStatusAfterOutput = prefs.Text(CReadPrefs::PrefsIsStopAutoStatusAfterCrtOpt);
+    v.isCrcOnGroupLevel = prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel) ? "1" : "0";
+    return v;
+}
+
+// ---- The launch ------------------------------------------------------------------------------
+
+bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
+{
+    if (launchChoice < 0 || !IsInside(i))
+        return false;
+    const wxString adNumber = GetAdNumber(i);
+    bool wasLocked = false;
+    wxString name, phone, lockTime, userId, reason;
+    if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
+    {
+        if (!m_view || m_view->ShowAdLockStatus(reason, name, phone, lockTime) != 1)
+            return false;
+        wasLocked = true;
+    }
+    wxString adFolder;
+    const InternetAdSettings settings = GatherInternetAdSettings(i, adFolder);
+    const std::string document = BuildInternetAdDocument(settings, launchChoice == 1);
+    const wxString scripts = ProgramScriptFolder();
+
+    if (launchChoice == 0)
+    {
+        const wxString psd = CPathMap::ToLocal(adFolder + adNumber + ".psd");
+        LaunchLog(wxT("calling Locate Photoshop"), adNumber);
+        int32_t found = 0;
+        if (!FindPhotoshop(CReadPrefs::Instance()->GetPrefsPhotoshopVersion(), &found))
+        {
+            ShowMessage(_("Photoshop is not installed on your machine"), _("Application Error"),
+                        wxOK | wxICON_ERROR);
+            LaunchLog(wxT("Failed to Locate Photoshop"), "Please Check registry entry ");
+            return false;
+        }
+        // The whole escaped document goes on the command line, however long.
+        const std::string parameters =
+            "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
+        // Someone who loses the race for the lock must not open the ad.
+        if (!wasLocked && LockAdForEditing(i, true) != AdLockResult::Locked)
+            return false;
+        OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
+        return true;
+    }
+    if (launchChoice == 1)
+    {
+        wxFFile file(CSystemPaths::TempFolder() + "/KestrovanInternetAd.xml", "wb");
+        if (file.IsOpened())
+        {
+            file.Write(document.data(), document.size());
+            file.Close();
+        }
+        OpenFileWithShellW((scripts + "/JSFL/Kestrovan.jsfl").utf8_str());
+        return true;
+    }
+    return false;
+}
+
+void CInternetAdController::OnStartAdLaunch()
+{
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.size() != 1)
+        return;
+    if (!CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Start Ad", "Start Ad Error"))
+        return;
+    const int a = rows.front();
+    if (!BookingCheck({a}))
+        return;
+    const int choice = IsAdFolderPresent() ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
+    // The status says the ad was opened: only true after a launch.
+    if (BuildInternetAd(a, choice))
+        ApplyOpenRestartStatus(a, false);
+}
+
+// ---- Status on opening and restarting ------------------------------------------------------
+
+bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
+{
+    if (!IsInside(i))
+        return false;
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SelectProdGroup(GetProdGroupId(i));
+    const wxString flag = prefs.Text(restart ? CReadPrefs::PrefsIsRestartAdCheck : CReadPrefs::PrefsIsOpenAdCheck);
+    const wxString statusName =
+        prefs.Text(restart ? CReadPrefs::PrefsRestartAdStatus : CReadPrefs::PrefsOpenAdStatus);
+    const wxString action = restart ? "Restart an Ad" : "Opening an Ad";
+    long automatic = 0;
+    if (!prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck).ToCLong(&automatic))
+        automatic = 0;
+
+    if (flag == "1" && automatic == 0)
+    {
+        if (m_view)
+            m_view->ShowChangeStatus(statusName, action);
+        return true;
+    }
+    const int32_t statusId = flag == "1" ? StatusIdOf(statusName) : -1;
+    const wxString campaignId = LongText(GetCampaignId(i));
+    const wxString unitId = LongText(GetCampaignUnitId(i));
+    int32_t historyId = 0;
+    if (!ChangeInternetAdStatus(historyId, campaignId + ",", unitId + ",", statusId, " ",
+                                std::max(0, ProdActionIdOrNone(action))))
+        return false;
+    if (restart)
+    {
+        int32_t restartHistory = 0;
+        wxString campaigns = campaignId + ",", units = unitId + ",";
+        RestartInternetAd(restartHistory, campaigns, units);
+    }
+    // No status (the rule off, or a name the table lacks) leaves the row's as it was.
+    if (statusId != -1)
+    {
+        SetStatusId(i, statusId);
+        if (m_view)
+            m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
+    }
+    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    if (lists->IsHistoryPageShown())
+        lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+                                           static_cast<uint32_t>(GetCampaignUnitId(i)), campaignId);
+    return true;
+}

@@ -1,0 +1,148 @@
+// Restart Ad on an internet ad: the ad's files, its final outputs and its
+// proofs go, so that production starts again. Every file is set aside
+// first (a verified copy) and only deleted for good once every removal went
+// through; otherwise all of them are put back.
+#include "src/internetads/CInternetAdController.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/CUser.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "src/printlist/CommandProgress.h"
+#include "src/printlist/SetAside.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+namespace
+{
+const char* const kInetRestartCaption = "Restart Ad";
+const char* const kInetOpenElsewhere = "Ad Is Currently Open in other Application, So Restart Ad Is not possible";
+
+void InetRestartBox(const char* message, const char* caption = kInetRestartCaption)
+{
+    ShowMessage(wxGetTranslation(message), wxGetTranslation(caption), wxOK | wxCENTRE);
+}
+
+/// Sets the named outputs of one folder setting aside; an empty setting is
+/// skipped (it would name the drive's root). False when a removal failed.
+bool AsideNamedOutputs(CSetAside& aside, const wxString& folder, const std::vector<wxString>& names)
+{
+    if (folder.empty())
+        return true;
+    for (const wxString& name : names)
+    {
+        const wxString path = CPathMap::ToLocal(JoinWindowsPath(folder, name));
+        if (wxFileExists(path) && !aside.Take(path, aside.BesideName(path)))
+            return false;
+    }
+    return true;
+}
+
+/// The same for every file below a proof folder whose name starts with the ad number.
+bool AsideProofs(CSetAside& aside, const wxString& folder, const wxString& adNumber)
+{
+    if (folder.empty())
+        return true;
+    for (const wxString& file :
+         FilesBelow(CPathMap::ToLocal(folder), [&](const wxString& name) { return name.StartsWith(adNumber); }))
+        if (!aside.Take(file, aside.BesideName(file)))
+            return false;
+    return true;
+}
+}  // namespace
+
+InternetRestartOutcome CInternetAdController::OnRestartAd()
+{
+    if (!CheckRight(&CUser::CanRestartAd, "User doesn't have sufficient Privileges to Restart Ad",
+                    kInetRestartCaption))
+        return InternetRestartOutcome::Refused;
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.empty() || !IsInside(rows.front()))
+        return InternetRestartOutcome::Refused;
+    const int a = rows.front();
+    wxString name, phone, lockTime, userId, reason;
+    if (GetInternetAdLockHolder(a, name, phone, lockTime, userId, reason))
+    {
+        InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
+        return InternetRestartOutcome::Refused;
+    }
+    if (!BookingCheck({a}))
+        return InternetRestartOutcome::Refused;
+    if (!AskYesNo(_("Are you sure you want to delete all previous Ad Contents"), _(kInetRestartCaption),
+                  wxYES_NO | wxCENTRE))
+        return InternetRestartOutcome::Refused;
+
+    std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));
+    progress->Update(0, _("Restarting Ad") + "....");
+    progress->Update(2, _("Collecting information of ad...."));
+    const wxString adNumber = GetAdNumber(a);
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SelectProdGroup(GetProdGroupId(a));
+    // One snapshot of the group's folders for the whole run.
+    const OutputPathSettings folders = CurrentOutputSettings();
+    progress->Update(8, _("Creating valid file name...."));
+    wxString customer = GetCustomerName(a);
+    SanitizeFileName(customer);
+    const wxString prefix = CampaignPrefix(GetCampaignNumber(a));
+    const wxString base = BaseNumber(adNumber);
+    progress->Update(15, _("Retrieving file server path....."));
+    const wxString adFolder = BuildAdFolderPath(adNumber, customer, GetProdGroupId(a), false);
+
+    progress->Update(30, _("Cleaning Ad Folder....."));
+    CSetAside aside;
+    wxString localFolder = CPathMap::ToLocal(adFolder);
+    while (localFolder.length() > 1 && localFolder.EndsWith("/"))
+        localFolder.RemoveLast();
+    for (const wxString& file :
+         FilesBelow(adFolder.empty() ? wxString() : localFolder,
+                    [&](const wxString& fileName) { return fileName.Contains(adNumber); }))
+    {
+        if (!aside.Take(file, aside.InFolderName(localFolder, file)))
+        {
+            InetRestartBox(kInetOpenElsewhere);
+            aside.PutBack();
+            return InternetRestartOutcome::Reverted;
+        }
+    }
+
+    // The outputs and proofs follow only once the ad folder is cleared, and
+    // are set aside as well so that a failure brings everything back.
+    bool ok = true;
+    progress->Update(40, _("Removing from Archived Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.specified, {adNumber + ".eps", adNumber + ".pdf"});
+    progress->Update(45, _("Removing from Archived Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.specified, {prefix + ".eps", prefix + ".pdf"});
+    progress->Update(50, _("Removing from Archived Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.specified, {base});
+    progress->Update(60, _("Removing from Color Output Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {adNumber + ".eps", adNumber + ".pdf"});
+    progress->Update(65, _("Removing from Color Output Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {prefix + ".eps", prefix + ".pdf"});
+    progress->Update(67, _("Removing from Color Output Folder....."));
+    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {base});
+    progress->Update(70, _("Removing from Color Proof Folder....."));
+    ok = ok && AsideProofs(aside, folders.eproof, adNumber);
+    progress->Update(75, _("Removing from Color Proof Folder....."));
+    ok = ok && AsideProofs(aside, folders.proofColor, adNumber);
+
+    if (!ok)
+    {
+        InetRestartBox(kInetOpenElsewhere);
+        progress->Update(95, _("Reverting process..."));
+        aside.PutBack();
+        progress->Update(96, _("Restart Ad Failed"));
+        return InternetRestartOutcome::Reverted;
+    }
+    progress->Update(95, _("Removing temp files....."));
+    aside.Discard();
+    progress->Update(96, _("Restart Ad Completed"));
+    if (!ApplyOpenRestartStatus(a, true))
+    {
+        InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        return InternetRestartOutcome::StatusFailed;
+    }
+    return InternetRestartOutcome::Committed;
+}

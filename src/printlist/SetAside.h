@@ -1,0 +1,37 @@
+#pragma once
+/// Files taken out of the way while an ad restarts: each copy is confirmed
+/// before its original is deleted, so that a revert can always put it back,
+/// and no two files of one run share a copy's name.
+#include <wx/string.h>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CSetAside
+{
+public:
+    /// Sets the local file `path` aside as `copy`; true when the original is gone.
+    bool Take(const wxString& path, const wxString& copy);
+    /// A name next to `path` in its own folder ("nameTemp.ext").
+    wxString BesideName(const wxString& path);
+    /// A name in `folder` that keeps the path below it: "sub_nameTemp.ext".
+    wxString InFolderName(const wxString& folder, const wxString& path);
+    /// Every copy back under its file's path, in the order taken.
+    void PutBack();
+    /// Every copy removed.
+    void Discard();
+    size_t Count() const { return m_files.size(); }
+
+private:
+    static wxString TempName(const wxString& name);
+    wxString Unique(const wxString& folder, const wxString& name);
+
+    std::vector<std::pair<wxString, wxString>> m_files;
+    std::set<wxString> m_used;
+};
+
+/// Every file below the local folder, hidden ones and sub-folders included,
+/// whose name passes `wanted`; sorted so a run is repeatable.
+std::vector<wxString> FilesBelow(const wxString& localFolder, const std::function<bool(const wxString&)>& wanted);

@@ -1,0 +1,274 @@
+// The commands of the internet-ad list against the local test service, used
+// as a user would: the context menu's state for the clicked row, Modify Status, Start
+// Ad with its application choice (the desktop opener records the script and
+// its argument; the ad's lock row appears), Restart Ad and Locate Ad on a
+// file server in a temporary folder.
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Session/CUser.h"
+#include "platform/PathMap.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/dblayer/SearchFetches.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/InternetAdRules.h"
+#include "src/internetads/ui/CInternetAdView.h"
+#include "src/lists/AdReference.h"
+#include "src/printlist/PrintListHost.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "tests/support/FakeShellOpen.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/SearchTestSetup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/choicdlg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class InetHost : public IPrintListHost
+{
+public:
+    int GetAdKindSelection() const override { return -1; }
+    bool IsSearchRunning() const override { return ::IsSearchRunning(); }
+    void ShowAdDetails(const AdReference&) override {}
+};
+
+/// The first shown dialog of type T, or null.
+template <class T>
+T* ShownDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (T* dialog = dynamic_cast<T*>(window))
+            if (dialog->IsShown())
+                return dialog;
+    return nullptr;
+}
+
+class InternetCommandsGuiTest : public SearchServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        SearchServiceFixture::SetUp();
+        CReadPrefs* prefs = CReadPrefs::Instance();
+        prefs->SetText(CReadPrefs::MaxResults, "500");
+        prefs->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
+        prefs->SetText(CReadPrefs::QuoteAds, "1");
+        prefs->SetText(CReadPrefs::UnPublishableAds, "1");
+        prefs->SetText(CReadPrefs::PrefsAppShowPriority, "1");
+        // A Photoshop version chosen in the preferences.
+        prefs->SetPrefsPhotoshopVersion(1);
+        CUser::Reset();
+        ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
+        CAoAdProdStatusTbl::Instance()->Insert(1, {"New", 255, 255, 255, 0}, 0);
+        CAoAdProdStatusTbl::Instance()->Insert(3, {"Proof Sent", 255, 255, 0, 0}, 1);
+        CAoAdProdStatusTbl::Instance()->Insert(4, {"Approved", 0, 128, 0, 0}, 2);
+        CAoAdProdStatusTbl::Instance()->Insert(5, {"Final", 128, 128, 128, 0}, 3);
+        LoadInternetColumnHeaders();
+        CInternetAdController::Reset();
+
+        // The demo groups' folders on a file server in a temporary folder.
+        CPathMap::SetTable({{"S:\\", m_share.Path() + "/"}});
+        ProdGroupSettingsList.clear();
+        for (const char* folder : {"Display", "Classified"})
+        {
+            CProdGroupPrefs group;
+            group.Set(CProdGroupPrefs::RootPath, wxString("S:\\Ads\\") + folder);
+            group.Set(CProdGroupPrefs::AdFolderStruct, "%Y\\%m\\%d");
+            group.Set(CProdGroupPrefs::PrefsAdFolderArchivePath, wxString("S:\\Archive\\") + folder);
+            group.Set(CProdGroupPrefs::Specified, wxString("S:\\Output\\") + folder + "\\Specified");
+            ProdGroupSettingsList.push_back(group);
+        }
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+        wxFileName::Mkdir(m_share.Path() + "/Ads/Display", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(m_share.Path() + "/Ads/Classified", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_documentFolder = LocalAdFolder("W4001-4110", 1);
+        Touch(m_documentFolder + "W4001-4110.psd");
+        Touch(m_documentFolder + "W4001-4110_PROOF.pdf");
+        for (const char* script : {"runjavascript.vbs", "Kestrovan.jsfl"})
+            Touch(wxString("scripts/JSFL/") + script);
+        SetProgramScriptFolder(m_share.Path() + "/scripts");
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Internet ads", wxPoint(10, 10), wxSize(1000, 420));
+        std::function<IAdListView*(wxWindow*)> slot;
+        InstallInternetAdList(m_host, slot);
+        slot(m_frame);
+        m_view = CInternetAdView::Instance();
+        ASSERT_TRUE(m_view);
+        SearchRunTargets& targets = SearchTargets();
+        targets.fetchers = {FetchCatalogData, FetchJointData, FetchPrePrintData, FetchInternetData};
+        targets.refillInternetList = [this] {
+            wxCommandEvent event(wxEVT_MENU, KV_ID_LISTS_REFILL);
+            m_view->GetEventHandler()->ProcessEvent(event);
+        };
+        m_frame->Show();
+        m_frame->Raise();
+        Settle();
+        CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+        StartAllAdsSearch();
+        WaitForSearch();
+        Settle();
+    }
+    void TearDown() override
+    {
+        ResetSearchTargets();
+        SetProgramScriptFolder(wxString());
+        if (m_frame)
+            m_frame->Destroy();
+        Settle(2);
+        CPathMap::SetTable({});
+        ProdGroupSettingsList.clear();
+        CInternetAdController::Reset();
+        CUser::Reset();
+        SearchServiceFixture::TearDown();
+    }
+    /// The ad's folder on the file server as the group lays it out, local.
+    static wxString LocalAdFolder(const wxString& adNumber, int32_t group)
+    {
+        CReadPrefs::Instance()->SelectProdGroup(group);
+        return CPathMap::ToLocal(BuildAdFolderPath(adNumber, wxString(), group, false));
+    }
+    void Touch(const wxString& pathOrRelative)
+    {
+        const wxString path =
+            pathOrRelative.StartsWith("/") ? pathOrRelative : m_share.Path() + "/" + pathOrRelative;
+        wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFFile(path, "w").Write("x");
+    }
+
+    static CInternetAdController& Rows() { return *CInternetAdController::Instance(); }
+    /// Selects the row of this ad number alone, by a click on it.
+    int Select(const wxString& adNumber)
+    {
+        int row = -1;
+        for (int32_t i = 0; i < Rows().GetRowCount(); ++i)
+            if (Rows().GetAdNumber(i) == adNumber)
+                row = i;
+        EXPECT_GE(row, 0) << adNumber;
+        if (row < 0)
+            return row;
+        m_view->MakeCellVisible(row, 0);
+        Settle(2);
+        const wxRect cell = m_view->CellToRect(row, 0);
+        const wxPoint device = m_view->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(m_view->GetGridWindow()->ClientToScreen(device));
+        wxMilliSleep(300);
+        sim.MouseClick();
+        Settle();
+        EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{row});
+        return row;
+    }
+    std::string One(const std::string& sql)
+    {
+        const auto rows = Service().RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string("(none)") : rows[0][0];
+    }
+
+    TempDir m_share;
+    wxString m_documentFolder;
+    wxFrame* m_frame = nullptr;
+    InetHost m_host;
+    CInternetAdView* m_view = nullptr;
+    ScopedTestPrompt m_prompt;
+    ScopedFakeShellOpen m_opened;
+};
+}  // namespace
+
+TEST_P(InternetCommandsGuiTest, TheMenuFollowsTheSelectedRow)
+{
+    ASSERT_GE(Select("W4001-4110"), 0);
+    m_view->PrepareAdMenu();
+    wxMenu* menu = m_view->GetAdMenu();
+    EXPECT_EQ(menu->GetMenuItemCount(), 11u);
+    EXPECT_EQ(menu->GetTitle(), "Quote Ad");
+    EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Open Ad\tAlt-B");
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuLocateAd));
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuRestartAd));
+    EXPECT_TRUE(menu->IsEnabled(kInetMenuAssignPriority));
+    SaveScreenshot(m_frame, "internet_ad_list_selected");
+
+    // A unit without its document offers Start Ad, and no Locate Ad.
+    ASSERT_GE(Select("W4001-4111"), 0);
+    m_view->PrepareAdMenu();
+    EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Start Ad\tAlt-B");
+    EXPECT_FALSE(menu->IsEnabled(kInetMenuLocateAd));
+    EXPECT_FALSE(menu->IsEnabled(kInetMenuRestartAd));
+}
+
+TEST_P(InternetCommandsGuiTest, ModifyStatusOpensTheDialogOnTheRowsStatus)
+{
+    const int row = Select("W4001-4110");
+    ASSERT_GE(row, 0);
+    bool seen = false;
+    OnceShown act([&] {
+        CChangeStatusDlg* dialog = ShownDialog<CChangeStatusDlg>();
+        ASSERT_TRUE(dialog);
+        seen = true;
+        EXPECT_EQ(dialog->GetTitle(), "Change Status");
+        EXPECT_EQ(dialog->GetAdLabel()->GetLabel(), "W4001");
+        EXPECT_EQ(dialog->GetChoice()->GetStringSelection(), "Proof Sent");
+        dialog->EndModal(wxID_CANCEL);
+    });
+    m_view->OnChangeStatus();
+    EXPECT_TRUE(seen);
+}
+
+TEST_P(InternetCommandsGuiTest, StartAdAsksForTheApplicationThenLocksAndOpensTheScript)
+{
+    Select("W4001-4111");
+    bool seen = false;
+    OnceShown act([&] {
+        wxSingleChoiceDialog* choice = ShownDialog<wxSingleChoiceDialog>();
+        ASSERT_TRUE(choice);
+        seen = true;
+        EXPECT_EQ(choice->GetTitle(), "Select Launch Application");
+        SaveScreenshot(choice, "internet_launch_choice");
+        choice->SetSelection(0);
+        choice->EndModal(wxID_OK);
+    });
+    m_view->OnStartAdLaunch();
+    ASSERT_TRUE(seen);
+    const std::vector<RecordedOpen> opened = m_opened->Opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].path.EndsWith("/JSFL/runjavascript.vbs")) << opened[0].path;
+    ASSERT_EQ(opened[0].args.size(), 2u);
+    const wxString folder = LocalAdFolder("W4001-4111", 2);
+    EXPECT_EQ(opened[0].args[0], folder + "W4001-4111.psd");
+    EXPECT_TRUE(opened[0].args[1].StartsWith("%3C?xml")) << opened[0].args[1];
+    EXPECT_TRUE(opened[0].args[1].Contains("%3CAdNumber%3EW4001-4111%3C/AdNumber%3E"));
+    EXPECT_TRUE(opened[0].args[1].EndsWith("%3C/Kestrovan%3E"));
+    // The ad folder was made, and the ad is locked for the user.
+    EXPECT_TRUE(wxDirExists(folder));
+    EXPECT_EQ(One("SELECT USERID FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4111"), "1");
+    Service().RunSql("DELETE FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4111");
+}
+
+TEST_P(InternetCommandsGuiTest, RestartAndLocate)
+{
+    Select("W4001-4110");
+    m_view->OnLocateAd();
+    ASSERT_EQ(m_opened->Opened().size(), 1u);
+    EXPECT_EQ(m_opened->Opened()[0].path, m_documentFolder);
+
+    m_prompt->Answer(wxYES);
+    m_view->OnRestartAd();
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110.psd"));
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110_PROOF.pdf"));
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Are you sure you want to delete all previous Ad Contents");
+    m_view->PrepareAdMenu();
+    EXPECT_FALSE(m_view->GetAdMenu()->IsEnabled(kInetMenuRestartAd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InternetCommandsGuiTest, ::testing::Values("oracle"));

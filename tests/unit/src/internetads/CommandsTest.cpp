@@ -1,0 +1,430 @@
+// The commands on internet ads over a temporary file server reached through
+// the path mapping and a fake service: Restart Ad, the status rule on opening
+// and restarting, the booking-order check, the lock holder, priority and the
+// component-import collection.
+#include "tests/unit/src/internetads/InternetAdsFixture.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/CAssociatedAdInfo.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/Session/CUser.h"
+#include "platform/PathMap.h"
+#include "src/internetads/IInternetAdListView.h"
+#include "src/printlist/AdFileOps.h"
+#include "src/printlist/CommandProgress.h"
+#include "tests/support/UserRights.h"
+#include "tests/unit/Common/Prefs/PrefsFixture.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include <set>
+
+namespace
+{
+const char* const kOpenElsewhere = "Ad Is Currently Open in other Application, So Restart Ad Is not possible";
+
+class InetProgress : public ICommandProgress
+{
+public:
+    explicit InetProgress(std::vector<int>& steps) : m_steps(steps) {}
+    void Update(int position, const wxString&) override { m_steps.push_back(position); }
+
+private:
+    std::vector<int>& m_steps;
+};
+
+/// File operations whose removal or copy of the named local files fails.
+class InetHeldFiles : public CAdFileOps
+{
+public:
+    bool Remove(const wxString& path) override { return held.count(path) ? false : CAdFileOps::Remove(path); }
+    bool Copy(const wxString& from, const wxString& to) override
+    {
+        return uncopyable.count(from) ? false : CAdFileOps::Copy(from, to);
+    }
+    std::set<wxString> held, uncopyable;
+};
+
+/// The list window as the controller sees it.
+class FakeInternetView : public IInternetAdListView
+{
+public:
+    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
+    std::vector<int> GetSelectedRows() override { return selected; }
+    void SetCellByColumnTitle(int row, const wxString& title, const wxString& text) override
+    {
+        cells.push_back(wxString::Format("%d|%s|%s", row, title, text));
+    }
+    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override
+    {
+        priorityAsked.push_back(wxString::Format("%d|%s", priority, adText));
+        priority = chosenPriority;
+        comment = "rush";
+        return confirm;
+    }
+    void ShowChangeStatus(const wxString& statusName, const wxString& action) override
+    {
+        statusDialogs.push_back(statusName + "|" + action);
+    }
+
+    std::vector<int> selected;
+    std::vector<wxString> cells, priorityAsked, statusDialogs;
+    int32_t chosenPriority = 0;
+    bool confirm = true;
+};
+
+class InternetCommandsTest : public InternetAdsTest
+{
+protected:
+    void SetUp() override
+    {
+        InternetAdsTest::SetUp();
+        m_reference->groupIds = {3, 4};
+        m_reference->groupNames = {"Web", "Other"};
+        m_reference->statuses = {{5, "Ready"}, {7, "Opened"}, {98, "Missing"}};
+        CReadPrefs::SetReferenceData(m_reference);
+        CProdGroupPrefs group;
+        group.Set(CProdGroupPrefs::RootPath, "M:\\ads");
+        group.Set(CProdGroupPrefs::AdFolderStruct, "{Root path}\\{Order}");
+        group.Set(CProdGroupPrefs::PrefsAdFolderArchivePath, "M:\\arch");
+        group.Set(CProdGroupPrefs::Specified, "M:\\spec");
+        group.Set(CProdGroupPrefs::PrefsFinalColorPath, "M:\\col");
+        group.Set(CProdGroupPrefs::PrefsEProofPath, "M:\\eproof");
+        group.Set(CProdGroupPrefs::PrefsProofColorPath, "M:\\proofcol");
+        group.Set(CProdGroupPrefs::PrefsOpenAdStatus, "7");
+        group.Set(CProdGroupPrefs::PrefsRestartAdStatus, "5");
+        ProdGroupSettingsList = {group, group};
+        CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
+        for (const char* folder : {"ads", "arch", "spec", "col", "eproof", "proofcol"})
+            wxFileName::Mkdir(CPathMap::ToLocal(wxString("M:\\") + folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CInternetAdSearch ad = Unit("C1001-A", 57);
+        ad.m_nCampaignId = 4600;
+        ad.m_nStatusId = 5;
+        ad.m_strOrderNumber = "O-9";
+        ad.m_strCustomerName = "Bloom";
+        CInternetAdSearch second = Unit("C2", 8);
+        second.m_nCampaignId = 4601;
+        second.m_strOrderNumber = "O-10";
+        Load({ad, second});
+        Rows().SetView(&m_view);
+        m_view.selected = {0};
+        CReadPrefs::Instance()->SelectProdGroup(3);
+        m_previousProgress = ICommandProgress::Replace(
+            [this](const wxString&) { return std::make_unique<InetProgress>(m_steps); });
+        m_previousOps = CAdFileOps::Replace(m_ops);
+        m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"41"});
+        m_service->AnswerProcedure("PDU_KV_RESTARTINTAD", 0, 0, {"42"});
+        Grant({"3", "4", "8", "9"});
+    }
+    void TearDown() override
+    {
+        Rows().SetView(nullptr);
+        CAdFileOps::Replace(m_previousOps);
+        ICommandProgress::Replace(m_previousProgress);
+        CUser::Reset();
+        CPathMap::SetTable({});
+        ProdGroupSettingsList.clear();
+        CReadPrefs::SetReferenceData(nullptr);
+        InternetAdsTest::TearDown();
+    }
+    void Grant(const std::vector<const char*>& rights) { GrantUserRights(*m_service, rights); }
+    void SetGroup(CProdGroupPrefs::Entry entry, const wxString& value)
+    {
+        for (CProdGroupPrefs& group : ProdGroupSettingsList)
+            group.Set(entry, value);
+        CReadPrefs::Instance()->SelectProdGroup(4);
+        CReadPrefs::Instance()->SelectProdGroup(3);
+    }
+    wxString AdFolder()
+    {
+        CReadPrefs::Instance()->SelectProdGroup(3);
+        return BuildAdFolderPath("C1001-A-57", "Bloom", 3, false);
+    }
+    wxString Touch(const wxString& windowsPath, const char* text = "x")
+    {
+        const wxString local = CPathMap::ToLocal(windowsPath);
+        wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFFile(local, "w").Write(text);
+        return local;
+    }
+    wxString Read(const wxString& windowsPath)
+    {
+        wxString text;
+        wxFFile(CPathMap::ToLocal(windowsPath)).ReadAll(&text);
+        return text;
+    }
+    /// Every file of the share, relative and sorted, joined by blanks.
+    wxString Files()
+    {
+        wxArrayString all;
+        wxDir::GetAllFiles(m_share.Path(), &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        std::vector<wxString> names;
+        for (const wxString& path : all)
+        {
+            wxFileName name(path);
+            name.MakeRelativeTo(m_share.Path());
+            names.push_back(name.GetFullPath());
+        }
+        std::sort(names.begin(), names.end());
+        wxString out;
+        for (const wxString& name : names)
+            out << (out.empty() ? "" : " ") << name;
+        return out;
+    }
+    std::vector<std::string> Procedures() const
+    {
+        std::vector<std::string> out;
+        for (const CProcedureCall& call : m_service->Procedures())
+        {
+            std::string line = call.procedureName;
+            for (const std::string& value : call.values)
+                line += "|" + value;
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    std::shared_ptr<FakeReferenceData> m_reference = std::make_shared<FakeReferenceData>();
+    FakeInternetView m_view;
+    TempDir m_share;
+    std::vector<int> m_steps;
+    ICommandProgress::Factory m_previousProgress;
+    std::shared_ptr<InetHeldFiles> m_ops = std::make_shared<InetHeldFiles>();
+    std::shared_ptr<CAdFileOps> m_previousOps;
+};
+}  // namespace
+
+TEST_F(InternetCommandsTest, RestartRemovesEverythingAfterVerifiedCopies)
+{
+    const wxString folder = AdFolder();
+    Touch(folder + "C1001-A-57.psd");
+    Touch(folder + "proof C1001-A-57.pdf");
+    Touch(folder + "other.txt");
+    Touch("M:\\spec\\C1001.pdf");
+    Touch("M:\\col\\C1001-A-57.eps");
+    Touch("M:\\eproof\\C1001-A-57_Bloom.jpg");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
+    EXPECT_TRUE(Files().EndsWith("other.txt")) << Files();
+    EXPECT_EQ(Files().Freq(' '), 0) << Files();
+    EXPECT_EQ(m_steps, (std::vector<int>{0, 2, 8, 15, 30, 40, 45, 50, 60, 65, 67, 70, 75, 95, 96}));
+    const std::vector<std::string> calls = Procedures();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("PDU_KV_CHANGEINTERNETSTATUS|4600,|57,", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1].rfind("PDU_KV_RESTARTINTAD|4600|57", 0), 0u) << calls[1];
+}
+
+TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)
+{
+    struct Case
+    {
+        const char* what;
+        const char* held;        ///< a file whose removal fails
+        const char* uncopyable;  ///< a file whose copy fails
+    };
+    const Case cases[] = {
+        {"document held open", "C1001-A-57.psd", ""},
+        {"copy fails", "", "C1001-A-57.psd"},
+        {"an output held open after the ad folder", "M:\\spec\\C1001-A-57.pdf", ""},
+        {"a proof held open", "M:\\proofcol\\C1001-A-57.eps", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString folder = AdFolder();
+        Touch(folder + "C1001-A-57.psd", "doc");
+        Touch(folder + "a\\C1001-A-57.txt", "first");
+        Touch(folder + "b\\C1001-A-57.txt", "second");
+        Touch("M:\\spec\\C1001-A-57.pdf", "out");
+        Touch("M:\\proofcol\\C1001-A-57.eps", "proof");
+        const wxString before = Files();
+        const auto local = [&](const char* name) {
+            return CPathMap::ToLocal(wxString(name).StartsWith("M:") ? wxString(name) : folder + name);
+        };
+        m_ops->held = {};
+        m_ops->uncopyable = {};
+        if (*c.held)
+            m_ops->held.insert(local(c.held));
+        if (*c.uncopyable)
+            m_ops->uncopyable.insert(local(c.uncopyable));
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Reverted);
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(Read(folder + "a\\C1001-A-57.txt"), "first");
+        EXPECT_EQ(Read(folder + "b\\C1001-A-57.txt"), "second");
+        EXPECT_EQ(Read(folder + "C1001-A-57.psd"), "doc");
+        ASSERT_EQ(m_prompt->Shown().size(), 2u);
+        EXPECT_EQ(m_prompt->Shown()[1].message, kOpenElsewhere);
+        EXPECT_TRUE(Procedures().empty());
+    }
+}
+
+TEST_F(InternetCommandsTest, RestartWithNothingOrOnlyProofsSucceeds)
+{
+    // An empty Specified setting would name the drive's root: its files stay.
+    SetGroup(CProdGroupPrefs::Specified, "");
+    Touch("M:\\C1001-A-57.pdf");
+    Touch("M:\\eproof\\C1001-A-57_Bloom.jpg");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
+    EXPECT_EQ(Files(), "C1001-A-57.pdf");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
+}
+
+TEST_F(InternetCommandsTest, RestartRefusals)
+{
+    Touch(AdFolder() + "C1001-A-57.psd");
+    m_prompt->Answer(wxNO);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Refused);
+    Grant({"3"});
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Refused);
+    EXPECT_EQ(m_prompt->Shown().back().message, "User doesn't have sufficient Privileges to Restart Ad");
+    Grant({"4"});
+    m_service->Answer(CInternetAdController::LockHolderSql(4600, 57).ToStdString(),
+                      ResultXml({{{"COL1", "Ann B Miller"}, {"COL2", "555"}, {"COL3", "2026-12-13 10:00:00"},
+                                  {"COL4", "12"}, {"COL5", "Ad is Opened"}}}));
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Refused);
+    EXPECT_EQ(m_prompt->Shown().back().message, "Ad Is Currently Locked, So Restart Ad Is not possible");
+    EXPECT_TRUE(Files().Contains("C1001-A-57.psd"));
+}
+
+TEST_F(InternetCommandsTest, LockHolder)
+{
+    wxString name, phone, time, user, reason;
+    EXPECT_FALSE(Rows().GetInternetAdLockHolder(0, name, phone, time, user, reason));
+    EXPECT_EQ(name + phone + time + user + reason, "");
+    m_service->Answer(CInternetAdController::LockHolderSql(4600, 57).ToStdString(),
+                      ResultXml({{{"COL1", "Ann B Miller"}, {"COL2", "555"}, {"COL3", "2026-12-13 10:00:00"},
+                                  {"COL4", "12"}, {"COL5", "Ad is Opened"}}}));
+    EXPECT_TRUE(Rows().GetInternetAdLockHolder(0, name, phone, time, user, reason));
+    EXPECT_EQ(name + "|" + phone + "|" + user + "|" + reason, "Ann B Miller|555|12|Ad is Opened");
+    EXPECT_FALSE(time.empty());
+    const wxString sql = CInternetAdController::LockHolderSql(4600, 57);
+    EXPECT_TRUE(sql.Contains("L.CAMPAIGNUNITID = 57 AND A.ID = '4600' ")) << sql;
+    EXPECT_TRUE(sql.Contains(wxString(",") + wxString('\t', 11) + "U.BUSINESSTELEPHONE")) << sql;
+}
+
+TEST_F(InternetCommandsTest, StatusRuleOnOpening)
+{
+    struct Case
+    {
+        const char* what;
+        const char* flag;       ///< PrefsIsOpenAdCheck
+        const char* automatic;  ///< PrefsIsAutoChangeStatusCheck
+        const char* status;     ///< PrefsOpenAdStatus (a status id)
+        const char* dialog;     ///< the dialog shown; empty: none
+        const char* sent;       ///< the status sent; null: no call
+        int32_t rowStatus;
+    };
+    const Case cases[] = {
+        {"automatic", "1", "1", "7", "", "7", 7},
+        {"user picks", "1", "0", "7", "Opened|Opening an Ad", nullptr, 5},
+        {"empty counts as asking", "1", "", "7", "Opened|Opening an Ad", nullptr, 5},
+        {"rule off keeps the status", "0", "1", "7", "", "DBNull", 5},
+        {"a status the table lacks keeps it", "1", "2", "98", "", "DBNull", 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetGroup(CProdGroupPrefs::PrefsIsOpenAdCheck, c.flag);
+        SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, c.automatic);
+        SetGroup(CProdGroupPrefs::PrefsOpenAdStatus, c.status);
+        Rows().SetStatusId(0, 5);
+        m_view.statusDialogs.clear();
+        m_service->ClearSent();
+        const size_t before = m_service->Procedures().size();
+        EXPECT_TRUE(Rows().ApplyOpenRestartStatus(0, false));
+        EXPECT_EQ(m_view.statusDialogs.empty() ? wxString() : m_view.statusDialogs.front(), c.dialog);
+        const std::vector<std::string> calls = Procedures();
+        if (!c.sent)
+            EXPECT_EQ(calls.size(), before);
+        else
+        {
+            ASSERT_EQ(calls.size(), before + 1);
+            EXPECT_EQ(m_service->Procedures().back().values.back(), c.sent);
+        }
+        EXPECT_EQ(Rows().GetStatusId(0), c.rowStatus);
+    }
+}
+
+TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
+{
+    SetGroup(CProdGroupPrefs::PrefsIsRestartAdCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 1, {"0"}, "failed");
+    EXPECT_FALSE(Rows().ApplyOpenRestartStatus(0, true));
+    EXPECT_EQ(Rows().GetStatusId(0), 5);
+    for (const std::string& call : Procedures())
+        EXPECT_EQ(call.find("RESTARTINTAD"), std::string::npos);
+}
+
+TEST_F(InternetCommandsTest, AssignPriority)
+{
+    m_service->AnswerProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 0, 0, {"1"});
+    m_view.chosenPriority = 7;
+    EXPECT_TRUE(Rows().AssignPriority());
+    EXPECT_EQ(m_view.priorityAsked.back(), "0|C1001-A-57");
+    EXPECT_EQ(Rows().Model().GetPriority(0), 7);
+    EXPECT_EQ(m_view.cells.back(), "0|Priority|7");
+
+    m_view.selected = {0, 1};
+    m_view.chosenPriority = 0;
+    EXPECT_TRUE(Rows().AssignPriority());
+    EXPECT_EQ(m_view.priorityAsked.back(), "0|");
+    EXPECT_EQ(m_view.cells.back(), "1|Priority|");
+    const CProcedureCall call = m_service->Procedures().back();
+    EXPECT_EQ(call.values.at(0), "4600,4601,");
+    EXPECT_EQ(call.values.at(1), "57,8,");
+
+    m_view.selected = {};
+    EXPECT_FALSE(Rows().AssignPriority());
+}
+
+TEST_F(InternetCommandsTest, CollectImportAds)
+{
+    std::vector<CAssociatedAdInfo> ads;
+    wxArrayString numbers, customers;
+    wxString group = "unchanged";
+    m_view.selected = {0, 1};
+    EXPECT_TRUE(Rows().CollectImportAds(ads, numbers, customers, group));
+    EXPECT_EQ(group, "3");
+    ASSERT_EQ(ads.size(), 2u);
+    EXPECT_EQ(ads[1].adNumber, "C2-8");
+    EXPECT_EQ(ads[1].adId, "4601");
+    EXPECT_TRUE(ads[1].isInternet);
+
+    Rows().Model().GetRow(1).m_nProdGroupId = 4;
+    ads.clear();
+    group = "unchanged";
+    EXPECT_FALSE(Rows().CollectImportAds(ads, numbers, customers, group));
+    EXPECT_EQ(group, "unchanged");
+    EXPECT_EQ(ads.size(), 2u);
+    EXPECT_EQ(m_prompt->Shown().back().message, "Cannot Import as Ads with Multiple Production Groups Selected");
+
+    m_view.selected = {1};
+    EXPECT_FALSE(Rows().CollectImportAds(ads, numbers, customers, group));
+    EXPECT_EQ(group, "4");
+}
+
+TEST_F(InternetCommandsTest, MenuTestsReadTheFileServer)
+{
+    EXPECT_FALSE(Rows().IsAdFolderPresent());
+    EXPECT_FALSE(Rows().HasProofFile());
+    CReadPrefs::Instance()->SelectProdGroup(3);
+    const wxString archived = BuildAdFolderPath("C1001-A-57", "Bloom", 3, true);
+    Touch(archived + "C1001-A-57.psd");
+    EXPECT_TRUE(Rows().IsAdFolderPresent());
+    EXPECT_FALSE(Rows().HasProofFile());
+    SetGroup(CProdGroupPrefs::PrefsFinalNamingConvn, "OrderNumber");
+    Touch("M:\\col\\C1001.pdf");
+    EXPECT_TRUE(Rows().HasProofFile());
+    // A root that is no folder makes both false.
+    SetGroup(CProdGroupPrefs::RootPath, "M:\\none");
+    EXPECT_FALSE(Rows().IsAdFolderPresent());
+    EXPECT_FALSE(Rows().HasProofFile());
+}
