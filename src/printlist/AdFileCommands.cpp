@@ -44,7 +44,7 @@ CPrintAdController& Rows()
     return *CPrintAdController::Instance();
 }
 
-CReadPrefs& SelectGroup(int32_t groupId)
+CReadPrefs& SelectedGroupPrefs(int32_t groupId)
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     prefs->SelectProdGroup(groupId);
@@ -190,7 +190,7 @@ bool CreateFinalOutput(const std::vector<int32_t>& selectedRows)
         if (!rows.IsInside(row))
             continue;
         const CPrintAdSearch& ad = rows.GetRow(row);
-        const CReadPrefs& prefs = SelectGroup(ad.m_nProdGroupId);
+        const CReadPrefs& prefs = SelectedGroupPrefs(ad.m_nProdGroupId);
         const wxString adFolder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false);
         const wxString specified = prefs.GetSpecified();
         const wxString finalFolder = ad.m_bPreprint || ad.m_nColorId > 0 ? prefs.GetPrefsFinalColorPath()
@@ -243,7 +243,7 @@ RestartOutcome RestartAd(int32_t row)
     if (!rows.IsInside(row))
         return RestartOutcome::Refused;
     const CPrintAdSearch ad = rows.GetRow(row);
-    const CReadPrefs& prefs = SelectGroup(ad.m_nProdGroupId);
+    const CReadPrefs& prefs = SelectedGroupPrefs(ad.m_nProdGroupId);
     const wxString adNumber = ad.m_strAdNumber;
     const int32_t pages = ad.m_bPreprint ? (ad.m_nPageCount == 0 ? 1 : ad.m_nPageCount) * (ad.m_nSides == 0 ? 1 : ad.m_nSides) : 1;
     const wxString stripped = adNumber.Mid(std::min(adNumber.find_first_not_of('0'), adNumber.length()));
@@ -347,7 +347,7 @@ bool RunRestartAd(int32_t row)
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);
     DeleteGutterSize(row);
-    return SelectGroup(group).GetAdPreview() != "0";
+    return SelectedGroupPrefs(group).GetAdPreview() != "0";
 }
 
 // ---- Export PDF and Locate Ad ---------------------------------------------------------------
@@ -360,7 +360,7 @@ bool ExportPdfSelected(int32_t row, const wxString& destination)
     progress->Update(10, _("Collecting information of ad...."));
     if (!rows.IsInside(row))
         return false;
-    SelectGroup(rows.GetProdGroupId(row));
+    SelectedGroupPrefs(rows.GetProdGroupId(row));
     const wxString adNumber = rows.GetAdNumber(row);
     const wxString target = destination.EndsWith("/") ? destination : destination + "/";
     int32_t copied = 0;
@@ -473,7 +473,7 @@ void OutsourceAd(int32_t row)
     const wxString groupId = rows.GetColumnText(row, PrintAdField::ProdGroupId);
     const wxString adId = wxString::Format("%d", ad.m_nAdId);
     const wxString customer = rows.GetColumnText(row, PrintAdField::Customer);
-    SelectGroup(ad.m_nProdGroupId);
+    SelectedGroupPrefs(ad.m_nProdGroupId);
     if (BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId).empty())
     {
         ShowMessage("Please, Open Ad in Indesign/Quark First for processing the Outsource Request. ", "Doc required",

@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileLookups.h"
+#include "src/printlist/PrintListFiles.h"
 #include "Common/Text/CUtils.h"
 
 #include "Common/Prefs/AdFolderPaths.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-bool Exists(const wxString& windowsPath)
-{
-    return wxFileExists(CPathMap::ToLocal(windowsPath));
-}
-
 const CPrintAdSearch* RowOf(int32_t row)
 {
     CPrintAdController* rows = CPrintAdController::Instance();
@@ -40,7 +36,7 @@ bool RootIsThere(const CReadPrefs* prefs)
 /// p + ".eps" or p + ".pdf"; p itself when the convention drops extensions.
 bool OutputExists(const wxString& p, bool withExtension)
 {
-    return withExtension ? Exists(p + ".eps") || Exists(p + ".pdf") : Exists(p);
+    return withExtension ? WindowsFileExists(p + ".eps") || WindowsFileExists(p + ".pdf") : WindowsFileExists(p);
 }
 }  // namespace
 
@@ -114,7 +110,7 @@ bool HasAdFiles(int32_t row)
         return false;
     const wxString base = JoinWindowsPath(GetOutputFolder(row), ad->m_strAdNumber);
     for (const char* ending : {".indd", ".qxp", ".qxd", ".eps", ".pdf", "_P1.pdf", "_P1.eps"})
-        if (Exists(base + ending))
+        if (WindowsFileExists(base + ending))
             return true;
     bool withExtension = true;
     const wxString name = FinalOutputName(ad->m_strAdNumber, prefs->GetPrefsFinalNamingConvn(), 0, withExtension);

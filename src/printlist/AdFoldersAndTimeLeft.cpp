@@ -1,4 +1,5 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/PrintListFiles.h"
 
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -21,12 +22,6 @@ bool FileExists(const wxString& windowsPath)
     return wxFileExists(CPathMap::ToLocal(windowsPath));
 }
 
-void SelectGroup(int32_t groupId)
-{
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(groupId);
-}
-
 /// The row's folder under the root or the archive, with the customer name as given.
 wxString RowFolder(int32_t row, bool archive)
 {
@@ -34,7 +29,7 @@ wxString RowFolder(int32_t row, bool archive)
     if (row < 0 || !rows->IsInside(row))
         return wxString();
     const CPrintAdSearch& ad = rows->GetRow(row);
-    SelectGroup(ad.m_nProdGroupId);
+    SelectProdGroupPrefs(ad.m_nProdGroupId);
     return BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, archive);
 }
 
@@ -72,7 +67,7 @@ wxString GetAdFolder(int32_t row)
     if (row < 0 || !rows->IsInside(row))
         return wxString();
     const CPrintAdSearch& ad = rows->GetRow(row);
-    SelectGroup(ad.m_nProdGroupId);
+    SelectProdGroupPrefs(ad.m_nProdGroupId);
     wxString customer = ad.m_strCustomerName;
     SanitizeFileName(customer);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId, false);
@@ -155,7 +150,7 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
         if (!rows->IsInside(row))
             return false;
         const CPrintAdSearch& ad = rows->GetRow(row);
-        SelectGroup(ad.m_nProdGroupId);
+        SelectProdGroupPrefs(ad.m_nProdGroupId);
         const wxString base = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false) +
                               ad.m_strAdNumber + (ad.m_bPreprint ? "_Final_P1" : "_Final");
         if (!FileExists(base + ".pdf") && !FileExists(base + ".eps"))

@@ -1,4 +1,5 @@
 #include "src/printlist/AdNumberLookups.h"
+#include "src/printlist/PrintListFiles.h"
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -22,11 +23,6 @@ void Create(const wxString& windowsFolder)
     const wxString local = CPathMap::ToLocal(windowsFolder);
     if (!wxDirExists(local) && !wxFileName::Mkdir(local, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
         wxLogError("Could not create the folder %s", local);
-}
-
-bool Exists(const wxString& windowsPath)
-{
-    return wxFileExists(CPathMap::ToLocal(windowsPath));
 }
 
 wxString ProdGroupOfAd(const wxString& adNumber)
@@ -148,7 +144,7 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     const char* second = application == 1 ? ".indd" : ".qxd";
     bool found = false;
     for (const wxString& base : {folder + adNumber, archiveFolder + adNumber})
-        if (!found && (Exists(base + first) || Exists(base + second)))
+        if (!found && (WindowsFileExists(base + first) || WindowsFileExists(base + second)))
             found = true;
     if (!found)
         return 2;

@@ -119,7 +119,8 @@ void CheckCameraReadySize(Collected& collected)
 std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)>& ComponentSizeToleranceCheck()
 {
     static std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> check =
-        CheckComponentSizeTolerance;
+        static_cast<bool (*)(long, long, const wxString&, const wxString&, const wxString&, bool)>(
+            CheckComponentSizeTolerance);
     return check;
 }
 

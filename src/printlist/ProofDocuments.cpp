@@ -1,4 +1,5 @@
 #include "src/printlist/ProofDocuments.h"
+#include "src/printlist/PrintListFiles.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -33,11 +34,6 @@ ProofNames NamesFor(const wxString& baseName, const wxString& sides, int32_t pag
     return names;
 }
 
-bool Exists(const wxString& windowsPath)
-{
-    return wxFileExists(CPathMap::ToLocal(windowsPath));
-}
-
 wxString Page(int32_t n)
 {
     return wxString::Format("_P%d", n);
@@ -66,17 +62,17 @@ bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t 
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (Exists(bw + names.name + ext) || Exists(colour + names.name + ext))
+        if (WindowsFileExists(bw + names.name + ext) || WindowsFileExists(colour + names.name + ext))
             return true;
-        if (!names.second.empty() && (Exists(bw + names.second + ext) || Exists(colour + names.second + ext)))
+        if (!names.second.empty() && (WindowsFileExists(bw + names.second + ext) || WindowsFileExists(colour + names.second + ext)))
             return true;
         return Missing();
     }
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (Exists(colour + names.name + Page(n) + ext))
+        if (WindowsFileExists(colour + names.name + Page(n) + ext))
             return true;
-        if (!names.second.empty() && Exists(colour + names.second + Page(n) + ext))
+        if (!names.second.empty() && WindowsFileExists(colour + names.second + Page(n) + ext))
             return true;
     }
     return Missing();
@@ -91,23 +87,23 @@ bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (Exists(eproofs + names.name + ".jpg"))
+        if (WindowsFileExists(eproofs + names.name + ".jpg"))
             return true;
         // Archived images are not mailed: say so once and stop.
-        if (Exists(archive + names.name + ".jpg"))
+        if (WindowsFileExists(archive + names.name + ".jpg"))
             return Archived();
         if (names.second.empty())
             return Missing();
-        if (Exists(eproofs + names.second + ".jpg"))
+        if (WindowsFileExists(eproofs + names.second + ".jpg"))
             return true;
-        return Exists(archive + names.second + ".jpg") ? Archived() : Missing();
+        return WindowsFileExists(archive + names.second + ".jpg") ? Archived() : Missing();
     }
     bool archived = false;
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (Exists(eproofs + names.name + Page(n) + ".jpg"))
+        if (WindowsFileExists(eproofs + names.name + Page(n) + ".jpg"))
             return true;
-        if (Exists(archive + names.name + Page(n) + ".jpg"))
+        if (WindowsFileExists(archive + names.name + Page(n) + ".jpg"))
             archived = true;
     }
     return archived ? Archived() : Missing();

@@ -1,4 +1,5 @@
 #include "src/printlist/ProofMails.h"
+#include "src/printlist/PrintListFiles.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
@@ -20,12 +21,6 @@ namespace
 const char* const kCustomerMailSql = "select  emailaddress as COL7  from customer where LOWER(accountnumber) = '^1'";
 const char* const kContactMailSql = "SELECT EMAILADDRESS  FROM CONTACTPERSON WHERE ACCOUNTID = (select  ACCOUNTID  "
                                     "from customer where LOWER(accountnumber) = '^1') ";
-
-void SelectGroup(int32_t groupId)
-{
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(groupId);
-}
 
 wxString UserMail(int32_t userId)
 {
@@ -62,7 +57,7 @@ void SendProofMailOfRow(int32_t row, bool toCustomer)
 /// order taker instead ("1") or as well ("2").
 std::vector<wxString> SalesRepAddresses(const CPrintAdSearch& ad)
 {
-    SelectGroup(ad.m_nProdGroupId);
+    SelectProdGroupPrefs(ad.m_nProdGroupId);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString flag = prefs ? prefs->GetSalesRepEmailFlag() : wxString();
     const wxString salesRep = UserMail(ad.m_nSalesRepId);
@@ -72,7 +67,7 @@ std::vector<wxString> SalesRepAddresses(const CPrintAdSearch& ad)
         to = {orderTaker};
     else if (flag == "2" && !orderTaker.empty() && orderTaker != salesRep)
         to.push_back(orderTaker);
-    SelectGroup(ad.m_nProdGroupId);
+    SelectProdGroupPrefs(ad.m_nProdGroupId);
     return to;
 }
 }  // namespace
@@ -157,7 +152,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
             std::vector<wxString> addressIds;
             panes->GetProofAddressLists(row, to, addressIds);
             panes->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
-            SelectGroup(ad.m_nProdGroupId);
+            SelectProdGroupPrefs(ad.m_nProdGroupId);
         }
     }
     else
@@ -201,7 +196,7 @@ void SendCameraReadyMail(bool preprint, const wxString& adNumber, int32_t row)
     if (!HasWebserviceUrl())
         return;
     const CPrintAdController& rows = *CPrintAdController::Instance();
-    SelectGroup(rows.GetProdGroupId(row));
+    SelectProdGroupPrefs(rows.GetProdGroupId(row));
     const wxString account = rows.GetColumnText(row, PrintAdField::CustomerNumber);
     // The customer's addresses are looked up, but the user gives the
     // recipients in the dialog: none are handed to it.

@@ -6,7 +6,7 @@
 
 namespace
 {
-const bool s_registered = (RegisterSessionReset(&CSearchState::Reset), true);
+const bool s_searchStateResetRegistered = (RegisterSessionReset(&CSearchState::Reset), true);
 }
 
 CSearchState& CSearchState::Instance()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxTheApp->SetAppName("Kestrovan");
+    // Logged messages go to the test's output: a message box of them, shown
+    // at exit with nobody to close it, would keep the program from ending.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     // As the program does: workers may open sockets (FTP).
     InitialiseSockets();
     TempDir configFolder;

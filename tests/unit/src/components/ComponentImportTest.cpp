@@ -11,7 +11,7 @@
 namespace
 {
 const char* const kInsert = "PI_KV_GRAPHICADLOGO";
-const char* const kLinks = "PDU_KV_MANAGEASSOCIATIONUSAGE";
+const char* const kImportLinks = "PDU_KV_MANAGEASSOCIATIONUSAGE";
 const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteInternetLinks = "DELETE KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteCustomerLinks = "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77)";
@@ -30,7 +30,7 @@ protected:
     void Answer()
     {
         m_service->AnswerProcedure(kInsert, 0, 0, {"77"});
-        m_service->AnswerProcedure(kLinks, 0, 0, {"1"});
+        m_service->AnswerProcedure(kImportLinks, 0, 0, {"1"});
         for (const std::string& sql : {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow})
             m_service->AnswerWrite(sql, 0, true);
     }
@@ -122,7 +122,7 @@ TEST_F(ComponentImportTest, AssociationsCarryTheAdsCustomersAndTheNewId)
     EXPECT_EQ("S:\\Comp\\Ads\\77\\Original\\77.tif", m_original);
     std::vector<std::string> values;
     for (const CProcedureCall& call : m_service->Procedures())
-        if (call.procedureName == kLinks)
+        if (call.procedureName == kImportLinks)
             values = call.values;
     ASSERT_EQ(15u, values.size());
     EXPECT_EQ("77,", values[0]);   // the component once per ad
@@ -144,7 +144,7 @@ TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
         const char* box;
     } cases[] = {
         {"row insert", [](FakeWsBackend& s) { s.AnswerProcedure(kInsert, 28, 0, {}); }, false, {}, 1, nullptr},
-        {"associations", [](FakeWsBackend& s) { s.AnswerProcedure(kLinks, 0, 0, {}); }, false,
+        {"associations", [](FakeWsBackend& s) { s.AnswerProcedure(kImportLinks, 0, 0, {}); }, false,
          {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, 1, nullptr},
         {"original copy", [](FakeWsBackend&) {}, true,
          {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportCopyFailed, nullptr},
