@@ -30,7 +30,7 @@ TEST_P(StartupServiceTest, AdminLogsInWithGroupsPolicyAndActions)
     EXPECT_EQ(CKvProdGroupUsersTbl::Instance()->GetGroupIds(), std::vector<int32_t>({1, 2}));
     EXPECT_EQ(MaintenanceScenarioNames.Get(), std::vector<wxString>({"Archive after 30 days", "Purge after 90 days"}));
     EXPECT_TRUE(SorwickSettingsEnabled);
-    EXPECT_EQ(OutsourcingSettingsList.size(), 20u);
+    EXPECT_EQ(OutsourcingSettingsList.size(), 24u);
     EXPECT_EQ(GetProdActionId("Resize Ad"), 2);
     EXPECT_EQ(GetProdActionId("Component Preflight"), 7);
     EXPECT_EQ(GetProdActionId("No Such Action"), 0);

@@ -206,7 +206,7 @@ TEST_P(DbLayerServiceTest, LookupsAndSelectsReadTheDemoDepartment)
     EXPECT_FALSE(GetRebillSourceOrderInfo(number, customer, group, 502, "2", true));
 
     EXPECT_TRUE(LoadOutsourcingSettings());
-    EXPECT_EQ(OutsourcingSettingsList.size(), 20u);
+    EXPECT_EQ(OutsourcingSettingsList.size(), 24u);
     size_t secondGroup = 0;
     for (const COutsourcingSetting& s : OutsourcingSettingsList)
         if (s.productionGroupId == "2" && s.name == "OSEmailAddress")

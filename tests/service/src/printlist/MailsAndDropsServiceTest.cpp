@@ -97,9 +97,9 @@ TEST_P(MailsAndDropsServiceTest, DroppedComponentsAreAssociatedInOneWrite)
     EXPECT_TRUE(m_prompt->Shown().empty());
     EXPECT_EQ(Sql("SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7005"),
               (std::vector<std::vector<std::string>>{{"0"}}));
-    EXPECT_EQ(Sql("SELECT OBJECTID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE ACTIONID = 43 ORDER BY ID"),
-              (std::vector<std::vector<std::string>>{{"1000", "43", "CameraReady manual Import, Size Validation fail"},
-                                                     {"7005", "43", "Size Validation fail for AdNumber:A1000"}}));
+    EXPECT_EQ(Sql("SELECT OBJECTID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE ACTIONID = 44 ORDER BY ID"),
+              (std::vector<std::vector<std::string>>{{"1000", "44", "CameraReady manual Import, Size Validation fail"},
+                                                     {"7005", "44", "Size Validation fail for AdNumber:A1000"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndDropsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -19,6 +19,7 @@
 #include "src/search/SearchState.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
+#include "tests/gui/src/actions/ui/ActionProgramFixture.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
@@ -34,57 +35,9 @@
 
 namespace
 {
-class ActionDialogsGuiTest : public ProgramGuiTest
+class ActionDialogsGuiTest : public ActionProgramGuiTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramGuiTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(StartProgram());
-        m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
-        ASSERT_NE(nullptr, m_frame);
-        Settle(25);
-    }
-    void TearDown() override
-    {
-        QuitProgram(m_frame);
-        ProgramGuiTest::TearDown();
-    }
-
-    /// Searches the ad with this number and selects its row.
-    int SearchAndSelect(const wxString& adNumber)
-    {
-        CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", adNumber}});
-        StartSearch();
-        WaitForSearch();
-        Settle(10);
-        const int row = CPrintAdController::Instance()->FindRowByAdNumber(adNumber);
-        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
-        if (row >= 0 && list)
-            list->SelectRow(row);
-        Settle();
-        return row;
-    }
-
-    /// Runs the frame's command (as its Actions menu does).
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        m_frame->GetEventHandler()->ProcessEvent(command);
-        Settle();
-    }
-
-    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
-
-    /// Runs an entry of the print list's popup menu on the selected rows.
-    static void ListCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(command);
-        Settle();
-    }
     static wxTextCtrl* Box(wxWindow* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
 
     /// The text the print list shows in the column with this header; empty
@@ -96,7 +49,6 @@ protected:
         return col < 0 ? wxString() : view->GetCellValue(row, col);
     }
 
-    CFrame* m_frame = nullptr;
 };
 }  // namespace
 

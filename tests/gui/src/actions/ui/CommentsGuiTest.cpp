@@ -17,6 +17,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "tests/support/GuiListClicks.h"
+#include "tests/gui/src/actions/ui/ActionProgramFixture.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
@@ -29,59 +30,15 @@
 
 namespace
 {
-class CommentsGuiTest : public ProgramGuiTest
+class CommentsGuiTest : public ActionProgramGuiTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramGuiTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(StartProgram());
-        m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
-        ASSERT_NE(nullptr, m_frame);
-        Settle(25);
-    }
-    void TearDown() override
-    {
-        QuitProgram(m_frame);
-        ProgramGuiTest::TearDown();
-    }
-
-    int SearchAndSelect(const wxString& adNumber)
-    {
-        CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", adNumber}});
-        StartSearch();
-        WaitForSearch();
-        Settle(10);
-        const int row = CPrintAdController::Instance()->FindRowByAdNumber(adNumber);
-        IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
-        if (row >= 0 && list)
-            list->SelectRow(row);
-        Settle();
-        return row;
-    }
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        m_frame->GetEventHandler()->ProcessEvent(command);
-        Settle();
-    }
-    static void ListCommand(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(command);
-        Settle();
-    }
-    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
     static wxString Cell(int row, const wxString& header)
     {
         CPrintAdView* view = CPrintAdView::Instance();
         const int col = view ? view->FindColumnByHeader(header) : -1;
         return col < 0 ? wxString() : view->GetCellValue(row, col);
     }
-
-    CFrame* m_frame = nullptr;
 };
 }  // namespace
 
