@@ -64,6 +64,12 @@ void CInternetAdController::SetComplexityId(int32_t i, int32_t complexityId)
         m_model.GetRow(i).m_nComplexityId = complexityId;
 }
 
+void CInternetAdController::SetAssignedToId(int32_t i, int32_t userId)
+{
+    if (IsInside(i))
+        m_model.GetRow(i).m_nAssignedToId = userId;
+}
+
 void CInternetAdController::SetPriority(int32_t i, int32_t priority)
 {
     if (IsInside(i))

@@ -112,6 +112,16 @@ public:
         if (CInternetAdView* view = CInternetAdView::Instance())
             view->SetCellByColumnTitle(row, _("Status"), statusName);
     }
+    void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override
+    {
+        if (!m_controller.IsInside(row))
+            return;
+        // Below 0 the stored user stays; only the cell shows the choice.
+        if (userId >= 0)
+            m_controller.SetAssignedToId(row, userId);
+        if (CInternetAdView* view = CInternetAdView::Instance())
+            view->SetCellByColumnTitle(row, _("Assigned To"), cellText);
+    }
     void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override
     {
         if (!m_controller.IsInside(row))

@@ -10,6 +10,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
+#include "src/actions/ui/CAssignedToDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/internetads/CInternetAdController.h"
@@ -20,6 +21,7 @@
 #include "src/search/AllAdsSearch.h"
 #include "src/search/SearchRun.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/SearchTestSetup.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -272,3 +275,30 @@ TEST_P(InternetCommandsGuiTest, RestartAndLocate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetCommandsGuiTest, ::testing::Values("oracle"));
+
+TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndShowsItInTheRow)
+{
+    const int row = Select("W4001-4110");
+    ASSERT_GE(row, 0);
+    wxString chosenText;
+    int32_t chosenUser = -1;
+    WhenShown<CAssignedToDlg> assign([&](CAssignedToDlg& dialog) {
+        wxChoice* users = dialog.GetChoice();
+        ASSERT_GE(users->GetCount(), 2u);
+        const int last = static_cast<int>(users->GetCount()) - 1;
+        ChooseIndex(users, last);
+        auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(last));
+        ASSERT_NE(data, nullptr);
+        chosenUser = data->GetValue();
+        chosenText = users->GetString(last);
+        Press(&dialog, wxID_OK);
+    });
+    m_view->OnModifyAssignedTo();
+    Settle();
+    ASSERT_FALSE(chosenText.empty());
+    EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"),
+              std::to_string(chosenUser));
+    const int col = m_view->FindColumnByTitle(_("Assigned To"));
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(m_view->GetCellValue(row, col), chosenText);
+}
