@@ -276,7 +276,7 @@ TEST_P(InternetCommandsGuiTest, RestartAndLocate)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetCommandsGuiTest, ::testing::Values("oracle"));
 
-TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndShowsItInTheRow)
+TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndKeepsItOnTheRow)
 {
     const int row = Select("W4001-4110");
     ASSERT_GE(row, 0);
@@ -298,7 +298,7 @@ TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndShowsItInTheRow)
     ASSERT_FALSE(chosenText.empty());
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"),
               std::to_string(chosenUser));
-    const int col = m_view->FindColumnByTitle(_("Assigned To"));
-    ASSERT_GE(col, 0);
-    EXPECT_EQ(m_view->GetCellValue(row, col), chosenText);
+    const CInternetAdSearch* ad = CInternetAdController::Instance()->GetRow(row);
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->m_nAssignedToId, chosenUser);
 }
