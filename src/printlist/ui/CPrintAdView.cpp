@@ -1496,9 +1496,7 @@ void CPrintAdView::AssignComplexity()
                     wxOK | wxICON_INFORMATION);
         return;
     }
-    std::vector<wxString> orders;
-    m_controller.CollectSelectedOrderNumbers(orders);
-    if (!OrderLockCheck(orders))
+    if (!OrderLocksAllow())
         return;
     std::vector<ComplexityRow> rows;
     for (int32_t row : Selection())
