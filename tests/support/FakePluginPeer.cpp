@@ -217,13 +217,22 @@ CPluginPeerProcess::CPluginPeerProcess(const wxString& folder, const wxString& l
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
         return;
     m_pid = pid;
-    // Ready once both sockets are there.
+    // Ready once both sockets are there. A loaded machine (sanitizer builds,
+    // parallel tests) can take many seconds to start the peer, so the bound
+    // is generous; a peer that died ends the wait at once.
     CPluginEndpoints::SetFolder(folder);
-    for (int k = 0; k < 200; ++k)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline)
     {
         CPluginChannel quark, inDesign;
         if (quark.Open("{9519E429-591E-4116-A9D9-9AFA004CAC1E}") && inDesign.Open(CFakePluginPeer::kInDesignCCClassId))
             return;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+        {
+            m_pid = 0;
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
 }
