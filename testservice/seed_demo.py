@@ -165,6 +165,7 @@ def _seed(db):
     _seed_comments_and_stations(db)
     _seed_component_import(db)
     _seed_archived_pickup(db)
+    _seed_final_status(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -690,3 +691,9 @@ def _seed_archived_pickup(db):
           [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1, 1)])
     _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
                                      "ISPROCESSED"), [(1610, 0, cid, 0, 1, 0)])
+
+
+def _seed_final_status(db):
+    """The application-wide final status, named by its id (5, "Final"): closing
+    an ad in it keeps the status."""
+    _setting(db, 163, "PrefsAppFinalStatus", "5")
