@@ -132,7 +132,7 @@ def main(root):
     os.makedirs(work, exist_ok=True)
     internet_ad_files(root)
     for index, (cid, name, kind, group, _status, _attribute, file_status, _colour) in \
-            enumerate(seed_demo.DEMO_COMPONENTS + (seed_demo.DEMO_COMPONENT_COPY,)):
+            enumerate(seed_demo.DEMO_COMPONENTS + (seed_demo.DEMO_COMPONENT_COPY, seed_demo.DEMO_PICKUP_COMPONENT)):
         colour = COLOURS[index % len(COLOURS)]
         ext = EXTENSIONS[kind]
         folder = GROUP_FOLDERS[group]

@@ -164,6 +164,8 @@ def _seed(db):
     _seed_start_ad(db)
     _seed_comments_and_stations(db)
     _seed_component_import(db)
+    _seed_archived_pickup(db)
+    _seed_final_status(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -671,3 +673,27 @@ def _seed_component_import(db):
     _rows(db, "CUSTOMERTYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Agency")])
     db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 1 WHERE CUSTOMERTYPEID IS NULL AND ACCOUNTID <> 101")
     db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 2 WHERE ACCOUNTID = 101")
+
+
+# An earlier florist ad whose artwork in use lies in the archive (file status
+# 1; demo_files.py puts its files there): a pickup of 0000000984-01 brings
+# them back.
+DEMO_PICKUP_COMPONENT = (7008, "Autumn artwork", 1, 1, 1, 5, 1, 4)
+
+
+def _seed_archived_pickup(db):
+    _rows(db, "AOADINFO", ("ID", "ADNUMBER", "PRODSTATUSID", "ASSIGNEDTO", "ASSIGNEDPRODUCTIONGROUP", "ADTYPEID",
+                           "PRODMETHODID"), [(1610, "0000000984-01", 5, 2, 1, 1, 1)])
+    cid, name, kind, group, status, attribute, file_status, colour = DEMO_PICKUP_COMPONENT
+    _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "GRAPHICTYPE",
+                                   "ASSIGNEDPRODUCTIONGROUP", "COLORCONTENTTYPE", "STATUSID", "ATTRIBUTEID",
+                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID", "CREATEDBY"),
+          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1, 1)])
+    _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
+                                     "ISPROCESSED"), [(1610, 0, cid, 0, 1, 0)])
+
+
+def _seed_final_status(db):
+    """The application-wide final status, named by its id (5, "Final"): closing
+    an ad in it keeps the status."""
+    _setting(db, 163, "PrefsAppFinalStatus", "5")

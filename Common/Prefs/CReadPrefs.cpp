@@ -588,6 +588,12 @@ void CReadPrefs::SetWebserviceUrl(const wxString& url)
     SetText(WebserviceUrl, url);
 }
 
+wxString CReadPrefs::GetFinalStatus() const
+{
+    const wxString id = GetPrefsAppFinalStatus();
+    return id.empty() ? wxString() : StatusNameOf(id);
+}
+
 wxString CReadPrefs::GetPrefsGlobalMaxResults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -300,6 +300,10 @@ public:
     wxString GetPrefsAppIsDisableIgnorePG() const { return Text(PrefsAppIsDisableIgnorePG); }
     wxString GetPrefsAppIsDisablePlugins() const { return Text(PrefsAppIsDisablePlugins); }
     wxString GetPrefsAppFinalStatus() const { return Text(PrefsAppFinalStatus); }
+    /// The name of the final production status, whose id the application-wide
+    /// PrefsAppFinalStatus holds; empty when it is not set or names no status.
+    /// The same for every production group.
+    wxString GetFinalStatus() const;
     wxString GetPrefsAppEProofURL() const { return Text(PrefsAppEProofURL); }
     wxString GetPrefsAppTimeLeftOn() const { return Text(PrefsAppTimeLeftOn); }
     wxString GetPrefsProofHeader1() const { return Text(PrefsProofHeader1); }

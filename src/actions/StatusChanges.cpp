@@ -79,8 +79,7 @@ bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& curre
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs)
         return true;
-    // The final status is the one setting of that name the preferences hold.
-    return currentStatusName != prefs->GetPrefsAppFinalStatus() && currentStatusName != prefs->GetPrefsProofStatus();
+    return currentStatusName != prefs->GetFinalStatus() && currentStatusName != prefs->GetPrefsProofStatus();
 }
 
 wxString CurrentDateText()

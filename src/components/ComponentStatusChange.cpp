@@ -121,8 +121,10 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         BuildComponentFolderPath(groupId, id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
         if (MoveFolderFiles(archivedOriginal, original))
         {
-            if (RunWriteQuery("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
-                reactivated << id << ",";
+            // A component still marked archived is left as it is, previews and all.
+            if (!RunWriteQuery("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
+                continue;
+            reactivated << id << ",";
         }
         MoveFolderFiles(archivedLowRes, lowRes);
         MoveFolderFiles(archivedHighRes, highRes);

@@ -150,8 +150,7 @@ COrderTextCheck COrderTextsModel::FirstTextChanged(const wxString& text) const
         }
     }
     else if (LabelIs(m_firstLabel, kManuscriptLabel))
-        // An internet ad's manuscript is not stored by the service: nothing to save.
-        check.save = m_kind == 2 ? 0 : 1;
+        check.save = 1;
     return check;
 }
 
@@ -178,9 +177,10 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
             written = writers.blob(m_adNumber, m_kind, 2, firstText);
             show = [&firstText](IOrderInfoPanel& p) { p.SetInvoiceText(firstText); };
         }
-        else if (LabelIs(m_firstLabel, kManuscriptLabel) && m_kind != 2)
+        else if (LabelIs(m_firstLabel, kManuscriptLabel))
         {
-            written = writers.blob(m_adNumber, m_kind, 3, firstText);
+            // The service stores no manuscript of an internet ad: it is only shown.
+            written = m_kind == 2 || writers.blob(m_adNumber, m_kind, 3, firstText);
             show = [&firstText](IOrderInfoPanel& p) { p.SetAdManusText(firstText); };
         }
     }

@@ -23,6 +23,7 @@
 #include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/PrintListRules.h"
 #include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
 
@@ -206,7 +207,7 @@ bool CreateFinalOutput(const std::vector<int32_t>& selectedRows)
             formats.push_back(".eps");
         if (workFlow == "PDF" || workFlow == "Both")
             formats.push_back(".pdf");
-        const int32_t pages = ad.m_bPreprint ? rows.GetPageCount(row) : 1;
+        const int32_t pages = ad.m_bPreprint ? ::GetPageCount(row) : 1;
         // Each required file is delivered on its own; the ad counts as
         // delivered only when every one of them was.
         int32_t delivered = 0;

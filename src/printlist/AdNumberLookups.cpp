@@ -5,7 +5,6 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
 #include "platform/PathMap.h"
@@ -135,8 +134,7 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     }
 
     CReadPrefs* prefs = CReadPrefs::Instance();
-    const wxString* finalName = CAoAdProdStatusTbl::Instance()->GetName(DbToInt(prefs->GetPrefsAppFinalStatus()));
-    const wxString finalStatus = finalName ? *finalName : wxString();
+    const wxString finalStatus = prefs->GetFinalStatus();
     prefs->SelectProdGroup(DbToInt(group));
 
     const wxString folder = MakeAdFolderForAdNumber(adNumber, archiveFolder, preprint);

@@ -11,6 +11,7 @@
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
@@ -120,6 +121,8 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     const std::vector<wxString>& components = columns[0];
     if (components.empty())
         return true;
+    // The new ad must not point at files that still lie in the archive.
+    ReactivateComponents(components, columns[1], columns[2], columns[3]);
     const std::vector<wxString> adIds(components.size(), id);
     const std::vector<int32_t> cameraReady(components.size(), 0);
     const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);

@@ -23,6 +23,8 @@ COrderInfoTexts ShownTexts(const COrderInfoModel& model)
     texts.productionCommentsCaption = model.ProdCommentsCaption();
     texts.kvOrderNotes = model.OrderNotesValue();
     texts.kvProductionComments = model.ProductionCommentsValue();
+    // The order notes are saved under the order id as the panel shows it.
+    texts.orderId = wxControl::RemoveMnemonics(model.Value(0));
     return texts;
 }
 

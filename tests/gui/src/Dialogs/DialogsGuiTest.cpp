@@ -254,7 +254,7 @@ TEST_F(DialogsGuiTest, ProductionCommentsAreCutSavedAndShownInThePanel)
     EXPECT_EQ(m_prompt->Shown()[0].message, "Kestrovan Production Comments can't have more than 254 characters.");
 }
 
-TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNeverSavesAnInternetManuscript)
+TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNeverWritesAnInternetManuscript)
 {
     for (bool internet : {false, true})
     {
@@ -268,7 +268,7 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
         OnceShown act([&] {
             EXPECT_TRUE(dialog.IsFirstEditable());
             dialog.GetFirstText()->AppendText(" and roses");
-            EXPECT_EQ(dialog.GetSaveButton()->IsEnabled(), !internet);
+            EXPECT_TRUE(dialog.GetSaveButton()->IsEnabled());
             if (!internet)
                 SaveScreenshot(&dialog, "order_texts_one_section");
             Press(dialog.GetSaveButton());
@@ -276,7 +276,7 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
         });
         dialog.SetupFields("0000000982-01", "Ad Manus Text", "Tulips", internet, false, "", "");
         EXPECT_EQ(written, internet ? 0 : 1);
-        EXPECT_EQ(panel.shown, internet ? "" : "manus:Tulips and roses");
+        EXPECT_EQ(panel.shown, "manus:Tulips and roses");
     }
 
     COrderInfoDlg invoice(nullptr);

@@ -9,6 +9,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
+#include "src/layoutapps/LayoutAppsState.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         ReplaceWorkStationHost("");
+        InDesignOpenDocs.Clear();
         CActionManager::Reset();
         SettingsServiceTest::TearDown();
     }
@@ -120,6 +122,30 @@ TEST_P(StatusReportsServiceTest, AnUnlistedAdFollowsItsOwnGroup)
     ChangeStatusByAdNumber(display.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1001"), "4");
     EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), "S:\\Ads\\Display");
+}
+
+TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
+{
+    CReadPrefs::Instance()->LoadAppSettings();
+    ASSERT_EQ(CReadPrefs::Instance()->GetFinalStatus(), "Final") << "the demo's final status";
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 5 WHERE ID = 1000");
+    m_lists->statusIds[0] = 5;
+    InDesignOpenDocs.Add({"A1000", "5"});
+    const auto written = [&](const char* procedure) {
+        return One(std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = '") +
+                   procedure + "'");
+    };
+    ASSERT_EQ(written("PDU_KV_UPDATESESSIONANDUNLOCK"), "0");
+
+    auto closing = Report("A1000", "Closing an Ad", "Approved");
+    ChangeStatusByAdNumber(closing.get());
+    EXPECT_FALSE(InDesignOpenDocs.Contains("A1000"));
+    EXPECT_EQ(written("PDU_KV_UPDATESESSIONANDUNLOCK"), "1");
+    EXPECT_EQ(written("PDU_KV_CHANGESTATUS"), "0");
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "5");
+    EXPECT_EQ(m_lists->statusIds[0], 5);
+    EXPECT_TRUE(m_lists->appendedHistory.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)

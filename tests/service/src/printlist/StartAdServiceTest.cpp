@@ -1,7 +1,7 @@
 // What Start Ad reads and writes, against the test service in both dialects:
 // the proof rule, the pickup look-up in both number forms, the insertion
 // days, a joint child's order colours, and a pickup that links the source's
-// components to the new ad.
+// components to the new ad and brings those in the archive back.
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/UserDirectory.h"
@@ -12,6 +12,8 @@
 #include "src/printlist/PickupStep.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+
+#include <wx/filename.h>
 
 namespace
 {
@@ -118,6 +120,33 @@ TEST_P(StartAdServiceTest, APickupLinksTheSourcesComponentsInUse)
     };
     EXPECT_EQ(linked("7001"), "1");
     EXPECT_EQ(linked("7002"), "0");
+}
+
+TEST_P(StartAdServiceTest, APickupBringsTheSourcesArchivedComponentsBack)
+{
+    // The demo's 0000000984-01 uses artwork 7008, whose files lie in the archive.
+    LoadComponentPreferences(CompGroupPrefsList);
+    ASSERT_TRUE(wxFileName::Mkdir(m_share.Path() + "/Comp/Display", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString archive = m_share.Path() + "/Archive/Display/";
+    ASSERT_TRUE(wxFileName::Mkdir(archive + "Original/7008", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(archive + "HighRes/7008", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WriteFileBytes(archive + "Original/7008/7008.eps", "%!PS-Adobe-3.0 EPSF-3.0\n"));
+    ASSERT_TRUE(WriteFileBytes(archive + "HighRes/7008/7008.jpg", "high"));
+    CPrintAdSearch ad = Row("A1000", 1000);
+    ad.m_strPickupNumber = "0000000984-01";
+    CPrintAdController::Instance()->TakeRows({ad});
+    m_prompt->Answer(wxYES);  // the source has no document on the file server
+    EXPECT_TRUE(ApplyPickup("A1000", 0, 1, 0));
+
+    const wxString live = m_share.Path() + "/Comp/Display/7008/";
+    EXPECT_EQ(ReadFileBytes(live + "Original/7008.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    EXPECT_EQ(ReadFileBytes(live + "HighRes/7008.jpg"), "high");
+    EXPECT_FALSE(wxFileExists(archive + "Original/7008/7008.eps"));
+    EXPECT_EQ(One("SELECT FILESTATUS FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7008"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7008"), "1");
+    EXPECT_EQ(m_service.RunSql("SELECT COMMENTS, ACTIONID FROM KV_HISTORY WHERE PROCEDURENAME = "
+                               "'PDU_KV_CLCHANGESTATUS' AND OBJECTID = 7008"),
+              (TestServiceProcess::Rows{{"Component Reactivated", "42"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartAdServiceTest, ::testing::Values("oracle", "sqlserver"));

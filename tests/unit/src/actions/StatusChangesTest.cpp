@@ -4,6 +4,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Session/LoginState.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/ProgIds.h"
@@ -303,8 +304,9 @@ TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)
 
 TEST_F(StatusChangesTest, ClosingKeepsTheFinalAndTheProofStatus)
 {
+    CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
     CReadPrefs& prefs = *CReadPrefs::Instance();
-    prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "Final");
+    prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "5");  // the setting names the status by id
     prefs.SetText(CReadPrefs::PrefsProofStatus, "Proof Sent");
     const struct
     {
@@ -320,6 +322,11 @@ TEST_F(StatusChangesTest, ClosingKeepsTheFinalAndTheProofStatus)
         EXPECT_EQ(IsAutoStatusChangeAllowed(c.action, c.current), c.allowed) << c.action << "/" << c.current;
     prefs.SetText(CReadPrefs::PrefsProofStatus, "");
     EXPECT_FALSE(IsAutoStatusChangeAllowed("Closing an Ad", ""));
+    // An id no status has is no final status: only the empty name matches it.
+    prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "9");
+    EXPECT_TRUE(IsAutoStatusChangeAllowed("Closing an Ad", "Final"));
+    EXPECT_FALSE(IsAutoStatusChangeAllowed("Closing an Ad", ""));
+    CReadPrefs::SetReferenceData(nullptr);
 }
 
 // ---- The comment update, as the plug-ins receive it ---------------------------

@@ -100,18 +100,25 @@ TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecord
     Archive("12");
     Archive("13", false);
     Archive("14");
+    Archive("15");
     m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
+    m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 15", 0, false);
     EXPECT_FALSE(ReactivateComponents({}, {"1"}, {"1"}, {"tif"}));
-    EXPECT_TRUE(ReactivateComponents({"12", "13", "14"}, {"1", "1", "0"}, {"1", "1", "1"}, {"tif", "tif", "tif"}));
+    EXPECT_TRUE(ReactivateComponents({"12", "13", "14", "15"}, {"1", "1", "0", "1"}, {"1", "1", "1", "1"},
+                                     {"tif", "tif", "tif", "tif"}));
     // 13 has no archived original: its status stays, its other files still move.
     EXPECT_TRUE(m_share->Has("Comp/Ads/13/LowRes/13.tif"));
     EXPECT_TRUE(m_share->Has("Comp/Ads/13/HighRes/13.tif"));
     EXPECT_TRUE(m_share->Has("Arch/Ads/14/14.tif")) << "not archived by its status: left alone";
+    // 15's status could not be written: it stays archived, so do its other files.
+    EXPECT_TRUE(m_share->Has("ArchLow/Ads/15/15.tif"));
+    EXPECT_TRUE(m_share->Has("ArchHigh/Ads/15/15.tif"));
     std::vector<std::string> statusWrites;
     for (const std::string& sql : Writes())
         if (sql.find("fileStatus") != std::string::npos)
             statusWrites.push_back(sql);
-    EXPECT_EQ(std::vector<std::string>{"Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12"},
+    EXPECT_EQ((std::vector<std::string>{"Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12",
+                                        "Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 15"}),
               statusWrites);
     ASSERT_EQ(1u, m_service->Procedures().size());
     EXPECT_EQ("12,", m_service->Procedures()[0].values[0]);

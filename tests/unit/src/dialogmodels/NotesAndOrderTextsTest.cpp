@@ -144,7 +144,7 @@ TEST(OrderTextsTest, WhatIsEditableAndHowLong)
     EXPECT_EQ(message.Title(), "AdNumber : 1");
 }
 
-TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWrite)
+TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWriteOrWhenNothingIsStored)
 {
     const struct
     {
@@ -157,7 +157,7 @@ TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWrite)
         {"Order Inv Text:", "", false, false, "blob 982 0 2", "invoice:first"},
         {"Order Inv Text:", "", true, false, "blob 982 2 2", "invoice:first"},
         {"Ad Manus Text", "", false, true, "blob 982 1 3", "manus:first"},
-        {"Ad Manus Text", "", true, false, "", ""},  // an internet manuscript is never written
+        {"Ad Manus Text", "", true, false, "", "manus:first"},  // an internet manuscript is only shown
         {"Order Message", "", false, false, "", ""},
         {"Order Message", "KV Production Comments:", false, false, "blob 982 0 1", "comments:second"},
         {"Order Message", "KV Order Notes:", false, false, "notes 7", "notes:second"},
@@ -172,11 +172,11 @@ TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWrite)
             const bool saved = model.Save("first", "second", Writers(log, ok), &panel);
             const bool writes = *c.written != '\0';
             EXPECT_EQ(log, writes ? std::vector<wxString>{c.written} : std::vector<wxString>{});
-            EXPECT_EQ(saved, writes && ok);
+            EXPECT_EQ(saved, writes ? ok : *c.panel != '\0');
             EXPECT_EQ(model.IsSaved(), saved);
             EXPECT_EQ(panel.calls, saved ? std::vector<wxString>{c.panel} : std::vector<wxString>{});
         }
-    // Nor is Save ever offered for it.
-    EXPECT_EQ(COrderTextsModel("982", "", "Ad Manus Text", "", true, false, true).FirstTextChanged("x").save, 0);
+    // Save is offered for it all the same.
+    EXPECT_EQ(COrderTextsModel("982", "", "Ad Manus Text", "", true, false, true).FirstTextChanged("x").save, 1);
     EXPECT_EQ(COrderTextsModel("982", "", "Ad Manus Text", "", false, false, true).FirstTextChanged("x").save, 1);
 }

@@ -290,6 +290,47 @@ TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(AdFileCommandsTest, APreprintDeliversEveryPageOfEverySide)
+{
+    Grant({"13"});
+    const struct
+    {
+        int32_t pageCount;
+        int32_t sides;
+        const char* delivered;
+    } cases[] = {
+        {1, 2, "P1 P2"},
+        {2, 2, "P1 P2 P3 P4"},
+        {2, 0, "P1 P2"},  // no sides given: one
+        {0, 1, "P1"},     // no page count given: one
+        {0, 0, "P1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pageCount << " pages, " << c.sides << " sides");
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        for (const char* folder : {"spec", "bw", "col"})
+            Mkdir(wxString("M:\\") + folder);
+        for (int page = 1; page <= 5; ++page)
+            Touch(wxString::Format("M:\\ads\\A1\\A1_Final_P%d.pdf", page));
+        CPrintAdSearch row = Preprint("A1");
+        row.m_nAdId = 1000;
+        row.m_nPageCount = c.pageCount;
+        row.m_nSides = c.sides;
+        row.m_nStatusId = 6;
+        Load({row});
+        EXPECT_TRUE(CreateFinalOutput({0}));
+        wxString expected;
+        for (const wxString& page : wxSplit(c.delivered, ' '))
+            expected << (expected.empty() ? "" : " ") << "A1_" << page << ".pdf";
+        EXPECT_EQ(Files("M:\\spec"), expected);
+        EXPECT_EQ(Files("M:\\col"), expected);
+        EXPECT_EQ(Rows().GetStatusId(0), 5);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
 {
     Grant({"13"});

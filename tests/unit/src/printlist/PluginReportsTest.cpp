@@ -4,6 +4,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Session/LoginState.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/printlist/PluginReports.h"
@@ -26,8 +27,9 @@ protected:
     {
         DbTestFixture::SetUp();
         FillStatusTables();
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
         CReadPrefs& prefs = *CReadPrefs::Instance();
-        prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "Final");
+        prefs.SetText(CReadPrefs::PrefsAppFinalStatus, "5");
         prefs.SetText(CReadPrefs::PrefsProofStatus, "Proof Sent");
         m_lists->printRows = {{{{1, "A1"}, {6, "In Production"}, {27, "1"}, {30, "100"}}, false}};
         m_lists->statusIds[0] = 2;
@@ -40,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        CReadPrefs::SetReferenceData(nullptr);
         ClearStatusTables();
         DbTestFixture::TearDown();
     }
