@@ -274,7 +274,7 @@ RestartOutcome RestartAd(int32_t row)
     wxString localFolder = Local(adFolder);
     while (localFolder.length() > 1 && localFolder.EndsWith("/"))
         localFolder.RemoveLast();
-    for (const wxString& file : FilesBelow(localFolder, [&](const wxString& name) { return name.Contains(adNumber); }))
+    for (const wxString& file : FilesBelow(localFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }))
     {
         if (!aside.Take(file, aside.InFolderName(localFolder, file)))
         {
@@ -299,7 +299,7 @@ RestartOutcome RestartAd(int32_t row)
          {prefs.GetPrefsEProofPath(), prefs.GetPrefsProofBWPath(), prefs.GetPrefsProofColorPath()})
         if (!folder.empty())
             for (const wxString& file :
-                 FilesBelow(Local(folder), [&](const wxString& name) { return name.StartsWith(adNumber); }))
+                 FilesBelow(Local(folder), [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
                 aside.Take(file, aside.BesideName(file));
 
     if (tally.removed == 0 || tally.failed)
