@@ -169,13 +169,20 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
         wxFFile file;
     };
     Part parts[3];
+    int sameAs[3] = {-1, -1, -1};  // a target that is an earlier one's file is written once
     for (int i = 0; i < 3; ++i)
     {
         written[i] = false;
         if (targets[i].empty())
             continue;
-        parts[i].local = CPathMap::ToLocal(targets[i]);
-        if (!parts[i].file.Open(parts[i].local + ".kvpart", "wb"))
+        const wxString local = CPathMap::ToLocal(targets[i]);
+        for (int j = 0; j < i && sameAs[i] < 0; ++j)
+            if (!targets[j].empty() && CPathMap::ToLocal(targets[j]) == local)
+                sameAs[i] = j;
+        if (sameAs[i] >= 0)
+            continue;
+        parts[i].local = local;
+        if (!parts[i].file.Open(local + ".kvpart", "wb"))
             parts[i].local.clear();
     }
     const auto dropParts = [&parts] {
@@ -223,6 +230,9 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
         if (!written[i])
             wxRemoveFile(part.local + ".kvpart");
     }
+    for (int i = 0; i < 3; ++i)
+        if (sameAs[i] >= 0)
+            written[i] = written[sameAs[i]];
     return EntryCopy::Copied;
 }
 

@@ -298,6 +298,18 @@ TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
                                                            "not copied."}));
 }
 
+TEST_F(JobJacketPacketTest, TwoTargetsNamingOneFileGetItWhole)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    CReadPrefs::Instance()->SetText(CReadPrefs::Specified, "S:\\final\\colour");
+    const wxString archive = MakeZip({{"job/4711.pdf", "final"}});
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false));
+    EXPECT_EQ(ReadFileBytes(m_files.File("final/colour/4711.pdf")), "final");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("final/colour/4711.pdf.kvpart")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\final\\colour\\4711.pdf is copied",
+                                                           "The file S:\\final\\colour\\4711.pdf is copied"}));
+}
+
 TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
