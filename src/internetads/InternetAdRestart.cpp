@@ -47,7 +47,8 @@ bool AsideProofs(CSetAside& aside, const wxString& folder, const wxString& adNum
     if (folder.empty())
         return true;
     for (const wxString& file :
-         FilesBelow(CPathMap::ToLocal(folder), [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
+         FilesBelow(CPathMap::ToLocal(folder),
+                    [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
         if (!aside.Take(file, aside.BesideName(file)))
             return false;
     return true;

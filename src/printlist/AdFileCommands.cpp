@@ -274,7 +274,8 @@ RestartOutcome RestartAd(int32_t row)
     wxString localFolder = Local(adFolder);
     while (localFolder.length() > 1 && localFolder.EndsWith("/"))
         localFolder.RemoveLast();
-    for (const wxString& file : FilesBelow(localFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }))
+    for (const wxString& file :
+         FilesBelow(localFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }))
     {
         if (!aside.Take(file, aside.InFolderName(localFolder, file)))
         {

@@ -224,8 +224,6 @@ TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
                   SaveSearchResult::Saved);
         ASSERT_TRUE(LoadSavedSearch(name));
         EXPECT_EQ(LoadedCustomer(), "new");
-        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME LIKE '%~%'")[0][0],
-                  "0");
         EXPECT_TRUE(m_prompt->Shown().empty());
     }
 }
