@@ -177,7 +177,10 @@ bool CComClassHost::Serve(Connection& connection)
         status = E_FAIL;
         result = 0;
     }
-    return PluginFrame::WriteAll(connection.fd, PluginFrame::EncodeReply(status, result));
+    // A peer that sends and never reads fills its socket; past the deadline
+    // it is dropped rather than holding every other caller and the stop.
+    return PluginFrame::WriteAllBy(connection.fd, PluginFrame::EncodeReply(status, result),
+                                   std::chrono::steady_clock::now() + m_frameTimeout, m_wake[0]);
 }
 
 void CComClassHost::Drop(Connection& connection)

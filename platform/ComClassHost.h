@@ -43,8 +43,9 @@ public:
     /// the factory. Call on the loop's thread, or after it ended.
     void Revoke(uint32_t cookie);
 
-    /// How long a frame may take from its first byte to its last; a peer
-    /// slower than that is cut off, so it cannot hold the other callers.
+    /// How long a frame may take from its first byte to its last, and its
+    /// reply to be taken; a peer slower than that is cut off, so it cannot
+    /// hold the other callers.
     void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
     /// Connections being served (the loop's thread, or after it ended).
     size_t ConnectionCount() const { return m_connections.size(); }

@@ -1,5 +1,6 @@
 #include "platform/PluginConnector.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -17,6 +18,7 @@ namespace
 {
 std::mutex g_connectorLock;
 wxString g_folder;
+std::atomic<int64_t> g_replyTimeoutMs{CPluginChannel::kDefaultReplyTimeout.count()};
 
 void PutInt(std::string& out, int32_t value)
 {
@@ -61,12 +63,34 @@ std::string EncodeReply(int32_t status, int32_t result)
 
 bool WriteAll(int fd, const std::string& bytes)
 {
+    return WriteAllBy(fd, bytes, Deadline::max());
+}
+
+bool WriteAllBy(int fd, const std::string& bytes, Deadline deadline, int wakeFd)
+{
+    const bool forever = deadline == Deadline::max();
     size_t done = 0;
     while (done < bytes.size())
     {
-        const ssize_t put = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const ssize_t put = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        {
+            const auto left =
+                forever ? std::chrono::milliseconds(-1)
+                        : std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+            if (!forever && left.count() < 0)
+                return false;
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+            const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, forever ? -1 : static_cast<int>(left.count()) + 1);
+            if (ready < 0 && errno != EINTR)
+                return false;
+            if (ready > 0 && wakeFd >= 0 && fds[1].revents)
+                return false;
+            continue;
+        }
         if (put <= 0)
             return false;
         done += static_cast<size_t>(put);
@@ -208,16 +232,26 @@ bool CPluginChannel::Call(int32_t kind, const std::string& xml, int32_t* result)
         return false;
     int32_t status = -1;
     int32_t answer = 0;
-    if (!PluginFrame::WriteAll(m_fd, PluginFrame::EncodeCall(kind, xml)) ||
-        !PluginFrame::ReadReply(m_fd, status, answer))
+    const PluginFrame::Deadline deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_replyTimeoutMs.load());
+    unsigned char reply[8];
+    if (!PluginFrame::WriteAllBy(m_fd, PluginFrame::EncodeCall(kind, xml), deadline) ||
+        !PluginFrame::ReadAllBy(m_fd, reinterpret_cast<char*>(reply), sizeof reply, deadline))
     {
         // A connection that lost a frame half-way cannot carry another call.
         Close();
         return false;
     }
+    status = DecodeInt(reply);
+    answer = DecodeInt(reply + 4);
     if (result)
         *result = answer;
     return status == 0;
+}
+
+void CPluginChannel::SetReplyTimeout(std::chrono::milliseconds timeout)
+{
+    g_replyTimeoutMs = (timeout.count() > 0 ? timeout : kDefaultReplyTimeout).count();
 }
 
 void CPluginChannel::Close()

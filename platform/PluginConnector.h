@@ -36,6 +36,9 @@ using Deadline = std::chrono::steady_clock::time_point;
 /// on an error, when the deadline passes, or when `wakeFd` (when >= 0)
 /// becomes readable: a server being stopped does not wait for a slow peer.
 bool ReadAllBy(int fd, char* into, size_t size, Deadline deadline, int wakeFd = -1);
+/// Writes every byte by `deadline`, as ReadAllBy: a peer that stops reading
+/// can't hold the writer past it.
+bool WriteAllBy(int fd, const std::string& bytes, Deadline deadline, int wakeFd = -1);
 /// The frame's kind and length by `deadline`, as ReadAllBy.
 bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int wakeFd = -1);
 /// Connects to the Unix-domain socket at `path`; the descriptor, or -1
@@ -74,10 +77,18 @@ public:
     bool Open(const wxString& classId);
     bool IsOpen() const { return m_fd >= 0; }
     /// One method call; false when the call failed: no object, the
-    /// connection broke, or the plug-in answered with a non-zero status.
-    /// `result` gets the plug-in's result when a reply came.
+    /// connection broke, the reply did not come within the reply timeout, or
+    /// the plug-in answered with a non-zero status. `result` gets the
+    /// plug-in's result when a reply came.
     bool Call(int32_t kind, const std::string& xml, int32_t* result = nullptr);
     void Close();
+
+    /// How long a call may wait for its reply, for every channel: as long as
+    /// the applications may take to create a plug-in (twelve tries ten
+    /// seconds apart), so a hung plug-in can't freeze its caller for good.
+    static constexpr std::chrono::milliseconds kDefaultReplyTimeout{std::chrono::minutes(2)};
+    /// Tests shorten it; zero or less puts the default back.
+    static void SetReplyTimeout(std::chrono::milliseconds timeout);
 
 private:
     int m_fd = -1;

@@ -347,6 +347,8 @@ LockState GetLockOwner(wxString orderNumber, wxString& owner)
     const int32_t userId = DbToInt(CResultXml::RawText(row->FirstChildElement()));
     if (userId <= 0)
         return LockState::Unlocked;
-    owner = CUsrUsersTbl::Instance()->GetFullName(userId);
+    // Locked all the same when the users table can't be had: only the name is missing.
+    if (CUsrUsersTbl* users = CUsrUsersTbl::Instance())
+        owner = users->GetFullName(userId);
     return LockState::Locked;
 }

@@ -64,12 +64,13 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
 
 int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
 {
-    m_time->SetLabel(row.time.IsValid() ? row.time.Format("%c") : wxString());
-    m_user->SetLabel(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
-    m_workStation->SetLabel(row.workStation);
-    m_action->SetLabel(row.action);
-    m_previousStatus->SetLabel(ProdStatusName(row.previousStatusId));
-    m_newStatus->SetLabel(ProdStatusName(row.newStatusId));
+    // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
+    m_time->SetLabelText(row.time.IsValid() ? row.time.Format("%c") : wxString());
+    m_user->SetLabelText(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
+    m_workStation->SetLabelText(row.workStation);
+    m_action->SetLabelText(row.action);
+    m_previousStatus->SetLabelText(ProdStatusName(row.previousStatusId));
+    m_newStatus->SetLabelText(ProdStatusName(row.newStatusId));
     m_comment->SetValue(row.comments);
     m_markAsRead->Show(markAsRead);
     Fit();

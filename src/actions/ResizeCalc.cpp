@@ -1,5 +1,6 @@
 #include "src/actions/ResizeCalc.h"
 
+#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
@@ -313,4 +314,9 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
             "UPDATE AOADCONTENT SET NUMCOLUMNS = ^1,PRODADDEPTH = ^2, PRODADWIDTH = ^3 WHERE ADINFOID = ^4",
             {wxString::Format("%ld", static_cast<long>(std::trunc(out.columns))), depthText, widthText, adId});
     return out;
+}
+
+bool StoreResizeOutcome(const ResizeOutcome& outcome)
+{
+    return outcome.sql.empty() || RunWriteQuery(outcome.sql);
 }

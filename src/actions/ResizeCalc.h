@@ -111,3 +111,6 @@ struct ResizeOutcome
     wxString sql;                              ///< the AOADCONTENT write; empty: nothing to write
 };
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context);
+/// Writes the outcome's new size; true when there was nothing to write or
+/// the write went through.
+bool StoreResizeOutcome(const ResizeOutcome& outcome);

@@ -15,13 +15,15 @@ namespace
 const char* const kLockedBy = "Locked By";
 
 // Written only while no lock row of the ad exists, in one statement, so two
-// users starting the same ad at once can't both get a lock.
+// users starting the same ad at once can't both get a lock. ^8 narrows an
+// internet ad's lock to its unit: the campaign id alone is every unit's.
 const char* const kInsertLockIfFree =
     "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
     "SELECT 2, ^1, ^2, ^3,^4,'^5', '^6'^7 WHERE NOT EXISTS (SELECT 1 FROM KV_LockObject WHERE ObjectType = 2 AND "
-    "ObjectId = ^1 AND ISPREPRINT = ^4)";
+    "ObjectId = ^1 AND ISPREPRINT = ^4^8)";
 const char* const kLockHolder =
-    "SELECT userId AS COL FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2";
+    "SELECT userId AS COL FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2^3";
+const int kInternetLockKind = 2;
 
 const char* const kDeletePreprintLock =
     "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AoPrePrintInfo "
@@ -45,7 +47,13 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
 {
     // A lock already there is someone's open document (the user's own
     // included): never a second one.
-    const wxString holderQuery = FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind)});
+    // Every reader keys an internet lock by campaign and unit; a print ad's by
+    // its id alone.
+    wxString unit;
+    if (kind == kInternetLockKind && !SqlCheckedInt(campaignUnit, unit))
+        return AdLockResult::NotLocked;
+    const wxString unitClause = kind == kInternetLockKind ? " AND CAMPAIGNUNITID = " + unit : wxString();
+    const wxString holderQuery = FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind), unitClause});
     std::vector<wxString> holders;
     if (!RunListQuery(holderQuery, holders))
         return AdLockResult::NotLocked;
@@ -57,7 +65,7 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
     const wxString lockTime = IsOracleDialect ? "SYSDATE" : "GETDATE()";
     const wxString insert =
         FillSqlTemplate(kInsertLockIfFree, {objectId, SqlInt(userId), lockTime, SqlInt(kind), "Ad is Opened",
-                                            campaignUnit, IsOracleDialect ? " FROM DUAL" : ""});
+                                            SqlEscape(campaignUnit), IsOracleDialect ? " FROM DUAL" : "", unitClause});
     if (!RunWriteQuery(insert))
     {
         KVLOG("The ad could not be locked", insert);
@@ -83,7 +91,7 @@ AdLockResult LockAdForEditing(int row, bool internet)
         if (!SqlCheckedInt(lists->GetCampaignId(row), objectId))
             return AdLockResult::NotLocked;
         campaignUnit = SqlInt(lists->GetCampaignUnitId(row));
-        kind = 2;
+        kind = kInternetLockKind;
     }
     else
     {

@@ -21,7 +21,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 const char* const kJobJacketCompTemp = "JobJacketCompTemp";
 const char* const kZipCorrupted = "zip is corrupted, proof or final output operation failed.";
@@ -142,29 +144,96 @@ bool IsPacketPreviewName(const wxString& name, const wxString& adNumber)
     return false;
 }
 
-bool WritePacketEntry(const wxString& target, const std::string& bytes)
-{
-    wxLogNull quiet;  // a target that cannot be created is skipped without a box
-    wxFFile file(CPathMap::ToLocal(target), "wb");
-    if (!file.IsOpened())
-        return false;
-    return file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
-}
+std::atomic<int64_t> g_packetEntryLimit{kMaxPacketEntryBytes};
 
-bool ReadPacketEntry(wxZipInputStream& zip, std::string& bytes)
+enum class EntryCopy
 {
-    bytes.clear();
-    char buffer[65536];
+    Copied,
+    Broken,
+    TooLarge
+};
+
+/// Streams the open entry into every target it can create, each through a
+/// file beside it renamed once the entry is whole; `written` says which
+/// targets got it. A broken or oversized entry leaves no file behind.
+EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, const wxString (&targets)[3],
+                          bool (&written)[3])
+{
+    const int64_t limit = g_packetEntryLimit.load();
+    if (declaredSize > limit)
+        return EntryCopy::TooLarge;
+    wxLogNull quiet;  // a target that cannot be created is skipped without a box
+    struct Part
+    {
+        wxString local;
+        wxFFile file;
+    };
+    Part parts[3];
+    int sameAs[3] = {-1, -1, -1};  // a target that is an earlier one's file is written once
+    for (int i = 0; i < 3; ++i)
+    {
+        written[i] = false;
+        if (targets[i].empty())
+            continue;
+        const wxString local = CPathMap::ToLocal(targets[i]);
+        for (int j = 0; j < i && sameAs[i] < 0; ++j)
+            if (!targets[j].empty() && CPathMap::ToLocal(targets[j]) == local)
+                sameAs[i] = j;
+        if (sameAs[i] >= 0)
+            continue;
+        parts[i].local = local;
+        if (!parts[i].file.Open(local + ".kvpart", "wb"))
+            parts[i].local.clear();
+    }
+    const auto dropParts = [&parts] {
+        for (Part& part : parts)
+            if (!part.local.empty())
+            {
+                part.file.Close();
+                wxRemoveFile(part.local + ".kvpart");
+                part.local.clear();
+            }
+    };
+    std::vector<char> buffer(65536);
+    int64_t total = 0;
     while (true)
     {
-        zip.Read(buffer, sizeof buffer);
+        zip.Read(buffer.data(), buffer.size());
         const size_t got = zip.LastRead();
-        bytes.append(buffer, got);
+        total += static_cast<int64_t>(got);
+        if (total > limit)
+        {
+            dropParts();
+            return EntryCopy::TooLarge;
+        }
+        for (Part& part : parts)
+            if (!part.local.empty() && got > 0 && part.file.Write(buffer.data(), got) != got)
+            {
+                part.file.Close();
+                wxRemoveFile(part.local + ".kvpart");
+                part.local.clear();
+            }
         if (zip.Eof())
-            return true;
+            break;
         if (!zip.IsOk() || got == 0)
-            return false;
+        {
+            dropParts();
+            return EntryCopy::Broken;
+        }
     }
+    for (int i = 0; i < 3; ++i)
+    {
+        Part& part = parts[i];
+        if (part.local.empty())
+            continue;
+        written[i] = part.file.Close() && wxRenameFile(part.local + ".kvpart", part.local, true);
+        if (!written[i])
+            wxRemoveFile(part.local + ".kvpart");
+    }
+    for (int i = 0; i < 3; ++i)
+        if (sameAs[i] >= 0)
+            written[i] = written[sameAs[i]];
+    return EntryCopy::Copied;
 }
 
 void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
@@ -312,16 +381,27 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         wxString targets[3];
         ResolvePacketFileTargets(name, adFolder, adNumber, customerKey, reason, targets[0], targets[1], targets[2],
                                  preprint, colour);
-        std::string bytes;
-        if (!zip->OpenEntry(*entry) || !ReadPacketEntry(*zip, bytes))
+        bool written[3] = {false, false, false};
+        const EntryCopy copy = zip->OpenEntry(*entry) ? CopyPacketEntry(*zip, entry->GetSize(), targets, written)
+                                                      : EntryCopy::Broken;
+        if (copy == EntryCopy::Broken)
         {
             WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
+            break;
+        }
+        if (copy == EntryCopy::TooLarge)
+        {
+            const wxString refused = wxString::Format(
+                "The file %s is larger than %lld MB unpacked and is not copied.", name,
+                static_cast<long long>(g_packetEntryLimit.load() / (1024 * 1024)));
+            JobJacketLog(refused, archivePath);
+            WriteJobJacketHistory(adId, preprintText, statusId, refused, internet);
             break;
         }
         for (int i = 0; i < 3; ++i)
         {
             const wxString& target = targets[i];
-            if (target.empty() || !WritePacketEntry(target, bytes))
+            if (!written[i])
                 continue;
             if (i > 0 || !target.Contains(kJobJacketCompTemp))
                 WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet);
@@ -331,6 +411,11 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     if (!ownPreview && reason == "Proof")
         MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);
     return unpacked;
+}
+
+void SetPacketEntryLimit(int64_t bytes)
+{
+    g_packetEntryLimit = bytes > 0 ? bytes : kMaxPacketEntryBytes;
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,

@@ -40,9 +40,19 @@ bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolde
 /// stay when 4711's go).
 void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber);
 
+/// The most one entry may unpack to (1 GiB): a few megabytes of archive can
+/// inflate to far more than any proof or layout, and would fill the disk.
+constexpr int64_t kMaxPacketEntryBytes = int64_t(1) << 30;
+/// Tests lower the bound; zero or less puts kMaxPacketEntryBytes back.
+void SetPacketEntryLimit(int64_t bytes);
+
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof
-/// packet brings none. True when at least one file entry was read.
+/// packet brings none. Each entry is streamed to its targets through files
+/// beside them, renamed only once the entry is whole, so a damaged or
+/// oversized entry (recorded in the history; the rest of the archive is
+/// left) leaves nothing half-written. True when at least one file entry was
+/// read.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet);

@@ -41,13 +41,14 @@ bool AsideNamedOutputs(CSetAside& aside, const wxString& folder, const std::vect
     return true;
 }
 
-/// The same for every file below a proof folder whose name starts with the ad number.
+/// The same for every file below a proof folder whose name begins with the ad number as a whole part.
 bool AsideProofs(CSetAside& aside, const wxString& folder, const wxString& adNumber)
 {
     if (folder.empty())
         return true;
     for (const wxString& file :
-         FilesBelow(CPathMap::ToLocal(folder), [&](const wxString& name) { return name.StartsWith(adNumber); }))
+         FilesBelow(CPathMap::ToLocal(folder),
+                    [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
         if (!aside.Take(file, aside.BesideName(file)))
             return false;
     return true;
@@ -98,7 +99,7 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         localFolder.RemoveLast();
     for (const wxString& file :
          FilesBelow(adFolder.empty() ? wxString() : localFolder,
-                    [&](const wxString& fileName) { return fileName.Contains(adNumber); }))
+                    [&](const wxString& fileName) { return NamesAdNumber(fileName, adNumber, false); }))
     {
         if (!aside.Take(file, aside.InFolderName(localFolder, file)))
         {

@@ -50,6 +50,11 @@ protected:
     virtual bool RegisterTypeLibrary() { return true; }
 
 private:
+    // Start is the only way in: a thread made or run otherwise is never
+    // joined by StopAndJoin.
+    using wxThread::Create;
+    using wxThread::Run;
+
     wxMutex& m_mutex;
     wxCondition& m_condition;
     CComClassHost m_host;

@@ -159,6 +159,10 @@ EmailCheck CheckProofEmail(const wxString& v)
         return EmailCheck::TooLong;
     if (!v.Contains("@") || !v.Contains(".") || v.length() < 8)
         return EmailCheck::Invalid;
+    // The addresses travel to the service as one comma-separated text, and
+    // mail headers end at a line break: either inside one makes other ones.
+    if (v.find_first_of(",;\r\n") != wxString::npos)
+        return EmailCheck::Invalid;
     const wxString beforeAt = v.BeforeFirst('@');
     const wxString afterDot = v.AfterLast('.');
     if (beforeAt.empty() || beforeAt == " " || afterDot.empty() || afterDot == " ")
@@ -196,6 +200,12 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmai
     }
     // Checked before anything is deleted: a refused text must not cost the
     // stored addresses.
+    for (const ProofEmail& item : items)
+        if (item.id == -1 && item.address.find_first_of(",;\r\n") != wxString::npos)
+        {
+            ShowError("Invalid Mail ID", "Mail");
+            return SaveEmailsResult::Failed;
+        }
     if (added.length() >= 2048)
     {
         ShowError("Maximum Limit of Number of email id is exceeded", "Error");

@@ -275,7 +275,8 @@ RestartOutcome RestartAd(int32_t row)
     wxString localFolder = Local(adFolder);
     while (localFolder.length() > 1 && localFolder.EndsWith("/"))
         localFolder.RemoveLast();
-    for (const wxString& file : FilesBelow(localFolder, [&](const wxString& name) { return name.Contains(adNumber); }))
+    for (const wxString& file :
+         FilesBelow(localFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }))
     {
         if (!aside.Take(file, aside.InFolderName(localFolder, file)))
         {
@@ -300,7 +301,7 @@ RestartOutcome RestartAd(int32_t row)
          {prefs.GetPrefsEProofPath(), prefs.GetPrefsProofBWPath(), prefs.GetPrefsProofColorPath()})
         if (!folder.empty())
             for (const wxString& file :
-                 FilesBelow(Local(folder), [&](const wxString& name) { return name.StartsWith(adNumber); }))
+                 FilesBelow(Local(folder), [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
                 aside.Take(file, aside.BesideName(file));
 
     if (tally.removed == 0 || tally.failed)

@@ -23,12 +23,18 @@ void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportReques
     if (!request)
         return;
     ImportRequestQueue.push_back(std::move(request));
-    if (!m_timer.IsRunning())
+    // The batch being imported takes it: a timer started now would tick
+    // inside the dialog's modal loop.
+    if (!m_processing && !m_timer.IsRunning())
         m_timer.Start(kIntervalMs);
 }
 
 void CImportRequestQueue::OnImportTimer()
 {
+    // A tick the toolkit delivers while a batch's dialog is open must not
+    // open a second batch over it.
+    if (m_processing)
+        return;
     if (m_timer.IsRunning())
         m_timer.Stop();
     const int queued = static_cast<int>(ImportRequestQueue.size());
@@ -38,7 +44,9 @@ void CImportRequestQueue::OnImportTimer()
         SetImportQueueSeenCount(queued);
     else if (queued == seen)
     {
+        m_processing = true;
         ProcessQueue();
+        m_processing = false;
         SetImportQueueSeenCount(0);
     }
     if (!m_timer.IsRunning() && GetImportQueueSeenCount() != 0)

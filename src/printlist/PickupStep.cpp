@@ -157,6 +157,13 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     prefs->SelectProdGroup(ad.m_nProdGroupId);
     if (source.empty())
         return true;
+    // The number becomes a folder below the ad tree: one that climbs out of
+    // it or names a folder of its own is no pickup number.
+    if (source.Contains("..") || source.find_first_of("/\\") != wxString::npos)
+    {
+        ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
+        return false;
+    }
 
     bool folderOnly = false;
     if (pass == 0)

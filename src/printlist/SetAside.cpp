@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 bool CSetAside::Take(const wxString& path, const wxString& copy)
 {
@@ -74,14 +76,38 @@ wxString CSetAside::Unique(const wxString& folder, const wxString& name)
 
 std::vector<wxString> FilesBelow(const wxString& localFolder, const std::function<bool(const wxString&)>& wanted)
 {
+    namespace fs = std::filesystem;
     std::vector<wxString> found;
     if (localFolder.empty() || !wxDirExists(localFolder))
         return found;
-    wxArrayString all;
-    wxDir::GetAllFiles(localFolder, &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    for (const wxString& path : all)
+    std::error_code error;
+    const fs::path root(localFolder.fn_str().data());
+    // The iterator never descends through a linked folder; linked files are
+    // skipped here, so a clean-up can't reach outside the folder it cleans.
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+    {
+        if (it->is_symlink(error) || !it->is_regular_file(error))
+            continue;
+        const wxString path(it->path().c_str(), *wxConvFileName);
         if (wanted(wxFileName(path).GetFullName()))
             found.push_back(path);
+    }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+bool NamesAdNumber(const wxString& fileName, const wxString& adNumber, bool atStart)
+{
+    if (adNumber.empty())
+        return false;
+    const auto partBreak = [&](size_t at) { return at >= fileName.length() || !wxIsalnum(fileName[at]); };
+    for (size_t at = fileName.find(adNumber); at != wxString::npos; at = fileName.find(adNumber, at + 1))
+    {
+        if (atStart && at != 0)
+            return false;
+        if ((at == 0 || partBreak(at - 1)) && partBreak(at + adNumber.length()))
+            return true;
+    }
+    return false;
 }

@@ -33,5 +33,12 @@ private:
 };
 
 /// Every file below the local folder, hidden ones and sub-folders included,
-/// whose name passes `wanted`; sorted so a run is repeatable.
+/// whose name passes `wanted`; sorted so a run is repeatable. Symbolic links
+/// are neither listed nor followed: what they lead to is not the folder's.
 std::vector<wxString> FilesBelow(const wxString& localFolder, const std::function<bool(const wxString&)>& wanted);
+
+/// Whether the file name holds the ad number as a whole part: the number
+/// followed by a character that is not a letter or digit, or by the end, so
+/// that "A10001.pdf" is not an A1000 file. `atStart`: the name begins with it;
+/// otherwise it may stand anywhere after such a character.
+bool NamesAdNumber(const wxString& fileName, const wxString& adNumber, bool atStart);

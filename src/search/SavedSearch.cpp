@@ -24,6 +24,8 @@ namespace
 {
 const size_t kPieceLength = 64;
 const wxString kProgram = "161";
+// A replace writes its new pieces here first, where no list or load looks.
+const wxString kParkedProgram = "-161";
 
 std::atomic<int32_t> s_defaultSearchDays{0};
 
@@ -109,14 +111,14 @@ void RemoveRows(const std::vector<int32_t>& ids)
 /// Writes the pieces; `written` gets the ids of the rows written, also
 /// when a later step fails.
 bool WritePieces(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
-                 std::vector<int32_t>& written)
+                 std::vector<int32_t>& written, const wxString& program = kProgram)
 {
     const bool userSearch = !isGeneral && groupId == -1;
     const wxString user = userSearch ? UserIdText() : wxString("null");
     for (const wxString& piece : CutSavedSearchText(text))
     {
         int32_t id = 0;
-        if (!SaveShAppSetting(storedName, piece, kProgram, id, user))
+        if (!SaveShAppSetting(storedName, piece, program, id, user))
             return false;
         written.push_back(id);
         if (userSearch)
@@ -149,36 +151,22 @@ wxString NameIs(const wxString& column, const wxString& equals, const wxString& 
     return NameCondition(column, storedName);
 }
 
-/// Who removes the rows: the statements of the panels' save and of the
-/// tree's Delete differ in how they name the user.
-enum class Remover
+bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows)
 {
-    Panel,
-    Tree
-};
-
-/// Removes the rows `rows` names (and for shared rows their group links),
-/// except those `keepIds` lists. True when the rows' delete went through.
-bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows, Remover remover,
-                   const std::vector<int32_t>& keepIds)
-{
-    const wxString keepRows = keepIds.empty() ? wxString() : " AND ID NOT IN (" + IdList(keepIds) + ")";
     if (rows != SavedSearchRows::OfUser)
     {
-        const wxString keepLinks =
-            keepIds.empty() ? wxString() : " AND SHAPPSETTINGID NOT IN (" + IdList(keepIds) + ")";
         // Its result is not what counts: a search may have no links.
         DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS "
                    "WHERE PROGRAMID = 161 AND " +
-                   NameIs("VARNAME", " = '", storedName) + ")" + keepLinks);
+                   NameIs("VARNAME", " = '", storedName) + ")");
     }
     wxString statement = "Delete from ShappSettings WHERE ProgramID = " + kProgram + " AND " +
                          NameIs("VarName", " ='", storedName) + " ";
     if (rows == SavedSearchRows::OfUser)
-        statement += remover == Remover::Panel ? "AND USERID='" + UserIdText() + "'" : " AND USERID =" + UserIdText();
+        statement += " AND USERID =" + UserIdText();
     else if (rows == SavedSearchRows::Shared)
         statement += " AND USERID is null ";
-    return DeleteRows(statement + keepRows);
+    return DeleteRows(statement);
 }
 } // namespace
 
@@ -341,26 +329,44 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
     if (RunListQuery(check, clash) && !clash.empty())
         return SaveSearchResult::NameExists;
 
+    // The new pieces are parked under a program number nothing reads, then one
+    // statement moves them in and the old rows out: whichever step fails, the
+    // name holds the old search whole or the new one, never both. What a
+    // failed clean-up leaves parked is read and listed by nothing.
+    std::vector<wxString> oldIdTexts;
+    if (!RunListQuery("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, oldRows), oldIdTexts))
+        return SaveSearchResult::Failed;
+    std::vector<int32_t> oldIds;
+    for (const wxString& text : oldIdTexts)
+    {
+        long id = 0;
+        if (!text.ToLong(&id))
+            return SaveSearchResult::Failed;
+        oldIds.push_back(static_cast<int32_t>(id));
+    }
     std::vector<int32_t> written;
-    if (!WritePieces(storedName, text, groupId, isGeneral, written))
+    if (!WritePieces(storedName, text, groupId, isGeneral, written, kParkedProgram))
     {
         RemoveRows(written);
         return SaveSearchResult::Failed;
     }
-    // Old rows go last: until here the old search is whole. Where they stay,
-    // the new rows go again, so the name never holds two documents.
-    if (!RemoveOldRows(storedName, oldRows, Remover::Panel, written))
+    std::vector<int32_t> both = written;
+    both.insert(both.end(), oldIds.begin(), oldIds.end());
+    const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (" + IdList(written) + ") THEN " +
+                          kProgram + " ELSE " + kParkedProgram + " END WHERE ID IN (" + IdList(both) + ")";
+    if (!RunWriteQuery(swap))
     {
-        KVLOG("The old rows of a saved search could not be removed; the new ones are removed again", storedName);
+        KVLOG("A saved search could not be replaced; the old one is kept", storedName);
         RemoveRows(written);
         return SaveSearchResult::Failed;
     }
+    RemoveRows(oldIds);
     return SaveSearchResult::Saved;
 }
 
 bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
 {
-    return RemoveOldRows(storedName, rows, Remover::Tree, {});
+    return RemoveOldRows(storedName, rows);
 }
 
 bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names)

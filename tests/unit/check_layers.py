@@ -87,6 +87,11 @@ FREE_DECLARATION = re.compile(r'^[A-Za-z_][\w:<>,\t *&]*[\t *&](\w+)\s*\(([^;{}(
 DEFINITION = re.compile(r'^(?:[A-Za-z_][\w:<>,\t *&]*[\t *&])?([A-Za-z_][\w:]*)\s*\(([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*)\)'
                         r'\s*(?:const\s*)?(?:noexcept\s*)?(?::[^;{]*)?\{', re.MULTILINE)
 NOT_NAMES = {'if', 'for', 'while', 'switch', 'return', 'sizeof', 'operator', 'defined'}
+# A window holds no SQL and runs none: its area's root folder does.
+STRING_RUN = re.compile(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+')
+SQL_TEXT = re.compile(r'\bselect\b.*\bfrom\b|\binsert\s+into\b|\bupdate\s+\w+\s+set\b|\bdelete\s+from\b',
+                      re.IGNORECASE | re.DOTALL)
+QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|ExecuteDbWrite|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
 def layer_of(path):
@@ -231,6 +236,15 @@ def check(root):
             continue
         gui = is_gui(rel)
         targets = resolved[rel] = []
+        if gui:
+            for run in STRING_RUN.findall(texts[rel]):
+                literal = re.sub(r'"\s*"', '', run.strip())
+                if SQL_TEXT.search(literal):
+                    errors.append(f'{rel} holds SQL ({literal[:40]}...), a window: move it to its area\'s root folder')
+                    break
+            runner = QUERY_RUNNER.search(texts[rel])
+            if runner:
+                errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
         for bracket, name in INCLUDE.findall(texts[rel]):
             if name.startswith('wx/'):
                 header = name[len('wx/'):]

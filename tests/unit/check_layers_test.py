@@ -53,6 +53,20 @@ CASES = [
         'Common/Db/PrefsRows.cpp': '#include "Common/Prefs/Prefs.h"\nvoid CPrefs::LoadFromDb() {}\n',
         'Common/Prefs/Start.cpp': '#include "Common/Prefs/Prefs.h"\nvoid Start(CPrefs& p) { p.LoadFromDb(); }\n',
     }, ['Common/Prefs/Start.cpp uses LoadFromDb, declared in Common/Prefs/Prefs.h but defined above it in Common/Db/PrefsRows.cpp']),
+    ('SQL in a window', {
+        'src/components/ui/ImportDlg.cpp': 'const char* const kContext =\n    "select A.id as COL1 "\n'
+                                           '    "from aoadinfo A";\n',
+        'src/actions/ui/ResizeDlg.cpp': 'void OnOK() { RunWriteQuery(sql); }\n',
+        'src/Dialogs/Lookup.cpp': 'void Load() { RunListQuery(q, names); }\n',
+        'Common/DialogCommon/Pick.cpp': 'const char* k = "DELETE FROM KV_X WHERE ID = 1";\n',
+    }, ['src/components/ui/ImportDlg.cpp holds SQL', 'src/actions/ui/ResizeDlg.cpp calls RunWriteQuery',
+        'src/Dialogs/Lookup.cpp calls RunListQuery', 'Common/DialogCommon/Pick.cpp holds SQL']),
+    ('words of SQL in captions, and SQL below the windows', {
+        'src/printlist/ui/View.cpp': 'auto t = _("Select Launch Application"); auto d = _("Delete this Search");\n'
+                                     'auto u = _("Update from the server");\n',
+        'src/components/ImportAdContext.cpp': 'const char* k = "select A.id from aoadinfo A";\n'
+                                              'void Load() { RunFourValueQuery(k, a, b, c, d); }\n',
+    }, []),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

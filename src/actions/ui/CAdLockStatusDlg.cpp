@@ -59,10 +59,11 @@ bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxStri
                                           const wxString& reason, bool internet)
 {
     m_internet = internet;
-    m_userName->SetLabel(userName);
-    m_phone->SetLabel(phone);
-    m_lockTime->SetLabel(lockTime);
-    m_reason->SetLabel(reason);
+    // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
+    m_userName->SetLabelText(userName);
+    m_phone->SetLabelText(phone);
+    m_lockTime->SetLabelText(lockTime);
+    m_reason->SetLabelText(reason);
     const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), internet);
     m_forceCheckin->Enable(actions.forceCheckin);
     m_abortPreflight->Enable(actions.abortPreflight);

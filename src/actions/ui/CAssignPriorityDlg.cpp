@@ -21,7 +21,9 @@ CAssignPriorityDlg::CAssignPriorityDlg(wxWindow* parent)
 
 bool CAssignPriorityDlg::Run(int32_t& priority, const wxString& adNumber, wxString& comment)
 {
-    m_choice->SetSelection(priority);
+    // A stored priority outside the list's range preselects nothing.
+    m_choice->SetSelection(priority >= 0 && priority < static_cast<int32_t>(m_choice->GetCount()) ? priority
+                                                                                                : wxNOT_FOUND);
     m_adLabel->SetLabel(adNumber);
     m_model = CChoiceDlgModel<int32_t>(priority);
     return m_model.Finish(ShowModal() == wxID_OK, priority, comment);

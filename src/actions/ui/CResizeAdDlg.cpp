@@ -1,7 +1,6 @@
 #include "src/actions/ui/CResizeAdDlg.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Db/QueryRunners.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -252,7 +251,7 @@ void CResizeAdDlg::OnOK(wxCommandEvent& event)
     }
     // The size is stored first: the list row and the ad's history follow
     // only a write that went through.
-    if (outcome.sql.empty() || RunWriteQuery(outcome.sql))
+    if (StoreResizeOutcome(outcome))
     {
         if (m_stored)
             m_stored(outcome);

@@ -3,8 +3,6 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/SpecialisedQueries.h"
-#include "Common/Db/SqlText.h"
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -29,6 +27,7 @@
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "src/components/ImportAdContext.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
@@ -67,17 +66,6 @@ const int ID_IMPORT_NEVER_DELETE = 1009;
 
 const int kImportResultCancelAll = 2;
 const int kImportResultImportAll = 3;
-
-const char* const kPrintAdContext =
-    "select A.id as COL1,A.assignedproductiongroup AS COL2,J.CustomerId As COL3,H.ColorTypeId AS COL4 from aoadinfo A "
-    "INNER JOIN AoAdRunSchedule G ON \t\tA.Id = G.AdId\tAND A.ADNUMBER = '^1'INNER JOIN AoAdContent H ON \t\t\tA.Id "
-    "\t\t\t= H.AdInfoId\tAND H.VersionNum = 1 INNER JOIN AoOrderCustomers J ON \t\tG.AdOrderId \t= J.AdOrderId\tAND "
-    "J.orderedby = 1 and J.primaryordererflag = 1 ";
-const char* const kPreprintContext =
-    "select A.id as COL1,MA.assignedproductiongroup AS COL2,J.CustomerId As COL3,NULL AS COL4  from AoPreprintInfo A "
-    "INNER JOIN  KV_PREPRINTINFO MA ON MA.Preprintinfoid = A.id and A.PreprintNumber ='^1' INNER JOIN "
-    "AOPRPRUNSCHEDULE G ON         A.Id = G.PreprintId INNER JOIN AoOrderCustomers J ON         G.AdOrderId     = "
-    "J.AdOrderId    AND J.orderedby = 1 and J.primaryordererflag = 1 ";
 
 /// The status id an item of the status box carries.
 class CImportStatusIdData : public wxClientData
@@ -292,10 +280,11 @@ void CImportDlg::LoadAdContext(const CImportRequest& request)
     m_contextAdNumber = FromSystemCodePage(request.m_order);
     m_contextIsPreprint = request.m_isPrePrint;
     const wxString customerName = FromSystemCodePage(request.m_customerName);
-    const wxString sql = FillSqlTemplate(m_contextIsPreprint == 0 ? kPrintAdContext : kPreprintContext,
-                                         {SqlEscape(m_contextAdNumber)});
-    // The runner hands COL2 (the group) out first and COL1 (the ad id) second.
-    RunFourValueQuery(sql, m_contextProdGroupId, m_contextAdId, m_contextCustomerId, m_contextColourTypeId);
+    const ImportAdContext context = LoadImportAdContext(m_contextAdNumber, m_contextIsPreprint != 0);
+    m_contextProdGroupId = context.prodGroupId;
+    m_contextAdId = context.adId;
+    m_contextCustomerId = context.customerId;
+    m_contextColourTypeId = context.colourTypeId;
     m_adNumberText->ChangeValue(m_contextAdNumber);
     m_customerText->ChangeValue(customerName);
     m_assoc.selectedCustomerId = m_contextCustomerId;

@@ -39,7 +39,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 bash "$root/scripts/run.sh" >"$work/first.out" 2>&1 &
 first=$!
-for _ in $(seq 300); do [ -f "$work/starts" ] && break; sleep 0.1; done
+# Starting the service takes long on a loaded machine: wait for the program
+# itself, as long as run.sh is still at it, within the test's own time limit.
+deadline=$((SECONDS + 240))
+until [ -f "$work/starts" ] || ! kill -0 "$first" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
 [ -f "$work/starts" ] || fail "the first program did not start: $(cat "$work/first.out")"
 first_url="$(url)"
 [ -n "$first_url" ] || fail "no address written"

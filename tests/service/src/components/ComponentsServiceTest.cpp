@@ -3,6 +3,7 @@
 #include "Common/RefData/CKVAttributeTbl.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
 #include "src/components/ComponentQueries.h"
+#include "src/components/ImportAdContext.h"
 
 namespace
 {
@@ -84,6 +85,29 @@ TEST_P(ComponentsServiceTest, ImportedComponentAndExistenceAreReadBack)
     EXPECT_TRUE(ComponentStillExists("7001"));
     EXPECT_FALSE(ComponentStillExists("999999"));
     EXPECT_FALSE(AnyPreflightFinished({"7001", "7002"}));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ComponentsServiceTest, ImportContextOfAnAdAndOfAPreprint)
+{
+    const auto ad = m_service.RunSql(
+        "SELECT A.ASSIGNEDPRODUCTIONGROUP, A.ID, J.CUSTOMERID, H.COLORTYPEID FROM AOADINFO A JOIN AOADRUNSCHEDULE G ON "
+        "G.ADID = A.ID JOIN AOADCONTENT H ON H.ADINFOID = A.ID AND H.VERSIONNUM = 1 JOIN AOORDERCUSTOMERS J ON "
+        "J.ADORDERID = G.ADORDERID AND J.ORDEREDBY = 1 AND J.PRIMARYORDERERFLAG = 1 WHERE A.ADNUMBER = 'A1000'");
+    ASSERT_FALSE(ad.empty());
+    const ImportAdContext print = LoadImportAdContext("A1000", false);
+    EXPECT_EQ(std::vector<std::string>({print.prodGroupId.utf8_string(), print.adId.utf8_string(),
+                                        print.customerId.utf8_string(), print.colourTypeId.utf8_string()}),
+              ad[0]);
+
+    const ImportAdContext preprint = LoadImportAdContext("PP3000", true);
+    EXPECT_EQ(preprint.prodGroupId, "1");
+    EXPECT_EQ(preprint.adId, "3000");
+    EXPECT_FALSE(preprint.customerId.empty());
+    EXPECT_TRUE(preprint.colourTypeId.empty());
+
+    const ImportAdContext none = LoadImportAdContext("X' OR '1'='1", false);
+    EXPECT_TRUE(none.adId.empty());
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

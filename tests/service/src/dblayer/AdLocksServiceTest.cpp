@@ -61,6 +61,25 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
+{
+    m_lists->internetRows.push_back({"4001", 4110});
+    m_lists->internetRows.push_back({"4001", 4111});
+    // Unit 4110 held by someone else, then by the user himself: unit 4111 of
+    // the same campaign stays free either way.
+    for (int32_t holder : {2, 1})
+    {
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 4001");
+        ASSERT_EQ(InsertAdLock("4001", 2, "4110", holder), AdLockResult::Locked) << holder;
+        EXPECT_EQ(LockAdForEditing(1, true), AdLockResult::AlreadyLocked) << holder;
+        ASSERT_EQ(LockAdForEditing(2, true), AdLockResult::Locked) << holder;
+        EXPECT_EQ(Locks("4001"), (TestServiceProcess::Rows{{std::to_string(holder), "2", "Ad is Opened", "4110", "1"},
+                                                           {"1", "2", "Ad is Opened", "4111", "1"}}))
+            << holder;
+        EXPECT_EQ(LockAdForEditing(2, true), AdLockResult::AlreadyLocked) << holder;
+    }
+}
+
 TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
 {
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));

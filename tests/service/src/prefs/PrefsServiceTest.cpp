@@ -121,6 +121,15 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
     EXPECT_EQ(SaveProofEmails(100, tooMany), SaveEmailsResult::TooMany);
     EXPECT_EQ(LoadProofEmails(100).size(), 2u);
 
+    // A comma would store two wrong addresses: refused, nothing deleted.
+    std::vector<ProofEmail> comma{items[0], {-1, "ann,bob@bakery.example.invalid"}};
+    EXPECT_EQ(SaveProofEmails(100, comma), SaveEmailsResult::Failed);
+    items = LoadProofEmails(100);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
+    EXPECT_EQ(items[1].address, "proofs@bakery.example.invalid");
+    EXPECT_EQ(Boxes().back(), "Invalid Mail ID");
+
     EXPECT_EQ(SaveProofEmails(100, {}), SaveEmailsResult::NothingNew);
     EXPECT_TRUE(LoadProofEmails(100).empty());
 }

@@ -197,11 +197,45 @@ TEST_P(SavedSearchServiceTest, AnEditWhoseOldRowsStayIsUndone)
     EXPECT_EQ(LoadedCustomer(), "old");
 }
 
+TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
+{
+    for (const SavedSearchRows kind : {SavedSearchRows::Shared, SavedSearchRows::OfUser})
+    {
+        const std::string name = kind == SavedSearchRows::Shared ? "Team.kvx" : "Mine.kvx";
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(StoreSavedSearch(name, Document(name, "old"), -1, kind == SavedSearchRows::Shared));
+        const std::string ids =
+            "SELECT GROUP_CONCAT(ID) FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = '" + name + "'";
+        const std::string before = m_service.RunSql(ids)[0][0];
+
+        // Every write fails until cleared: the pieces (procedures) go in, the
+        // switch and the clean-up do not.
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
+        EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, kind == SavedSearchRows::Shared, kind),
+                  SaveSearchResult::Failed);
+        EXPECT_EQ(m_service.RunSql(ids)[0][0], before);
+        ASSERT_TRUE(LoadSavedSearch(name));
+        EXPECT_EQ(LoadedCustomer(), "old");
+        ASSERT_TRUE(m_service.ClearFaults());
+        m_prompt->Clear();
+
+        // Once writes work again the next replace goes through whole.
+        EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, kind == SavedSearchRows::Shared, kind),
+                  SaveSearchResult::Saved);
+        ASSERT_TRUE(LoadSavedSearch(name));
+        EXPECT_EQ(LoadedCustomer(), "new");
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
 {
     const std::string links = "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM "
                               "SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = 'S.kvx')";
     const std::string rows = "Delete from ShappSettings WHERE ProgramID = 161 AND VarName ='S.kvx' ";
+    const std::vector<std::string> replaced = {"UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (",
+                                               "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (",
+                                               "Delete from ShappSettings WHERE ID IN ("};
     const struct
     {
         const char* name;
@@ -211,11 +245,11 @@ TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
     } cases[] = {
         {"tree, user search", SavedSearchRows::OfUser, false, {rows + " AND USERID =1"}},
         {"tree, shared search", SavedSearchRows::AnyOwner, false, {links, rows}},
-        {"panel, user search", SavedSearchRows::OfUser, true, {rows + "AND USERID='1' AND ID NOT IN ("}},
-        {"panel, general search", SavedSearchRows::Shared, true,
-         {links + " AND SHAPPSETTINGID NOT IN (", rows + " AND USERID is null  AND ID NOT IN ("}},
-        {"panel, group chosen", SavedSearchRows::AnyOwner, true,
-         {links + " AND SHAPPSETTINGID NOT IN (", rows + " AND ID NOT IN ("}},
+        // A replace moves its new rows in and the old ones out in one
+        // statement, then removes the old ones by id.
+        {"panel, user search", SavedSearchRows::OfUser, true, replaced},
+        {"panel, general search", SavedSearchRows::Shared, true, replaced},
+        {"panel, group chosen", SavedSearchRows::AnyOwner, true, replaced},
     };
     for (const auto& c : cases)
     {

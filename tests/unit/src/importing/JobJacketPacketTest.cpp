@@ -6,6 +6,13 @@
 #include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <wx/ffile.h>
+
+#include <fstream>
+
+#include <algorithm>
+#include <cstdlib>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
@@ -66,6 +73,21 @@ protected:
         zip.Close();
         file.Close();
         return "S:\\ad\\4711_20261213.zip";
+    }
+
+    /// An archive of one entry of `bytes` zeros, streamed into it.
+    wxString MakeZerosZip(const wxString& fileName, const wxString& entry, int64_t bytes)
+    {
+        const wxString path = m_files.File("ad/" + fileName);
+        wxFFileOutputStream file(path);
+        wxZipOutputStream zip(file, 1);
+        zip.PutNextEntry(entry);
+        const std::string zeros(1 << 20, '\0');
+        for (int64_t left = bytes; left > 0; left -= static_cast<int64_t>(zeros.size()))
+            zip.Write(zeros.data(), static_cast<size_t>(std::min<int64_t>(left, zeros.size())));
+        zip.Close();
+        file.Close();
+        return "S:\\ad\\" + fileName;
     }
 
     /// The comments of the status changes sent, in order.
@@ -208,6 +230,84 @@ TEST_F(JobJacketPacketTest, ArchiveEntriesStayInsideTheirTargets)
     EXPECT_EQ(calls.front().values[0], "901,");
     EXPECT_EQ(calls.front().values[1], "5");
     EXPECT_EQ(calls.front().values[4], "41");
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
+{
+    // 2 GiB of zeros packs into about 2 MB; 96 MiB is under the bound but
+    // over what the process may hold below.
+    const wxString bomb = MakeZerosZip("4711_bomb.zip", "job/4711.indd", int64_t(2) << 30);
+    const wxString large = MakeZerosZip("4711_large.zip", "job/4711.pdf", int64_t(96) << 20);
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const auto run = [&] {
+        // The cap sits 64 MiB above what the process holds now.
+        unsigned long long kb = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                kb = std::strtoull(line.c_str() + 7, nullptr, 10);
+        const rlim_t bytes = static_cast<rlim_t>(kb) * 1024 + (rlim_t(64) << 20);
+        const rlimit cap{bytes, bytes};
+        if (kb == 0 || ::setrlimit(RLIMIT_AS, &cap) != 0)
+            std::_Exit(10);
+        if (UnZipJobJacketPacket("S:\\ad", bomb, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false))
+            std::_Exit(11);
+        if (HistoryComments() !=
+            std::vector<std::string>{"The file 4711.indd is larger than 1024 MB unpacked and is not copied."})
+            std::_Exit(12);
+        if (!UnZipJobJacketPacket("S:\\ad", large, "Output", "4711", "Smith Ltd.", false, "901", 5, true, false))
+            std::_Exit(13);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd")));
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd.kvpart")));
+    EXPECT_EQ(wxFileName::GetSize(m_files.File("final/colour/4711.pdf")), wxULongLong(96 << 20));
+    EXPECT_EQ(wxFileName::GetSize(m_files.File("specified/4711.pdf")), wxULongLong(96 << 20));
+    wxRemoveFile(m_files.File("final/colour/4711.pdf"));
+    wxRemoveFile(m_files.File("specified/4711.pdf"));
+}
+#endif
+
+TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const wxString archive =
+        MakeZip({{"job/4711.indd", "layout"}, {"job/4711.pdf", std::string(3 << 20, 'x')}, {"job/logo.eps", "logo"}});
+    // The PDF's headers claim 10 bytes: only counting what comes out finds it.
+    std::string bytes = ReadFileBytes(m_files.File("ad/4711_20261213.zip"));
+    const auto claim = [&bytes](const char* signature, size_t sizeOffset, size_t nameOffset) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            if (bytes.compare(at + nameOffset, 12, "job/4711.pdf") == 0)
+                bytes.replace(at + sizeOffset, 4, std::string("\x0a\0\0\0", 4));
+    };
+    claim("PK\x03\x04", 22, 30);
+    claim("PK\x01\x02", 24, 46);
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), bytes));
+    SetPacketEntryLimit(1 << 20);
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false));
+    SetPacketEntryLimit(0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
+    wxArrayString left;
+    wxDir::GetAllFiles(m_files.Path(), &left, "*.pdf*");
+    EXPECT_TRUE(left.empty()) << left[0];
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/JobJacketCompTemp/logo.eps")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
+                                                           "The file 4711.pdf is larger than 1 MB unpacked and is "
+                                                           "not copied."}));
+}
+
+TEST_F(JobJacketPacketTest, TwoTargetsNamingOneFileGetItWhole)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    CReadPrefs::Instance()->SetText(CReadPrefs::Specified, "S:\\final\\colour");
+    const wxString archive = MakeZip({{"job/4711.pdf", "final"}});
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false));
+    EXPECT_EQ(ReadFileBytes(m_files.File("final/colour/4711.pdf")), "final");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("final/colour/4711.pdf.kvpart")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\final\\colour\\4711.pdf is copied",
+                                                           "The file S:\\final\\colour\\4711.pdf is copied"}));
 }
 
 TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)

@@ -16,6 +16,7 @@
 #include "tests/support/UserRights.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -215,6 +216,28 @@ TEST_F(InternetCommandsTest, RestartRemovesEverythingAfterVerifiedCopies)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].rfind("PDU_KV_CHANGEINTERNETSTATUS|4600,|57,", 0), 0u) << calls[0];
     EXPECT_EQ(calls[1].rfind("PDU_KV_RESTARTINTAD|4600|57", 0), 0u) << calls[1];
+}
+
+TEST_F(InternetCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFolders)
+{
+    const wxString folder = AdFolder();
+    const wxString outside = Touch("M:\\outside\\C1001-A-57.psd");
+    Touch(folder + "C1001-A-57.psd");
+    Touch(folder + "C1001-A-571.psd");
+    for (const char* name : {"M:\\eproof\\C1001-A-571.pdf", "M:\\eproof\\C1001-A-5799_Bloom.jpg",
+                             "M:\\proofcol\\C1001-A-57_Bloom.pdf"})
+        Touch(name);
+    const wxString outsideFolder = wxFileName(outside).GetPath();
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\eproof\\linked").fn_str()), 0);
+    ASSERT_EQ(symlink(outside.fn_str(), CPathMap::ToLocal(folder + "C1001-A-57.lnk").fn_str()), 0);
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
+    const wxString files = Files();
+    for (const char* kept : {"C1001-A-571.psd", "C1001-A-57.lnk", "eproof/C1001-A-571.pdf",
+                             "eproof/C1001-A-5799_Bloom.jpg", "eproof/linked/C1001-A-57.psd", "outside/C1001-A-57.psd"})
+        EXPECT_NE(files.Find(kept), wxNOT_FOUND) << kept << ": " << files;
+    EXPECT_EQ(files.Find("proofcol"), wxNOT_FOUND) << files;
+    EXPECT_EQ(files.Find(" ads/C1001-A-57.psd"), wxNOT_FOUND) << files;
 }
 
 TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)

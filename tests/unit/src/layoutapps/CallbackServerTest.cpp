@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace
@@ -356,6 +357,29 @@ TEST_F(CallbackServerTest, BrokenFramesCostTheCallerItsConnectionOnly)
     }
     CallbackMailbox().Drain();
     EXPECT_EQ(std::vector<int32_t>{CHANGESTATUS_REQUEST}, m_handled.kinds);
+}
+
+TEST_F(CallbackServerTest, APeerThatNeverReadsItsRepliesIsDroppedAndHoldsNobody)
+{
+    auto server = std::make_unique<RunningServer<>>();
+    CPluginCaller probe;
+    ASSERT_TRUE(server->Connect(probe));
+    // Far more replies than a socket holds, none of them read.
+    CPluginCaller flooder;
+    ASSERT_TRUE(flooder.Connect());
+    std::string pings;
+    for (int k = 0; k < 5000; ++k)
+        pings += PluginFrame::EncodeCall(kPingCall, "");
+    ASSERT_TRUE(flooder.SendRaw(pings));
+    // Time to fill the flooder's socket and pass the write deadline; without
+    // one the server would now sit in send() for good.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::future<bool> answered = std::async(std::launch::async, [&probe] { return Pings(probe); });
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(answered.get());
+    EXPECT_TRUE(flooder.ClosedByServer(std::chrono::seconds(3)));
+    std::future<void> stopped = std::async(std::launch::async, [&server] { server.reset(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEndsCleanly)

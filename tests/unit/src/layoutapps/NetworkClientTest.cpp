@@ -4,6 +4,7 @@
 #include "Common/Base/StatusTextGuard.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/PluginConnector.h"
 #include "platform/ProgIds.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenAdRequest.h"
@@ -186,6 +187,20 @@ TEST_F(NetworkClientTest, StalledPluginHoldsTheSenderUntilItAnswers)
     EXPECT_EQ(sent.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     m_peer.Release();
     EXPECT_TRUE(sent.get());
+}
+
+TEST_F(NetworkClientTest, PluginThatNeverAnswersIsAFailedSendAfterTheReplyTimeout)
+{
+    m_peer.SetCue(CFakePluginPeer::Cue::Stall);
+    CPluginChannel::SetReplyTimeout(std::chrono::milliseconds(200));
+    CKestrovanQuitRequest quit;
+    std::future<bool> sent = std::async(std::launch::async, [&quit] { return NetworkClient(1).Send(&quit); });
+    const bool ended = sent.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    CPluginChannel::SetReplyTimeout(std::chrono::milliseconds(0));
+    m_peer.Release();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(sent.get());
+    EXPECT_EQ(m_peer.Calls().size(), 1u);
 }
 
 TEST_F(NetworkClientTest, InDesignThatDoesNotRunIsStartedFromItsRegistration)

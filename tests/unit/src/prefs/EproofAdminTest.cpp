@@ -48,6 +48,11 @@ TEST(EproofAdminRules, ProofEmailRule)
         {"ann.b@bakery", EmailCheck::Ok},            // the "." need not follow the "@"
         {"ann@bakery.", EmailCheck::Invalid},
         {"annbakery.example", EmailCheck::Invalid},
+        // Separators would split one address into several.
+        {"ann,bob@bakery.example.invalid", EmailCheck::Invalid},
+        {"ann;bob@bakery.example.invalid", EmailCheck::Invalid},
+        {"ann@bakery.example\r\nBcc: x@y.example", EmailCheck::Invalid},
+        {"ann@bakery.example\n", EmailCheck::Invalid},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckProofEmail(c.address), c.check) << "[" << c.address << "]";

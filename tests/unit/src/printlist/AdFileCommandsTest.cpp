@@ -17,6 +17,7 @@
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/UserRights.h"
 
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -397,6 +398,29 @@ TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
     ASSERT_FALSE(m_progress.steps.empty());
     EXPECT_EQ(m_progress.steps.front(), "Restarting Ad|0|Restarting Ad....");
     EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restart Ad Completed");
+}
+
+TEST_F(AdFileCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFolders)
+{
+    Touch("M:\\outside\\A1000.pdf");  // under the share but reached only through links
+    const wxString outsideFolder = CPathMap::ToLocal("M:\\outside");
+    Touch("M:\\ads\\A1000\\A1000.indd");
+    Touch("M:\\ads\\A1000\\XA1000.txt");
+    for (const char* name : {"M:\\eproof\\A10001.pdf", "M:\\proofbw\\A10002.jpg",
+                             "M:\\proofcol\\A100099_Harbour Bakery.pdf", "M:\\proofcol\\A1000_Harbour Bakery.pdf",
+                             "M:\\eproof\\A1000.jpg", "M:\\proofbw\\A1000"})
+        Touch(name);
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\eproof\\linked").fn_str()), 0);
+    ASSERT_EQ(symlink((outsideFolder + "/A1000.pdf").fn_str(), CPathMap::ToLocal("M:\\proofbw\\A1000.pdf").fn_str()),
+              0);
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\ads\\A1000\\links").fn_str()), 0);
+    Load({Numbered("A1000", 1000)});
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
+    EXPECT_EQ(Files("M:\\ads\\A1000"), "XA1000.txt links/A1000.pdf");
+    EXPECT_EQ(Files("M:\\eproof"), "A10001.pdf linked/A1000.pdf");
+    EXPECT_EQ(Files("M:\\proofbw"), "A1000.pdf A10002.jpg");
+    EXPECT_EQ(Files("M:\\proofcol"), "A100099_Harbour Bakery.pdf");
+    EXPECT_TRUE(Has("M:\\outside\\A1000.pdf"));
 }
 
 TEST_F(AdFileCommandsTest, RevertedRestartPutsEverythingBack)

@@ -171,6 +171,38 @@ TEST_F(ImportRequestsTest, ACheckSumKnownInTheGroupIsAnsweredWithItsComponentAnd
     EXPECT_NE(LogText().find("77"), std::string::npos);
 }
 
+TEST_F(ImportRequestsTest, TicksDuringTheDialogOpenNoSecondBatch)
+{
+    // The toolkit runs timers inside a modal dialog: a request arrives while
+    // the only file of a batch of one is being imported, and ticks follow.
+    m_results["/a/1.eps"] = {5100, "1", ""};
+    m_results["/a/2.eps"] = {5100, "2", ""};
+    int open = 0;
+    int deepest = 0;
+    const auto dialog = ImportFileDialogRunner();
+    ImportFileDialogRunner() = [&](const CImportRequest& request, const wxString& path) {
+        deepest = std::max(deepest, ++open);
+        if (request.m_order == std::string("Q-1"))
+        {
+            m_queue.OnImportComponentRequest(Request("Q-2", 1, {"/a/2.eps"}));
+            for (int tick = 0; tick < 3; ++tick)
+                if (m_timer.running)
+                    m_queue.OnImportTimer();
+        }
+        const ImportFileResult result = dialog(request, path);
+        --open;
+        return result;
+    };
+    m_queue.OnImportComponentRequest(Request("Q-1", 1, {"/a/1.eps"}));
+    TickUntilIdle();
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps", "Q-2:/a/2.eps"}));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].answer.m_components.size(), 2u);
+    EXPECT_FALSE(m_timer.running);
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+}
+
 TEST_F(ImportRequestsTest, ARequestArrivingDuringTheBatchJoinsIt)
 {
     m_results["/a/1.eps"] = {5100, "1", ""};

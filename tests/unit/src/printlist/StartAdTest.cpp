@@ -676,6 +676,25 @@ TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
     EXPECT_TRUE(suffixAsked);
 }
 
+TEST_F(StartAdTest, APickupNumberThatIsAPathIsInvalid)
+{
+    Touch("M:\\secret\\secret.indd");
+    Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});  // copy all
+    for (const char* number : {"..\\secret", "../secret", "0000000777-01\\..\\..\\secret", "0000000777-01/..",
+                               "0000000777-01\\", ".."})
+    {
+        SCOPED_TRACE(number);
+        m_prompt->Clear();
+        m_service->ClearSent();
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = number;
+        EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+        EXPECT_EQ(Messages(), std::vector<wxString>{"Invalid Pickup Number"});
+        EXPECT_TRUE(m_service->Sent().empty());
+        EXPECT_FALSE(wxDirExists(CPathMap::ToLocal("M:\\ads\\0000123456-01")));
+    }
+}
+
 TEST_F(StartAdTest, APickupThatIsNowhereStopsStartAd)
 {
     CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000999-01";

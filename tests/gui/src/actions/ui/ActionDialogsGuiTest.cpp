@@ -11,6 +11,7 @@
 #include "src/actions/ui/CGutterSizeDlg.h"
 #include "src/actions/ui/CProdComplexityDlg.h"
 #include "src/actions/ui/CResizeAdDlg.h"
+#include "src/Dialogs/CCommentDetailDlg.h"
 #include "Common/Prefs/PrefsState.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/CPrintAdController.h"
@@ -47,6 +48,18 @@ protected:
         CPrintAdView* view = CPrintAdView::Instance();
         const int col = view ? view->FindColumnByHeader(header) : -1;
         return col < 0 ? wxString() : view->GetCellValue(row, col);
+    }
+
+    /// Whether a static text below `window` shows exactly `text`.
+    static bool ShowsText(wxWindow* window, const wxString& text)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            auto* label = dynamic_cast<wxStaticText*>(child);
+            if ((label && label->GetLabelText() == text) || ShowsText(child, text))
+                return true;
+        }
+        return false;
     }
 
 };
@@ -102,6 +115,45 @@ TEST_P(ActionDialogsGuiTest, PriorityAndProductionMethodFromTheActionsMenu)
     EXPECT_EQ(rows.GetProdMethodId(row), 2);
     EXPECT_EQ(One("SELECT PRODMETHODID FROM AOADINFO WHERE ID = 1500"), "2");
     EXPECT_EQ(Cell(row, "Prod Method"), "Outsourced");
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorityPicksNothing)
+{
+    CAdLockStatusDetailDlg lock(m_frame);
+    WhenShown<CAdLockStatusDetailDlg> checkLock([&](CAdLockStatusDetailDlg&) {
+        EXPECT_TRUE(ShowsText(&lock, "Smith & Sons Ltd"));
+        EXPECT_TRUE(ShowsText(&lock, "Checked out & kept"));
+        Press(&lock, wxID_CANCEL);
+    });
+    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", "12/13/2026 08:00:00", "Checked out & kept", false);
+
+    CCommentDetailDlg comment(m_frame);
+    CHistoryRow row;
+    row.workStation = "PROD&1";
+    row.action = "Proof & Output";
+    WhenShown<CCommentDetailDlg> checkComment([&](CCommentDetailDlg&) {
+        EXPECT_TRUE(ShowsText(&comment, "PROD&1"));
+        EXPECT_TRUE(ShowsText(&comment, "Proof & Output"));
+        comment.EndModal(wxID_CANCEL);
+    });
+    comment.ShowComments(row, false);
+
+    // A stored priority the list has no item for: nothing preselected.
+    for (int32_t stored : {12, -2})
+    {
+        CAssignPriorityDlg dialog(m_frame);
+        WhenShown<CAssignPriorityDlg> checkPriority([&](CAssignPriorityDlg&) {
+            EXPECT_EQ(dialog.GetChoice()->GetSelection(), wxNOT_FOUND) << stored;
+            EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
+            Press(&dialog, wxID_CANCEL);
+        });
+        int32_t priority = stored;
+        wxString text;
+        EXPECT_FALSE(dialog.Run(priority, "0000011000-01", text));
+        EXPECT_EQ(priority, stored);
+    }
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }

@@ -1,0 +1,16 @@
+#pragma once
+/// The ad a plug-in's component import names, as the import dialog starts
+/// from it.
+#include <wx/string.h>
+
+struct ImportAdContext
+{
+    wxString prodGroupId;
+    wxString adId;
+    wxString customerId;
+    wxString colourTypeId;  ///< empty for a preprint
+};
+
+/// The ad's production group, id, ordering customer and colour type, read by
+/// its number; the fields stay empty when no row (or no answer) came back.
+ImportAdContext LoadImportAdContext(const wxString& adNumber, bool preprint);
