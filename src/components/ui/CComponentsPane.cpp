@@ -15,6 +15,7 @@
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentQueries.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CDnDComponent.h"
@@ -615,16 +616,14 @@ void CComponentsPane::OnStatusChanged(wxCommandEvent& event)
 {
     const int page = CurrentPage();
     const std::vector<int> items = SelectedItems();
-    if (m_model->markUsablePending)
-    {
+    // A status the database refused is not shown on the rows.
+    const bool recorded = event.GetInt() != kComponentStatusNotRecorded;
+    if (m_model->markUsablePending && recorded)
         m_model->MarkSelectedUsable(page, items, event.GetString());
-        m_model->markUsablePending = false;
-    }
-    if (m_model->reactivatePending)
-    {
-        m_model->MarkSelectedReactivated(page, items, event.GetString());
-        m_model->reactivatePending = false;
-    }
+    if (m_model->reactivatePending && recorded)
+        m_model->MarkSelectedReactivated(page, items, event.GetString(), IsComponentRestored);
+    m_model->markUsablePending = false;
+    m_model->reactivatePending = false;
     FillSmallList();
     FillMediumList();
     FillLargeList();
