@@ -178,9 +178,11 @@ void WireDetailPanes()
         return CEProofInfoPane::Instance(parent);
     };
     KvShellPanes().preview = [](wxWindow* parent) -> IPreviewPane* { return CPreviewPane::Instance(parent); };
-    // An action that changed the shown internet ad's status shows it in its colour.
+    // An action that changed the shown internet ad's status shows it in its
+    // colour, while the order information is the page in view.
     CInternetAdView::StatusColourHook() = [](const wxString& status) {
-        if (COrderInfoPanel* panel = COrderInfoPanel::Get())
+        COrderInfoPanel* panel = COrderInfoPanel::Get();
+        if (panel && ShownDetailPage() == kDetailOrderInfo)
             panel->SetStatusColour(status);
     };
 }
