@@ -531,7 +531,7 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
     CComponentImportSettings settings;
     GetSharedImportRecord(settings);
     CDropTargets current;
-    if (!useDialogSettings && CollectPrintDropTargets(current) != DropTargetVerdict::Ready)
+    if (CollectDropTargets(current) != DropTargetVerdict::Ready && !useDialogSettings)
         return;
     CDroppedFileOps ops;
     ops.measure = [](const wxString& file, const wxString& extension, int colourContent, CComponentFileInfo& record,
@@ -544,8 +544,10 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
         wxString serverPath;
         CImportDlg::CheckDuplicateCrc(wxString(), id, group, type, serverPath, ads, false);
     };
-    ops.showImported = [this](const CComponentFileInfo& record, const wxString& source) {
-        if (IAdListAccess::Instance()->GetSelectedRows().size() == 1)
+    // The page shows the one ad the drop went to; with several it shows none.
+    ops.showImported = [this, single = current.ads.size() == 1](const CComponentFileInfo& record,
+                                                                const wxString& source) {
+        if (single)
             AddComponentRow(record, source);
     };
     wxBusyCursor busy;
