@@ -50,6 +50,15 @@ bool RestoreArchivedComponent(const CComponentRow& row)
     wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
     RegenerateComponentPreview(info, originalPath, alternate, high, low);
 
+    return IsComponentRestored(row);
+}
+
+bool IsComponentRestored(const CComponentRow& row)
+{
+    const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+    wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
+    BuildComponentFilePath(groupName ? *groupName : wxString(), row.id, &original, &lowRes, &highRes);
+    BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
     const bool originalBack =
         wxFileExists(CPathMap::ToLocal(original + ComponentStoredOriginalName(row.id, row.extension)));
     return originalBack && !FolderHoldsFiles(archivedOriginal) && !FolderHoldsFiles(archivedLowRes) &&

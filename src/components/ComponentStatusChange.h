@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+/// The mark on the pane's status-changed command (its int) when the
+/// database refused the status: the pane then leaves its rows as they are.
+constexpr int kComponentStatusNotRecorded = 1;
+
 struct CComponentStatusChange
 {
     /// The chosen status's id; -1 for none.
@@ -31,6 +35,9 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
 /// rebuilds its preview. True when every file came back: its original is in
 /// the "Original" folder and nothing is left in the archive folders.
 bool RestoreArchivedComponent(const CComponentRow& row);
+/// Whether a component's files are all back: its original is in the
+/// "Original" folder and nothing is left in the archive folders.
+bool IsComponentRestored(const CComponentRow& row);
 
 /// Brings the archived components (file status "1") among the parallel lists
 /// back: originals, thumbnails and previews move out of the archive, a

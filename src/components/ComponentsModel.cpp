@@ -497,13 +497,15 @@ void CComponentsModel::MarkSelectedUsable(int page, const std::vector<int>& item
         }
 }
 
-void CComponentsModel::MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName)
+void CComponentsModel::MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName,
+                                               const std::function<bool(const CComponentRow&)>& restored)
 {
     std::vector<CComponentItem>& rows = Rows(page);
     for (int item : items)
         if (item >= 0 && item < static_cast<int>(rows.size()))
         {
             rows[item].row.statusName = statusName;
-            rows[item].row.fileStatus = "0";
+            if (restored && restored(rows[item].row))
+                rows[item].row.fileStatus = "0";
         }
 }

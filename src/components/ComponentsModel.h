@@ -164,8 +164,10 @@ public:
                                        const std::function<bool(const std::vector<CComponentRow>&)>& filesFound) const;
     /// After a status change: the rows get attribute "Default" and the status.
     void MarkSelectedUsable(int page, const std::vector<int>& items, const wxString& statusName);
-    /// After a reactivation: the rows get the status and file status "0".
-    void MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName);
+    /// After a reactivation: the rows get the status; those `restored` holds
+    /// for get file status "0" (the others stay archived).
+    void MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName,
+                                 const std::function<bool(const CComponentRow&)>& restored);
 
     /// Pending status-dialog outcomes, consumed by the status-changed command.
     bool reactivatePending = false;

@@ -60,6 +60,18 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
     return DropTargetVerdict::Ready;
 }
 
+std::function<DropTargetVerdict(CDropTargets& targets)>& DropTargetsOfCatalog()
+{
+    static std::function<DropTargetVerdict(CDropTargets&)> road;
+    return road;
+}
+
+DropTargetVerdict CollectDropTargets(CDropTargets& targets)
+{
+    const auto& road = DropTargetsOfCatalog();
+    return road ? road(targets) : CollectPrintDropTargets(targets);
+}
+
 void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current)
 {
     // Each ad comes from its own row: the remembered lists may be shorter.

@@ -37,6 +37,14 @@ enum class DropTargetVerdict
 /// selection over several production groups is refused with its message.
 DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets);
 
+/// The road of a drop: the ads of the list in view, which only the program's
+/// shell knows (the internet list's selection, the print list's, or none on
+/// "All Ads"). Set by the shell when it wires the pages.
+std::function<DropTargetVerdict(CDropTargets& targets)>& DropTargetsOfCatalog();
+/// The targets through that road; the print list's selection where no shell
+/// set one (the Components page on its own).
+DropTargetVerdict CollectDropTargets(CDropTargets& targets);
+
 /// Replaces the ads of `settings` by the selected ones, each with its own
 /// number, id, colour and kind, its customer once, not camera-ready.
 void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current);

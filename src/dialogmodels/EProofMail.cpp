@@ -70,19 +70,20 @@ std::string MailUserIdText()
     return std::to_string(LoggedInUserId.load());
 }
 
-CEProofMailOutcome MailFailed(int code)
+void ShowMailFailed(int code)
 {
     ShowMessage(wxString(kMailFailed) + (code == kRecipientNotFound ? "Recipient address not found" : ""), "EProof",
                 wxOK | wxICON_ERROR);
-    return {true, code < 0 ? code : -1};
 }
 
 // The sales-rep and customer mails answer a history id, or a negative code.
+// A failure is shown, but the dialog ends with 0 either way: the openers'
+// status step follows every mail the user sent off.
 CEProofMailOutcome MailHistoryOutcome(int answer)
 {
-    if (answer >= 0 || answer == kMailWithoutHistory)
-        return {true, 0};
-    return MailFailed(answer);
+    if (answer < 0 && answer != kMailWithoutHistory)
+        ShowMailFailed(answer);
+    return {true, 0};
 }
 
 CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const wxString& comment,
@@ -146,10 +147,16 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
     call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
     call.strCustNum = SevenBitText(request.customerNumber);
     int historyId = 0;
-    const int rc = WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId);
-    if (rc != 0)
-        return MailFailed(-1);
-    return historyId < 0 ? MailFailed(historyId) : CEProofMailOutcome{true, 0};
+    // 0 would tell the openers the mail went: a call that never reached the
+    // service ends with -1 instead.
+    if (WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId) != 0)
+    {
+        ShowMailFailed(-1);
+        return {true, -1};
+    }
+    if (historyId < 0)
+        ShowMailFailed(historyId);
+    return {true, historyId};
 }
 }  // namespace
 

@@ -58,9 +58,10 @@ struct CEProofMailOutcome
 };
 
 /// Send with the three page lists and the comment. The dialog stays open
-/// when the To list is empty or a camera-ready mail was not queued;
-/// otherwise it closes with 0 when the mail was accepted, or after showing
-/// "Send mail operation failed." with the failure code (negative).
+/// when the To list is empty or a camera-ready mail was not queued.
+/// Otherwise it closes: with 0 after the sales-rep and customer mails (a
+/// failure shows "Send mail operation failed." first), and with the e-proof
+/// mail's history id (negative after a refusal, -1 when the call failed).
 CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxString& comment,
                                  const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                  const std::vector<wxString>& bcc);

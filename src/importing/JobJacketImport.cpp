@@ -11,15 +11,13 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/CUtilsDb.h"
-#include "Common/Graphics/CImageChecks.h"
-#include "Common/Graphics/CPSDDevice.h"
-#include "Common/Graphics/CPdfScan.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVAttributeTbl.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
+#include "src/components/ImportIntake.h"
 #include "platform/PathMap.h"
 #include "src/importing/JobJacketPacket.h"
 
@@ -114,7 +112,7 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
                            const wxString& customerName, bool preprint, int row, const wxString& groupId,
-                           const wxString& adFolder, bool internet)
+                           const wxString& adFolder, bool internet, const PacketFileMeasure& measure)
 {
     (void)row, (void)adFolder;
     const wxString local = CPathMap::ToLocal(filePath);
@@ -187,14 +185,11 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
     record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
     file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
-    if (ext == "psd")
-        record.colorContentType = GetPsdColorContent(local);
-    else if (ext == "eps")
-        record.colorContentType = GetEpsColorContent(local);
-    else if (ext == "pdf")
-        record.colorContentType = GetPdfColorContent(local);
-    else
-        record.colorContentType = -2;  // not determined
+    record.colorContentType = ReadImportColourContent(local, ext);
+    wxString preview;
+    record.width = record.depth = "0";
+    if (measure)
+        measure(local, ext, record.colorContentType, record, preview);
     long status = 0;
     prefs.GetPrefsImportedCompStatus().ToLong(&status);
     record.statusId = static_cast<int32_t>(status);
@@ -204,11 +199,14 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
     if (!ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
                               {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
                               {wxString::Format("%d", record.colorContentType)}, {internet ? 1 : 0}, nullptr,
-                              originalPath, wxEmptyString))
+                              originalPath, preview))
         ImportLog(tracking, "Please contact DBA");
+    if (!preview.empty())
+        wxRemoveFile(preview);
 }
 
-bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress)
+bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
+                     const PacketFileMeasure& measure)
 {
     const OutsourceProgress step = progress ? progress : [](int, const wxString&) {};
     const auto stepText = [&](int value, const char* text) {
@@ -291,7 +289,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                       : "Importing component from JobJackettmp: ",
                           path);
                 ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.row, ad.groupId,
-                                      folder, ad.internet);
+                                      folder, ad.internet, measure);
             }
             RemoveTree(components);
             RemoveTree(archive);

@@ -5,10 +5,12 @@
 /// component imports, the mail to the outsourcer, the final history row and
 /// the "processed_" mark on the server. Internet ads are named by the
 /// campaign number, "-" and the campaign unit id.
+#include "Common/Db/CComponentFileInfo.h"
 #include "src/importing/Outsourcing.h"
 
 #include <wx/string.h>
 #include <cstdint>
+#include <functional>
 
 /// The outsourcer's FTP account of one production group.
 struct CJobJacketSettings
@@ -47,11 +49,17 @@ struct CJobJacketAd : CListAdKey
     uint32_t campaignUnitId = 0;  ///< internet
 };
 
+/// Width and depth of a component's file, and the JPEG it is previewed from
+/// when one is made (a temporary file; empty for none): the steps of the
+/// import dialog, which draw and load pictures and so live with the windows.
+using PacketFileMeasure = std::function<void(const wxString& path, const wxString& extension, int colourContent,
+                                             CComponentFileInfo& record, wxString& previewPath)>;
+
 /// Imports one file of the component folder as a component of the ad (or
 /// ties an identical stored component to it).
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
                            const wxString& customerName, bool preprint, int row, const wxString& groupId,
-                           const wxString& adFolder, bool internet);
+                           const wxString& adFolder, bool internet, const PacketFileMeasure& measure);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"); true when the service took it.
@@ -59,4 +67,5 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).
-bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress);
+bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
+                     const PacketFileMeasure& measure);

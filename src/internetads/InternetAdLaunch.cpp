@@ -311,9 +311,10 @@ void CInternetAdController::OnStartAdLaunch()
     if (!BookingCheck({a}))
         return;
     const int choice = IsAdFolderPresent() ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
-    // The status says the ad was opened: only true after a launch.
-    if (BuildInternetAd(a, choice))
-        ApplyOpenRestartStatus(a, false);
+    // The open-status rule runs whatever the launch came to: a cancelled
+    // choice, a lock kept by another user or a missing application as well.
+    BuildInternetAd(a, choice);
+    ApplyOpenRestartStatus(a, false);
 }
 
 // ---- Status on opening and restarting ------------------------------------------------------

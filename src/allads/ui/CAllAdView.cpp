@@ -102,6 +102,20 @@ void CAllAdView::FillList()
     m_handlingSelection = false;
 }
 
+namespace
+{
+// The ad picked on "All Ads" takes the place of the first selected row of its
+// own list; further selected rows there stay selected.
+void TakeOverFirstSelected(CKvListCtrl& list, int row)
+{
+    const std::vector<int> selected = list.GetSelectedItems();
+    if (!selected.empty())
+        list.SelectItem(selected.front(), false);
+    list.SelectItem(row, true);
+    list.EnsureVisible(row);
+}
+}  // namespace
+
 void CAllAdView::SelectInOwnList(int allRow, bool switchPage)
 {
     const OwnListTarget target = OwnListOf({m_data->GetKind(allRow), m_data->GetPageRow(allRow)});
@@ -110,10 +124,7 @@ void CAllAdView::SelectInOwnList(int allRow, bool switchPage)
         CPrintAdView* print = CPrintAdView::Instance();
         if (!print || target.row < 0 || target.row >= print->Data().GetItemCount())
             return;
-        // Only this ad stays selected there, so that commands act on it alone.
-        print->DeselectAll();
-        print->SelectItem(target.row, true);
-        print->EnsureVisible(target.row);
+        TakeOverFirstSelected(*print, target.row);
         print->OnRowSelected(target.row);
     }
     else if (target.page == 2)
@@ -121,7 +132,8 @@ void CAllAdView::SelectInOwnList(int allRow, bool switchPage)
         CInternetAdView* internet = CInternetAdView::Instance();
         if (!internet || target.row < 0 || target.row >= internet->Data().GetItemCount())
             return;
-        internet->SelectAlone(target.row);
+        TakeOverFirstSelected(*internet, target.row);
+        internet->OnItemSelectedAd(target.row);
     }
     else
         return;

@@ -130,14 +130,16 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
         if (!recorded)
             ShowMessage(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
     }
-    // The pane marks its rows with the new status only when it was recorded.
-    if (recorded)
-        for (wxWindow* listener : m_listeners)
-        {
-            wxCommandEvent changed(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
-            changed.SetString(status);
-            listener->GetEventHandler()->AddPendingEvent(changed);
-        }
+    // Always told, so that the pane's pending action ends; it marks its rows
+    // with the new status only when it was recorded.
+    for (wxWindow* listener : m_listeners)
+    {
+        wxCommandEvent changed(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
+        changed.SetString(status);
+        if (!recorded)
+            changed.SetInt(kComponentStatusNotRecorded);
+        listener->GetEventHandler()->AddPendingEvent(changed);
+    }
     EndModal(wxID_OK);
 }
 

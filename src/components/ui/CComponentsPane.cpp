@@ -15,6 +15,7 @@
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentQueries.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CDnDComponent.h"
@@ -530,7 +531,7 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
     CComponentImportSettings settings;
     GetSharedImportRecord(settings);
     CDropTargets current;
-    if (!useDialogSettings && CollectPrintDropTargets(current) != DropTargetVerdict::Ready)
+    if (CollectDropTargets(current) != DropTargetVerdict::Ready && !useDialogSettings)
         return;
     CDroppedFileOps ops;
     ops.measure = [](const wxString& file, const wxString& extension, int colourContent, CComponentFileInfo& record,
@@ -543,8 +544,10 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
         wxString serverPath;
         CImportDlg::CheckDuplicateCrc(wxString(), id, group, type, serverPath, ads, false);
     };
-    ops.showImported = [this](const CComponentFileInfo& record, const wxString& source) {
-        if (IAdListAccess::Instance()->GetSelectedRows().size() == 1)
+    // The page shows the one ad the drop went to; with several it shows none.
+    ops.showImported = [this, single = current.ads.size() == 1](const CComponentFileInfo& record,
+                                                                const wxString& source) {
+        if (single)
             AddComponentRow(record, source);
     };
     wxBusyCursor busy;
@@ -615,16 +618,14 @@ void CComponentsPane::OnStatusChanged(wxCommandEvent& event)
 {
     const int page = CurrentPage();
     const std::vector<int> items = SelectedItems();
-    if (m_model->markUsablePending)
-    {
+    // A status the database refused is not shown on the rows.
+    const bool recorded = event.GetInt() != kComponentStatusNotRecorded;
+    if (m_model->markUsablePending && recorded)
         m_model->MarkSelectedUsable(page, items, event.GetString());
-        m_model->markUsablePending = false;
-    }
-    if (m_model->reactivatePending)
-    {
-        m_model->MarkSelectedReactivated(page, items, event.GetString());
-        m_model->reactivatePending = false;
-    }
+    if (m_model->reactivatePending && recorded)
+        m_model->MarkSelectedReactivated(page, items, event.GetString(), IsComponentRestored);
+    m_model->markUsablePending = false;
+    m_model->reactivatePending = false;
     FillSmallList();
     FillMediumList();
     FillLargeList();

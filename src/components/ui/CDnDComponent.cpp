@@ -24,12 +24,8 @@ bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
     }
     if (CKvProdGroupUsersTbl::Instance()->GetGroupIds().empty())
         return false;
-    // Internet campaign units take dropped files through their own list's
-    // import; the page drops onto print ads and preprints.
-    if (m_pane->ShownAd().IsInternet())
-        return false;
     CDropTargets targets;
-    switch (CollectPrintDropTargets(targets))
+    switch (CollectDropTargets(targets))
     {
     case DropTargetVerdict::NothingSelected: return true;
     case DropTargetVerdict::Refused: return false;

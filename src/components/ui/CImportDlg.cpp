@@ -916,6 +916,13 @@ void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& ext
         DropFailedImportPreview(previewPath);
 }
 
+void CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                    CComponentFileInfo& record, wxString& previewPath)
+{
+    MakeImportPreview(filePath, extension, colourContent, previewPath);
+    MeasureFile(filePath, extension, colourContent, previewPath, record);
+}
+
 void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                              const wxString& previewPath, CComponentFileInfo& record)
 {

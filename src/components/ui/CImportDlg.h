@@ -65,6 +65,9 @@ public:
     /// CMYK JPEG converted); `previewPath` stays empty for other kinds or on failure.
     static void MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                   wxString& previewPath);
+    /// Both of the above, as an import without the dialog needs them.
+    static void MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                   CComponentFileInfo& record, wxString& previewPath);
 
     void ShowComponent(const CComponentFileInfo& component);
     void SetReadOnly();

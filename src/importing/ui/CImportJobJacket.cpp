@@ -1,5 +1,6 @@
 #include "src/importing/ui/CImportJobJacket.h"
 
+#include "src/components/ui/CImportDlg.h"
 #include "src/importing/ui/StepProgressBox.h"
 
 #include <wx/button.h>
@@ -95,7 +96,7 @@ CJobJacketChoice CImportJobJacket::Choice() const
 void CImportJobJacket::OnImport(wxCommandEvent&)
 {
     CStepProgressBox box(_("Importing JobJacket Process"), _("Import"));
-    if (ImportJobJacket(m_ad, Choice(), box.Steps()))
+    if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview))
         m_import->Disable();
 }
 

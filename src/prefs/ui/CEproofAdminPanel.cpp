@@ -1,8 +1,7 @@
 #include "src/prefs/ui/CEproofAdminPanel.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
-#include "Common/Session/SharedLookups.h"
-#include "Common/Text/NumberText.h"
+#include "src/customers/ui/CCustSearchDlg.h"
 #include "src/prefs/EproofAdmin.h"
 #include "src/prefs/ui/CResetPasswordDlg.h"
 
@@ -19,14 +18,12 @@
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/textdlg.h>
 
 using namespace EproofAdmin;
 
 namespace
 {
 CEproofAdminPanel* g_eproofAdminPanel = nullptr;
-CEproofAdminPanel::CustomerPicker g_picker;
 CEproofAdminPanel::PasswordPrompt g_passwordPrompt;
 
 enum
@@ -45,21 +42,6 @@ enum
     ID_EMAIL_LIST,
     ID_SAVE
 };
-
-/// Until the customers area supplies its search dialog: the name typed, the
-/// account found by it.
-bool AskCustomerByName(wxWindow* parent, const wxString& preset, wxString& name, int32_t& accountId)
-{
-    wxTextEntryDialog dialog(parent, _("Customer Name :"), _("Customer Search"), preset);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    const wxString id = GetCustomerAccountIdByName(dialog.GetValue());
-    if (id.empty())
-        return false;
-    name = dialog.GetValue();
-    accountId = DbToInt(id);
-    return true;
-}
 
 void SetRoleBox(wxCheckBox* box, RoleBox state)
 {
@@ -116,11 +98,6 @@ void CEproofAdminPanel::Release()
             book->RemovePage(static_cast<size_t>(page));
     }
     delete panel;
-}
-
-void CEproofAdminPanel::SetCustomerPicker(CustomerPicker picker)
-{
-    g_picker = std::move(picker);
 }
 
 void CEproofAdminPanel::SetPasswordPrompt(PasswordPrompt prompt)
@@ -319,12 +296,9 @@ void CEproofAdminPanel::ShowCheckedContactRoles()
 void CEproofAdminPanel::OnLookupCustomer()
 {
     wxString name;
-    int32_t accountId = m_customerId;
-    const bool chosen = g_picker ? g_picker(this, m_customerName->GetValue(), name, accountId)
-                                 : AskCustomerByName(this, m_customerName->GetValue(), name, accountId);
-    if (!chosen || name.empty())
+    CCustSearchDlg picker(this, false);
+    if (picker.SetSearch(m_customerName->GetValue(), &name, &m_customerId, nullptr) != wxID_OK || name.empty())
         return;
-    m_customerId = accountId;
     if (name != m_customerName->GetValue())
     {
         m_customerName->ChangeValue(name);

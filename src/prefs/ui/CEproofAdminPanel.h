@@ -41,13 +41,8 @@ public:
     /// Deletes the page (taking it out of its notebook first).
     static void Release();
 
-    /// The customer picker: runs it with `preset`; true with the chosen
-    /// customer's name and account id. Empty: a stand-in asking for the name.
-    using CustomerPicker = std::function<bool(wxWindow* parent, const wxString& preset, wxString& name,
-                                              int32_t& accountId)>;
     /// The new password, empty after Cancel or two different entries.
     using PasswordPrompt = std::function<wxString(wxWindow* parent)>;
-    static void SetCustomerPicker(CustomerPicker picker);
     static void SetPasswordPrompt(PasswordPrompt prompt);
 
     // The page's handlers, public so that a test can drive them as clicks do.

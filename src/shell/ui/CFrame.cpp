@@ -200,7 +200,9 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     // layout application) land here; from another thread they are posted.
     CStatusTextGuard::SetSink({[](int field) {
                                    CStatusBar* bar = CStatusBar::Instance();
-                                   return bar && wxIsMainThread() ? bar->GetStatusText(field) : wxString();
+                                   if (!bar)
+                                       return wxString();
+                                   return wxIsMainThread() ? bar->GetStatusText(field) : bar->GetShownText(field);
                                },
                                [](const wxString& text, int field) {
                                    if (!wxIsMainThread())

@@ -112,6 +112,14 @@ void CStatusBar::SetStatusText(const wxString& text, int field)
     wxMutexLocker lock(m_textLock);
     FitFieldToText(text, field);
     wxStatusBar::SetStatusText(text, field);
+    if (field >= 0 && field < static_cast<int>(WXSIZEOF(m_shownTexts)))
+        m_shownTexts[field] = text;
+}
+
+wxString CStatusBar::GetShownText(int field)
+{
+    wxMutexLocker lock(m_textLock);
+    return field >= 0 && field < static_cast<int>(WXSIZEOF(m_shownTexts)) ? m_shownTexts[field] : wxString();
 }
 
 void CStatusBar::FitFieldToText(const wxString& text, int field)

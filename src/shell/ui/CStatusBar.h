@@ -37,6 +37,9 @@ public:
     /// must not be touched from there. (The toolkit's own is not virtual: set
     /// texts through this class, CStatusBar::Instance() or CFrame.)
     void SetStatusText(const wxString& text, int field = 0);
+    /// A field's text as last set through this class on the UI thread; any
+    /// thread may ask (the toolkit's own getter is for the UI thread only).
+    wxString GetShownText(int field);
 
     /// The dot of a state: 10 x 9 pixels, green for 0, red otherwise.
     static wxBitmap MakeStatusIcon(int state);
@@ -61,6 +64,7 @@ private:
     wxMenu* m_popup = nullptr;
     wxMutex m_textLock;
     int m_widths[4] = {};
+    wxString m_shownTexts[4];
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 
 #include "Common/Session/IAdListAccess.h"
 #include "src/internetads/CInternetAdController.h"
+#include "src/internetads/InternetDropTargets.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/PaneRows.h"
 #include "src/panes/ui/CEProofInfoPane.h"
@@ -11,6 +12,7 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListRules.h"
+#include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -178,9 +180,21 @@ void WireDetailPanes()
         return CEProofInfoPane::Instance(parent);
     };
     KvShellPanes().preview = [](wxWindow* parent) -> IPreviewPane* { return CPreviewPane::Instance(parent); };
-    // An action that changed the shown internet ad's status shows it in its colour.
+    // An action that changed the shown internet ad's status shows it in its
+    // colour, while the order information is the page in view.
     CInternetAdView::StatusColourHook() = [](const wxString& status) {
-        if (COrderInfoPanel* panel = COrderInfoPanel::Get())
+        COrderInfoPanel* panel = COrderInfoPanel::Get();
+        if (panel && ShownDetailPage() == kDetailOrderInfo)
             panel->SetStatusColour(status);
+    };
+    // Files dropped on the Components page go to the ads selected in the list
+    // in view; "All Ads" mixes both kinds and takes none.
+    DropTargetsOfCatalog() = [](CDropTargets& targets) {
+        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        if (catalog && catalog->GetCurrentPage() == kCatalogAllAds)
+            return DropTargetVerdict::Refused;
+        if (catalog && catalog->GetCurrentAdKind() == kAdKindInternet)
+            return CollectInternetDropTargets(*CInternetAdController::Instance(), targets);
+        return CollectPrintDropTargets(targets);
     };
 }

@@ -20,7 +20,8 @@ TEST_P(ProofMailService, MailsAreRecordedWithTheirRecipients)
     CEProofMailRequest request;
     request.adNumber = "A1000";
     request.contactAddresses = {"contact@example.org"};
-    EXPECT_EQ(SendProofMail(request, "e-proof", {"contact@example.org", "proof@example.org"}, {"cc@example.org"}, {})
+    // A sent e-proof ends with the history id the service gave it.
+    EXPECT_GT(SendProofMail(request, "e-proof", {"contact@example.org", "proof@example.org"}, {"cc@example.org"}, {})
                   .result,
               0);
     request.toSalesRep = true;

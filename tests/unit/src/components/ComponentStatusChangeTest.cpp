@@ -89,6 +89,9 @@ TEST_F(ComponentStatusChangeTest, ReactivatedComponentsArePresentOnlyWhenTheirFi
     const std::vector<std::string> writes = Writes();
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", writes.back());
+    // What the pane asks afterwards to mark its rows.
+    EXPECT_TRUE(IsComponentRestored(Row("12")));
+    EXPECT_FALSE(IsComponentRestored(Row("13")));
 
     // A write the service refuses is a failure.
     m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, false);

@@ -243,9 +243,13 @@ TEST_F(ComponentsModelTest, SelectionPredicatesOnThePageInView)
     EXPECT_EQ(marked.attributeId, 6);
     EXPECT_EQ(marked.attributeName, "Default");
     EXPECT_EQ(marked.statusName, "Approved");
-    model.MarkSelectedReactivated(kComponentsSmall, first, "New");
+    // Only a component whose files came back is shown present again.
+    model.MarkSelectedReactivated(kComponentsSmall, both, "New",
+                                  [](const CComponentRow& row) { return row.id == "1"; });
     EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.fileStatus, "0");
     EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.statusName, "New");
+    EXPECT_EQ(model.Rows(kComponentsSmall)[1].row.fileStatus, "1");
+    EXPECT_EQ(model.Rows(kComponentsSmall)[1].row.statusName, "New");
 
     EXPECT_FALSE(model.RemoveRowById("9"));
     EXPECT_TRUE(model.RemoveRowById("1"));

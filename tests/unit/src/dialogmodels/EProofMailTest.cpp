@@ -135,45 +135,44 @@ TEST_F(EProofMailTest, EmptyToListSendsNothing)
 
 TEST_F(EProofMailTest, ResultCodesPerKind)
 {
-    const wxString failed = "Send mail operation failed.";
+    // The openers run their status step on 0 only: the sales-rep and customer
+    // mails always end with 0, the e-proof mail with its history id.
+    const char* const failed = "Send mail operation failed.";
+    const char* const notFound = "Send mail operation failed.Recipient address not found";
     const struct
     {
-        int answer;
+        const char* kind;
+        int callStatus;  // the e-proof call's own status
+        int answer;      // history id or code the service answers
         int result;
         const char* box;  // null: none
-    } serviceAnswers[] = {
-        {-2, 0, nullptr},
-        {-7, -7, "Send mail operation failed.Recipient address not found"},
-        {-1, -1, "Send mail operation failed."},
-        {0, 0, nullptr},
-        {17, 0, nullptr},
+    } cases[] = {
+        {"sales rep", 0, 17, 0, nullptr},
+        {"sales rep", 0, 0, 0, nullptr},
+        {"sales rep", 0, -2, 0, nullptr},  // sent without a history row
+        {"sales rep", 0, -1, 0, failed},
+        {"sales rep", 0, -7, 0, notFound},
+        {"customer", 0, 17, 0, nullptr},
+        {"customer", 0, -2, 0, nullptr},
+        {"customer", 0, -7, 0, notFound},
+        {"e-proof", 0, 17, 17, nullptr},
+        {"e-proof", 0, 0, 0, nullptr},
+        {"e-proof", 0, -2, -2, failed},  // for the e-proof mail -2 is a refusal
+        {"e-proof", 0, -7, -7, notFound},
+        {"e-proof", 28, 17, -1, failed},  // the call never reached the service
     };
-    for (const char* kind : {"sales rep", "customer", "e-proof"})
+    for (const auto& c : cases)
     {
-        request.toSalesRep = std::string(kind) == "sales rep";
-        request.toCustomer = std::string(kind) == "customer";
-        for (const auto& c : serviceAnswers)
-        {
-            // -2 is the sales-rep and customer answer without a history row;
-            // a history id of -2 from the e-proof mail is a refusal.
-            const bool eproofRefusal = std::string(kind) == "e-proof" && c.answer == -2;
-            m_prompt->Clear();
-            m_mail->answer = c.answer;
-            const CEProofMailOutcome outcome = Send({"to@example.org"});
-            EXPECT_TRUE(outcome.close) << kind << " " << c.answer;
-            EXPECT_EQ(outcome.result, eproofRefusal ? -2 : c.result) << kind << " " << c.answer;
-            const char* box = eproofRefusal ? "Send mail operation failed." : c.box;
-            EXPECT_EQ(Boxes(), box ? std::vector<wxString>{box} : std::vector<wxString>{}) << kind << " " << c.answer;
-        }
+        request.toSalesRep = std::string(c.kind) == "sales rep";
+        request.toCustomer = std::string(c.kind) == "customer";
+        m_prompt->Clear();
+        m_mail->answer = c.answer;
+        m_mail->proofStatus = c.callStatus;
+        const CEProofMailOutcome outcome = Send({"to@example.org"});
+        EXPECT_TRUE(outcome.close) << c.kind << " " << c.answer;
+        EXPECT_EQ(outcome.result, c.result) << c.kind << " " << c.answer;
+        EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << c.kind << " " << c.answer;
     }
-
-    // The e-proof call itself failing is no success either.
-    request.toSalesRep = request.toCustomer = false;
-    m_prompt->Clear();
-    m_mail->proofStatus = 28;
-    const CEProofMailOutcome outcome = Send({"to@example.org"});
-    EXPECT_EQ(outcome.result, -1);
-    EXPECT_EQ(Boxes(), std::vector<wxString>{failed});
 }
 
 TEST_F(EProofMailTest, EProofCarriesReducedListAndCustomer)

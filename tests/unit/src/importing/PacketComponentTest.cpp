@@ -30,7 +30,7 @@ protected:
     void Import(const wxString& name)
     {
         ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, 0, "1", "S:\\ad",
-                              false);
+                              false, nullptr);
     }
     std::vector<std::string> ProcedureNames() const
     {

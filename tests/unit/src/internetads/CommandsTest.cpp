@@ -375,6 +375,20 @@ TEST_F(InternetCommandsTest, StatusRuleOnOpening)
     }
 }
 
+TEST_F(InternetCommandsTest, StartAdRunsTheOpenRuleAlsoWhenNothingWasLaunched)
+{
+    // No ad document and the application choice cancelled: no launch.
+    SetGroup(CProdGroupPrefs::PrefsIsOpenAdCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    Rows().SetStatusId(0, 5);
+    const size_t before = m_service->Procedures().size();
+    Rows().OnStartAdLaunch();
+    ASSERT_EQ(m_service->Procedures().size(), before + 1);
+    EXPECT_EQ(m_service->Procedures().back().procedureName, "PDU_KV_CHANGEINTERNETSTATUS");
+    EXPECT_EQ(Rows().GetStatusId(0), 7);
+    EXPECT_FALSE(Files().Contains("C1001-A-57.psd"));
+}
+
 TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
 {
     SetGroup(CProdGroupPrefs::PrefsIsRestartAdCheck, "1");

@@ -258,7 +258,7 @@ TEST_P(ResultListsGuiTest, HeaderClicksSortWithTheirArrowAndAHeaderDragMovesACol
     EXPECT_EQ(InternetColumnSet[static_cast<size_t>(typeCol)].m_header, "Campaign Unit");
 }
 
-TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelectedAloneInItsOwnList)
+TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowReplacesTheFirstSelectedInItsOwnList)
 {
     Search();
     Show(kInternetPage);
@@ -288,21 +288,23 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), expected);
 
-    // Two print ads selected; a third one picked on "All Ads" ends up alone.
+    // Two print ads selected; a third one picked on "All Ads" takes the place
+    // of the first of them only.
     ASSERT_GE(CPrintAdController::Instance()->GetRowCount(), 3);
     m_print->ClearSelection();
     m_print->SelectItem(0, true);
     m_print->SelectItem(1, true);
     Show(kAllPage);
     ClickRow(*m_all, kInternetRows + 2);
-    EXPECT_EQ(m_print->GetSelectedItems(), std::vector<int>{2});
+    EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{1, 2}));
     EXPECT_EQ(m_hosts.notebook->GetSelection(), kAllPage);
     EXPECT_GT(m_hosts.reloads, 0);
 
-    // A double-click on an internet row turns to the internet page with that row alone.
+    // A double-click on an internet row turns to the internet page with that
+    // row in place of the first of the three selected there.
     ClickRow(*m_all, 1, true);
     EXPECT_EQ(m_hosts.notebook->GetSelection(), kInternetPage);
-    EXPECT_EQ(m_internet->GetSelectedItems(), std::vector<int>{1});
+    EXPECT_EQ(m_internet->GetSelectedItems(), (std::vector<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ResultListsGuiTest, ::testing::Values("oracle"));

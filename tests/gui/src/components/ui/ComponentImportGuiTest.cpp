@@ -15,6 +15,8 @@
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "src/shell/ShellRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/FakeAdLists.h"
@@ -94,6 +96,8 @@ protected:
                       wxEXEC_SYNC) != 0)
             return nullptr;
         CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+        // Drops go to the ads of the list in view.
+        CCatalogNoteBook::Instance()->SetSelection(kCatalogPrintAds);
         Settle();
         CComponentsPane* pane = CComponentsPane::Get();
         AdReference ad;
@@ -208,6 +212,22 @@ TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
     paths.Add(m_files.Path());
     paths.Add(m_files.File("missing.pdf"));
     EXPECT_TRUE(target.OnDropFiles(0, 0, paths));
+
+    // "All Ads" in view: the drop is refused, even with a print ad selected.
+    CCatalogNoteBook::Instance()->SetSelection(kCatalogAllAds);
+    Settle();
+    bool shown = false;
+    OnceShown guard([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            shown = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    const wxString pdf = m_files.File("All ads.pdf");
+    ASSERT_TRUE(WriteFileBytes(pdf, SmallPdf()));
+    EXPECT_FALSE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+    EXPECT_FALSE(shown);
 }
 
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)

@@ -5,6 +5,7 @@
 // Full View shows the preview dialog, and an imported component is added.
 #include "platform/PathMap.h"
 #include "src/Dialogs/CPrevDlg.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -164,6 +165,17 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     EXPECT_EQ(medium.Data().GetItemCount(), 4);
     EXPECT_EQ(pane->LargeList()->GetItemCount(), 4);
     EXPECT_EQ(ColumnTexts(small.Data(), "Name").AfterLast('|'), "Bakery logo");
+
+    // A status the database refused ends the pending action but marks nothing.
+    pane->Model().markUsablePending = true;
+    SelectIds(*pane, {"7002"});
+    const wxString attributesBefore = ColumnTexts(small.Data(), "Component Attributes");
+    wxCommandEvent refused(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
+    refused.SetString("Approved");
+    refused.SetInt(kComponentStatusNotRecorded);
+    pane->GetEventHandler()->ProcessEvent(refused);
+    EXPECT_FALSE(pane->Model().markUsablePending);
+    EXPECT_EQ(ColumnTexts(small.Data(), "Component Attributes"), attributesBefore);
 
     // After Mark Art Usable's status dialog the selected row is usable art.
     pane->Model().markUsablePending = true;

@@ -123,6 +123,18 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     EXPECT_EQ(CMainPropertySheet::Instance()->GetPageText(kDetailSchedule), "Flights");
     EXPECT_NE(preview->GetImage().GetWidth(), 240);
     SaveScreenshot(frame, wxString("flights_page_") + GetParam());
+
+    // A status an action wrote into the internet list reaches the order
+    // panel's colours only while the order page is in view.
+    const auto another = [&] { return order->Model().Value(8) == "Approved" ? "In Production" : "Approved"; };
+    const wxString before = order->Model().Value(8);
+    internet->SetCellByColumnTitle(campaign, "Status", another());
+    EXPECT_EQ(order->Model().Value(8), before);
+    ShowPage(kDetailOrderInfo);
+    Settle(10);
+    const wxString chosen = another();
+    internet->SetCellByColumnTitle(campaign, "Status", chosen);
+    EXPECT_EQ(order->Model().Value(8), chosen);
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }

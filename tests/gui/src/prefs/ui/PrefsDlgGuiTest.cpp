@@ -5,6 +5,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
+#include "src/customers/ui/CCustSearchDlg.h"
 #include "src/prefs/PrefsControlIds.h"
 #include "src/prefs/PrefsHost.h"
 #include "src/prefs/ui/CEproofAdminPanel.h"
@@ -43,14 +44,37 @@ void ChoosePage(CPrefsDlg* dialog, int page)
     Settle();
 }
 
+CCustSearchDlg* ModalCustomerSearch()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<CCustSearchDlg*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+/// Acts on the customer search once it is shown (10 s at most; then with null).
+class OnceCustomerSearch : public wxTimer
+{
+public:
+    explicit OnceCustomerSearch(std::function<void(CCustSearchDlg*)> action) : m_action(std::move(action))
+    {
+        StartOnce(200);
+    }
+    void Notify() override
+    {
+        CCustSearchDlg* search = ModalCustomerSearch();
+        if (!search && ++m_ticks < 100)
+            return (void)StartOnce(100);
+        m_action(search);
+    }
+
+private:
+    std::function<void(CCustSearchDlg*)> m_action;
+    int m_ticks = 0;
+};
+
 class PrefsProgramGuiTest : public ProgramGuiTest
 {
-protected:
-    void TearDown() override
-    {
-        CEproofAdminPanel::SetCustomerPicker(nullptr);
-        ProgramGuiTest::TearDown();
-    }
 };
 
 TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
@@ -62,11 +86,6 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->FindColumnByHeader("Start Date"), -1);
-    CEproofAdminPanel::SetCustomerPicker([](wxWindow*, const wxString&, wxString& name, int32_t& id) {
-        name = "Harbour Bakery";
-        id = 100;
-        return true;
-    });
 
     bool seen = false;
     OnceShown driver([&] {
@@ -119,7 +138,21 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
         ChoosePage(dialog, 8);
         CEproofAdminPanel* admin = CEproofAdminPanel::Get();
         ASSERT_NE(admin, nullptr);
+        // The lookup opens the customer search, where the bakery is found.
+        bool searched = false;
+        OnceCustomerSearch pick([&](CCustSearchDlg* search) {
+            ASSERT_NE(search, nullptr);
+            searched = true;
+            EXPECT_EQ(search->GetParent(), admin);
+            search->NameField()->ChangeValue("Harbour");
+            ASSERT_TRUE(search->RunSearch());
+            ASSERT_GE(search->List()->GetItemCount(), 1);
+            search->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            Press(search->FindWindow(wxID_OK));
+        });
         admin->OnLookupCustomer();
+        ASSERT_TRUE(searched);
+        EXPECT_EQ(admin->GetCustomerId(), 100);
         ASSERT_EQ(admin->GetContactList()->GetCount(), 2u);
         EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 2);
         EXPECT_EQ(admin->GetSalesRepRole()->GetSelection(), 1);

@@ -6,6 +6,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 #include "Common/Base/CommandIds.h"
+#include "Common/Base/StatusTextGuard.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ShellRules.h"
 #include "Common/Base/SessionState.h"
@@ -485,6 +486,14 @@ TEST_F(MainFrameTest, StatusFieldsHoldTheirTexts)
         EXPECT_LE(r.GetRight(), dots.GetRight()) << button;
     }
     SaveScreenshot(frame, "MainFrameStatusBar");
+
+    // A guard made on another thread (the plug-in client's) puts the text
+    // it found back when it ends.
+    std::thread([] {
+        CStatusTextGuard guard("Talking to Graphic Application !!", 3);
+    }).join();
+    Settle(3);
+    EXPECT_EQ(status->GetStatusText(3), "Accessing Webmethods .....");
 }
 
 TEST_F(MainFrameTest, PluginsOffDisableStartAdAndGroupsFillTheChoice)

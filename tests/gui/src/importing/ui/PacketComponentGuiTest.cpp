@@ -1,0 +1,137 @@
+// A job jacket's PDF, EPS and TIFF become components measured and previewed
+// through the import dialog's own steps: sizes, a rendered JPEG preview for
+// the PDF and the EPS, and the colour content of every type.
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "src/components/ui/CImportDlg.h"
+#include "src/importing/JobJacketImport.h"
+#include "tests/support/ComponentShare.h"
+#include "tests/support/DbTestFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+/// A one-page PDF of 200 x 100 points.
+std::string PacketPdf()
+{
+    const std::string content = "0 0 1 rg 10 10 180 80 re f";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets)
+    {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+/// A CMYK EPS of 120 x 60 points.
+const char* const kPacketEps = "%!PS-Adobe-3.0 EPSF-3.0\n"
+                               "%%BoundingBox: 10 20 130 80\n"
+                               "%%CMYKProcessColor: 0 0 0 1 (Black)\n"
+                               "%%EndComments\n"
+                               "0 0 0 1 setcmykcolor 10 20 120 60 rectfill\n"
+                               "showpage\n%%EOF\n";
+
+class PacketComponentGuiTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        wxInitAllImageHandlers();  // as the program does at its start
+        m_share.emplace();
+        CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\", m_share->share.Path()}});
+        CGraphicTypeTbl::Instance()->Insert(4, {"eps", false});
+        CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif";
+        m_service->FailUnknown(0);  // no stored component has the checksum
+        m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
+        wxString library;
+        ASSERT_TRUE(LocateGhostscript(library)) << "scripts/install-deps.sh installs Ghostscript";
+    }
+    void TearDown() override
+    {
+        m_share.reset();
+        DbTestFixture::TearDown();
+    }
+    /// Imports one packet file as component `id`; the values of its row.
+    std::vector<std::string> Import(const wxString& name, const char* id)
+    {
+        m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {id});
+        const size_t before = m_service->Procedures().size();
+        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, 0, "1",
+                              "S:\\ad", false, &CImportDlg::MeasureWithPreview);
+        const std::vector<CProcedureCall> calls = m_service->Procedures();
+        for (size_t i = before; i < calls.size(); ++i)
+            if (calls[i].procedureName == "PI_KV_GRAPHICADLOGO")
+                return calls[i].values;
+        return {};
+    }
+    /// The preview JPEG stored for a component decodes as a picture.
+    bool HasJpegPreview(const char* id) const
+    {
+        const wxString path = m_share->Local(wxString("Comp/Ads/") + id + "/HighRes/" + id + ".jpg");
+        wxImage picture;
+        return wxFileExists(path) && picture.LoadFile(path, wxBITMAP_TYPE_JPEG) && picture.IsOk();
+    }
+
+    std::optional<ComponentShare> m_share;
+};
+
+// Positions in the component row's values.
+constexpr size_t kColourAt = 6, kWidthAt = 9, kDepthAt = 11;
+}  // namespace
+
+TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirColours)
+{
+    m_share->Put("ad/JobJacketCompTemp/page.pdf", PacketPdf());
+    m_share->Put("ad/JobJacketCompTemp/logo.eps", kPacketEps);
+    wxImage photo(40, 30);
+    photo.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
+    ASSERT_TRUE(photo.SaveFile(m_share->Local("ad/JobJacketCompTemp/photo.tif"), wxBITMAP_TYPE_TIFF));
+
+    const struct
+    {
+        const char* name;
+        const char* id;
+        const char* width;
+        const char* depth;
+        const char* colour;  // null: not checked here
+        bool rendered;
+    } cases[] = {
+        {"page.pdf", "77", "200", "100", nullptr, true},
+        {"logo.eps", "78", "120", "60", "4", true},
+        {"photo.tif", "79", "40", "30", "3", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> row = Import(c.name, c.id);
+        ASSERT_GT(row.size(), kDepthAt) << "no component row";
+        EXPECT_EQ(row[kWidthAt], c.width);
+        EXPECT_EQ(row[kDepthAt], c.depth);
+        if (c.colour)
+            EXPECT_EQ(row[kColourAt], c.colour);
+        EXPECT_NE(row[kColourAt], "-2");
+        if (c.rendered)
+            EXPECT_TRUE(HasJpegPreview(c.id));
+    }
+    EXPECT_TRUE(m_share->Has("Comp/Ads/79/Original/79.tif"));
+}

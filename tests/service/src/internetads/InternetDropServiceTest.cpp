@@ -1,0 +1,116 @@
+// A file dropped on the Components page while internet ads are in view
+// becomes a component of the selected campaign unit, against the test
+// service in both dialects; a selection over two production groups takes no
+// file.
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/Session/CUser.h"
+#include "platform/PathMap.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/IInternetAdListView.h"
+#include "src/internetads/InternetDropTargets.h"
+#include "tests/service/Common/Session/SettingsServiceFixture.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+namespace
+{
+class DropListView : public IInternetAdListView
+{
+public:
+    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
+    std::vector<int> GetSelectedRows() override { return selected; }
+    std::vector<int> selected;
+};
+
+class InternetDropServiceTest : public SettingsServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsServiceTest::SetUp();
+        UseGroupsOfUser(1);
+        ASSERT_TRUE(LoadGraphicTypes());
+        ASSERT_TRUE(LoadProdGroupSettings());
+        LoadComponentPreferences(CompGroupPrefsList);
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
+        CUser::Instance("1");
+        CPathMap::SetTable({{"S:\\", m_share.Path() + "/"}});
+        wxFileName::Mkdir(CPathMap::ToLocal("S:\\Comp\\Display"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        Rows().CopyRows({Unit("W4001", 4001, 4110, 1), Unit("W4002", 4002, 4120, 2)});
+        Rows().SetView(&m_view);
+    }
+    void TearDown() override
+    {
+        Rows().SetView(nullptr);
+        CInternetAdController::Reset();
+        CGraphicTypeTbl::Reset();
+        CPathMap::SetTable({});
+        SettingsServiceTest::TearDown();
+    }
+    static CInternetAdSearch Unit(const char* campaign, int32_t campaignId, int32_t unit, int32_t group)
+    {
+        CInternetAdSearch row(2);
+        row.m_strAdNumber = campaign;
+        row.m_nCampaignId = campaignId;
+        row.m_nCampaignUnitId = unit;
+        row.m_nProdGroupId = group;
+        row.m_nAccountId = 100;
+        row.m_strCustomerName = "Harbour Bakery";
+        return row;
+    }
+    static CInternetAdController& Rows() { return *CInternetAdController::Instance(); }
+    wxString DroppedFile(const wxString& name)
+    {
+        const wxString path = m_files.Path() + "/" + name;
+        wxFFile(path, "wb").Write(wxString("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 120 60\n%%EOF\n"));
+        return path;
+    }
+    std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
+
+    DropListView m_view;
+    TempDir m_share;
+    TempDir m_files;
+};
+}  // namespace
+
+TEST_P(InternetDropServiceTest, ADroppedFileBecomesAComponentOfTheSelectedUnit)
+{
+    m_view.selected = {0};
+    CDropTargets targets;
+    ASSERT_EQ(CollectInternetDropTargets(Rows(), targets), DropTargetVerdict::Ready);
+    EXPECT_EQ(targets.productionGroupId, "1");
+    ASSERT_EQ(targets.ads.size(), 1u);
+    EXPECT_TRUE(targets.ads[0].isInternet);
+    EXPECT_EQ(targets.customerAccountIds[0], "100");
+
+    CComponentImportSettings remembered;
+    remembered.productionGroupId = "1";
+    remembered.productionGroupName = "Display Ads";
+    ASSERT_TRUE(ImportDroppedFile(DroppedFile("spring-banner.eps"), false, remembered, targets, {}))
+        << (m_prompt->Shown().empty() ? std::string() : m_prompt->Shown().back().message.ToStdString());
+    const std::string id =
+        One("SELECT MAX(GRAPHICADLOGOID) FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = 'spring-banner'");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = " + id +
+                  " AND CAMPAIGNID = 4001 AND CAMPAIGNUNIT = 4110"),
+              "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " + id), "0")
+        << "no print ad takes it";
+}
+
+TEST_P(InternetDropServiceTest, NoUnitOrUnitsOfTwoGroupsTakeNoFile)
+{
+    CDropTargets none;
+    EXPECT_EQ(CollectInternetDropTargets(Rows(), none), DropTargetVerdict::NothingSelected);
+    m_view.selected = {0, 1};
+    CDropTargets two;
+    EXPECT_EQ(CollectInternetDropTargets(Rows(), two), DropTargetVerdict::Refused);
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown().back().message, "Cannot Import as Ads with Multiple Production Groups Selected");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InternetDropServiceTest, ::testing::Values("oracle", "sqlserver"));
