@@ -1,4 +1,6 @@
 #include "src/internetads/ui/CInternetAdView.h"
+#include "src/internetads/ui/InternetAdCommands.h"
+#include "src/lists/AdCommands.h"
 
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Base/CommandIds.h"
@@ -247,6 +249,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
         m_adMenu->Append(item.id, wxGetTranslation(item.text), wxGetTranslation(item.help));
     m_pane = std::make_unique<CInternetAdPane>(*this, m_controller);
     CInternetAdController::Instance(this);
+    AddInternetAdCommands(*this);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first. A press and release on one spot is
     // a click even when the grid took it for the start of a column drag.
@@ -268,6 +271,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
 
 CInternetAdView::~CInternetAdView()
 {
+    CAdCommands::Instance().Remove(this);
     delete m_columnMenu;
     delete m_adMenu;
     if (m_controller.GetView() == this)

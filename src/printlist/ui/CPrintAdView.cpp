@@ -1,4 +1,6 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/lists/AdCommands.h"
+#include "src/printlist/ui/PrintAdCommands.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Prefs/PrefsState.h"
@@ -446,8 +448,8 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_IMPORT_COMPONENT, CPrintAdView::OnImportComponentRequest)
     EVT_MENU(KV_ID_EPROOF_MAIL, CPrintAdView::OnEproofMailRequest)
     EVT_TIMER(kComponentTimerId, CPrintAdView::OnImportTimer)
+    EVT_MENU(kMenuMarkResolved, CPrintAdView::OnMarkResolved)
     EVT_MENU_RANGE(kMenuModifyAssignedTo, kMenuRevertToVersion, CPrintAdView::OnNotAvailable)
-    EVT_MENU(KV_ID_MARK_RESOLVED, CPrintAdView::OnNotAvailable)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -523,6 +525,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_LEFT_UP, &CPrintAdView::OnGridMouse, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CPrintAdView::OnGridMouse, this);
+    AddPrintAdCommands(*this);
     // The frame may warn of a cut-off search only once the list exists.
     g_bPrintListConstructing = false;
 }
@@ -534,6 +537,7 @@ CPrintAdView::~CPrintAdView()
         m_componentTimer->Stop();
         delete m_componentTimer;
     }
+    CAdCommands::Instance().Remove(this);
     delete m_adMenu;
     delete m_columnMenu;
     if (m_controller.GetView() == this)
@@ -1467,6 +1471,11 @@ void CPrintAdView::CollectJointParents(std::vector<wxString>& numbers) const
     m_controller.CollectJointParents(numbers);
 }
 
+void CPrintAdView::OnMarkResolved(wxCommandEvent&)
+{
+    CAdCommands::Instance().Run(kPrintAdPage, KV_ID_MARK_RESOLVED);
+}
+
 void CPrintAdView::OnBleedInfo(wxCommandEvent&)
 {
     ShowBleedInfo();
@@ -1496,8 +1505,12 @@ void CPrintAdView::AssignComplexity()
                     wxOK | wxICON_INFORMATION);
         return;
     }
-    if (!OrderLocksAllow())
-        return;
+    if (OrderLocksAllow())
+        ShowComplexityDialog();
+}
+
+void CPrintAdView::ShowComplexityDialog()
+{
     std::vector<ComplexityRow> rows;
     for (int32_t row : Selection())
     {
@@ -1564,15 +1577,12 @@ int32_t CPrintAdView::GetFirstSelected()
 
 bool CPrintAdView::AnySelectedIsPreprint()
 {
-    for (int row : GetSelectedItems())
-        if (m_controller.IsPreprint(row))
-            return true;
-    return false;
+    return AnySelectedPreprint();
 }
 
 bool CPrintAdView::NoSelectedOutsideUserGroups()
 {
-    return CheckNoLockOut(Selection());
+    return NoSelectedRowOutsideGroups();
 }
 
 bool CPrintAdView::IsAdDocumentPresent(int32_t row)
