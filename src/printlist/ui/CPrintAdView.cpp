@@ -1,6 +1,8 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/lists/AdCommands.h"
 #include "src/printlist/ui/PrintAdCommands.h"
+#include "src/printlist/ui/PrintListDrops.h"
+#include "src/printlist/ui/PrintListPluginRequests.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Prefs/PrefsState.h"
@@ -152,43 +154,6 @@ wxBitmap LoadGif(const wxString& name)
     return Sized16(LoadProgramBitmap(name, 16));
 }
 
-// Entries of the ad popup menu in display order: id, label, help; id 0 is a separator.
-struct MenuEntry
-{
-    int id;
-    const char* label;
-    const char* help;
-};
-const MenuEntry kAdMenu[] = {
-    {kMenuModifyAssignedTo, "Modify AssignedTo\tAlt-A", "Open AssignedTo Dialog"},
-    {kMenuModifyStatus, "Modify Status\tAlt-S", "Open ChangeStatus Dialog"},
-    {kMenuAddComment, "Add Comment\tAlt-Y", "Add Comment for the selected Ad"},
-    {kMenuAssignComplexity, "Assign Complexity\tAlt-D", "Assign Complexity for selected Ad"},
-    {kMenuEditPickup, "Edit Pickup \tAlt-E", "Edit Pickup Number for selected Ad"},
-    {0, nullptr, nullptr},
-    {kMenuStartAd, "Start Ad\tAlt-B", "Start An Ad"},
-    {kMenuLocateAd, "Locate Ad\tAlt-L", "Locates the Ad in the folder structure"},
-    {kMenuResizeAd, "Resize Ad\tAlt-Z", "Resize an Ad"},
-    {kMenuMarkResolved, "Mark Resolved\tAlt-K", "Mark Resolved\tAlt-K"},
-    {kMenuRestartAd, "Restart Ad\tAlt-R", "Restart An Ad"},
-    {kMenuEmailProofSalesRep, "Email Proof To Sales Rep\tAlt-0", "Email Proof To Sales Rep"},
-    {kMenuEmailProofCustomer, "Email Proof To Customer\tCtrl-Alt-M", "Email Proof To Customer"},
-    {kMenuCameraReadyEmail, "CameraReady Email To Customer\tCtrl-Alt-E", "CameraReady Email To Customer"},
-    {kMenuBleedInformation, "Bleed Information\tAlt-8", "Bleed Information"},
-    {kMenuChangePassword, "Change Password\tCtrl-Alt-C", "Change Password"},
-    {0, nullptr, nullptr},
-    {kMenuViewSchedules, "View Ad Schedules\tAlt-3", "Switch to Ad Schedule Panel"},
-    {kMenuCreateFinalOutput, "Create Final Output\tAlt-T", "Create Final Output"},
-    {kMenuAssignPriority, "Assign Priority\tAlt-9", "Assign Priority"},
-    {kMenuChangeProdMethod, "Change Production Method\tAlt-U", "Change Production Method"},
-    {kMenuSendReminder, "Send Reminder\tCtrl-Alt-R", "Send Reminder"},
-    {kMenuDisableReminder, "Disable Reminder\tCtrl-Alt-O", "Apply Reminder OverRule"},
-    {kMenuOutsourcer, "Outsourcer\tCtrl-Alt-S", "Outsourcer"},
-    {kMenuImportJobJacket, "Import JobJacket\tCtrl-Alt-J", "Import JobJacket"},
-};
-
-constexpr int kMenuReorderColumns = 6;
-constexpr int kMenuResetColumns = 7;
 }  // namespace
 
 CPrintAdView* CPrintAdView::s_instance = nullptr;
@@ -317,89 +282,6 @@ public:
 };
 }  // namespace
 
-namespace
-{
-// The component timer as the import queue drives it.
-class CWxImportTimer : public IImportTimer
-{
-public:
-    explicit CWxImportTimer(wxTimer& timer) : m_timer(timer) {}
-    bool IsRunning() const override { return m_timer.IsRunning(); }
-    void Start(int milliseconds) override { m_timer.Start(milliseconds, wxTIMER_CONTINUOUS); }
-    void Stop() override { m_timer.Stop(); }
-
-private:
-    wxTimer& m_timer;
-};
-
-// A plug-in's request riding on its command event; whoever takes it owns it.
-class CPluginRequestData : public wxClientData
-{
-public:
-    explicit CPluginRequestData(std::unique_ptr<ARequest> request) : request(std::move(request)) {}
-    std::unique_ptr<ARequest> request;
-};
-
-template <class T>
-std::unique_ptr<T> TakePluginRequest(wxCommandEvent& event)
-{
-    std::unique_ptr<wxClientData> data(event.GetClientObject());
-    event.SetClientObject(nullptr);
-    auto* held = dynamic_cast<CPluginRequestData*>(data.get());
-    if (!held || !dynamic_cast<T*>(held->request.get()))
-        return nullptr;
-    return std::unique_ptr<T>(static_cast<T*>(held->request.release()));
-}
-
-// The list's drop target: components dragged from the components pane.
-class CDnDCompDrop : public wxTextDropTarget
-{
-public:
-    explicit CDnDCompDrop(CPrintAdView* view) : m_view(view) {}
-    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override
-    {
-        const int row = m_view->YToRow(m_view->CalcUnscrolledPosition(wxPoint(x, y)).y);
-        DropComponentsOnRow(text, row);
-        return true;
-    }
-
-private:
-    CPrintAdView* m_view;
-};
-
-// The dialogs behind the mails, the plug-ins' imports and the dropped
-// components, over the list.
-void InstallMailImportAndDropDialogs()
-{
-    ProofMailDialogRunner() = [](const ProofMailArgs& args) {
-        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
-        if (args.stayOnTop)
-            style |= wxSTAY_ON_TOP;
-        CEProofMailDlg dialog(CPrintAdView::Instance(), style, args.appKind);
-        return dialog.Run(args.adNumber, args.preprint ? 1 : 0, JoinMailAddresses(args.to), args.toCustomer,
-                          args.toSalesRep, args.sides, args.accountNumber, JoinMailAddresses(args.bcc),
-                          args.cameraReady ? 1 : 0, args.last ? 1 : 0);
-    };
-    ComponentDropDialogRunner() = [](const wxString& entry, long row, bool several, int& cameraReady) {
-        CPrintAdView* view = CPrintAdView::Instance();
-        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr);
-        return dialog.Init(entry, row, several, cameraReady);
-    };
-    ImportFileDialogRunner() = [](const CImportRequest& request, const wxString& path) {
-        std::vector<wxEvtHandler*> listeners;
-        if (CComponentsPane* pane = CComponentsPane::Get())
-            listeners.push_back(pane);
-        CImportDlg dialog(CPrintAdView::Instance(), listeners, 2, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
-        dialog.LoadAdContext(request);
-        ImportFileResult result;
-        std::vector<CAssociatedAdInfo> adContexts;
-        result.code = dialog.LoadFile(path, result.componentId, result.fileServerPath, LoggedInUserId.load(),
-                                      adContexts, 0);
-        return result;
-    };
-}
-}  // namespace
-
 void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
 {
     g_columnDialog = std::move(open);
@@ -421,8 +303,8 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_GRID_COL_SIZE(CPrintAdView::OnColumnSized)
     EVT_KEY_DOWN(CPrintAdView::OnKeyDown)
     EVT_KEY_UP(CPrintAdView::OnKeyUp)
-    EVT_MENU(kMenuResetColumns, CPrintAdView::OnResetColumns)
-    EVT_MENU(kMenuReorderColumns, CPrintAdView::OnReorderColumns)
+    EVT_MENU(CPrintAdView::kMenuResetColumns, CPrintAdView::OnResetColumns)
+    EVT_MENU(CPrintAdView::kMenuReorderColumns, CPrintAdView::OnReorderColumns)
     EVT_MENU(kMenuEditPickup, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuResizeAd, CPrintAdView::OnForwardToFrame)
     EVT_MENU(kMenuChangePassword, CPrintAdView::OnForwardToFrame)
@@ -482,10 +364,10 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     EnableGridLines(true);
     m_data->SetSettings(PrintListSettings::FromPrefs());
     m_componentTimer = new wxTimer(this, kComponentTimerId);
-    m_importTimer = std::make_unique<CWxImportTimer>(*m_componentTimer);
+    m_importTimer = MakeImportTimer(*m_componentTimer);
     m_importQueue = std::make_unique<CImportRequestQueue>(*m_importTimer);
     InstallMailImportAndDropDialogs();
-    GetGridWindow()->SetDropTarget(new CDnDCompDrop(this));
+    GetGridWindow()->SetDropTarget(MakeComponentDropTarget(this));
     CCommandProgressDlg::Install();
     BuildImageList();
     SetupColumns();
@@ -566,26 +448,6 @@ void CPrintAdView::BuildImageList()
     for (const char* file : kFiles)
         m_images->Add(LoadGif(file));
     SetImageList(m_images.get());
-}
-
-void CPrintAdView::BuildMenus()
-{
-    m_adMenu = new wxMenu(wxString());
-    for (const MenuEntry& entry : kAdMenu)
-    {
-        if (entry.id == 0)
-            m_adMenu->AppendSeparator();
-        else
-            m_adMenu->Append(entry.id, wxGetTranslation(entry.label), wxGetTranslation(entry.help));
-    }
-    m_versioningMenu = new wxMenu;
-    m_versioningMenu->Append(kMenuRevertToVersion, _("Revert to Version"), _("Revert to Version"));
-    m_adMenu->AppendSubMenu(m_versioningMenu, _("Versioning"))->SetId(kMenuVersioning);
-    m_adMenu->SetTitle(_("Normal Ad"));
-
-    m_columnMenu = new wxMenu;
-    m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
-    m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
 }
 
 // ---- Columns, items and selection ---------------------------------------------
@@ -769,16 +631,6 @@ void CPrintAdView::MoveColumn(int from, int to)
     m_data->ClearOverrides();
     m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
     ForceRefresh();
-}
-
-void CPrintAdView::OnLabelRightClick(wxGridEvent& event)
-{
-    if (event.GetCol() < 0)
-    {
-        event.Skip();
-        return;
-    }
-    PopupMenu(m_columnMenu);
 }
 
 void CPrintAdView::OnKeyUp(wxKeyEvent& event)
@@ -1197,76 +1049,9 @@ void CPrintAdView::SortByListColumn(int col)
         Scroll(scrollX, -1);
 }
 
-// ---- The ad popup menu ---------------------------------------------------------
-
-void CPrintAdView::PrepareAdMenu()
+bool CPrintAdView::IsSearchRunning() const
 {
-    const std::vector<int32_t> selected = Selection();
-    const int row = selected.empty() ? -1 : selected.front();
-    CPrintAdMenuFacts facts;
-    facts.selectedCount = static_cast<int32_t>(selected.size());
-    facts.sameProdGroup = HaveSameProdGroup(selected);
-    facts.noLockOut = CheckNoLockOut(selected);
-    facts.finalOutputAllowed = CanCreateFinalOutput();
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (prefs)
-    {
-        facts.pluginsInUse = prefs->Text(CReadPrefs::PrefsAppIsDisablePlugins) == "0";
-        facts.showComplexity = prefs->Text(CReadPrefs::PrefsAppShowComplexity) != "0";
-        facts.showPriority = prefs->Flag(CReadPrefs::PrefsAppShowPriority);
-    }
-    if (m_controller.IsInside(row))
-    {
-        const CPrintAdSearch& r = m_controller.GetRow(row);
-        facts.lockedOut = IsRowLockedOut(row);
-        facts.preprint = r.m_bPreprint;
-        facts.quote = r.m_bQuote;
-        facts.standby = r.m_bStandby;
-        facts.publishable = r.m_bPublishable;
-        facts.child = r.m_bJointChild;
-        facts.joint = r.m_bHasJointAds;
-        facts.reminderPossible = IsReminderPossible(row);
-        facts.changesToResolve = HasChangesToResolve(row) && !HasAdChangeK(row);
-        facts.bleedInfoAvailable = IsBleedInfoAvailable(selected);
-        wxString overrule, period;
-        facts.groupAllowsReminder = GetReminderSettings(row, overrule, period);
-        facts.versionFolders = HasVersionFolders(row);
-        facts.documentExists = IsAdDocumentPresent(row);
-        int32_t application = -1;
-        facts.documentApplication = FindAdDocument(row, application) ? application : -1;
-        facts.anyAdFiles = HasAdFiles(row);
-    }
-    const CPrintAdMenuChanges changes = DecideAdMenu(facts);
-    if (changes.refreshDetailPanes)
-        RefreshDetailPanes(row);
-    for (const auto& [id, enable] : changes.enable)
-        if (wxMenuItem* item = m_adMenu->FindItem(id))
-            item->Enable(enable);
-    if (!changes.startAdLabel.empty())
-        m_adMenu->SetLabel(kMenuStartAd, changes.startAdLabel);
-    if (!changes.title.empty())
-        m_adMenu->SetTitle(changes.title);
-}
-
-void CPrintAdView::OnCellRightClick(wxGridEvent& event)
-{
-    if (IsSearchRunning())
-        return;
-    const int row = event.GetRow();
-    const std::vector<int> selected = GetSelectedItems();
-    if (row >= 0 && std::find(selected.begin(), selected.end(), row) == selected.end())
-    {
-        SelectOnly(row);
-        OnRowSelected(row);
-    }
-    PrepareAdMenu();
-    PopupMenu(m_adMenu);
-}
-
-void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
-{
-    if (!IsSearchRunning())
-        event.Skip();
+    return m_host && m_host->IsSearchRunning();
 }
 
 void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
@@ -1299,272 +1084,11 @@ void CPrintAdView::OnResetColumns(wxCommandEvent&)
     }
 }
 
-void CPrintAdView::OnForwardToFrame(wxCommandEvent& event)
-{
-    int command = 0;
-    switch (event.GetId())
-    {
-    case kMenuEditPickup:
-        command = KV_ID_EDIT_PICKUP;
-        break;
-    case kMenuResizeAd:
-        command = KV_ID_RESIZE_AD;
-        break;
-    case kMenuChangePassword:
-        command = KV_ID_CHANGE_PASSWORD;
-        break;
-    }
-    if (!ForwardToMainWindow(command))
-        OnNotAvailable(event);
-}
-
-bool CPrintAdView::IsSearchRunning() const
-{
-    return m_host && m_host->IsSearchRunning();
-}
-
-bool CPrintAdView::ForwardToMainWindow(int command)
-{
-    wxWindow* frame = wxGetTopLevelParent(this);
-    wxCommandEvent forwarded(wxEVT_MENU, command);
-    forwarded.SetEventObject(this);
-    return frame && frame != this && frame->GetEventHandler()->ProcessEvent(forwarded);
-}
-
-void CPrintAdView::OnOutsourcer(wxCommandEvent&)
-{
-    // Only for exactly one ad.
-    if (GetSelectedItems().size() == 1)
-        OutsourceAd();
-}
-
-void CPrintAdView::OutsourceAd()
-{
-    ::OutsourceAd(GetFirstSelected());
-}
-
-void CPrintAdView::OnRestartAd(wxCommandEvent&)
-{
-    RestartSelectedAd();
-}
-
-void CPrintAdView::RestartSelectedAd()
-{
-    const int32_t row = GetFirstSelected();
-    if (RunRestartAd(row))
-        RefreshDetailPanes(row);
-}
-
-void CPrintAdView::OnLocateAd(wxCommandEvent&)
-{
-    LocateAd();
-}
-
-void CPrintAdView::LocateAd()
-{
-    ::LocateAd(GetFirstSelected());
-}
-
-bool CPrintAdView::ExportPdfSelected(const wxString& destination)
-{
-    return ::ExportPdfSelected(GetFirstSelected(), destination);
-}
-
-void CPrintAdView::OnCreateFinalOutput(wxCommandEvent&)
-{
-    CreateFinalOutput();
-}
-
-void CPrintAdView::OnAssignPriority(wxCommandEvent&)
-{
-    RunWithModifyRight(KvModifyCommand::AssignPriority, GetItemCount(), [this] { m_controller.AssignPriority(); });
-}
-
-void CPrintAdView::OnChangeProdMethod(wxCommandEvent&)
-{
-    RunWithModifyRight(KvModifyCommand::ChangeProdMethod, GetItemCount(), [this] { m_controller.ChangeProdMethod(); });
-}
-
-void CPrintAdView::OnAddComment(wxCommandEvent&)
-{
-    AddComment();
-}
-
-void CPrintAdView::OnViewAdSchedules(wxCommandEvent&)
-{
-    if (GetSelectedItems().size() == 1)
-        ForwardToMainWindow(KV_ID_SHOW_SCHEDULE);
-}
-
-void CPrintAdView::OnImportJobJacket(wxCommandEvent&)
-{
-    ImportJobJacket();
-}
-
-void CPrintAdView::ImportJobJacket()
-{
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.size() != 1)
-        return;
-    const CJobJacketAd ad = PrintJobJacketAd(selected.front());
-    CImportJobJacket dialog(this);
-    dialog.SetAd(ad);
-    dialog.Run(ad.groupId, ad.adId, ad.adNumber, ad.customerName, ad.preprintText, ad.row, false);
-}
-
-bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)
-{
-    CAssignPriorityDlg dialog(this);
-    return dialog.Run(priority, adNumber, comment);
-}
-
-bool CPrintAdView::RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment)
-{
-    CChangeProdMethodDlg dialog(this);
-    return dialog.Run(methodName, adNumber, comment);
-}
-
-void CPrintAdView::OnNotAvailable(wxCommandEvent& event)
-{
-    wxString label;
-    if (wxMenuItem* item = m_adMenu->FindItem(event.GetId()))
-        label = item->GetItemLabelText();
-    else if (wxMenuItem* columnItem = m_columnMenu->FindItem(event.GetId()))
-        label = columnItem->GetItemLabelText();
-    ShowCommandNotAvailable(label.empty() ? _("This command") : label);
-}
-
 // ---- Resize, pickup, reminders, complexity and bleed -------------------------------
-
-void CPrintAdView::RunResizeDialog(const ResizeDialogArgs& args)
-{
-    CResizeAdDlg dialog(nullptr);
-    dialog.SetTarget(args.adId, [this, args](const ResizeOutcome& size) {
-        if (m_actionHost)
-            m_actionHost->ApplyResize(args.row, size, args.width, args.depth);
-    });
-    dialog.ShowForAd(args.width, args.depth, args.adTypeId, args.columns, args.doubleTruck, args.gutter);
-}
-
-wxString CPrintAdView::AskPickupNumber()
-{
-    return wxGetTextFromUser(_("Enter Pickup Number"), _("Enter Pickup Number"), wxString(), nullptr, wxDefaultCoord,
-                             wxDefaultCoord, true);
-}
-
-void CPrintAdView::ShowBleedInfo()
-{
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.size() > 1 || Data().GetItemCount() == 0)
-        return;
-    const int row = selected.empty() ? -1 : selected.front();
-    const bool preprint = AnySelectedIsPreprint();
-    wxString key;
-    if (row >= 0)
-        key = m_controller.GetColumnText(row, m_controller.IsPreprint(row) ? PrintAdField::AdType : PrintAdField::AdId);
-    CBleedInfoDlg dialog(this);
-    dialog.ShowForAd(key, preprint);
-}
 
 void CPrintAdView::CollectJointParents(std::vector<wxString>& numbers) const
 {
     m_controller.CollectJointParents(numbers);
-}
-
-void CPrintAdView::OnMarkResolved(wxCommandEvent&)
-{
-    CAdCommands::Instance().Run(kPrintAdPage, KV_ID_MARK_RESOLVED);
-}
-
-void CPrintAdView::OnBleedInfo(wxCommandEvent&)
-{
-    ShowBleedInfo();
-}
-
-void CPrintAdView::OnSendReminder(wxCommandEvent&)
-{
-    m_controller.RunReminderCommand(true);
-}
-
-void CPrintAdView::OnDisableReminder(wxCommandEvent&)
-{
-    m_controller.RunReminderCommand(false);
-}
-
-void CPrintAdView::OnAssignComplexity(wxCommandEvent&)
-{
-    AssignComplexity();
-}
-
-void CPrintAdView::AssignComplexity()
-{
-    const CUser* user = CUser::Get();
-    if (!user || !user->CanModifyAd())
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Assign Complexity"), _("Assign Complexity Error"),
-                    wxOK | wxICON_INFORMATION);
-        return;
-    }
-    if (OrderLocksAllow())
-        ShowComplexityDialog();
-}
-
-void CPrintAdView::ShowComplexityDialog()
-{
-    std::vector<ComplexityRow> rows;
-    for (int32_t row : Selection())
-    {
-        if (!m_controller.IsInside(row))
-            continue;
-        ComplexityRow r;
-        r.row = row;
-        r.id = m_controller.GetColumnText(row, PrintAdField::AdId);
-        r.number = m_controller.GetColumnText(row, PrintAdField::AdNumber);
-        r.complexity = m_controller.GetColumnText(row, PrintAdField::Complexity);
-        r.preprint = m_controller.IsPreprint(row);
-        rows.push_back(r);
-    }
-    const wxString current = rows.size() == 1 ? rows.front().complexity : wxString();
-    CProdComplexityDlg dialog(this);
-    dialog.SetPrintRows(std::move(rows), [this](int row, const wxString& name) {
-        m_controller.SetComplexityByName(row, name);
-        SetCellText(row, _("Complexity"), name);
-    });
-    dialog.SetupForSelection(current, false);
-}
-
-// ---- Dragging ads out -----------------------------------------------------------
-
-void CPrintAdView::OnGridMouse(wxMouseEvent& event)
-{
-    event.Skip();
-    if (event.LeftDown())
-    {
-        int row = YToRow(CalcUnscrolledPosition(event.GetPosition()).y);
-        const std::vector<int> selected = GetSelectedItems();
-        m_dragArmed = row >= 0 && std::find(selected.begin(), selected.end(), row) != selected.end();
-        m_dragStart = event.GetPosition();
-        return;
-    }
-    if (event.LeftUp())
-    {
-        m_dragArmed = false;
-        return;
-    }
-    if (!m_dragArmed || !event.Dragging() || !event.LeftIsDown())
-        return;
-    const wxPoint moved = event.GetPosition() - m_dragStart;
-    if (std::abs(moved.x) + std::abs(moved.y) < 8)
-        return;
-    m_dragArmed = false;
-    const std::vector<int32_t> selected = Selection();
-    if (!CheckNoLockOut(selected))
-        return;
-    wxFileDataObject files;
-    for (int32_t row : selected)
-        files.AddFile(AdDescriptor(row));
-    wxDropSource source(files, this);
-    source.DoDragDrop(wxDrag_AllowMove);
 }
 
 // ---- Questions of the controller --------------------------------------------------
@@ -1629,21 +1153,6 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
 // the answer is that of an ad that offers none of them.
 bool CPrintAdView::IsStationActionAllowed() { return false; }
 bool CPrintAdView::CreateFinalOutput() { return ::CreateFinalOutput(Selection()); }
-// ---- Revert to Version -------------------------------------------------------------
-
-void CPrintAdView::ShowRevertToVersion()
-{
-    const std::vector<int32_t> rows = Selection();
-    const CRevertAd ad = rows.size() == 1 ? RevertAdForRow(rows.front()) : CRevertAd();
-    CReverttoVersionDlg dialog(this);
-    dialog.Run(static_cast<int>(rows.size()), ad);
-}
-
-void CPrintAdView::OnRevertToVersion(wxCommandEvent&)
-{
-    ShowRevertToVersion();
-}
-
 // ---- Wiring ---------------------------------------------------------------------
 
 void InstallPrintAdList(IPrintListHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot)
@@ -1652,27 +1161,6 @@ void InstallPrintAdList(IPrintListHost& host, std::function<IAdListView*(wxWindo
         CPrintAdView* view = CPrintAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };
-}
-
-namespace
-{
-ShowStatusDialog StatusDialogOver(wxWindow* parent)
-{
-    return [parent](const wxString& action, const wxString& status) {
-        CChangeStatusDlg dialog(parent, _("Change Status"), wxString());
-        dialog.ShowForAction(status, action, false);
-    };
-}
-}  // namespace
-
-bool CPrintAdView::ChangeStatusOnOpen(int row)
-{
-    return ::ChangeStatusOnOpen(row, StatusDialogOver(this));
-}
-
-bool CPrintAdView::ChangeStatusOnRestart()
-{
-    return ::ChangeStatusOnRestart(StatusDialogOver(this));
 }
 
 // ---- Results and proofs ----------------------------------------------------------
@@ -1719,139 +1207,7 @@ bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const 
     return ::ReactivateComponents(ids, fileStatuses, productionGroupIds, extensions);
 }
 
-// ---- Start Ad ---------------------------------------------------------------------
-
-namespace
-{
-/// Start Ad's windows, over the print list.
-class CStartAdWindows : public IStartAdUi
-{
-public:
-    explicit CStartAdWindows(CPrintAdView* view) : m_view(view) {}
-
-    int PickGutterSize(int& id, wxString& sizeText, wxString& name) override
-    {
-        CGutterSizeDlg dialog(m_view);
-        return dialog.Run(id, sizeText, name);
-    }
-    int ChooseApplication() override
-    {
-        const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
-        wxSingleChoiceDialog dialog(m_view, _("Application :- "), _("Select Launch Application"), 2, choices,
-                                    nullptr, wxCHOICEDLG_STYLE);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
-    }
-    bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                         const wxString& reason) override
-    {
-        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason, false);
-    }
-    bool ApplyOpeningStatus(int32_t row) override { return m_view->ChangeStatusOnOpen(row); }
-
-private:
-    CPrintAdView* m_view;
-};
-}  // namespace
-
-void CPrintAdView::StartAd()
-{
-    CStartAdWindows windows(this);
-    ::StartAd(Selection(), windows, CLayoutAppLauncher::System());
-}
-
-void CPrintAdView::OnStartAd(wxCommandEvent&)
-{
-    StartAd();
-}
-
 // ---- Comments and assignment -----------------------------------------------------
-
-void CPrintAdView::AddComment()
-{
-    const std::vector<int> selected = GetSelectedItems();
-    const wxString status =
-        selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString();
-    CAddCommentDlg dialog(this);
-    dialog.ShowForSelectedAd(status);
-}
-
-wxString CPrintAdView::AssignedToCellOf(int row) const
-{
-    // A cell the assignment dialog wrote shows its own text, not the row's.
-    const int col = FindColumnByHeader(_("Assigned To"));
-    if (col >= 0 && row >= 0 && row < Data().GetItemCount())
-        return Data().GetCell(row, col).text;
-    return m_controller.GetColumnText(row, PrintAdField::AssignedTo);
-}
-
-bool CPrintAdView::OrderLocksAllow()
-{
-    std::vector<wxString> orders;
-    m_controller.CollectSelectedOrderNumbers(orders);
-    return OrderLockCheck(orders);
-}
-
-void CPrintAdView::OnModifyAssignedTo(wxCommandEvent&)
-{
-    ModifyAssignedTo();
-}
-
-void CPrintAdView::ModifyAssignedTo()
-{
-    const CUser* user = CUser::Get();
-    if (!user || !user->CanModifyAd())
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Modify AssignedTo"), _("Modify AssignedTo Error"),
-                    wxOK | wxICON_INFORMATION);
-        return;
-    }
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.empty())
-        return;
-    const int first = selected.front();
-    int application = -1;
-    if (IsAdOpenInLayoutApp(m_controller.GetColumnText(first, PrintAdField::AdNumber), application))
-    {
-        ShowMessage(_("Ad document is already opened in ") +
-                        (application == 0 ? _("QuarkXPress. ") : _("Adobe InDesign. ")) + _("Ad can't be assigned"),
-                    _("File Error"), wxOK | wxCENTRE);
-        return;
-    }
-    if (!OrderLocksAllow())
-        return;
-    CAssignedToDlg dialog(this, m_controller.GetColumnText(first, PrintAdField::ProdGroupId));
-    dialog.SetupForSelection(selected.size() == 1 ? AssignedToCellOf(first) : wxString(), false);
-}
-
-void CPrintAdView::OnModifyStatus(wxCommandEvent&)
-{
-    ModifyStatus();
-}
-
-void CPrintAdView::ModifyStatus()
-{
-    // The order locks come first: a locked order says so even to a user
-    // without the right.
-    if (!OrderLocksAllow())
-        return;
-    const CUser* user = CUser::Get();
-    if (!user || !user->CanModifyStatus())
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Modify Status"), _("Privilege Error"),
-                    wxOK | wxICON_INFORMATION);
-        return;
-    }
-    const std::vector<int> selected = GetSelectedItems();
-    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
-    dialog.ShowForAction(
-        selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString(),
-        "Change Status", false);
-}
-
-bool CPrintAdView::CanCreateFinalOutput()
-{
-    return ::CanCreateFinalOutput(GetSelectedItems());
-}
 
 void CPrintAdView::RerunKeepingPositions(const std::vector<int>& selectedRows)
 {
@@ -1909,105 +1265,3 @@ void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
     event.Skip();
 }
 
-// ---- Mails, plug-in requests and dropped components ---------------------------------
-
-void CPrintAdView::EmailProofToSalesRep()
-{
-    ::EmailProofToSalesRep(GetFirstSelected());
-}
-
-void CPrintAdView::EmailProofToCustomer()
-{
-    ::EmailProofToCustomer(GetFirstSelected());
-}
-
-void CPrintAdView::EmailCameraReady()
-{
-    ::EmailCameraReady(GetFirstSelected());
-}
-
-void CPrintAdView::SendEproofMail(bool selectRow, bool preprint, const wxString& adNumber, int row, bool toCustomer,
-                                  bool toSalesRep, int appKind)
-{
-    if (selectRow)
-    {
-        const int first = GetFirstSelected();
-        if (first >= 0)
-            SelectItem(first, false);
-        if (m_controller.IsInside(row))
-        {
-            SelectItem(row, true);
-            EnsureVisible(row);
-        }
-    }
-    ::SendEproofMail(preprint, adNumber, row, toCustomer, toSalesRep, appKind);
-}
-
-void CPrintAdView::SendCameraReadyMail(bool preprint, const wxString& adNumber, int row)
-{
-    ::SendCameraReadyMail(preprint, adNumber, row);
-}
-
-void CPrintAdView::AssociateComponent(const wxString& text, int row, int cameraReady)
-{
-    ::AssociateComponent(text, row, cameraReady);
-}
-
-void CPrintAdView::OnEmailProofToSalesRep(wxCommandEvent&)
-{
-    EmailProofToSalesRep();
-}
-
-void CPrintAdView::OnEmailProofToCustomer(wxCommandEvent&)
-{
-    EmailProofToCustomer();
-}
-
-void CPrintAdView::OnEmailCameraReady(wxCommandEvent&)
-{
-    EmailCameraReady();
-}
-
-void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> request)
-{
-    CPrintAdView* view = Instance();
-    if (!view)
-        return;
-    auto* event = new wxCommandEvent(wxEVT_MENU, command);
-    // The callback server marks its requests with 1.
-    event->SetInt(1);
-    if (request)
-        event->SetClientObject(new CPluginRequestData(std::move(request)));
-    view->GetEventHandler()->QueueEvent(event);
-}
-
-void CPrintAdView::MinimiseMainWindow()
-{
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
-        if (frame != static_cast<wxWindow*>(this))
-            frame->Iconize(true);
-}
-
-void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
-{
-    MinimiseMainWindow();
-    const std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
-    if (!request)
-        return;
-    const wxString adNumber = FromSystemCodePage(request->m_adNumber);
-    const bool preprint = request->m_isPrePrint == 1;
-    const int row = m_controller.FindRowByAdNumberAndKind(adNumber, preprint);
-    const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
-    SendEproofMail(true, preprint, adNumber, row, request->m_isSendToCustomer, request->m_isSalesRepMail, kind);
-}
-
-void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
-{
-    MinimiseMainWindow();
-    m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event));
-}
-
-void CPrintAdView::OnImportTimer(wxTimerEvent&)
-{
-    m_importQueue->OnImportTimer();
-}

@@ -246,6 +246,10 @@ public:
     void ShowComplexityDialog();
 
 private:
+    /// Ids of the column menu's items (a menu of its own).
+    static constexpr int kMenuReorderColumns = 6;
+    static constexpr int kMenuResetColumns = 7;
+
     CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPrintListHost* host);
 
     void BuildImageList();
