@@ -1,5 +1,6 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/lists/AdCommands.h"
+#include "src/lists/ui/ListSort.h"
 #include "src/printlist/ui/PrintAdCommands.h"
 #include "src/printlist/ui/PrintListDrops.h"
 #include "src/printlist/ui/PrintListPluginRequests.h"
@@ -380,7 +381,8 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     // The actions' status steps run the change-status dialog over this list.
     ChangeStatusDialogRunner() = [](const ChangeStatusRequest& request) {
         CPrintAdView* view = CPrintAdView::Instance();
-        CChangeStatusDlg dialog(view, request.title, request.text);
+        // The dialog opens for the action: Mark Resolved may be confirmed as it stands.
+        CChangeStatusDlg dialog(view, request.title, request.action);
         dialog.ShowForAction(request.statusName, request.action, request.internet);
     };
     SetRestartStatusStep([](int32_t) {
@@ -1017,36 +1019,35 @@ void CPrintAdView::OnColumnSort(wxGridEvent& event)
 void CPrintAdView::SortByListColumn(int col)
 {
     const std::vector<int> selected = TakeSelectionForHeaderClick();
-    if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
+    if (col < 0 || col >= Data().GetColumnCount())
         return;
-    int scrollX = 0, scrollY = 0;
-    GetViewStart(&scrollX, &scrollY);
-    const wxString current = AdNumberOf(selected.front());
-    const std::vector<wxString> parents = m_controller.ExpandedParents();
-    const wxString header = Data().GetColumn(col).header;
-    const KvSortArrow arrow = Data().GetColumn(col).arrow;
-    if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
-        return;
-    m_sortHeader = header;
-    CStatusTextGuard status(_("Sorting..... ") + header, kStatusField);
-    if (!parents.empty())
-        m_controller.RemoveJointChildRows();
-    m_data->ClearOverrides();
-    if (IsSortableHeader(header))
-    {
-        Data().ClearColumnArrows();
-        const uint8_t direction = arrow == KvSortArrow::Down ? 0 : 1;
-        SetPrintSortDirection(direction);
-        Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
-        m_controller.SortByColumn(header, direction);
-    }
-    Data().DeleteAllItems();
-    Data().InsertItems(0, m_controller.GetRowCount());
-    ReExpand(parents);
-    const int row = m_controller.FindRowByAdNumber(current);
-    SelectOnly(row >= 0 ? row : 0);
-    if (scrollX != 0)
-        Scroll(scrollX, -1);
+    const auto sort = [this, col] {
+        const std::vector<wxString> parents = m_controller.ExpandedParents();
+        const wxString header = Data().GetColumn(col).header;
+        const KvSortArrow arrow = Data().GetColumn(col).arrow;
+        if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
+            return false;
+        m_sortHeader = header;
+        CStatusTextGuard status(_("Sorting..... ") + header, kStatusField);
+        if (!parents.empty())
+            m_controller.RemoveJointChildRows();
+        m_data->ClearOverrides();
+        if (IsSortableHeader(header))
+        {
+            Data().ClearColumnArrows();
+            const uint8_t direction = arrow == KvSortArrow::Down ? 0 : 1;
+            SetPrintSortDirection(direction);
+            Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
+            m_controller.SortByColumn(header, direction);
+        }
+        Data().DeleteAllItems();
+        Data().InsertItems(0, m_controller.GetRowCount());
+        ReExpand(parents);
+        return true;
+    };
+    SortKeepingSelection(
+        *this, selected, [this](int row) { return AdNumberOf(row); }, sort,
+        [this](const wxString& key) { return m_controller.FindRowByAdNumber(key); }, [this](int row) { SelectOnly(row); });
 }
 
 bool CPrintAdView::IsSearchRunning() const

@@ -3,6 +3,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/OrderLockCheck.h"

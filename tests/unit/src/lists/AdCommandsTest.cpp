@@ -62,7 +62,9 @@ TEST_F(AdCommandsTest, AListThatGoesTakesOnlyItsOwnEntries)
     AddSeven(&print, kPrintAdPage, "older");
     AddSeven(&newer, kPrintAdPage, "newer");
     CAdCommands& table = CAdCommands::Instance();
-    table.SetSelectionRules(&newer, kPrintAdPage, {[] { return std::vector<int>{4}; }});
+    KvAdSelectionRules rules;
+    rules.selectedRows = [] { return std::vector<int>{4}; };
+    table.SetSelectionRules(&newer, kPrintAdPage, rules);
     table.Run(kPrintAdPage, 7);
     EXPECT_EQ(ran, "newer");
     table.Remove(&newer);
