@@ -284,3 +284,66 @@ bool CPrintAdView::HasBleedInfo() const
 {
     return IsBleedInfoAvailable(Selection());
 }
+
+// ---- Questions of the controller --------------------------------------------------
+
+int32_t CPrintAdView::GetFirstSelected()
+{
+    const std::vector<int> selected = GetSelectedItems();
+    return selected.empty() ? -1 : selected.front();
+}
+
+bool CPrintAdView::AnySelectedIsPreprint()
+{
+    return AnySelectedPreprint();
+}
+
+bool CPrintAdView::NoSelectedOutsideUserGroups()
+{
+    return NoSelectedRowOutsideGroups();
+}
+
+bool CPrintAdView::IsAdDocumentPresent(int32_t row)
+{
+    return ::IsAdDocumentPresent(row);
+}
+
+bool CPrintAdView::HasVersionFolders(int32_t row)
+{
+    return ::HasVersionFolders(row);
+}
+
+bool CPrintAdView::HasAdFiles(int32_t row)
+{
+    return ::HasAdFiles(row);
+}
+
+bool CPrintAdView::FindAdDocument(int32_t row, int32_t& application)
+{
+    return ::FindAdDocument(row, application);
+}
+
+bool CPrintAdView::GetReminderSettings(int32_t row, wxString& overrule, wxString& period)
+{
+    return ::GetReminderSettings(row, overrule, period);
+}
+
+bool CPrintAdView::IsReminderCandidate(int32_t row)
+{
+    return IsReminderPossible(row);
+}
+
+bool CPrintAdView::HasAdChangeCode(int32_t row)
+{
+    return HasChangesToResolve(row) || HasAdChangeK(row);
+}
+
+bool CPrintAdView::IsChangeIconActive(int32_t row)
+{
+    return HasChangesToResolve(row);
+}
+
+// The command behind this question comes with the ad commands; until then
+// the answer is that of an ad that offers none of them.
+bool CPrintAdView::IsStationActionAllowed() { return false; }
+bool CPrintAdView::CreateFinalOutput() { return ::CreateFinalOutput(Selection()); }

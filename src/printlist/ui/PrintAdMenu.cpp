@@ -1,5 +1,5 @@
-// The print list's popup menus: the ad menu over the rows, the column menu
-// over the headers.
+// The print list's popup menus (the ad menu over the rows, the column menu
+// over the headers) and what the columns do when moved or sized.
 #include "src/printlist/ui/CPrintAdView.h"
 
 #include "src/printlist/CPrintAdController.h"
@@ -114,4 +114,79 @@ void CPrintAdView::OnCellRightDoubleClick(wxGridEvent& event)
 {
     if (!IsSearchRunning())
         event.Skip();
+}
+
+// ---- Columns moved and sized ---------------------------------
+
+void CPrintAdView::OnColumnSized(wxGridSizeEvent& event)
+{
+    event.Skip();
+    const int col = event.GetRowOrCol();
+    if (col < 0 || col >= Data().GetColumnCount())
+        return;
+    const wxString header = Data().GetColumn(col).header;
+    // The image columns keep their width: the drag is undone.
+    if (col < 2 || IsFixedWidthHeader(header))
+    {
+        for (const CListColumn& column : PrintColumnSet)
+            if (column.m_shown && column.m_header == header)
+            {
+                CallAfter([this, col, width = column.m_width] {
+                    if (col < GetNumberCols())
+                        Data().SetColumnWidth(col, width);
+                });
+                break;
+            }
+        return;
+    }
+    for (CListColumn& column : PrintColumnSet)
+        if (column.m_shown && column.m_header == header)
+        {
+            column.m_width = GetColSize(col);
+            break;
+        }
+}
+
+void CPrintAdView::OnColumnMoved(wxCommandEvent& event)
+{
+    MoveColumn(event.GetInt(), static_cast<int>(event.GetExtraLong()));
+}
+
+void CPrintAdView::MoveColumn(int from, int to)
+{
+    const int count = Data().GetColumnCount();
+    if (from >= count || to >= count)
+        return;
+    const ColumnMoveAction action = DecideColumnMove(from, to);
+    if (action == ColumnMoveAction::Nothing)
+        return;
+    if (action != ColumnMoveAction::Move)
+    {
+        // The grid has already moved the header; putting it back undoes the drag.
+        ResetColPos();
+        if (action == ColumnMoveAction::UndoAndRedraw)
+        {
+            const std::vector<int> selected = GetSelectedItems();
+            {
+                wxBusyCursor busy;
+                RefreshRows();
+            }
+            ClearSelection();
+            for (int row : selected)
+            {
+                SelectItem(row, true);
+                EnsureVisible(row);
+            }
+            if (selected.empty() && Data().GetItemCount() > 0)
+                SelectItem(0, true);
+        }
+        return;
+    }
+    wxBusyCursor busy;
+    // A header found in no record moves only the list column.
+    MoveColumnRecord(PrintColumnSet, count, from, to, Data().GetColumn(from).header, Data().GetColumn(to).header);
+    MoveListColumn(*this, from, to);
+    m_data->ClearOverrides();
+    m_data->SetColumnIds(ListColumnIds(PrintColumnSet));
+    ForceRefresh();
 }

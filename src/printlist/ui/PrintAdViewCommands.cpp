@@ -21,6 +21,11 @@
 #include "src/lists/AdCommands.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/printlist/AdFileCommands.h"
+#include "Common/Prefs/ListColumnSets.h"
+#include "Common/Prefs/PrefsState.h"
+#include "src/components/ComponentStatusChange.h"
+#include "src/printlist/ProofFiles.h"
+#include "src/printlist/ResultsTable.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ContextCommands.h"
 #include "src/printlist/FinalOutputCheck.h"
@@ -363,4 +368,48 @@ void CPrintAdView::ModifyStatus()
 bool CPrintAdView::CanCreateFinalOutput()
 {
     return ::CanCreateFinalOutput(GetSelectedItems());
+}
+
+// ---- Results and proofs ----------------------------------------------------------
+
+namespace
+{
+/// The results are the list columns of the shown column records.
+int ShownColumnCount()
+{
+    return static_cast<int>(std::count_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                                          [](const CListColumn& column) { return column.m_shown; }));
+}
+}  // namespace
+
+bool CPrintAdView::BuildResultsHtml(wxString& text) const
+{
+    return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
+}
+
+bool CPrintAdView::BuildResultsCsv(wxString& text) const
+{
+    return ::BuildResultsCsv(Data(), ShownColumnCount(), text);
+}
+
+std::vector<wxString> CPrintAdView::CollectProofFiles() const
+{
+    const std::vector<int> selected = GetSelectedItems();
+    return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front());
+}
+
+void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
+{
+    if (!m_controller.IsInside(row))
+        return;
+    std::vector<CPrintAdSearch> scratch;
+    m_controller.RefreshRow(row, scratch);
+    FillRow(row, false);
+}
+
+bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
+                                        const std::vector<wxString>& productionGroupIds,
+                                        const std::vector<wxString>& extensions)
+{
+    return ::ReactivateComponents(ids, fileStatuses, productionGroupIds, extensions);
 }
