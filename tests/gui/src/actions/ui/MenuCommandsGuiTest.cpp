@@ -37,33 +37,38 @@ protected:
 
 TEST_P(MenuCommandsGuiTest, TheMainMenuEnablesWhatTheSelectedRowAllows)
 {
-    // Reminders on, and the groups let them through.
+    // Reminders on, and the groups let them through; A1000 bleeds, and the
+    // list shows the bleed flag.
     SorwickSettingsEnabled = true;
-    for (CProdGroupPrefs& group : ProdGroupSettingsList)
-        group.Set(CProdGroupPrefs::PrefsSorwickReminderOverrule, "0");
-    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSorwickReminderOverrule, "0");
+    const auto groupsAllowReminders = [](const char* overrule) {
+        for (CProdGroupPrefs& group : ProdGroupSettingsList)
+            group.Set(CProdGroupPrefs::PrefsSorwickReminderOverrule, overrule);
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSorwickReminderOverrule, overrule);
+    };
+    groupsAllowReminders("0");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppShowBleed, "1");
+    m_service.RunSql("UPDATE AOADINFO SET BLEEDFLAG = 1 WHERE ID = 1000");
 
     struct Case
     {
         const char* ad;
         bool markResolved;  // the ad has changes to resolve
-        bool reminder;      // a run date ahead, no preprint
         bool bleed;         // the ad bleeds
     };
-    const Case cases[] = {
-        {"0000000982-01", true, true, false},
-        {"A1000", false, true, true},
-        {"0000000983-01", false, false, false},
-    };
+    const Case cases[] = {{"0000000982-01", true, false}, {"A1000", false, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.ad);
         ASSERT_GE(SearchAndSelect(c.ad), 0);
         OpenMenus();
         EXPECT_EQ(Enabled(KV_ID_MARK_RESOLVED), c.markResolved);
-        EXPECT_EQ(Enabled(KV_ID_MENU_REMINDER), c.reminder);
+        EXPECT_TRUE(Enabled(KV_ID_MENU_REMINDER)) << "a run date ahead";
         EXPECT_EQ(Enabled(KV_ID_BLEED_INFO), c.bleed);
     }
+    // A group that holds its reminders back takes the submenu away.
+    groupsAllowReminders("1");
+    OpenMenus();
+    EXPECT_FALSE(Enabled(KV_ID_MENU_REMINDER));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
