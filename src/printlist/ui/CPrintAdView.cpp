@@ -853,7 +853,7 @@ void CPrintAdView::OnResetColumns(wxCommandEvent&)
     }
 }
 
-// ---- Resize, pickup, reminders, complexity and bleed -------------------------------
+// ---- Joint parents ------------------------------------------------------------------
 
 void CPrintAdView::CollectJointParents(std::vector<wxString>& numbers) const
 {

@@ -52,20 +52,12 @@ ShowStatusDialog StatusDialogOver(wxWindow* parent)
 
 void CPrintAdView::OnForwardToFrame(wxCommandEvent& event)
 {
-    int command = 0;
-    switch (event.GetId())
-    {
-    case kMenuEditPickup:
-        command = KV_ID_EDIT_PICKUP;
-        break;
-    case kMenuResizeAd:
-        command = KV_ID_RESIZE_AD;
-        break;
-    case kMenuChangePassword:
-        command = KV_ID_CHANGE_PASSWORD;
-        break;
-    }
-    if (!ForwardToMainWindow(command))
+    // The ad commands run as the main menu runs them; the password is the
+    // main window's own.
+    const int id = event.GetId();
+    if (id == kMenuEditPickup || id == kMenuResizeAd)
+        CAdCommands::Instance().Run(kPrintAdPage, id == kMenuEditPickup ? KV_ID_EDIT_PICKUP : KV_ID_RESIZE_AD);
+    else if (!ForwardToMainWindow(KV_ID_CHANGE_PASSWORD))
         OnNotAvailable(event);
 }
 
@@ -217,7 +209,7 @@ void CPrintAdView::OnMarkResolved(wxCommandEvent&)
 
 void CPrintAdView::OnBleedInfo(wxCommandEvent&)
 {
-    ShowBleedInfo();
+    CAdCommands::Instance().Run(kPrintAdPage, KV_ID_BLEED_INFO);
 }
 
 void CPrintAdView::OnSendReminder(wxCommandEvent&)
