@@ -9,7 +9,6 @@
 struct ChangeStatusRequest
 {
     wxString title;       ///< the dialog's caption ("Change Status", "Mark Resolved")
-    wxString text;        ///< the text it shows (may be empty)
     wxString statusName;  ///< the status preselected
     wxString action;      ///< the production action recorded ("Resize Ad", "Mark Resolved")
     bool internet = false;

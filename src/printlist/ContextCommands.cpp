@@ -5,21 +5,35 @@
 
 #include <wx/intl.h>
 
-void RunWithModifyRight(KvModifyCommand command, int itemCount, const std::function<void()>& run)
+bool HasModifyRightOrSay(KvModifyCommand command)
 {
-    if (itemCount <= 0)
-        return;
     const CUser* user = CUser::Get();
     if (user && user->CanModifyAd())
+        return true;
+    struct Refusal
     {
-        if (run)
-            run();
-        return;
-    }
-    if (command == KvModifyCommand::AssignPriority)
-        ShowMessage(_("User doesn't have sufficient Privileges to Assign Priority"), _("Assign Priority Error"),
-                    wxOK | wxICON_INFORMATION);
-    else
-        ShowMessage(_("User doesn't have sufficient Privileges to Change Production Method"),
-                    _("Change Production Method Error"), wxOK | wxICON_INFORMATION);
+        KvModifyCommand command;
+        const char* message;
+        const char* caption;
+    };
+    static const Refusal kRefusals[] = {
+        {KvModifyCommand::AssignPriority, "User doesn't have sufficient Privileges to Assign Priority",
+         "Assign Priority Error"},
+        {KvModifyCommand::ChangeProdMethod, "User doesn't have sufficient Privileges to Change Production Method",
+         "Change Production Method Error"},
+        {KvModifyCommand::AssignComplexity, "User doesn't have sufficient Privileges to Assign Complexity",
+         "Assign Complexity Error"},
+        {KvModifyCommand::ModifyAssignedTo, "User doesn't have sufficient Privileges to Modify AssignedTo",
+         "Modify AssignedTo Error"},
+    };
+    for (const Refusal& refusal : kRefusals)
+        if (refusal.command == command)
+            ShowMessage(wxGetTranslation(refusal.message), wxGetTranslation(refusal.caption), wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+void RunWithModifyRight(KvModifyCommand command, int itemCount, const std::function<void()>& run)
+{
+    if (itemCount > 0 && HasModifyRightOrSay(command) && run)
+        run();
 }

@@ -6,8 +6,14 @@
 enum class KvModifyCommand
 {
     AssignPriority,
-    ChangeProdMethod
+    ChangeProdMethod,
+    AssignComplexity,
+    ModifyAssignedTo
 };
+
+/// The user holds the ad-modification right; when not, says so under the
+/// command's caption.
+bool HasModifyRightOrSay(KvModifyCommand command);
 
 /// Nothing on an empty list; a user without the ad-modification right is
 /// told under the command's caption; otherwise `run` (which handles an

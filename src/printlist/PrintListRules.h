@@ -125,6 +125,9 @@ struct CPrintAdMenuChanges
     bool IsEnabled(int32_t id, bool fallback = false) const;
 };
 CPrintAdMenuChanges DecideAdMenu(const CPrintAdMenuFacts& facts);
+/// The facts of the selected rows `selected` (list order) and the settings;
+/// the same questions the main menu asks of the list.
+CPrintAdMenuFacts CollectAdMenuFacts(const std::vector<int32_t>& selected);
 /// The kind of ad for the title (translated): "Preprint Ad", "Quote Child Ad", ...
 wxString AdMenuTitle(const CPrintAdMenuFacts& facts);
 

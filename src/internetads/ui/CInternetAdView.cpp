@@ -1,4 +1,7 @@
 #include "src/internetads/ui/CInternetAdView.h"
+#include "src/internetads/ui/InternetAdCommands.h"
+#include "src/lists/ui/ListSort.h"
+#include "src/lists/AdCommands.h"
 
 #include "src/lists/ui/DetailListColumns.h"
 #include "Common/Base/CommandIds.h"
@@ -247,6 +250,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
         m_adMenu->Append(item.id, wxGetTranslation(item.text), wxGetTranslation(item.help));
     m_pane = std::make_unique<CInternetAdPane>(*this, m_controller);
     CInternetAdController::Instance(this);
+    AddInternetAdCommands(*this);
     // The grid drops the row selection when a header is pressed; the sort
     // restores it, so it is noted first. A press and release on one spot is
     // a click even when the grid took it for the start of a column drag.
@@ -268,6 +272,7 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
 
 CInternetAdView::~CInternetAdView()
 {
+    CAdCommands::Instance().Remove(this);
     delete m_columnMenu;
     delete m_adMenu;
     if (m_controller.GetView() == this)
@@ -482,28 +487,28 @@ void CInternetAdView::OnColumnSort(wxGridEvent& event)
 void CInternetAdView::OnColClick(int col)
 {
     const std::vector<int> selected = TakeSelectionForHeaderClick();
-    if (Data().GetItemCount() == 0 || selected.empty() || col < 0 || col >= Data().GetColumnCount())
+    if (col < 0 || col >= Data().GetColumnCount())
         return;
-    int scrollX = 0, scrollY = 0;
-    GetViewStart(&scrollX, &scrollY);
-    const wxString current = m_controller.GetCampaignNumber(selected.front());
-    const wxString header = Data().GetColumn(col).header;
-    const KvSortArrow arrow = Data().GetColumn(col).arrow;
-    m_sortTitle = header;
-    Data().ClearColumnArrows();
-    if (IsSortable(header))
-    {
-        // A column sorted ascending (down arrow) turns descending; any other ascending.
-        const bool ascending = arrow != KvSortArrow::Down;
-        Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
-        SetInternetSortDirection(ascending ? 1 : 0);
-        m_controller.SortByColumn(header, ascending);
-        RefreshRows();
-    }
-    const int row = m_controller.FindRowByCampaign(current);
-    SelectAlone(row >= 0 ? row : 0);
-    if (scrollX != 0)
-        Scroll(scrollX, -1);
+    const auto sort = [this, col] {
+        const wxString header = Data().GetColumn(col).header;
+        const KvSortArrow arrow = Data().GetColumn(col).arrow;
+        m_sortTitle = header;
+        Data().ClearColumnArrows();
+        if (IsSortable(header))
+        {
+            // A column sorted ascending (down arrow) turns descending; any other ascending.
+            const bool ascending = arrow != KvSortArrow::Down;
+            Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
+            SetInternetSortDirection(ascending ? 1 : 0);
+            m_controller.SortByColumn(header, ascending);
+            RefreshRows();
+        }
+        return true;
+    };
+    SortKeepingSelection(
+        *this, selected, [this](int row) { return m_controller.GetCampaignNumber(row); }, sort,
+        [this](const wxString& key) { return m_controller.FindRowByCampaign(key); },
+        [this](int row) { SelectAlone(row); });
 }
 
 void CInternetAdView::OnColEndDrag(wxGridSizeEvent& event)
@@ -545,138 +550,6 @@ wxString CInternetAdView::SelectedCampaignNumbersText() const
     wxArrayString numbers;
     GetSelectedCampaignNumbers(numbers);
     return ResultListKeys::JoinLines(std::vector<wxString>(numbers.begin(), numbers.end()));
-}
-
-int ListTopRow(const CKvListCtrl& list)
-{
-    return std::max(0, list.YToRow(list.CalcUnscrolledPosition(wxPoint(0, 0)).y));
-}
-
-int ListRowsPerPage(const CKvListCtrl& list)
-{
-    return std::max(1, list.GetGridWindow()->GetClientSize().y / std::max(1, list.GetDefaultRowSize()));
-}
-
-void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
-                         const std::function<wxString()>& copiedText)
-{
-    const int key = event.GetKeyCode();
-    const int count = list.Data().GetItemCount();
-    const std::vector<int> selected = list.GetSelectedItems();
-    if (event.ControlDown() && (key == 'C' || key == 'c'))
-    {
-        if (wxTheClipboard->Open())
-        {
-            wxTheClipboard->SetData(new wxTextDataObject(copiedText()));
-            wxTheClipboard->Close();
-        }
-        return;
-    }
-    switch (key)
-    {
-    case WXK_PAGEUP:
-        if (count > 0)
-            selectAlone(std::min(ListTopRow(list), count - 1));
-        return;
-    case WXK_PAGEDOWN:
-        if (count > 0)
-            selectAlone(ResultListKeys::PageDownRow(ListTopRow(list), ListRowsPerPage(list), count));
-        return;
-    case WXK_END:
-    case WXK_HOME:
-        if (count > 0)
-            selectAlone(key == WXK_HOME ? 0 : count - 1);
-        return;
-    case WXK_UP:
-    case WXK_DOWN:
-        if (selected.size() == 1)
-        {
-            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
-            if (row != selected.front())
-                selectAlone(row);
-        }
-        ScrollListByPixels(list, 0, key == WXK_UP ? -50 : 50);
-        return;
-    case WXK_LEFT:
-    case WXK_RIGHT:
-        ScrollListByPixels(list, key == WXK_LEFT ? -5 : 5, 0);
-        return;
-    default:
-        break;
-    }
-    // The main window's accelerators (F5, Alt-X, ...) see what carries a
-    // modifier or is a function key; the grid underneath acts on no key
-    // (Ctrl-A would be its own select-all).
-    if ((event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) &&
-        !(event.ControlDown() && (key == 'A' || key == 'a')))
-        event.Skip();
-}
-
-void InsertShownColumns(CKvListCtrl& list, const std::vector<CListColumn>& set)
-{
-    CKvListData& data = list.Data();
-    while (data.GetColumnCount() > 0)
-        data.DeleteColumn(data.GetColumnCount() - 1);
-    for (const CListColumn& column : set)
-        if (column.m_shown)
-            data.InsertColumn(data.GetColumnCount(), column.m_header, KvAlign::Left, column.m_width);
-}
-
-void KeepColumnWidth(const CKvListCtrl& list, int col, std::vector<CListColumn>& set)
-{
-    if (col < 0 || col >= list.Data().GetColumnCount())
-        return;
-    const wxString header = list.Data().GetColumn(col).header;
-    for (CListColumn& column : set)
-        if (column.m_shown && column.m_header == header)
-        {
-            column.m_width = list.GetColSize(col);
-            return;
-        }
-}
-
-int FindShownColumn(const CKvListCtrl& list, int shown, const wxString& header)
-{
-    for (int col = 0; col < std::min(shown, list.Data().GetColumnCount()); ++col)
-        if (list.Data().GetColumn(col).header == header)
-            return col;
-    return -1;
-}
-
-void FitColumnsToFirstPage(CKvListCtrl& list, const std::vector<CListColumn>& set)
-{
-    const CKvListData& data = list.Data();
-    const int rows = std::min(data.GetItemCount(), ListRowsPerPage(list) + 1);
-    if (rows <= 0)
-        return;
-    wxClientDC dc(list.GetGridWindow());
-    dc.SetFont(list.GetDefaultCellFont());
-    wxClientDC labelDc(list.GetGridColLabelWindow());
-    labelDc.SetFont(list.GetLabelFont());
-    for (int col = 0; col < data.GetColumnCount(); ++col)
-    {
-        const wxString header = data.GetColumn(col).header;
-        const auto record = std::find_if(set.begin(), set.end(), [&header](const CListColumn& c) {
-            return c.m_shown && c.m_header == header;
-        });
-        if (record == set.end() || record->m_width >= 0)
-            continue;
-        int width = std::max(list.GetColSize(col), labelDc.GetTextExtent(header).x + 20);
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, dc.GetTextExtent(data.GetCell(row, col).text).x + 10);
-        list.SetColumnWidth(col, width);
-    }
-}
-
-void ScrollListByPixels(CKvListCtrl& list, int dx, int dy)
-{
-    int x = 0, y = 0;
-    list.GetViewStart(&x, &y);
-    int unitX = 1, unitY = 1;
-    list.GetScrollPixelsPerUnit(&unitX, &unitY);
-    const int stepX = dx == 0 ? 0 : (dx > 0 ? 1 : -1) * std::max(1, std::abs(dx) / std::max(1, unitX));
-    const int stepY = dy == 0 ? 0 : (dy > 0 ? 1 : -1) * std::max(1, std::abs(dy) / std::max(1, unitY));
-    list.Scroll(std::max(0, x + stepX), std::max(0, y + stepY));
 }
 
 void CInternetAdView::OnKeyDown(wxKeyEvent& event)
@@ -793,55 +666,6 @@ void CInternetAdView::OnAdMenuCommand(wxCommandEvent& event)
     }
 }
 
-void CInternetAdView::OnChangeStatus()
-{
-    if (!m_controller.CheckRight(&CUser::CanModifyStatus, "User doesn't have sufficient Privileges to Modify Status",
-                                 "Privilege Error"))
-        return;
-    const std::vector<int> rows = GetSelectedItems();
-    if (rows.empty() || !m_controller.BookingCheck(rows))
-        return;
-    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
-    dialog.ShowForAction(rows.size() == 1 ? m_controller.GetStatusName(m_controller.GetStatusId(rows.front()))
-                                          : wxString(),
-                         "Change Status", true);
-}
-
-void CInternetAdView::OnModifyAssignedTo()
-{
-    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Modify AssignedTo",
-                                 "Modify AssignedTo Error"))
-        return;
-    const std::vector<int> rows = GetSelectedItems();
-    if (!m_controller.BookingCheck(rows) || rows.empty())
-        return;
-    const int a = rows.front();
-    CAssignedToDlg dialog(this, wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))));
-    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetAssignedToFullName(a) : wxString(), true);
-}
-
-void CInternetAdView::OnAssignComplexity()
-{
-    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Complexity",
-                                 "Assign Complexity Error"))
-        return;
-    const std::vector<int> rows = GetSelectedItems();
-    if (rows.empty() || !m_controller.BookingCheck(rows))
-        return;
-    CProdComplexityDlg dialog(this);
-    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetComplexityName(rows.front()) : wxString(), true);
-}
-
-void CInternetAdView::OnAssignPriority()
-{
-    if (Data().GetItemCount() == 0)
-        return;
-    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Priority",
-                                 "Assign Priority Error"))
-        return;
-    m_controller.AssignPriority();
-}
-
 bool CInternetAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment)
 {
     CAssignPriorityDlg dialog(this);
@@ -902,90 +726,3 @@ void InstallInternetAdList(IPrintListHost& host, std::function<IAdListView*(wxWi
     };
 }
 
-// ---- Proof mails, outsourcing and job jackets ---------------------------------------
-
-void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
-{
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.size() != 1)
-        return;
-    const int a = selected.front();
-    if (!OrderLockCheck(m_controller.GetOrderNumber(a)))
-        return;
-    const wxString campaignNumber = m_controller.GetCampaignNumber(a);
-    const wxString unitId = wxString::Format("%u", static_cast<uint32_t>(m_controller.GetCampaignUnitId(a)));
-    const wxString customerName = m_controller.GetCustomerName(a);
-    const int32_t groupId = m_controller.GetProdGroupId(a);
-    const wxString adNumber = campaignNumber + "-" + unitId;
-    CReadPrefs& prefs = *CReadPrefs::Instance();
-    std::vector<wxString> recipients, deliveryIds, contacts;
-    if (!toSalesRep)
-    {
-        if (CEProofInfoPane* pane = CEProofInfoPane::Get())
-        {
-            pane->GetProofAddressLists(a, recipients, deliveryIds);
-            pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
-        }
-    }
-    else
-    {
-        prefs.SelectProdGroup(groupId);
-        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        recipients = SalesRepRecipients(prefs.GetSalesRepEmailFlag(),
-                                        users->GetEmailAddress(m_controller.GetSalesRepId(a)),
-                                        users->GetEmailAddress(m_controller.GetOrderTakerId(a)));
-    }
-    prefs.SelectProdGroup(groupId);
-    const std::vector<wxString> valid = ValidRecipients(recipients);
-    if ((allContacts || !toSalesRep) && !CheckInternetProofDocument(campaignNumber, unitId, customerName, !allContacts))
-        return;
-    if (wxString(prefs.GetWebserviceUrl()).Trim(true).Trim(false).empty())
-    {
-        ShowMessage(_("Webservice URL seems to be incorrect"), _("Webservice Error"), wxOK | wxICON_ERROR);
-        return;
-    }
-    wxString toList, contactList;
-    for (const wxString& address : valid)
-        toList += address + ";";
-    for (const wxString& address : contacts)
-        contactList += address + ";";
-    CEProofMailDlg dialog(this, wxDEFAULT_DIALOG_STYLE, 2);
-    if (dialog.Run(adNumber, 0, toList, allContacts, toSalesRep, -1, m_controller.GetCustomerNumber(a), contactList, 0,
-                   1) != 0)
-        return;
-    CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
-    status.Model().Prepare(prefs.GetProofSentStatus(), kActionEProofSent, true);
-    status.Model().ApplyInternetStatusChange();
-}
-
-void CInternetAdView::OnOutsource()
-{
-    COutsourcingDlg dialog(this);
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.empty())
-        return;
-    const int a = selected.front();
-    COutsourceAd ad;
-    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
-    if (const CInternetAdSearch* row = m_controller.GetRow(a))
-        ad.orderStatusId = row->m_nOrderStatusId;
-    dialog.SetAd(ad);
-    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
-               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
-               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
-}
-
-void CInternetAdView::OnImportJobJacket()
-{
-    CImportJobJacket dialog(this);
-    const std::vector<int> selected = GetSelectedItems();
-    if (selected.empty())
-        return;
-    const int a = selected.front();
-    CJobJacketAd ad;
-    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
-    dialog.SetAd(ad);
-    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
-               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
-               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
-}

@@ -224,7 +224,32 @@ public:
     const wxString& GetCurrentAdNumber() const { return m_currentAdNumber; }
     int GetSelectedPrintRow() const { return m_selectedPrintRow; }
 
+    // ---- What the menus ask of the selection (PrintAdCommands.cpp) -----------
+    CPrintAdController& Controller() { return m_controller; }
+    /// The ad has a folder with its document or output files.
+    bool AdContentExists(int row);
+    /// The ad's document exists.
+    bool AdDocumentExists(int row);
+    /// The row's changes say the ad's document is open (the "K" change).
+    bool IsDocumentOpen(int row) const;
+    /// The row has changes to resolve other than an open document.
+    bool CanMarkResolved(int row) const;
+    /// A reminder lies ahead for the row (reminders on, an ad, first run date to come).
+    bool IsReminderDue(int row) const;
+    /// The row lies outside the user's production groups; false for -1.
+    bool IsOutsideGroups(int row) const;
+    bool AnySelectedPreprint();
+    bool NoSelectedRowOutsideGroups();
+    /// Exactly one row selected, and it bleeds.
+    bool HasBleedInfo() const;
+    /// The complexity dialog for the selected rows, once the checks passed.
+    void ShowComplexityDialog();
+
 private:
+    /// Ids of the column menu's items (a menu of its own).
+    static constexpr int kMenuReorderColumns = 6;
+    static constexpr int kMenuResetColumns = 7;
+
     CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPrintListHost* host);
 
     void BuildImageList();
@@ -260,6 +285,7 @@ private:
     void OnChangeProdMethod(wxCommandEvent& event);
     void OnRevertToVersion(wxCommandEvent& event);
     void OnBleedInfo(wxCommandEvent& event);
+    void OnMarkResolved(wxCommandEvent& event);
     void OnSendReminder(wxCommandEvent& event);
     void OnDisableReminder(wxCommandEvent& event);
     void OnAssignComplexity(wxCommandEvent& event);

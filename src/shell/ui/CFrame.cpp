@@ -447,18 +447,56 @@ bool CFrame::IsStopSearchEnabled() const
     return m_toolbar->GetToolEnabled(KV_ID_TOOL_STOP_SEARCH);
 }
 
-void CFrame::OnSearchFinished(wxCommandEvent&)
+namespace
 {
-    if (CStatusBar* status = CStatusBar::Instance())
-        status->UpdateAdCount();
-    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
-        catalog->SelectPageForResults();
+/// The warning of a search cut off at the largest fetch, where it is due.
+void WarnOfMoreRecords()
+{
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && ShouldWarnMoreRecords(g_nLargestFetchCount, EffectiveMaxResults.Get(),
                                        prefs->Flag(CReadPrefs::PrefsShowMaxResultMsg), g_bPrintListConstructing,
                                        g_bAutoRefreshing))
         ShowMessage(_("There may be more records matching search criteria."), _("Information Alert"),
                     wxOK | wxICON_ERROR);
+}
+
+void UpdateAdCount()
+{
+    if (CStatusBar* status = CStatusBar::Instance())
+        status->UpdateAdCount();
+}
+
+/// The production status of the one selected print row; empty for none or several.
+wxString StatusOfOnlyRow(const std::vector<int>& selected)
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    return selected.size() == 1 && controller ? controller->GetColumnText(selected.front(), kProductionStatusField)
+                                              : wxString();
+}
+
+void RefreshBothLists()
+{
+    if (IAdListView* list = PrintList())
+        list->RefreshList();
+    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+        if (IAdListView* internet = catalog->GetInternetPage())
+            internet->RefreshList();
+}
+
+// The detail page each View command shows.
+const std::pair<int, int> kDetailPageOfCommand[] = {
+    {KV_ID_SHOW_ORDER_INFO, kDetailOrderInfo},   {KV_ID_SHOW_HISTORY, kDetailHistory},
+    {KV_ID_SHOW_SCHEDULE, kDetailSchedule},      {KV_ID_SHOW_PROOFING, kDetailProofing},
+    {KV_ID_SHOW_COMPONENTS, kDetailComponents},  {KV_ID_SHOW_SEARCH, kDetailSearch},
+    {KV_ID_SHOW_ADVANCED_SEARCH, kDetailAdvancedSearch}, {KV_ID_SHOW_CUSTOMER_INFO, kDetailCustomerInfo}};
+}  // namespace
+
+void CFrame::OnSearchFinished(wxCommandEvent&)
+{
+    UpdateAdCount();
+    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+        catalog->SelectPageForResults();
+    WarnOfMoreRecords();
     // An automatic refresh whose search ran on ends with that search.
     g_bAutoRefreshing = false;
 }
@@ -518,16 +556,9 @@ void CFrame::OnSearchByChanged(wxCommandEvent& event)
 void CFrame::OnAddComment(wxCommandEvent&)
 {
     IAdListView* list = PrintList();
-    if (!list)
-        return;
-    const std::vector<int> selected = list->GetSelectedRows();
-    if (selected.empty() || !KvShellPanes().services.addComment)
-        return;
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    const wxString status = selected.size() == 1 && controller
-                                ? controller->GetColumnText(selected.front(), kProductionStatusField)
-                                : wxString();
-    KvShellPanes().services.addComment(this, status);
+    const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
+    if (!selected.empty() && KvShellPanes().services.addComment)
+        KvShellPanes().services.addComment(this, StatusOfOnlyRow(selected));
 }
 
 void CFrame::OnSelectAllAds(wxCommandEvent&)
@@ -549,13 +580,8 @@ void CFrame::OnRefreshAll(wxCommandEvent&)
     const auto& reload = KvShellPanes().services.reloadSavedSearches;
     if (!g_bAutoRefreshing && reload)
         reload();
-    if (IAdListView* list = PrintList())
-        list->RefreshList();
-    if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
-        if (IAdListView* internet = catalog->GetInternetPage())
-            internet->RefreshList();
-    if (CStatusBar* status = CStatusBar::Instance())
-        status->UpdateAdCount();
+    RefreshBothLists();
+    UpdateAdCount();
 }
 
 void CFrame::RunDefaultSearchOfPrintList()
@@ -595,21 +621,6 @@ void CFrame::ArrangeToolBars(int w)
     m_quickBar->Realize();
 }
 
-void CFrame::OnMarkResolved(wxCommandEvent& event)
-{
-    // Menu commands reach the frame; Mark Resolved is the print-ad list's own.
-    // Unhandled there, the command would climb back up to here.
-    static bool forwarding = false;
-    if (forwarding)
-        return;
-    if (IAdListView* list = PrintList())
-    {
-        forwarding = true;
-        list->GetWindow()->GetEventHandler()->ProcessEvent(event);
-        forwarding = false;
-    }
-}
-
 void CFrame::OnChar(wxKeyEvent& event)
 {
     event.Skip();
@@ -623,18 +634,7 @@ void CFrame::OnExit(wxCommandEvent&)
 void CFrame::OnShowDetailPage(wxCommandEvent& event)
 {
     CMainPropertySheet* details = CMainPropertySheet::Instance();
-    if (!details)
-        return;
-    switch (event.GetId())
-    {
-    case KV_ID_SHOW_ORDER_INFO: details->SetSelection(kDetailOrderInfo); break;
-    case KV_ID_SHOW_HISTORY: details->SetSelection(kDetailHistory); break;
-    case KV_ID_SHOW_SCHEDULE: details->SetSelection(kDetailSchedule); break;
-    case KV_ID_SHOW_PROOFING: details->SetSelection(kDetailProofing); break;
-    case KV_ID_SHOW_COMPONENTS: details->SetSelection(kDetailComponents); break;
-    case KV_ID_SHOW_SEARCH: details->SetSelection(kDetailSearch); break;
-    case KV_ID_SHOW_ADVANCED_SEARCH: details->SetSelection(kDetailAdvancedSearch); break;
-    case KV_ID_SHOW_CUSTOMER_INFO: details->SetSelection(kDetailCustomerInfo); break;
-    default: break;
-    }
+    for (const auto& [id, page] : kDetailPageOfCommand)
+        if (details && id == event.GetId())
+            details->SetSelection(page);
 }

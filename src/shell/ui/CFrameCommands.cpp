@@ -1,32 +1,24 @@
-// The main frame's commands. Each handler is a dispatcher: it picks the page
-// or the current ad kind, checks what the command needs of the selection and
-// calls the list view, controller, action or dialog that owns the command by
-// that owner's own name. A command whose owner does not carry it yet makes
-// the frame say so instead of doing nothing unseen. A new ad command is one
-// line in the frame's event table and one method on its owner.
+// The main frame's commands. An ad command goes to the list that owns the
+// page in view, through the command table its lists fill
+// (src/lists/AdCommands.h); the frame keeps the commands of its own: the
+// printing and exports of the results, the dialogs of the program, the
+// searches. A new ad command is one line in the frame's event table and one
+// entry of its owner.
 #include "src/shell/ui/CFrame.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
-#include "Common/Db/PrintAdFields.h"
-#include "src/actions/ui/CChangeStatusDlg.h"
-#include "src/actions/ui/CAssignedToDlg.h"
-#include "Common/Files/ShellUtils.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/lists/CommandNotAvailable.h"
-#include "src/actions/CActionManager.h"
-#include "src/internetads/ui/CInternetAdView.h"
-#include "src/printlist/CPrintAdController.h"
+#include "src/lists/AdCommands.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
 #include "src/search/ui/CSearchPanel.h"
-#include "src/shell/AdCommandChecks.h"
 #include "src/shell/MenuEnabling.h"
-#include "src/shell/PreflightFiles.h"
-#include "src/shell/ProofPages.h"
+#include "src/printlist/ProofPages.h"
 #include "src/shell/QuickSearch.h"
 #include "src/shell/ResultExports.h"
 #include "src/shell/ShellRules.h"
@@ -39,8 +31,6 @@
 #include "src/shell/ui/Splitters.h"
 
 #include <wx/choice.h>
-#include <wx/busyinfo.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/html/htmprint.h>
@@ -53,30 +43,33 @@
 
 namespace
 {
-// Column of a print row that reads "1" for an ad outside the user's groups.
-constexpr int kOutsideGroupsField = 47;
-
 CCatalogNoteBook* Catalog()
 {
     return CCatalogNoteBook::Instance();
-}
-
-IAdListView* InternetList()
-{
-    CCatalogNoteBook* catalog = Catalog();
-    return catalog ? catalog->GetInternetPage() : nullptr;
-}
-
-int CurrentAdKind()
-{
-    CCatalogNoteBook* catalog = Catalog();
-    return catalog ? catalog->GetCurrentAdKind() : kAdKindNone;
 }
 
 int CurrentPage()
 {
     CCatalogNoteBook* catalog = Catalog();
     return catalog ? catalog->GetCurrentPage() : -1;
+}
+
+/// The page whose list owns the commands now: that of the current ad kind.
+KvAdPage PageInView()
+{
+    CCatalogNoteBook* catalog = Catalog();
+    switch (catalog ? catalog->GetCurrentAdKind() : kAdKindNone)
+    {
+    case kAdKindPrint: return kPrintAdPage;
+    case kAdKindInternet: return kInternetAdPage;
+    default: return kOtherAdPage;
+    }
+}
+
+/// Hands an ad command to the list that owns it on the page in view.
+void RunAdCommand(int id)
+{
+    CAdCommands::Instance().Run(PageInView(), id);
 }
 
 std::vector<int> Selected(const IAdListView* list)
@@ -96,13 +89,6 @@ int SinglePrintRow()
 {
     const std::vector<int> rows = Selected(PrintList());
     return rows.size() == 1 ? rows.front() : -1;
-}
-
-/// The print row came from outside the user's production groups (All Ads searches).
-bool IsOutsideGroups(int row)
-{
-    const CPrintAdController* controller = CPrintAdController::Instance();
-    return controller && controller->GetColumnText(row, kOutsideGroupsField) == "1";
 }
 
 /// What the user sees when a command's owner does not carry it in this build.
@@ -254,162 +240,57 @@ void CFrame::OnExportCsv(wxCommandEvent&)
     ExportResultsCsv([view](wxString& text) { return view && view->BuildResultsCsv(text); }, SavePathChooser(this));
 }
 
-// ---- The checked ad commands ----------------------------------------------------
-// The checks live in AdCommandChecks; each handler then calls the owner. The
-// internet side of these commands first asks the internet list
-// (CInternetAdView::NoSelectedRowWithThirdFlag, SelectionHasOneProdGroup).
-
-namespace
-{
-KvPrintSelection PrintSelection()
-{
-    return ControllerSelection(Selected(PrintList()));
-}
-
-void OpenEach(const std::vector<wxString>& files)
-{
-    for (const wxString& file : files)
-        OpenWithShell(file);
-}
-}  // namespace
+// ---- The ad commands ---------------------------------------------------------------
+// The list that owns the page in view answers each through the command table.
 
 void CFrame::OnRefreshSelectedAds(wxCommandEvent&)
 {
-    const bool internet = CurrentAdKind() == kAdKindInternet;
-    IAdListView* list = internet ? InternetList() : PrintList();
-    if (!list || list->GetItemCount() == 0)
-        return;
-    wxBusyInfo busy(_("Refreshing Selected Ad......"), this);
-    const std::vector<int> rows = Selected(list);
-    if (internet)
-    {
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            for (int row : rows)
-                view->RefreshRow(row);
-        return;
-    }
-    if (CPrintAdView* view = PrintView())
-        for (int row : rows)
-            view->RefreshSelectedAd(row, rows.size() > 1);
+    RunAdCommand(KV_ID_REFRESH_SELECTED);
 }
 
 void CFrame::OnEmailAsEproof(wxCommandEvent&)
 {
-    if (!CheckEproofRight())
-        return;
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->OnEmailProof(false, false);
-        return;
-    }
-    const int row = CheckEmailAsEproof(PrintSelection());
-    CPrintAdView* view = PrintView();
-    const CPrintAdController* rows = CPrintAdController::Instance();
-    if (row >= 0 && view && rows)
-        view->SendEproofMail(false, rows->IsPreprint(row), rows->GetAdNumber(row), row, false, false, 2);
+    RunAdCommand(KV_ID_EMAIL_AS_EPROOF);
 }
 
 void CFrame::OnEmailAsCameraReady(wxCommandEvent&)
 {
-    EmailAsCameraReady(PrintSelection());
+    RunAdCommand(KV_ID_EMAIL_AS_CAMERA_READY);
 }
 
 void CFrame::OnModifyAssignedTo(wxCommandEvent&)
 {
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        CInternetAdView* view = CInternetAdView::Instance();
-        if (view && view->NoSelectedRowWithThirdFlag() && view->SelectionHasOneProdGroup())
-            view->OnModifyAssignedTo();
-        return;
-    }
-    const KvPrintSelection selection = PrintSelection();
-    const KvDialogMode mode = CheckModifyAssignedTo(selection);
-    if (mode == KvDialogMode::None)
-        return;
-    const int first = selection.First();
-    CPrintAdView* view = PrintView();
-    CAssignedToDlg dialog(this, selection.Text(first, static_cast<int>(PrintAdField::ProdGroupId)));
-    dialog.SetupForSelection(mode == KvDialogMode::OneRow && view ? view->AssignedToCellOf(first) : wxString(), false);
+    RunAdCommand(KV_ID_MODIFY_ASSIGNED_TO);
 }
 
 void CFrame::OnModifyStatus(wxCommandEvent&)
 {
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        CInternetAdView* view = CInternetAdView::Instance();
-        if (view && view->NoSelectedRowWithThirdFlag())
-            view->OnChangeStatus();
-        return;
-    }
-    const KvPrintSelection selection = PrintSelection();
-    const KvDialogMode mode = CheckModifyStatus(selection);
-    if (mode == KvDialogMode::None)
-        return;
-    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
-    dialog.ShowForAction(mode == KvDialogMode::OneRow ? selection.Text(selection.First(), static_cast<int>(PrintAdField::Status)) : wxString(),
-                         "Change Status", false);
+    RunAdCommand(KV_ID_MODIFY_STATUS);
 }
 
 void CFrame::OnAssignComplexity(wxCommandEvent&)
 {
-    if (!CheckComplexityRight())
-        return;
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        CInternetAdView* view = CInternetAdView::Instance();
-        if (view && view->NoSelectedRowWithThirdFlag())
-            view->OnAssignComplexity();
-        return;
-    }
-    // The print list's own command asks for the order locks and runs the dialog.
-    if (CPrintAdView* view = PrintView())
-        view->AssignComplexity();
+    RunAdCommand(KV_ID_ASSIGN_COMPLEXITY);
 }
 
 void CFrame::OnOpenPreflightFile(wxCommandEvent&)
 {
-    OpenEach(CollectPreflightFiles(FirstSelected(PrintList())));
+    RunAdCommand(KV_ID_OPEN_PREFLIGHT_FILE);
 }
 
 void CFrame::OnOpenPreflightLog(wxCommandEvent&)
 {
-    std::vector<wxString> logs;
-    CollectPreflightLogs(FirstSelected(PrintList()), logs);
-    OpenEach(logs);
+    RunAdCommand(KV_ID_OPEN_PREFLIGHT_LOG);
 }
-
-namespace
-{
-/// The row a reminder command acts on, with the group's period; -1: none.
-int ReminderRow(bool send, wxString& period)
-{
-    CPrintAdController* controller = CPrintAdController::Instance();
-    if (!controller)
-        return -1;
-    // Run for what it does to the current group; its answer is not used.
-    controller->IsStationActionAllowed();
-    return CheckReminder(PrintSelection(), send,
-                         [controller](int row, wxString& overrule, wxString& groupPeriod) {
-                             controller->GetReminderSettings(row, overrule, groupPeriod);
-                         },
-                         period);
-}
-}  // namespace
 
 void CFrame::OnSendReminder(wxCommandEvent&)
 {
-    wxString period;
-    if (ReminderRow(true, period) >= 0)
-        CPrintAdController::Instance()->SendReminder(period);
+    RunAdCommand(KV_ID_SEND_REMINDER);
 }
 
 void CFrame::OnDisableReminder(wxCommandEvent&)
 {
-    wxString period;
-    if (ReminderRow(false, period) >= 0)
-        CPrintAdController::Instance()->ToggleReminder();
+    RunAdCommand(KV_ID_DISABLE_REMINDER);
 }
 
 void CFrame::OnPreferences(wxCommandEvent&)
@@ -422,194 +303,89 @@ void CFrame::OnChangePassword(wxCommandEvent&)
     CallOrSayNotAvailable(KvShellPanes().services.changePassword, "Change Password", this);
 }
 
-// The owners named in the comments below (CPrintAdView, CPrintAdController,
-// CInternetAdView, CInternetAdController, CActionManager) do not carry these
-// commands in this version; each dispatcher runs the checks that come before
-// its owner and says so where it would call it.
-
 void CFrame::OnStartAd(wxCommandEvent&)
 {
-    switch (CurrentAdKind())
-    {
-    case kAdKindPrint:
-    {
-        const int row = FirstSelected(PrintList());
-        if (row < 0 || IsOutsideGroups(row))
-            return;
-        if (CPrintAdView* view = PrintView())
-            view->StartAd();
-        break;
-    }
-    case kAdKindInternet:
-        if (Selected(InternetList()).size() == 1 && JsflScriptExists())
-            if (CInternetAdView* view = CInternetAdView::Instance())
-                view->OnStartAdLaunch();
-        break;
-    default:
-        break;
-    }
+    RunAdCommand(KV_ID_START_AD);
 }
 
 void CFrame::OnLocateAd(wxCommandEvent&)
 {
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->OnLocateAd();
-        return;
-    }
-    CPrintAdView* view = CPrintAdView::Instance();
-    if (view && FirstSelected(PrintList()) >= 0)
-        view->LocateAd();
+    RunAdCommand(KV_ID_LOCATE_AD);
 }
 
 void CFrame::OnRestartAd(wxCommandEvent&)
 {
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        CInternetAdView* view = CInternetAdView::Instance();
-        if (view && view->HasProofFile())
-            view->OnRestartAd();
-        return;
-    }
-    // Any other page restarts the one selected print ad that has files.
-    const int row = SinglePrintRow();
-    CPrintAdView* view = CPrintAdView::Instance();
-    if (row < 0 || !view || !CPrintAdController::Instance()->CheckAdOutput(row))
-        return;
-    view->RestartSelectedAd();
+    RunAdCommand(KV_ID_RESTART_AD);
 }
 
 void CFrame::OnExportPdf(wxCommandEvent&)
 {
-    wxDirDialog dialog(this, _("Select Directory for Exporting PDF"), wxString(),
-                       wxDD_DEFAULT_STYLE | wxDD_NEW_DIR_BUTTON | wxRESIZE_BORDER);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    if (CPrintAdView* view = CPrintAdView::Instance())
-        view->ExportPdfSelected(dialog.GetPath());
+    RunAdCommand(KV_ID_EXPORT_PDF);
 }
 
 void CFrame::OnEditPickup(wxCommandEvent&)
 {
-    if (CActionManager::Exists())
-        CActionManager::Instance()->EditPickupNumber();
+    RunAdCommand(KV_ID_EDIT_PICKUP);
 }
 
 void CFrame::OnResizeAd(wxCommandEvent&)
 {
-    CActionManager::Instance()->ResizeAd();
+    RunAdCommand(KV_ID_RESIZE_AD);
+}
+
+void CFrame::OnMarkResolved(wxCommandEvent&)
+{
+    RunAdCommand(KV_ID_MARK_RESOLVED);
 }
 
 void CFrame::OnBleedInfo(wxCommandEvent&)
 {
-    // Whatever the page.
-    if (CPrintAdView* view = CPrintAdView::Instance())
-        view->ShowBleedInfo();
+    RunAdCommand(KV_ID_BLEED_INFO);
 }
 
 void CFrame::OnAssignPriority(wxCommandEvent&)
 {
-    const int kind = CurrentAdKind();
-    if (kind == kAdKindPrint)
-        CPrintAdController::Instance()->AssignPriority();
-    else if (kind == kAdKindInternet)
-    {
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->OnAssignPriority();
-    }
+    RunAdCommand(KV_ID_ASSIGN_PRIORITY);
 }
 
 void CFrame::OnChangeProductionMethod(wxCommandEvent&)
 {
-    if (CurrentAdKind() != kAdKindInternet)
-        CPrintAdController::Instance()->ChangeProdMethod();
+    RunAdCommand(KV_ID_CHANGE_PRODUCTION_METHOD);
 }
 
 void CFrame::OnCreateFinalOutput(wxCommandEvent&)
 {
-    if (CurrentAdKind() == kAdKindPrint)
-        CPrintAdController::Instance()->CreateFinalOutput();
+    RunAdCommand(KV_ID_CREATE_FINAL_OUTPUT);
 }
-
-namespace
-{
-void EmailProof(bool toCustomer)
-{
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->OnEmailProof(toCustomer, !toCustomer);
-        return;
-    }
-    CPrintAdView* view = PrintView();
-    if (!view || FirstSelected(PrintList()) < 0)
-        return;
-    if (toCustomer)
-        view->EmailProofToCustomer();
-    else
-        view->EmailProofToSalesRep();
-}
-
-void OutsourceCommand(const char* name)
-{
-    if (CurrentAdKind() == kAdKindInternet)
-    {
-        CInternetAdView* view = CInternetAdView::Instance();
-        if (view && view->GetSelectedCount() == 1)
-        {
-            if (wxString(name) == "Outsourcer")
-                view->OnOutsource();
-            else
-                view->OnImportJobJacket();
-        }
-        return;
-    }
-    if (SinglePrintRow() < 0)
-        return;
-    CPrintAdView* view = CPrintAdView::Instance();
-    if (!view)
-        NotAvailable(name);
-    else if (wxString(name) == "Outsourcer")
-        view->OutsourceAd();
-    else
-        view->ImportJobJacket();
-}
-}  // namespace
 
 void CFrame::OnEmailProofToSalesRep(wxCommandEvent&)
 {
-    EmailProof(false);
+    RunAdCommand(KV_ID_EMAIL_PROOF_TO_SALES_REP);
 }
 
 void CFrame::OnEmailProofToCustomer(wxCommandEvent&)
 {
-    EmailProof(true);
+    RunAdCommand(KV_ID_EMAIL_PROOF_TO_CUSTOMER);
 }
 
 void CFrame::OnCameraReadyEmailToCustomer(wxCommandEvent&)
 {
-    CPrintAdView* view = PrintView();
-    if (view && FirstSelected(PrintList()) >= 0)
-        view->EmailCameraReady();
+    RunAdCommand(KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER);
 }
 
 void CFrame::OnOutsourcer(wxCommandEvent&)
 {
-    OutsourceCommand("Outsourcer");
+    RunAdCommand(KV_ID_OUTSOURCER);
 }
 
 void CFrame::OnImportJobJacket(wxCommandEvent&)
 {
-    OutsourceCommand("Import JobJacket");
+    RunAdCommand(KV_ID_IMPORT_JOB_JACKET);
 }
 
 void CFrame::OnRevertToVersion(wxCommandEvent&)
 {
-    if (SinglePrintRow() < 0)
-        return;
-    if (CPrintAdView* view = CPrintAdView::Instance())
-        view->ShowRevertToVersion();
+    RunAdCommand(KV_ID_REVERT_TO_VERSION);
 }
 
 void CFrame::OnAdPreview(wxCommandEvent&)
@@ -633,24 +409,32 @@ void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
         RunDefaultSearchOfPrintList();
 }
 
-void CFrame::OnQuickSearch(wxCommandEvent&)
+namespace
 {
-    CSearchState::Instance().SetChildAdFilter(wxString());
-    if (!PrintList())
-        return;
+/// What the quick-search controls and settings ask for.
+KvQuickSearchInputs QuickSearchInputs(const wxString& text, const wxChoice& searchBy, const wxChoice& adKind,
+                                      const wxChoice& prodGroup)
+{
     KvQuickSearchInputs in;
-    in.text = m_quickSearchText->GetValue();
-    if (in.text.empty())
-        return;
-    in.searchBy = m_searchBy->GetStringSelection();
-    in.adKind = m_adKind->GetSelection();
-    in.prodGroup = std::max(0, m_prodGroup->GetSelection());
+    in.text = text;
+    in.searchBy = searchBy.GetStringSelection();
+    in.adKind = adKind.GetSelection();
+    in.prodGroup = std::max(0, prodGroup.GetSelection());
     const CReadPrefs* prefs = CReadPrefs::Instance();
     in.operatorEqual = prefs && prefs->Text(CReadPrefs::QuickSearchOperator) == "Equal";
     const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
     in.groupIds = groups->GetGroupIds();
     in.groupIdList = wxString::FromUTF8(groups->GetGroupIdList());
-    StartQuickSearch(in);
+    return in;
+}
+}  // namespace
+
+void CFrame::OnQuickSearch(wxCommandEvent&)
+{
+    CSearchState::Instance().SetChildAdFilter(wxString());
+    const wxString text = m_quickSearchText->GetValue();
+    if (PrintList() && !text.empty())
+        StartQuickSearch(QuickSearchInputs(text, *m_searchBy, *m_adKind, *m_prodGroup));
 }
 
 void CFrame::OnMenuOpen(wxMenuEvent& event)
@@ -659,50 +443,41 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     wxMenuBar* bar = GetMenuBar();
     if (!bar)
         return;
-    const std::vector<int> printRows = Selected(PrintList());
-    const std::vector<int> internetRows = Selected(InternetList());
-    const IAdListView* print = PrintList();
+    // Every question about a selection goes to the list that owns it, through
+    // the rules its commands carry in the command table.
+    const CAdCommands& table = CAdCommands::Instance();
+    const KvAdSelectionRules print = table.SelectionRules(kPrintAdPage);
+    const KvAdSelectionRules internet = table.SelectionRules(kInternetAdPage);
+    const std::vector<int> printRows = print.selectedRows ? print.selectedRows() : std::vector<int>();
+    const std::vector<int> internetRows = internet.selectedRows ? internet.selectedRows() : std::vector<int>();
     const CReadPrefs* prefs = CReadPrefs::Instance();
 
     KvMenuInputs in;
     in.firstSelected = printRows.empty() ? -1 : printRows.front();
     in.selectedCount = static_cast<int>(printRows.size());
     in.page = CurrentPage();
-    in.printRows = print ? print->GetItemCount() : 0;
+    in.printRows = print.rowCount ? print.rowCount() : 0;
     in.pluginsEnabled = PluginsEnabled();
     in.showPriority = prefs && prefs->Flag(CReadPrefs::PrefsAppShowPriority);
     in.showComplexity = prefs && prefs->Text(CReadPrefs::PrefsAppShowComplexity) != "0";
-    const int s = in.firstSelected;
-    // The print list's own questions, asked of its controller, which passes
-    // the view's on while the list exists. Those they do not carry yet
-    // (open document, mark resolved, reminder due, bleed) stay unasked, which
-    // leaves their items disabled.
-    if (CPrintAdController* controller = CPrintAdController::Instance())
-    {
-        in.stationActionAllowed = [controller] { return controller->IsStationActionAllowed(); };
-        in.isPreprint = [controller, s] { return controller->IsPreprint(s); };
-        in.isOutsideGroups = [s] { return IsOutsideGroups(s); };
-        if (controller->GetView())
-        {
-            in.adDocumentExists = [controller, s] { return controller->HasAdDocument(s); };
-            in.adContentExists = [controller, s] { return controller->CheckAdOutput(s); };
-            in.hasVersionFolders = [controller, s] { return controller->IsVersioningAvailable(s); };
-            in.reminderSettings = [controller, s] {
-                wxString overrule, period;
-                return controller->GetReminderSettings(s, overrule, period);
-            };
-            in.anySelectedPreprint = [controller] { return controller->AnySelectedPreprint(); };
-            in.noSelectedRowOutsideGroups = [controller] { return controller->NoSelectedOutsideUserGroups(); };
-        }
-    }
-    if (CInternetAdView* view = CInternetAdView::Instance())
-    {
-        in.noInternetRowOutsideGroups = [view] { return view->NoSelectedRowWithThirdFlag(); };
-        in.internetAdFolderPresent = [view] { return view->IsAdFolderPresent(); };
-        in.internetHasProofFile = [view] { return view->HasProofFile(); };
-    }
+    in.stationActionAllowed = table.Rule(kPrintAdPage, KV_ID_CREATE_FINAL_OUTPUT);
+    in.adContentExists = table.Rule(kPrintAdPage, KV_ID_RESTART_AD);
+    in.adDocumentExists = table.Rule(kPrintAdPage, KV_ID_LOCATE_AD);
+    in.hasVersionFolders = table.Rule(kPrintAdPage, KV_ID_MENU_VERSIONING);
+    in.isDocumentOpen = print.firstRowDocumentOpen;
+    in.canMarkResolved = table.Rule(kPrintAdPage, KV_ID_MARK_RESOLVED);
+    in.isReminderDue = table.Rule(kPrintAdPage, KV_ID_MENU_REMINDER);
+    in.reminderSettings = print.firstRowReminderSettings;
+    in.hasBleed = table.Rule(kPrintAdPage, KV_ID_BLEED_INFO);
+    in.isPreprint = print.firstRowIsPreprint;
+    in.isOutsideGroups = print.firstRowOutsideGroups;
+    in.anySelectedPreprint = print.anySelectedPreprint;
+    in.noSelectedRowOutsideGroups = print.noSelectedRowOutsideGroups;
     in.internetSelectedCount = static_cast<int>(internetRows.size());
     in.internetFirstSelected = internetRows.empty() ? -1 : internetRows.front();
+    in.noInternetRowOutsideGroups = internet.noSelectedRowOutsideGroups;
+    in.internetAdFolderPresent = table.Rule(kInternetAdPage, KV_ID_LOCATE_AD);
+    in.internetHasProofFile = table.Rule(kInternetAdPage, KV_ID_RESTART_AD);
 
     const KvMenuStates states = MenuStatesOnOpen(in);
     for (const auto& [id, enabled] : states.enabled)

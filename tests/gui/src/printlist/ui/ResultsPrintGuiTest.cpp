@@ -4,7 +4,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
-#include "src/shell/ProofPages.h"
+#include "src/printlist/ProofPages.h"
 #include "src/shell/ResultExports.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"

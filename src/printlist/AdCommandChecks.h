@@ -1,9 +1,9 @@
 #pragma once
-/// The checks the main window's ad commands run before they hand an ad to
-/// its owner (the print list, a dialog, a mail queue): the user's right, the
-/// booking application's lock on each order, the production groups of the
-/// selection, and which of the owner's ways the command takes. The frame
-/// fills a KvPrintSelection from the print list; tests from a table.
+/// The checks the print list's ad commands run, as the main window's menus
+/// and toolbar start them, before they hand an ad on (a dialog, a mail
+/// queue): the user's right, the booking application's lock on each order,
+/// the production groups of the selection, and which way the command takes.
+/// The list fills a KvPrintSelection from its selection; tests from a table.
 #include <wx/string.h>
 
 #include <functional>

@@ -7,7 +7,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/LoginState.h"
 #include "src/layoutapps/LayoutAppsState.h"
-#include "src/shell/AdCommandChecks.h"
+#include "src/printlist/AdCommandChecks.h"
 #include "tests/support/DbTestFixture.h"
 
 #include <algorithm>

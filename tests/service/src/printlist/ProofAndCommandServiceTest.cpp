@@ -7,9 +7,9 @@
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/Session/LoginState.h"
 #include "src/dblayer/NamedSelects.h"
-#include "src/shell/AdCommandChecks.h"
-#include "src/shell/PreflightFiles.h"
-#include "src/shell/ProofPages.h"
+#include "src/printlist/AdCommandChecks.h"
+#include "src/printlist/PreflightFiles.h"
+#include "src/printlist/ProofPages.h"
 #include "tests/support/DbServiceFixture.h"
 
 namespace

@@ -1,6 +1,6 @@
 // The proof pages: header table, approval line, schedule block, image, the
 // statements per dialect and the job of several images.
-#include "src/shell/ProofPages.h"
+#include "src/printlist/ProofPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/shell/PreflightFiles.h"
+#include "src/printlist/PreflightFiles.h"
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Prefs/CReadPrefs.h"

@@ -1,4 +1,4 @@
-#include "src/shell/AdCommandChecks.h"
+#include "src/printlist/AdCommandChecks.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"

@@ -1,4 +1,4 @@
-#include "src/shell/ProofPages.h"
+#include "src/printlist/ProofPages.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"

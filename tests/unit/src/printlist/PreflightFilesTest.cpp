@@ -1,5 +1,5 @@
 // Which preflight files an ad opens, by work flow and pages.
-#include "src/shell/PreflightFiles.h"
+#include "src/printlist/PreflightFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,234 @@
+#include "src/internetads/ui/InternetAdCommands.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CUtilsLists.h"
+#include "src/internetads/ui/CInternetAdView.h"
+#include "src/lists/AdCommands.h"
+#include "src/printlist/AdCommandChecks.h"
+#include "Common/Base/Prompt.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CUsrUsersTbl.h"
+#include "src/panes/ui/CEProofInfoPane.h"
+#include "Common/Session/CUser.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "src/actions/OrderLockCheck.h"
+#include "src/actions/StatusChanges.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CAssignedToDlg.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/importing/ui/CImportJobJacket.h"
+#include "src/importing/ui/COutsourcingDlg.h"
+#include "src/internetads/InternetProofMail.h"
+
+#include <wx/busyinfo.h>
+#include <wx/toplevel.h>
+
+namespace
+{
+void RefreshSelectedRows(CInternetAdView& view)
+{
+    if (view.GetNumberRows() == 0)
+        return;
+    wxBusyInfo busy(_("Refreshing Selected Ad......"), wxGetTopLevelParent(&view));
+    for (int row : view.GetSelectedRows())
+        view.RefreshRow(row);
+}
+
+/// One ad selected, for the commands that act on exactly one.
+bool OneSelected(CInternetAdView& view)
+{
+    return view.GetSelectedCount() == 1;
+}
+}  // namespace
+
+void AddInternetAdCommands(CInternetAdView& view)
+{
+    CInternetAdView* v = &view;
+    CAdCommands& table = CAdCommands::Instance();
+    const auto add = [&](int id, std::function<void()> run, std::function<bool()> enabled = {}) {
+        table.Add(v, {id, kInternetAdPage, std::move(run), std::move(enabled)});
+    };
+    add(KV_ID_REFRESH_SELECTED, [v] { RefreshSelectedRows(*v); });
+    add(KV_ID_EMAIL_AS_EPROOF, [v] {
+        if (CheckEproofRight() && v->SelectionHasOneProdGroup() && v->NoSelectedRowWithThirdFlag())
+            v->OnEmailProof(false, false);
+    });
+    add(KV_ID_MODIFY_ASSIGNED_TO, [v] {
+        if (v->NoSelectedRowWithThirdFlag() && v->SelectionHasOneProdGroup())
+            v->OnModifyAssignedTo();
+    });
+    add(KV_ID_MODIFY_STATUS, [v] {
+        if (v->NoSelectedRowWithThirdFlag())
+            v->OnChangeStatus();
+    });
+    add(KV_ID_ASSIGN_COMPLEXITY, [v] {
+        if (CheckComplexityRight() && v->NoSelectedRowWithThirdFlag())
+            v->OnAssignComplexity();
+    });
+    add(KV_ID_START_AD, [v] {
+        if (OneSelected(*v) && JsflScriptExists())
+            v->OnStartAdLaunch();
+    });
+    add(KV_ID_LOCATE_AD, [v] { v->OnLocateAd(); }, [v] { return v->IsAdFolderPresent(); });
+    add(KV_ID_RESTART_AD,
+        [v] {
+            if (v->HasProofFile())
+                v->OnRestartAd();
+        },
+        [v] { return v->HasProofFile(); });
+    add(KV_ID_ASSIGN_PRIORITY, [v] { v->OnAssignPriority(); });
+    add(KV_ID_EMAIL_PROOF_TO_SALES_REP, [v] { v->OnEmailProof(false, true); });
+    add(KV_ID_EMAIL_PROOF_TO_CUSTOMER, [v] { v->OnEmailProof(true, false); });
+    add(KV_ID_OUTSOURCER, [v] {
+        if (OneSelected(*v))
+            v->OnOutsource();
+    });
+    add(KV_ID_IMPORT_JOB_JACKET, [v] {
+        if (OneSelected(*v))
+            v->OnImportJobJacket();
+    });
+
+    KvAdSelectionRules rules;
+    rules.selectedRows = [v] { return v->GetSelectedRows(); };
+    rules.rowCount = [v] { return v->GetNumberRows(); };
+    rules.noSelectedRowOutsideGroups = [v] { return v->NoSelectedRowWithThirdFlag(); };
+    table.SetSelectionRules(v, kInternetAdPage, rules);
+}
+
+// ---- The internet list's own commands --------------------------------------------------
+
+void CInternetAdView::OnChangeStatus()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyStatus, "User doesn't have sufficient Privileges to Modify Status",
+                                 "Privilege Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (rows.empty() || !m_controller.BookingCheck(rows))
+        return;
+    CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.ShowForAction(rows.size() == 1 ? m_controller.GetStatusName(m_controller.GetStatusId(rows.front()))
+                                          : wxString(),
+                         "Change Status", true);
+}
+
+void CInternetAdView::OnModifyAssignedTo()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Modify AssignedTo",
+                                 "Modify AssignedTo Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (!m_controller.BookingCheck(rows) || rows.empty())
+        return;
+    const int a = rows.front();
+    CAssignedToDlg dialog(this, wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))));
+    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetAssignedToFullName(a) : wxString(), true);
+}
+
+void CInternetAdView::OnAssignComplexity()
+{
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Complexity",
+                                 "Assign Complexity Error"))
+        return;
+    const std::vector<int> rows = GetSelectedItems();
+    if (rows.empty() || !m_controller.BookingCheck(rows))
+        return;
+    CProdComplexityDlg dialog(this);
+    dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetComplexityName(rows.front()) : wxString(), true);
+}
+
+void CInternetAdView::OnAssignPriority()
+{
+    if (Data().GetItemCount() == 0)
+        return;
+    if (!m_controller.CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Assign Priority",
+                                 "Assign Priority Error"))
+        return;
+    m_controller.AssignPriority();
+}
+
+void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
+{
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.size() != 1)
+        return;
+    const int a = selected.front();
+    if (!OrderLockCheck(m_controller.GetOrderNumber(a)))
+        return;
+    const wxString campaignNumber = m_controller.GetCampaignNumber(a);
+    const wxString unitId = wxString::Format("%u", static_cast<uint32_t>(m_controller.GetCampaignUnitId(a)));
+    const wxString customerName = m_controller.GetCustomerName(a);
+    const int32_t groupId = m_controller.GetProdGroupId(a);
+    const wxString adNumber = campaignNumber + "-" + unitId;
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    std::vector<wxString> recipients, deliveryIds, contacts;
+    if (!toSalesRep)
+    {
+        if (CEProofInfoPane* pane = CEProofInfoPane::Get())
+        {
+            pane->GetProofAddressLists(a, recipients, deliveryIds);
+            pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
+        }
+    }
+    else
+    {
+        prefs.SelectProdGroup(groupId);
+        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+        recipients = SalesRepRecipients(prefs.GetSalesRepEmailFlag(),
+                                        users->GetEmailAddress(m_controller.GetSalesRepId(a)),
+                                        users->GetEmailAddress(m_controller.GetOrderTakerId(a)));
+    }
+    prefs.SelectProdGroup(groupId);
+    const std::vector<wxString> valid = ValidRecipients(recipients);
+    if ((allContacts || !toSalesRep) && !CheckInternetProofDocument(campaignNumber, unitId, customerName, !allContacts))
+        return;
+    if (wxString(prefs.GetWebserviceUrl()).Trim(true).Trim(false).empty())
+    {
+        ShowMessage(_("Webservice URL seems to be incorrect"), _("Webservice Error"), wxOK | wxICON_ERROR);
+        return;
+    }
+    wxString toList, contactList;
+    for (const wxString& address : valid)
+        toList += address + ";";
+    for (const wxString& address : contacts)
+        contactList += address + ";";
+    CEProofMailDlg dialog(this, wxDEFAULT_DIALOG_STYLE, 2);
+    if (dialog.Run(adNumber, 0, toList, allContacts, toSalesRep, -1, m_controller.GetCustomerNumber(a), contactList, 0,
+                   1) != 0)
+        return;
+    CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
+    status.Model().Prepare(prefs.GetProofSentStatus(), kActionEProofSent, true);
+    status.Model().ApplyInternetStatusChange();
+}
+
+void CInternetAdView::OnOutsource()
+{
+    COutsourcingDlg dialog(this);
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        return;
+    const int a = selected.front();
+    COutsourceAd ad;
+    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
+    if (const CInternetAdSearch* row = m_controller.GetRow(a))
+        ad.orderStatusId = row->m_nOrderStatusId;
+    dialog.SetAd(ad);
+    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
+               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
+               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
+}
+
+void CInternetAdView::OnImportJobJacket()
+{
+    CImportJobJacket dialog(this);
+    const std::vector<int> selected = GetSelectedItems();
+    if (selected.empty())
+        return;
+    const int a = selected.front();
+    CJobJacketAd ad;
+    ad.campaignUnitId = static_cast<uint32_t>(m_controller.GetCampaignUnitId(a));
+    dialog.SetAd(ad);
+    dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
+               wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
+               m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
+}

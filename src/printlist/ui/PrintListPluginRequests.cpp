@@ -1,0 +1,157 @@
+// The plug-ins' requests and the proof mails of the print list.
+#include "src/printlist/ui/PrintListPluginRequests.h"
+
+#include "Common/Base/CommandIds.h"
+#include "Common/Text/CodePage.h"
+#include "src/printlist/ComponentDrops.h"
+#include "src/printlist/PluginReports.h"
+#include "src/printlist/ProofMails.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+namespace
+{
+// The component timer as the import queue drives it.
+class CWxImportTimer : public IImportTimer
+{
+public:
+    explicit CWxImportTimer(wxTimer& timer) : m_timer(timer) {}
+    bool IsRunning() const override { return m_timer.IsRunning(); }
+    void Start(int milliseconds) override { m_timer.Start(milliseconds, wxTIMER_CONTINUOUS); }
+    void Stop() override { m_timer.Stop(); }
+
+private:
+    wxTimer& m_timer;
+};
+
+// A plug-in's request riding on its command event; whoever takes it owns it.
+class CPluginRequestData : public wxClientData
+{
+public:
+    explicit CPluginRequestData(std::unique_ptr<ARequest> request) : request(std::move(request)) {}
+    std::unique_ptr<ARequest> request;
+};
+
+template <class T>
+std::unique_ptr<T> TakePluginRequest(wxCommandEvent& event)
+{
+    std::unique_ptr<wxClientData> data(event.GetClientObject());
+    event.SetClientObject(nullptr);
+    auto* held = dynamic_cast<CPluginRequestData*>(data.get());
+    if (!held || !dynamic_cast<T*>(held->request.get()))
+        return nullptr;
+    return std::unique_ptr<T>(static_cast<T*>(held->request.release()));
+}
+
+}  // namespace
+
+std::unique_ptr<IImportTimer> MakeImportTimer(wxTimer& timer)
+{
+    return std::make_unique<CWxImportTimer>(timer);
+}
+
+
+void CPrintAdView::EmailProofToSalesRep()
+{
+    ::EmailProofToSalesRep(GetFirstSelected());
+}
+
+void CPrintAdView::EmailProofToCustomer()
+{
+    ::EmailProofToCustomer(GetFirstSelected());
+}
+
+void CPrintAdView::EmailCameraReady()
+{
+    ::EmailCameraReady(GetFirstSelected());
+}
+
+void CPrintAdView::SendEproofMail(bool selectRow, bool preprint, const wxString& adNumber, int row, bool toCustomer,
+                                  bool toSalesRep, int appKind)
+{
+    if (selectRow)
+    {
+        const int first = GetFirstSelected();
+        if (first >= 0)
+            SelectItem(first, false);
+        if (m_controller.IsInside(row))
+        {
+            SelectItem(row, true);
+            EnsureVisible(row);
+        }
+    }
+    ::SendEproofMail(preprint, adNumber, row, toCustomer, toSalesRep, appKind);
+}
+
+void CPrintAdView::SendCameraReadyMail(bool preprint, const wxString& adNumber, int row)
+{
+    ::SendCameraReadyMail(preprint, adNumber, row);
+}
+
+void CPrintAdView::AssociateComponent(const wxString& text, int row, int cameraReady)
+{
+    ::AssociateComponent(text, row, cameraReady);
+}
+
+void CPrintAdView::OnEmailProofToSalesRep(wxCommandEvent&)
+{
+    EmailProofToSalesRep();
+}
+
+void CPrintAdView::OnEmailProofToCustomer(wxCommandEvent&)
+{
+    EmailProofToCustomer();
+}
+
+void CPrintAdView::OnEmailCameraReady(wxCommandEvent&)
+{
+    EmailCameraReady();
+}
+
+void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> request)
+{
+    CPrintAdView* view = Instance();
+    if (!view)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_MENU, command);
+    // The callback server marks its requests with 1.
+    event->SetInt(1);
+    if (request)
+        event->SetClientObject(new CPluginRequestData(std::move(request)));
+    view->GetEventHandler()->QueueEvent(event);
+}
+
+void CPrintAdView::MinimiseMainWindow()
+{
+    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
+        if (frame != static_cast<wxWindow*>(this))
+            frame->Iconize(true);
+}
+
+void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
+{
+    MinimiseMainWindow();
+    const std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
+    if (!request)
+        return;
+    const wxString adNumber = FromSystemCodePage(request->m_adNumber);
+    const bool preprint = request->m_isPrePrint == 1;
+    const int row = m_controller.FindRowByAdNumberAndKind(adNumber, preprint);
+    const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
+    SendEproofMail(true, preprint, adNumber, row, request->m_isSendToCustomer, request->m_isSalesRepMail, kind);
+}
+
+void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
+{
+    MinimiseMainWindow();
+    m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event));
+}
+
+void CPrintAdView::OnImportTimer(wxTimerEvent&)
+{
+    m_importQueue->OnImportTimer();
+}

@@ -1,0 +1,51 @@
+// Start Ad from the print list, with the windows its steps need.
+#include "src/printlist/ui/CPrintAdView.h"
+
+#include "src/actions/ui/CAdLockStatusDlg.h"
+#include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/printlist/StartAdFlow.h"
+
+#include <wx/choicdlg.h>
+
+namespace
+{
+/// Start Ad's windows, over the print list.
+class CStartAdWindows : public IStartAdUi
+{
+public:
+    explicit CStartAdWindows(CPrintAdView* view) : m_view(view) {}
+
+    int PickGutterSize(int& id, wxString& sizeText, wxString& name) override
+    {
+        CGutterSizeDlg dialog(m_view);
+        return dialog.Run(id, sizeText, name);
+    }
+    int ChooseApplication() override
+    {
+        const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
+        wxSingleChoiceDialog dialog(m_view, _("Application :- "), _("Select Launch Application"), 2, choices,
+                                    nullptr, wxCHOICEDLG_STYLE);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    }
+    bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
+                         const wxString& reason) override
+    {
+        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason, false);
+    }
+    bool ApplyOpeningStatus(int32_t row) override { return m_view->ChangeStatusOnOpen(row); }
+
+private:
+    CPrintAdView* m_view;
+};
+}  // namespace
+
+void CPrintAdView::StartAd()
+{
+    CStartAdWindows windows(this);
+    ::StartAd(Selection(), windows, CLayoutAppLauncher::System());
+}
+
+void CPrintAdView::OnStartAd(wxCommandEvent&)
+{
+    StartAd();
+}
