@@ -94,18 +94,28 @@ void SortByText(Rows& rows, bool ascending, wxString R::*field)
     SortBy<FoldedText>(rows, ascending, [field](const R& r) { return FoldText(r.*field); });
 }
 
-/// A name by id (empty for an unknown id), folded once per id.
+/// A name by id (empty for an unknown id), folded once per id. The few
+/// names are put in order once, and the rows sort by each name's rank: equal
+/// names share a rank, so their rows keep their order.
 template <class Field, class NameOf>
 void SortByName(Rows& rows, bool ascending, Field field, NameOf nameOf)
 {
-    std::unordered_map<int32_t, FoldedText> names;
-    SortBy<FoldedText>(rows, ascending, [&](const R& r) {
-        const int32_t id = r.*field;
-        auto it = names.find(id);
-        if (it == names.end())
-            it = names.emplace(id, FoldText(nameOf(id))).first;
-        return it->second;
-    });
+    std::unordered_map<int32_t, uint32_t> ranks;
+    for (const auto& row : rows)
+        ranks.emplace((*row).*field, 0);
+    std::vector<std::pair<FoldedText, int32_t>> names;
+    names.reserve(ranks.size());
+    for (const auto& idRank : ranks)
+        names.emplace_back(FoldText(nameOf(idRank.first)), idRank.first);
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    uint32_t rank = 0;
+    for (size_t k = 0; k < names.size(); ++k)
+    {
+        if (k > 0 && names[k - 1].first < names[k].first)
+            ++rank;
+        ranks[names[k].second] = rank;
+    }
+    SortBy<uint32_t>(rows, ascending, [&](const R& r) { return ranks.find(r.*field)->second; });
 }
 
 template <class Table, class Field>

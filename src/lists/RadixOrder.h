@@ -29,10 +29,17 @@ inline uint64_t OrderedBits(Key key)
 /// Puts `order` (row positions, `bits[k]` the key of order[k]) stably in
 /// the order of the keys, ascending: a radix sort, byte by byte from the
 /// lowest, that skips the bytes all keys share. It never compares two keys,
-/// so its time grows only with the rows.
+/// so its time grows only with the rows. `bits` is left in no useful state.
 inline void RadixOrder(std::vector<uint64_t>& bits, std::vector<uint32_t>& order)
 {
     const size_t n = bits.size();
+    // Counted from the smallest key: keys close together, on either side of
+    // zero, then differ only in their low bytes.
+    uint64_t low = UINT64_MAX;
+    for (uint64_t b : bits)
+        low = b < low ? b : low;
+    for (uint64_t& b : bits)
+        b -= low;
     std::vector<uint64_t> nextBits(n);
     std::vector<uint32_t> nextOrder(n);
     for (int shift = 0; shift < 64 && n > 1; shift += 8)
