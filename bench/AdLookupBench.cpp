@@ -114,7 +114,7 @@ int main()
     const double readRatio = reading[1] / reading[0];
     const double sortRatio = lookupSort / sorting[0];
     std::printf("rows read: %zu; reading / bare parse = %.2f (target: at most 2); "
-                "sort and fill / bare sort = %.2f (target: at most 3)\n",
+                "sort and fill / bare sort = %.2f (target: at most 2)\n",
                 read.size(), readRatio, sortRatio);
-    return readRatio <= 2.0 && sortRatio <= 3.0 ? 0 : 1;
+    return readRatio <= 2.0 && sortRatio <= 2.0 ? 0 : 1;
 }

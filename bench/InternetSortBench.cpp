@@ -1,7 +1,7 @@
 // Sorts 20,000 internet rows by one column of each key kind and prints each
 // time beside a std::stable_sort of the same keys, bare (already reduced to
 // what is compared: lower-case texts, integers, milliseconds). Fails when a
-// sort takes more than three times its bare sort. Then rebuilds the all-ads
+// sort takes more than twice its bare sort. Then rebuilds the all-ads
 // row map over those rows and 20,000 print rows and reads its first page.
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -149,7 +149,7 @@ int main()
                         ratio, ascending ? "ascending" : "descending");
         }
     }
-    std::printf("worst ratio %.2f (target: at most 3)\n", worst);
+    std::printf("worst ratio %.2f (target: at most 2)\n", worst);
 
     // The all-ads list over both: its map and the first page of cells.
     std::vector<CPrintAdSearch> print;
@@ -183,5 +183,5 @@ int main()
     CUsrUsersTbl::Reset();
     CAoAdProdStatusTbl::Reset();
     CReadPrefs::Reset();
-    return worst <= 3.0 ? 0 : 1;
+    return worst <= 2.0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // blob answer (result XML, base64, the loader's temporary file, decode, the
 // pane's scaling) beside a bare decode of the same bytes, and a PDF page
 // through the loader's ad-folder search beside a bare Ghostscript render.
+// Fails when the blob road takes more than 1.3 times the bare decode.
 #include "Common/Db/ResultParsers.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -102,13 +103,14 @@ int main()
     std::printf("bare decode                    %8.1f ms\n", blob[0] * 1e3);
     std::printf("answer to shown image          %8.1f ms\n", blob[1] * 1e3);
     // On top of the decode: the answer's XML, its base64 and the loader's temporary file.
-    std::printf("shown / bare decode = %.2f\n", blob[1] / blob[0]);
+    const double blobRatio = blob[1] / blob[0];
+    std::printf("shown / bare decode = %.2f (target: at most 1.3)\n", blobRatio);
 
     wxString ghostscript;
     if (!LocateGhostscript(ghostscript))
     {
         std::printf("no Ghostscript: the PDF comparison is left out\n");
-        return 0;
+        return blobRatio <= 1.3 ? 0 : 1;
     }
     const wxString folder = wxFileName::CreateTempFileName("kvpreviewbench");
     wxRemoveFile(folder);
@@ -150,5 +152,5 @@ int main()
     std::printf("bare Ghostscript render        %8.1f ms (wall clock)\n", page[0] * 1e3);
     std::printf("PDF page through the loader    %8.1f ms\n", page[1] * 1e3);
     std::printf("loader / bare render = %.2f (target: at most 1.2)\n", page[1] / page[0]);
-    return 0;
+    return blobRatio <= 1.3 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Builds the results of a 20,000-row, 12-column list as the HTML table and
 // as CSV text, and prints each time beside a bare concatenation of the same
-// cells (each followed by a comma), as a ratio.
+// cells (each followed by a comma), as a ratio. Fails when either takes more
+// than three times the bare cells.
 #include "src/lists/CKvListData.h"
 #include "src/printlist/ResultsTable.h"
 
@@ -8,6 +9,7 @@
 
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -52,5 +54,7 @@ int main(int argc, char** argv)
     std::printf("HTML table    %8.3f s  %5.1f x bare\n", best[0], best[0] / best[2]);
     std::printf("CSV text      %8.3f s  %5.1f x bare\n", best[1], best[1] / best[2]);
     std::printf("bare cells    %8.3f s\n", best[2]);
-    return sink > 0 ? 0 : 1;
+    const double worst = std::max(best[0], best[1]) / best[2];
+    std::printf("worst ratio %.2f (target: at most 3)\n", worst);
+    return sink > 0 && worst <= 3.0 ? 0 : 1;
 }

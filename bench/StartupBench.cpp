@@ -2,7 +2,10 @@
 // window is asked for, against the local test service, and counts the
 // service round trips. The baseline is the same number of bare selects, so
 // the ratio shows what the program adds beyond the calls it must make. The
-// round trips must equal the golden start-up list: no extra calls.
+// round trips must equal the golden start-up list: no extra calls. Fails
+// when the start-up takes more than 1.15 times the bare selects; the
+// client's own CPU time of each shows what of the difference is the
+// client's.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -21,21 +24,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
+/// CPU time of this process, all its threads: the client's own work, which
+/// the wall-clock times mix with the service's.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec * 1e-6;
+}
+
 class TimedHost : public IStartupHost
 {
 public:
     Clock::time_point pressed;
     Clock::time_point shown;
+    double pressedCpu = 0;
+    double shownCpu = 0;
     bool ApplyLocale(const LocaleChoice&) override { return true; }
     bool RunLoginDialog() override
     {
         pressed = Clock::now();
+        pressedCpu = ProcessCpuMs();
         if (CLoginModel::Logon("admin", "admin") != CLoginModel::Outcome::Accepted)
             return false;
         CLoginModel::KeepLogin("admin", false);
@@ -47,6 +63,7 @@ public:
     bool CreateMainFrame() override
     {
         shown = Clock::now();
+        shownCpu = ProcessCpuMs();
         return true;
     }
     void RestoreLayout() override {}
@@ -88,6 +105,7 @@ int main()
         TempDir config;
         CSystemPaths::ReplaceUserConfigFolder(config.Path());
         double ms = 0;
+        double cpuMs = 0;
         size_t trips = 0;
         {
             ResetProgram();
@@ -102,24 +120,31 @@ int main()
             }
             startup.SaveOnExit();
             ms = std::chrono::duration<double, std::milli>(host.shown - host.pressed).count();
+            cpuMs = host.shownCpu - host.pressedCpu;
             // Every call of the start, the service-status read after the window included.
             trips = service.RequestLog().size();
         }
         // Baseline: the same number of bare selects.
         const std::string url = SevenBitText(service.Url());
         const auto start = Clock::now();
+        const double startCpu = ProcessCpuMs();
         for (size_t i = 0; i < trips; ++i)
         {
             std::string xml;
             WsExecuteSelect(url.c_str(), "SELECT ID AS COL1 FROM VERSIONNUMBERS", xml);
         }
         const double baseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double baseCpuMs = ProcessCpuMs() - startCpu;
         const size_t expected = GoldenCount(dialect);
+        const double ratio = baseMs > 0 ? ms / baseMs : 0.0;
         std::printf("%-9s Login->window %8.1f ms  round trips %zu (start-up list %zu)  bare trips %8.1f ms  "
-                    "ratio %.2f\n",
-                    dialect, ms, trips, expected, baseMs, baseMs > 0 ? ms / baseMs : 0.0);
+                    "ratio %.2f (target: at most 1.15)\n",
+                    dialect, ms, trips, expected, baseMs, ratio);
+        std::printf("%-9s client CPU: start-up %8.1f ms, bare trips %8.1f ms\n", dialect, cpuMs, baseCpuMs);
         if (trips != expected)
             status = 2;
+        else if (ratio > 1.15 && status == 0)
+            status = 1;
         ResetProgram();
         CSystemPaths::ReplaceUserConfigFolder("");
     }

@@ -12,6 +12,7 @@
 #include "Common/RefData/CKVComponentStatusTbl.h"
 
 #include <cstdlib>
+#include <cstring>
 
 using tinyxml2::XMLElement;
 
@@ -55,18 +56,21 @@ void Int(const XMLElement* row, const char* name, int32_t& field)
 
 std::vector<unsigned char> FromBase64(const char* text)
 {
-    // Encoders may wrap their lines; breaks and blanks carry no data.
+    // Encoders may wrap their lines; breaks and blanks carry no data. A text
+    // without any (most, and a picture's is megabytes long) is decoded where
+    // it stands.
+    static const char kBlanks[] = "\r\n \t";
     std::string plain;
-    for (const char* c = text; *c; ++c)
-        if (*c != '\r' && *c != '\n' && *c != ' ' && *c != '\t')
-            plain += *c;
-    unsigned char* buffer = nullptr;
-    const size_t length = Base64Decode(plain.c_str(), &buffer);
-    std::vector<unsigned char> bytes;
-    if (buffer)
-        bytes.assign(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
+    const size_t clean = std::strcspn(text, kBlanks);
+    if (text[clean] != '\0')
+    {
+        plain.assign(text, clean);
+        for (const char* c = text + clean; *c; ++c)
+            if (*c != '\r' && *c != '\n' && *c != ' ' && *c != '\t')
+                plain += *c;
+        text = plain.c_str();
+    }
+    return Base64DecodeBytes(text);
 }
 
 /// The ordering and paying flags: 1, 0, or -1 when the column is absent.

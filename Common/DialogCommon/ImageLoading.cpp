@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 void EnsureImageHandlers()
@@ -82,10 +83,12 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
     const wxFileOffset size = file.Length();
     if (size <= 0)
         return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+    // Not cleared first: the read fills it, and a picture runs to megabytes.
+    const size_t length = static_cast<size_t>(size);
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
+    if (file.Read(bytes.get(), length) != length)
         return false;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxMemoryInputStream stream(bytes.get(), length);
     wxImage image;
     if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
         return false;

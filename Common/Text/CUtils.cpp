@@ -171,11 +171,56 @@ unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4])
     return out;
 }
 
-size_t Base64Decode(const char* text, unsigned char** out)
+namespace
 {
-    if (!out)
-        return 0;
-    *out = nullptr;
+/// Decodes `n` characters of the alphabet (a multiple of four but for the
+/// last group, whose padding is left off) into `out` by table: several times
+/// faster than the general decoder, for what nearly all texts are. False,
+/// `out` part written, at a character outside the alphabet.
+bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> values{};
+        values.fill(0xFF);
+        for (int c = 0; c < 256; ++c)
+        {
+            const int index = Base64Index(static_cast<char>(c));
+            if (index >= 0)
+                values[static_cast<size_t>(c)] = static_cast<unsigned char>(index);
+        }
+        return values;
+    }();
+    const auto value = [](char c) { return table[static_cast<unsigned char>(c)]; };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const unsigned a = value(text[i]), b = value(text[i + 1]), c = value(text[i + 2]), d = value(text[i + 3]);
+        if ((a | b | c | d) & 0xC0)
+            return false;
+        *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
+        *out++ = static_cast<unsigned char>(b << 4 | c >> 2);
+        *out++ = static_cast<unsigned char>(c << 6 | d);
+    }
+    const size_t rest = n - i;
+    if (rest < 2)
+        return rest == 0;
+    const unsigned a = value(text[i]), b = value(text[i + 1]), c = rest == 3 ? value(text[i + 2]) : 0;
+    if ((a | b | c) & 0xC0)
+        return false;
+    *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
+    if (rest == 3)
+        *out = static_cast<unsigned char>(b << 4 | c >> 2);
+    return true;
+}
+}  // namespace
+
+namespace
+{
+/// Decodes into `alloc(size)`, which gives room for `size` bytes and four
+/// more, or null; the bytes decoded, 0 when nothing decodes.
+template <class Alloc>
+size_t DecodeBase64(const char* text, Alloc alloc)
+{
     if (!text)
         return 0;
     size_t n = 0;
@@ -188,20 +233,46 @@ size_t Base64Decode(const char* text, unsigned char** out)
     if (groups == 0)
         return 0;
     const size_t size = groups * 3 - pad;
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size + 4));
+    unsigned char* const buffer = alloc(size);
     if (!buffer)
         return 0;
+    if ((n + pad) % 4 == 0 && DecodeWellFormedBase64(text, n, buffer))
+        return size;
     // Only whole groups count; characters outside the alphabet are skipped.
     const size_t decoded = wxBase64Decode(buffer, size + 4, text, groups * 4, wxBase64DecodeMode_Relaxed);
-    if (decoded == wxCONV_FAILED || decoded == 0)
+    if (decoded == wxCONV_FAILED)
+        return 0;
+    return decoded < size ? decoded : size;
+}
+}  // namespace
+
+size_t Base64Decode(const char* text, unsigned char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    unsigned char* buffer = nullptr;
+    const size_t length = DecodeBase64(text, [&buffer](size_t size) {
+        return buffer = static_cast<unsigned char*>(std::malloc(size + 4));
+    });
+    if (length == 0)
     {
         std::free(buffer);
         return 0;
     }
-    const size_t length = decoded < size ? decoded : size;
     *out = buffer;
     buffer[length] = 0;
     return length;
+}
+
+std::vector<unsigned char> Base64DecodeBytes(const char* text)
+{
+    std::vector<unsigned char> bytes;
+    bytes.resize(DecodeBase64(text, [&bytes](size_t size) {
+        bytes.resize(size + 4);
+        return bytes.data();
+    }));
+    return bytes;
 }
 
 size_t ConvertUtf16ToUtf8(const unsigned char* src, size_t srcBytes, unsigned char* dst,

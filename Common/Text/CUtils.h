@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Numbers and units
@@ -65,6 +66,8 @@ uint32_t ComputeFileCrc32(wxString path);
 /// malloc, which the caller frees with free(); the data is followed by a zero
 /// byte. Returns the number of bytes; 0 and a null buffer when nothing decodes.
 size_t Base64Decode(const char* text, unsigned char** out);
+/// The same decoding into a vector: empty when nothing decodes.
+std::vector<unsigned char> Base64DecodeBytes(const char* text);
 /// Three bytes from four base64 characters; characters outside the alphabet
 /// are ignored, "=" counts as zero bits.
 unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4]);

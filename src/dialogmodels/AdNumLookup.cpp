@@ -341,6 +341,44 @@ void OrderByKey(std::vector<uint32_t>& order, const std::function<Key(uint32_t)>
         order[i] = keyed[i].second;
 }
 
+/// Orders positions by an integer key, ascending or descending; ties keep
+/// their order. Where the keys' spread leaves room, each key and its place
+/// are packed into one number: the sort then moves and compares plain
+/// integers, and the place keeps ties in order.
+void OrderByNumber(std::vector<uint32_t>& order, const std::function<int64_t(uint32_t)>& key, bool ascending)
+{
+    const size_t n = order.size();
+    if (n < 2)
+        return;
+    std::vector<int64_t> keys(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = key(order[i]);
+    int placeBits = 1;
+    while (placeBits < 32 && (uint64_t(1) << placeBits) < n)
+        ++placeBits;
+    const auto range = std::minmax_element(keys.begin(), keys.end());
+    const uint64_t low = static_cast<uint64_t>(*range.first);
+    const uint64_t high = static_cast<uint64_t>(*range.second);
+    if (high - low > (UINT64_MAX >> placeBits))
+    {
+        OrderByKey<int64_t>(order, key, [ascending](int64_t a, int64_t b) { return ascending ? a < b : a > b; });
+        return;
+    }
+    std::vector<uint64_t> packed(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const uint64_t k = static_cast<uint64_t>(keys[i]);
+        packed[i] = ((ascending ? k - low : high - k) << placeBits) | i;
+    }
+    // A merge sort: it takes the runs already in order that answers and
+    // re-sorted lists hold in its stride, where a quicksort does not.
+    std::stable_sort(packed.begin(), packed.end());
+    const std::vector<uint32_t> before = order;
+    const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
+    for (size_t i = 0; i < n; ++i)
+        order[i] = before[packed[i] & placeMask];
+}
+
 /// A start date as a sortable number; -1 when the row has none.
 double DateKey(const CAdLookupRow& row)
 {
@@ -356,10 +394,9 @@ void SortLookupOrder(const std::vector<CAdLookupRow>& rows, std::vector<uint32_t
                      bool ascending, const std::vector<int64_t>* numberKeys)
 {
     const auto byNumber = [&](wxString CAdLookupRow::*field, const std::vector<int64_t>* keys) {
-        OrderByKey<int64_t>(
-            order,
-            [&rows, field, keys](uint32_t i) { return keys ? (*keys)[i] : LookupNumberKey(rows[i].*field); },
-            [ascending](int64_t a, int64_t b) { return ascending ? a < b : a > b; });
+        OrderByNumber(
+            order, [&rows, field, keys](uint32_t i) { return keys ? (*keys)[i] : LookupNumberKey(rows[i].*field); },
+            ascending);
     };
     const auto byText = [&](wxString CAdLookupRow::*field) {
         OrderByKey<wxString>(

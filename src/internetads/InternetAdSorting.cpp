@@ -1,6 +1,7 @@
 // The column sort of the internet-ad list. Each row's key is worked out once,
-// paired with the row's position; a stable sort runs over the pairs, never
-// following a row pointer, and the row pointers then take the new order.
+// paired with the row's position; a stable sort runs over the pairs (a radix
+// sort for number keys), never following a row pointer, and the row pointers
+// then take the new order.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Prefs/CReadPrefs.h"
@@ -20,12 +21,14 @@
 #include "Common/Text/NumberText.h"
 #include "src/internetads/InternetListState.h"
 #include "src/internetads/InternetSortKeys.h"
+#include "src/lists/RadixOrder.h"
 #include "src/printlist/PrintListTexts.h"
 
 #include <wx/intl.h>
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <unordered_map>
 
 namespace
@@ -40,26 +43,44 @@ template <class Key, class KeyOf>
 void SortBy(Rows& rows, bool ascending, KeyOf keyOf, wxString AKVSearchResult::*text = nullptr)
 {
     constexpr size_t kAhead = 8;
-    using Entry = std::pair<Key, uint32_t>;
-    std::vector<Entry> keyed;
     const size_t n = rows.size();
-    keyed.reserve(n);
-    for (size_t k = 0; k < n; ++k)
-    {
+    const auto keyAt = [&](size_t k) {
         if (k + 2 * kAhead < n)
             __builtin_prefetch(rows[k + 2 * kAhead].get());
         if (text && k + kAhead < n)
             __builtin_prefetch(((*rows[k + kAhead]).*text).wx_str());
-        keyed.emplace_back(keyOf(*rows[k]), static_cast<uint32_t>(k));
+        return keyOf(*rows[k]);
+    };
+    std::vector<uint32_t> order;
+    if constexpr (std::is_arithmetic_v<Key>)
+    {
+        std::vector<uint64_t> bits(n);
+        for (size_t k = 0; k < n; ++k)
+            bits[k] = DirectedBits(static_cast<Key>(keyAt(k)), !ascending);
+        order.resize(n);
+        for (size_t k = 0; k < n; ++k)
+            order[k] = static_cast<uint32_t>(k);
+        RadixOrder(bits, order);
     }
-    if (ascending)
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     else
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return b.first < a.first; });
+    {
+        using Entry = std::pair<Key, uint32_t>;
+        std::vector<Entry> keyed;
+        keyed.reserve(n);
+        for (size_t k = 0; k < n; ++k)
+            keyed.emplace_back(keyAt(k), static_cast<uint32_t>(k));
+        if (ascending)
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        else
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return b.first < a.first; });
+        order.reserve(n);
+        for (const Entry& entry : keyed)
+            order.push_back(entry.second);
+    }
     Rows sorted;
-    sorted.reserve(rows.size());
-    for (const Entry& entry : keyed)
-        sorted.push_back(std::move(rows[entry.second]));
+    sorted.reserve(n);
+    for (uint32_t at : order)
+        sorted.push_back(std::move(rows[at]));
     rows.swap(sorted);
 }
 
@@ -73,18 +94,28 @@ void SortByText(Rows& rows, bool ascending, wxString R::*field)
     SortBy<FoldedText>(rows, ascending, [field](const R& r) { return FoldText(r.*field); });
 }
 
-/// A name by id (empty for an unknown id), folded once per id.
+/// A name by id (empty for an unknown id), folded once per id. The few
+/// names are put in order once, and the rows sort by each name's rank: equal
+/// names share a rank, so their rows keep their order.
 template <class Field, class NameOf>
 void SortByName(Rows& rows, bool ascending, Field field, NameOf nameOf)
 {
-    std::unordered_map<int32_t, FoldedText> names;
-    SortBy<FoldedText>(rows, ascending, [&](const R& r) {
-        const int32_t id = r.*field;
-        auto it = names.find(id);
-        if (it == names.end())
-            it = names.emplace(id, FoldText(nameOf(id))).first;
-        return it->second;
-    });
+    std::unordered_map<int32_t, uint32_t> ranks;
+    for (const auto& row : rows)
+        ranks.emplace((*row).*field, 0);
+    std::vector<std::pair<FoldedText, int32_t>> names;
+    names.reserve(ranks.size());
+    for (const auto& idRank : ranks)
+        names.emplace_back(FoldText(nameOf(idRank.first)), idRank.first);
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    uint32_t rank = 0;
+    for (size_t k = 0; k < names.size(); ++k)
+    {
+        if (k > 0 && names[k - 1].first < names[k].first)
+            ++rank;
+        ranks[names[k].second] = rank;
+    }
+    SortBy<uint32_t>(rows, ascending, [&](const R& r) { return ranks.find(r.*field)->second; });
 }
 
 template <class Table, class Field>

@@ -108,7 +108,11 @@ int CKvListData::InsertItems(int row, int count)
     row = std::clamp(row, 0, GetItemCount());
     if (count <= 0)
         return row;
-    m_rows.insert(m_rows.begin() + row, static_cast<size_t>(count), Row());
+    // At the end, rows are made in place rather than copied from one.
+    if (row == GetItemCount())
+        m_rows.resize(m_rows.size() + static_cast<size_t>(count));
+    else
+        m_rows.insert(m_rows.begin() + row, static_cast<size_t>(count), Row());
     if (m_listener)
         m_listener->OnItemsInserted(row, count);
     return row;

@@ -19,6 +19,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Text/NumberText.h"
 #include "platform/Clock.h"
+#include "src/lists/RadixOrder.h"
 #include "src/printlist/PrintListState.h"
 #include "src/printlist/PrintListTexts.h"
 
@@ -48,54 +49,6 @@ void Reorder(Rows& rows, const std::vector<uint32_t>& order)
     rows.swap(sorted);
 }
 
-/// A number key as unsigned bits that sort in the key's order.
-template <class Key>
-uint64_t OrderedBits(Key key)
-{
-    if constexpr (std::is_floating_point_v<Key>)
-    {
-        // Negative numbers turn round; -0 counts as 0.
-        const double value = key == 0 ? 0.0 : static_cast<double>(key);
-        uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        return (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
-    }
-    else if constexpr (std::is_signed_v<Key>)
-        return static_cast<uint64_t>(static_cast<int64_t>(key)) ^ (uint64_t{1} << 63);
-    else
-        return static_cast<uint64_t>(key);
-}
-
-/// Puts `order` (row positions, `bits[k]` the key of order[k]) stably in
-/// the order of the keys, ascending: a radix sort, byte by byte from the
-/// lowest, that skips the bytes all keys share. It never compares two keys,
-/// so its time grows only with the rows.
-void RadixOrder(std::vector<uint64_t>& bits, std::vector<uint32_t>& order)
-{
-    const size_t n = bits.size();
-    std::vector<uint64_t> nextBits(n);
-    std::vector<uint32_t> nextOrder(n);
-    for (int shift = 0; shift < 64 && n > 1; shift += 8)
-    {
-        size_t count[256] = {};
-        for (uint64_t b : bits)
-            ++count[(b >> shift) & 0xff];
-        if (count[(bits[0] >> shift) & 0xff] == n)
-            continue;
-        size_t start = 0;
-        for (size_t& c : count)
-            start += std::exchange(c, start);
-        for (size_t k = 0; k < n; ++k)
-        {
-            const size_t to = count[(bits[k] >> shift) & 0xff]++;
-            nextBits[to] = bits[k];
-            nextOrder[to] = order[k];
-        }
-        bits.swap(nextBits);
-        order.swap(nextOrder);
-    }
-}
-
 std::vector<uint32_t> Positions(size_t n)
 {
     std::vector<uint32_t> order(n);
@@ -111,12 +64,6 @@ template <class A, class B>
 struct IsNumberPair<std::pair<A, B>> : std::bool_constant<std::is_arithmetic_v<A> && std::is_arithmetic_v<B>>
 {
 };
-
-template <class Key>
-uint64_t DirectedBits(Key key, bool descending)
-{
-    return descending ? ~OrderedBits(key) : OrderedBits(key);
-}
 
 /// Sorts `rows` stably by `keys` (one per row), ascending or descending. The
 /// keys are worked out once into one contiguous array and the sort runs over

@@ -2,8 +2,6 @@
 
 #include "src/lists/CKvListData.h"
 
-#include <tinyxml2.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,12 +13,6 @@ int UsableColumns(const CKvListData& list, int columns)
     return std::max(0, std::min(columns, list.GetColumnCount()));
 }
 
-std::string Utf8(const wxString& text)
-{
-    const wxScopedCharBuffer buffer = text.utf8_str();
-    return std::string(buffer.data(), buffer.length());
-}
-
 /// The style's width: bytes × 7.2 truncated, in integers so that no
 /// rounding of 7.2 moves a result across a whole pixel.
 long PixelWidth(size_t bytes)
@@ -28,63 +20,176 @@ long PixelWidth(size_t bytes)
     return static_cast<long>(bytes * 72 / 10);
 }
 
-wxString CsvCell(const wxString& cell)
+/// Room for `rows` rows like the first, each cell with `extra` characters
+/// around it, and a quarter more: a text that grows as it is written is
+/// copied each time it outgrows its memory, which costs more than the
+/// writing for a large list.
+void ReserveForRows(wxString& text, const CKvListData& list, int n, size_t extra)
 {
-    if (cell.find_first_of(",\"\r\n") == wxString::npos)
-        return cell;
-    wxString quoted = cell;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
+    size_t row = 0;
+    for (int col = 0; col < n; ++col)
+        row += list.GetCell(0, col).text.length() + extra;
+    const size_t rows = static_cast<size_t>(list.GetItemCount());
+    text.reserve(text.length() + (rows * (row + extra)) / 4 * 5 + 1024);
+}
+
+/// Appends `text` as element content, "&", "<" and ">" escaped, to a text of
+/// UTF-8 bytes; `bytes` gets its length in UTF-8. Always true.
+bool AppendHtmlText(std::string& out, const wxString& text, size_t& bytes)
+{
+    const wxScopedCharBuffer buffer = text.utf8_str();
+    bytes = buffer.length();
+    // An XML writer given the C string stops at a NUL.
+    for (const char* c = buffer.data(); *c != '\0'; ++c)
+        switch (*c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += *c;
+        }
+    return true;
+}
+
+/// The same straight into wide text, for the code points that a trip through
+/// UTF-8 leaves as they are. False, part of `text` appended, for a text
+/// holding any other or a NUL.
+bool AppendHtmlText(wxString& out, const wxString& text, size_t& bytes)
+{
+    bytes = 0;
+    const wxStringCharType* const chars = text.wx_str();
+    const size_t length = text.length();
+    size_t from = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        const wxUint32 code = static_cast<wxUint32>(chars[i]);
+        if (code < 0x80)
+        {
+            if (code == 0)
+                return false;
+            ++bytes;
+            const wchar_t* const entity =
+                code == '&' ? L"&amp;" : code == '<' ? L"&lt;" : code == '>' ? L"&gt;" : nullptr;
+            if (entity)
+            {
+                out.append(chars + from, i - from);
+                out.append(entity);
+                from = i + 1;
+            }
+        }
+        else if (code < 0x800)
+            bytes += 2;
+        else if (code < 0xD800 || (code >= 0xE000 && code < 0xFFFF))
+            bytes += 3;
+        else if (code >= 0x10000 && code <= 0x10FFFF)
+            bytes += 4;
+        else
+            return false;
+    }
+    out.append(chars + from, length - from);
+    return true;
+}
+
+void AppendAscii(std::string& out, const char* text)
+{
+    out += text;
+}
+
+/// Without the locale's conversion that appending a char string to a wide one
+/// goes through.
+void AppendAscii(wxString& out, const char* text)
+{
+    for (; *text != '\0'; ++text)
+        out += static_cast<wxStringCharType>(*text);
+}
+
+/// Appends the table to `out`, UTF-8 bytes or wide text; false where a cell
+/// could not be appended.
+template <class Text>
+bool AppendTable(const CKvListData& list, int n, Text& out)
+{
+    // The rows are written first, since the header's widths depend on them,
+    // and the header put in before them.
+    const size_t start = out.length();
+    const int rows = list.GetItemCount();
+    std::vector<size_t> widths(n, 3);
+    size_t bytes = 0;
+    for (int row = 0; row < rows; ++row)
+    {
+        // A row without cells is an empty element, written self-closed.
+        AppendAscii(out, n > 0 ? "<tr>" : "<tr/>");
+        for (int col = 0; col < n; ++col)
+        {
+            // Even an empty cell is an open and close tag pair, which
+            // browsers lay out as a cell.
+            AppendAscii(out, "<td>");
+            if (!AppendHtmlText(out, list.GetCell(row, col).text, bytes))
+                return false;
+            AppendAscii(out, "</td>");
+            widths[col] = std::max(widths[col], bytes);
+        }
+        if (n > 0)
+            AppendAscii(out, "</tr>");
+    }
+    AppendAscii(out, "</table>");
+    Text header;
+    AppendAscii(header, n > 0 ? "<table><tr class=\"first\">" : "<table><tr class=\"first\"/>");
+    for (int col = 0; col < n; ++col)
+    {
+        AppendAscii(header, "<td style=\"width:");
+        AppendAscii(header, std::to_string(PixelWidth(widths[col])).c_str());
+        AppendAscii(header, "px\"><div class=\"divHeader\">");
+        if (!AppendHtmlText(header, list.GetColumn(col).header, bytes))
+            return false;
+        AppendAscii(header, "</div></td>");
+    }
+    if (n > 0)
+        AppendAscii(header, "</tr>");
+    out.insert(start, header);
+    return true;
+}
+
+/// Appends the cell, quoted when it holds a comma, a double quote or a line
+/// break, its quotes doubled.
+void AppendCsvCell(wxString& csv, const wxString& cell)
+{
+    const wxStringCharType* const chars = cell.wx_str();
+    const size_t length = cell.length();
+    const auto splits = [](wxStringCharType c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(chars, chars + length, splits))
+    {
+        csv += cell;
+        return;
+    }
+    csv += wxUniChar('"');
+    size_t from = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (chars[i] == '"')
+        {
+            csv.append(chars + from, i + 1 - from);
+            from = i;
+        }
+    csv.append(chars + from, length - from);
+    csv += wxUniChar('"');
 }
 }  // namespace
 
 bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text)
 {
-    const int rows = list.GetItemCount();
-    if (rows <= 0)
+    if (list.GetItemCount() <= 0)
         return false;
     const int n = UsableColumns(list, columns);
-
-    tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* table = doc.NewElement("table");
-    doc.InsertEndChild(table);
-    tinyxml2::XMLElement* header = table->InsertNewChildElement("tr");
-    header->SetAttribute("class", "first");
-    for (int col = 0; col < n; ++col)
-    {
-        tinyxml2::XMLElement* cell = header->InsertNewChildElement("td");
-        cell->SetAttribute("style", ("width:^TD" + std::to_string(col)).c_str());
-        tinyxml2::XMLElement* div = cell->InsertNewChildElement("div");
-        div->SetAttribute("class", "divHeader");
-        div->SetText(Utf8(list.GetColumn(col).header).c_str());
-    }
-    std::vector<size_t> widths(n, 3);
-    for (int row = 0; row < rows; ++row)
-    {
-        tinyxml2::XMLElement* line = table->InsertNewChildElement("tr");
-        for (int col = 0; col < n; ++col)
-        {
-            const std::string cell = Utf8(list.GetCell(row, col).text);
-            widths[col] = std::max(widths[col], cell.size());
-            // Set even when empty: the text node keeps the cell an open and
-            // close tag pair, which browsers lay out as a cell.
-            line->InsertNewChildElement("td")->SetText(cell.c_str());
-        }
-    }
-
-    tinyxml2::XMLPrinter printer(nullptr, true);
-    doc.Print(&printer);
-    std::string tableText(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
-    // Column 1's placeholder comes before column 10's, so replacing the first
-    // remaining one in ascending order never takes "^TD1" out of "^TD10".
-    for (int col = 0; col < n; ++col)
-    {
-        const std::string placeholder = "^TD" + std::to_string(col);
-        const size_t at = tableText.find(placeholder);
-        if (at != std::string::npos)
-            tableText.replace(at, placeholder.length(), std::to_string(PixelWidth(widths[col])) + "px");
-    }
-    text += wxString::FromUTF8(tableText.data(), tableText.size());
+    // Written straight into the text; only a text that would not come back
+    // unchanged from UTF-8 takes the road through UTF-8 bytes, so that it
+    // reads as it always has.
+    const size_t start = text.length();
+    ReserveForRows(text, list, n, sizeof "<td></td>");
+    if (AppendTable(list, n, text))
+        return true;
+    text.Truncate(start);
+    std::string bytes;
+    AppendTable(list, n, bytes);
+    text += wxString::FromUTF8(bytes.data(), bytes.size());
     return true;
 }
 
@@ -94,16 +199,21 @@ bool BuildResultsCsv(const CKvListData& list, int columns, wxString& text)
     if (rows <= 0)
         return false;
     const int n = UsableColumns(list, columns);
-    wxString csv;
+    ReserveForRows(text, list, n, sizeof "\"\",");
     for (int col = 0; col < n; ++col)
-        csv << list.GetColumn(col).header << ",";
-    csv << "\n";
+    {
+        text += list.GetColumn(col).header;
+        text += wxUniChar(',');
+    }
+    text += wxUniChar('\n');
     for (int row = 0; row < rows; ++row)
     {
         for (int col = 0; col < n; ++col)
-            csv << CsvCell(list.GetCell(row, col).text) << ",";
-        csv << "\n";
+        {
+            AppendCsvCell(text, list.GetCell(row, col).text);
+            text += wxUniChar(',');
+        }
+        text += wxUniChar('\n');
     }
-    text += csv;
     return true;
 }

@@ -209,10 +209,28 @@ void CComponentsPane::BuildThumbnails()
     // The no-preview picture is read once per build.
     m_pictureSet.reset();
     m_pictures.clear();
+    // The set's pictures stand in for many rows; each is fitted once.
+    const CPictureSet& set = PictureSet();
+    int shared[3] = {-1, -1, -1};
     for (CComponentItem& item : m_model->Rows(kComponentsSmall))
     {
         const CPictureSource source = RowPictureSource(item.row);
-        item.picture = AddPicture(source, LoadPicture(source, PictureSet()));
+        const wxImage image = LoadPicture(source, set);
+        int* const fitted = image.IsSameAs(set.noPreview) ? &shared[0]
+                            : image.IsSameAs(set.pdfType) ? &shared[1]
+                            : image.IsSameAs(set.epsType) ? &shared[2]
+                                                          : nullptr;
+        if (fitted && *fitted >= 0 && image.IsOk())
+        {
+            Picture copy = m_pictures[*fitted];
+            copy.source = source;
+            m_pictures.push_back(copy);
+            item.picture = static_cast<int>(m_pictures.size()) - 1;
+            continue;
+        }
+        item.picture = AddPicture(source, image);
+        if (fitted)
+            *fitted = item.picture;
     }
     m_model->CopySmallToMedium();
     RebuildImageList(kComponentsSmall);
@@ -222,7 +240,8 @@ void CComponentsPane::BuildThumbnails()
 
 int CComponentsPane::AddPicture(const CPictureSource& source, const wxImage& image)
 {
-    m_pictures.push_back({source, Fitted(image, kSizes[kComponentsSmall]), Fitted(image, kSizes[kComponentsMedium])});
+    m_pictures.push_back({source, Fitted(image, kSizes[kComponentsSmall]), Fitted(image, kSizes[kComponentsMedium]),
+                          Fitted(image, kSizes[kComponentsLarge])});
     return static_cast<int>(m_pictures.size()) - 1;
 }
 
@@ -264,8 +283,7 @@ void CComponentsPane::FillLargeList()
     for (const CComponentItem& item : rows)
     {
         const bool known = item.picture >= 0 && item.picture < static_cast<int>(m_pictures.size());
-        const wxImage image = known ? LoadPicture(m_pictures[item.picture].source, PictureSet()) : wxImage();
-        m_largeImages->Add(wxBitmap(Fitted(image, kSizes[kComponentsLarge])));
+        m_largeImages->Add(wxBitmap(known ? m_pictures[item.picture].large : Fitted(wxImage(), kSizes[kComponentsLarge])));
     }
     for (size_t i = 0; i < rows.size(); ++i)
         m_large->InsertItem(static_cast<long>(i), rows[i].row.name, static_cast<int>(i));
@@ -282,7 +300,7 @@ void CComponentsPane::AddComponentRow(const CComponentFileInfo& info, const wxSt
     m_images[kComponentsMedium]->Add(wxBitmap(m_pictures[index].medium));
     if (m_largeFilled)
     {
-        const int added = m_largeImages->Add(wxBitmap(Fitted(image, kSizes[kComponentsLarge])));
+        const int added = m_largeImages->Add(wxBitmap(m_pictures[index].large));
         m_large->InsertItem(static_cast<long>(m_model->Rows(kComponentsMedium).size()) - 1,
                             m_model->Rows(kComponentsMedium).back().row.name, added);
     }

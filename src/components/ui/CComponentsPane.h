@@ -104,10 +104,11 @@ public:
     const AdReference& ShownAd() const { return m_ad; }
 
 private:
+    /// A row's picture at the three pages' sizes, read from its file once.
     struct Picture
     {
         CPictureSource source;
-        wxImage small, medium;
+        wxImage small, medium, large;
     };
 
     explicit CComponentsPane(wxWindow* parent);

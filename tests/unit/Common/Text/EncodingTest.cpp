@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/base64.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -83,6 +84,27 @@ TEST(Base64, DecodesTheRfc4648Vectors)
         EXPECT_EQ(out[n], 0) << "zero byte after the data of " << c.text;
         std::free(out);
     }
+}
+
+TEST(Base64, EveryLengthAndByteComesBack)
+{
+    // Lengths 1 to 299 end in each kind of last group; the bytes run through
+    // all 256 values.
+    std::string bytes;
+    for (int k = 0; k < 300; ++k)
+    {
+        bytes += static_cast<char>(k * 37 + k / 7);
+        unsigned char* out = nullptr;
+        const size_t n = Base64Decode(wxBase64Encode(bytes.data(), bytes.size()).c_str().AsChar(), &out);
+        ASSERT_NE(out, nullptr) << k;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), bytes) << k;
+        EXPECT_EQ(out[n], 0) << k;
+        std::free(out);
+        EXPECT_EQ(Base64DecodeBytes(wxBase64Encode(bytes.data(), bytes.size()).c_str().AsChar()),
+                  std::vector<unsigned char>(bytes.begin(), bytes.end()))
+            << k;
+    }
+    EXPECT_TRUE(Base64DecodeBytes("Zm9").empty());
 }
 
 TEST(Base64, NothingToDecodeGivesZeroAndNoBuffer)

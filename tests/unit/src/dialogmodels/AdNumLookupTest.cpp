@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 CAdLookupSettings Settings(const char* op, bool oracle = true, const char* leadZero = "0")
@@ -175,6 +177,30 @@ TEST(AdNumLookupTest, AdNumbersSortByTheirLeadingNumberStably)
     EXPECT_EQ(Numbers(rows), "C-5 0000000982-02 982-01 0000000982-01 1000-01");
     SortLookupRows(rows, "Ad Number", false);
     EXPECT_EQ(Numbers(rows), "1000-01 0000000982-02 982-01 0000000982-01 C-5");
+}
+
+TEST(AdNumLookupTest, LongListsSortByNumberStablyWhateverTheSpreadOfTheirNumbers)
+{
+    // Few distinct numbers (many ties), and numbers from 0 to 19 digits,
+    // too far apart to share one integer with the row's place.
+    const std::vector<std::vector<const char*>> spreads = {
+        {"5", "0000000007", "3", "C-"},
+        {"C-", "1", "922337203685477000", "922337203685477", "99999999999999999999", "42"},
+    };
+    for (const auto& numbers : spreads)
+        for (const bool ascending : {true, false})
+        {
+            std::vector<CAdLookupRow> rows;
+            for (int i = 0; i < 300; ++i)
+                rows.push_back(Row(wxString::Format("%s-%d", numbers[(i * 7 + i / 5) % numbers.size()], i).c_str()));
+            std::vector<CAdLookupRow> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [ascending](const CAdLookupRow& a, const CAdLookupRow& b) {
+                const int64_t x = LookupNumberKey(a.number), y = LookupNumberKey(b.number);
+                return ascending ? x < y : x > y;
+            });
+            SortLookupRows(rows, "Ad Number", ascending);
+            EXPECT_EQ(Numbers(rows), Numbers(expected)) << numbers.size() << " numbers, ascending " << ascending;
+        }
 }
 
 TEST(AdNumLookupTest, UndatedRowsComeFirstAscendingAndLastDescendingInTheirOrder)
