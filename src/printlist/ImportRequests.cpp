@@ -1,5 +1,6 @@
 #include "src/printlist/ImportRequests.h"
 
+#include "Common/Base/ReentryGuard.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/NetworkClient.h"
@@ -31,6 +32,10 @@ void CImportRequestQueue::OnImportTimer()
 {
     if (m_timer.IsRunning())
         m_timer.Stop();
+    // Requests arriving while the batch's import dialogs are open restart
+    // the timer; the running batch takes them, so its tick does nothing.
+    if (m_processing)
+        return;
     const int queued = static_cast<int>(ImportRequestQueue.size());
     const int seen = GetImportQueueSeenCount();
     // A batch runs at the first tick at which the queue has not grown.
@@ -47,6 +52,7 @@ void CImportRequestQueue::OnImportTimer()
 
 void CImportRequestQueue::ProcessQueue()
 {
+    const CReentryGuard guard(m_processing);
     CRefreshComponentRequest answer;
     int32_t target = 0;
     const auto& importFile = ImportFileDialogRunner();

@@ -62,4 +62,5 @@ private:
 
     IImportTimer& m_timer;
     std::vector<std::unique_ptr<CImportRequest>> ImportRequestQueue;
+    bool m_processing = false;
 };
