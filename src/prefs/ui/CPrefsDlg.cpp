@@ -133,10 +133,9 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
     }
     // Wide enough for every tab, tall enough for the e-proof page.
     m_notebook->SetMinSize(wxSize(900, 600));
-    const wxPoint corner = GetPosition();
     Fit();
-    SetPosition(corner);
     SetMinSize(GetSize());
+    CentreOnParent();
 }
 
 CPrefsDlg::~CPrefsDlg()
