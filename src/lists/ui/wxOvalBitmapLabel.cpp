@@ -78,13 +78,11 @@ void wxOvalBitmapLabel::RecalcSize()
         w += m_icon.GetWidth();
         h = std::max(h, static_cast<wxCoord>(m_icon.GetHeight()));
     }
+    if (m_fixedWidth != 0)
+        w = m_fixedWidth;
     if (m_fixedHeight != 0)
         h = m_fixedHeight;
-    wxSize size(w + 2 * m_horizontalMargin + 1, h + 2 * m_verticalMargin + 2);
-    // A fixed width is the whole control's, so that headers placed side by
-    // side end where the next one begins.
-    if (m_fixedWidth != 0)
-        size.x = m_fixedWidth;
+    const wxSize size(w + 2 * m_horizontalMargin + 1, h + 2 * m_verticalMargin + 2);
     SetMinSize(size);
     if (GetSize() != size)
         SetSize(size);
