@@ -2,6 +2,9 @@
 #include "platform/InstanceSlot.h"
 #include "platform/Processes.h"
 
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
 
 namespace
 {
@@ -31,9 +34,28 @@ std::vector<wxString> CXdgShellOpen::OpenerArguments(const wxString& path,
     return argv;
 }
 
+namespace
+{
+// xdg-open starts and then fails on its own ("no method available") when the
+// desktop has no program for folders; asked first, the caller can say so.
+bool DesktopOpensFolders()
+{
+    wxArrayString output;
+    wxArrayString errors;
+    if (wxExecute("xdg-mime query default inode/directory", output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return false;
+    for (const wxString& line : output)
+        if (!line.Strip(wxString::both).empty())
+            return true;
+    return false;
+}
+}  // namespace
+
 bool CXdgShellOpen::Open(const wxString& path, const std::vector<wxString>& args)
 {
     if (m_opener.empty() || path.empty())
+        return false;
+    if (m_opener.front() == "xdg-open" && wxDirExists(path) && !DesktopOpensFolders())
         return false;
     return IProcesses::Instance()->Launch(m_opener.front(), OpenerArguments(path, args));
 }

@@ -11,6 +11,8 @@ public:
     /// `opener`: the program and its leading arguments.
     explicit CXdgShellOpen(std::vector<wxString> opener = {"xdg-open"});
 
+    /// False, without starting anything, for a folder when the desktop has no
+    /// program that shows folders.
     bool Open(const wxString& path, const std::vector<wxString>& args) override;
 
     /// The opener's arguments for `path` and `args`: the path first, then the

@@ -8,6 +8,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+# Every Python helper runs on Debian's interpreter, the one whose packages
+# install-deps.sh installs (python3-pyftpdlib): another python3 first on PATH
+# (a virtual environment, pyenv) would not see them.
+py=/usr/bin/python3
+[ -x "$py" ] || py="$(command -v python3)"
 # Only the program: the tests and benchmarks are for scripts/test.sh.
 KV_TARGETS="kestrovan kv_plugin_peer" "$root/scripts/build.sh"
 build="${KV_BUILD_DIR:-$root/build}"
@@ -30,7 +35,7 @@ chmod 700 "$config"
 # The service address the preference file holds, if any.
 held_url() {
   [ -f "$prefs" ] || return 0
-  python3 - "$prefs" <<'PY'
+  "$py" - "$prefs" <<'PY'
 import re, sys
 data = open(sys.argv[1], "rb").read()
 m = re.search(rb"<WebserviceUrl>([^<]*)</WebserviceUrl>", data)
@@ -40,7 +45,7 @@ PY
 
 # Puts the address into the preference file (a new file holds only it).
 store_url() {
-  python3 - "$prefs" "$1" <<'PY'
+  "$py" - "$prefs" "$1" <<'PY'
 import os, re, sys
 path, url = sys.argv[1], sys.argv[2].encode("ascii")
 element = b"<WebserviceUrl>" + url + b"</WebserviceUrl>"
@@ -104,7 +109,7 @@ if [ -n "$current" ] && ! grep -qxF -- "$current" "$ours" 2>/dev/null; then
 else
   urlfile="$state/testservice.url"
   : >"$urlfile"
-  python3 "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \
+  "$py" "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \
     --dialect "${KV_DIALECT:-oracle}" --seed demo >"$urlfile" 2>"$state/testservice.log" 9>&- &
   service=$!
   for _ in $(seq 100); do
@@ -124,7 +129,7 @@ else
   # window opens with ads in it; a default the user chose later is kept.
   # Gives the demo user (id 1) a setting unless it has one already.
   user_setting() {
-    python3 - "${url%%/WebService*}" "$1" "$2" <<'PY' || true
+    "$py" - "${url%%/WebService*}" "$1" "$2" <<'PY' || echo "Skipped: the demo setting $1 could not be stored."
 import sys, urllib.parse, urllib.request
 name, value = sys.argv[2], sys.argv[3]
 sql = ("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
@@ -142,7 +147,7 @@ PY
   # chosen it, and the peer answers the program's messages, logging them.
   peer_program="$build/tests/kv_plugin_peer"
   if [ -x "$peer_program" ]; then
-    python3 - "$config/Registry.xml" "$peer_program" <<'PY'
+    "$py" - "$config/Registry.xml" "$peer_program" <<'PY'
 import os, sys
 import xml.etree.ElementTree as ET
 path, program = sys.argv[1], sys.argv[2]
@@ -170,6 +175,8 @@ PY
     "$peer_program" --log "$state/plugin-peer.log" 9>&- &
     peer=$!
     echo "InDesign CC played by the plug-in peer; its calls go to $state/plugin-peer.log"
+  else
+    echo "Skipped: the plug-in peer ($peer_program) was not built; Start Ad finds no layout application."
   fi
   # The demo ad 0000000982-01 on the demo file server (drive S: of the path
   # mapping): its document and a saved version, for Revert to Version. Files
@@ -186,7 +193,9 @@ PY
   if [ ! -e "$previews/A1002.pdf" ] && command -v gs >/dev/null 2>&1; then
     mkdir -p "$previews"
     gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$previews/A1002.pdf" \
-      "$root/testservice/demo/A1000_preview.ps" || true
+      "$root/testservice/demo/A1000_preview.ps" || echo "Skipped: Ghostscript could not make A1000's preview."
+  elif [ ! -e "$previews/A1002.pdf" ]; then
+    echo "Skipped: Ghostscript (gs) is not installed; A1002 shows no preview."
   fi
   # Ad A1000 of the Display group for the commands on an ad's files: its
   # document, a final output, a saved version, proofs and an e-proof, and an
@@ -207,15 +216,16 @@ PY
   fi
   # The demo components' files (originals, previews, pictures) on the same
   # file server and in its archive; files already there are kept.
-  python3 "$root/testservice/demo_files.py" "$config/drives" || true
+  "$py" "$root/testservice/demo_files.py" "$config/drives" ||
+    echo "Skipped: the demo components' files could not all be made (see the lines above)."
 
   # The outsourcers' FTP server on loopback, holding a job jacket for A1000
   # in its proof "In" folder; the demo groups' outsourcing settings point at
   # it. The password is made here and goes only into the settings.
-  if python3 -c "import pyftpdlib" 2>/dev/null; then
+  if "$py" -c "import pyftpdlib" 2>/dev/null; then
     ftp_root="$state/ftp"
     mkdir -p "$ftp_root/in/proof" "$ftp_root/in/output"
-    python3 - "$ftp_root/in/proof" <<'PY'
+    "$py" - "$ftp_root/in/proof" <<'PY'
 import datetime, os, sys, zipfile
 folder = sys.argv[1]
 if not any(name.startswith("A1000_") for name in os.listdir(folder)):
@@ -228,7 +238,7 @@ if not any(name.startswith("A1000_") for name in os.listdir(folder)):
 PY
     ftp_password="$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
     : >"$state/ftp.port"
-    python3 "$root/tests/service/Common/Files/ftp_server.py" "$ftp_root" outsourcer "$ftp_password" \
+    "$py" "$root/tests/service/Common/Files/ftp_server.py" "$ftp_root" outsourcer "$ftp_password" \
       >"$state/ftp.port" 2>/dev/null 9>&- &
     ftp=$!
     for _ in $(seq 100); do
@@ -237,7 +247,7 @@ PY
     done
     ftp_port="$(head -n1 "$state/ftp.port")"
     if [ -n "$ftp_port" ]; then
-      python3 - "${url%%/WebService*}" "$ftp_port" "$ftp_password" <<'PY' || true
+      "$py" - "${url%%/WebService*}" "$ftp_port" "$ftp_password" <<'PY' || true
 import sys, urllib.parse, urllib.request
 base, port, password = sys.argv[1:4]
 for name, value in (("OSConnectivityPath", "127.0.0.1"), ("OSftpPort", port), ("OSftpUsername", "outsourcer"),
@@ -247,7 +257,12 @@ for name, value in (("OSConnectivityPath", "127.0.0.1"), ("OSftpPort", port), ("
     urllib.request.urlopen(base + "/_test/sql", data, timeout=10).read()
 PY
       echo "Outsourcers' FTP server on 127.0.0.1:$ftp_port holds a job jacket for A1000"
+    else
+      echo "Skipped: the outsourcers' FTP server did not start; Import JobJacket has nothing to fetch."
     fi
+  else
+    echo "Skipped: $py has no pyftpdlib (Debian package python3-pyftpdlib): no outsourcers' FTP server," \
+      "so Import JobJacket has nothing to fetch."
   fi
 fi
 

@@ -220,26 +220,46 @@ def internet_ads(ctx, campaigns, units):
 
 @procedure("PDU_KV_CHANGESTATUS", 8)
 def change_ad_status(ctx, values):
-    """Ads or preprints get the new status (NULL keeps it); one history row
-    each, shown in the history unless the history flag is 0."""
+    """Ads or preprints get the new status (NULL keeps it) and an entry in
+    their history (AOADHISTORY with its KV_AOADHISTORY link, or
+    KV_AOPREPRINTHISTORY), whose id is answered: the History page reads the
+    entry back by it. The eighth value is the manual-change flag; each change
+    is logged in KV_HISTORY too."""
     ids, status, comment, workstation, action, user, kind, shown = values
     status = integer(status, 2)
     kind = ad_kind(kind, 7)
+    action = integer(action, 5)
+    user = integer(user, 6)
     ads = id_list(ids)
     if not ads:
         raise ProcedureError("no ad given")
     require_status(ctx, "AOADPRODSTATUS", status)
     table, key = _AD_TABLES[kind]
+    named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,)) if action is not None else None
+    reason = unquoted(ctx, comment)
     last = None
     for ad in ads:
         require_ad(ctx, kind, ad)
+        previous = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))[0]
         if status is not None:
-            previous = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))[0]
             ctx.db.raw("INSERT INTO KV_STATUSCHANGES (OBJECTKIND, OBJECTID, PREVSTATUSID, NEWSTATUSID) "
                        "VALUES (?, ?, ?, ?)", (kind, ad, previous, status))
             ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (status, ad))
-        last = history(ctx, "PDU_KV_CHANGESTATUS", kind, ad, status=status, action=integer(action, 5),
-                       user=integer(user, 6), workstation=workstation, comments=comment, shown=integer(shown, 8))
+        new = previous if status is None else status
+        history(ctx, "PDU_KV_CHANGESTATUS", kind, ad, status=status, action=action, user=user,
+                workstation=workstation, comments=comment, shown=integer(shown, 8))
+        if kind == PREPRINT:
+            ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
+                       "REVISION, WORKSTATION, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)",
+                       (ad, user, action, kvsql.now_julian(), reason, workstation, previous, new))
+            last = _new_id(ctx)
+        else:
+            ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
+                       "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+                       (ad, user, named[0] if named else None, kvsql.now_julian(), reason, workstation))
+            last = _new_id(ctx)
+            ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) "
+                       "VALUES (?, ?, ?, ?)", (int(last), previous, new, action))
     return [("p_HistoryId", str(last))]
 
 

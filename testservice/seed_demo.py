@@ -166,6 +166,7 @@ def _seed(db):
     _seed_component_import(db)
     _seed_archived_pickup(db)
     _seed_final_status(db)
+    _seed_demo_roads(db)
 
 
 def _setting(db, program, name, value, user=None, group=None):
@@ -697,3 +698,14 @@ def _seed_final_status(db):
     """The application-wide final status, named by its id (5, "Final"): closing
     an ad in it keeps the status."""
     _setting(db, 163, "PrefsAppFinalStatus", "5")
+def _seed_demo_roads(db):
+    """What the demo roads README names need: the plug-ins in use (Start Ad),
+    proofs named by ad number (the e-proof of A1000 is A1000.jpg), the
+    statuses an opened and a restarted ad get (held as status ids), and an ad
+    column in centimetres (4.1275 cm and a 0.3175 cm gutter: 2340 and 180 twips)."""
+    _setting(db, 163, "PrefsAppIsDisablePlugins", "0")
+    for group in (1, 2):
+        _setting(db, 161, "PrefsProofNamingConvn", "AdNumber", group=group)
+    db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = '2' WHERE PROGRAMID = 161 AND VARNAME = 'PrefsOpenAdStatus'")
+    db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = '1' WHERE PROGRAMID = 161 AND VARNAME = 'PrefsRestartAdStatus'")
+    db.raw("UPDATE AOCOLUMNDEF SET COLUMNWIDTH = 4.1275, GUTTERWIDTH = 0.3175 WHERE ID = 1")

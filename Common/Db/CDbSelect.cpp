@@ -7,10 +7,43 @@
 
 #include <wx/translation.h>
 
+#include <atomic>
+
+namespace
+{
+// Failure boxes open now, on any thread: a box's event loop runs idle time,
+// timers and the workers' boxes, whose calls fail the same way meanwhile.
+std::atomic<int> g_openErrorBoxes{0};
+// The calling thread's CWebserviceErrorScope: how deep, and whether it showed its box.
+thread_local int t_scopeDepth = 0;
+thread_local bool t_scopeReported = false;
+}  // namespace
+
+CWebserviceErrorScope::CWebserviceErrorScope()
+{
+    if (t_scopeDepth++ == 0)
+        t_scopeReported = false;
+}
+
+CWebserviceErrorScope::~CWebserviceErrorScope()
+{
+    if (--t_scopeDepth == 0)
+        t_scopeReported = false;
+}
+
 void ShowWebserviceError()
 {
+    if ((t_scopeDepth > 0 && t_scopeReported) || g_openErrorBoxes.load() > 0)
+    {
+        KVLOG("Webservice Error", "already reported");
+        return;
+    }
+    if (t_scopeDepth > 0)
+        t_scopeReported = true;
+    ++g_openErrorBoxes;
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
+    --g_openErrorBoxes;
 }
 
 static bool HoldsNul(const wxString& sql)

@@ -299,6 +299,13 @@ bool FallsBackToNone(Key key)
     }
 }
 
+// A group without a naming setting names its files by the ad number, as the
+// preferences page shows it.
+bool NamingFallsBackToDefault(Key key)
+{
+    return key == CReadPrefs::PrefsProofNamingConvn || key == CReadPrefs::PrefsFinalNamingConvn;
+}
+
 bool IsStatusName(Key key)
 {
     switch (key)
@@ -828,7 +835,11 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
             continue;
         const Key key = static_cast<Key>(keyOf(e));
         if (!IsStatusName(key))
+        {
             m_values[key] = record.Get(static_cast<CProdGroupPrefs::Entry>(e));
+            if (m_values[key].empty() && NamingFallsBackToDefault(key))
+                m_values[key] = Info(key).defaultText;
+        }
         else if (!names[e].empty())
             m_values[key] = names[e];
         else if (FallsBackToNone(key))

@@ -8,6 +8,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -44,31 +45,47 @@ wxBEGIN_EVENT_TABLE(CAdNumLookupDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CAdNumLookupDlg::CAdNumLookupDlg(wxWindow* parent, bool oracle, bool multiple, long style)
-    : wxDialog(parent, wxID_ANY, _("Ad Number Lookup"), wxDefaultPosition, wxSize(640, 480), style),
+    : wxDialog(parent, wxID_ANY, _("Ad Number Lookup"), wxDefaultPosition, wxDefaultSize, style),
       m_oracle(oracle),
       m_multiple(multiple),
       m_runner(RunLookupStatements)
 {
     CreateControls();
-    Centre();
+    CentreOnParent();
 }
 
 void CAdNumLookupDlg::CreateControls()
 {
-    new wxStaticText(this, wxID_ANY, _("Search"), wxPoint(10, 17), wxSize(40, -1));
+    auto* searchRow = new wxBoxSizer(wxHORIZONTAL);
+    searchRow->Add(new wxStaticText(this, wxID_ANY, _("Search")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     wxArrayString fields;
     for (const char* field : kLookupSearchFields)
         fields.Add(wxGetTranslation(field));
-    m_field = new wxComboBox(this, wxID_ANY, fields[0], wxPoint(50, 13), wxSize(150, -1), fields, wxCB_READONLY);
+    m_field = new wxComboBox(this, wxID_ANY, fields[0], wxDefaultPosition, wxDefaultSize, fields, wxCB_READONLY);
     m_field->SetSelection(0);
-    m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxPoint(210, 13), wxSize(200, -1), wxTE_PROCESS_ENTER);
-    m_searchButton = new wxBitmapButton(this, ID_SEARCH, LoadProgramBitmap("go.gif", 16), wxPoint(420, 10),
-                                        wxSize(30, 25));
-    m_clear = new wxButton(this, ID_CLEAR, _("Clear"), wxPoint(460, 10), wxSize(35, 25), wxBU_EXACTFIT);
-    m_list = new CKvListCtrl(this, ID_LIST, wxPoint(10, 50), wxSize(615, 350), std::make_unique<CAdLookupListData>());
+    searchRow->Add(m_field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_PROCESS_ENTER);
+    searchRow->Add(m_text, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_searchButton = new wxBitmapButton(this, ID_SEARCH, LoadProgramBitmap("go.gif", 16));
+    searchRow->Add(m_searchButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_clear = new wxButton(this, ID_CLEAR, _("Clear"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    searchRow->Add(m_clear, 0, wxALIGN_CENTER_VERTICAL);
+    m_list = new CKvListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(615, 350), std::make_unique<CAdLookupListData>());
     m_list->EnableGridLines(true);
-    m_ok = new wxButton(this, ID_OK, _("&OK"), wxPoint(450, 415), wxSize(80, -1));
-    m_cancel = new wxButton(this, ID_CANCEL, _("&Cancel"), wxPoint(545, 415), wxSize(80, -1));
+    m_ok = new wxButton(this, ID_OK, _("&OK"));
+    m_cancel = new wxButton(this, ID_CANCEL, _("&Cancel"));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(m_ok, 0, wxRIGHT, 8);
+    buttons->Add(m_cancel);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(searchRow, 0, wxEXPAND | wxALL, 10);
+    top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    SetSizer(top);
+    top->SetSizeHints(this);
+    wxSize size = GetSize();
+    size.IncTo(wxSize(640, 480));
+    SetSize(size);
     SetupColumns();
 
     m_list->Bind(wxEVT_GRID_COL_SORT, &CAdNumLookupDlg::OnHeaderClick, this);

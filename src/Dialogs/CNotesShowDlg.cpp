@@ -42,7 +42,8 @@ CNotesShowDlg::CNotesShowDlg(wxWindow* parent)
     buttons->Add(m_save, 0, wxRIGHT, 5);
     buttons->Add(new wxButton(m_box, ID_CANCEL_NOTES, _("&Cancel")), 0);
     m_save->Disable();
-    SetSizer(top);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 int CNotesShowDlg::Run(const wxString& notesText, const wxString& categoryName)

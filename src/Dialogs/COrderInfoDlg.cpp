@@ -78,7 +78,8 @@ void COrderInfoDlg::Build(bool twoSections)
         buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0);
     top->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     m_save->Disable();
-    SetSizer(top);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLabel, const wxString& firstText,

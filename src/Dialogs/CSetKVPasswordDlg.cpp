@@ -50,13 +50,17 @@ CSetKVPasswordDlg::CSetKVPasswordDlg(wxWindow* parent)
     buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
     column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     SetSizer(column);
+    // The window manager's title bar shows the title beside its buttons.
+    SetMinSize(wxSize(GetTextExtent(GetTitle()).x + 100, -1));
+    Fit();
+    CentreOnParent();
 }
 
 int CSetKVPasswordDlg::Run(const wxString& id, bool ownPassword)
 {
     Fit();
     SetMinSize(GetSize());
-    Centre(wxBOTH);
+    CentreOnParent();
     Layout();
     (ownPassword ? m_userId : m_contactId) = id;
     return ShowModal();

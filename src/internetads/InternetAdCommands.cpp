@@ -310,5 +310,8 @@ void CInternetAdController::OnLocateAd()
         return;
     // The desktop's file manager stands for Explorer; the folder goes to it
     // as one argument.
-    OpenFolderInFileManager(InetLocal(psd.BeforeLast('\\') + "\\"));
+    const wxString folder = InetLocal(psd.BeforeLast('\\') + "\\");
+    if (!OpenFolderInFileManager(folder))
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
+                    wxOK | wxICON_INFORMATION);
 }

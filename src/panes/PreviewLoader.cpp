@@ -1,5 +1,6 @@
 #include "src/panes/PreviewLoader.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/FileTimes.h"
@@ -58,6 +59,7 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     CPreviewResult result;
     if (request.row == -1)
         return result;
+    const CWebserviceErrorScope oneReport;
     m_pageCount = request.pageCount;
     m_sourcePath.clear();
     const wxString& ad = request.adNumber;

@@ -423,7 +423,10 @@ void LocateAd(int32_t row)
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId);
-    OpenFolderInFileManager(folder.empty() ? wxString() : Local(folder));
+    const wxString local = folder.empty() ? wxString() : Local(folder);
+    if (!OpenFolderInFileManager(local))
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + local, _("Locate Ad"),
+                    wxOK | wxICON_INFORMATION);
 }
 
 // ---- Outsourcing -------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "src/shell/CAppTimers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 
+#include "Common/Base/ReentryGuard.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/layoutapps/PluginRequests.h"
@@ -24,6 +25,11 @@ bool CAppTimers::MayAutoRefresh(bool frameExists, bool frameActive, bool searchR
 void CAppTimers::RunAutomaticRefresh(const std::function<void()>& refresh,
                                      const std::function<bool()>& searchRunning)
 {
+    // A refresh that shows a box lets the timers run inside it.
+    static bool refreshing = false;
+    CReentryGuard guard(refreshing);
+    if (!guard.Entered())
+        return;
     g_bAutoRefreshing = true;
     if (refresh)
         refresh();
@@ -64,6 +70,11 @@ bool CAppTimers::IsDocumentOpen() const
 
 int CAppTimers::HandleQueuedRequests()
 {
+    // A handler that shows a box lets the request timer tick inside it; what
+    // arrives meanwhile waits for the tick after this round.
+    CReentryGuard guard(m_handling);
+    if (!guard.Entered())
+        return 0;
     int handled = 0;
     try
     {

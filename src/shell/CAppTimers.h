@@ -28,7 +28,8 @@ public:
     static bool MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning);
     /// Runs `refresh` as an automatic refresh: the process-wide flag is set
     /// while it runs and cleared when it returns, unless it left a search
-    /// running (then the end of that search clears it).
+    /// running (then the end of that search clears it). A refresh asked for
+    /// while one runs (from inside a box it shows) does not run.
     static void RunAutomaticRefresh(const std::function<void()>& refresh, const std::function<bool()>& searchRunning);
 
     /// Which list's detail panes the idle handler loads for the deferred row:
@@ -51,10 +52,12 @@ public:
 
     /// Takes every queued request and handles it in order; each is deleted
     /// afterwards. A handler that throws ends the round: the rest are dropped.
-    /// Returns the number handled.
+    /// Returns the number handled; 0 when called again from inside a
+    /// handler (a box's event loop), which leaves the queue to the next round.
     int HandleQueuedRequests();
 
 private:
     std::map<int, Handler> m_handlers;
     std::function<bool()> m_documentOpen;
+    bool m_handling = false;
 };

@@ -4,7 +4,7 @@ bool FakeShellOpen::Open(const wxString& path, const std::vector<wxString>& args
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_opened.push_back(RecordedOpen{path, args});
-    return true;
+    return m_canOpen;
 }
 
 std::vector<RecordedOpen> FakeShellOpen::Opened() const

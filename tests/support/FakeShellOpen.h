@@ -2,6 +2,7 @@
 // Records what the program asks the desktop to open.
 #include "platform/ShellOpen.h"
 
+#include <atomic>
 #include <mutex>
 
 struct RecordedOpen
@@ -15,8 +16,11 @@ class FakeShellOpen : public IShellOpen
 public:
     bool Open(const wxString& path, const std::vector<wxString>& args) override;
     std::vector<RecordedOpen> Opened() const;
+    /// Whether the desktop can open what is asked (true); recorded either way.
+    void SetCanOpen(bool can) { m_canOpen = can; }
 
 private:
+    std::atomic<bool> m_canOpen{true};
     mutable std::mutex m_lock;
     std::vector<RecordedOpen> m_opened;
 };

@@ -62,9 +62,8 @@ CComponentChangeStatusDlg::CComponentChangeStatusDlg(wxWindow* parent, std::vect
     buttons->Add(m_ok, 0, wxRIGHT, 5);
     buttons->Add(new wxButton(this, kStatusCancelId, _("&Cancel")));
     box->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
-    SetSizer(box);
-    Layout();
-    Centre();
+    SetSizerAndFit(box);
+    CentreOnParent();
 }
 
 void CComponentChangeStatusDlg::SetActionTexts(const wxString& title, const wxString& actionName,

@@ -191,7 +191,9 @@ void CImportDlg::CreateControls()
         wxIcon icon;
         const wxBitmap picture = LoadProgramBitmap(image, 16);
         icon.CopyFromBitmap(picture);
-        new wxOvalBitmapLabel(this, wxID_STATIC, text, icon, wxPoint(x, y), w, 15, wxBORDER_NONE, bold);
+        // The header adds its margins (2 on each side and 1) to the fixed
+        // width: headers side by side end where the next one begins.
+        new wxOvalBitmapLabel(this, wxID_STATIC, text, icon, wxPoint(x, y), w - 5, 15, wxBORDER_NONE, bold);
     };
 
     wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);

@@ -155,7 +155,8 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
         rolesBox->Add(button, 0, wxALL | wxEXPAND, 3);
     middle->Add(rolesBox, 0, wxEXPAND);
     top->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    SetSizer(top);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 wxButton* CCustContactDisplayDlg::GetNoteButton(int id) const

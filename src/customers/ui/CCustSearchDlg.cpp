@@ -62,7 +62,12 @@ CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
     buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    // Wide enough for every column of the list.
     SetSizer(sizer);
+    sizer->SetSizeHints(this);
+    wxSize size = GetSize();
+    size.IncTo(wxSize(750, 300));
+    SetSize(size);
     CentreOnParent();
 
     Bind(wxEVT_BUTTON, &CCustSearchDlg::OnGo, this, ID_CUST_GO);

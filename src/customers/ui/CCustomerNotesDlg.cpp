@@ -91,7 +91,8 @@ CCustomerNotesDlg::CCustomerNotesDlg(wxWindow* parent)
     buttons->Add(m_save, 0, wxRIGHT, 6);
     buttons->Add(m_close);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
-    SetSizer(top);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 CCustomerNotesModel::Texts CCustomerNotesDlg::Texts() const

@@ -131,12 +131,15 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
         entry.first->InvalidateBestSize();
         entry.first->SetMinSize(wxSize(std::max(entry.second, entry.first->GetBestSize().x), -1));
     }
-    // Wide enough for every tab, tall enough for the e-proof page.
-    m_notebook->SetMinSize(wxSize(900, 600));
-    const wxPoint corner = GetPosition();
+    // Wide enough for every tab, tall enough for the e-proof page (its
+    // controls and the notebook's tabs).
+    int pageHeight = 600;
+    if (m_eproofPage && m_eproofPage->GetSizer())
+        pageHeight = std::max(pageHeight, m_eproofPage->GetSizer()->GetMinSize().y + 60);
+    m_notebook->SetMinSize(wxSize(900, pageHeight));
     Fit();
-    SetPosition(corner);
     SetMinSize(GetSize());
+    CentreOnParent();
 }
 
 CPrefsDlg::~CPrefsDlg()

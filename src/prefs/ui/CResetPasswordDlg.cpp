@@ -7,25 +7,35 @@
 
 #include <wx/button.h>
 #include <wx/icon.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 CResetPasswordDlg::CResetPasswordDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Reset Password"), wxDefaultPosition, wxSize(280, 130),
+    : wxDialog(parent, wxID_ANY, _("Reset Password"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     const wxIcon icon = LoadProgramIcon("kestrova.ico");
     if (icon.IsOk())
         SetIcon(icon);
-    new wxStaticText(this, wxID_STATIC, _("Enter New Password :"), wxPoint(10, 20), wxSize(120, -1));
-    m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(135, 20), wxSize(120, -1), wxTE_PASSWORD);
-    new wxStaticText(this, wxID_STATIC, _("Re-Enter Password :"), wxPoint(10, 40), wxSize(120, -1));
-    m_again = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(135, 40), wxSize(120, -1), wxTE_PASSWORD);
+    auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
+    fields->AddGrowableCol(1);
+    fields->Add(new wxStaticText(this, wxID_STATIC, _("Enter New Password :")), 0, wxALIGN_CENTER_VERTICAL);
+    m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(160, -1), wxTE_PASSWORD);
+    fields->Add(m_password, 1, wxEXPAND);
+    fields->Add(new wxStaticText(this, wxID_STATIC, _("Re-Enter Password :")), 0, wxALIGN_CENTER_VERTICAL);
+    m_again = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(160, -1), wxTE_PASSWORD);
+    fields->Add(m_again, 1, wxEXPAND);
     m_password->SetMaxLength(30);
     m_again->SetMaxLength(30);
-    new wxButton(this, wxID_OK, _("&OK"), wxPoint(85, 70), wxSize(80, -1));
-    new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(175, 70), wxSize(80, -1));
-    Centre(wxBOTH);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(fields, 0, wxEXPAND | wxALL, 10);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    SetSizerAndFit(top);
+    CentreOnParent();
 }
 
 wxString CResetPasswordDlg::GetPassword()

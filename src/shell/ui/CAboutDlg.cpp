@@ -32,8 +32,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     const wxSize size = ImageSize();
     SetClientSize(size);
     KeepSizeWhenShown(this, size);
-    auto* close = new wxButton(this, wxID_CANCEL, _("&Close"), wxPoint(size.GetWidth() - 75, size.GetHeight() - 55),
-                               wxSize(60, 20));
+    auto* close = new wxButton(this, wxID_CANCEL, _("&Close"));
     // A lone child would be stretched over the whole dialog: a sizer keeps
     // the button in its corner.
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -43,7 +42,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     column->AddStretchSpacer();
     column->Add(row, 0, wxEXPAND | wxBOTTOM, 35);
     SetSizer(column);
-    CentreOnScreen();
+    CentreOnParent();
 }
 
 int CAboutDlg::ShowWithText(const wxString& text)

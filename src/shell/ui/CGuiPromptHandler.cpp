@@ -1,6 +1,7 @@
 #include "src/shell/ui/CGuiPromptHandler.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
@@ -13,9 +14,19 @@ CGuiPromptHandler::CGuiPromptHandler(Shower shower)
 {
 }
 
+wxWindow* CGuiPromptHandler::BoxParent()
+{
+    // The newest dialog on screen (a progress box, a modal dialog): a box
+    // over the main window alone would open underneath it.
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+        if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsShown() && !dialog->IsBeingDeleted())
+            return dialog;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
 int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
 {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* parent = BoxParent();
     wxMessageDialog dialog(parent, message, caption, style);
     switch (dialog.ShowModal())
     {

@@ -6,6 +6,8 @@
 #include "Common/Base/Prompt.h"
 #include <functional>
 
+class wxWindow;
+
 class CGuiPromptHandler : public IPromptHandler
 {
 public:
@@ -18,6 +20,8 @@ public:
     int Show(const wxString& message, const wxString& caption, long style) override;
 
     static int ShowDialog(const wxString& message, const wxString& caption, long style);
+    /// What a box is shown over: the newest dialog on screen, else the main window.
+    static wxWindow* BoxParent();
 
 private:
     Shower m_shower;

@@ -1,5 +1,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 
+#include "Common/Base/ReentryGuard.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/lists/AdReference.h"
 #include "src/shell/CAppTimers.h"
@@ -29,11 +31,11 @@ void LoadDetailsFor(const AdReference& ad)
     }
     {
         wxBusyCursor busy;
+        const CWebserviceErrorScope oneReport;
         if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
             if (IDetailPage* page = sheet->GetDetailPage(sheet->GetSelection()))
                 page->LoadAd(ad);
     }
-    ClearPendingDetailAd();
     if (frame && frame->GetStatusBar())
         frame->SetStatusText(saved, kActivityField);
 }
@@ -81,6 +83,12 @@ void MoveSearchSashBack()
 
 void OnIdle()
 {
+    // A page load that fails shows a box, whose event loop runs idle time
+    // again: the load waiting further up the stack is the only one.
+    static bool loading = false;
+    CReentryGuard guard(loading);
+    if (!guard.Entered())
+        return;
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     if (!catalog)
         return;
@@ -97,7 +105,12 @@ void OnIdle()
     const long kind = page == 0 && selected.size() == 1 ? list->GetAdReference(selected.front()).kind : -1;
     if (CAppTimers::ChooseDetailRefresh(page, static_cast<int>(selected.size()), pending.row, kind) !=
         CAppTimers::DetailRefresh::None)
+    {
+        // Taken before loading: a failed load is not tried again at the next
+        // idle time, and an ad selected meanwhile waits for its own turn.
+        ClearPendingDetailAd();
         LoadDetailsFor(pending);
+    }
 }
 
 bool IsSearchRunning()

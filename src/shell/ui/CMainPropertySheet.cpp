@@ -1,4 +1,5 @@
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
@@ -89,5 +90,8 @@ void CMainPropertySheet::UpdateScheduleTabTitle(int page)
     if (page == -1)
         page = GetSelection();
     if (IDetailPage* detail = GetDetailPage(page))
+    {
+        const CWebserviceErrorScope oneReport;
         detail->LoadAd(ad);
+    }
 }

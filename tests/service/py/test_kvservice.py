@@ -329,6 +329,26 @@ class OperationTests(BothDialects):
                 self.assertEqual(500, status)
                 self.assertIn(message, fault_of(data)[1])
 
+    def test_demo_settings_hold_what_the_demo_roads_need(self):
+        service = self.services["oracle"]
+        # Start Ad is offered only with the plug-ins in use.
+        self.assertEqual([["0"]], service.sql(
+            "SELECT VARVALUE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME = 'PrefsAppIsDisablePlugins'"))
+        # Status settings hold ids of existing statuses, or the cell goes blank.
+        unknown = service.sql(
+            "SELECT S.VARNAME, S.VARVALUE FROM SHAPPSETTINGS S WHERE S.PROGRAMID = 161 AND S.VARNAME IN "
+            "('PrefsOpenAdStatus', 'PrefsRestartAdStatus', 'PrefsCreateAdStatus') AND NOT EXISTS "
+            "(SELECT 1 FROM AOADPRODSTATUS P WHERE CAST(P.ID AS TEXT) = S.VARVALUE)")
+        self.assertEqual([], [row for row in unknown if row != [""]])
+        named = service.sql("SELECT COUNT(*) FROM SHAPPSETTINGS S JOIN KV_PRODGROUPSHAPPSETTINGS G ON "
+                            "G.SHAPPSETTINGID = S.ID WHERE S.VARNAME = 'PrefsProofNamingConvn' AND "
+                            "S.VARVALUE = 'AdNumber'")
+        self.assertEqual([["2"]], named)
+        # The ad column in centimetres comes to the 2340 twips the demo ads are wide.
+        width, unit = service.sql("SELECT COLUMNWIDTH, UNITMEASURE FROM AOCOLUMNDEF WHERE ID = 1")[0]
+        self.assertEqual("1", unit)
+        self.assertAlmostEqual(2340, float(width) / 2.54 * 1440, places=2)
+
     def test_typed_requests(self):
         for dialect, service in self.each():
             def call(op, xsi_type, fields):

@@ -156,14 +156,17 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
 
         {"ad status of two print ads", [](int32_t& id) { return ChangeAdStatus(id, "1000,1001,", 3, "Proof out", 1, 0, 1); },
          true,
-         "SELECT A.ID, A.PRODSTATUSID, H.COMMENTS, H.WORKSTATION, H.SHOWINHISTORY FROM AOADINFO A, KV_HISTORY H WHERE "
-         "A.ID IN (1000, 1001) AND H.ID = {id} ORDER BY A.ID",
-         {{"1000", "3", "Proof out", "kv-desk-7.exampl", "1"}, {"1001", "3", "Proof out", "kv-desk-7.exampl", "1"}}},
+         // The id answered is the last ad's history entry, which the History page reads back.
+         "SELECT A.ID, A.PRODSTATUSID, H.ADID, H.ACTIONNAME, H.REASON, H.WORKSTATION, K.PREVSTATUSID, K.NEWSTATUSID "
+         "FROM AOADINFO A, AOADHISTORY H, KV_AOADHISTORY K WHERE A.ID IN (1000, 1001) AND H.ID = {id} AND "
+         "K.ADHISTORYID = H.ID ORDER BY A.ID",
+         {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"},
+          {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"}}},
         {"comment on a preprint keeps its status",
          [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
-         "SELECT P.PRODSTATUSID, IFNULL(H.STATUSID, 'none'), H.OBJECTKIND, H.SHOWINHISTORY FROM KV_PREPRINTINFO P, "
-         "KV_HISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
-         {{"1", "none", "1", "0"}}},
+         "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVSTATUSID, H.NEWSTATUSID FROM "
+         "KV_PREPRINTINFO P, KV_AOPREPRINTHISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
+         {{"1", "3000", "5", "Call the printer", "1", "1"}}},
         {"ad status of an unknown ad", [](int32_t& id) { return ChangeAdStatus(id, "999999,", 3, "", 1, 0, 1); }, false,
          "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"audit row",

@@ -1,4 +1,5 @@
 #include "tests/support/DbTestFixture.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
@@ -105,6 +106,64 @@ TEST_F(QueryRunnersTest, FailureOnAWorkerThreadOnlyGoesThroughThePrompt)
     worker.join();
     EXPECT_FALSE(result);
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
+TEST_F(QueryRunnersTest, OneFailedPieceOfWorkShowsOneBox)
+{
+    m_service->Fail(kSql);
+    wxString value;
+    {
+        const CWebserviceErrorScope load;
+        for (int call = 0; call < 3; ++call)
+            EXPECT_FALSE(RunScalarQuery(kSql, value));
+        {
+            const CWebserviceErrorScope inner;
+            EXPECT_FALSE(RunScalarQuery(kSql, value));
+        }
+    }
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    EXPECT_NE(LogText().find("already reported"), std::string::npos);
+    // The next piece of work reports its own failure.
+    {
+        const CWebserviceErrorScope load;
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+    }
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
+{
+    // A modal box runs idle time and timers, and workers go on meanwhile:
+    // their failed calls must not stack box upon box.
+    struct NestingPrompt : IPromptHandler
+    {
+        int Show(const wxString& message, const wxString&, long) override
+        {
+            shown.push_back(message);
+            if (shown.size() == 1)
+            {
+                wxString value;
+                RunScalarQuery(kSql, value);
+                std::thread worker([] {
+                    wxString other;
+                    RunScalarQuery(kSql, other);
+                });
+                worker.join();
+            }
+            return wxOK;
+        }
+        std::vector<wxString> shown;
+    };
+    auto nesting = std::make_shared<NestingPrompt>();
+    const auto previous = IPromptHandler::Replace(nesting);
+    m_service->Fail(kSql);
+    wxString value;
+    EXPECT_FALSE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(nesting->shown.size(), 1u);
+    // Once it is closed, the next failure is shown again.
+    EXPECT_FALSE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(nesting->shown.size(), 2u);
+    IPromptHandler::Replace(previous);
 }
 
 TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames)

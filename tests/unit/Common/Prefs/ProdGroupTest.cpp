@@ -131,6 +131,12 @@ TEST_F(ProdGroupTest, LoadingAGroupCopiesItsSettingsWithStatusNames)
     EXPECT_EQ(prefs.GetPrefsProofStatus(), "None");
     EXPECT_EQ(prefs.GetPrefsOpenAdStatus(), "Opened");
     EXPECT_EQ(prefs.GetPrefsCloseAdStatus(), "Closed");
+    // Without a naming setting files are named by the ad number, as the
+    // preferences page shows it.
+    EXPECT_EQ(prefs.GetPrefsProofNamingConvn(), "AdNumber");
+    EXPECT_EQ(prefs.GetPrefsFinalNamingConvn(), "AdNumber");
+    prefs.LoadGroupSettings(0);
+    EXPECT_EQ(prefs.GetPrefsFinalNamingConvn(), "Order");
 }
 
 TEST_F(ProdGroupTest, StatusSettersResolveNames)

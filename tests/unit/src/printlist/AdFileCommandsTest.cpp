@@ -597,4 +597,12 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     EXPECT_EQ(opened[2].path, wxGetHomeDir());  // no document: the default place
     EXPECT_TRUE(opened[0].args.empty());
     EXPECT_EQ(Messages(), std::vector<wxString>{"User don't have sufficient Privileges to Locate Ad"});
+
+    // Without a file manager the user is told where the folder is.
+    m_prompt->Clear();
+    opener->SetCanOpen(false);
+    SetGroup(CProdGroupPrefs::RootPath, "M:\\ads");
+    LocateAd(1);
+    EXPECT_EQ(Messages(), std::vector<wxString>{"No file manager could be started to show the ad's folder:\n" +
+                                                CPathMap::ToLocal("M:\\ads\\archive\\B2")});
 }

@@ -216,3 +216,22 @@ TEST_F(ImportRequestsTest, ARequestArrivingDuringTheBatchJoinsIt)
     EXPECT_FALSE(m_timer.running);
     EXPECT_EQ(m_queue.GetQueueLength(), 0u);
 }
+
+TEST_F(ImportRequestsTest, TicksWhileTheBatchsDialogIsOpenStartNoSecondBatch)
+{
+    // A modal import dialog runs the timer: a request arriving then restarts
+    // it and its ticks come while the first batch still runs.
+    m_results["/a/1.eps"] = {5100, "1", ""};
+    m_results["/a/2.eps"] = {5100, "2", ""};
+    m_duringImport = [this] {
+        m_queue.OnImportComponentRequest(Request("Q-2", 1, {"/a/2.eps"}));
+        m_queue.OnImportTimer();
+        m_queue.OnImportTimer();
+    };
+    m_queue.OnImportComponentRequest(Request("Q-1", 1, {"/a/1.eps"}));
+    TickUntilIdle();
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps", "Q-2:/a/2.eps"}));
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0].answer.m_components.size(), 2u);
+    EXPECT_FALSE(m_timer.running);
+}

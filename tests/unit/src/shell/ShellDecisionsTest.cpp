@@ -180,6 +180,42 @@ TEST(AppTimers, QueuedRequestsAreHandledInOrderAndAllDeleted)
     EXPECT_TRUE(PluginRequestQueue.IsEmpty());
 }
 
+TEST(AppTimers, HandlersThatShowABoxAreNotEnteredAgainFromIt)
+{
+    // A box's event loop runs the timers: the refresh and the request round
+    // that wait for the box must not start again from inside it.
+    int refreshes = 0;
+    std::function<void()> refresh = [&] {
+        ++refreshes;
+        CAppTimers::RunAutomaticRefresh(refresh, [] { return false; });
+    };
+    CAppTimers::RunAutomaticRefresh(refresh, [] { return false; });
+    EXPECT_EQ(1, refreshes);
+    EXPECT_FALSE(g_bAutoRefreshing);
+    CAppTimers::RunAutomaticRefresh(refresh, [] { return false; });
+    EXPECT_EQ(2, refreshes);
+
+    int alive = 0;
+    std::vector<int> seen;
+    CAppTimers timers;
+    timers.SetHandler(9, [&](ARequest& r) {
+        seen.push_back(r.GetType());
+        if (seen.size() == 1)
+        {
+            PluginRequestQueue.Push(std::make_unique<CountedRequest>(11, alive));
+            EXPECT_EQ(0, timers.HandleQueuedRequests());
+        }
+    });
+    timers.SetHandler(11, [&](ARequest& r) { seen.push_back(r.GetType()); });
+    PluginRequestQueue.Push(std::make_unique<CountedRequest>(9, alive));
+    PluginRequestQueue.Push(std::make_unique<CountedRequest>(9, alive));
+    EXPECT_EQ(2, timers.HandleQueuedRequests());
+    EXPECT_EQ(1, timers.HandleQueuedRequests());
+    EXPECT_EQ((std::vector<int>{9, 9, 11}), seen);
+    EXPECT_EQ(0, alive);
+    ResetSessionState();
+}
+
 TEST(LoginModel, EmptyFieldsAndNonAsciiPasswordsAreNotSent)
 {
     EXPECT_EQ(CLoginModel::Outcome::EmptyUser, CLoginModel::Logon("", "secret"));

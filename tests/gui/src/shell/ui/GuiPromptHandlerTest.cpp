@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/progdlg.h>
 #include <wx/thread.h>
 
 #include <atomic>
@@ -60,4 +63,24 @@ TEST(GuiPromptHandler, UiThreadShowsDirectly)
     });
     EXPECT_EQ(handler.Show("m", "c", wxOK), wxOK);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(GuiPromptHandler, ABoxOpensOverTheNewestDialogOnScreen)
+{
+    // A box shown while a progress box runs (an import's "File has been
+    // downloaded!") must not open underneath it.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    EXPECT_EQ(CGuiPromptHandler::BoxParent(), frame);
+    {
+        wxProgressDialog progress("Importing JobJacket Process", "Import", 100, frame, wxPD_APP_MODAL);
+        EXPECT_EQ(CGuiPromptHandler::BoxParent(), &progress);
+    }
+    auto* hidden = new wxDialog(frame, wxID_ANY, "hidden");
+    EXPECT_EQ(CGuiPromptHandler::BoxParent(), frame);
+    hidden->Destroy();
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }

@@ -1,0 +1,144 @@
+// Every dialog and preferences page of the program, opened over the main
+// window with the demo data: each control gets at least its best size, lies
+// inside its parent and over no other, and the dialog is centred on the main
+// window. A clipped or collapsed window fails here by name.
+#include "src/Dialogs/CAdNumLookupDlg.h"
+#include "src/Dialogs/CCommentDetailDlg.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "src/Dialogs/CNotesShowDlg.h"
+#include "src/Dialogs/COrderInfoDlg.h"
+#include "src/Dialogs/CPrevDlg.h"
+#include "src/Dialogs/CReverttoVersionDlg.h"
+#include "src/Dialogs/CSetKVPasswordDlg.h"
+#include "src/actions/ui/CAdLockStatusDlg.h"
+#include "src/actions/ui/CAddCommentDlg.h"
+#include "src/actions/ui/CAssignPriorityDlg.h"
+#include "src/actions/ui/CAssignedToDlg.h"
+#include "src/actions/ui/CBleedInfoDlg.h"
+#include "src/actions/ui/CChangeProdMethodDlg.h"
+#include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/actions/ui/CResizeAdDlg.h"
+#include "src/components/ui/CAdvAssocDlg.h"
+#include "src/components/ui/CCLDropHandlerDlg.h"
+#include "src/components/ui/CComponentChangeStatusDlg.h"
+#include "src/components/ui/CImportDlg.h"
+#include "src/customers/ui/CCustContactDisplayDlg.h"
+#include "src/customers/ui/CCustContactDlg.h"
+#include "src/customers/ui/CCustSearchDlg.h"
+#include "src/customers/ui/CCustomerNotesDlg.h"
+#include "src/importing/ui/COutsourcingDlg.h"
+#include "src/prefs/ui/CPrefsDlg.h"
+#include "src/prefs/ui/CResetPasswordDlg.h"
+#include "src/search/ui/CSaveSearchDlg.h"
+#include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CLogPathDlg.h"
+#include "tests/support/GuiDialogFit.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+
+#include <functional>
+
+namespace
+{
+struct DialogCase
+{
+    const char* name;
+    std::function<wxDialog*(wxWindow* parent)> make;
+};
+
+const DialogCase kDialogs[] = {
+    {"Ad Number Lookup", [](wxWindow* p) { return new CAdNumLookupDlg(p, true, false, wxDEFAULT_DIALOG_STYLE); }},
+    {"Comment Detail", [](wxWindow* p) { return new CCommentDetailDlg(p); }},
+    {"Email as Eproof", [](wxWindow* p) { return new CEProofMailDlg(p, wxDEFAULT_DIALOG_STYLE, 0); }},
+    {"Notes", [](wxWindow* p) { return new CNotesShowDlg(p); }},
+    {"Order Info", [](wxWindow* p) { return new COrderInfoDlg(p, "660"); }},
+    {"Ad Preview", [](wxWindow* p) { return new CPrevDlg(p); }},
+    {"Revert to Version", [](wxWindow* p) { return new CReverttoVersionDlg(p); }},
+    {"Password", [](wxWindow* p) { return new CSetKVPasswordDlg(p); }},
+    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, "Ad is Opened"); }},
+    {"Add Comment", [](wxWindow* p) { return new CAddCommentDlg(p); }},
+    {"Assign Priority", [](wxWindow* p) { return new CAssignPriorityDlg(p); }},
+    {"Modify AssignedTo", [](wxWindow* p) { return new CAssignedToDlg(p, "1"); }},
+    {"Bleed Info", [](wxWindow* p) { return new CBleedInfoDlg(p); }},
+    {"Change Production Method", [](wxWindow* p) { return new CChangeProdMethodDlg(p); }},
+    {"Modify Status", [](wxWindow* p) { return new CChangeStatusDlg(p, "Modify Status", "Change Status"); }},
+    {"Gutter Size", [](wxWindow* p) { return new CGutterSizeDlg(p); }},
+    {"Assign Complexity", [](wxWindow* p) { return new CProdComplexityDlg(p); }},
+    {"Resize Ad", [](wxWindow* p) { return new CResizeAdDlg(p); }},
+    {"Advanced Association", [](wxWindow* p) { return new CAdvAssocDlg(p, true); }},
+    {"Component Drop", [](wxWindow* p) { return new CCLDropHandlerDlg(p); }},
+    {"Component Status", [](wxWindow* p) { return new CComponentChangeStatusDlg(p, {}); }},
+    {"Import Component", [](wxWindow* p) { return new CImportDlg(p, {}, 0, wxDEFAULT_DIALOG_STYLE); }},
+    {"Contact", [](wxWindow* p) { return new CCustContactDisplayDlg(p); }},
+    {"Contacts", [](wxWindow* p) { return new CCustContactDlg(p); }},
+    {"Customer Search", [](wxWindow* p) { return new CCustSearchDlg(p, false); }},
+    {"Customer Notes", [](wxWindow* p) { return new CCustomerNotesDlg(p); }},
+    {"Outsourcing", [](wxWindow* p) { return new COutsourcingDlg(p); }},
+    {"Reset Password", [](wxWindow* p) { return new CResetPasswordDlg(p); }},
+    {"Save Search", [](wxWindow* p) { return new CSaveSearchDlg(p); }},
+    {"About", [](wxWindow* p) { return new CAboutDlg(p); }},
+    {"Log Path", [](wxWindow* p) { return new CLogPathDlg(p); }},
+};
+
+class DialogFitGuiTest : public ProgramGuiTest
+{
+protected:
+    /// Shows `dialog` as it opens for the user and reports what does not fit.
+    static std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot)
+    {
+        dialog->InitDialog();
+        dialog->Show();
+        Settle(15);
+        std::vector<wxString> problems = DialogFitProblems(dialog);
+        // Centred on the main window (the window manager may move it a few pixels).
+        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+        const wxPoint wanted = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+        if (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40)
+            problems.push_back(wxString::Format("not centred on the main window: centre %d,%d, wanted %d,%d",
+                                                centre.x, centre.y, wanted.x, wanted.y));
+        SaveScreenshot(dialog, shot);
+        return problems;
+    }
+};
+}  // namespace
+
+TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const DialogCase& c : kDialogs)
+    {
+        wxDialog* dialog = c.make(frame);
+        ASSERT_NE(dialog, nullptr) << c.name;
+        wxString shot = wxString("fit_") + c.name;
+        shot.Replace(" ", "_");
+        for (const wxString& problem : ShowAndCheck(dialog, frame, shot))
+            ADD_FAILURE() << c.name << ": " << problem;
+        dialog->Destroy();
+        Settle(3);
+    }
+
+    // The preferences, page by page.
+    auto* prefs = new CPrefsDlg(frame);
+    wxNotebook* book = prefs->GetNotebook();
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+    {
+        prefs->SelectPage(static_cast<int>(page));
+        const wxString title = book->GetPageText(page);
+        wxString shot = "fit_Preferences_" + title;
+        shot.Replace(" ", "_");
+        for (const wxString& problem : ShowAndCheck(prefs, frame, shot))
+            ADD_FAILURE() << "Preferences, page " << title << ": " << problem;
+    }
+    prefs->Destroy();
+    Settle(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));

@@ -1,0 +1,108 @@
+// The service goes away while the program runs: a click on an ad whose pages
+// can no longer load gives one message, and the program lives on.
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/ui/CGuiPromptHandler.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "tests/support/GuiListClicks.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
+#include <mutex>
+
+namespace
+{
+// Records each box and, as a modal box does, runs an event loop of its own
+// until the user would have pressed OK (only the topmost box can be
+// pressed): idle time and timers go on in it. Boxes asked for by a worker
+// are shown on the UI thread, as the program's own handler does. Boxes
+// nested deeper than a few are only counted, so that a program that opens
+// box after box fails this test instead of overflowing its stack.
+class ModalLikePrompt : public CGuiPromptHandler
+{
+public:
+    ModalLikePrompt() : CGuiPromptHandler([this](const wxString& m, const wxString& c, long s) { return Box(m, c, s); })
+    {
+    }
+    std::vector<wxString> Shown() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_shown;
+    }
+
+private:
+    int Box(const wxString& message, const wxString& caption, long style)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_shown.push_back(caption + ": " + message);
+        }
+        if (m_depth < 3)
+        {
+            ++m_depth;
+            wxGUIEventLoop loop;
+            wxTimer ok;
+            ok.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (wxEventLoopBase::GetActive() == &loop)
+                    loop.Exit();
+                else
+                    ok.StartOnce(100);
+            });
+            ok.StartOnce(1500);
+            loop.Run();
+            --m_depth;
+        }
+        return (style & wxYES_NO) ? wxNO : wxOK;
+    }
+
+    mutable std::mutex m_lock;
+    std::vector<wxString> m_shown;
+    int m_depth = 0;
+};
+
+class ServiceGoneGuiTest : public ProgramGuiTest
+{
+};
+}  // namespace
+
+TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProgramLivesOn)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    ASSERT_GE(controller.FindRowByAdNumber("A1001"), 0);
+    CMainPropertySheet::Instance()->SetSelection(kDetailOrderInfo);
+    Settle(5);
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    Settle(25);
+    ASSERT_TRUE(m_prompt->Shown().empty());
+
+    auto prompt = std::make_shared<ModalLikePrompt>();
+    auto previous = IPromptHandler::Replace(prompt);
+    m_service.Stop();
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1));
+    // Long enough for a box to be answered and idle time to come back a few times.
+    WaitUntil([] { return false; }, 6000);
+    const std::vector<wxString> afterFirst = prompt->Shown();
+    EXPECT_EQ(afterFirst.size(), 1u) << (afterFirst.empty() ? wxString() : afterFirst.front());
+
+    // Another ad is another failure, with its own one message.
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    WaitUntil([] { return false; }, 6000);
+    EXPECT_EQ(prompt->Shown().size(), afterFirst.size() + 1);
+    IPromptHandler::Replace(previous);
+
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    for (const wxString& shown : prompt->Shown())
+        EXPECT_TRUE(shown.StartsWith("Webservice Error")) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ServiceGoneGuiTest, ::testing::Values("oracle"));

@@ -1,0 +1,127 @@
+#pragma once
+// Whether a shown window gives every control room: each control at least its
+// best size, inside its parent, and not over a sibling; a dialog not smaller
+// than what its sizer needs. GUI tests only.
+#include <wx/bmpbuttn.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace dialog_fit_detail
+{
+// What a control needs to show itself whole, or an empty size when any size
+// will do. Buttons need their label (GTK's best size adds a standard minimum
+// width), text entries their height (their best width is only a default).
+inline wxSize Needed(wxWindow* window)
+{
+    if (auto* bitmap = dynamic_cast<wxBitmapButton*>(window))
+        return bitmap->GetBitmap().IsOk() ? bitmap->GetBitmap().GetSize() + wxSize(4, 4) : wxSize();
+    if (auto* button = dynamic_cast<wxButton*>(window))
+    {
+        const wxSize best = button->GetBestSize();
+        return wxSize(std::min(best.x, button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x + 12), best.y);
+    }
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+        return text->IsMultiLine() ? wxSize(24, 24) : wxSize(24, text->GetBestSize().y);
+    // GTK's best width of a drop-down list keeps a few pixels to spare
+    // beyond its longest entry and its arrow.
+    if (dynamic_cast<wxChoice*>(window) || dynamic_cast<wxComboBox*>(window))
+        return window->GetBestSize() - wxSize(10, 0);
+    if (dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxCheckBox*>(window) ||
+        dynamic_cast<wxRadioButton*>(window) || dynamic_cast<wxSpinCtrl*>(window))
+        return window->GetBestSize();
+    return wxSize();
+}
+
+// Frames drawn around or between others.
+inline bool IsDecoration(wxWindow* window)
+{
+    return dynamic_cast<wxStaticBox*>(window) || dynamic_cast<wxStaticLine*>(window);
+}
+
+inline wxString Name(wxWindow* window)
+{
+    wxString name = window->GetClassInfo()->GetClassName();
+    const wxString label = window->GetLabel();
+    if (!label.empty())
+        name << " \"" << label.Left(30) << "\"";
+    return name;
+}
+
+inline void Check(wxWindow* parent, std::vector<wxString>& problems)
+{
+    const wxSize room = parent->GetClientSize();
+    // A scrolled window shows part of its children by design; a notebook
+    // places its pages itself, below its tabs.
+    const bool scrolled = dynamic_cast<wxScrolledWindow*>(parent) != nullptr ||
+                          dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel())
+            shown.push_back(child);
+    for (wxWindow* child : shown)
+    {
+        const wxRect rect = child->GetRect();
+        const wxSize needed = Needed(child);
+        // A label may be given less width on purpose when it ellipsizes.
+        const bool ellipsized = dynamic_cast<wxStaticText*>(child) && child->HasFlag(wxST_ELLIPSIZE_END);
+        if ((!ellipsized && rect.width + 2 < needed.x) || rect.height + 2 < needed.y)
+            problems.push_back(wxString::Format("%s is %dx%d, needs %dx%d", Name(child), rect.width, rect.height,
+                                                needed.x, needed.y));
+        if (!scrolled && (rect.x < -1 || rect.y < -1 || rect.GetRight() > room.x || rect.GetBottom() > room.y))
+            problems.push_back(wxString::Format("%s at %d,%d %dx%d lies outside %s (%dx%d)", Name(child), rect.x,
+                                                rect.y, rect.width, rect.height, Name(parent), room.x, room.y));
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+        {
+            if (IsDecoration(shown[i]) || IsDecoration(shown[j]))
+                continue;
+            wxRect overlap = shown[i]->GetRect().Intersect(shown[j]->GetRect());
+            if (overlap.width > 2 && overlap.height > 2)
+                problems.push_back(Name(shown[i]) + " overlaps " + Name(shown[j]));
+        }
+    for (wxWindow* child : shown)
+        Check(child, problems);
+}
+}  // namespace dialog_fit_detail
+
+/// What does not fit in `window` and its children, one line each; empty when all fits.
+inline std::vector<wxString> DialogFitProblems(wxWindow* window)
+{
+    std::vector<wxString> problems;
+    if (window->GetSizer())
+    {
+        const wxSize needed = window->GetSizer()->GetMinSize();
+        const wxSize client = window->GetClientSize();
+        if (client.x + 2 < needed.x || client.y + 2 < needed.y)
+            problems.push_back(wxString::Format("%s is %dx%d inside, its sizer needs %dx%d",
+                                                dialog_fit_detail::Name(window), client.x, client.y, needed.x,
+                                                needed.y));
+    }
+    // The window manager's title bar shows the title beside its buttons.
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(window))
+    {
+        const int title = top->GetTextExtent(top->GetTitle()).x + 100;
+        if (top->GetSize().x < title)
+            problems.push_back(wxString::Format("%s is %d wide, its title needs %d", dialog_fit_detail::Name(window),
+                                                top->GetSize().x, title));
+    }
+    dialog_fit_detail::Check(window, problems);
+    return problems;
+}
