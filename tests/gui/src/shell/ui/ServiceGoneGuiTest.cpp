@@ -4,6 +4,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiSettle.h"
