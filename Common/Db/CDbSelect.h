@@ -4,6 +4,7 @@
 /// that is not result XML is reported (the box, and the log for a broken
 /// answer) and never taken for an empty result.
 #include "Common/Db/CResultXml.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include <wx/string.h>
 #include <memory>
@@ -16,23 +17,6 @@ enum class DbFailure
     Quiet     ///< nothing shown; the caller decides
 };
 
-/// The one failure box of the database layer. Safe on any thread: it only
-/// goes through the prompt seam. One failure gives one box: while such a box
-/// is open (on any thread), and after the first box of a CWebserviceErrorScope,
-/// further failures are only logged.
-void ShowWebserviceError();
-
-/// One piece of work (loading a page, a preview) whose failed calls are
-/// reported with one box: when the service is gone every call of it fails.
-/// Scopes belong to the thread that makes them and may nest (the outermost counts).
-class CWebserviceErrorScope
-{
-public:
-    CWebserviceErrorScope();
-    ~CWebserviceErrorScope();
-    CWebserviceErrorScope(const CWebserviceErrorScope&) = delete;
-    CWebserviceErrorScope& operator=(const CWebserviceErrorScope&) = delete;
-};
 
 /// What became of a statement handed to the service.
 enum class DbCall

@@ -1,7 +1,7 @@
 #include "src/shell/ui/CMainFrameHost.h"
 
 #include "Common/Base/ReentryGuard.h"
-#include "Common/Db/CDbSelect.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/lists/AdReference.h"
 #include "src/shell/CAppTimers.h"

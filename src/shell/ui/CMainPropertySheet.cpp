@@ -1,5 +1,5 @@
 #include "src/shell/ui/CMainPropertySheet.h"
-#include "Common/Db/CDbSelect.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
