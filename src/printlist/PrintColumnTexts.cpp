@@ -142,10 +142,7 @@ double CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
     if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
         return 0;
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    const CPageTypeRow* page = pages ? pages->Find(PageTypeIdOf(row.m_nAdId)) : nullptr;
-    if (!page || page->doubleTruckGutter == 0.0f)
-        return 0;
-    return UnitCodeToTwips(page->doubleTruckGutter, page->unitCode);
+    return pages ? pages->GetDoubleTruckGutter(PageTypeIdOf(row.m_nAdId)) : 0;
 }
 
 wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const
@@ -169,7 +166,7 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     {
         width = Formatted(InUnit(row.m_dProducedWidth, unit));
     }
-    else if (types && types->HasAdSize(row.m_nAdTypeId))
+    else if (types && types->HasAdWidthUnitType(row.m_nAdTypeId))
     {
         width = Formatted(InUnit(row.m_dProducedWidth + gutter, unit));
     }
