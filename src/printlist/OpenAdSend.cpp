@@ -378,7 +378,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (!ad.m_strPickupNumber.empty())
         FillPickupValues(ad.m_strPickupNumber, request);
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
-    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsPrefsAddDblTruckGutterToSizeOn());
+    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
     request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 

@@ -139,7 +139,7 @@ int32_t CPrintAdController::PageTypeIdOf(int32_t adId) const
 double CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
+    if (!row.m_bDoubleTruck || !prefs || !prefs->IsAddDblTruckGutterOn())
         return 0;
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
     return pages ? pages->GetDoubleTruckGutter(PageTypeIdOf(row.m_nAdId)) : 0;
@@ -182,9 +182,9 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
         // A column ad type without a grid has nothing to count columns by:
         // its width shows as 0 rather than a quotient by zero.
         const auto inColumns = [&](double twips) { return c + g == 0 ? 0.0 : RoundToDecimals(twips / (c + g), 4); };
-        if (prefs->IsPrefsIsUseColDefOn())
+        if (prefs->IsUseColDefOn())
         {
-            if (row.m_bDoubleTruck && prefs->IsPrefsAddDblTruckGutterToSizeOn())
+            if (row.m_bDoubleTruck && prefs->IsAddDblTruckGutterOn())
                 width = Formatted(inColumns(row.m_dColumns * (c + g) + gutter));
             else
                 width = DecimalText(static_cast<int32_t>(std::trunc(row.m_dColumns)));

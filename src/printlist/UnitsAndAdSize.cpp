@@ -7,7 +7,7 @@
 void GetAdSizePoints(const CPrintAdSearch& row, double& width, double& depth)
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    const bool useColumnDefinition = prefs && prefs->IsPrefsIsUseColDefOn();
+    const bool useColumnDefinition = prefs && prefs->IsUseColDefOn();
     if (!useColumnDefinition || row.m_bPreprint)
     {
         width = row.m_dProducedWidth;
