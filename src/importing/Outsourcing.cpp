@@ -155,8 +155,8 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
     return QueueOutsourceRequest(ad, action, outsourcer, comment);
 }
 
-COutsourceOutcome InternetOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
-                                  const wxString& comment, const OutsourceProgress& progress)
+COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                      const wxString& comment, const OutsourceProgress& progress)
 {
     const wxString root = CReadPrefs::Instance()->GetRootPath();
     OutsourcingLog(_("Tracking Outsourcing Request...."), root);
@@ -307,6 +307,6 @@ COutsourceOutcome SendOutsourceRequest(const COutsourceAd& ad, const wxString& a
         return {};
     }
     const OutsourceProgress show = progress ? progress : [](int, const wxString&) {};
-    return ad.internet ? InternetOutsourceRequest(ad, action, outsourcer, comment, show)
+    return ad.internet ? SendInternetRequest(ad, action, outsourcer, comment, show)
                        : PrintOutsourceRequest(ad, action, outsourcer, comment, show, manuscript);
 }
