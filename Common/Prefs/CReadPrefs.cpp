@@ -601,7 +601,7 @@ wxString CReadPrefs::GetFinalStatus() const
     return id.empty() ? wxString() : StatusNameOf(id);
 }
 
-wxString CReadPrefs::GetPrefsGlobalMaxResults() const
+wxString CReadPrefs::GetGlobalMaxResults() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const wxString& limit = m_values[PrefsGlobalMaxResults];

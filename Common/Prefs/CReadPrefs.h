@@ -208,14 +208,14 @@ public:
     void SetProofApprovedStatus(const wxString& statusId) { SetStatusName(ProofApprovedStatus, statusId); }
     void SetProofDisapprovedStatus(const wxString& statusId) { SetStatusName(ProofDisapprovedStatus, statusId); }
     void SetProofEditStatus(const wxString& statusId) { SetStatusName(ProofEditStatus, statusId); }
-    void SetPrefsProofStatus(const wxString& statusId) { SetStatusName(PrefsProofStatus, statusId); }
-    void SetPrefsAutoPickupFailAdStatus(const wxString& statusId) { SetStatusName(PrefsAutoPickupFailAdStatus, statusId); }
+    void SetProofStatus(const wxString& statusId) { SetStatusName(PrefsProofStatus, statusId); }
+    void SetAutoPickupFailAdStatus(const wxString& statusId) { SetStatusName(PrefsAutoPickupFailAdStatus, statusId); }
     /// ... and these five keep their previous name.
-    void SetPrefsOpenAdStatus(const wxString& statusId) { SetStatusName(PrefsOpenAdStatus, statusId); }
-    void SetPrefsCloseAdStatus(const wxString& statusId) { SetStatusName(PrefsCloseAdStatus, statusId); }
-    void SetPrefsResizeAdStatus(const wxString& statusId) { SetStatusName(PrefsResizeAdStatus, statusId); }
-    void SetPrefsCreateAdStatus(const wxString& statusId) { SetStatusName(PrefsCreateAdStatus, statusId); }
-    void SetPrefsRestartAdStatus(const wxString& statusId) { SetStatusName(PrefsRestartAdStatus, statusId); }
+    void SetOpenAdStatus(const wxString& statusId) { SetStatusName(PrefsOpenAdStatus, statusId); }
+    void SetCloseAdStatus(const wxString& statusId) { SetStatusName(PrefsCloseAdStatus, statusId); }
+    void SetResizeAdStatus(const wxString& statusId) { SetStatusName(PrefsResizeAdStatus, statusId); }
+    void SetCreateAdStatus(const wxString& statusId) { SetStatusName(PrefsCreateAdStatus, statusId); }
+    void SetRestartAdStatus(const wxString& statusId) { SetStatusName(PrefsRestartAdStatus, statusId); }
 
     // ---- Run-time values -------------------------------------------------
 
@@ -235,19 +235,19 @@ public:
     void SetKVUSERNAME(const wxString& value) { SetText(KVUSERNAME, value); }
 
     wxString GetWebserviceUrl() const { return Text(WebserviceUrl); }
-    wxString GetDBNAME() const { return Text(DBNAME); }
-    wxString GetDBUSERNAME() const { return Text(DBUSERNAME); }
-    wxString GetDBPASSWORD() const { return Text(DBPASSWORD); }
+    wxString GetDbName() const { return Text(DBNAME); }
+    wxString GetDbUserName() const { return Text(DBUSERNAME); }
+    wxString GetDbPassword() const { return Text(DBPASSWORD); }
     wxString GetLoginName() const { return Text(KVUSERNAME); }
-    wxString GetKVPASSWORD() const { return Text(KVPASSWORD); }
-    wxString GetKV_REMEMBER_PASSWORD() const { return Text(KV_REMEMBER_PASSWORD); }
-    wxString GetKV_HISTORY_COL_SETTINGS() const { return Text(KV_HISTORY_COL_SETTINGS); }
-    wxString GetKV_SCHEDULE_COL_SETTINGS() const { return Text(KV_SCHEDULE_COL_SETTINGS); }
-    wxString GetKV_EPROOF_COL_SETTINGS() const { return Text(KV_EPROOF_COL_SETTINGS); }
-    wxString GetKV_COMPONENTS_COL_SETTINGS() const { return Text(KV_COMPONENTS_COL_SETTINGS); }
-    wxString GetKV_CUSTOMER_INFO_COL_SETTINGS() const { return Text(KV_CUSTOMER_INFO_COL_SETTINGS); }
+    wxString GetStoredPassword() const { return Text(KVPASSWORD); }
+    wxString GetRememberPassword() const { return Text(KV_REMEMBER_PASSWORD); }
+    wxString GetHistoryColSettings() const { return Text(KV_HISTORY_COL_SETTINGS); }
+    wxString GetScheduleColSettings() const { return Text(KV_SCHEDULE_COL_SETTINGS); }
+    wxString GetEProofColSettings() const { return Text(KV_EPROOF_COL_SETTINGS); }
+    wxString GetComponentsColSettings() const { return Text(KV_COMPONENTS_COL_SETTINGS); }
+    wxString GetCustomerInfoColSettings() const { return Text(KV_CUSTOMER_INFO_COL_SETTINGS); }
     wxString GetLogPath() const { return Text(KVLOGPATH); }
-    wxString GetKV_INTERNET_SCHEDULE_COL_SETTINGS() const { return Text(KV_INTERNET_SCHEDULE_COL_SETTINGS); }
+    wxString GetInternetScheduleColSettings() const { return Text(KV_INTERNET_SCHEDULE_COL_SETTINGS); }
     wxString GetLogLevel() const { return Text(KVLOGLEVEL); }
 
     wxString GetMaxResults() const { return Text(MaxResults); }
@@ -280,12 +280,12 @@ public:
     wxString GetPrefsRefreshInterval() const { return Text(PrefsRefreshInterval); }
     int32_t GetLastHistoryTabSelected() const { return Int(LastHistoryTabSelected); }
     void SetLastHistoryTabSelected(int32_t value) { SetInt(LastHistoryTabSelected, value); }
-    int32_t GetPrefsInDesignVersion() const { return Int(PrefsInDesignVersion); }
-    void SetPrefsInDesignVersion(int32_t value) { SetInt(PrefsInDesignVersion, value); }
-    int32_t GetPrefsQuarkVersion() const { return Int(PrefsQuarkVersion); }
-    void SetPrefsQuarkVersion(int32_t value) { SetInt(PrefsQuarkVersion, value); }
-    int32_t GetPrefsPhotoshopVersion() const { return Int(PrefsPhotoshopVersion); }
-    void SetPrefsPhotoshopVersion(int32_t value) { SetInt(PrefsPhotoshopVersion, value); }
+    int32_t GetInDesignVersion() const { return Int(PrefsInDesignVersion); }
+    void SetInDesignVersion(int32_t value) { SetInt(PrefsInDesignVersion, value); }
+    int32_t GetQuarkVersion() const { return Int(PrefsQuarkVersion); }
+    void SetQuarkVersion(int32_t value) { SetInt(PrefsQuarkVersion, value); }
+    int32_t GetPhotoshopVersion() const { return Int(PrefsPhotoshopVersion); }
+    void SetPhotoshopVersion(int32_t value) { SetInt(PrefsPhotoshopVersion, value); }
     wxString GetQuickSearchOperator() const { return Text(QuickSearchOperator); }
     wxString GetSearchOrderByOperator() const { return Text(SearchOrderByOperator); }
     bool GetIsMaximizedWindow() const { return Int(IsMaximizedWindow) != 0; }
@@ -293,7 +293,7 @@ public:
 
     /// PrefsGlobalMaxResults when PrefsIsGlobalMaxResultCheck is not "0" and
     /// the limit is not empty; the empty text otherwise.
-    wxString GetPrefsGlobalMaxResults() const;
+    wxString GetGlobalMaxResults() const;
 
     wxString GetPrefsAppIsBlockRGB() const { return Text(PrefsAppIsBlockRGB); }
     wxString GetPrefsAppIsRemoveLeadZero() const { return Text(PrefsAppIsRemoveLeadZero); }
@@ -310,14 +310,14 @@ public:
     wxString GetPrefsProofHeader2() const { return Text(PrefsProofHeader2); }
     wxString GetPrefsProofHeader3() const { return Text(PrefsProofHeader3); }
     wxString GetPrefsAppSupressWarnOnCreateOut() const { return Text(PrefsAppSupressWarnOnCreateOut); }
-    bool IsPrefsAppShowComplexityOn() const { return IsOn(PrefsAppShowComplexity); }
-    bool IsPrefsAppShowOrderTakerOn() const { return IsOn(PrefsAppShowOrderTaker); }
-    bool IsPrefsAppShowSalesTeamOn() const { return IsOn(PrefsAppShowSalesTeam); }
-    bool IsPrefsAppShowBleedOn() const { return IsOn(PrefsAppShowBleed); }
+    bool IsShowComplexityOn() const { return IsOn(PrefsAppShowComplexity); }
+    bool IsShowOrderTakerOn() const { return IsOn(PrefsAppShowOrderTaker); }
+    bool IsShowSalesTeamOn() const { return IsOn(PrefsAppShowSalesTeam); }
+    bool IsShowBleedOn() const { return IsOn(PrefsAppShowBleed); }
     wxString GetPrefsAppProofFromUser() const { return Text(PrefsAppProofFromUser); }
-    wxString GetPrefsAppUnitForEmail() const { return Text(PrefsAppUnitForEmail); }
-    bool IsPrefsAppIsSuppressAdLockOn() const { return IsExactlyOne(PrefsAppIsSuppressAdLock); }
-    bool IsPrefsAddDblTruckGutterToSizeOn() const { return IsExactlyOne(PrefsAddDblTruckGutterToSize); }
+    wxString GetUnitForEmail() const { return Text(PrefsAppUnitForEmail); }
+    bool IsSuppressAdLockOn() const { return IsExactlyOne(PrefsAppIsSuppressAdLock); }
+    bool IsAddDblTruckGutterOn() const { return IsExactlyOne(PrefsAddDblTruckGutterToSize); }
 
     wxString GetRootPath() const { return Text(RootPath); }
     wxString GetAdFolderStruct() const { return Text(AdFolderStruct); }
@@ -325,44 +325,44 @@ public:
     wxString GetGroupByAdNumber() const { return Text(GroupByAdNumber); }
     wxString GetIsEmbedFont() const { return Text(IsEmbedFont); }
     wxString GetWorkFlow() const { return Text(WorkFlow); }
-    wxString GetADSCENARIOID() const { return Text(ADSCENARIOID); }
-    wxString GetCOMPSCENARIOID() const { return Text(COMPSCENARIOID); }
+    wxString GetAdScenarioId() const { return Text(ADSCENARIOID); }
+    wxString GetCompScenarioId() const { return Text(COMPSCENARIOID); }
     wxString GetApplication() const { return Text(Application); }
     wxString GetZoom() const { return Text(Zoom); }
-    wxString GetTemplate() const { return Text(Template); }
-    wxString GetPostScript() const { return Text(PostScript); }
+    wxString GetTemplateHandling() const { return Text(Template); }
+    wxString GetPostScriptLevel() const { return Text(PostScript); }
     wxString GetSpecsPrev() const { return Text(SpecsPrev); }
-    wxString GetSpecified() const { return Text(Specified); }
-    wxString GetIsAdFolderStruct() const { return Text(IsAdFolderStruct); }
+    wxString GetSpecifiedPath() const { return Text(Specified); }
+    wxString GetOutputToAdFolder() const { return Text(IsAdFolderStruct); }
     wxString GetProofSentStatus() const { return Text(ProofSentStatus); }
     wxString GetProofApprovedStatus() const { return Text(ProofApprovedStatus); }
     wxString GetProofDisapprovedStatus() const { return Text(ProofDisapprovedStatus); }
     wxString GetProofEditStatus() const { return Text(ProofEditStatus); }
     wxString GetPrefsOpenAdStatus() const { return Text(PrefsOpenAdStatus); }
-    wxString GetPrefsCloseAdStatus() const { return Text(PrefsCloseAdStatus); }
+    wxString GetCloseAdStatus() const { return Text(PrefsCloseAdStatus); }
     wxString GetPrefsResizeAdStatus() const { return Text(PrefsResizeAdStatus); }
     wxString GetPrefsCreateAdStatus() const { return Text(PrefsCreateAdStatus); }
     wxString GetPrefsRestartAdStatus() const { return Text(PrefsRestartAdStatus); }
     wxString GetPrefsAutoPickupFailAdStatus() const { return Text(PrefsAutoPickupFailAdStatus); }
     wxString GetPrefsIsOpenAdCheck() const { return Text(PrefsIsOpenAdCheck); }
-    wxString GetPrefsIsCloseAdCheck() const { return Text(PrefsIsCloseAdCheck); }
+    wxString GetIsCloseAdStatusChk() const { return Text(PrefsIsCloseAdCheck); }
     wxString GetPrefsIsResizeAdCheck() const { return Text(PrefsIsResizeAdCheck); }
     wxString GetPrefsIsCreateAdCheck() const { return Text(PrefsIsCreateAdCheck); }
-    wxString GetPrefsIsAutoAssignedToCheck() const { return Text(PrefsIsAutoAssignedToCheck); }
-    wxString GetPrefsIsAutoChangeStatusCheck() const { return Text(PrefsIsAutoChangeStatusCheck); }
+    wxString GetAssignOnStartAd() const { return Text(PrefsIsAutoAssignedToCheck); }
+    wxString GetIsAutoStatusAssignChk() const { return Text(PrefsIsAutoChangeStatusCheck); }
     wxString GetPrefsIsAutoStatusAssignToCheck() const { return Text(PrefsIsAutoStatusAssignToCheck); }
     wxString GetPrefsIsRestartAdCheck() const { return Text(PrefsIsRestartAdCheck); }
     wxString GetPrefsAssignToAdStatus() const { return Text(PrefsAssignToAdStatus); }
-    wxString GetAdPreview() const { return Text(AdPreview); }
-    wxString GetAdPreviewPath() const { return Text(AdPreviewPath); }
+    wxString GetGroupFlag() const { return Text(AdPreview); }
+    wxString GetPreviewPath() const { return Text(AdPreviewPath); }
     wxString GetPrefsIsApproveSalesRep() const { return Text(PrefsIsApproveSalesRep); }
     wxString GetPrefsImportedCompStatus() const { return Text(PrefsImportedCompStatus); }
     wxString GetSalesRepEmailFlag() const { return Text(SalesRepEmailFlag); }
-    wxString GetPrefsSorwickReminderOverrule() const { return Text(PrefsSorwickReminderOverrule); }
-    wxString GetPrefsSorwickReminderPeriod() const { return Text(PrefsSorwickReminderPeriod); }
-    wxString GetPrefsProofOP2AdFolder() const { return Text(PrefsProofOP2AdFolder); }
+    wxString GetReminderOverrule() const { return Text(PrefsSorwickReminderOverrule); }
+    wxString GetReminderPeriod() const { return Text(PrefsSorwickReminderPeriod); }
+    wxString GetProofOutputToAdFolder() const { return Text(PrefsProofOP2AdFolder); }
     wxString GetPrefsProofFormat() const { return Text(PrefsProofFormat); }
-    wxString GetPrefsProofStatus() const { return Text(PrefsProofStatus); }
+    wxString GetProofStatus() const { return Text(PrefsProofStatus); }
     wxString GetPrefsProofNamingConvn() const { return Text(PrefsProofNamingConvn); }
     wxString GetPrefsProofBWPath() const { return Text(PrefsProofBWPath); }
     wxString GetPrefsProofColorPath() const { return Text(PrefsProofColorPath); }
@@ -370,9 +370,9 @@ public:
     wxString GetPrefsFinalNamingConvn() const { return Text(PrefsFinalNamingConvn); }
     wxString GetPrefsFinalBWPath() const { return Text(PrefsFinalBWPath); }
     wxString GetPrefsFinalColorPath() const { return Text(PrefsFinalColorPath); }
-    wxString GetPrefsManuscriptPath() const { return Text(PrefsManuscriptPath); }
-    wxString GetPrefsIsStopAutoStatusAfterCrtOpt() const { return Text(PrefsIsStopAutoStatusAfterCrtOpt); }
-    bool IsPrefsIsUseColDefOn() const { return IsOn(PrefsIsUseColDef); }
+    wxString GetPrefPath() const { return Text(PrefsManuscriptPath); }
+    wxString GetStopAutoStatusAfterOutput() const { return Text(PrefsIsStopAutoStatusAfterCrtOpt); }
+    bool IsUseColDefOn() const { return IsOn(PrefsIsUseColDef); }
     wxString GetPrefsAdFolderArchivePath() const { return Text(PrefsAdFolderArchivePath); }
     wxString GetPrefsCompOrigFolderArchPath() const { return Text(PrefsCompOrigFolderArchPath); }
     wxString GetPrefsCompHighResFolderArchPath() const { return Text(PrefsCompHighResFolderArchPath); }

@@ -10,6 +10,8 @@ public:
     void Clear() override;
     /// Records one loaded row; `position` is its index in the load order.
     void Insert(int32_t id, int32_t meaning, const wxString& name, int32_t position);
+    /// The status's name; null when absent.
+    const wxString* GetNameById(int32_t id) const { return ItemAt(m_names, PositionOf(id)); }
     /// The meaning of a status; -1 when absent.
     int32_t GetMeaning(int32_t id) const;
     /// The first status (in load order) with this meaning; -1 when none.

@@ -8,7 +8,7 @@ int32_t CAoAdTypeTbl::LookupValue(int32_t id) const
     return row ? row->number : 0;
 }
 
-bool CAoAdTypeTbl::HasAdSize(int32_t id) const
+bool CAoAdTypeTbl::HasAdWidthUnitType(int32_t id) const
 {
     return CAoAdTypeDefinitionTbl::Instance()->GetWidthUnitType(LookupValue(id)) != 0;
 }

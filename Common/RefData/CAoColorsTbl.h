@@ -16,7 +16,7 @@ public:
     }
     /// The ids of the black-and-white colours (count 0) for an IN clause,
     /// "(2,5)"; empty when there are none.
-    std::string GetIdListText() const
+    std::string GetNoColourIdList() const
     {
         std::string text;
         for (const auto& [id, row] : Rows())

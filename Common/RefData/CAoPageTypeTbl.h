@@ -4,6 +4,7 @@
 #include "Common/RefData/CPageTypeRow.h"
 #include "Common/RefData/CRecordTable.h"
 #include "Common/RefData/CTableSingleton.h"
+#include "Common/Text/LengthUnits.h"
 
 class CAoPageTypeTbl : public CRecordTable<CPageTypeRow>, public CTableSingleton<CAoPageTypeTbl>
 {
@@ -23,5 +24,11 @@ public:
         if (!row)
             return;
         info = *row;
+    }
+    /// The page type's double-truck gutter in twips; 0 when absent.
+    float GetDoubleTruckGutter(int32_t id) const
+    {
+        const CPageTypeRow* row = Find(id);
+        return row ? UnitCodeToTwips(row->doubleTruckGutter, row->unitCode) : 0.0f;
     }
 };

@@ -7,7 +7,7 @@ class CKVProductionComplexityTbl : public CNameTable, public CTableSingleton<CKV
 {
 public:
     /// Appends every name, by ascending id.
-    void GetNames(std::vector<const wxString*>& names) const
+    void GetAllNames(std::vector<const wxString*>& names) const
     {
         for (const auto& [id, name] : Rows())
             names.push_back(&name);

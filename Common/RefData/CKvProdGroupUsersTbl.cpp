@@ -34,7 +34,7 @@ void CKvProdGroupUsersTbl::BuildGroupList()
         m_idListText += ")";
 }
 
-int32_t CKvProdGroupUsersTbl::GetGroupIndex(int32_t id) const
+int32_t CKvProdGroupUsersTbl::IndexOfGroup(int32_t id) const
 {
     const auto it = std::find(m_ids.begin(), m_ids.end(), id);
     return it == m_ids.end() ? -1 : static_cast<int32_t>(it - m_ids.begin());

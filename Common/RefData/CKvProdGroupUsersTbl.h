@@ -20,7 +20,7 @@ public:
     /// "(3,7,12)"; empty while the user has no group.
     std::string GetGroupIdList() const { return m_idListText; }
     /// The position of a group in the list; -1 when absent.
-    int32_t GetGroupIndex(int32_t id) const;
+    int32_t IndexOfGroup(int32_t id) const;
 
 private:
     std::string m_idListText;

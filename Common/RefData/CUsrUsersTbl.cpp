@@ -1,4 +1,5 @@
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/RefData/CSalesTeamNameTbl.h"
 
 #include <algorithm>
 
@@ -81,6 +82,13 @@ int32_t CUsrUsersTbl::GetSalesTeamId(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);
     return row ? row->salesTeamId : 0;
+}
+
+wxString CUsrUsersTbl::GetSalesTeamName(int32_t id) const
+{
+    const CSalesTeamNameTbl* teams = CSalesTeamNameTbl::Instance();
+    const wxString* name = teams ? teams->GetName(GetSalesTeamId(id)) : nullptr;
+    return name ? *name : wxString();
 }
 
 bool CUsrUsersTbl::IsLoginDisabled(int32_t id) const

@@ -34,6 +34,8 @@ public:
     /// 0 when absent.
     int32_t GetJobFunctionId(int32_t id) const;
     int32_t GetSalesTeamId(int32_t id) const;
+    /// The name of the user's sales team; empty when the user or the team is unknown.
+    wxString GetSalesTeamName(int32_t id) const;
     bool IsLoginDisabled(int32_t id) const;
     bool IgnoresForcedPassword(int32_t id) const;
 

@@ -138,7 +138,7 @@ void CReadPrefs::LoadAppSettings()
     // change the limit.
     if (globalLimitRead)
     {
-        const wxString global = GetPrefsGlobalMaxResults();
+        const wxString global = GetGlobalMaxResults();
         EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
     }
 }

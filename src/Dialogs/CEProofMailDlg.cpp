@@ -154,15 +154,20 @@ void CEProofMailDlg::CollectAddresses(std::vector<wxString>& to, std::vector<wxS
     bcc = ListItems(m_pages[kPageBcc].list);
 }
 
+bool CEProofMailDlg::IsValidMailId(const wxString& address)
+{
+    if (IsValidMailAddress(address))
+        return true;
+    ShowMessage(_("Invalid Mail ID"), _("Mail"), wxOK | wxICON_ERROR);
+    return false;
+}
+
 void CEProofMailDlg::AddAddress(int page)
 {
     CAddressPage& p = m_pages[page];
     const wxString text = p.entry->GetValue();
-    if (!IsValidMailAddress(text))
-    {
-        ShowMessage(_("Invalid Mail ID"), _("Mail"), wxOK | wxICON_ERROR);
+    if (!IsValidMailId(text))
         return;
-    }
     if (!ListHoldsAddress(ListItems(p.list), text) && !text.empty())
     {
         p.list->SetSelection(p.list->Append(text));

@@ -75,6 +75,8 @@ private:
     void CreateControls();
     wxWindow* CreatePage(int page, int entryHeight);
     void AddAddress(int page);
+    /// The address rule; tells the user when the address breaks it.
+    static bool IsValidMailId(const wxString& address);
     void RemoveAddress(int page);
     void EntryChanged(int page);
     void AddressSelected(int page);

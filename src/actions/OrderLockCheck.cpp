@@ -22,7 +22,7 @@ LockAnswer CheckOne(const wxString& orderNumber)
         return LockAnswer::NotLocked;
     const wxString caption = wxGetTranslation("Operation Error");
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!prefs || !prefs->IsPrefsAppIsSuppressAdLockOn())
+    if (!prefs || !prefs->IsSuppressAdLockOn())
     {
         ShowMessage(wxGetTranslation("Ad is Locked. You can't do selected operation."), caption,
                     wxOK | wxICON_INFORMATION);

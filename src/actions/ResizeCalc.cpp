@@ -64,7 +64,7 @@ ResizeContext ResizeContext::FromSettings(const wxString& adTypeId)
     if (const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance())
     {
         const int32_t id = DbToInt(adTypeId);
-        context.widthUnitType = types->HasAdSize(id);
+        context.widthUnitType = types->HasAdWidthUnitType(id);
         types->GetAdSize(id, context.columnWidth, context.gutterWidth, context.unitCode);
     }
     return context;

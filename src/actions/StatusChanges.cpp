@@ -79,7 +79,7 @@ bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& curre
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs)
         return true;
-    return currentStatusName != prefs->GetFinalStatus() && currentStatusName != prefs->GetPrefsProofStatus();
+    return currentStatusName != prefs->GetFinalStatus() && currentStatusName != prefs->GetProofStatus();
 }
 
 wxString CurrentDateText()

@@ -22,7 +22,12 @@ void CAdvAssocModel::Load(const CImportAssocData& data)
 {
     ads.clear();
     customerIds = data.assocCustomerIds;
-    for (const CAssociatedAdInfo& record : data.assocAds)
+    AddAdEntries(data.assocAds);
+}
+
+void CAdvAssocModel::AddAdEntries(const std::vector<CAssociatedAdInfo>& records)
+{
+    for (const CAssociatedAdInfo& record : records)
     {
         CAssocAdEntry entry;
         entry.label = record.adNumber;
@@ -34,7 +39,7 @@ void CAdvAssocModel::Load(const CImportAssocData& data)
         const bool taken =
             m_counters.components && m_counters.components(entry.label, entry.preprint, entry.internet, wxString());
         entry.cameraReady = record.isCameraReady && !taken ? 1 : 0;
-        AppendAd(entry);
+        AppendAdNode(entry);
     }
 }
 
@@ -50,7 +55,7 @@ bool CAdvAssocModel::IsAdEntryPresent(const wxString& label, int preprint, int i
     return false;
 }
 
-size_t CAdvAssocModel::AppendAd(const CAssocAdEntry& entry)
+size_t CAdvAssocModel::AppendAdNode(const CAssocAdEntry& entry)
 {
     // The tree sorts its groups by label; the entries follow the same order.
     auto at = std::upper_bound(ads.begin(), ads.end(), entry,
@@ -106,7 +111,7 @@ CAdvAssocModel::BoxState CAdvAssocModel::CameraReadyBox(const CAssocAdEntry& ent
     return box;
 }
 
-void CAdvAssocModel::WriteBack(CImportAssocData& data) const
+void CAdvAssocModel::WriteBackAssociations(CImportAssocData& data) const
 {
     data.assocCustomerIds = customerIds;
     data.ClearAds();

@@ -45,10 +45,12 @@ public:
     /// entry keeps its camera-ready flag only when no component at all is
     /// stored as camera-ready for its ad.
     void Load(const CImportAssocData& data);
+    /// Appends an entry per association record, in the records' order.
+    void AddAdEntries(const std::vector<CAssociatedAdInfo>& records);
     /// Same label ignoring case and the same kind (internet, else preprint marker).
     bool IsAdEntryPresent(const wxString& label, int preprint, int internet) const;
     /// Adds the entry in label order; its index.
-    size_t AppendAd(const CAssocAdEntry& entry);
+    size_t AppendAdNode(const CAssocAdEntry& entry);
     /// False (and nothing removed) for a placed entry.
     bool RemoveAd(size_t index);
     bool HasCustomer(const wxString& accountId) const;
@@ -64,7 +66,7 @@ public:
     BoxState CameraReadyBox(const CAssocAdEntry& entry) const;
 
     /// Replaces the import dialog's list, parallel lists and customers.
-    void WriteBack(CImportAssocData& data) const;
+    void WriteBackAssociations(CImportAssocData& data) const;
 
     std::vector<CAssocAdEntry> ads;
     wxArrayString customerIds;

@@ -55,7 +55,7 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
     }
     long groupId = -1;
     if (!targets.productionGroupId.ToLong(&groupId) ||
-        CKvProdGroupUsersTbl::Instance()->GetGroupIndex(static_cast<int32_t>(groupId)) < 0)
+        CKvProdGroupUsersTbl::Instance()->IndexOfGroup(static_cast<int32_t>(groupId)) < 0)
         return DropTargetVerdict::Refused;
     return DropTargetVerdict::Ready;
 }

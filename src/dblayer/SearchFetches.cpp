@@ -170,7 +170,7 @@ wxString SearchResultLimit()
     wxString limit = prefs->Text(CReadPrefs::MaxResults);
     if (!prefs->Flag(CReadPrefs::PrefsOverWriteMaxSrchReslt))
     {
-        const wxString global = prefs->GetPrefsGlobalMaxResults();
+        const wxString global = prefs->GetGlobalMaxResults();
         if (!global.empty())
             limit = global;
     }

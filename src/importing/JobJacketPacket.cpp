@@ -91,7 +91,7 @@ void PacketProofTargets(const wxString& name, const wxString& ext, const wxStrin
     if (ext == PacketPrefs().GetPrefsProofFormat().Lower())
     {
         first = PacketJoin(folder, PacketProofBase(adNumber, customerKey) + tail);
-        if (PacketPrefs().GetPrefsProofOP2AdFolder() == "1")
+        if (PacketPrefs().GetProofOutputToAdFolder() == "1")
             second = PacketJoin(adFolder, adNumber + "_PROOF_" + ProofDateText() + tail);
     }
     if (PacketPrefs().GetIsAutoCreateFinalOutput() == "1")
@@ -126,10 +126,10 @@ void PacketOutputTargets(const wxString& name, const wxString& ext, const wxStri
         tail = preprint ? (suffix.Contains(".") ? suffix.BeforeLast('.') : suffix) : wxString();
     const wxString folder = colour ? PacketPrefs().GetPrefsFinalColorPath() : PacketPrefs().GetPrefsFinalBWPath();
     first = PacketJoin(folder, base + tail);
-    if (PacketPrefs().GetIsAdFolderStruct() == "1")
+    if (PacketPrefs().GetOutputToAdFolder() == "1")
         second = PacketJoin(adFolder, adNumber + suffix);
     // An empty setting would root the copy at the top of a drive.
-    const wxString specified = PacketPrefs().GetSpecified();
+    const wxString specified = PacketPrefs().GetSpecifiedPath();
     if (specified.empty())
         JobJacketLog("Specified output folder is not set", name);
     else

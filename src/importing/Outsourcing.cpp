@@ -56,6 +56,13 @@ COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNu
     return info;
 }
 
+/// Fills the outsourcer's mail about the ad and sends it.
+bool SendOutsourcerMail(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
+                        const wxString& outsourcer, const wxString& comment)
+{
+    return SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment));
+}
+
 bool WriteOutsourceTextFile(const wxString& path, const std::string& bytes)
 {
     wxLogNull quiet;  // a file that cannot be written is the caller's to report
@@ -120,7 +127,7 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
         if (action == "Killed Ad")
         {
             if (IsKilledAdChange(ad.adChange))
-                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
+                sent = SendOutsourcerMail(ad, ad.adNumber, action, outsourcer, comment);
             else
                 ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
         }
@@ -132,7 +139,7 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
             else
                 filesWritten = WriteOutsourceChangeFiles(ad, action, manuscript);
             if (filesWritten)
-                sent = SendOutsourceMail(OutsourceMailFor(ad, ad.adNumber, action, outsourcer, comment));
+                sent = SendOutsourcerMail(ad, ad.adNumber, action, outsourcer, comment);
         }
         else
         {
@@ -155,8 +162,8 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
     return QueueOutsourceRequest(ad, action, outsourcer, comment);
 }
 
-COutsourceOutcome InternetOutsourceRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
-                                  const wxString& comment, const OutsourceProgress& progress)
+COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,
+                                      const wxString& comment, const OutsourceProgress& progress)
 {
     const wxString root = CReadPrefs::Instance()->GetRootPath();
     OutsourcingLog(_("Tracking Outsourcing Request...."), root);
@@ -195,7 +202,7 @@ COutsourceOutcome InternetOutsourceRequest(const COutsourceAd& ad, const wxStrin
                               statuses->GetName(ad.orderStatusId) && killed == ad.orderStatusId;
         bool sent = false;
         if (isKilled)
-            sent = SendOutsourceMail(OutsourceMailFor(ad, jobNumber, action, outsourcer, comment));
+            sent = SendOutsourcerMail(ad, jobNumber, action, outsourcer, comment);
         else
             ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
         progress(100, OutsourceStep(" 100% "));
@@ -307,6 +314,6 @@ COutsourceOutcome SendOutsourceRequest(const COutsourceAd& ad, const wxString& a
         return {};
     }
     const OutsourceProgress show = progress ? progress : [](int, const wxString&) {};
-    return ad.internet ? InternetOutsourceRequest(ad, action, outsourcer, comment, show)
+    return ad.internet ? SendInternetRequest(ad, action, outsourcer, comment, show)
                        : PrintOutsourceRequest(ad, action, outsourcer, comment, show, manuscript);
 }

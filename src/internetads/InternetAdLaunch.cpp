@@ -270,7 +270,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const wxString psd = CPathMap::ToLocal(adFolder + adNumber + ".psd");
         LaunchLog(wxT("calling Locate Photoshop"), adNumber);
         int32_t found = 0;
-        if (!FindPhotoshop(CReadPrefs::Instance()->GetPrefsPhotoshopVersion(), &found))
+        if (!FindPhotoshop(CReadPrefs::Instance()->GetPhotoshopVersion(), &found))
         {
             ShowMessage(_("Photoshop is not installed on your machine"), _("Application Error"),
                         wxOK | wxICON_ERROR);

@@ -176,7 +176,7 @@ void SortRows(Rows& rows, Column column, bool asc)
     {
         // Without the column every key is the same: the order stays.
         const CReadPrefs* prefs = CReadPrefs::Instance();
-        if (prefs && !prefs->IsPrefsAppShowOrderTakerOn())
+        if (prefs && !prefs->IsShowOrderTakerOn())
             return;
         return SortByName(rows, asc, &AKVSearchResult::m_nOrderTakerId, UserFullName);
     }

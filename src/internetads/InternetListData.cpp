@@ -44,8 +44,8 @@ ResultListSettings ResultListSettings::FromPrefs()
     ResultListSettings s;
     if (const CReadPrefs* prefs = CReadPrefs::Instance())
     {
-        s.showOrderTaker = prefs->IsPrefsAppShowOrderTakerOn();
-        s.showComplexity = prefs->IsPrefsAppShowComplexityOn();
+        s.showOrderTaker = prefs->IsShowOrderTakerOn();
+        s.showComplexity = prefs->IsShowComplexityOn();
     }
     s.colours = CurrentRowColourSettings();
     return s;

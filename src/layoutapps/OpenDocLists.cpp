@@ -172,7 +172,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     {
         prefs->SelectProdGroup(DbToInt(groupId));
         if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
-            DbToInt(prefs->GetPrefsIsAutoChangeStatusCheck()) != 0)
+            DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
             lists->UpdateStatusInList(adNumber, adId, preprint);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);

@@ -79,13 +79,13 @@ wxString Trimmed(wxString text)
 wxString UnitForResize()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return ResizeUnitName(prefs ? prefs->GetPrefsAppUnitForEmail() : wxString());
+    return ResizeUnitName(prefs ? prefs->GetUnitForEmail() : wxString());
 }
 
 bool GroupConvertsResizes()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->GetPrefsIsAutoChangeStatusCheck() == "1";
+    return prefs && prefs->GetIsAutoStatusAssignChk() == "1";
 }
 
 int CommentsId(const CDetailColumns& columns, int id)

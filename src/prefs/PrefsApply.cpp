@@ -126,11 +126,11 @@ int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print
     prefs.SetFlag(CReadPrefs::PrefsShowExactChildAd, values.exactChildAd);
     prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, values.overrideMaxResults);
 
-    EffectiveMaxResults.Set(values.overrideMaxResults ? values.maxResults : prefs.GetPrefsGlobalMaxResults());
+    EffectiveMaxResults.Set(values.overrideMaxResults ? values.maxResults : prefs.GetGlobalMaxResults());
 
-    prefs.SetPrefsInDesignVersion(values.inDesignVersion);
-    prefs.SetPrefsQuarkVersion(values.quarkVersion);
-    prefs.SetPrefsPhotoshopVersion(values.photoshopVersion);
+    prefs.SetInDesignVersion(values.inDesignVersion);
+    prefs.SetQuarkVersion(values.quarkVersion);
+    prefs.SetPhotoshopVersion(values.photoshopVersion);
     SelectedInDesignVersion.Set(PrefsRules::InDesignVersionNumber(values.inDesignVersion));
     SelectedQuarkVersion.Set(PrefsRules::QuarkVersionNumber(values.quarkVersion));
     PhotoshopVersionIndex.Set(values.photoshopVersion);
@@ -158,9 +158,9 @@ CPrefsUserValues UserValuesAsStored()
     v.exactChildAd = prefs.Flag(CReadPrefs::PrefsShowExactChildAd);
     v.autoRefresh = checkedWhenSet(CReadPrefs::PrefsIsAutoRefresh);
     v.refreshInterval = prefs.GetPrefsRefreshInterval();
-    v.inDesignVersion = prefs.GetPrefsInDesignVersion();
-    v.quarkVersion = prefs.GetPrefsQuarkVersion();
-    v.photoshopVersion = prefs.GetPrefsPhotoshopVersion();
+    v.inDesignVersion = prefs.GetInDesignVersion();
+    v.quarkVersion = prefs.GetQuarkVersion();
+    v.photoshopVersion = prefs.GetPhotoshopVersion();
     v.depthUnits = prefs.GetDepthUnits();
     v.decimalPos = prefs.GetDecimalPos();
     v.validateCalendar = PrefsRules::NumberOf(prefs.GetValidateCalender()) == 1 ? 1 : 0;

@@ -193,7 +193,7 @@ bool CreateFinalOutput(const std::vector<int32_t>& selectedRows)
         const CPrintAdSearch& ad = rows.GetRow(row);
         const CReadPrefs& prefs = SelectedGroupPrefs(ad.m_nProdGroupId);
         const wxString adFolder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false);
-        const wxString specified = prefs.GetSpecified();
+        const wxString specified = prefs.GetSpecifiedPath();
         const wxString finalFolder = ad.m_bPreprint || ad.m_nColorId > 0 ? prefs.GetPrefsFinalColorPath()
                                                                          : prefs.GetPrefsFinalBWPath();
         if (specified.empty() || finalFolder.empty())
@@ -289,7 +289,7 @@ RestartOutcome RestartAd(int32_t row)
 
     progress->Update(40, _("Removing from Archived Folder....."));
     const int32_t pageNames = ad.m_bPreprint ? pages : 0;
-    AsideOutputs(aside, tally, prefs.GetSpecified(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
+    AsideOutputs(aside, tally, prefs.GetSpecifiedPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
     progress->Update(50, _("Removing from B/W Output Folder....."));
     AsideOutputs(aside, tally, prefs.GetPrefsFinalBWPath(), adNumber, ad.m_strOrderNumber, stripped, 0);
     progress->Update(60, _("Removing from Color Output Folder....."));
@@ -349,7 +349,7 @@ bool RunRestartAd(int32_t row)
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);
     DeleteGutterSize(row);
-    return SelectedGroupPrefs(group).GetAdPreview() != "0";
+    return SelectedGroupPrefs(group).GetGroupFlag() != "0";
 }
 
 // ---- Export PDF and Locate Ad ---------------------------------------------------------------

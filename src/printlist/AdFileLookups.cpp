@@ -62,8 +62,8 @@ bool GetReminderSettings(int32_t row, wxString& overrule, wxString& period)
     CReadPrefs* prefs = ad ? SelectGroupOf(*ad) : nullptr;
     if (!prefs)
         return false;
-    overrule = prefs->GetPrefsSorwickReminderOverrule();
-    period = prefs->GetPrefsSorwickReminderPeriod();
+    overrule = prefs->GetReminderOverrule();
+    period = prefs->GetReminderPeriod();
     return overrule == "0";
 }
 
@@ -125,7 +125,7 @@ bool HasAdFiles(int32_t row)
                 return true;
         return false;
     };
-    if (anyPage(prefs->GetSpecified()))
+    if (anyPage(prefs->GetSpecifiedPath()))
         return true;
     const wxString blackAndWhite = prefs->GetPrefsFinalBWPath();
     if (!ad->m_bPreprint && !blackAndWhite.empty() && OutputExists(JoinWindowsPath(blackAndWhite, name), withExtension))
@@ -144,7 +144,7 @@ bool FindOutputFile(const wxString& name, bool firstPage)
     {
         wxString folder;
         bool pageSuffix;
-    } folders[] = {{prefs->GetSpecified(), firstPage},
+    } folders[] = {{prefs->GetSpecifiedPath(), firstPage},
                    {prefs->GetPrefsFinalBWPath(), false},
                    {prefs->GetPrefsFinalColorPath(), firstPage}};
     for (const auto& f : folders)

@@ -162,7 +162,7 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
 bool OpenManuscript(const wxString& adNumber)
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    const wxString folder = prefs ? prefs->GetPrefsManuscriptPath() : wxString();
+    const wxString folder = prefs ? prefs->GetPrefPath() : wxString();
     if (folder.empty() || adNumber.empty())
         return false;
     const wxString shortNumber = adNumber.length() > 3 ? adNumber.Left(adNumber.length() - 3) : wxString();

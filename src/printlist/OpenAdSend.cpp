@@ -324,7 +324,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     detailPanes->CopyOrderTexts(row, request);
     GetProofHeaderColumns(ad.m_strAdNumber, request.m_printHeader1, request.m_printHeader2, request.m_printHeader3,
                           request.m_customerApproval, request.m_scheduleExplosion);
-    request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdSize(ad.m_nAdTypeId);
+    request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdWidthUnitType(ad.m_nAdTypeId);
     request.m_useColumnDef = prefs && prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
     request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : OpenAdFloatText(depth);
     request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : OpenAdFloatText(width);
@@ -378,7 +378,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (!ad.m_strPickupNumber.empty())
         FillPickupValues(ad.m_strPickupNumber, request);
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
-    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsPrefsAddDblTruckGutterToSizeOn());
+    request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
     request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 

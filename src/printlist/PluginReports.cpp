@@ -119,7 +119,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
         prefs->SelectProdGroup(DbToInt(ad.groupId));
-    const bool autoStatus = prefs && DbToInt(prefs->GetPrefsIsAutoChangeStatusCheck()) != 0;
+    const bool autoStatus = prefs && DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0;
     const wxString action = Widen(request->m_action);
     const wxString idleTime = Widen(request->m_adIdleTime);
 

@@ -139,13 +139,10 @@ int32_t CPrintAdController::PageTypeIdOf(int32_t adId) const
 double CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!row.m_bDoubleTruck || !prefs || !prefs->IsPrefsAddDblTruckGutterToSizeOn())
+    if (!row.m_bDoubleTruck || !prefs || !prefs->IsAddDblTruckGutterOn())
         return 0;
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    const CPageTypeRow* page = pages ? pages->Find(PageTypeIdOf(row.m_nAdId)) : nullptr;
-    if (!page || page->doubleTruckGutter == 0.0f)
-        return 0;
-    return UnitCodeToTwips(page->doubleTruckGutter, page->unitCode);
+    return pages ? pages->GetDoubleTruckGutter(PageTypeIdOf(row.m_nAdId)) : 0;
 }
 
 wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const
@@ -169,7 +166,7 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     {
         width = Formatted(InUnit(row.m_dProducedWidth, unit));
     }
-    else if (types && types->HasAdSize(row.m_nAdTypeId))
+    else if (types && types->HasAdWidthUnitType(row.m_nAdTypeId))
     {
         width = Formatted(InUnit(row.m_dProducedWidth + gutter, unit));
     }
@@ -185,9 +182,9 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
         // A column ad type without a grid has nothing to count columns by:
         // its width shows as 0 rather than a quotient by zero.
         const auto inColumns = [&](double twips) { return c + g == 0 ? 0.0 : RoundToDecimals(twips / (c + g), 4); };
-        if (prefs->IsPrefsIsUseColDefOn())
+        if (prefs->IsUseColDefOn())
         {
-            if (row.m_bDoubleTruck && prefs->IsPrefsAddDblTruckGutterToSizeOn())
+            if (row.m_bDoubleTruck && prefs->IsAddDblTruckGutterOn())
                 width = Formatted(inColumns(row.m_dColumns * (c + g) + gutter));
             else
                 width = DecimalText(static_cast<int32_t>(std::trunc(row.m_dColumns)));

@@ -5,7 +5,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
-#include "Common/RefData/CSalesTeamNameTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
@@ -170,7 +169,7 @@ CKvListCell PrintCell(int row, int id, const PrintListSettings& settings)
         if (settings.showSalesTeam)
         {
             const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-            cell.text = Name(CSalesTeamNameTbl::Instance(), users ? users->GetSalesTeamId(r.m_nSalesRepId) : 0);
+            cell.text = users ? users->GetSalesTeamName(r.m_nSalesRepId) : wxString();
         }
         break;
     case 36: cell.text = r.m_strCustomerAlias; break;

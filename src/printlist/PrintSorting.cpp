@@ -15,7 +15,6 @@
 #include "Common/RefData/CAoZonesTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
-#include "Common/RefData/CSalesTeamNameTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Text/NumberText.h"
 #include "platform/Clock.h"
@@ -349,9 +348,8 @@ void SortRows(Rows& rows, Column column, uint8_t d)
         if (PrefOff(CReadPrefs::PrefsAppShowSalesTeam))
             return;
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        const CSalesTeamNameTbl* teams = CSalesTeamNameTbl::Instance();
-        return SortByName(rows, desc, &AKVSearchResult::m_nSalesRepId, [users, teams](int32_t userId) {
-            return TableName(teams, users ? users->GetSalesTeamId(userId) : 0);
+        return SortByName(rows, desc, &AKVSearchResult::m_nSalesRepId, [users](int32_t userId) {
+            return users ? users->GetSalesTeamName(userId) : wxString();
         });
     }
     case Column::Bleed:

@@ -39,8 +39,7 @@ const char* const kStartAdApplicationError = "Application Error";
 float PageTypeGutter(int32_t adId)
 {
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(wxString::Format("%d", adId))) : nullptr;
-    return page ? UnitCodeToTwips(page->doubleTruckGutter, page->unitCode) : 0.0f;
+    return pages ? pages->GetDoubleTruckGutter(GetAdPageTypeId(wxString::Format("%d", adId))) : 0.0f;
 }
 
 bool HasGutterColumn()

@@ -40,7 +40,7 @@ CStepRow SelectGroupOf(IAdListAccess& lists, int row)
 /// The group asks for the dialog: no automatic change, but the action's check on.
 bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
 {
-    return DbToInt(prefs.GetPrefsIsAutoChangeStatusCheck()) == 0 && DbToInt(actionCheck) != 0;
+    return DbToInt(prefs.GetIsAutoStatusAssignChk()) == 0 && DbToInt(actionCheck) != 0;
 }
 
 void ShowNewStatus(IAdListAccess& lists, const CStepRow& step, int32_t statusId, const wxString& statusName)

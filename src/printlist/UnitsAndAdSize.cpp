@@ -7,7 +7,7 @@
 void GetAdSizePoints(const CPrintAdSearch& row, double& width, double& depth)
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    const bool useColumnDefinition = prefs && prefs->IsPrefsIsUseColDefOn();
+    const bool useColumnDefinition = prefs && prefs->IsUseColDefOn();
     if (!useColumnDefinition || row.m_bPreprint)
     {
         width = row.m_dProducedWidth;
@@ -22,7 +22,7 @@ void GetAdSizePoints(const CPrintAdSearch& row, double& width, double& depth)
             types->GetAdSize(row.m_nAdTypeId, columnWidth, gutterWidth, unit);
         const double columns = row.m_dColumns == 0 ? 1.0 : row.m_dColumns;
         double w;
-        if (types && types->HasAdSize(row.m_nAdTypeId))
+        if (types && types->HasAdWidthUnitType(row.m_nAdTypeId))
             w = row.m_dProducedWidth / 20.0;
         else
             w = columns * columnWidth + columns * gutterWidth - gutterWidth;

@@ -212,7 +212,7 @@ void CAdvancedSearchModel::FillFixedCategories()
     {
         const CKVProductionComplexityTbl* complexities = CKVProductionComplexityTbl::Instance();
         std::vector<const wxString*> all;
-        complexities->GetNames(all);
+        complexities->GetAllNames(all);
         std::vector<AdvancedValue> values;
         for (const wxString* name : all)
             values.push_back({*name, complexities->FindIdByName(*name)});

@@ -142,7 +142,7 @@ bool CSearchAdsHelper::BuildFromCriteria()
         else if (key == "ColorAds")
         {
             CAoColorsTbl* colours = CAoColorsTbl::Instance();
-            AddCriterion(kCritColour, colours ? wxString(colours->GetIdListText()) : wxString());
+            AddCriterion(kCritColour, colours ? wxString(colours->GetNoColourIdList()) : wxString());
             if (allAds)
                 AddAllAdsCriterion(kCritColour, value);
         }

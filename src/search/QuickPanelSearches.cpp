@@ -136,7 +136,7 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
         else if (key == "AdType")
             SelectName(model, Panel::AdType, CAoAdTypeTbl::Instance()->GetName(idOf(c.value)));
         else if (key == "BookingStatus")
-            SelectName(model, Panel::BookingStatus, CAoAdOrderStatusTbl::Instance()->GetName(idOf(c.value)));
+            SelectName(model, Panel::BookingStatus, CAoAdOrderStatusTbl::Instance()->GetNameById(idOf(c.value)));
         else if (key == "ProdMethod")
             SelectName(model, Panel::ProdMethod, CAoProdMethodTbl::Instance()->GetName(idOf(c.value)));
         else if (key == "Preprint")

@@ -53,7 +53,7 @@ SaveTarget SaveTargetOfFolder(const wxString& folder, bool hasRight9)
     if (target.general)
         target.position = static_cast<int>(groups->GetGroupIds().size()) + 1;
     else if (target.groupId != -1)
-        target.position = groups->GetGroupIndex(target.groupId) + 1;
+        target.position = groups->IndexOfGroup(target.groupId) + 1;
     return target;
 }
 

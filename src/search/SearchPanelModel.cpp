@@ -312,9 +312,15 @@ void CSearchPanelModel::LoadGroupLists()
     else
         CAoProductsTbl::Instance()->GetNamesAndIds(names[2], ids[2]);
 
-    FillGroupList(ProdMethod, Texts(names[1]));
-    FillGroupList(Product, Texts(names[2]));
-    FillGroupList(AdType, Texts(names[0]));
+    FillGroupCombos(Texts(names[0]), Texts(names[1]), Texts(names[2]));
+}
+
+void CSearchPanelModel::FillGroupCombos(const std::vector<wxString>& adTypes, const std::vector<wxString>& methods,
+                                        const std::vector<wxString>& products)
+{
+    FillGroupList(ProdMethod, methods);
+    FillGroupList(Product, products);
+    FillGroupList(AdType, adTypes);
 }
 
 void CSearchPanelModel::ClearCriteria()

@@ -125,6 +125,10 @@ private:
         m_checkEnabled[which] = enabled;
     }
     void FillGroupList(Filter which, const std::vector<wxString>& names);
+    /// Offers the group's ad types, production methods and products, each list
+    /// on its blank entry.
+    void FillGroupCombos(const std::vector<wxString>& adTypes, const std::vector<wxString>& methods,
+                         const std::vector<wxString>& products);
 
     bool m_canAccessInternetAds;
     wxString m_texts[TextCount];

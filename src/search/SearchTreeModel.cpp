@@ -213,7 +213,7 @@ SearchFolder FolderOfLabel(const wxString& parent)
     if (id != -1)
     {
         folder.groupId = id;
-        folder.position = static_cast<size_t>(groups->GetGroupIndex(id) + 1);
+        folder.position = static_cast<size_t>(groups->IndexOfGroup(id) + 1);
     }
     return folder;
 }

@@ -58,7 +58,7 @@ CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
     m_choice->Append(wxString());
     std::vector<const wxString*> names;
     if (const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance())
-        table->GetNames(names);
+        table->GetAllNames(names);
     for (const wxString* name : names)
         m_choice->Append(*name);
 }

@@ -179,11 +179,16 @@ void CAdvAssocDlg::RefillAdNodes()
 void CAdvAssocDlg::RefillCustomerNodes()
 {
     m_tree->DeleteChildren(m_customerGroup);
+    AddCustomerEntries();
+    m_tree->SortChildren(m_customerGroup);
+    m_tree->Expand(m_customerGroup);
+}
+
+void CAdvAssocDlg::AddCustomerEntries()
+{
     for (size_t i = 0; i < m_model.customerIds.size(); ++i)
         m_tree->AppendItem(m_customerGroup, GetCustomerNameByAccountId(m_model.customerIds[i]), -1, -1,
                            new CAssocNodeData(i));
-    m_tree->SortChildren(m_customerGroup);
-    m_tree->Expand(m_customerGroup);
 }
 
 int CAdvAssocDlg::SelectedIndexUnder(const wxTreeItemId& group) const
@@ -234,7 +239,7 @@ void CAdvAssocDlg::AddAdNumber(const wxString& textIn, int internet, const wxStr
             ShowMessage(_("This Value is already selected!"), _("User Error"), wxOK | wxCENTRE);
         return;
     }
-    m_model.AppendAd(entry);
+    m_model.AppendAdNode(entry);
     RefillAdNodes();
     m_adNumber->Clear();
 }
@@ -362,7 +367,7 @@ void CAdvAssocDlg::OnOK(wxCommandEvent& event)
 {
     if (m_owner && m_root.IsOk())
     {
-        m_model.WriteBack(m_owner->AssocData());
+        m_model.WriteBackAssociations(m_owner->AssocData());
         m_owner->ShowFirstAssociation();
     }
     event.Skip();

@@ -52,6 +52,8 @@ private:
     void BuildAssociationTree();
     void RefillAdNodes();
     void RefillCustomerNodes();
+    /// A node per customer id, labelled with the customer's name.
+    void AddCustomerEntries();
     /// Index of the selected entry under `group`, or -1.
     int SelectedIndexUnder(const wxTreeItemId& group) const;
 

@@ -54,7 +54,7 @@ CComponentsPane* g_componentsPane = nullptr;
 wxString LayoutText()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs ? prefs->GetKV_COMPONENTS_COL_SETTINGS() : wxString();
+    return prefs ? prefs->GetComponentsColSettings() : wxString();
 }
 
 wxImage Fitted(wxImage image, int size)

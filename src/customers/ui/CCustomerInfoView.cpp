@@ -35,7 +35,7 @@ CCustomerInfoView::CCustomerInfoView(wxWindow* parent)
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_controller = std::make_unique<CCustomerInfoController>(
         *CCustomerInfoModel::Instance(), m_list->Data(),
-        prefs ? prefs->GetKV_CUSTOMER_INFO_COL_SETTINGS() : wxString());
+        prefs ? prefs->GetCustomerInfoColSettings() : wxString());
 
     BindHeaderClicks(*m_list, [this](int col) { m_controller->OnColumnClick(col); });
     m_list->Bind(wxEVT_GRID_COL_SIZE, &CCustomerInfoView::OnColumnEndDrag, this);

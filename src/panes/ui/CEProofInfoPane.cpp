@@ -38,7 +38,7 @@ CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
     m_list->EnableGridLines(true);
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    m_model = std::make_unique<CEProofModel>(m_list->Data(), prefs ? prefs->GetKV_EPROOF_COL_SETTINGS() : wxString());
+    m_model = std::make_unique<CEProofModel>(m_list->Data(), prefs ? prefs->GetEProofColSettings() : wxString());
     BindHeaderClicks(*m_list, [this](int col) { m_model->OnColumnClick(col); });
     m_list->Bind(wxEVT_GRID_COL_SIZE, &CEProofInfoPane::OnColumnEndDrag, this);
     Bind(wxEVT_MENU, &CEProofInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);

@@ -25,7 +25,7 @@ std::function<bool(AdReference&)> g_selectedAd;
 wxString HistoryLayoutText()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs ? prefs->GetKV_HISTORY_COL_SETTINGS() : wxString();
+    return prefs ? prefs->GetHistoryColSettings() : wxString();
 }
 } // namespace
 

@@ -35,8 +35,8 @@ bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
     request.preprint = facts.preprint;
     request.pageCount = facts.preprint ? facts.pageCount : 1;
     prefs->SelectProdGroup(facts.prodGroupId);
-    request.adPreview = prefs->GetAdPreview();
-    request.previewPath = prefs->GetAdPreviewPath();
+    request.adPreview = prefs->GetGroupFlag();
+    request.previewPath = prefs->GetPreviewPath();
     request.subfolderCheck = prefs->Text(CReadPrefs::PrefsIsSrchSubfolderCheck);
     request.adFolder = IPaneRows::Instance().GetOutputFolder(row);
     return true;

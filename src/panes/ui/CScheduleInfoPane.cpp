@@ -41,8 +41,8 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
     }
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_model = std::make_unique<CScheduleModel>(
-        m_schedule->Data(), m_flights->Data(), prefs ? prefs->GetKV_SCHEDULE_COL_SETTINGS() : wxString(),
-        prefs ? prefs->GetKV_INTERNET_SCHEDULE_COL_SETTINGS() : wxString());
+        m_schedule->Data(), m_flights->Data(), prefs ? prefs->GetScheduleColSettings() : wxString(),
+        prefs ? prefs->GetInternetScheduleColSettings() : wxString());
     BindHeaderClicks(*m_schedule, [this](int col) { m_model->SortScheduleRows(col); });
     BindHeaderClicks(*m_flights, [this](int col) { m_model->SortFlightRows(col); });
     Bind(wxEVT_MENU, &CScheduleInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);

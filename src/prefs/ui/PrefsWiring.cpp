@@ -5,7 +5,6 @@
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
-#include "src/search/SearchTreeModel.h"
 #include "src/search/ui/CTreeCntrlPane.h"
 
 void WirePreferencesToWindows()
@@ -23,7 +22,7 @@ void WirePreferencesToWindows()
     };
     host.updateToDoLabel = [] {
         if (CTreeCntrlPane* tree = CTreeCntrlPane::Get())
-            tree->SetItemText(tree->GetToDoNode(), GetToDoLabel());
+            tree->UpdateToDoLabel();
     };
     CPrintAdView::SetColumnDialog([](wxWindow* parent) {
         CPrefsDlg dialog(parent);

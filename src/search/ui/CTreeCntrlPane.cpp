@@ -215,6 +215,11 @@ wxTreeItemId CTreeCntrlPane::GetToDoNode() const
     return GetPrevSibling(m_mySearches);
 }
 
+void CTreeCntrlPane::UpdateToDoLabel()
+{
+    SetItemText(GetToDoNode(), GetToDoLabel());
+}
+
 void CTreeCntrlPane::CollectSearchNames(std::vector<wxString>& list) const
 {
     wxTreeItemIdValue folders;

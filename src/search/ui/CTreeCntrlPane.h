@@ -37,6 +37,8 @@ public:
     /// (0 User Searches, k the k-th group, groups + 1 General Searches).
     void AddSearchItem(const wxString& storedName, size_t nodeIndex);
     void ColourDefaultSearch();
+    /// Relabels the ToDo node after TodoSearchOn changed.
+    void UpdateToDoLabel();
     /// The labels of every saved-search item, folder by folder.
     void CollectSearchNames(std::vector<wxString>& list) const;
 

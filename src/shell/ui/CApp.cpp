@@ -53,7 +53,7 @@ enum
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CApp, wxApp)
-    EVT_IDLE(CApp::OnIdle)
+    EVT_IDLE(CApp::OnIdleEvent)
     EVT_TIMER(ID_REQUEST_TIMER, CApp::OnRequestTimer)
     EVT_TIMER(ID_SERVICE_STATUS_TIMER, CApp::OnServiceStatusTimer)
     EVT_TIMER(ID_AUTO_REFRESH_TIMER, CApp::OnAutoRefreshTimer)
@@ -288,7 +288,7 @@ void CApp::UpdateServiceStatus()
         m_startup->UpdateServiceStatus();
 }
 
-void CApp::OnIdle(wxIdleEvent& event)
+void CApp::OnIdleEvent(wxIdleEvent& event)
 {
     event.Skip();
     if (m_requestTimer)

@@ -55,7 +55,7 @@ private:
     void StartAutoRefresh(int minutes) override;
     void MoveSearchSashBack() override;
 
-    void OnIdle(wxIdleEvent& event);
+    void OnIdleEvent(wxIdleEvent& event);
     void OnRequestTimer(wxTimerEvent& event);
     void OnServiceStatusTimer(wxTimerEvent& event);
     void OnAutoRefreshTimer(wxTimerEvent& event);

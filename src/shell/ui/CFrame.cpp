@@ -53,7 +53,7 @@ std::vector<KvScreenRect> CurrentScreens()
 bool ComplexityShown()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->IsPrefsAppShowComplexityOn();
+    return prefs && prefs->IsShowComplexityOn();
 }
 
 wxBitmap ToolBitmap(const char* file)

@@ -146,8 +146,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     if (prefs)
     {
         m_user->SetValue(prefs->GetLoginName());
-        m_password->SetValue(prefs->GetKVPASSWORD());
-        m_remember->SetValue(prefs->GetKV_REMEMBER_PASSWORD() == "true");
+        m_password->SetValue(prefs->GetStoredPassword());
+        m_remember->SetValue(prefs->GetRememberPassword() == "true");
     }
     CentreOnScreen();
 }

@@ -91,11 +91,11 @@ TEST_F(PrefsTest, ForgettingThePasswordClearsItFromTheKeyring)
     ASSERT_EQ(m_keyring->Count(), 1u);
 
     EXPECT_TRUE(prefs.RememberLoginPassword("s3cret", false));
-    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
-    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
+    EXPECT_EQ(prefs.GetStoredPassword(), "");
+    EXPECT_EQ(prefs.GetRememberPassword(), "false");
     prefs.WriteAppPrefFile();
     EXPECT_EQ(m_keyring->Count(), 0u);
-    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
+    EXPECT_EQ(Reload().GetStoredPassword(), "");
 }
 
 TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)
@@ -107,8 +107,8 @@ TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)
     EXPECT_FALSE(prefs.RememberLoginPassword("s3cret", true));
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_TRUE(prompt->Shown()[0].message.Contains("can't be remembered"));
-    EXPECT_EQ(prefs.GetKVPASSWORD(), "");
-    EXPECT_EQ(prefs.GetKV_REMEMBER_PASSWORD(), "false");
+    EXPECT_EQ(prefs.GetStoredPassword(), "");
+    EXPECT_EQ(prefs.GetRememberPassword(), "false");
 
     prefs.WriteAppPrefFile();
     EXPECT_EQ(ReadFileBytes(AppFile()).find("s3cret"), std::string::npos);
@@ -126,8 +126,8 @@ TEST_F(PrefsTest, ScrambledPasswordsOfAnOldFileMoveToTheKeyring)
     ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(file)));
 
     CReadPrefs& prefs = Prefs();
-    EXPECT_EQ(prefs.GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
-    EXPECT_EQ(prefs.GetDBPASSWORD(), "dbpw");
+    EXPECT_EQ(prefs.GetStoredPassword(), wxString::FromUTF8("Geheimé"));
+    EXPECT_EQ(prefs.GetDbPassword(), "dbpw");
     wxString kept;
     ASSERT_TRUE(m_keyring->Load("KVPASSWORD", kept));
     EXPECT_EQ(kept, wxString::FromUTF8("Geheimé"));
@@ -138,7 +138,7 @@ TEST_F(PrefsTest, ScrambledPasswordsOfAnOldFileMoveToTheKeyring)
     const std::string written = ReadFileBytes(AppFile());
     EXPECT_NE(written.find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
     EXPECT_NE(written.find("<DBPASSWORD></DBPASSWORD>"), std::string::npos);
-    EXPECT_EQ(Reload().GetKVPASSWORD(), wxString::FromUTF8("Geheimé"));
+    EXPECT_EQ(Reload().GetStoredPassword(), wxString::FromUTF8("Geheimé"));
 }
 
 TEST_F(PrefsTest, ScrambledPasswordWithoutKeyringIsUsedOnceAndDropped)
@@ -147,10 +147,10 @@ TEST_F(PrefsTest, ScrambledPasswordWithoutKeyringIsUsedOnceAndDropped)
     const std::string login = ScramblePassword("pw", "q97053750m");
     ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(With(FullOldFile(), "KVPASSWORD", login.c_str()))));
     CReadPrefs& prefs = Prefs();
-    EXPECT_EQ(prefs.GetKVPASSWORD(), "pw");
+    EXPECT_EQ(prefs.GetStoredPassword(), "pw");
     prefs.WriteAppPrefFile();
     EXPECT_NE(ReadFileBytes(AppFile()).find("<KVPASSWORD></KVPASSWORD>"), std::string::npos);
-    EXPECT_EQ(Reload().GetKVPASSWORD(), "");
+    EXPECT_EQ(Reload().GetStoredPassword(), "");
 }
 
 TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
@@ -187,16 +187,16 @@ TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
         {"history of 17 odd entries", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", "##############x#y#z"), true,
          "ADS", "anna", "D:\\logs\\", "##############x#y#z", "Debug"},
     };
-    const wxString defaultHistory = Prefs().GetKV_HISTORY_COL_SETTINGS();
+    const wxString defaultHistory = Prefs().GetHistoryColSettings();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(c.file)));
         CReadPrefs& prefs = Reload();
-        EXPECT_EQ(prefs.GetDBNAME(), c.dbName);
+        EXPECT_EQ(prefs.GetDbName(), c.dbName);
         EXPECT_EQ(prefs.GetLoginName(), c.userName);
         EXPECT_EQ(prefs.GetLogPath(), c.logPath);
-        EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(), c.history ? wxString(c.history) : defaultHistory);
+        EXPECT_EQ(prefs.GetHistoryColSettings(), c.history ? wxString(c.history) : defaultHistory);
         EXPECT_EQ(prefs.GetLogLevel(), c.logLevel);
         EXPECT_EQ(prefs.ReadAppPrefFile(), c.complete);
     }
@@ -227,7 +227,7 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
             ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
         }
         CReadPrefs& prefs = Reload();
-        EXPECT_EQ(prefs.GetDBNAME(), "");
+        EXPECT_EQ(prefs.GetDbName(), "");
         EXPECT_EQ(prefs.GetWebserviceUrl(), "");
         EXPECT_EQ(prefs.GetLogPath(), "C:\\temp\\");
         const size_t after = MainLogMessages().size();
@@ -256,7 +256,7 @@ TEST_F(PrefsTest, AFailedWriteIsLoggedAndLeavesTheSettings)
     const auto messages = MainLogMessages();
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(messages.back().Contains("could not be written"));
-    EXPECT_EQ(prefs.GetDBNAME(), "changed");
+    EXPECT_EQ(prefs.GetDbName(), "changed");
 }
 
 TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)

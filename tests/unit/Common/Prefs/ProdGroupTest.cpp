@@ -115,9 +115,9 @@ TEST_F(ProdGroupTest, LoadingAGroupCopiesItsSettingsWithStatusNames)
     prefs.LoadGroupSettings(0);
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 0);
     EXPECT_EQ(prefs.GetRootPath(), wxString::FromUTF8("S:\\Anzeigen\\Büro"));
-    EXPECT_EQ(prefs.GetTemplate(), "Replace");
-    EXPECT_EQ(prefs.GetADSCENARIOID(), "-1");
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "Ready");
+    EXPECT_EQ(prefs.GetTemplateHandling(), "Replace");
+    EXPECT_EQ(prefs.GetAdScenarioId(), "-1");
+    EXPECT_EQ(prefs.GetProofStatus(), "Ready");
     EXPECT_EQ(prefs.GetPrefsOpenAdStatus(), "Opened");
     EXPECT_EQ(prefs.GetProofSentStatus(), "Proof Sent");
     EXPECT_EQ(prefs.GetProofEditStatus(), "None"); // unknown id
@@ -128,9 +128,9 @@ TEST_F(ProdGroupTest, LoadingAGroupCopiesItsSettingsWithStatusNames)
     prefs.LoadGroupSettings(1);
     EXPECT_EQ(prefs.GetRootPath(), "");
     EXPECT_EQ(prefs.GetAdFolderStruct(), "");
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "None");
+    EXPECT_EQ(prefs.GetProofStatus(), "None");
     EXPECT_EQ(prefs.GetPrefsOpenAdStatus(), "Opened");
-    EXPECT_EQ(prefs.GetPrefsCloseAdStatus(), "Closed");
+    EXPECT_EQ(prefs.GetCloseAdStatus(), "Closed");
     // Without a naming setting files are named by the ad number, as the
     // preferences page shows it.
     EXPECT_EQ(prefs.GetPrefsProofNamingConvn(), "AdNumber");
@@ -148,13 +148,13 @@ TEST_F(ProdGroupTest, StatusSettersResolveNames)
         const char* id;
         const char* held;
     } cases[] = {
-        {&CReadPrefs::SetPrefsProofStatus, P::PrefsProofStatus, "9", "Proof Sent"},
-        {&CReadPrefs::SetPrefsProofStatus, P::PrefsProofStatus, "x", "None"},
+        {&CReadPrefs::SetProofStatus, P::PrefsProofStatus, "9", "Proof Sent"},
+        {&CReadPrefs::SetProofStatus, P::PrefsProofStatus, "x", "None"},
         {&CReadPrefs::SetEProofSentStatus, P::EProofSentStatus, "3", "Opened"},
-        {&CReadPrefs::SetPrefsAutoPickupFailAdStatus, P::PrefsAutoPickupFailAdStatus, "", "None"},
-        {&CReadPrefs::SetPrefsRestartAdStatus, P::PrefsRestartAdStatus, "4", "Closed"},
-        {&CReadPrefs::SetPrefsRestartAdStatus, P::PrefsRestartAdStatus, "99", "Closed"},
-        {&CReadPrefs::SetPrefsCreateAdStatus, P::PrefsCreateAdStatus, "5 ", "Ready"},
+        {&CReadPrefs::SetAutoPickupFailAdStatus, P::PrefsAutoPickupFailAdStatus, "", "None"},
+        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "4", "Closed"},
+        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "99", "Closed"},
+        {&CReadPrefs::SetCreateAdStatus, P::PrefsCreateAdStatus, "5 ", "Ready"},
     };
     CReadPrefs& prefs = Prefs();
     for (const auto& c : cases)
@@ -169,9 +169,9 @@ TEST_F(ProdGroupTest, SelectingTheCurrentGroupDoesNotReloadIt)
     CReadPrefs& prefs = Prefs();
     prefs.SelectProdGroup(7);
     ASSERT_EQ(prefs.GetCurrentGroupIndex(), 0);
-    prefs.SetPrefsProofStatus("3");
+    prefs.SetProofStatus("3");
     prefs.SelectProdGroup(7);
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "Opened");
+    EXPECT_EQ(prefs.GetProofStatus(), "Opened");
 
     prefs.SelectProdGroup(99); // not one of the user's groups
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 0);
@@ -180,7 +180,7 @@ TEST_F(ProdGroupTest, SelectingTheCurrentGroupDoesNotReloadIt)
     prefs.SelectProdGroupByName("Classified");
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 1);
     prefs.SelectProdGroup(7);
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "Ready");
+    EXPECT_EQ(prefs.GetProofStatus(), "Ready");
 }
 
 TEST(ProdGroupRecord, EntriesAreNamedByTheirSettingsKeys)
@@ -222,7 +222,7 @@ TEST_F(PrefsTest, TheStoreReadsTheProgramsLookupTablesOnceInstalled)
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 1);
     prefs.SelectProdGroup(12);
     EXPECT_EQ(prefs.GetRootPath(), "S:\\Classified");
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "Opened");
+    EXPECT_EQ(prefs.GetProofStatus(), "Opened");
     prefs.CreateXML();
     const std::string file = ReadFileBytes(PluginFile());
     EXPECT_NE(file.find("<ProdGroup ID=\"12\"><PREF-FILE-ROOTPATH>S:\\Classified<"), std::string::npos);

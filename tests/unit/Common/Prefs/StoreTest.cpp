@@ -13,20 +13,20 @@ TEST_F(PrefsTest, WithoutFileOrRowsEveryGetterGivesItsDefault)
     EXPECT_TRUE(prefs.GetIsMaximizedWindow());
     EXPECT_EQ(prefs.GetLogLevel(), "Error");
     EXPECT_EQ(prefs.Text(P::USE_WINDOWS_AUTHENTICATION), "0");
-    EXPECT_EQ(prefs.GetKV_HISTORY_COL_SETTINGS(),
+    EXPECT_EQ(prefs.GetHistoryColSettings(),
               "0,80#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#");
     EXPECT_EQ(prefs.GetColumnWidths().length(), 23u * 3);
     EXPECT_EQ(prefs.GetSavedDefaultSearchName(), "0");
-    EXPECT_EQ(prefs.GetPrefsInDesignVersion(), 0);
-    EXPECT_EQ(prefs.GetPrefsQuarkVersion(), 0);
+    EXPECT_EQ(prefs.GetInDesignVersion(), 0);
+    EXPECT_EQ(prefs.GetQuarkVersion(), 0);
     EXPECT_FALSE(prefs.Flag(P::PrefsOverWriteMaxSrchReslt));
     EXPECT_FALSE(prefs.Flag(P::PrefsEnableInternetAd));
     EXPECT_EQ(prefs.Text(P::PrefsAppShowSortText), "0");
     EXPECT_EQ(prefs.GetAdFolderStruct(), "{Root path}\\{Order}");
     EXPECT_EQ(prefs.GetApplication(), "No Default Application");
-    EXPECT_EQ(prefs.GetPostScript(), "Level1");
+    EXPECT_EQ(prefs.GetPostScriptLevel(), "Level1");
     EXPECT_EQ(prefs.GetPrefsProofNamingConvn(), "AdNumber");
-    EXPECT_EQ(prefs.GetPrefsProofStatus(), "");
+    EXPECT_EQ(prefs.GetProofStatus(), "");
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), -1);
     EXPECT_FALSE(prefs.IsFullServiceEndpoint());
 }
@@ -104,16 +104,16 @@ TEST_F(PrefsTest, StoredRowValuesFollowTheRuleOfTheirSetting)
 TEST_F(PrefsTest, ApplicationWideTestsReadTheirTexts)
 {
     CReadPrefs& prefs = Prefs();
-    EXPECT_FALSE(prefs.IsPrefsAppShowBleedOn()); // default "0"
-    EXPECT_TRUE(prefs.IsPrefsAppShowComplexityOn()); // empty counts as on
+    EXPECT_FALSE(prefs.IsShowBleedOn()); // default "0"
+    EXPECT_TRUE(prefs.IsShowComplexityOn()); // empty counts as on
     prefs.SetText(P::PrefsAppShowComplexity, "0");
-    EXPECT_FALSE(prefs.IsPrefsAppShowComplexityOn());
-    EXPECT_FALSE(prefs.IsPrefsAppIsSuppressAdLockOn());
+    EXPECT_FALSE(prefs.IsShowComplexityOn());
+    EXPECT_FALSE(prefs.IsSuppressAdLockOn());
     prefs.SetText(P::PrefsAppIsSuppressAdLock, "1");
-    EXPECT_TRUE(prefs.IsPrefsAppIsSuppressAdLockOn());
+    EXPECT_TRUE(prefs.IsSuppressAdLockOn());
     prefs.SetText(P::PrefsAddDblTruckGutterToSize, "yes");
-    EXPECT_FALSE(prefs.IsPrefsAddDblTruckGutterToSizeOn());
-    EXPECT_TRUE(prefs.IsPrefsIsUseColDefOn());
+    EXPECT_FALSE(prefs.IsAddDblTruckGutterOn());
+    EXPECT_TRUE(prefs.IsUseColDefOn());
 
     const struct
     {
@@ -125,7 +125,7 @@ TEST_F(PrefsTest, ApplicationWideTestsReadTheirTexts)
     {
         prefs.SetText(P::PrefsIsGlobalMaxResultCheck, l.check);
         prefs.SetText(P::PrefsGlobalMaxResults, l.limit);
-        EXPECT_EQ(prefs.GetPrefsGlobalMaxResults(), l.result) << "check '" << l.check << "' limit '" << l.limit << "'";
+        EXPECT_EQ(prefs.GetGlobalMaxResults(), l.result) << "check '" << l.check << "' limit '" << l.limit << "'";
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(PrefsTest, SelectedVersionsDeriveFromTheVersionSettings)
         int32_t selected;
     } cases[] = {{"", 6}, {"0", 6}, {"3", 9}, {"4", 6}, {"-1", 6}};
     CReadPrefs& prefs = Prefs();
-    prefs.SetPrefsInDesignVersion(5);
+    prefs.SetInDesignVersion(5);
     for (const auto& c : cases)
     {
         prefs.SetText(P::PrefsQuarkVersion, c.quark);

@@ -87,6 +87,8 @@ TEST_F(LookupTablesTest, OrderedTablesKeepLoadOrderAndPositions)
     EXPECT_EQ(orders->GetMeaning(8), -1);
     EXPECT_EQ(orders->GetIdByMeaning(2), 1);
     EXPECT_EQ(orders->GetIndexedId(""), 6);
+    EXPECT_EQ(*orders->GetNameById(5), "Confirmed");
+    EXPECT_EQ(orders->GetNameById(8), nullptr);
 
     CAoZonesTbl* zones = CAoZonesTbl::Instance();
     zones->Insert(30, "North", 0);
@@ -123,11 +125,11 @@ TEST_F(LookupTablesTest, ColourAndGridLookups)
     EXPECT_EQ(r * 1000000 + g * 1000 + b, 255128000);
 
     CAoColorsTbl* colours = CAoColorsTbl::Instance();
-    EXPECT_EQ(colours->GetIdListText(), "");
+    EXPECT_EQ(colours->GetNoColourIdList(), "");
     colours->Insert(5, Named("Gray", 0));
     colours->Insert(1, Named("CMYK", 4));
     colours->Insert(2, Named("BW", 0));
-    EXPECT_EQ(colours->GetIdListText(), "(2,5)");
+    EXPECT_EQ(colours->GetNoColourIdList(), "(2,5)");
     EXPECT_EQ(*colours->GetName(1), "CMYK");
     EXPECT_EQ(colours->LookupValue(1), 4);
 
@@ -142,9 +144,9 @@ TEST_F(LookupTablesTest, ColourAndGridLookups)
     EXPECT_EQ(width, 1.5f);
     EXPECT_EQ(gutter, 0.25f);
     EXPECT_EQ(unit, 3);
-    EXPECT_TRUE(CAoAdTypeTbl::Instance()->HasAdSize(3));
-    EXPECT_FALSE(CAoAdTypeTbl::Instance()->HasAdSize(4));
-    EXPECT_FALSE(CAoAdTypeTbl::Instance()->HasAdSize(99));
+    EXPECT_TRUE(CAoAdTypeTbl::Instance()->HasAdWidthUnitType(3));
+    EXPECT_FALSE(CAoAdTypeTbl::Instance()->HasAdWidthUnitType(4));
+    EXPECT_FALSE(CAoAdTypeTbl::Instance()->HasAdWidthUnitType(99));
     CAoAdTypeTbl::Instance()->GetAdSize(99, width, gutter, unit);
     EXPECT_EQ(width + gutter + unit, 0.0f);
 }
@@ -194,6 +196,18 @@ TEST_F(LookupTablesTest, MarginsSizesAndGraphicTypes)
     CFinUnitTypeTbl::Instance()->Insert(6, {"Banner", 468, 60});
     EXPECT_EQ(CFinUnitTypeTbl::Instance()->GetWidth(6), 468);
     EXPECT_EQ(CFinUnitTypeTbl::Instance()->GetHeight(7), 0);
+
+    // The double-truck gutter is kept in the page type's unit; callers want twips.
+    CPageTypeRow page;
+    page.unitCode = 2;
+    page.doubleTruckGutter = 0.25f;
+    CAoPageTypeTbl::Instance()->Insert(3, page);
+    page.unitCode = 7;
+    page.doubleTruckGutter = 0.0f;
+    CAoPageTypeTbl::Instance()->Insert(4, page);
+    EXPECT_FLOAT_EQ(CAoPageTypeTbl::Instance()->GetDoubleTruckGutter(3), 360.0f);
+    EXPECT_EQ(CAoPageTypeTbl::Instance()->GetDoubleTruckGutter(4), 0.0f);
+    EXPECT_EQ(CAoPageTypeTbl::Instance()->GetDoubleTruckGutter(9), 0.0f);
 }
 
 TEST_F(LookupTablesTest, UserGroupsAreOrderedByPriorityAndUnknownGroupsDropped)
@@ -209,8 +223,8 @@ TEST_F(LookupTablesTest, UserGroupsAreOrderedByPriorityAndUnknownGroupsDropped)
     EXPECT_EQ(mine->GetGroupIds(), (std::vector<int32_t>{3, 7, 12}));
     EXPECT_EQ(mine->GetGroupNames(), (std::vector<wxString>{"Three", "Seven", "Twelve"}));
     EXPECT_EQ(mine->GetGroupIdList(), "(3,7,12)");
-    EXPECT_EQ(mine->GetGroupIndex(12), 2);
-    EXPECT_EQ(mine->GetGroupIndex(99), -1);
+    EXPECT_EQ(mine->IndexOfGroup(12), 2);
+    EXPECT_EQ(mine->IndexOfGroup(99), -1);
     EXPECT_EQ(mine->GetIndexedId("twelve"), 12);
     EXPECT_EQ(mine->GetIndexedId("twelve "), -1);
     EXPECT_EQ(*mine->GetName(7), "Seven");
@@ -263,6 +277,15 @@ TEST_F(LookupTablesTest, UsersNamesAndLoginSearch)
     EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("alee"), 2);
     EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALee"), -1);
     EXPECT_EQ(*CUsrUsersTbl::Instance()->GetName(4), "ALEE");
+    // The sales team is named through the user's team id.
+    CSalesTeamNameTbl::Instance()->Insert(6, "East");
+    ann.salesTeamId = 6;
+    CUsrUsersTbl::Instance()->Insert(8, ann);
+    ann.salesTeamId = 7;
+    CUsrUsersTbl::Instance()->Insert(9, ann);
+    EXPECT_EQ(CUsrUsersTbl::Instance()->GetSalesTeamName(8), "East");
+    EXPECT_EQ(CUsrUsersTbl::Instance()->GetSalesTeamName(9), "");
+    EXPECT_EQ(CUsrUsersTbl::Instance()->GetSalesTeamName(5), "");
     CUsrUsersTbl::Instance()->Clear();
     CUsrUsersTbl::Instance()->Insert(4, ann);
     EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName("ALee"), 4);

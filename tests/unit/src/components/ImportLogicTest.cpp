@@ -616,12 +616,12 @@ TEST_F(ImportLogicTest, AssociationTreeKeepsPlacedEntriesAndWritesBackInTreeOrde
     unit.label = "C1-01-5";
     unit.internet = 1;
     unit.adId = "4600";
-    model.AppendAd(unit);
+    model.AppendAdNode(unit);
     model.AppendCustomer("170");
 
-    // Cancel writes nothing: the caller's data is untouched until WriteBack.
+    // Cancel writes nothing: the caller's data is untouched until WriteBackAssociations.
     EXPECT_EQ(data.assocAds.size(), 3u);
-    model.WriteBack(data);
+    model.WriteBackAssociations(data);
     ASSERT_EQ(data.assocAds.size(), 3u);
     EXPECT_EQ(data.assocAdNumbers[0], "B2");
     EXPECT_EQ(data.assocAdNumbers[1], "C1-01-5");

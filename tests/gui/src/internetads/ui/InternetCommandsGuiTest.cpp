@@ -70,7 +70,7 @@ protected:
         prefs->SetText(CReadPrefs::UnPublishableAds, "1");
         prefs->SetText(CReadPrefs::PrefsAppShowPriority, "1");
         // A Photoshop version chosen in the preferences.
-        prefs->SetPrefsPhotoshopVersion(1);
+        prefs->SetPhotoshopVersion(1);
         CUser::Reset();
         ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
         CAoAdProdStatusTbl::Instance()->Insert(1, {"New", 255, 255, 255, 0}, 0);

@@ -114,6 +114,12 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
 
     const wxTreeItemId toDo = tree->GetToDoNode();
     EXPECT_EQ(tree->GetItemText(toDo), "ToDo (Deadline)");
+    // A changed TodoSearchOn relabels the node in place.
+    CReadPrefs::Instance()->SetText(CReadPrefs::TodoSearchOn, "Start Date");
+    tree->UpdateToDoLabel();
+    EXPECT_EQ(tree->GetItemText(toDo), "ToDo (Start Date)");
+    CReadPrefs::Instance()->SetText(CReadPrefs::TodoSearchOn, "Deadline");
+    tree->UpdateToDoLabel();
     ASSERT_EQ(tree->GetDayItems().size(), 15u);
     EXPECT_EQ(tree->GetItemText(tree->GetDayItems()[0]), "Today           (10-Dec-2026 )");
     const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
