@@ -93,23 +93,15 @@ wxString CEProofModel::ApprovingContactSql(long customerId)
     return sql;
 }
 
-void CEProofModel::LoadForAd(int row, int kind)
+void CEProofModel::LoadForAd(const AdReference& ad)
 {
-    if (row < 0)
+    if (ad.row < 0)
         return;
-    if (kind == 2)
-    {
-        CInternetRowFacts facts;
-        if (IPaneRows::Instance().GetInternetRow(row, facts))
-            return LoadInternetDeliveries(facts);
-    }
-    else
-    {
-        CPrintRowFacts facts;
-        if (IPaneRows::Instance().GetPrintRow(row, facts))
-            return LoadPrintDeliveries(facts);
-    }
-    ClearRows();
+    if (!ad.IsAd())
+        return ClearRows();
+    if (ad.IsInternet())
+        return LoadInternetDeliveries(ad.internet);
+    LoadPrintDeliveries(ad.print);
 }
 
 void CEProofModel::LoadPrintDeliveries(const CPrintRowFacts& facts)

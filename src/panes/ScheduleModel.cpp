@@ -142,19 +142,17 @@ wxString CScheduleModel::RunDatesSql(const wxString& adId, bool preprint, bool s
     return FillSqlTemplate(sql, {adId});
 }
 
-KvScheduleList CScheduleModel::LoadSchedule(int row, int kind)
+KvScheduleList CScheduleModel::LoadSchedule(const AdReference& ad)
 {
     ClearRows();
-    if (kind == 2)
+    if (ad.IsInternet())
     {
-        CInternetRowFacts facts;
-        if (row >= 0 && IPaneRows::Instance().GetInternetRow(row, facts))
-            LoadFlights(facts);
+        if (ad.IsAd())
+            LoadFlights(ad.internet);
         return kFlightsList;
     }
-    CPrintRowFacts facts;
-    if (row >= 0 && IPaneRows::Instance().GetPrintRow(row, facts))
-        LoadPrintSchedule(facts);
+    if (ad.IsAd())
+        LoadPrintSchedule(ad.print);
     return kScheduleList;
 }
 

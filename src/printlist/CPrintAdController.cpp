@@ -686,3 +686,38 @@ void CPrintAdController::ChangeProdMethod()
     if (rows.size() == 1 && (adsChanged || preprintsChanged))
         AddHistoryRow(rows[0], "Production Method Change");
 }
+
+AdReference CPrintAdController::AdReferenceOf(int32_t i) const
+{
+    AdReference ad;
+    if (!IsInside(i))
+        return ad;
+    static const int32_t kSnapshotFields[] = {
+        PrintAdField::AdChanges,     PrintAdField::AdNumber,       PrintAdField::StartDate,
+        PrintAdField::EndDate,       PrintAdField::AdType,         PrintAdField::AssignedTo,
+        PrintAdField::Status,        PrintAdField::Product,        PrintAdField::ProdComments,
+        PrintAdField::Colour,        PrintAdField::CustomerNumber, PrintAdField::Revision,
+        PrintAdField::Customer,      PrintAdField::Deadline,       PrintAdField::Edition,
+        PrintAdField::Zone,          PrintAdField::Order,          PrintAdField::LockedBy,
+        PrintAdField::BookingStatus, PrintAdField::ProductionSize, PrintAdField::BookedSize,
+        PrintAdField::PickupNumber,  PrintAdField::JointAdNumber,  PrintAdField::Placement,
+        PrintAdField::SalesRep,      PrintAdField::ProdMethod,     PrintAdField::ProdGroupId,
+        PrintAdField::AdId,          PrintAdField::OrderId,        PrintAdField::OutsideUserGroups,
+        PrintAdField::Complexity,    PrintAdField::Sides,          PrintAdField::CustomerAlias,
+        PrintAdField::AccountId,     PrintAdField::Created};
+    const CPrintAdSearch& row = GetRow(i);
+    ad.kind = row.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
+    ad.id = row.m_nAdId;
+    ad.adNumber = row.m_strAdNumber;
+    ad.row = i;
+    CPrintRowFacts& facts = ad.print;
+    for (int32_t field : kSnapshotFields)
+        facts.fields[field] = GetColumnText(i, field);
+    facts.preprint = IsPreprint(i);
+    facts.standby = row.m_bStandby;
+    facts.salesRepId = row.m_nSalesRepId;
+    facts.orderTakerId = row.m_nOrderTakerId;
+    facts.prodGroupId = row.m_nProdGroupId;
+    facts.pageCount = facts.preprint ? (row.m_nPageCount == 0 ? 1 : row.m_nPageCount) * (row.m_nSides == 0 ? 1 : row.m_nSides) : 1;
+    return ad;
+}

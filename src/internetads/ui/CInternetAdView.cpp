@@ -69,18 +69,7 @@ public:
     }
     void OnRowSelected(int row) override { m_view.OnItemSelectedAd(row); }
     void RefreshList() override { m_view.RefreshSelected(); }
-    AdReference GetAdReference(int row) const override
-    {
-        AdReference ad;
-        if (const CInternetAdSearch* r = m_controller.GetRow(row))
-        {
-            ad.kind = kAdRefInternet;
-            ad.id = r->m_nCampaignId;
-            ad.adNumber = CInternetAdController::AdNumberOf(*r);
-            ad.row = row;
-        }
-        return ad;
-    }
+    AdReference GetAdReference(int row) const override { return m_controller.AdReferenceOf(row); }
 
 private:
     CInternetAdView& m_view;

@@ -101,18 +101,7 @@ public:
     void FocusRow(int row) override { m_view.FocusRow(row); }
     void OnRowSelected(int row) override { m_view.OnRowSelected(row); }
     void RefreshList() override { m_view.RefreshAll(); }
-    AdReference GetAdReference(int row) const override
-    {
-        AdReference ad;
-        if (!m_controller.IsInside(row))
-            return ad;
-        const CPrintAdSearch& r = m_controller.GetRow(row);
-        ad.kind = r.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
-        ad.id = r.m_nAdId;
-        ad.adNumber = r.m_strAdNumber;
-        ad.row = row;
-        return ad;
-    }
+    AdReference GetAdReference(int row) const override { return m_controller.AdReferenceOf(row); }
 
 private:
     CPrintAdView& m_view;
