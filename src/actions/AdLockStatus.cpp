@@ -1,4 +1,6 @@
 #include "src/actions/AdLockStatus.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -18,8 +20,6 @@ const char* const kPreflightLockReason = "Preflight";
 
 namespace
 {
-constexpr int kAdNumberField = 1;
-constexpr int kRecordIdField = 30;
 
 wxString ForcedCheckinComment()
 {
@@ -51,11 +51,15 @@ bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
         return false;
     const int row = lists.GetFirstSelected();
     const bool preprint = lists.IsPreprint(row);
-    UnlockAndEndSession(lists.GetColumnText(row, kAdNumberField), wxString(), preprint, true);
+    int32_t sessionKey = 0;
+    if (UnlockAndEndSession(lists.GetColumnText(row, PrintAdField::AdNumber), wxString(), preprint, true, &sessionKey) &&
+        sessionKey > 0)
+        if (const auto history = ShownHistoryPage())
+            history->LoadSessions(sessionKey, preprint);
     if (LockAdForEditing(row, false) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
-    ChangeAdStatus(historyId, lists.GetColumnText(row, kRecordIdField) + ",", -1, ForcedCheckinComment(), actionId,
+    ChangeAdStatus(historyId, lists.GetColumnText(row, PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
                    preprint ? 1 : 0, 0);
     return true;
 }
@@ -102,7 +106,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
     if (lists->GetSelectedCount() != 1)
         return AbortPreflightOutcome::NotDone;
     const int row = lists->GetFirstSelected();
-    const wxString recordId = lists->GetColumnText(row, kRecordIdField);
+    const wxString recordId = lists->GetColumnText(row, PrintAdField::AdId);
     long id = 0;
     if (!recordId.ToLong(&id))
         return AbortPreflightOutcome::Failed;
@@ -111,7 +115,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
     if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
         return AbortPreflightOutcome::Failed;
     lists->SetCellText(row, wxGetTranslation("Locked By"), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
-    if (lists->IsHistoryPageShown() && historyId >= 0)
-        lists->AppendLatestHistory(historyId, preprint, recordId);
+    if (ShownHistoryPage() && historyId >= 0)
+        HistoryPage()->AppendLatestHistory(historyId, preprint, recordId);
     return AbortPreflightOutcome::Aborted;
 }

@@ -1,4 +1,6 @@
 #include "src/actions/AssignedTo.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -22,7 +24,6 @@
 namespace
 {
 // Print-row fields the assignment reads.
-constexpr int kAssignFieldId = 30;
 
 /// The rows' database ids of one kind, each followed by "," as the procedure
 /// takes them; rows whose id is not a number are left out of the SQL.
@@ -39,7 +40,7 @@ AssignKindRows AssignRowsOfKind(IAdListAccess& lists, const std::vector<int>& ro
     for (int row : rows)
     {
         wxString id;
-        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, kAssignFieldId), id))
+        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, PrintAdField::AdId), id))
             continue;
         kind.rows.push_back(row);
         kind.ids.push_back(id);
@@ -136,9 +137,9 @@ bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdTe
     }
     ReReadPrintStatuses(*lists, kinds[0], false);
     ReReadPrintStatuses(*lists, kinds[1], true);
-    if (rows.size() == 1 && written && lists->IsHistoryPageShown())
-        lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), kAssignFieldId));
+    if (rows.size() == 1 && written && ShownHistoryPage())
+        HistoryPage()->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), PrintAdField::AdId));
     return true;
 }
 
@@ -213,8 +214,9 @@ bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& c
             if (statuses[i] >= 0)
                 lists->SetInternetStatus(written[i], statuses[i], ProdStatusName(statuses[i]));
     }
-    if (rows.size() == 1)
-        lists->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+    const auto history = HistoryPage();
+    if (rows.size() == 1 && history)
+        history->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
                                            rowUnits.front(), lists->GetCampaignId(written.front()));
     return true;
 }

@@ -1,4 +1,5 @@
 #include "src/actions/StatusChanges.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -262,8 +263,9 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<int>& rows, bool pr
     const bool written = m_action == kActionRestartAnAd
                              ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
                              : ChangeAdStatus(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
-    if (written && rows.size() == 1)
-        m_lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
+    const auto history = HistoryPage();
+    if (written && rows.size() == 1 && history)
+        history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return written;
 }
 
@@ -291,8 +293,9 @@ void CChangeStatusModel::ApplyInternetStatusChange()
     if (newStatus != -1)
         for (int row : rows)
             m_lists->SetInternetStatus(row, newStatus, m_selected);
-    if (rows.size() == 1)
-        m_lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+    const auto history = HistoryPage();
+    if (rows.size() == 1 && history)
+        history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              m_lists->GetCampaignUnitId(rows.front()),
                                              m_lists->GetCampaignId(rows.front()));
 }
@@ -344,10 +347,10 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<int>& rows, bool wit
             return false;
         }
     }
-    if (m_lists->GetSelectedCount() == 1 && m_lists->IsHistoryPageShown())
+    if (m_lists->GetSelectedCount() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        m_lists->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
                                         workStation, m_action, comment, StatusNameOf(previous), StatusNameOf(next));
     }
     return true;

@@ -1,4 +1,5 @@
 #include "src/dblayer/AdLocks.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
@@ -87,7 +88,7 @@ AdLockResult LockAdForEditing(int row, bool internet)
     }
     else
     {
-        if (!SqlCheckedInt(lists->GetColumnText(row, 30), objectId))
+        if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), objectId))
             return AdLockResult::NotLocked;
         kind = lists->IsPreprint(row) ? 1 : 0;
     }
@@ -120,16 +121,17 @@ bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
     return deleted;
 }
 
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced)
+bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                         int32_t* sessionKey)
 {
     auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
-    int32_t sessionKey = 0;
-    if (!UpdateSessionAndUnlock(sessionKey, adNumber, idleTime, preprint, forced))
+    int32_t key = 0;
+    if (!UpdateSessionAndUnlock(key, adNumber, idleTime, preprint, forced))
         return false;
     if (row >= 0)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
-    if (lists->IsHistoryPageShown() && sessionKey > 0)
-        lists->LoadSessions(sessionKey, preprint);
+    if (sessionKey)
+        *sessionKey = key;
     return true;
 }

@@ -26,9 +26,11 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
 /// cell; nothing when `skip` is set. The number must have an ad number's
 /// form; anything else sends nothing. True when the delete went through.
 bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip);
-/// Ends the editing session and removes the lock in one procedure; the
-/// history pane reloads the sessions when it is shown. True on success.
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced);
+/// Ends the editing session and removes the lock in one procedure. True on
+/// success; `sessionKey` (when given) receives the session ended, which the
+/// caller has the History page reload.
+bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                         int32_t* sessionKey = nullptr);
 
 /// Whether the text has the form of an ad, preprint or campaign number
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are

@@ -1,4 +1,5 @@
 #include "src/dialogmodels/CommentMarks.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -7,7 +8,6 @@
 namespace
 {
 // Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
-constexpr int kMarkFieldId = 30;
 }  // namespace
 
 wxString MarkAsReadSql(bool preprint, const wxString& idText)
@@ -28,7 +28,7 @@ MarkAsReadOutcome MarkSelectedCommentRead()
     const int row = lists->GetFirstSelected();
     if (row < 0)
         return MarkAsReadOutcome::NoRow;
-    const wxString sql = MarkAsReadSql(lists->IsPreprint(row), lists->GetColumnText(row, kMarkFieldId));
+    const wxString sql = MarkAsReadSql(lists->IsPreprint(row), lists->GetColumnText(row, PrintAdField::AdId));
     if (sql.empty() || !RunWriteQuery(sql))
         return MarkAsReadOutcome::Failed;
     lists->ClearCommentMarker(row);

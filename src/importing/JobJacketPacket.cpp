@@ -1,4 +1,5 @@
 #include "src/importing/JobJacketPacket.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -361,10 +362,10 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             return false;
         }
     }
-    if (lists && lists->IsHistoryPageShown())
+    if (lists && ShownHistoryPage())
     {
         const int32_t user = LoggedInUserId.load();
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
                                       WorkStationName(), wxEmptyString, text, wxEmptyString, wxEmptyString);
     }
     return true;

@@ -2,6 +2,7 @@
 // reads, the Photoshop and Flash roads, and the production group's status
 // rule for opening and restarting an ad.
 #include "src/internetads/CInternetAdController.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -359,8 +360,8 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
             m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (lists->IsHistoryPageShown())
-        lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+    if (ShownHistoryPage())
+        HistoryPage()->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                            static_cast<uint32_t>(GetCampaignUnitId(i)), campaignId);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "src/panes/EProofModel.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Text/CUtils.h"
 
 #include "Common/Base/SessionState.h"
@@ -108,9 +109,9 @@ void CEProofModel::LoadPrintDeliveries(const CPrintRowFacts& facts)
 {
     wxString orderId;
     // No order: no deliveries, rather than the previous ad's.
-    if (!SqlCheckedInt(facts.Field(36), orderId))
+    if (!SqlCheckedInt(facts.Field(PrintAdField::OrderId), orderId))
         return ClearRows();
-    Load(DeliveriesByOrderIdSql(orderId), facts.Field(1));
+    Load(DeliveriesByOrderIdSql(orderId), facts.Field(PrintAdField::AdNumber));
 }
 
 void CEProofModel::LoadInternetDeliveries(const CInternetRowFacts& facts)

@@ -1,4 +1,5 @@
 #include "src/panes/ScheduleModel.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
@@ -161,7 +162,7 @@ void CScheduleModel::LoadPrintSchedule(const CPrintRowFacts& facts)
     ClearRows();
     wxString id;
     // The id goes into the SQL only as a checked integer.
-    if (SqlCheckedInt(facts.Field(30), id))
+    if (SqlCheckedInt(facts.Field(PrintAdField::AdId), id))
         m_scheduleFetch(RunDatesSql(id, facts.preprint, facts.standby), m_schedule);
     FillList(kScheduleList);
 }

@@ -1,4 +1,6 @@
 #include "src/printlist/CPrintAdController.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 #include "src/layoutapps/LayoutAppsState.h"
 
 #include "Common/Base/SessionState.h"
@@ -8,7 +10,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
@@ -499,7 +500,7 @@ bool CPrintAdController::AnySelectedDoubleTruck()
     if (!m_view)
         return true;
     for (int row : m_view->GetSelectedItems())
-        if (GetColumnText(row, 47) == "1")
+        if (GetColumnText(row, PrintAdField::OutsideUserGroups) == "1")
             return false;
     return true;
 }
@@ -596,7 +597,8 @@ void CPrintAdController::AddHistoryRow(int32_t i, const wxString& action) const
     entry.userId = LoggedInUserId;
     entry.workStation = WorkStationName();
     entry.action = action;
-    IAdListAccess::Instance()->InsertLatestHistoryRow(entry);
+    if (const auto history = HistoryPage())
+        history->InsertLatestHistoryRow(entry);
 }
 
 void CPrintAdController::AssignPriority()

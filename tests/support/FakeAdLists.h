@@ -1,7 +1,8 @@
 #pragma once
 // Result lists for the shared ad operations: print rows by field, internet
-// rows, a selection, and a record of every cell written.
+// rows, a selection, a record of every cell written, and the History page.
 #include "Common/Session/IAdListAccess.h"
+#include "src/lists/HistoryPage.h"
 
 #include <map>
 #include <mutex>
@@ -14,7 +15,7 @@ struct WrittenCell
     wxString text;
 };
 
-class FakeAdLists : public IAdListAccess
+class FakeAdLists : public IAdListAccess, public IHistoryPage
 {
 public:
     struct PrintRow
@@ -72,7 +73,17 @@ public:
     }
     int GetInternetSelectedCount() override { return static_cast<int>(internetSelected.size()); }
     int GetInternetFirstSelected() override { return internetSelected.empty() ? -1 : internetSelected.front(); }
-    bool IsHistoryPageShown() override { return historyShown; }
+    bool IsShown() override { return historyShown; }
+    void GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>& actions,
+                         std::vector<std::string>& comments, std::vector<std::string>& times,
+                         std::vector<std::string>& statusChanges) override
+    {
+        users.clear();
+        actions.clear();
+        comments.clear();
+        times.clear();
+        statusChanges.clear();
+    }
     void InsertLatestHistoryRow(const CHistoryRow& row) override { historyRows.push_back(row); }
     void AppendLatestHistory(unsigned long historyId, bool preprint, const wxString& recordId) override
     {
@@ -135,12 +146,22 @@ private:
 class ScopedFakeAdLists
 {
 public:
-    ScopedFakeAdLists() : m_lists(std::make_shared<FakeAdLists>()), m_previous(IAdListAccess::Replace(m_lists)) {}
-    ~ScopedFakeAdLists() { IAdListAccess::Replace(m_previous); }
+    ScopedFakeAdLists()
+        : m_lists(std::make_shared<FakeAdLists>()),
+          m_previous(IAdListAccess::Replace(m_lists)),
+          m_previousHistory(SetHistoryPage(m_lists))
+    {
+    }
+    ~ScopedFakeAdLists()
+    {
+        SetHistoryPage(m_previousHistory);
+        IAdListAccess::Replace(m_previous);
+    }
     FakeAdLists* operator->() { return m_lists.get(); }
     FakeAdLists& operator*() { return *m_lists; }
 
 private:
     std::shared_ptr<FakeAdLists> m_lists;
     std::shared_ptr<IAdListAccess> m_previous;
+    std::shared_ptr<IHistoryPage> m_previousHistory;
 };

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAssignedToDlg.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Session/IAdListAccess.h"
@@ -17,7 +18,6 @@ namespace
 {
 constexpr size_t kAssignCommentBytes = 255;
 // Print-row field of the ad or preprint number.
-constexpr int kAssignFieldNumber = 1;
 
 CChoiceCommentDlg::ControlIds AssignDialogIds()
 {
@@ -64,7 +64,7 @@ void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool interne
             m_choice->SetSelection(index);
         m_adLabel->SetLabel(internet ? lists->GetCampaignNumber(rows.front()) + "-" +
                                            wxString::Format("%u", lists->GetCampaignUnitId(rows.front()))
-                                     : lists->GetColumnText(rows.front(), kAssignFieldNumber));
+                                     : lists->GetColumnText(rows.front(), PrintAdField::AdNumber));
     }
     m_startingText = m_choice->GetStringSelection();
     m_ok->Disable();
@@ -125,7 +125,7 @@ void CAssignedToDlg::OnOK(wxCommandEvent& event)
     const std::vector<int> rows = lists->GetSelectedRows();
     std::vector<wxString> numbers;
     for (int row : rows)
-        numbers.push_back(lists->GetColumnText(row, kAssignFieldNumber));
+        numbers.push_back(lists->GetColumnText(row, PrintAdField::AdNumber));
     const wxString userIdText = choice.IsNobody() ? wxString() : wxString::Format("%d", choice.userId);
     if (ApplyPrintAssignment(userIdText, rows) && choice.text != m_startingText)
     {

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -189,7 +190,7 @@ void CProdComplexityDlg::ApplyInternetComplexity()
 void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
 {
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (!lists->IsHistoryPageShown())
+    if (!ShownHistoryPage())
         return;
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
@@ -197,5 +198,5 @@ void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
     entry.workStation = wxGetFullHostName().Left(15);
     entry.action = "Assign Complexity";
     entry.comments = comment;
-    lists->InsertLatestHistoryRow(entry);
+    HistoryPage()->InsertLatestHistoryRow(entry);
 }

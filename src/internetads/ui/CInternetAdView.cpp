@@ -912,7 +912,7 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
         {
-            pane->GetProofAddressLists(a, recipients, deliveryIds);
+            pane->GetProofAddressLists(m_controller.AdReferenceOf(a), recipients, deliveryIds);
             pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
         }
     }

@@ -53,9 +53,6 @@
 
 namespace
 {
-// Column of a print row that reads "1" for an ad outside the user's groups.
-constexpr int kOutsideGroupsField = 47;
-
 CCatalogNoteBook* Catalog()
 {
     return CCatalogNoteBook::Instance();
@@ -102,7 +99,7 @@ int SinglePrintRow()
 bool IsOutsideGroups(int row)
 {
     const CPrintAdController* controller = CPrintAdController::Instance();
-    return controller && controller->GetColumnText(row, kOutsideGroupsField) == "1";
+    return controller && controller->GetColumnText(row, PrintAdField::OutsideUserGroups) == "1";
 }
 
 /// What the user sees when a command's owner does not carry it in this build.

@@ -1,6 +1,5 @@
 #include "src/shell/ui/DetailPanesWiring.h"
 
-#include "Common/Session/IAdListAccess.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/ui/CEProofInfoPane.h"
@@ -14,6 +13,7 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/OpenAdPanes.h"
+#include "src/printlist/ProofMails.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/layoutapps/OpenAdRequest.h"
 
@@ -81,18 +81,17 @@ public:
 
 /// The proof mails read the "Proofing" page's addresses; without the page
 /// (a list without the detail notebook) a model of its own answers.
-class CProofingAccess : public CAdListAccessLink
+class CProofingAddresses : public IProofAddresses
 {
 public:
-    using CAdListAccessLink::CAdListAccessLink;
-
-    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override
+    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                              std::vector<wxString>& addressIds) override
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
-            return pane->GetProofAddressLists(CPrintAdController::Instance()->AdReferenceOf(row), emails, addressIds);
+            return pane->GetProofAddressLists(ad, emails, addressIds);
         CKvListData scratch;
         CEProofModel model(scratch, wxString());
-        model.LoadForAd(CPrintAdController::Instance()->AdReferenceOf(row));
+        model.LoadForAd(ad);
         model.GetProofAddressLists(emails, addressIds);
     }
     void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
@@ -108,7 +107,7 @@ public:
 
 void WireDetailPanes()
 {
-    IAdListAccess::Replace(std::make_shared<CProofingAccess>(IAdListAccess::Instance()));
+    SetProofAddresses(std::make_shared<CProofingAddresses>());
     CPreviewPane::SetSelection(std::make_shared<CPreviewSelection>());
     CScheduleInfoPane::SetCatalogKind([] {
         const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();

@@ -45,9 +45,11 @@ protected:
                               {{{1, "0000011000-01"}, {30, "1500"}}, false}};
         m_lists->internetRows = {{"4000", 4100}};
         m_previous = IAdListAccess::Replace(m_lists);
+        m_previousHistory = SetHistoryPage(m_lists);
     }
     void TearDown() override
     {
+        SetHistoryPage(m_previousHistory);
         IAdListAccess::Replace(m_previous);
         ReplaceWorkStationHost("");
         DbServiceFixture::TearDown();
@@ -61,6 +63,7 @@ protected:
 
     std::shared_ptr<ServiceLists> m_lists = std::make_shared<ServiceLists>();
     std::shared_ptr<IAdListAccess> m_previous;
+    std::shared_ptr<IHistoryPage> m_previousHistory;
 };
 }  // namespace
 
