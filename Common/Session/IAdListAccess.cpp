@@ -13,24 +13,15 @@ void IAdListAccess::SetCellText(int, const wxString&, const wxString&) {}
 int IAdListAccess::GetSelectedCount() { return 0; }
 int IAdListAccess::GetFirstSelected() { return -1; }
 bool IAdListAccess::AnySelectedDoubleTruck() { return true; }
-wxString IAdListAccess::GetCampaignId(int) { return wxString(); }
-uint32_t IAdListAccess::GetCampaignUnitId(int) { return 0; }
-int IAdListAccess::GetInternetSelectedCount() { return 0; }
-int IAdListAccess::GetInternetFirstSelected() { return -1; }
 void IAdListAccess::UpdateStatusInList(const wxString&, const wxString&, bool) {}
 std::vector<int> IAdListAccess::GetSelectedRows() { return {}; }
 int32_t IAdListAccess::GetStatusId(int) { return -1; }
 void IAdListAccess::SetStatusId(int, int32_t) {}
 void IAdListAccess::ClearRestartedRow(int) {}
 void IAdListAccess::ClearAdChangesMark(int) {}
-std::vector<int> IAdListAccess::GetInternetSelectedRows() { return {}; }
-wxString IAdListAccess::GetCampaignNumber(int) { return wxString(); }
-void IAdListAccess::SetInternetStatus(int, int32_t, const wxString&) {}
 void IAdListAccess::SetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::RerunSearchKeepingSelection(const std::vector<int>&) {}
-void IAdListAccess::SetInternetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::ClearCommentMarker(int) {}
-void IAdListAccess::SetInternetComplexity(int, int32_t, const wxString&) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -54,10 +45,6 @@ void CAdListAccessLink::SetCellText(int row, const wxString& header, const wxStr
 int CAdListAccessLink::GetSelectedCount() { return m_next->GetSelectedCount(); }
 int CAdListAccessLink::GetFirstSelected() { return m_next->GetFirstSelected(); }
 bool CAdListAccessLink::AnySelectedDoubleTruck() { return m_next->AnySelectedDoubleTruck(); }
-wxString CAdListAccessLink::GetCampaignId(int row) { return m_next->GetCampaignId(row); }
-uint32_t CAdListAccessLink::GetCampaignUnitId(int row) { return m_next->GetCampaignUnitId(row); }
-int CAdListAccessLink::GetInternetSelectedCount() { return m_next->GetInternetSelectedCount(); }
-int CAdListAccessLink::GetInternetFirstSelected() { return m_next->GetInternetFirstSelected(); }
 void CAdListAccessLink::UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint)
 {
     m_next->UpdateStatusInList(adNumber, adId, preprint);
@@ -68,15 +55,7 @@ int32_t CAdListAccessLink::GetStatusId(int row) { return m_next->GetStatusId(row
 void CAdListAccessLink::SetStatusId(int row, int32_t statusId) { m_next->SetStatusId(row, statusId); }
 void CAdListAccessLink::ClearRestartedRow(int row) { m_next->ClearRestartedRow(row); }
 void CAdListAccessLink::ClearAdChangesMark(int row) { m_next->ClearAdChangesMark(row); }
-std::vector<int> CAdListAccessLink::GetInternetSelectedRows() { return m_next->GetInternetSelectedRows(); }
-wxString CAdListAccessLink::GetCampaignNumber(int row) { return m_next->GetCampaignNumber(row); }
-void CAdListAccessLink::SetInternetStatus(int row, int32_t statusId, const wxString& statusName)
-{
-    m_next->SetInternetStatus(row, statusId, statusName);
-}
 
-wxString IAdListAccess::GetInternetProdGroupId(int) { return wxString(); }
-wxString CAdListAccessLink::GetInternetProdGroupId(int row) { return m_next->GetInternetProdGroupId(row); }
 void IAdListAccess::SelectOnlyPrintRow(int) {}
 void CAdListAccessLink::SelectOnlyPrintRow(int row) { m_next->SelectOnlyPrintRow(row); }
 void CAdListAccessLink::SetAssignedTo(int row, int32_t userId, const wxString& cellText)
@@ -87,12 +66,4 @@ void CAdListAccessLink::RerunSearchKeepingSelection(const std::vector<int>& sele
 {
     m_next->RerunSearchKeepingSelection(selectedRows);
 }
-void CAdListAccessLink::SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText)
-{
-    m_next->SetInternetAssignedTo(row, userId, cellText);
-}
 void CAdListAccessLink::ClearCommentMarker(int row) { m_next->ClearCommentMarker(row); }
-void CAdListAccessLink::SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName)
-{
-    m_next->SetInternetComplexity(row, complexityId, complexityName);
-}

@@ -37,14 +37,6 @@ public:
     /// True unless a selected print row is a double truck (field 47 "1").
     virtual bool AnySelectedDoubleTruck();
 
-    // ---- Internet-ad list -------------------------------------------------
-    /// The campaign id of an internet row; empty when the row is out of range.
-    virtual wxString GetCampaignId(int row);
-    virtual uint32_t GetCampaignUnitId(int row);
-    virtual int GetInternetSelectedCount();
-    /// -1 when nothing is selected.
-    virtual int GetInternetFirstSelected();
-
     // ---- Detail panes and actions -------------------------------------------
     /// After an automated status change of a closing ad: the new status into
     /// the print list and the history row.
@@ -62,14 +54,6 @@ public:
     /// The row's ad-change value becomes 0 and its "Ad Changes" cell shows
     /// an ad without changes.
     virtual void ClearAdChangesMark(int row);
-    /// The selected internet rows in list order.
-    virtual std::vector<int> GetInternetSelectedRows();
-    /// The campaign number of an internet row; empty when out of range.
-    virtual wxString GetCampaignNumber(int row);
-    /// An internet row's status id and its "Status" cell.
-    virtual void SetInternetStatus(int row, int32_t statusId, const wxString& statusName);
-    /// The production group id of an internet row; empty when out of range.
-    virtual wxString GetInternetProdGroupId(int row);
     /// Selects only this print row, so the detail panes show it afresh.
     virtual void SelectOnlyPrintRow(int row);
 
@@ -80,14 +64,9 @@ public:
     /// Runs the print list's last search again, keeping its open joint ads,
     /// and selects the rows at `selectedRows` again (row 0 when none).
     virtual void RerunSearchKeepingSelection(const std::vector<int>& selectedRows);
-    /// An internet row's assigned user (below 0: the stored one stays) and
-    /// its "Assigned To" cell.
-    virtual void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText);
     /// The print row no longer shows its new-comment marker.
     virtual void ClearCommentMarker(int row);
 
-    /// An internet row's complexity id and its "Complexity" cell.
-    virtual void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -110,10 +89,6 @@ public:
     int GetSelectedCount() override;
     int GetFirstSelected() override;
     bool AnySelectedDoubleTruck() override;
-    wxString GetCampaignId(int row) override;
-    uint32_t GetCampaignUnitId(int row) override;
-    int GetInternetSelectedCount() override;
-    int GetInternetFirstSelected() override;
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override;
 
     std::vector<int> GetSelectedRows() override;
@@ -121,16 +96,10 @@ public:
     void SetStatusId(int row, int32_t statusId) override;
     void ClearRestartedRow(int row) override;
     void ClearAdChangesMark(int row) override;
-    std::vector<int> GetInternetSelectedRows() override;
-    wxString GetCampaignNumber(int row) override;
-    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override;
-    wxString GetInternetProdGroupId(int row) override;
     void SelectOnlyPrintRow(int row) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
-    void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void ClearCommentMarker(int row) override;
-    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

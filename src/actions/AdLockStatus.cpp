@@ -26,19 +26,16 @@ wxString ForcedCheckinComment()
     return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
 }
 
-bool ForceCheckinInternet(IAdListAccess& lists, int32_t actionId)
+bool ForceCheckinInternet(const AdReference& ad, int32_t actionId)
 {
-    if (lists.GetInternetSelectedCount() != 1)
+    if (!ad.IsInternet() || !ad.IsAd())
         return false;
-    const int row = lists.GetInternetFirstSelected();
-    wxString campaign;
-    if (!SqlCheckedInt(lists.GetCampaignId(row), campaign))
-        return false;
-    const wxString unit = SqlInt(lists.GetCampaignUnitId(row));
+    const wxString campaign = SqlInt(ad.internet.campaignId);
+    const wxString unit = SqlInt(ad.internet.campaignUnitId);
     RunWriteQuery(FillSqlTemplate("DELETE FROM KV_LOCKOBJECT WHERE ObjectType =2 AND ObjectId = ^1 AND ISPREPRINT = 2 "
                                   "AND CAMPAIGNUNITID = ^2",
                                   {campaign, unit}));
-    if (LockAdForEditing(row, true) != AdLockResult::Locked)
+    if (LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
     ChangeInternetAdStatus(historyId, campaign + ",", unit + ",", -1, ForcedCheckinComment(), actionId);
@@ -56,7 +53,7 @@ bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
         sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
-    if (LockAdForEditing(row, false) != AdLockResult::Locked)
+    if (LockAdForEditing(row) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
     ChangeAdStatus(historyId, lists.GetColumnText(row, PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
@@ -87,11 +84,11 @@ bool UserHasRight9()
     return user && user->HasRight9();
 }
 
-bool ForceCheckin(bool internet)
+bool ForceCheckin(const AdReference& ad)
 {
     const int32_t actionId = ProdActionIdOrNone("Force Checkin");
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    return internet ? ForceCheckinInternet(*lists, actionId) : ForceCheckinPrint(*lists, actionId);
+    return ad.IsInternet() ? ForceCheckinInternet(ad, actionId)
+                           : ForceCheckinPrint(*IAdListAccess::Instance(), actionId);
 }
 
 AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)

@@ -174,22 +174,21 @@ std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, c
     return paired;
 }
 
-bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& comment)
+bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
+                             CAdRowChanges& changes)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     wxString campaigns, units;
-    std::vector<int> written;
+    std::vector<const AdReference*> written;
     std::vector<uint32_t> rowUnits;
-    for (int row : rows)
+    for (const AdReference& ad : ads)
     {
-        wxString campaign;
-        if (!SqlCheckedInt(lists->GetCampaignId(row), campaign))
+        if (!ad.IsInternet())
             continue;
-        const uint32_t unit = lists->GetCampaignUnitId(row);
-        campaigns << campaign << ",";
+        const uint32_t unit = static_cast<uint32_t>(ad.internet.campaignUnitId);
+        campaigns << wxString::Format("%d", ad.internet.campaignId) << ",";
         units << wxString::Format("%u", unit) << ",";
         rowUnits.push_back(unit);
-        written.push_back(row);
+        written.push_back(&ad);
     }
     if (rowUnits.empty())
         return false;
@@ -198,8 +197,14 @@ bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& c
         return false;
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
-    for (int row : written)
-        lists->SetInternetAssignedTo(row, choice.IsNobody() ? -1 : choice.userId, text);
+    std::vector<CAdRowChange> rowChanges(written.size());
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        rowChanges[i].row = written[i]->row;
+        rowChanges[i].assignedText = text;
+        if (!choice.IsNobody())
+            rowChanges[i].assignedUserId = choice.userId;
+    }
 
     // Paired by unit: the query's rows come in no particular order.
     std::vector<wxString> keys, statusIds;
@@ -210,13 +215,18 @@ bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& c
     if (RunTwoColumnQuery(sql, keys, statusIds))
     {
         const std::vector<int32_t> statuses = PairStatusesByUnit(rowUnits, keys, statusIds);
-        for (size_t i = 0; i < written.size() && i < statuses.size(); ++i)
+        for (size_t i = 0; i < rowChanges.size() && i < statuses.size(); ++i)
             if (statuses[i] >= 0)
-                lists->SetInternetStatus(written[i], statuses[i], ProdStatusName(statuses[i]));
+            {
+                rowChanges[i].statusId = statuses[i];
+                rowChanges[i].statusName = ProdStatusName(statuses[i]);
+            }
     }
+    changes.insert(changes.end(), rowChanges.begin(), rowChanges.end());
     const auto history = HistoryPage();
-    if (rows.size() == 1 && history)
+    if (ads.size() == 1 && history)
         history->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                           rowUnits.front(), lists->GetCampaignId(written.front()));
+                                             rowUnits.front(),
+                                             wxString::Format("%d", written.front()->internet.campaignId));
     return true;
 }

@@ -159,10 +159,10 @@ void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& 
     m_internet = internet;
     if (internet)
     {
-        if (m_lists->GetInternetSelectedCount() == 1)
+        if (m_internetAds.size() == 1)
         {
             Select(currentStatus);
-            m_adLabel = m_lists->GetCampaignNumber(m_lists->GetInternetFirstSelected());
+            m_adLabel = m_internetAds.front().internet.campaignNumber;
             if (IsOneOf(m_action, {kActionOpeningAnAd, kActionRestartAnAd}))
                 m_okEnabled = true;
         }
@@ -274,12 +274,11 @@ void CChangeStatusModel::ApplyInternetStatusChange()
     if (m_chosenIds.empty())
         return;
     const int32_t newStatus = m_chosenIds.front();
-    const std::vector<int> rows = m_lists->GetInternetSelectedRows();
     wxString campaigns, units;
-    for (int row : rows)
+    for (const AdReference& ad : m_internetAds)
     {
-        campaigns += m_lists->GetCampaignId(row) + ",";
-        units += wxString::Format("%u,", m_lists->GetCampaignUnitId(row));
+        campaigns += wxString::Format("%d,", ad.internet.campaignId);
+        units += wxString::Format("%d,", ad.internet.campaignUnitId);
     }
     int32_t historyId = 0;
     if (!ChangeInternetAdStatus(historyId, campaigns, units, newStatus, m_comment, GetProdActionId(m_action)))
@@ -291,13 +290,19 @@ void CChangeStatusModel::ApplyInternetStatusChange()
         RestartInternetAd(restartHistory, restartCampaigns, restartUnits);
     }
     if (newStatus != -1)
-        for (int row : rows)
-            m_lists->SetInternetStatus(row, newStatus, m_selected);
+        for (const AdReference& ad : m_internetAds)
+        {
+            CAdRowChange change;
+            change.row = ad.row;
+            change.statusId = newStatus;
+            change.statusName = m_selected;
+            m_rowChanges.push_back(change);
+        }
     const auto history = HistoryPage();
-    if (rows.size() == 1 && history)
+    if (m_internetAds.size() == 1 && history)
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
-                                             m_lists->GetCampaignUnitId(rows.front()),
-                                             m_lists->GetCampaignId(rows.front()));
+                                             static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
+                                             wxString::Format("%d", m_internetAds.front().internet.campaignId));
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<int>& rows)

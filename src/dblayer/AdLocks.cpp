@@ -73,32 +73,21 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
                                                                               : AdLockResult::AlreadyLocked;
 }
 
-AdLockResult LockAdForEditing(int row, bool internet)
+AdLockResult LockAdForEditing(int row)
 {
     auto lists = IAdListAccess::Instance();
     wxString objectId;
-    wxString campaignUnit = "0";
-    int kind = 0;
-    if (internet)
-    {
-        if (!SqlCheckedInt(lists->GetCampaignId(row), objectId))
-            return AdLockResult::NotLocked;
-        campaignUnit = SqlInt(lists->GetCampaignUnitId(row));
-        kind = 2;
-    }
-    else
-    {
-        if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), objectId))
-            return AdLockResult::NotLocked;
-        kind = lists->IsPreprint(row) ? 1 : 0;
-    }
-
-    const AdLockResult result = InsertAdLock(objectId, kind, campaignUnit, LoggedInUserId);
-    if (result != AdLockResult::Locked)
-        return result;
-    if (!internet)
+    if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), objectId))
+        return AdLockResult::NotLocked;
+    const AdLockResult result = InsertAdLock(objectId, lists->IsPreprint(row) ? 1 : 0, "0", LoggedInUserId);
+    if (result == AdLockResult::Locked)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
-    return AdLockResult::Locked;
+    return result;
+}
+
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId)
+{
+    return InsertAdLock(SqlInt(campaignId), 2, SqlInt(campaignUnitId), LoggedInUserId);
 }
 
 bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)

@@ -14,10 +14,12 @@ enum class AdLockResult
     NotLocked       ///< no row could be written (no id, or the write failed)
 };
 
-/// Locks row `row` of the print-ad list (`internet` false) or the internet-ad
-/// list for the logged-in user, with the database server's own time. Anything
-/// but Locked means no lock was taken: the caller must not open the ad.
-AdLockResult LockAdForEditing(int row, bool internet);
+/// Locks row `row` of the print-ad list for the logged-in user, with the
+/// database server's own time. Anything but Locked means no lock was taken:
+/// the caller must not open the ad.
+AdLockResult LockAdForEditing(int row);
+/// The same for an internet ad's campaign unit.
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId);
 /// Writes the lock row of an ad (`kind` 0 ad, 1 preprint, 2 internet ad with
 /// its campaign unit) for `userId` unless the ad already has one, then reads
 /// back whose lock stands: AlreadyLocked for the one who lost a race.

@@ -6,6 +6,7 @@
 /// the "processed_" mark on the server. Internet ads are named by the
 /// campaign number, "-" and the campaign unit id.
 #include "src/importing/Outsourcing.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/string.h>
 #include <cstdint>
@@ -59,4 +60,6 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).
-bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress);
+/// An internet ad's new status goes into `changes` for its list.
+bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
+                     CAdRowChanges& changes);

@@ -257,7 +257,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     wxString name, phone, lockTime, userId, reason;
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
     {
-        if (!m_view || m_view->ShowAdLockStatus(reason, name, phone, lockTime) != 1)
+        if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), reason, name, phone, lockTime) != 1)
             return false;
         wasLocked = true;
     }
@@ -282,7 +282,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters =
             "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
-        if (!wasLocked && LockAdForEditing(i, true) != AdLockResult::Locked)
+        if (!wasLocked && LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i)) != AdLockResult::Locked)
             return false;
         OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
         return true;

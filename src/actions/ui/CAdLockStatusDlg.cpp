@@ -56,14 +56,14 @@ CAdLockStatusDetailDlg::CAdLockStatusDetailDlg(wxWindow* parent)
 }
 
 bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                                          const wxString& reason, bool internet)
+                                          const wxString& reason, const AdReference& ad)
 {
-    m_internet = internet;
+    m_ad = ad;
     m_userName->SetLabel(userName);
     m_phone->SetLabel(phone);
     m_lockTime->SetLabel(lockTime);
     m_reason->SetLabel(reason);
-    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), internet);
+    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), ad.IsInternet());
     m_forceCheckin->Enable(actions.forceCheckin);
     m_abortPreflight->Enable(actions.abortPreflight);
     GetSizer()->Fit(this);
@@ -73,7 +73,7 @@ bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxStri
 void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
 {
     // Only a lock actually taken over lets the caller open the ad.
-    EndModal(ForceCheckin(m_internet) ? wxID_OK : wxID_CANCEL);
+    EndModal(ForceCheckin(m_ad) ? wxID_OK : wxID_CANCEL);
 }
 
 void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
@@ -92,7 +92,7 @@ void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
 }
 
 bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, bool internet)
+                       const wxString& reason, const AdReference& ad)
 {
     {
         CAdLockStatusDlg notice(parent, reason);
@@ -100,5 +100,5 @@ bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxStrin
             return false;
     }
     CAdLockStatusDetailDlg details(parent);
-    return details.ShowLockInfo(userName, phone, lockTime, reason, internet);
+    return details.ShowLockInfo(userName, phone, lockTime, reason, ad);
 }

@@ -20,12 +20,7 @@ namespace
 {
 struct ServiceLists : FakeAdLists
 {
-    std::vector<wxString> assigned;
     std::vector<int> clearedMarkers;
-    void SetInternetAssignedTo(int row, int32_t userId, const wxString& text) override
-    {
-        assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
-    }
     void ClearCommentMarker(int row) override { clearedMarkers.push_back(row); }
 };
 
@@ -43,7 +38,6 @@ protected:
         m_lists->printRows = {{{{1, "A1000"}, {30, "1000"}}, false},
                               {{{1, "PP3000"}, {30, "3000"}}, true},
                               {{{1, "0000011000-01"}, {30, "1500"}}, false}};
-        m_lists->internetRows = {{"4000", 4100}};
         m_previous = IAdListAccess::Replace(m_lists);
         m_previousHistory = SetHistoryPage(m_lists);
     }
@@ -120,12 +114,14 @@ TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)
 
 TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
 {
-    m_lists->internetSelected = {0};
-    EXPECT_TRUE(WriteInternetAssignment({0}, {"Anna", 3}, "web"));
+    CAdRowChanges changes;
+    EXPECT_TRUE(WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes));
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100"), "3");
-    ASSERT_EQ(m_lists->assigned.size(), 1u);
-    EXPECT_TRUE(m_lists->assigned.front().StartsWith("0/3/"));
-    EXPECT_EQ(m_lists->internetStatusIds[0], 1);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].row, 0);
+    EXPECT_EQ(changes[0].assignedUserId, std::optional<int32_t>(3));
+    EXPECT_FALSE(changes[0].assignedText->empty());
+    EXPECT_EQ(changes[0].statusId, std::optional<int32_t>(1));
     EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
 }
 
