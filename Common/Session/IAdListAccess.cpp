@@ -56,8 +56,6 @@ void CAdListAccessLink::SetStatusId(int row, int32_t statusId) { m_next->SetStat
 void CAdListAccessLink::ClearRestartedRow(int row) { m_next->ClearRestartedRow(row); }
 void CAdListAccessLink::ClearAdChangesMark(int row) { m_next->ClearAdChangesMark(row); }
 
-void IAdListAccess::SelectOnlyPrintRow(int) {}
-void CAdListAccessLink::SelectOnlyPrintRow(int row) { m_next->SelectOnlyPrintRow(row); }
 void CAdListAccessLink::SetAssignedTo(int row, int32_t userId, const wxString& cellText)
 {
     m_next->SetAssignedTo(row, userId, cellText);

@@ -54,8 +54,6 @@ public:
     /// The row's ad-change value becomes 0 and its "Ad Changes" cell shows
     /// an ad without changes.
     virtual void ClearAdChangesMark(int row);
-    /// Selects only this print row, so the detail panes show it afresh.
-    virtual void SelectOnlyPrintRow(int row);
 
     // ---- Assignment and comment markers -------------------------------------
     /// A print row's assigned user (below 0: the stored one stays) and its
@@ -96,7 +94,6 @@ public:
     void SetStatusId(int row, int32_t statusId) override;
     void ClearRestartedRow(int row) override;
     void ClearAdChangesMark(int row) override;
-    void SelectOnlyPrintRow(int row) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
     void ClearCommentMarker(int row) override;
