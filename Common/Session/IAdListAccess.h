@@ -1,8 +1,7 @@
 #pragma once
 /// What the shared ad operations (locks, open documents, component checks,
-/// proof headers) need of the result lists and detail panes, which live in
-/// the layers above. The print-ad list, the internet-ad list and the detail
-/// notebook install their implementation when they are built; until then
+/// proof headers) need of the print-ad list, which lives in the layers
+/// above. The list installs its implementation when it is built; until then
 /// (and in tests without windows) no row is listed and nothing is shown.
 ///
 /// Calls may come from plug-in threads: an implementation that touches
@@ -64,7 +63,6 @@ public:
     virtual void RerunSearchKeepingSelection(const std::vector<int>& selectedRows);
     /// The print row no longer shows its new-comment marker.
     virtual void ClearCommentMarker(int row);
-
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();

@@ -2,8 +2,9 @@
 /// What the Modify AssignedTo dialog does with the user's choice: which users
 /// it offers, which one a row's cell preselects, the writes for print ads,
 /// preprints and internet campaign units, the statuses read back after them,
-/// and how the lists show the new assignment. The rows are those of
-/// IAdListAccess, so it all runs without a window.
+/// and how the lists show the new assignment. The print rows are those of
+/// IAdListAccess; internet ads come as their list's references and their
+/// changed rows go back to it. It all runs without a window.
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
