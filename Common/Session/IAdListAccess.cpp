@@ -21,7 +21,6 @@ void IAdListAccess::ClearRestartedRow(int) {}
 void IAdListAccess::ClearAdChangesMark(int) {}
 void IAdListAccess::SetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::RerunSearchKeepingSelection(const std::vector<int>&) {}
-void IAdListAccess::ClearCommentMarker(int) {}
 
 std::shared_ptr<IAdListAccess> IAdListAccess::Instance() { return g_instance.Get(); }
 
@@ -64,4 +63,4 @@ void CAdListAccessLink::RerunSearchKeepingSelection(const std::vector<int>& sele
 {
     m_next->RerunSearchKeepingSelection(selectedRows);
 }
-void CAdListAccessLink::ClearCommentMarker(int row) { m_next->ClearCommentMarker(row); }
+

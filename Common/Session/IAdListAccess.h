@@ -61,8 +61,6 @@ public:
     /// Runs the print list's last search again, keeping its open joint ads,
     /// and selects the rows at `selectedRows` again (row 0 when none).
     virtual void RerunSearchKeepingSelection(const std::vector<int>& selectedRows);
-    /// The print row no longer shows its new-comment marker.
-    virtual void ClearCommentMarker(int row);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -94,7 +92,6 @@ public:
     void ClearAdChangesMark(int row) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
-    void ClearCommentMarker(int row) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

@@ -62,8 +62,9 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
     Centre();
 }
 
-int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
+int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& adToMark)
 {
+    m_adToMark = adToMark;
     m_time->SetLabel(row.time.IsValid() ? row.time.Format("%c") : wxString());
     m_user->SetLabel(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
     m_workStation->SetLabel(row.workStation);
@@ -71,7 +72,7 @@ int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
     m_previousStatus->SetLabel(ProdStatusName(row.previousStatusId));
     m_newStatus->SetLabel(ProdStatusName(row.newStatusId));
     m_comment->SetValue(row.comments);
-    m_markAsRead->Show(markAsRead);
+    m_markAsRead->Show(adToMark.IsAd());
     Fit();
     Centre();
     return ShowModal();
@@ -84,8 +85,13 @@ bool CCommentDetailDlg::IsMarkAsReadTicked() const
 
 void CCommentDetailDlg::OnOK(wxCommandEvent&)
 {
-    // Without a selected row there is nothing to mark: the dialog stays.
-    if (IsMarkAsReadTicked() && MarkSelectedCommentRead() == MarkAsReadOutcome::NoRow)
-        return;
+    if (IsMarkAsReadTicked())
+    {
+        const MarkAsReadOutcome outcome = MarkCommentRead(m_adToMark);
+        // Without an ad there is nothing to mark: the dialog stays.
+        if (outcome == MarkAsReadOutcome::NoRow)
+            return;
+        m_markedAsRead = outcome == MarkAsReadOutcome::Written;
+    }
     EndModal(wxID_OK);
 }

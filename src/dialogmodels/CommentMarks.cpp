@@ -3,7 +3,6 @@
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Session/IAdListAccess.h"
 
 namespace
 {
@@ -22,15 +21,12 @@ wxString MarkAsReadSql(bool preprint, const wxString& idText)
                            {id});
 }
 
-MarkAsReadOutcome MarkSelectedCommentRead()
+MarkAsReadOutcome MarkCommentRead(const AdReference& ad)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const int row = lists->GetFirstSelected();
-    if (row < 0)
+    if (!ad.IsAd() || !ad.IsPrint())
         return MarkAsReadOutcome::NoRow;
-    const wxString sql = MarkAsReadSql(lists->IsPreprint(row), lists->GetColumnText(row, PrintAdField::AdId));
+    const wxString sql = MarkAsReadSql(ad.print.preprint, ad.print.Field(PrintAdField::AdId));
     if (sql.empty() || !RunWriteQuery(sql))
         return MarkAsReadOutcome::Failed;
-    lists->ClearCommentMarker(row);
     return MarkAsReadOutcome::Written;
 }

@@ -148,3 +148,17 @@ inline AdReference InternetAd(int row, int32_t campaignId, int32_t campaignUnitI
     ad.internet.campaignNumber = campaignNumber;
     return ad;
 }
+
+/// A print ad or preprint as its list hands it to the operations.
+inline AdReference PrintAd(int row, const wxString& adNumber, const wxString& adId, bool preprint)
+{
+    AdReference ad;
+    ad.kind = preprint ? kAdRefPreprint : kAdRefPrint;
+    ad.row = row;
+    ad.adNumber = adNumber;
+    adId.ToInt(&ad.id);
+    ad.print.preprint = preprint;
+    ad.print.fields[PrintAdField::AdNumber] = adNumber;
+    ad.print.fields[PrintAdField::AdId] = adId;
+    return ad;
+}

@@ -286,15 +286,6 @@ public:
         if (CPrintAdView* view = CPrintAdView::Instance())
             view->RerunKeepingPositions(selectedRows);
     }
-    void ClearCommentMarker(int row) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        if (!rows || !rows->IsInside(row))
-            return;
-        rows->GetRow(row).m_nHistoryId = 0;
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->FillRow(row, false);
-    }
 };
 }  // namespace
 
@@ -1883,7 +1874,12 @@ void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
         if (entries.empty())
             return;
         CCommentDetailDlg dialog(this);
-        dialog.ShowComments(entries.front(), true);
+        dialog.ShowComments(entries.front(), m_controller.AdReferenceOf(row));
+        if (dialog.MarkedAsRead() && m_controller.IsInside(row))
+        {
+            m_controller.GetRow(row).m_nHistoryId = 0;
+            FillRow(row, false);
+        }
     }
     event.Skip();
 }

@@ -18,12 +18,6 @@
 
 namespace
 {
-struct ServiceLists : FakeAdLists
-{
-    std::vector<int> clearedMarkers;
-    void ClearCommentMarker(int row) override { clearedMarkers.push_back(row); }
-};
-
 class CommentsServiceTest : public DbServiceFixture
 {
 protected:
@@ -55,7 +49,7 @@ protected:
                                 "PROCEDURENAME = '" + procedure + "' ORDER BY ID");
     }
 
-    std::shared_ptr<ServiceLists> m_lists = std::make_shared<ServiceLists>();
+    std::shared_ptr<FakeAdLists> m_lists = std::make_shared<FakeAdLists>();
     std::shared_ptr<IAdListAccess> m_previous;
     std::shared_ptr<IHistoryPage> m_previousHistory;
 };
@@ -82,14 +76,11 @@ TEST_P(CommentsServiceTest, TheNewestCommentAndMarkAsRead)
     FetchHistoryPane(CommentHistorySql(true, "3000", oracle), entries);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    m_lists->selected = {2};
-    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
-    EXPECT_EQ(m_lists->clearedMarkers, std::vector<int>{2});
+    EXPECT_EQ(MarkCommentRead(PrintAd(2, "0000011000-01", "1500", false)), MarkAsReadOutcome::Written);
     EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500"), "0");
     m_service.RunSql("INSERT INTO KV_PREPRINTADLATESTCHANGES (PREPRINTINFOID, COMMENTHISTORYID, HISTORYID) "
                      "VALUES (3000, 5, 9)");
-    m_lists->selected = {1};
-    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
+    EXPECT_EQ(MarkCommentRead(PrintAd(1, "PP3000", "3000", true)), MarkAsReadOutcome::Written);
     EXPECT_EQ(m_service.RunSql("SELECT COMMENTHISTORYID, HISTORYID FROM KV_PREPRINTADLATESTCHANGES WHERE "
                                "PREPRINTINFOID = 3000"),
               (TestServiceProcess::Rows{{"0", ""}}));
