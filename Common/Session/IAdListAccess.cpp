@@ -18,7 +18,6 @@ std::vector<int> IAdListAccess::GetSelectedRows() { return {}; }
 int32_t IAdListAccess::GetStatusId(int) { return -1; }
 void IAdListAccess::SetStatusId(int, int32_t) {}
 void IAdListAccess::ClearRestartedRow(int) {}
-void IAdListAccess::ClearAdChangesMark(int) {}
 void IAdListAccess::SetAssignedTo(int, int32_t, const wxString&) {}
 void IAdListAccess::RerunSearchKeepingSelection(const std::vector<int>&) {}
 
@@ -53,7 +52,6 @@ std::vector<int> CAdListAccessLink::GetSelectedRows() { return m_next->GetSelect
 int32_t CAdListAccessLink::GetStatusId(int row) { return m_next->GetStatusId(row); }
 void CAdListAccessLink::SetStatusId(int row, int32_t statusId) { m_next->SetStatusId(row, statusId); }
 void CAdListAccessLink::ClearRestartedRow(int row) { m_next->ClearRestartedRow(row); }
-void CAdListAccessLink::ClearAdChangesMark(int row) { m_next->ClearAdChangesMark(row); }
 
 void CAdListAccessLink::SetAssignedTo(int row, int32_t userId, const wxString& cellText)
 {

@@ -50,9 +50,6 @@ public:
     /// A restarted row has no document type and nobody assigned: the row's
     /// values, its "Assigned To" cell and its "Prod Icon".
     virtual void ClearRestartedRow(int row);
-    /// The row's ad-change value becomes 0 and its "Ad Changes" cell shows
-    /// an ad without changes.
-    virtual void ClearAdChangesMark(int row);
 
     // ---- Assignment and comment markers -------------------------------------
     /// A print row's assigned user (below 0: the stored one stays) and its
@@ -89,7 +86,6 @@ public:
     int32_t GetStatusId(int row) override;
     void SetStatusId(int row, int32_t statusId) override;
     void ClearRestartedRow(int row) override;
-    void ClearAdChangesMark(int row) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
 

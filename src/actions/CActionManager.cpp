@@ -256,12 +256,9 @@ void CActionManager::EditPickupNumber()
     }
 }
 
-void CActionManager::ClearAdChanges(int row)
+bool CActionManager::ClearAdChanges(const wxString& adIdText)
 {
-    auto lists = IAdListAccess::Instance();
     wxString adId;
-    if (!SqlCheckedInt(lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)), adId))
-        return;
-    if (RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId})))
-        lists->ClearAdChangesMark(row);
+    return SqlCheckedInt(adIdText, adId) &&
+           RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId}));
 }

@@ -225,8 +225,15 @@ bool CChangeStatusModel::Ok()
         const std::vector<int>& rows = *group.first;
         if (rows.empty())
             continue;
-        if (m_action == kActionMarkResolved && rows.size() == 1)
-            CActionManager::Instance()->ClearAdChanges(rows.front());
+        if (m_action == kActionMarkResolved && rows.size() == 1 &&
+            CActionManager::Instance()->ClearAdChanges(
+                m_lists->GetColumnText(rows.front(), static_cast<int>(PrintAdField::AdId))))
+        {
+            CAdRowChange change;
+            change.row = rows.front();
+            change.adChangesCleared = true;
+            m_rowChanges.push_back(change);
+        }
         if (ApplyStatusChange(rows, group.second))
             UpdateListRow(rows);
         else

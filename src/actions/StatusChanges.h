@@ -78,7 +78,8 @@ public:
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
     void ApplyInternetStatusChange();
-    /// What the writes changed of the internet ads' rows, for their list.
+    /// What the writes changed of the ads' rows (the internet ads', and the
+    /// change markers a print ad's Mark Resolved removed), for their list.
     const CAdRowChanges& RowChanges() const { return m_rowChanges; }
     /// Shows the written status in the rows and tells the layout applications.
     void UpdateListRow(const std::vector<int>& rows);

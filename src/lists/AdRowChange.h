@@ -22,6 +22,8 @@ struct CAdRowChange
     /// The new complexity and the text of its cell.
     std::optional<int32_t> complexityId;
     wxString complexityName;
+    /// The row shows an ad without changes.
+    bool adChangesCleared = false;
 };
 
 using CAdRowChanges = std::vector<CAdRowChange>;

@@ -85,7 +85,6 @@ public:
     }
     void SetStatusId(int row, int32_t statusId) override { statusIds[row] = statusId; }
     void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
-    void ClearAdChangesMark(int row) override { clearedChangeMarks.push_back(row); }
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override
     {
         appendedHistory.push_back(wxString::Format("%lu/%u/", historyId, unitId) + campaignId);
@@ -100,7 +99,6 @@ public:
 
     std::vector<WrittenCell> cells;
     std::vector<int> restartedRows;
-    std::vector<int> clearedChangeMarks;
     /// "user|work station|action|comment|previous status|new status"
     std::vector<wxString> insertedHistory;
     std::vector<int32_t> sessionsLoaded;

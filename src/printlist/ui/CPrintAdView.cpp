@@ -255,14 +255,6 @@ public:
         rows->SetAssignedTo(row, 0);
         SetCellText(row, _("Prod Icon"), wxString());
     }
-    void ClearAdChangesMark(int row) override
-    {
-        if (CPrintAdController* rows = CPrintAdController::Instance())
-            rows->SetAdChangesFlag(row, 0);
-        // The cell is painted from the row: an ad without changes.
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->FillRow(row, false);
-    }
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override
     {
         ::UpdateStatusInList(adNumber, adId, preprint);
@@ -475,6 +467,8 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
         CPrintAdView* view = CPrintAdView::Instance();
         CChangeStatusDlg dialog(view, request.title, request.text);
         dialog.ShowForAction(request.statusName, request.action, request.internet);
+        if (view && !request.internet)
+            view->ApplyRowChanges(dialog.Model().RowChanges());
     };
     SetRestartStatusStep([](int32_t) {
         CPrintAdView* view = CPrintAdView::Instance();
@@ -1677,6 +1671,18 @@ void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
     std::vector<CPrintAdSearch> scratch;
     m_controller.RefreshRow(row, scratch);
     FillRow(row, false);
+}
+
+void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
+{
+    for (const CAdRowChange& change : changes)
+    {
+        if (!m_controller.IsInside(change.row) || !change.adChangesCleared)
+            continue;
+        m_controller.SetAdChangesFlag(change.row, 0);
+        // The cell is painted from the row: an ad without changes.
+        FillRow(change.row, false);
+    }
 }
 
 bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,

@@ -274,16 +274,23 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     CChangeStatusModel model = Model("Mark Resolved");
     model.Prepare("In Production", "Mark Resolved", false);
     EXPECT_TRUE(model.Ok());
-    EXPECT_EQ(m_lists->clearedChangeMarks, (std::vector<int>{1, 0}));
+    std::vector<int> cleared;
+    for (const CAdRowChange& change : model.RowChanges())
+        if (change.adChangesCleared)
+            cleared.push_back(change.row);
+    EXPECT_EQ(cleared, (std::vector<int>{1, 0}));
 
     // Two ads: none is cleared; a failed delete leaves the row.
-    m_lists->clearedChangeMarks.clear();
     m_lists->selected = {0, 2};
     CChangeStatusModel two = Model("Mark Resolved");
     EXPECT_TRUE(two.Ok());
+    EXPECT_TRUE(two.RowChanges().empty());
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101", 28, false);
-    CActionManager::Instance()->ClearAdChanges(2);
-    EXPECT_TRUE(m_lists->clearedChangeMarks.empty());
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101"));
+    m_lists->selected = {2};
+    CChangeStatusModel failed = Model("Mark Resolved");
+    EXPECT_TRUE(failed.Ok());
+    EXPECT_TRUE(failed.RowChanges().empty());
 }
 
 TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)
