@@ -3,7 +3,6 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/IActionListHost.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/OrderLockCheck.h"

@@ -19,7 +19,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
@@ -359,7 +358,6 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
         if (m_view)
             m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     if (ShownHistoryPage())
         HistoryPage()->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                            static_cast<uint32_t>(GetCampaignUnitId(i)), campaignId);
