@@ -1,4 +1,5 @@
 #include "Common/Session/ComponentChecks.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -73,7 +74,7 @@ bool HasCameraReadyComponent(const wxString& componentId)
     const int row = lists->GetFirstSelected();
     wxString adId, groupCondition;
     // Without a selected ad (or with ids that aren't numbers) there is nothing to ask.
-    if (!SqlCheckedInt(lists->GetColumnText(row, 30), adId))
+    if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), adId))
         return false;
     if (!componentId.empty())
     {

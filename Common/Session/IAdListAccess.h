@@ -1,8 +1,7 @@
 #pragma once
 /// What the shared ad operations (locks, open documents, component checks,
-/// proof headers) need of the result lists and detail panes, which live in
-/// the layers above. The print-ad list, the internet-ad list and the detail
-/// notebook install their implementation when they are built; until then
+/// proof headers) need of the print-ad list, which lives in the layers
+/// above. The list installs its implementation when it is built; until then
 /// (and in tests without windows) no row is listed and nothing is shown.
 ///
 /// Calls may come from plug-in threads: an implementation that touches
@@ -37,37 +36,10 @@ public:
     /// True unless a selected print row is a double truck (field 47 "1").
     virtual bool AnySelectedDoubleTruck();
 
-    // ---- Internet-ad list -------------------------------------------------
-    /// The campaign id of an internet row; empty when the row is out of range.
-    virtual wxString GetCampaignId(int row);
-    virtual uint32_t GetCampaignUnitId(int row);
-    virtual int GetInternetSelectedCount();
-    /// -1 when nothing is selected.
-    virtual int GetInternetFirstSelected();
-
     // ---- Detail panes and actions -------------------------------------------
-    /// The detail notebook shows its "History" page.
-    virtual bool IsHistoryPageShown();
-    /// The history pane reloads the editing sessions.
-    virtual void LoadSessions(int32_t sessionKey, bool preprint);
-    /// The history of a print row for the open-ad request, newest first (at
-    /// most 100 entries, narrow texts); empty when there is no History page.
-    virtual void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
-                                 std::vector<std::string>& comments, std::vector<std::string>& times,
-                                 std::vector<std::string>& statusChanges);
-    /// The newest history entry of a print ad or preprint (the id in decimal;
-    /// only entry `historyId` when above 0) goes to the top of the History page.
-    virtual void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId);
-    /// An entry the caller made goes to the top of the History page.
-    virtual void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName,
-                                        const wxString& workStation, const wxString& action,
-                                        const wxString& comments, const wxString& previousStatusName,
-                                        const wxString& newStatusName);
     /// After an automated status change of a closing ad: the new status into
     /// the print list and the history row.
     virtual void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint);
-    /// The same for an entry the caller holds as a row (status ids, not names).
-    virtual void InsertLatestHistoryRow(const CHistoryRow& row);
 
     // ---- Status changes ---------------------------------------------------
     /// The selected print rows in list order.
@@ -78,22 +50,6 @@ public:
     /// A restarted row has no document type and nobody assigned: the row's
     /// values, its "Assigned To" cell and its "Prod Icon".
     virtual void ClearRestartedRow(int row);
-    /// The row's ad-change value becomes 0 and its "Ad Changes" cell shows
-    /// an ad without changes.
-    virtual void ClearAdChangesMark(int row);
-    /// The selected internet rows in list order.
-    virtual std::vector<int> GetInternetSelectedRows();
-    /// The campaign number of an internet row; empty when out of range.
-    virtual wxString GetCampaignNumber(int row);
-    /// An internet row's status id and its "Status" cell.
-    virtual void SetInternetStatus(int row, int32_t statusId, const wxString& statusName);
-    /// The newest entry of an internet ad goes to the top of the History page.
-    virtual void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
-                                             const wxString& campaignId);
-    /// The production group id of an internet row; empty when out of range.
-    virtual wxString GetInternetProdGroupId(int row);
-    /// Selects only this print row, so the detail panes show it afresh.
-    virtual void SelectOnlyPrintRow(int row);
 
     // ---- Assignment and comment markers -------------------------------------
     /// A print row's assigned user (below 0: the stored one stays) and its
@@ -102,23 +58,6 @@ public:
     /// Runs the print list's last search again, keeping its open joint ads,
     /// and selects the rows at `selectedRows` again (row 0 when none).
     virtual void RerunSearchKeepingSelection(const std::vector<int>& selectedRows);
-    /// An internet row's assigned user (below 0: the stored one stays) and
-    /// its "Assigned To" cell.
-    virtual void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText);
-    /// The print row no longer shows its new-comment marker.
-    virtual void ClearCommentMarker(int row);
-
-    // ---- Proof addresses (the "Proofing" page) ----------------------------------
-    /// The e-mails and address ids of print row `row`'s e-proof deliveries;
-    /// both lists are emptied first.
-    virtual void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds);
-    /// Appends the customer's proof addresses (unless `allContacts`) and its
-    /// contacts' addresses (all of them, or only the approving ones) to
-    /// `to`, and the contacts' to `bcc`.
-    virtual void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
-                                        bool allContacts);
-    /// An internet row's complexity id and its "Complexity" cell.
-    virtual void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName);
 
     /// The lists in use: none until the windows install theirs.
     static std::shared_ptr<IAdListAccess> Instance();
@@ -141,42 +80,14 @@ public:
     int GetSelectedCount() override;
     int GetFirstSelected() override;
     bool AnySelectedDoubleTruck() override;
-    wxString GetCampaignId(int row) override;
-    uint32_t GetCampaignUnitId(int row) override;
-    int GetInternetSelectedCount() override;
-    int GetInternetFirstSelected() override;
-    bool IsHistoryPageShown() override;
-    void LoadSessions(int32_t sessionKey, bool preprint) override;
-    void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
-                         std::vector<std::string>& comments, std::vector<std::string>& times,
-                         std::vector<std::string>& statusChanges) override;
-    void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId) override;
-    void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName, const wxString& workStation,
-                                const wxString& action, const wxString& comments,
-                                const wxString& previousStatusName, const wxString& newStatusName) override;
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override;
-    void InsertLatestHistoryRow(const CHistoryRow& row) override;
 
     std::vector<int> GetSelectedRows() override;
     int32_t GetStatusId(int row) override;
     void SetStatusId(int row, int32_t statusId) override;
     void ClearRestartedRow(int row) override;
-    void ClearAdChangesMark(int row) override;
-    std::vector<int> GetInternetSelectedRows() override;
-    wxString GetCampaignNumber(int row) override;
-    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override;
-    void AppendLatestInternetHistory(unsigned long historyId, uint32_t campaignUnitId,
-                                     const wxString& campaignId) override;
-    wxString GetInternetProdGroupId(int row) override;
-    void SelectOnlyPrintRow(int row) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
     void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override;
-    void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
-    void ClearCommentMarker(int row) override;
-    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override;
-    void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
-                                bool allContacts) override;
-    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override;
 
 private:
     std::shared_ptr<IAdListAccess> m_next;

@@ -1,4 +1,5 @@
 #include "Common/Session/ProofHeaderLabels.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Session/IAdListAccess.h"
@@ -14,11 +15,20 @@ struct CHeaderItem
 
 // By item code.
 const CHeaderItem kItems[] = {
-    {"Ad#: ", 1},   {"Art: ", 5},    {"Color: ", 9},  {"Cust: ", 12},  {"Place: ", 24},
-    {"Prod: ", 7},  {"S Rep: ", 25}, {"Cust#: ", 10}, {"Size: ", 21},  {"Pick#: ", 22},
-    {"Date: ", 2},  {"Alias: ", 50}, {"End Date: ", 3}};
+    {"Ad#: ", PrintAdField::AdNumber},
+    {"Art: ", PrintAdField::AssignedTo},
+    {"Color: ", PrintAdField::Colour},
+    {"Cust: ", PrintAdField::Customer},
+    {"Place: ", PrintAdField::Placement},
+    {"Prod: ", PrintAdField::Product},
+    {"S Rep: ", PrintAdField::SalesRep},
+    {"Cust#: ", PrintAdField::CustomerNumber},
+    {"Size: ", PrintAdField::BookedSize},
+    {"Pick#: ", PrintAdField::PickupNumber},
+    {"Date: ", PrintAdField::StartDate},
+    {"Alias: ", PrintAdField::CustomerAlias},
+    {"End Date: ", PrintAdField::EndDate}};
 const int kSizeCode = 8;
-const int kBookedSizeField = 20;
 
 std::vector<int> Codes(const wxString& setting)
 {
@@ -39,7 +49,7 @@ void BuildProofHeaderLabels(const wxString& adNumber, const std::vector<int>& co
             continue;
         wxString value = field(kItems[code].field);
         if (code == kSizeCode && value.empty())
-            value = field(kBookedSizeField);
+            value = field(PrintAdField::ProductionSize);
         out.push_back(kItems[code].label + ToSystemCodePage(value));
     }
 }

@@ -62,8 +62,9 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
     Centre();
 }
 
-int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
+int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& adToMark)
 {
+    m_adToMark = adToMark;
     // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
     m_time->SetLabelText(row.time.IsValid() ? row.time.Format("%c") : wxString());
     m_user->SetLabelText(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
@@ -72,7 +73,7 @@ int CCommentDetailDlg::ShowComments(const CHistoryRow& row, bool markAsRead)
     m_previousStatus->SetLabelText(ProdStatusName(row.previousStatusId));
     m_newStatus->SetLabelText(ProdStatusName(row.newStatusId));
     m_comment->SetValue(row.comments);
-    m_markAsRead->Show(markAsRead);
+    m_markAsRead->Show(adToMark.IsAd());
     Fit();
     Centre();
     return ShowModal();
@@ -85,8 +86,13 @@ bool CCommentDetailDlg::IsMarkAsReadTicked() const
 
 void CCommentDetailDlg::OnOK(wxCommandEvent&)
 {
-    // Without a selected row there is nothing to mark: the dialog stays.
-    if (IsMarkAsReadTicked() && MarkSelectedCommentRead() == MarkAsReadOutcome::NoRow)
-        return;
+    if (IsMarkAsReadTicked())
+    {
+        const MarkAsReadOutcome outcome = MarkCommentRead(m_adToMark);
+        // Without an ad there is nothing to mark: the dialog stays.
+        if (outcome == MarkAsReadOutcome::NoRow)
+            return;
+        m_markedAsRead = outcome == MarkAsReadOutcome::Written;
+    }
     EndModal(wxID_OK);
 }

@@ -4,6 +4,7 @@
 /// History page opens it for the entry the user picks; the print list opens
 /// it for an ad's newest comment with "Mark As Read" offered.
 #include "Common/Db/CHistoryRow.h"
+#include "src/lists/AdReference.h"
 
 #include <wx/dialog.h>
 
@@ -16,12 +17,15 @@ class CCommentDetailDlg : public wxDialog
 public:
     explicit CCommentDetailDlg(wxWindow* parent);
 
-    /// Fills the dialog from the entry and runs it modally; the "Mark As Read"
-    /// box shows only when asked for. Returns the modal result.
-    int ShowComments(const CHistoryRow& row, bool markAsRead);
-    /// The user ticked "Mark As Read"; OK then clears the selected print
-    /// row's new-comment marker.
+    /// Fills the dialog from the entry and runs it modally. The "Mark As
+    /// Read" box shows only for an ad to mark (`adToMark`; no ad: hidden).
+    /// Returns the modal result.
+    int ShowComments(const CHistoryRow& row, const AdReference& adToMark);
+    /// The user ticked "Mark As Read"; OK then clears the ad's new-comment
+    /// marker in the database.
     bool IsMarkAsReadTicked() const;
+    /// OK cleared the marker: the list clears its row's.
+    bool MarkedAsRead() const { return m_markedAsRead; }
 
 private:
     void OnOK(wxCommandEvent& event);
@@ -34,6 +38,8 @@ private:
     wxStaticText* m_newStatus = nullptr;
     wxTextCtrl* m_comment = nullptr;
     wxCheckBox* m_markAsRead = nullptr;
+    AdReference m_adToMark;
+    bool m_markedAsRead = false;
 
     wxDECLARE_EVENT_TABLE();
 };

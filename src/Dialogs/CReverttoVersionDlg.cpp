@@ -1,7 +1,7 @@
 #include "src/Dialogs/CReverttoVersionDlg.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Session/IAdListAccess.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -28,8 +28,8 @@ CReverttoVersionDlg::CReverttoVersionDlg(wxWindow* parent, const wxString& title
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_history(DatabaseRevertHistory([](const CHistoryRow& row) {
           // The History page shows the new entry on top while it is shown.
-          if (const auto lists = IAdListAccess::Instance())
-              lists->InsertLatestHistoryRow(row);
+          if (const auto history = HistoryPage())
+              history->InsertLatestHistoryRow(row);
       }))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);

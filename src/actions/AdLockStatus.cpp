@@ -1,4 +1,6 @@
 #include "src/actions/AdLockStatus.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -18,27 +20,22 @@ const char* const kPreflightLockReason = "Preflight";
 
 namespace
 {
-constexpr int kAdNumberField = 1;
-constexpr int kRecordIdField = 30;
 
 wxString ForcedCheckinComment()
 {
     return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
 }
 
-bool ForceCheckinInternet(IAdListAccess& lists, int32_t actionId)
+bool ForceCheckinInternet(const AdReference& ad, int32_t actionId)
 {
-    if (lists.GetInternetSelectedCount() != 1)
+    if (!ad.IsInternet() || !ad.IsAd())
         return false;
-    const int row = lists.GetInternetFirstSelected();
-    wxString campaign;
-    if (!SqlCheckedInt(lists.GetCampaignId(row), campaign))
-        return false;
-    const wxString unit = SqlInt(lists.GetCampaignUnitId(row));
+    const wxString campaign = SqlInt(ad.internet.campaignId);
+    const wxString unit = SqlInt(ad.internet.campaignUnitId);
     RunWriteQuery(FillSqlTemplate("DELETE FROM KV_LOCKOBJECT WHERE ObjectType =2 AND ObjectId = ^1 AND ISPREPRINT = 2 "
                                   "AND CAMPAIGNUNITID = ^2",
                                   {campaign, unit}));
-    if (LockAdForEditing(row, true) != AdLockResult::Locked)
+    if (LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
     ChangeInternetAdStatus(historyId, campaign + ",", unit + ",", -1, ForcedCheckinComment(), actionId);
@@ -51,11 +48,15 @@ bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
         return false;
     const int row = lists.GetFirstSelected();
     const bool preprint = lists.IsPreprint(row);
-    UnlockAndEndSession(lists.GetColumnText(row, kAdNumberField), wxString(), preprint, true);
-    if (LockAdForEditing(row, false) != AdLockResult::Locked)
+    int32_t sessionKey = 0;
+    if (UnlockAndEndSession(lists.GetColumnText(row, PrintAdField::AdNumber), wxString(), preprint, true, &sessionKey) &&
+        sessionKey > 0)
+        if (const auto history = ShownHistoryPage())
+            history->LoadSessions(sessionKey, preprint);
+    if (LockAdForEditing(row) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
-    ChangeAdStatus(historyId, lists.GetColumnText(row, kRecordIdField) + ",", -1, ForcedCheckinComment(), actionId,
+    ChangeAdStatus(historyId, lists.GetColumnText(row, PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
                    preprint ? 1 : 0, 0);
     return true;
 }
@@ -83,11 +84,11 @@ bool UserHasRight9()
     return user && user->HasRight9();
 }
 
-bool ForceCheckin(bool internet)
+bool ForceCheckin(const AdReference& ad)
 {
     const int32_t actionId = ProdActionIdOrNone("Force Checkin");
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    return internet ? ForceCheckinInternet(*lists, actionId) : ForceCheckinPrint(*lists, actionId);
+    return ad.IsInternet() ? ForceCheckinInternet(ad, actionId)
+                           : ForceCheckinPrint(*IAdListAccess::Instance(), actionId);
 }
 
 AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
@@ -102,7 +103,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
     if (lists->GetSelectedCount() != 1)
         return AbortPreflightOutcome::NotDone;
     const int row = lists->GetFirstSelected();
-    const wxString recordId = lists->GetColumnText(row, kRecordIdField);
+    const wxString recordId = lists->GetColumnText(row, PrintAdField::AdId);
     long id = 0;
     if (!recordId.ToLong(&id))
         return AbortPreflightOutcome::Failed;
@@ -111,7 +112,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
     if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
         return AbortPreflightOutcome::Failed;
     lists->SetCellText(row, wxGetTranslation("Locked By"), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
-    if (lists->IsHistoryPageShown() && historyId >= 0)
-        lists->AppendLatestHistory(historyId, preprint, recordId);
+    if (ShownHistoryPage() && historyId >= 0)
+        HistoryPage()->AppendLatestHistory(historyId, preprint, recordId);
     return AbortPreflightOutcome::Aborted;
 }

@@ -2,8 +2,11 @@
 /// The rules behind the two dialogs shown when a user starts an ad that
 /// someone else, or a running preflight, holds locked: the notice, which way
 /// out the details offer, and the two ways out themselves (taking the lock
-/// over, ending the preflight). The selected row is read from the print-ad
-/// or internet-ad list through IAdListAccess.
+/// over, ending the preflight). An internet ad comes as its list's reference;
+/// the selected print row is read from the print-ad list through
+/// IAdListAccess.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 /// The reason text of a lock held by preflight; any other is a user's.
@@ -26,11 +29,12 @@ AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool inte
 /// Whether the logged-in user has function right 9.
 bool UserHasRight9();
 
-/// Takes the lock of the one selected ad (internet list or print list) over
-/// for the logged-in user and records it under "Force Checkin". True only
-/// when the user now holds the lock; with no or several rows selected, or
-/// when the lock could not be taken, false: the caller must not open the ad.
-bool ForceCheckin(bool internet);
+/// Takes the lock of the ad over for the logged-in user and records it under
+/// "Force Checkin": the internet ad `ad` names, or else the one row selected
+/// in the print-ad list. True only when the user now holds the lock; with no
+/// ad, several print rows selected, or when the lock could not be taken,
+/// false: the caller must not open the ad.
+bool ForceCheckin(const AdReference& ad);
 
 /// What Abort Preflight came to.
 enum class AbortPreflightOutcome

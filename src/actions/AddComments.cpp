@@ -1,4 +1,6 @@
 #include "src/actions/AddComments.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -14,7 +16,6 @@
 namespace
 {
 // Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
-constexpr int kCommentFieldId = 30;
 
 bool CommentWriteFailed()
 {
@@ -36,7 +37,7 @@ bool WriteComments(const std::vector<int>& rows, const wxString& comment, const 
     for (int row : rows)
     {
         wxString id;
-        if (!SqlCheckedInt(lists->GetColumnText(row, kCommentFieldId), id))
+        if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), id))
             continue;
         (lists->IsPreprint(row) ? preprints : ads) << id << ",";
     }
@@ -49,10 +50,10 @@ bool WriteComments(const std::vector<int>& rows, const wxString& comment, const 
         return CommentWriteFailed();
     if (ads.empty() && preprints.empty())
         return CommentWriteFailed();
-    if (rows.size() == 1 && lists->IsHistoryPageShown())
+    if (rows.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
                                       workStation, actionName, comment, wxString(), wxString());
     }
     return true;

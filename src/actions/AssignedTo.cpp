@@ -1,4 +1,6 @@
 #include "src/actions/AssignedTo.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -22,7 +24,6 @@
 namespace
 {
 // Print-row fields the assignment reads.
-constexpr int kAssignFieldId = 30;
 
 /// The rows' database ids of one kind, each followed by "," as the procedure
 /// takes them; rows whose id is not a number are left out of the SQL.
@@ -39,7 +40,7 @@ AssignKindRows AssignRowsOfKind(IAdListAccess& lists, const std::vector<int>& ro
     for (int row : rows)
     {
         wxString id;
-        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, kAssignFieldId), id))
+        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, PrintAdField::AdId), id))
             continue;
         kind.rows.push_back(row);
         kind.ids.push_back(id);
@@ -136,9 +137,9 @@ bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdTe
     }
     ReReadPrintStatuses(*lists, kinds[0], false);
     ReReadPrintStatuses(*lists, kinds[1], true);
-    if (rows.size() == 1 && written && lists->IsHistoryPageShown())
-        lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), kAssignFieldId));
+    if (rows.size() == 1 && written && ShownHistoryPage())
+        HistoryPage()->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), PrintAdField::AdId));
     return true;
 }
 
@@ -173,22 +174,21 @@ std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, c
     return paired;
 }
 
-bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& comment)
+bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
+                             CAdRowChanges& changes)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     wxString campaigns, units;
-    std::vector<int> written;
+    std::vector<const AdReference*> written;
     std::vector<uint32_t> rowUnits;
-    for (int row : rows)
+    for (const AdReference& ad : ads)
     {
-        wxString campaign;
-        if (!SqlCheckedInt(lists->GetCampaignId(row), campaign))
+        if (!ad.IsInternet())
             continue;
-        const uint32_t unit = lists->GetCampaignUnitId(row);
-        campaigns << campaign << ",";
+        const uint32_t unit = static_cast<uint32_t>(ad.internet.campaignUnitId);
+        campaigns << wxString::Format("%d", ad.internet.campaignId) << ",";
         units << wxString::Format("%u", unit) << ",";
         rowUnits.push_back(unit);
-        written.push_back(row);
+        written.push_back(&ad);
     }
     if (rowUnits.empty())
         return false;
@@ -197,8 +197,14 @@ bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& c
         return false;
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
-    for (int row : written)
-        lists->SetInternetAssignedTo(row, choice.IsNobody() ? -1 : choice.userId, text);
+    std::vector<CAdRowChange> rowChanges(written.size());
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        rowChanges[i].row = written[i]->row;
+        rowChanges[i].assignedText = text;
+        if (!choice.IsNobody())
+            rowChanges[i].assignedUserId = choice.userId;
+    }
 
     // Paired by unit: the query's rows come in no particular order.
     std::vector<wxString> keys, statusIds;
@@ -209,12 +215,18 @@ bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& c
     if (RunTwoColumnQuery(sql, keys, statusIds))
     {
         const std::vector<int32_t> statuses = PairStatusesByUnit(rowUnits, keys, statusIds);
-        for (size_t i = 0; i < written.size() && i < statuses.size(); ++i)
+        for (size_t i = 0; i < rowChanges.size() && i < statuses.size(); ++i)
             if (statuses[i] >= 0)
-                lists->SetInternetStatus(written[i], statuses[i], ProdStatusName(statuses[i]));
+            {
+                rowChanges[i].statusId = statuses[i];
+                rowChanges[i].statusName = ProdStatusName(statuses[i]);
+            }
     }
-    if (rows.size() == 1)
-        lists->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                           rowUnits.front(), lists->GetCampaignId(written.front()));
+    changes.insert(changes.end(), rowChanges.begin(), rowChanges.end());
+    const auto history = HistoryPage();
+    if (ads.size() == 1 && history)
+        history->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                             rowUnits.front(),
+                                             wxString::Format("%d", written.front()->internet.campaignId));
     return true;
 }

@@ -2,8 +2,12 @@
 /// What the Modify AssignedTo dialog does with the user's choice: which users
 /// it offers, which one a row's cell preselects, the writes for print ads,
 /// preprints and internet campaign units, the statuses read back after them,
-/// and how the lists show the new assignment. The rows are those of
-/// IAdListAccess, so it all runs without a window.
+/// and how the lists show the new assignment. The print rows are those of
+/// IAdListAccess; internet ads come as their list's references and their
+/// changed rows go back to it. It all runs without a window.
+#include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -47,9 +51,11 @@ bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdTe
 /// open joint ads and the selected positions kept.
 void ShowPrintAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& cellText);
 
-/// Writes the assignment of internet rows `rows` and shows it in their cells
-/// and statuses; false when the write failed.
-bool WriteInternetAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& comment);
+/// Writes the assignment of the internet ads `ads`; their new user and the
+/// statuses the service set go into `changes` for their list. False when
+/// the write failed.
+bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
+                             CAdRowChanges& changes);
 
 /// Pairs the statuses read back for internet ads with the rows by campaign
 /// unit id; a row whose unit came back without a status gets none (-1).

@@ -3,7 +3,6 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/IActionListHost.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/OrderLockCheck.h"
@@ -256,12 +255,9 @@ void CActionManager::EditPickupNumber()
     }
 }
 
-void CActionManager::ClearAdChanges(int row)
+bool CActionManager::ClearAdChanges(const wxString& adIdText)
 {
-    auto lists = IAdListAccess::Instance();
     wxString adId;
-    if (!SqlCheckedInt(lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)), adId))
-        return;
-    if (RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId})))
-        lists->ClearAdChangesMark(row);
+    return SqlCheckedInt(adIdText, adId) &&
+           RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId}));
 }

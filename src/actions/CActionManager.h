@@ -37,10 +37,10 @@ public:
     /// only when that write failed.
     bool AssignToCurrentUser(int row);
 
-    /// Removes the change markers of print row `row` (an ad or a preprint,
-    /// both keyed by their id): the database rows first, then, only when
-    /// they went, the row's value and its "Ad Changes" cell.
-    void ClearAdChanges(int row);
+    /// Removes the change markers of the ad or preprint with that id (both
+    /// keyed by their id); true when the delete went through, and only then
+    /// may the list show its row without changes.
+    bool ClearAdChanges(const wxString& adIdText);
 
 private:
     CActionManager() = default;

@@ -1,4 +1,5 @@
 #include "src/actions/StatusChanges.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -157,10 +158,10 @@ void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& 
     m_internet = internet;
     if (internet)
     {
-        if (m_lists->GetInternetSelectedCount() == 1)
+        if (m_internetAds.size() == 1)
         {
             Select(currentStatus);
-            m_adLabel = m_lists->GetCampaignNumber(m_lists->GetInternetFirstSelected());
+            m_adLabel = m_internetAds.front().internet.campaignNumber;
             if (IsOneOf(m_action, {kActionOpeningAnAd, kActionRestartAnAd}))
                 m_okEnabled = true;
         }
@@ -223,8 +224,15 @@ bool CChangeStatusModel::Ok()
         const std::vector<int>& rows = *group.first;
         if (rows.empty())
             continue;
-        if (m_action == kActionMarkResolved && rows.size() == 1)
-            CActionManager::Instance()->ClearAdChanges(rows.front());
+        if (m_action == kActionMarkResolved && rows.size() == 1 &&
+            CActionManager::Instance()->ClearAdChanges(
+                m_lists->GetColumnText(rows.front(), static_cast<int>(PrintAdField::AdId))))
+        {
+            CAdRowChange change;
+            change.row = rows.front();
+            change.adChangesCleared = true;
+            m_rowChanges.push_back(change);
+        }
         if (ApplyStatusChange(rows, group.second))
             UpdateListRow(rows);
         else
@@ -261,8 +269,9 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<int>& rows, bool pr
     const bool written = m_action == kActionRestartAnAd
                              ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
                              : ChangeAdStatus(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
-    if (written && rows.size() == 1)
-        m_lists->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
+    const auto history = HistoryPage();
+    if (written && rows.size() == 1 && history)
+        history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return written;
 }
 
@@ -271,12 +280,11 @@ void CChangeStatusModel::ApplyInternetStatusChange()
     if (m_chosenIds.empty())
         return;
     const int32_t newStatus = m_chosenIds.front();
-    const std::vector<int> rows = m_lists->GetInternetSelectedRows();
     wxString campaigns, units;
-    for (int row : rows)
+    for (const AdReference& ad : m_internetAds)
     {
-        campaigns += m_lists->GetCampaignId(row) + ",";
-        units += wxString::Format("%u,", m_lists->GetCampaignUnitId(row));
+        campaigns += wxString::Format("%d,", ad.internet.campaignId);
+        units += wxString::Format("%d,", ad.internet.campaignUnitId);
     }
     int32_t historyId = 0;
     if (!ChangeInternetAdStatus(historyId, campaigns, units, newStatus, m_comment, GetProdActionId(m_action)))
@@ -288,12 +296,19 @@ void CChangeStatusModel::ApplyInternetStatusChange()
         RestartInternetAd(restartHistory, restartCampaigns, restartUnits);
     }
     if (newStatus != -1)
-        for (int row : rows)
-            m_lists->SetInternetStatus(row, newStatus, m_selected);
-    if (rows.size() == 1)
-        m_lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
-                                             m_lists->GetCampaignUnitId(rows.front()),
-                                             m_lists->GetCampaignId(rows.front()));
+        for (const AdReference& ad : m_internetAds)
+        {
+            CAdRowChange change;
+            change.row = ad.row;
+            change.statusId = newStatus;
+            change.statusName = m_selected;
+            m_rowChanges.push_back(change);
+        }
+    const auto history = HistoryPage();
+    if (m_internetAds.size() == 1 && history)
+        history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+                                             static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
+                                             wxString::Format("%d", m_internetAds.front().internet.campaignId));
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<int>& rows)
@@ -343,10 +358,10 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<int>& rows, bool wit
             return false;
         }
     }
-    if (m_lists->GetSelectedCount() == 1 && m_lists->IsHistoryPageShown())
+    if (m_lists->GetSelectedCount() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        m_lists->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
                                         workStation, m_action, comment, StatusNameOf(previous), StatusNameOf(next));
     }
     return true;

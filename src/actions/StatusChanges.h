@@ -3,8 +3,12 @@
 /// change-status dialog (which choice enables OK, the comment's byte limit,
 /// what is written for ads, preprints and internet ads, how the rows and the
 /// layout applications learn of it) and the automatic-status rule the
-/// plug-ins' reports follow. The rows are those of IAdListAccess, so the
-/// rules run without a window.
+/// plug-ins' reports follow. The print rows are those of IAdListAccess; the
+/// internet ads come as the list's references and their changed rows go
+/// back to it, so the rules run without a window.
+#include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
+
 #include <wx/string.h>
 
 #include <chrono>
@@ -70,8 +74,13 @@ public:
     /// Writes the chosen status and the comment of the rows (print-list
     /// indices); false when no status is chosen or the write failed.
     bool ApplyStatusChange(const std::vector<int>& rows, bool preprint);
-    /// The same for the selected internet rows.
+    /// The internet ads the dialog is for (the list's selection).
+    void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
+    /// The same for the internet ads; their new status is in RowChanges().
     void ApplyInternetStatusChange();
+    /// What the writes changed of the ads' rows (the internet ads', and the
+    /// change markers a print ad's Mark Resolved removed), for their list.
+    const CAdRowChanges& RowChanges() const { return m_rowChanges; }
     /// Shows the written status in the rows and tells the layout applications.
     void UpdateListRow(const std::vector<int>& rows);
     /// History entries for the rows without a status write; false (after a
@@ -102,4 +111,6 @@ private:
     bool m_internet = false;
     bool m_okEnabled = false;
     std::vector<int32_t> m_chosenIds;
+    std::vector<AdReference> m_internetAds;
+    CAdRowChanges m_rowChanges;
 };

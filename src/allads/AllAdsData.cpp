@@ -49,33 +49,20 @@ long CAllAdsData::GetKind(int allRow) const
 
 AdReference CAllAdsData::GetAdReference(int allRow) const
 {
-    AdReference ad;
     const long kind = GetKind(allRow);
     const int own = GetPageRow(allRow);
     if (kind == kAdRefInternet)
+        return CInternetAdController::Instance()->AdReferenceOf(own);
+    const CPrintAdController* print = CPrintAdController::Instance();
+    if (kind != kAdRefNone && print)
     {
-        const CInternetAdController* internet = CInternetAdController::Instance();
-        if (const CInternetAdSearch* row = internet->GetRow(own))
-        {
+        AdReference ad = print->AdReferenceOf(own);
+        // The all-ads list keeps the kind it stored with the row.
+        if (ad.IsAd())
             ad.kind = kind;
-            ad.id = row->m_nCampaignId;
-            ad.adNumber = CInternetAdController::AdNumberOf(*row);
-            ad.row = own;
-        }
+        return ad;
     }
-    else if (kind != kAdRefNone)
-    {
-        const CPrintAdController* print = CPrintAdController::Instance();
-        if (print && print->IsInside(own))
-        {
-            const CPrintAdSearch& row = print->GetRow(own);
-            ad.kind = kind;
-            ad.id = row.m_nAdId;
-            ad.adNumber = row.m_strAdNumber;
-            ad.row = own;
-        }
-    }
-    return ad;
+    return AdReference();
 }
 
 CKvListCell CAllAdsData::GetCell(int row, int col) const

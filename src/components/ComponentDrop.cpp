@@ -10,7 +10,6 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Session/ComponentChecks.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/NumberText.h"
 #include "src/components/ComponentSizeCheck.h"
 
@@ -154,16 +153,15 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     return true;
 }
 
-CDropTargetAd DropTargetForPrintRow(int row)
+CDropTargetAd DropTargetOf(const AdReference& ad)
 {
-    auto lists = IAdListAccess::Instance();
-    CDropTargetAd ad;
-    ad.adNumber = lists->GetColumnText(row, PrintAdField::AdNumber);
-    ad.adId = lists->GetColumnText(row, PrintAdField::AdId);
-    ad.customer = lists->GetColumnText(row, PrintAdField::Customer);
-    ad.colour = lists->GetColumnText(row, PrintAdField::Colour);
-    ad.preprint = lists->IsPreprint(row);
-    return ad;
+    CDropTargetAd target;
+    target.adNumber = ad.print.Field(PrintAdField::AdNumber);
+    target.adId = ad.print.Field(PrintAdField::AdId);
+    target.customer = ad.print.Field(PrintAdField::Customer);
+    target.colour = ad.print.Field(PrintAdField::Colour);
+    target.preprint = ad.print.preprint;
+    return target;
 }
 
 bool AssociateComponentEntries(const wxString& text, const CDropTargetAd& ad, int cameraReady)

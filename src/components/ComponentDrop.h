@@ -6,6 +6,8 @@
 /// Drag text: entries separated by "#", each of seven fields separated by
 /// ",": (unused), component id, production group id, name, extension,
 /// colour-content code, file status text.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -60,8 +62,8 @@ struct CDropTargetAd
 /// already linked) or the user may not use it. kDropOk to ask.
 int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad);
 
-/// The ad of a print row as the drop shows it.
-CDropTargetAd DropTargetForPrintRow(int row);
+/// A print ad as the drop shows it.
+CDropTargetAd DropTargetOf(const AdReference& ad);
 
 /// Links every component of a drag text with the ad in one call, each with
 /// `cameraReady`; false (after the message) when the database refused.

@@ -1,4 +1,5 @@
 #include "src/components/DroppedFileImport.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -36,11 +37,11 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
     {
         const int row = rows[i];
         CAssociatedAdInfo ad;
-        ad.adNumber = lists->GetColumnText(row, 1);
-        ad.adId = lists->GetColumnText(row, 30);
-        ad.colorText = lists->GetColumnText(row, 9);
+        ad.adNumber = lists->GetColumnText(row, PrintAdField::AdNumber);
+        ad.adId = lists->GetColumnText(row, PrintAdField::AdId);
+        ad.colorText = lists->GetColumnText(row, PrintAdField::Colour);
         ad.isPreprint = lists->IsPreprint(row);
-        const wxString group = lists->GetColumnText(row, 27);
+        const wxString group = lists->GetColumnText(row, PrintAdField::ProdGroupId);
         if (i == 0)
             targets.productionGroupId = group;
         else if (group != targets.productionGroupId)
@@ -49,8 +50,8 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
             return DropTargetVerdict::Refused;
         }
         targets.adNumbers.Add(ad.adNumber);
-        targets.customerNames.Add(lists->GetColumnText(row, 12));
-        targets.customerAccountIds.Add(GetCustomerAccountIdByName(lists->GetColumnText(row, 12)));
+        targets.customerNames.Add(lists->GetColumnText(row, PrintAdField::Customer));
+        targets.customerAccountIds.Add(GetCustomerAccountIdByName(lists->GetColumnText(row, PrintAdField::Customer)));
         targets.ads.push_back(ad);
     }
     long groupId = -1;

@@ -1,4 +1,5 @@
 #include "src/dblayer/AdLocks.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
@@ -80,32 +81,21 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
                                                                               : AdLockResult::AlreadyLocked;
 }
 
-AdLockResult LockAdForEditing(int row, bool internet)
+AdLockResult LockAdForEditing(int row)
 {
     auto lists = IAdListAccess::Instance();
     wxString objectId;
-    wxString campaignUnit = "0";
-    int kind = 0;
-    if (internet)
-    {
-        if (!SqlCheckedInt(lists->GetCampaignId(row), objectId))
-            return AdLockResult::NotLocked;
-        campaignUnit = SqlInt(lists->GetCampaignUnitId(row));
-        kind = kInternetLockKind;
-    }
-    else
-    {
-        if (!SqlCheckedInt(lists->GetColumnText(row, 30), objectId))
-            return AdLockResult::NotLocked;
-        kind = lists->IsPreprint(row) ? 1 : 0;
-    }
-
-    const AdLockResult result = InsertAdLock(objectId, kind, campaignUnit, LoggedInUserId);
-    if (result != AdLockResult::Locked)
-        return result;
-    if (!internet)
+    if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), objectId))
+        return AdLockResult::NotLocked;
+    const AdLockResult result = InsertAdLock(objectId, lists->IsPreprint(row) ? 1 : 0, "0", LoggedInUserId);
+    if (result == AdLockResult::Locked)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
-    return AdLockResult::Locked;
+    return result;
+}
+
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId)
+{
+    return InsertAdLock(SqlInt(campaignId), kInternetLockKind, SqlInt(campaignUnitId), LoggedInUserId);
 }
 
 bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
@@ -128,16 +118,17 @@ bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
     return deleted;
 }
 
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced)
+bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                         int32_t* sessionKey)
 {
     auto lists = IAdListAccess::Instance();
     const int row = lists->FindRowByAdNumber(adNumber);
-    int32_t sessionKey = 0;
-    if (!UpdateSessionAndUnlock(sessionKey, adNumber, idleTime, preprint, forced))
+    int32_t key = 0;
+    if (!UpdateSessionAndUnlock(key, adNumber, idleTime, preprint, forced))
         return false;
     if (row >= 0)
         lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
-    if (lists->IsHistoryPageShown() && sessionKey > 0)
-        lists->LoadSessions(sessionKey, preprint);
+    if (sessionKey)
+        *sessionKey = key;
     return true;
 }

@@ -14,10 +14,12 @@ enum class AdLockResult
     NotLocked       ///< no row could be written (no id, or the write failed)
 };
 
-/// Locks row `row` of the print-ad list (`internet` false) or the internet-ad
-/// list for the logged-in user, with the database server's own time. Anything
-/// but Locked means no lock was taken: the caller must not open the ad.
-AdLockResult LockAdForEditing(int row, bool internet);
+/// Locks row `row` of the print-ad list for the logged-in user, with the
+/// database server's own time. Anything but Locked means no lock was taken:
+/// the caller must not open the ad.
+AdLockResult LockAdForEditing(int row);
+/// The same for an internet ad's campaign unit.
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId);
 /// Writes the lock row of an ad (`kind` 0 ad, 1 preprint, 2 internet ad with
 /// its campaign unit) for `userId` unless the ad already has one, then reads
 /// back whose lock stands: AlreadyLocked for the one who lost a race.
@@ -26,9 +28,11 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
 /// cell; nothing when `skip` is set. The number must have an ad number's
 /// form; anything else sends nothing. True when the delete went through.
 bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip);
-/// Ends the editing session and removes the lock in one procedure; the
-/// history pane reloads the sessions when it is shown. True on success.
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced);
+/// Ends the editing session and removes the lock in one procedure. True on
+/// success; `sessionKey` (when given) receives the session ended, which the
+/// caller has the History page reload.
+bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                         int32_t* sessionKey = nullptr);
 
 /// Whether the text has the form of an ad, preprint or campaign number
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are

@@ -1,13 +1,12 @@
 #include "src/dialogmodels/CommentMarks.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Session/IAdListAccess.h"
 
 namespace
 {
 // Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
-constexpr int kMarkFieldId = 30;
 }  // namespace
 
 wxString MarkAsReadSql(bool preprint, const wxString& idText)
@@ -22,15 +21,12 @@ wxString MarkAsReadSql(bool preprint, const wxString& idText)
                            {id});
 }
 
-MarkAsReadOutcome MarkSelectedCommentRead()
+MarkAsReadOutcome MarkCommentRead(const AdReference& ad)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const int row = lists->GetFirstSelected();
-    if (row < 0)
+    if (!ad.IsAd() || !ad.IsPrint())
         return MarkAsReadOutcome::NoRow;
-    const wxString sql = MarkAsReadSql(lists->IsPreprint(row), lists->GetColumnText(row, kMarkFieldId));
+    const wxString sql = MarkAsReadSql(ad.print.preprint, ad.print.Field(PrintAdField::AdId));
     if (sql.empty() || !RunWriteQuery(sql))
         return MarkAsReadOutcome::Failed;
-    lists->ClearCommentMarker(row);
     return MarkAsReadOutcome::Written;
 }

@@ -1,9 +1,9 @@
 #include "src/dialogmodels/RevertToVersion.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/StartupLoaders.h"
 #include "platform/PathMap.h"
 
@@ -78,8 +78,7 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
                               preprint ? 1 : 0, 0);
     };
     history.historyShown = [] {
-        const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-        return lists && lists->IsHistoryPageShown();
+        return ShownHistoryPage() != nullptr;
     };
     history.showRow = std::move(showRow);
     return history;

@@ -8,6 +8,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/CUtilsDb.h"
@@ -206,7 +207,7 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
 }
 
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
-                     const PacketFileMeasure& measure)
+                     const PacketFileMeasure& measure, CAdRowChanges& changes)
 {
     const OutsourceProgress step = progress ? progress : [](int, const wxString&) {};
     const auto stepText = [&](int value, const char* text) {
@@ -272,7 +273,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         colour = !ad.colourText.empty();
     }
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
-                                               ad.adId, statusId, colour, ad.internet);
+                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId);
     RemoveTree(archive);
     stepText(60, " 60% ");
     bool historyWritten = false;
@@ -299,7 +300,15 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         stepText(90, " 90 ");
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                               wxEmptyString, ad.internet);
+                                               wxEmptyString, ad.internet, ad.campaignUnitId);
+        if (historyWritten && ad.internet)
+        {
+            CAdRowChange change;
+            change.row = ad.row;
+            change.statusId = statusId;
+            change.statusName = ProdStatusName(statusId);
+            changes.push_back(change);
+        }
         stepText(97, " 97% ");
     }
     RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,

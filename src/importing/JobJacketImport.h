@@ -7,6 +7,7 @@
 /// campaign number, "-" and the campaign unit id.
 #include "Common/Db/CComponentFileInfo.h"
 #include "src/importing/Outsourcing.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/string.h>
 #include <cstdint>
@@ -67,5 +68,6 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).
+/// An internet ad's new status goes into `changes` for its list.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
-                     const PacketFileMeasure& measure);
+                     const PacketFileMeasure& measure, CAdRowChanges& changes);

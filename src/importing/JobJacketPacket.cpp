@@ -1,15 +1,16 @@
 #include "src/importing/JobJacketPacket.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
 
@@ -349,7 +350,7 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet)
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
@@ -365,7 +366,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     }
     if (!entry)
     {
-        WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
+        WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet, campaignUnitId);
         return false;
     }
     RemoveOldPreviews(adFolder, adNumber);
@@ -386,7 +387,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                                                       : EntryCopy::Broken;
         if (copy == EntryCopy::Broken)
         {
-            WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet);
+            WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet, campaignUnitId);
             break;
         }
         if (copy == EntryCopy::TooLarge)
@@ -404,7 +405,8 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
             if (!written[i])
                 continue;
             if (i > 0 || !target.Contains(kJobJacketCompTemp))
-                WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet);
+                WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet,
+                                      campaignUnitId);
         }
         unpacked = true;
     }
@@ -419,7 +421,7 @@ void SetPacketEntryLimit(int64_t bytes)
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
-                           const wxString& comment, bool internet)
+                           const wxString& comment, bool internet, uint32_t campaignUnitId)
 {
     if (statusId < 1)
     {
@@ -431,10 +433,15 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     long actionId = 0;
     if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
         actionId = 0;
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     if (internet)
     {
-        ChangeSelectedInternetAdsStatus(static_cast<int32_t>(actionId), statusId, text, true);
+        // What the import reports is the history row below, whatever this
+        // write answered.
+        wxString campaign;
+        int32_t historyId = 0;
+        if (SqlCheckedInt(adId, campaign))
+            ChangeInternetAdStatus(historyId, campaign + ",", wxString::Format("%u,", campaignUnitId), statusId, text,
+                                   static_cast<int32_t>(actionId));
     }
     else
     {
@@ -446,31 +453,12 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             return false;
         }
     }
-    if (lists && lists->IsHistoryPageShown())
+    if (ShownHistoryPage())
     {
         const int32_t user = LoggedInUserId.load();
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
                                       WorkStationName(), wxEmptyString, text, wxEmptyString, wxEmptyString);
     }
     return true;
 }
 
-void ChangeSelectedInternetAdsStatus(int32_t actionId, int32_t statusId, const wxString& comment, bool)
-{
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (!lists)
-        return;
-    const std::vector<int> rows = lists->GetInternetSelectedRows();
-    wxString campaignIds, unitIds;
-    for (int row : rows)
-    {
-        campaignIds += lists->GetCampaignId(row) + ",";
-        unitIds += wxString::Format("%u,", lists->GetCampaignUnitId(row));
-    }
-    int32_t historyId = 0;
-    if (!ChangeInternetAdStatus(historyId, campaignIds, unitIds, statusId, comment, actionId) || statusId == -1)
-        return;
-    const wxString* name = CAoAdProdStatusTbl::Instance()->GetName(statusId);
-    for (int row : rows)
-        lists->SetInternetStatus(row, statusId, name ? *name : wxString());
-}

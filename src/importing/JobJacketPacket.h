@@ -55,13 +55,10 @@ void SetPacketEntryLimit(int64_t bytes);
 /// read.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet);
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status
 /// (below 1) or when the service refused it.
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
-                           const wxString& comment, bool internet);
-
-/// The same for every internet row selected in the internet-ad list.
-void ChangeSelectedInternetAdsStatus(int32_t actionId, int32_t statusId, const wxString& comment, bool flag);
+                           const wxString& comment, bool internet, uint32_t campaignUnitId);

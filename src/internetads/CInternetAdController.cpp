@@ -228,3 +228,36 @@ bool CInternetAdController::RereadRow(int32_t i, std::vector<CInternetAdSearch>&
         m_model.ReplaceRow(i, out.front());
     return true;
 }
+
+AdReference CInternetAdController::AdReferenceOf(int32_t i) const
+{
+    AdReference ad;
+    const CInternetAdSearch* row = GetRow(i);
+    if (!row)
+        return ad;
+    ad.kind = kAdRefInternet;
+    ad.id = row->m_nCampaignId;
+    ad.adNumber = AdNumberOf(*row);
+    ad.row = i;
+    CInternetRowFacts& facts = ad.internet;
+    facts.orderNumber = GetOrderNumber(i);
+    facts.firstRun = GetFirstRun(i);
+    facts.customerName = GetCustomerName(i);
+    facts.campaignNumber = GetCampaignNumber(i);
+    facts.campaignTypeId = GetCampaignTypeId(i);
+    facts.internetUnitId = GetInternetUnitId(i);
+    facts.unitWidth = GetUnitWidth(i);
+    facts.unitHeight = GetUnitHeight(i);
+    facts.statusId = GetStatusId(i);
+    facts.productId = GetProductId(i);
+    facts.salesRepId = GetSalesRepId(i);
+    facts.orderTakerId = GetOrderTakerId(i);
+    facts.customerAccountId = GetCustomerAccountId(i);
+    facts.campaignId = GetCampaignId(i);
+    facts.orderKey = GetOrderKey(i);
+    facts.campaignUnitId = GetCampaignUnitId(i);
+    facts.prodGroupId = GetProdGroupId(i);
+    facts.rowDate = GetRowDate(i);
+    facts.createDate = GetCreateDate(i);
+    return ad;
+}

@@ -12,6 +12,7 @@
 /// the production group and status ids, an empty text or an unset date.
 /// UI thread only.
 #include "src/internetads/CInternetAdModel.h"
+#include "src/lists/AdReference.h"
 
 #include "src/internetads/InternetAdRules.h"
 
@@ -88,6 +89,9 @@ public:
     /// "campaign-unit".
     wxString GetAdNumber(int32_t i) const;
     static wxString AdNumberOf(const CInternetAdSearch& row);
+    /// The snapshot of row i that the detail pages and commands take; no ad
+    /// when i is outside.
+    AdReference AdReferenceOf(int32_t i) const;
 
     // ---- Names of the row's ids (empty or 0 for an unknown id) -------------
     int32_t GetUnitWidth(int32_t i) const;

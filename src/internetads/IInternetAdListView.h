@@ -2,6 +2,8 @@
 /// What the internet-ad controller asks of the internet-ad list window. The
 /// window registers itself with the controller; without one the controller
 /// answers as for an empty list and shows nothing.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -18,8 +20,13 @@ public:
     virtual void SetCellByColumnTitle(int, const wxString&, const wxString&) {}
     /// The priority dialog: true with the chosen priority and comment.
     virtual bool RunAssignPriorityDlg(int32_t&, const wxString&, wxString&) { return false; }
-    /// The lock notice and its details: 1 when the user broke the lock there.
-    virtual int ShowAdLockStatus(const wxString&, const wxString&, const wxString&, const wxString&) { return -1; }
+    /// The lock notice and its details for the ad: 1 when the user broke the
+    /// lock there.
+    virtual int ShowAdLockStatus(const AdReference&, const wxString&, const wxString&, const wxString&,
+                                 const wxString&)
+    {
+        return -1;
+    }
     /// "Photoshop" 0, "Flash" 1; -1 when cancelled.
     virtual int ChooseLaunchApplication() { return -1; }
     /// The change-status dialog over the selection, proposing `statusName`

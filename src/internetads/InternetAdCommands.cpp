@@ -2,6 +2,7 @@
 // tests, rights, the booking-order lock, the editing-lock holder, priority,
 // the component-import collection and Locate Ad.
 #include "src/internetads/CInternetAdController.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -14,7 +15,6 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
@@ -252,9 +252,10 @@ bool CInternetAdController::AssignPriority()
     }
     if (rows.size() == 1)
     {
-        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
-                                      WorkStationName(), "Assign Priority", wxString(), wxString(), wxString());
+        if (const auto history = HistoryPage())
+            history->InsertLatestHistoryRow(wxDateTime::Now(),
+                                            CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
+                                            WorkStationName(), "Assign Priority", wxString(), wxString(), wxString());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // reads, the Photoshop and Flash roads, and the production group's status
 // rule for opening and restarting an ad.
 #include "src/internetads/CInternetAdController.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -18,7 +19,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
@@ -256,7 +256,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     wxString name, phone, lockTime, userId, reason;
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
     {
-        if (!m_view || m_view->ShowAdLockStatus(reason, name, phone, lockTime) != 1)
+        if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), reason, name, phone, lockTime) != 1)
             return false;
         wasLocked = true;
     }
@@ -281,7 +281,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters =
             "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
-        if (!wasLocked && LockAdForEditing(i, true) != AdLockResult::Locked)
+        if (!wasLocked && LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i)) != AdLockResult::Locked)
             return false;
         OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
         return true;
@@ -359,9 +359,8 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
         if (m_view)
             m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (lists->IsHistoryPageShown())
-        lists->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
+    if (ShownHistoryPage())
+        HistoryPage()->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                            static_cast<uint32_t>(GetCampaignUnitId(i)), campaignId);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "src/layoutapps/NetworkClient.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Base/StatusTextGuard.h"
@@ -170,7 +171,7 @@ bool NetworkClient::RunInDesignCom(const ARequest* request)
 void NetworkClient::SelectGroupOfFirstSelectedRow()
 {
     const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const wxString text = lists ? lists->GetColumnText(lists->GetFirstSelected(), 27) : wxString();
+    const wxString text = lists ? lists->GetColumnText(lists->GetFirstSelected(), PrintAdField::ProdGroupId) : wxString();
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SelectProdGroup(PluginXml::ParseInt(std::string(text.utf8_str())));
 }

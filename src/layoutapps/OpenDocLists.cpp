@@ -1,5 +1,7 @@
 #include "Common/Text/NumberText.h"
+#include "Common/Db/PrintAdFields.h"
 #include "src/layoutapps/LayoutAppsState.h"
+#include "src/lists/HistoryPage.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -130,8 +132,11 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
 {
     // Taking the entry out first means a close reported twice, on two
     // threads, ends the session once.
-    if (QuarkOpenDocs.EraseFirst(adNumber) || InDesignOpenDocs.EraseFirst(adNumber))
-        UnlockAndEndSession(adNumber, idleTime, preprint, false);
+    int32_t sessionKey = 0;
+    if ((QuarkOpenDocs.EraseFirst(adNumber) || InDesignOpenDocs.EraseFirst(adNumber)) &&
+        UnlockAndEndSession(adNumber, idleTime, preprint, false, &sessionKey) && sessionKey > 0)
+        if (const auto history = ShownHistoryPage())
+            history->LoadSessions(sessionKey, preprint);
 }
 
 bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,
@@ -163,8 +168,8 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     }
     else
     {
-        groupId = lists->GetColumnText(row, 27);
-        adId = lists->GetColumnText(row, 30);
+        groupId = lists->GetColumnText(row, PrintAdField::ProdGroupId);
+        adId = lists->GetColumnText(row, PrintAdField::AdId);
     }
 
     CReadPrefs* prefs = CReadPrefs::Instance();

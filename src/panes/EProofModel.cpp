@@ -1,4 +1,5 @@
 #include "src/panes/EProofModel.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Text/CUtils.h"
 
 #include "Common/Base/SessionState.h"
@@ -93,32 +94,24 @@ wxString CEProofModel::ApprovingContactSql(long customerId)
     return sql;
 }
 
-void CEProofModel::LoadForAd(int row, int kind)
+void CEProofModel::LoadForAd(const AdReference& ad)
 {
-    if (row < 0)
+    if (ad.row < 0)
         return;
-    if (kind == 2)
-    {
-        CInternetRowFacts facts;
-        if (IPaneRows::Instance().GetInternetRow(row, facts))
-            return LoadInternetDeliveries(facts);
-    }
-    else
-    {
-        CPrintRowFacts facts;
-        if (IPaneRows::Instance().GetPrintRow(row, facts))
-            return LoadPrintDeliveries(facts);
-    }
-    ClearRows();
+    if (!ad.IsAd())
+        return ClearRows();
+    if (ad.IsInternet())
+        return LoadInternetDeliveries(ad.internet);
+    LoadPrintDeliveries(ad.print);
 }
 
 void CEProofModel::LoadPrintDeliveries(const CPrintRowFacts& facts)
 {
     wxString orderId;
     // No order: no deliveries, rather than the previous ad's.
-    if (!SqlCheckedInt(facts.Field(36), orderId))
+    if (!SqlCheckedInt(facts.Field(PrintAdField::OrderId), orderId))
         return ClearRows();
-    Load(DeliveriesByOrderIdSql(orderId), facts.Field(1));
+    Load(DeliveriesByOrderIdSql(orderId), facts.Field(PrintAdField::AdNumber));
 }
 
 void CEProofModel::LoadInternetDeliveries(const CInternetRowFacts& facts)

@@ -6,7 +6,7 @@
 #include "Common/Db/CEProofRow.h"
 #include "src/lists/CKvListData.h"
 #include "src/lists/DetailColumns.h"
-#include "src/panes/PaneRows.h"
+#include "src/lists/AdReference.h"
 
 #include <functional>
 #include <string>
@@ -22,9 +22,8 @@ public:
     /// Empty functions use the service's.
     CEProofModel(CKvListData& list, const wxString& layoutText, DeliveryFetch fetch = {}, ListQuery query = {});
 
-    /// Loads the deliveries of a catalog row of the given kind (2 internet);
-    /// a negative row does nothing.
-    void LoadForAd(int row, int kind);
+    /// Loads the deliveries of the ad; a reference without a row does nothing.
+    void LoadForAd(const AdReference& ad);
     void LoadPrintDeliveries(const CPrintRowFacts& facts);
     void LoadInternetDeliveries(const CInternetRowFacts& facts);
     void ClearRows();

@@ -5,7 +5,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Text/ResizeComments.h"
 #include "src/dblayer/NamedSelects.h"
@@ -252,7 +251,7 @@ void CHistoryModel::LoadHistory(const AdReference& ad)
         // An internet ad has no sessions; the count says so rather than
         // keeping the previous ad's.
         m_sessionCount = "0";
-        const uint32_t unit = IAdListAccess::Instance()->GetCampaignUnitId(ad.row);
+        const uint32_t unit = static_cast<uint32_t>(ad.internet.campaignUnitId);
         if (ad.id > 0)
             FetchHistoryPane(InternetHistorySql(ad.id, unit, 0, false), m_rows);
     }

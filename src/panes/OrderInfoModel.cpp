@@ -1,4 +1,5 @@
 #include "src/panes/OrderInfoModel.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CAoProductsTbl.h"
@@ -88,8 +89,8 @@ void COrderInfoModel::FillPeople(int32_t salesRepId, int32_t orderTakerId, const
 
 void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
 {
-    const wxString f17 = facts.Field(17), f30 = facts.Field(30), f4 = facts.Field(4), f2 = facts.Field(2);
-    const wxString f6 = facts.Field(6), f12 = facts.Field(12), f51 = facts.Field(51);
+    const wxString f17 = facts.Field(PrintAdField::Order), f30 = facts.Field(PrintAdField::AdId), f4 = facts.Field(PrintAdField::AdType), f2 = facts.Field(PrintAdField::StartDate);
+    const wxString f6 = facts.Field(PrintAdField::Status), f12 = facts.Field(PrintAdField::Customer), f51 = facts.Field(PrintAdField::AccountId);
     CurrentCustomerAccountId.Set(f51);
     SetStatusColour(f6, facts.preprint ? 1 : 0);
     SetLabelsForKind(1);
@@ -99,14 +100,14 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
         m_captions[7] = _("Paper Used:");
         m_captions[9] = _("Sides:");
         m_captions[10] = _("Page Count :");
-        m_values[9] = facts.Field(49);
+        m_values[9] = facts.Field(PrintAdField::Sides);
         m_values[10] = wxString::Format("%lu", static_cast<unsigned long>(facts.pageCount));
         kindText = "2";
     }
     else
     {
-        m_values[9] = facts.Field(26);
-        m_values[10] = facts.Field(22);
+        m_values[9] = facts.Field(PrintAdField::ProdMethod);
+        m_values[10] = facts.Field(PrintAdField::PickupNumber);
     }
     CSevenColumnRow info;
     m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0, kindText, false,
@@ -114,20 +115,20 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
     m_people[kPersonCustomer] = ShortCustomer(f12);
     SetRaw(kPersonCustomer, f12);
     COrderTexts texts;
-    m_texts(facts.Field(1), !facts.preprint, false, 0, texts);
+    m_texts(facts.Field(PrintAdField::AdNumber), !facts.preprint, false, 0, texts);
     m_kvOrderNotes = texts.kvOrderNotes;
     m_kvProdComments = texts.kvProdComments;
 
     m_values[0] = Doubled(f17);
     m_values[1] = Doubled(f4);
     m_values[2] = f2;
-    m_values[3] = facts.Field(52);
-    m_values[4] = facts.Field(13);
-    m_values[5] = facts.Field(21).empty() ? facts.Field(20) : facts.Field(21);
-    m_values[6] = Doubled(facts.Field(9));
+    m_values[3] = facts.Field(PrintAdField::Created);
+    m_values[4] = facts.Field(PrintAdField::Deadline);
+    m_values[5] = facts.Field(PrintAdField::BookedSize).empty() ? facts.Field(PrintAdField::ProductionSize) : facts.Field(PrintAdField::BookedSize);
+    m_values[6] = Doubled(facts.Field(PrintAdField::Colour));
     m_values[7] = Doubled(info.text[0]);
     m_values[8] = Doubled(f6);
-    m_values[11] = Doubled(facts.Field(7));
+    m_values[11] = Doubled(facts.Field(PrintAdField::Product));
     m_rawFirstRun = f2;
     m_rawProdColours = info.text[0];
 
@@ -139,7 +140,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
     m_noteEnabled[kNoteOrderMessage] = !texts.orderMessage.empty();
     m_noteEnabled[kNoteOrderNotes] = !texts.orderNotes.empty();
 
-    FillPeople(facts.salesRepId, facts.orderTakerId, info, facts.Field(25));
+    FillPeople(facts.salesRepId, facts.orderTakerId, info, facts.Field(PrintAdField::SalesRep));
 }
 
 void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)

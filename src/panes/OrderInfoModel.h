@@ -6,7 +6,7 @@
 /// its controls.
 #include "Common/Db/CSevenColumnRow.h"
 #include "src/lists/CKvListData.h"
-#include "src/panes/PaneRows.h"
+#include "src/lists/AdReference.h"
 
 #include <array>
 #include <functional>

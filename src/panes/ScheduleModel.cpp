@@ -1,4 +1,5 @@
 #include "src/panes/ScheduleModel.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
@@ -142,19 +143,17 @@ wxString CScheduleModel::RunDatesSql(const wxString& adId, bool preprint, bool s
     return FillSqlTemplate(sql, {adId});
 }
 
-KvScheduleList CScheduleModel::LoadSchedule(int row, int kind)
+KvScheduleList CScheduleModel::LoadSchedule(const AdReference& ad)
 {
     ClearRows();
-    if (kind == 2)
+    if (ad.IsInternet())
     {
-        CInternetRowFacts facts;
-        if (row >= 0 && IPaneRows::Instance().GetInternetRow(row, facts))
-            LoadFlights(facts);
+        if (ad.IsAd())
+            LoadFlights(ad.internet);
         return kFlightsList;
     }
-    CPrintRowFacts facts;
-    if (row >= 0 && IPaneRows::Instance().GetPrintRow(row, facts))
-        LoadPrintSchedule(facts);
+    if (ad.IsAd())
+        LoadPrintSchedule(ad.print);
     return kScheduleList;
 }
 
@@ -163,7 +162,7 @@ void CScheduleModel::LoadPrintSchedule(const CPrintRowFacts& facts)
     ClearRows();
     wxString id;
     // The id goes into the SQL only as a checked integer.
-    if (SqlCheckedInt(facts.Field(30), id))
+    if (SqlCheckedInt(facts.Field(PrintAdField::AdId), id))
         m_scheduleFetch(RunDatesSql(id, facts.preprint, facts.standby), m_schedule);
     FillList(kScheduleList);
 }

@@ -8,7 +8,7 @@
 #include "Common/Db/CScheduleRow.h"
 #include "src/lists/CKvListData.h"
 #include "src/lists/DetailColumns.h"
-#include "src/panes/PaneRows.h"
+#include "src/lists/AdReference.h"
 
 #include <functional>
 #include <vector>
@@ -31,9 +31,9 @@ public:
     CScheduleModel(CKvListData& schedule, CKvListData& flights, const wxString& scheduleLayout,
                    const wxString& flightsLayout, ScheduleFetch scheduleFetch = {}, FlightFetch flightFetch = {});
 
-    /// Loads the schedule of a catalog row of the given kind (2 internet,
-    /// else print or preprint); -1 only empties. Returns the list to show.
-    KvScheduleList LoadSchedule(int row, int kind);
+    /// Loads the schedule of the ad (flights for an internet ad); no ad only
+    /// empties. Returns the list to show.
+    KvScheduleList LoadSchedule(const AdReference& ad);
     /// Loads from facts already read (the lists' rows).
     void LoadPrintSchedule(const CPrintRowFacts& facts);
     void LoadFlights(const CInternetRowFacts& facts);

@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileCommands.h"
+#include "src/lists/HistoryPage.h"
 #include "Common/Text/CUtils.h"
 
 #include "Common/Base/Prompt.h"
@@ -103,8 +104,8 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     rows.SetStatusId(row, statusId);
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     lists->SetCellText(row, _("Status"), statusName);
-    if (lists->IsHistoryPageShown())
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
+    if (ShownHistoryPage())
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                       WorkStationName(), "Create Final Output", comment, previous, statusName);
     return true;
 }

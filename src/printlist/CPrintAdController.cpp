@@ -1,4 +1,6 @@
 #include "src/printlist/CPrintAdController.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/lists/HistoryPage.h"
 #include "src/layoutapps/LayoutAppsState.h"
 
 #include "Common/Base/SessionState.h"
@@ -8,7 +10,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
@@ -499,7 +500,7 @@ bool CPrintAdController::AnySelectedDoubleTruck()
     if (!m_view)
         return true;
     for (int row : m_view->GetSelectedItems())
-        if (GetColumnText(row, 47) == "1")
+        if (GetColumnText(row, PrintAdField::OutsideUserGroups) == "1")
             return false;
     return true;
 }
@@ -596,7 +597,8 @@ void CPrintAdController::AddHistoryRow(int32_t i, const wxString& action) const
     entry.userId = LoggedInUserId;
     entry.workStation = WorkStationName();
     entry.action = action;
-    IAdListAccess::Instance()->InsertLatestHistoryRow(entry);
+    if (const auto history = HistoryPage())
+        history->InsertLatestHistoryRow(entry);
 }
 
 void CPrintAdController::AssignPriority()
@@ -685,4 +687,39 @@ void CPrintAdController::ChangeProdMethod()
     }
     if (rows.size() == 1 && (adsChanged || preprintsChanged))
         AddHistoryRow(rows[0], "Production Method Change");
+}
+
+AdReference CPrintAdController::AdReferenceOf(int32_t i) const
+{
+    AdReference ad;
+    if (!IsInside(i))
+        return ad;
+    static const int32_t kSnapshotFields[] = {
+        PrintAdField::AdChanges,     PrintAdField::AdNumber,       PrintAdField::StartDate,
+        PrintAdField::EndDate,       PrintAdField::AdType,         PrintAdField::AssignedTo,
+        PrintAdField::Status,        PrintAdField::Product,        PrintAdField::ProdComments,
+        PrintAdField::Colour,        PrintAdField::CustomerNumber, PrintAdField::Revision,
+        PrintAdField::Customer,      PrintAdField::Deadline,       PrintAdField::Edition,
+        PrintAdField::Zone,          PrintAdField::Order,          PrintAdField::LockedBy,
+        PrintAdField::BookingStatus, PrintAdField::ProductionSize, PrintAdField::BookedSize,
+        PrintAdField::PickupNumber,  PrintAdField::JointAdNumber,  PrintAdField::Placement,
+        PrintAdField::SalesRep,      PrintAdField::ProdMethod,     PrintAdField::ProdGroupId,
+        PrintAdField::AdId,          PrintAdField::OrderId,        PrintAdField::OutsideUserGroups,
+        PrintAdField::Complexity,    PrintAdField::Sides,          PrintAdField::CustomerAlias,
+        PrintAdField::AccountId,     PrintAdField::Created};
+    const CPrintAdSearch& row = GetRow(i);
+    ad.kind = row.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
+    ad.id = row.m_nAdId;
+    ad.adNumber = row.m_strAdNumber;
+    ad.row = i;
+    CPrintRowFacts& facts = ad.print;
+    for (int32_t field : kSnapshotFields)
+        facts.fields[field] = GetColumnText(i, field);
+    facts.preprint = IsPreprint(i);
+    facts.standby = row.m_bStandby;
+    facts.salesRepId = row.m_nSalesRepId;
+    facts.orderTakerId = row.m_nOrderTakerId;
+    facts.prodGroupId = row.m_nProdGroupId;
+    facts.pageCount = facts.preprint ? (row.m_nPageCount == 0 ? 1 : row.m_nPageCount) * (row.m_nSides == 0 ? 1 : row.m_nSides) : 1;
+    return ad;
 }

@@ -10,6 +10,7 @@
 /// the list never reads rows that are being replaced.
 #include "Common/Db/CPrintAdSearch.h"
 #include "Common/Db/PrintAdFields.h"
+#include "src/lists/AdReference.h"
 
 #include <wx/string.h>
 #include <cstdint>
@@ -50,6 +51,9 @@ public:
     /// Row i for reading and writing in place; i must be inside.
     CPrintAdSearch& GetRow(int32_t i);
     const CPrintAdSearch& GetRow(int32_t i) const;
+    /// The snapshot of row i that the detail pages and commands take (its
+    /// named fields and ids); no ad when i is outside.
+    AdReference AdReferenceOf(int32_t i) const;
 
     // Getters give row i's value, or the stated value when i is outside;
     // setters do nothing when i is outside.

@@ -124,9 +124,9 @@ std::function<bool(long, long, const wxString&, const wxString&, const wxString&
     return check;
 }
 
-std::function<int(const wxString&, long, bool, int&)>& ComponentDropDialogRunner()
+std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDropDialogRunner()
 {
-    static std::function<int(const wxString&, long, bool, int&)> runner;
+    static std::function<int(const wxString&, const AdReference&, bool, int&)> runner;
     return runner;
 }
 
@@ -135,6 +135,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row) || rows.GetColumnText(row, PrintAdField::OutsideUserGroups) == "1")
         return;
+    const AdReference ad = rows.AdReferenceOf(row);
     const std::vector<wxString> entries = DropEntries(text);
     const bool several = entries.size() > 1;
     // What is still to be associated: entries leave it when refused,
@@ -144,7 +145,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     for (size_t i = 0; i < entries.size(); ++i)
     {
         int cameraReady = 0;
-        const int result = dialog ? dialog(entries[i], row, several, cameraReady) : 1;
+        const int result = dialog ? dialog(entries[i], ad, several, cameraReady) : 1;
         if (result == -1 || result == 1 || (result == 0 && several))
             remaining[i] = false;
         else if (result == 2)

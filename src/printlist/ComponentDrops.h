@@ -7,6 +7,8 @@
 /// itself or hand all the remaining ones to AssociateComponent; that one
 /// checks each component against the ad and writes the associations in one
 /// call.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -19,7 +21,8 @@ constexpr int kMaxComponentsPerDrop = 40;
 /// 1 Cancel, 2 Cancel All, 4 Associate All; it sets the camera-ready value.
 /// The print list installs the real one; without one every entry is
 /// cancelled.
-std::function<int(const wxString& entry, long row, bool severalEntries, int& cameraReady)>& ComponentDropDialogRunner();
+std::function<int(const wxString& entry, const AdReference& ad, bool severalEntries, int& cameraReady)>&
+ComponentDropDialogRunner();
 
 /// The size check of a camera-ready component (pixel counts, external
 /// name, ad number, ad id, preprint); CheckComponentSizeTolerance unless a

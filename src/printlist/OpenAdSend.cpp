@@ -13,7 +13,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
+#include "src/lists/HistoryPage.h"
 #include "Common/Session/ProofHeaderLabels.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/CodePage.h"
@@ -373,8 +373,9 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
                        : "-1";
     request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
     detailPanes->GetEProofLines(row, request.m_eproofInfoList);
-    IAdListAccess::Instance()->GetHistoryLines(row, request.m_userList, request.m_actionsList, request.m_commentsList,
-                           request.m_dateList, request.m_statusList);
+    if (const auto history = HistoryPage())
+        history->GetHistoryLines(rows.AdReferenceOf(row), request.m_userList, request.m_actionsList,
+                                 request.m_commentsList, request.m_dateList, request.m_statusList);
     if (!ad.m_strPickupNumber.empty())
         FillPickupValues(ad.m_strPickupNumber, request);
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);

@@ -2,7 +2,7 @@
 /// The last step of Start Ad: everything the layout plug-in needs to open or
 /// create an ad's document, gathered into one open-ad request and handed to
 /// QuarkXPress (target 0) or InDesign (1). What the detail panes know (order
-/// texts, history, e-proof lines) comes through IAdListAccess. Rows are
+/// texts, history, e-proof lines) comes from the panes' interfaces. Rows are
 /// controller rows.
 #include "src/layoutapps/OpenAdRequest.h"
 

@@ -1,4 +1,5 @@
 #include "src/printlist/PluginReports.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -81,7 +82,7 @@ bool ShownAlone(IAdListAccess& lists, const wxString& adNumber)
 {
     return lists.GetSelectedCount() == 1 &&
            lists.GetColumnText(lists.GetFirstSelected(), static_cast<int>(PrintAdField::AdNumber)) == adNumber &&
-           lists.IsHistoryPageShown();
+           ShownHistoryPage();
 }
 
 bool RefuseUnknownAd(const CReportedAd& ad)
@@ -158,7 +159,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         return;
     }
     if (historyId >= 0 && ShownAlone(*lists, ad.number))
-        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), ad.preprint, ad.recordId);
+        HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), ad.preprint, ad.recordId);
 
     wxString statusText;
     RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
@@ -199,7 +200,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
     if (ShownAlone(*lists, ad.number))
-        lists->InsertLatestHistoryRow(wxDateTime::Now(), UserName(), workStation, kComments, comment, wxString(),
+        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), UserName(), workStation, kComments, comment, wxString(),
                                       wxString());
 }
 
@@ -216,7 +217,7 @@ void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool
     if (historyId < 0 || row < 0)
         return;
     if (ShownAlone(*lists, adNumber))
-        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, recordId);
+        HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, recordId);
     lists->SetStatusId(row, statusId);
     lists->SetCellText(row, wxGetTranslation("Status"), ProdStatusName(statusId));
 }
@@ -237,5 +238,5 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     auto lists = IAdListAccess::Instance();
     if (ShownAlone(*lists, adNumber))
-        lists->InsertLatestHistoryRow(now, UserName(), workStation, kSkipProof, comment, wxString(), wxString());
+        HistoryPage()->InsertLatestHistoryRow(now, UserName(), workStation, kSkipProof, comment, wxString(), wxString());
 }

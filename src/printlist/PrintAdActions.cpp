@@ -1,4 +1,5 @@
 #include "src/printlist/PrintAdActions.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -40,7 +41,7 @@ int32_t StatusIdOf(const wxString& name)
 void AddLocalHistory(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
 {
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (!lists->IsHistoryPageShown())
+    if (!ShownHistoryPage())
         return;
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
@@ -50,7 +51,7 @@ void AddLocalHistory(const wxString& action, const wxString& comment, int32_t pr
     entry.comments = comment;
     entry.previousStatusId = previousStatus;
     entry.newStatusId = newStatus;
-    lists->InsertLatestHistoryRow(entry);
+    HistoryPage()->InsertLatestHistoryRow(entry);
 }
 }  // namespace
 
@@ -212,8 +213,8 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
         if (m_view)
             m_view->SetCellText(i, _("Status"), statusName);
         std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-        if (lists->IsHistoryPageShown())
-            lists->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
+        if (ShownHistoryPage())
+            HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
     }
     return true;
 }

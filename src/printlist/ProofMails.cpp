@@ -1,4 +1,6 @@
 #include "src/printlist/ProofMails.h"
+
+#include <mutex>
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Base/Prompt.h"
@@ -7,7 +9,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/LoginState.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/StatusChanges.h"
@@ -17,6 +18,15 @@
 
 namespace
 {
+std::mutex g_proofAddressesLock;
+std::shared_ptr<IProofAddresses> g_proofAddresses;
+
+std::shared_ptr<IProofAddresses> ProofAddresses()
+{
+    std::lock_guard<std::mutex> hold(g_proofAddressesLock);
+    return g_proofAddresses;
+}
+
 // The customer's own address and its contacts' addresses by customer number.
 const char* const kCustomerMailSql = "select  emailaddress as COL7  from customer where LOWER(accountnumber) = '^1'";
 const char* const kContactMailSql = "SELECT EMAILADDRESS  FROM CONTACTPERSON WHERE ACCOUNTID = (select  ACCOUNTID  "
@@ -71,6 +81,13 @@ std::vector<wxString> SalesRepAddresses(const CPrintAdSearch& ad)
     return to;
 }
 }  // namespace
+
+std::shared_ptr<IProofAddresses> SetProofAddresses(std::shared_ptr<IProofAddresses> addresses)
+{
+    std::lock_guard<std::mutex> hold(g_proofAddressesLock);
+    g_proofAddresses.swap(addresses);
+    return addresses;
+}
 
 std::function<int(const ProofMailArgs&)>& ProofMailDialogRunner()
 {
@@ -148,10 +165,12 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
             to = SalesRepAddresses(ad);
         else
         {
-            const std::shared_ptr<IAdListAccess> panes = IAdListAccess::Instance();
-            std::vector<wxString> addressIds;
-            panes->GetProofAddressLists(row, to, addressIds);
-            panes->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
+            if (const std::shared_ptr<IProofAddresses> addresses = ProofAddresses())
+            {
+                std::vector<wxString> addressIds;
+                addresses->GetProofAddressLists(rows.AdReferenceOf(row), to, addressIds);
+                addresses->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
+            }
             SelectProdGroupPrefs(ad.m_nProdGroupId);
         }
     }

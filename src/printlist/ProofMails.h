@@ -3,13 +3,36 @@
 /// addresses, how many sides a preprint has and which customer account, the
 /// proof-file check by recipient, then the mail dialog (which composes and
 /// sends). The rows are those of CPrintAdController; the "Proofing" page's
-/// addresses come through IAdListAccess, the dialog through a runner the
+/// addresses come through IProofAddresses, the dialog through a runner the
 /// list installs, so all of it runs without a window.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+/// The "Proofing" page's addresses, which a proof mail to the customer goes to.
+class IProofAddresses
+{
+public:
+    virtual ~IProofAddresses() = default;
+    /// The e-mails and address ids of the ad's e-proof deliveries; both
+    /// lists are emptied first.
+    virtual void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                                      std::vector<wxString>& addressIds) = 0;
+    /// Appends the customer's proof addresses (unless `allContacts`) and its
+    /// contacts' addresses (all of them, or only the approving ones) to
+    /// `to`, and the contacts' to `bcc`.
+    virtual void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+                                        bool allContacts) = 0;
+};
+
+/// Installs the addresses (the detail pages do); null: none, and a mail to
+/// the customer has no recipients from the page. Returns the previous.
+std::shared_ptr<IProofAddresses> SetProofAddresses(std::shared_ptr<IProofAddresses> addresses);
 
 /// Everything the mail dialog is opened with.
 struct ProofMailArgs

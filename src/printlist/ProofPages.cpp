@@ -1,4 +1,5 @@
 #include "src/printlist/ProofPages.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -131,13 +132,13 @@ KvProofPageData ReadProofPageData(int row)
     if (!controller || !controller->IsInside(row))
         return data;
     std::vector<std::string> lines[3];
-    GetProofHeaderColumns(controller->GetColumnText(row, 1), lines[0], lines[1], lines[2], data.customerApproval,
+    GetProofHeaderColumns(controller->GetColumnText(row, PrintAdField::AdNumber), lines[0], lines[1], lines[2], data.customerApproval,
                           data.scheduleExplosion);
     for (int i = 0; i < 3; ++i)
         data.headerLines[i] = Lines(lines[i]);
-    data.startDate = controller->GetColumnText(row, 2);
-    data.endDate = controller->GetColumnText(row, 3);
-    data.product = controller->GetColumnText(row, 7);
+    data.startDate = controller->GetColumnText(row, PrintAdField::StartDate);
+    data.endDate = controller->GetColumnText(row, PrintAdField::EndDate);
+    data.product = controller->GetColumnText(row, PrintAdField::Product);
     if (!data.scheduleExplosion)
         return data;
     const bool preprint = controller->IsPreprint(row);

@@ -311,7 +311,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
         return;
 
     // From here on a failure must not leave the ad locked without an open document.
-    if (!lockOverridden && LockAdForEditing(row, false) != AdLockResult::Locked)
+    if (!lockOverridden && LockAdForEditing(row) != AdLockResult::Locked)
     {
         StartAdDatabaseErrorBox();
         return;

@@ -1,4 +1,5 @@
 #include "src/printlist/StatusSteps.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/PrintAdFields.h"
@@ -71,16 +72,16 @@ bool ChangeStatusOnOpen(int row, const ShowStatusDialog& showDialog)
         return false;
     if (historyId > 0)
         ShowNewStatus(*lists, step, statusId, status);
-    if (lists->IsHistoryPageShown())
+    if (ShownHistoryPage())
     {
         if (historyId == -2)
             // The procedure wrote no entry of its own to fetch: the pane shows one made here.
-            lists->InsertLatestHistoryRow(wxDateTime::Now(),
+            HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(),
                                           CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                           wxGetUserId().Left(16), kActionOpeningAnAd, wxString(), wxString(),
                                           wxString());
         else if (historyId > 0)
-            lists->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
+            HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
     }
     return true;
 }
@@ -110,7 +111,7 @@ bool ChangeStatusOnRestart(const ShowStatusDialog& showDialog)
     if (historyId >= 0)
         ShowNewStatus(*lists, step, statusId, status);
     lists->ClearRestartedRow(row);
-    if (historyId >= 0 && lists->IsHistoryPageShown())
-        lists->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
+    if (historyId >= 0 && ShownHistoryPage())
+        HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
     return true;
 }

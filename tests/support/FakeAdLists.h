@@ -1,7 +1,9 @@
 #pragma once
-// Result lists for the shared ad operations: print rows by field, internet
-// rows, a selection, and a record of every cell written.
+// Result lists for the shared ad operations: print rows by field, a
+// selection, a record of every cell written, and the History page.
 #include "Common/Session/IAdListAccess.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/HistoryPage.h"
 
 #include <map>
 #include <mutex>
@@ -14,7 +16,7 @@ struct WrittenCell
     wxString text;
 };
 
-class FakeAdLists : public IAdListAccess
+class FakeAdLists : public IAdListAccess, public IHistoryPage
 {
 public:
     struct PrintRow
@@ -22,19 +24,10 @@ public:
         std::map<int, wxString> fields;  ///< field id -> text (1 number, 27 group, 30 id ...)
         bool preprint = false;
     };
-    struct InternetRow
-    {
-        wxString campaignId;
-        uint32_t campaignUnitId = 0;
-    };
 
     std::vector<PrintRow> printRows;
-    std::vector<InternetRow> internetRows;
     std::vector<int> selected;
     std::map<int, int32_t> statusIds;          ///< print row -> status id
-    std::map<int, wxString> campaignNumbers;   ///< internet row -> campaign number
-    std::map<int, int32_t> internetStatusIds;  ///< internet row -> status id
-    std::vector<int> internetSelected;
     bool historyShown = false;
 
     int FindRowByAdNumber(const wxString& adNumber) override
@@ -62,17 +55,17 @@ public:
     }
     int GetSelectedCount() override { return static_cast<int>(selected.size()); }
     int GetFirstSelected() override { return selected.empty() ? -1 : selected.front(); }
-    wxString GetCampaignId(int row) override
+    bool IsShown() override { return historyShown; }
+    void GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>& actions,
+                         std::vector<std::string>& comments, std::vector<std::string>& times,
+                         std::vector<std::string>& statusChanges) override
     {
-        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignId : wxString();
+        users.clear();
+        actions.clear();
+        comments.clear();
+        times.clear();
+        statusChanges.clear();
     }
-    uint32_t GetCampaignUnitId(int row) override
-    {
-        return row >= 0 && row < static_cast<int>(internetRows.size()) ? internetRows[row].campaignUnitId : 0;
-    }
-    int GetInternetSelectedCount() override { return static_cast<int>(internetSelected.size()); }
-    int GetInternetFirstSelected() override { return internetSelected.empty() ? -1 : internetSelected.front(); }
-    bool IsHistoryPageShown() override { return historyShown; }
     void InsertLatestHistoryRow(const CHistoryRow& row) override { historyRows.push_back(row); }
     void AppendLatestHistory(unsigned long historyId, bool preprint, const wxString& recordId) override
     {
@@ -92,19 +85,6 @@ public:
     }
     void SetStatusId(int row, int32_t statusId) override { statusIds[row] = statusId; }
     void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
-    void ClearAdChangesMark(int row) override { clearedChangeMarks.push_back(row); }
-    std::vector<int> GetInternetSelectedRows() override { return internetSelected; }
-    wxString GetCampaignNumber(int row) override
-    {
-        auto it = campaignNumbers.find(row);
-        return it == campaignNumbers.end() ? wxString() : it->second;
-    }
-    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
-    {
-        internetStatusIds[row] = statusId;
-        std::lock_guard<std::mutex> guard(m_lock);
-        cells.push_back({row, "Internet Status", statusName});
-    }
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override
     {
         appendedHistory.push_back(wxString::Format("%lu/%u/", historyId, unitId) + campaignId);
@@ -119,7 +99,6 @@ public:
 
     std::vector<WrittenCell> cells;
     std::vector<int> restartedRows;
-    std::vector<int> clearedChangeMarks;
     /// "user|work station|action|comment|previous status|new status"
     std::vector<wxString> insertedHistory;
     std::vector<int32_t> sessionsLoaded;
@@ -135,12 +114,49 @@ private:
 class ScopedFakeAdLists
 {
 public:
-    ScopedFakeAdLists() : m_lists(std::make_shared<FakeAdLists>()), m_previous(IAdListAccess::Replace(m_lists)) {}
-    ~ScopedFakeAdLists() { IAdListAccess::Replace(m_previous); }
+    ScopedFakeAdLists()
+        : m_lists(std::make_shared<FakeAdLists>()),
+          m_previous(IAdListAccess::Replace(m_lists)),
+          m_previousHistory(SetHistoryPage(m_lists))
+    {
+    }
+    ~ScopedFakeAdLists()
+    {
+        SetHistoryPage(m_previousHistory);
+        IAdListAccess::Replace(m_previous);
+    }
     FakeAdLists* operator->() { return m_lists.get(); }
     FakeAdLists& operator*() { return *m_lists; }
 
 private:
     std::shared_ptr<FakeAdLists> m_lists;
     std::shared_ptr<IAdListAccess> m_previous;
+    std::shared_ptr<IHistoryPage> m_previousHistory;
 };
+
+/// An internet ad as its list hands it to the operations on the selection.
+inline AdReference InternetAd(int row, int32_t campaignId, int32_t campaignUnitId, const wxString& campaignNumber = {})
+{
+    AdReference ad;
+    ad.kind = kAdRefInternet;
+    ad.row = row;
+    ad.id = campaignId;
+    ad.internet.campaignId = campaignId;
+    ad.internet.campaignUnitId = campaignUnitId;
+    ad.internet.campaignNumber = campaignNumber;
+    return ad;
+}
+
+/// A print ad or preprint as its list hands it to the operations.
+inline AdReference PrintAd(int row, const wxString& adNumber, const wxString& adId, bool preprint)
+{
+    AdReference ad;
+    ad.kind = preprint ? kAdRefPreprint : kAdRefPrint;
+    ad.row = row;
+    ad.adNumber = adNumber;
+    adId.ToInt(&ad.id);
+    ad.print.preprint = preprint;
+    ad.print.fields[PrintAdField::AdNumber] = adNumber;
+    ad.print.fields[PrintAdField::AdId] = adId;
+    return ad;
+}

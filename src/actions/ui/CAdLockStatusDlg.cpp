@@ -56,15 +56,15 @@ CAdLockStatusDetailDlg::CAdLockStatusDetailDlg(wxWindow* parent)
 }
 
 bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                                          const wxString& reason, bool internet)
+                                          const wxString& reason, const AdReference& ad)
 {
-    m_internet = internet;
+    m_ad = ad;
     // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
     m_userName->SetLabelText(userName);
     m_phone->SetLabelText(phone);
     m_lockTime->SetLabelText(lockTime);
     m_reason->SetLabelText(reason);
-    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), internet);
+    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), ad.IsInternet());
     m_forceCheckin->Enable(actions.forceCheckin);
     m_abortPreflight->Enable(actions.abortPreflight);
     GetSizer()->Fit(this);
@@ -74,7 +74,7 @@ bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxStri
 void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
 {
     // Only a lock actually taken over lets the caller open the ad.
-    EndModal(ForceCheckin(m_internet) ? wxID_OK : wxID_CANCEL);
+    EndModal(ForceCheckin(m_ad) ? wxID_OK : wxID_CANCEL);
 }
 
 void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
@@ -93,7 +93,7 @@ void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
 }
 
 bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, bool internet)
+                       const wxString& reason, const AdReference& ad)
 {
     {
         CAdLockStatusDlg notice(parent, reason);
@@ -101,5 +101,5 @@ bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxStrin
             return false;
     }
     CAdLockStatusDetailDlg details(parent);
-    return details.ShowLockInfo(userName, phone, lockTime, reason, internet);
+    return details.ShowLockInfo(userName, phone, lockTime, reason, ad);
 }

@@ -3,6 +3,8 @@
 /// running preflight holds locked: a short notice with a "&Details" button,
 /// then the details with the ways out (take the lock over, end the
 /// preflight). Only an end by OK lets the caller open the ad.
+#include "src/lists/AdReference.h"
+
 #include <wx/dialog.h>
 
 class wxButton;
@@ -29,7 +31,7 @@ public:
     /// the user's rights allow, and runs modally. True when it ended by OK:
     /// the lock was taken over or the preflight ended.
     bool ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                      const wxString& reason, bool internet);
+                      const wxString& reason, const AdReference& ad);
 
     wxButton* GetForceCheckinButton() const { return m_forceCheckin; }
     wxButton* GetAbortPreflightButton() const { return m_abortPreflight; }
@@ -44,12 +46,12 @@ private:
     wxStaticText* m_phone = nullptr;
     wxStaticText* m_lockTime = nullptr;
     wxStaticText* m_reason = nullptr;
-    bool m_internet = false;
+    AdReference m_ad;
 
     wxDECLARE_EVENT_TABLE();
 };
 
 /// The notice, then the details: true when the caller may go on opening the
-/// ad (the user now holds its lock).
+/// ad `ad` (the user now holds its lock).
 bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, bool internet);
+                       const wxString& reason, const AdReference& ad);

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAddCommentDlg.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -17,7 +18,6 @@ namespace
 {
 constexpr size_t kAddCommentBytes = 255;
 // Print-row field of the ad or preprint number.
-constexpr int kAddCommentFieldNumber = 1;
 
 CChoiceCommentDlg::ControlIds AddCommentIds()
 {
@@ -55,7 +55,7 @@ void CAddCommentDlg::Prepare(const wxString& statusName)
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     const std::vector<int> rows = lists->GetSelectedRows();
     if (rows.size() == 1)
-        m_adLabel->SetLabel(lists->GetColumnText(rows.front(), kAddCommentFieldNumber));
+        m_adLabel->SetLabel(lists->GetColumnText(rows.front(), PrintAdField::AdNumber));
     GetSizer()->Layout();
 }
 
@@ -88,7 +88,7 @@ void CAddCommentDlg::OnOK(wxCommandEvent&)
     const std::vector<int> rows = lists->GetSelectedRows();
     std::vector<wxString> numbers;
     for (int row : rows)
-        numbers.push_back(lists->GetColumnText(row, kAddCommentFieldNumber));
+        numbers.push_back(lists->GetColumnText(row, PrintAdField::AdNumber));
     if (WriteComments(rows, "Comments"))
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Add Comments", CurrentDateText(), "NA");
     EndModal(wxID_OK);

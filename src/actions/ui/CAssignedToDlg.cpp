@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAssignedToDlg.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Session/IAdListAccess.h"
@@ -17,7 +18,6 @@ namespace
 {
 constexpr size_t kAssignCommentBytes = 255;
 // Print-row field of the ad or preprint number.
-constexpr int kAssignFieldNumber = 1;
 
 CChoiceCommentDlg::ControlIds AssignDialogIds()
 {
@@ -56,15 +56,15 @@ void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool interne
 {
     m_internet = internet;
     std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const std::vector<int> rows = internet ? lists->GetInternetSelectedRows() : lists->GetSelectedRows();
-    if (rows.size() == 1)
+    const size_t count = internet ? m_internetAds.size() : lists->GetSelectedRows().size();
+    if (count == 1)
     {
         const int index = m_choice->FindString(AssignedToPreselection(currentAssignedToName), true);
         if (index != wxNOT_FOUND)
             m_choice->SetSelection(index);
-        m_adLabel->SetLabel(internet ? lists->GetCampaignNumber(rows.front()) + "-" +
-                                           wxString::Format("%u", lists->GetCampaignUnitId(rows.front()))
-                                     : lists->GetColumnText(rows.front(), kAssignFieldNumber));
+        m_adLabel->SetLabel(internet ? m_internetAds.front().internet.campaignNumber + "-" +
+                                           wxString::Format("%d", m_internetAds.front().internet.campaignUnitId)
+                                     : lists->GetColumnText(lists->GetSelectedRows().front(), PrintAdField::AdNumber));
     }
     m_startingText = m_choice->GetStringSelection();
     m_ok->Disable();
@@ -95,7 +95,7 @@ void CAssignedToDlg::ApplyInternetAssignment()
     choice.text = m_choice->GetStringSelection();
     if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
         choice.userId = data->GetValue();
-    WriteInternetAssignment(IAdListAccess::Instance()->GetInternetSelectedRows(), choice, m_comment->GetValue());
+    WriteInternetAssignment(m_internetAds, choice, m_comment->GetValue(), m_rowChanges);
 }
 
 void CAssignedToDlg::OnOK(wxCommandEvent& event)
@@ -125,7 +125,7 @@ void CAssignedToDlg::OnOK(wxCommandEvent& event)
     const std::vector<int> rows = lists->GetSelectedRows();
     std::vector<wxString> numbers;
     for (int row : rows)
-        numbers.push_back(lists->GetColumnText(row, kAssignFieldNumber));
+        numbers.push_back(lists->GetColumnText(row, PrintAdField::AdNumber));
     const wxString userIdText = choice.IsNobody() ? wxString() : wxString::Format("%d", choice.userId);
     if (ApplyPrintAssignment(userIdText, rows) && choice.text != m_startingText)
     {

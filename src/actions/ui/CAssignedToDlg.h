@@ -8,6 +8,8 @@
 /// the production group of the first selected row, call SetupForSelection
 /// and destroy it.
 #include "src/actions/ui/CChoiceCommentDlg.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/clntdata.h>
 
@@ -48,8 +50,13 @@ public:
     /// Stores the assignment of print rows `rows` to `userIdText` (empty:
     /// nobody); false when a write failed (the user has been told).
     bool ApplyPrintAssignment(const wxString& userIdText, const std::vector<int>& rows);
-    /// Stores the assignment of the selected internet rows.
+    /// The internet ads the dialog assigns (the list's selection); call
+    /// before SetupForSelection(…, true).
+    void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
+    /// Stores the assignment of the internet ads.
     void ApplyInternetAssignment();
+    /// What the stored assignment changed of the internet ads' rows.
+    const CAdRowChanges& RowChanges() const { return m_rowChanges; }
 
 private:
     void OnOK(wxCommandEvent& event);
@@ -57,6 +64,8 @@ private:
 
     wxString m_startingText;
     bool m_internet = false;
+    std::vector<AdReference> m_internetAds;
+    CAdRowChanges m_rowChanges;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,10 +1,10 @@
 #include "src/actions/ui/CProdComplexityDlg.h"
+#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CHistoryRow.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
-#include "Common/Session/IAdListAccess.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -73,12 +73,10 @@ void CProdComplexityDlg::SetPrintRows(std::vector<ComplexityRow> rows,
 void CProdComplexityDlg::Prepare(const wxString& text, bool internet)
 {
     m_internet = internet;
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (internet && lists->GetInternetSelectedCount() == 1)
+    if (internet && m_internetAds.size() == 1)
     {
-        const int row = lists->GetInternetFirstSelected();
-        m_adLabel->SetLabel(lists->GetCampaignNumber(row) + "-" +
-                            wxString::Format("%lu", static_cast<unsigned long>(lists->GetCampaignUnitId(row))));
+        const CInternetRowFacts& ad = m_internetAds.front().internet;
+        m_adLabel->SetLabel(ad.campaignNumber + "-" + wxString::Format("%d", ad.campaignUnitId));
         const int index = m_choice->FindString(text, true);
         if (index != wxNOT_FOUND)
             m_choice->SetSelection(index);
@@ -102,8 +100,7 @@ bool CProdComplexityDlg::SetupForSelection(const wxString& text, bool internet)
 
 void CProdComplexityDlg::OnComplexityChoice(wxCommandEvent&)
 {
-    const size_t selected =
-        m_internet ? static_cast<size_t>(IAdListAccess::Instance()->GetInternetSelectedCount()) : m_rows.size();
+    const size_t selected = m_internet ? m_internetAds.size() : m_rows.size();
     m_ok->Enable(selected > 1 || m_choice->GetStringSelection() != m_startingText);
 }
 
@@ -151,15 +148,6 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
     event.Skip();
 }
 
-bool CProdComplexityDlg::UpdateInternetComplexity(const std::vector<int>& rows, int32_t complexityId)
-{
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    std::vector<InternetComplexityRow> units;
-    for (int row : rows)
-        units.push_back({row, lists->GetCampaignId(row), lists->GetCampaignUnitId(row)});
-    return ::UpdateInternetComplexity(units, complexityId);
-}
-
 void CProdComplexityDlg::ApplyInternetComplexity()
 {
     const wxString comment = m_comment->GetValue();
@@ -171,25 +159,28 @@ void CProdComplexityDlg::ApplyInternetComplexity()
     const wxString chosen = m_choice->GetStringSelection().Strip(wxString::both);
     const CKVProductionComplexityTbl* table = CKVProductionComplexityTbl::Instance();
     const int32_t id = chosen.empty() || !table ? -1 : table->FindIdByName(chosen);
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const std::vector<int> rows = lists->GetInternetSelectedRows();
-    // Only a stored change is shown and recorded.
-    if (!UpdateInternetComplexity(rows, id))
-        return;
     std::vector<InternetComplexityRow> units;
-    for (int row : rows)
+    for (const AdReference& ad : m_internetAds)
+        units.push_back({ad.row, wxString::Format("%d", ad.internet.campaignId),
+                         static_cast<uint32_t>(ad.internet.campaignUnitId)});
+    // Only a stored change is shown and recorded.
+    if (!UpdateInternetComplexity(units, id))
+        return;
+    for (const AdReference& ad : m_internetAds)
     {
-        lists->SetInternetComplexity(row, id, chosen);
-        units.push_back({row, lists->GetCampaignId(row), lists->GetCampaignUnitId(row)});
+        CAdRowChange change;
+        change.row = ad.row;
+        change.complexityId = id;
+        change.complexityName = chosen;
+        m_rowChanges.push_back(change);
     }
-    if (RecordInternetComplexityAction(units, comment) && rows.size() == 1)
+    if (RecordInternetComplexityAction(units, comment) && m_internetAds.size() == 1)
         ShowHistoryRow(comment);
 }
 
 void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (!lists->IsHistoryPageShown())
+    if (!ShownHistoryPage())
         return;
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
@@ -197,5 +188,5 @@ void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
     entry.workStation = wxGetFullHostName().Left(15);
     entry.action = "Assign Complexity";
     entry.comments = comment;
-    lists->InsertLatestHistoryRow(entry);
+    HistoryPage()->InsertLatestHistoryRow(entry);
 }

@@ -5,6 +5,8 @@
 /// ComplexityUpdates'; the caller hands in the selected rows and what shows
 /// a new complexity in its list.
 #include "src/actions/ComplexityUpdates.h"
+#include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/dialog.h>
 
@@ -35,10 +37,14 @@ public:
     /// The same without the modal loop (tests drive the open dialog).
     void Prepare(const wxString& text, bool internet);
 
-    /// The internet mode's OK work: the selected campaign units of the
-    /// internet-ad list get the chosen complexity, recorded with the comment.
+    /// The internet ads the dialog is for (the list's selection); call
+    /// before SetupForSelection(…, true).
+    void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
+    /// The internet mode's OK work: the internet ads' campaign units get the
+    /// chosen complexity, recorded with the comment.
     void ApplyInternetComplexity();
-    bool UpdateInternetComplexity(const std::vector<int>& rows, int32_t complexityId);
+    /// What the stored complexity changed of the internet ads' rows.
+    const CAdRowChanges& RowChanges() const { return m_rowChanges; }
 
 private:
     void OnOK(wxCommandEvent& event);
@@ -56,6 +62,8 @@ private:
     bool m_internet = false;
 
     std::vector<ComplexityRow> m_rows;
+    std::vector<AdReference> m_internetAds;
+    CAdRowChanges m_rowChanges;
     std::function<void(int, const wxString&)> m_show;
 
     wxDECLARE_EVENT_TABLE();

@@ -4,7 +4,6 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/ComponentChecks.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Base/Prompt.h"
 #include "platform/PathMap.h"
 #include "src/components/ComponentFiles.h"
@@ -49,9 +48,10 @@ wxBEGIN_EVENT_TABLE(CCLDropHandlerDlg, wxDialog)
     EVT_BUTTON(kDropCancelId, CCLDropHandlerDlg::OnCancel)
 wxEND_EVENT_TABLE()
 
-CCLDropHandlerDlg::CCLDropHandlerDlg(wxWindow* parent)
+CCLDropHandlerDlg::CCLDropHandlerDlg(wxWindow* parent, std::function<void(const AdReference&)> showAlone)
     : wxDialog(parent, wxID_ANY, _("Component Associations"), wxDefaultPosition, wxSize(640, 250),
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      m_showAlone(std::move(showAlone))
 {
     CreateControls();
 }
@@ -108,9 +108,9 @@ void CCLDropHandlerDlg::CreateControls()
     Centre();
 }
 
-int CCLDropHandlerDlg::Init(const wxString& entry, long row, bool severalEntries, int& cameraReady)
+int CCLDropHandlerDlg::Init(const wxString& entry, const AdReference& ad, bool severalEntries, int& cameraReady)
 {
-    m_row = row;
+    m_adReference = ad;
     if (severalEntries)
     {
         m_cancelAll->Show();
@@ -118,7 +118,7 @@ int CCLDropHandlerDlg::Init(const wxString& entry, long row, bool severalEntries
         Layout();
     }
     m_component = ParseComponentDragEntry(entry);
-    m_ad = DropTargetForPrintRow(static_cast<int>(row));
+    m_ad = DropTargetOf(ad);
     // The archived, purged and foreign-group checks come before the
     // controls are filled; "already associated" needs the ad.
     if (CheckDroppedComponent(m_component, m_ad) != kDropOk)
@@ -140,7 +140,8 @@ void CCLDropHandlerDlg::ShowComponent()
     m_adNumber->SetValue(m_ad.adNumber);
     if (m_ad.preprint)
         m_adNumber->SetBackgroundColour(kDropPreprintColour);
-    IAdListAccess::Instance()->SelectOnlyPrintRow(static_cast<int>(m_row));
+    if (m_showAlone)
+        m_showAlone(m_adReference);
     m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) && !HasCameraReadyComponent(wxString()));
     Layout();
 }
@@ -190,8 +191,8 @@ void CCLDropHandlerDlg::LoadPreview(wxImage& image)
 void CCLDropHandlerDlg::OnOK(wxCommandEvent&)
 {
     const bool cameraReady = m_cameraReady->GetValue() && m_cameraReady->IsEnabled();
-    if (AssociateDroppedComponent(m_component, m_ad, cameraReady))
-        IAdListAccess::Instance()->SelectOnlyPrintRow(static_cast<int>(m_row));
+    if (AssociateDroppedComponent(m_component, m_ad, cameraReady) && m_showAlone)
+        m_showAlone(m_adReference);
     EndModal(kDropOk);
 }
 

@@ -4,9 +4,12 @@
 /// OK checks and writes the association; with several components dropped,
 /// "Cancel All" and "Associate All" end the whole drop.
 #include "src/components/ComponentDrop.h"
+#include "src/lists/AdReference.h"
 
 #include <wx/dialog.h>
 #include <wx/image.h>
+
+#include <functional>
 
 class wxButton;
 class wxCheckBox;
@@ -16,12 +19,14 @@ class wxTextCtrl;
 class CCLDropHandlerDlg : public wxDialog
 {
 public:
-    explicit CCLDropHandlerDlg(wxWindow* parent);
+    /// `showAlone`: the print list shows the ad as its only selected row, so
+    /// the detail pages show it afresh (when shown and after an association).
+    CCLDropHandlerDlg(wxWindow* parent, std::function<void(const AdReference& ad)> showAlone);
 
-    /// Shows the dialog for one drag entry and the print row `row`:
+    /// Shows the dialog for one drag entry and the print ad `ad`:
     /// -1 not shown (refused), 0 OK handled, 1 Cancel, 2 Cancel All,
     /// 4 Associate All. `cameraReady` gets the check box when shown.
-    int Init(const wxString& entry, long row, bool severalEntries, int& cameraReady);
+    int Init(const wxString& entry, const AdReference& ad, bool severalEntries, int& cameraReady);
     /// Fills the controls for the entry and the target row.
     void ShowComponent();
     /// The component's preview, scaled to fit 200 x 150.
@@ -50,7 +55,8 @@ private:
     wxCheckBox* m_cameraReady = nullptr;
     CDroppedComponent m_component;
     CDropTargetAd m_ad;
-    long m_row = -1;
+    AdReference m_adReference;
+    std::function<void(const AdReference&)> m_showAlone;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,4 +1,5 @@
 #include "src/components/ui/CComponentsPane.h"
+#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
@@ -179,7 +180,7 @@ void CComponentsPane::ShowForAd(const AdReference& ad)
     if (!ad.IsAd())
         ClearLists();
     m_model->InsertListColumns();
-    const uint32_t unit = ad.IsInternet() ? IAdListAccess::Instance()->GetCampaignUnitId(ad.row) : 0;
+    const uint32_t unit = ad.IsInternet() ? static_cast<uint32_t>(ad.internet.campaignUnitId) : 0;
     m_model->SetRows(ad.IsAd() ? LoadComponents(ad, unit) : std::vector<CComponentRow>());
     RefreshLists();
 }
@@ -538,7 +539,7 @@ void CComponentsPane::ShowProperties()
     info.adNumber = m_ad.adNumber;
     info.adIsPreprint = m_ad.kind == kAdRefPreprint ? 1 : 0;
     if (m_ad.IsPrint())
-        info.printColumnText12 = IAdListAccess::Instance()->GetColumnText(m_ad.row, 12);
+        info.printColumnText12 = m_ad.print.Field(PrintAdField::Customer);
     const std::vector<int> items = SelectedItems();
     CImportDlg dialog(this, {}, kImportModeProperties, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     dialog.RunForComponent(info, items.empty() ? -1 : items.front());

@@ -5,7 +5,6 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
-#include "Common/Session/IAdListAccess.h"
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "src/components/ComponentActions.h"
@@ -32,9 +31,8 @@ void CComponentsPane::UnassociateFromInternetAd()
         return;
     if (!AskYesNo(_("Are you sure you want to unassociate component ?"), _("Warning"), wxYES_NO | wxICON_QUESTION))
         return;
-    auto lists = IAdListAccess::Instance();
     const wxString campaign = wxString::Format("%d", m_ad.id);
-    const wxString unit = wxString::Format("%u", lists->GetCampaignUnitId(m_ad.row));
+    const wxString unit = wxString::Format("%u", static_cast<uint32_t>(m_ad.internet.campaignUnitId));
     for (const CComponentRow& row : rows)
         if (::UnassociateFromInternetAd(row.id, campaign, unit))
             m_model->RemoveRowById(row.id);
@@ -98,23 +96,22 @@ void CComponentsPane::AutoProcessCameraReady()
     const std::vector<CComponentRow> rows = GetSelectedComponents();
     if (rows.empty() || !m_ad.IsAd())
         return;
-    auto lists = IAdListAccess::Instance();
     CCameraReadyAd ad;
     ad.internet = m_ad.IsInternet();
     if (ad.internet)
     {
         ad.adId = wxString::Format("%d", m_ad.id);
-        ad.unitId = wxString::Format("%u", lists->GetCampaignUnitId(m_ad.row));
-        ad.productionGroupId = lists->GetInternetProdGroupId(m_ad.row);
-        ad.adNumber = lists->GetCampaignNumber(m_ad.row);
+        ad.unitId = wxString::Format("%u", static_cast<uint32_t>(m_ad.internet.campaignUnitId));
+        ad.productionGroupId = wxString::Format("%d", m_ad.internet.prodGroupId);
+        ad.adNumber = m_ad.internet.campaignNumber;
     }
     else
     {
         ad.preprint = m_ad.kind == kAdRefPreprint;
         ad.adId = wxString::Format("%d", m_ad.id);
-        ad.productionGroupId = lists->GetColumnText(m_ad.row, PrintAdField::ProdGroupId);
-        ad.adNumber = lists->GetColumnText(m_ad.row, PrintAdField::AdNumber);
-        ad.colour = lists->GetColumnText(m_ad.row, PrintAdField::Colour);
+        ad.productionGroupId = m_ad.print.Field(PrintAdField::ProdGroupId);
+        ad.adNumber = m_ad.print.Field(PrintAdField::AdNumber);
+        ad.colour = m_ad.print.Field(PrintAdField::Colour);
     }
     if (!::AutoProcessCameraReady(rows.front(), ad))
         return;

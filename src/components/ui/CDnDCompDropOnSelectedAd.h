@@ -2,6 +2,8 @@
 /// The ad preview's drop target for component texts: each dropped component
 /// is confirmed in its own dialog and associated with the ad selected in the
 /// print-ad list.
+#include "src/lists/AdReference.h"
+
 #include <wx/dnd.h>
 
 #include <functional>
@@ -18,6 +20,10 @@ public:
     /// The kind of ad the catalog shows (0 print, 1 preprint, 2 internet, -1
     /// none); the windowed program installs the catalog's answer.
     static void SetCatalogKind(std::function<int()> kind);
+    /// The print list's side: the ad selected first (no ad when none) and
+    /// what shows an ad as the list's only selected row.
+    static void SetPrintList(std::function<AdReference()> selectedAd,
+                             std::function<void(const AdReference& ad)> showAlone);
 
 private:
     wxWindow* m_owner;

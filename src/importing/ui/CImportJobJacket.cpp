@@ -96,7 +96,7 @@ CJobJacketChoice CImportJobJacket::Choice() const
 void CImportJobJacket::OnImport(wxCommandEvent&)
 {
     CStepProgressBox box(_("Importing JobJacket Process"), _("Import"));
-    if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview))
+    if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview, m_rowChanges))
         m_import->Disable();
 }
 

@@ -23,6 +23,8 @@ public:
 
     /// The print row's ad folder and colour, or the internet row's campaign unit.
     void SetAd(const CJobJacketAd& ad) { m_ad = ad; }
+    /// What the imports changed of the ad's row, for its list.
+    const CAdRowChanges& RowChanges() const { return m_rowChanges; }
 
     /// Fills the status choice (the FTP settings are read when importing).
     void LoadOutsourcerSettings();
@@ -42,6 +44,7 @@ public:
 
 private:
     CJobJacketAd m_ad;
+    CAdRowChanges m_rowChanges;
     wxRadioButton* m_proof = nullptr;
     wxRadioButton* m_output = nullptr;
     wxCheckBox* m_eproof = nullptr;

@@ -27,7 +27,6 @@
 #include "src/actions/ui/CProdComplexityDlg.h"
 #include "Common/Session/CUser.h"
 #include "Common/Base/StatusTextGuard.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/PrintListHost.h"
@@ -72,82 +71,11 @@ public:
     }
     void OnRowSelected(int row) override { m_view.OnItemSelectedAd(row); }
     void RefreshList() override { m_view.RefreshSelected(); }
-    AdReference GetAdReference(int row) const override
-    {
-        AdReference ad;
-        if (const CInternetAdSearch* r = m_controller.GetRow(row))
-        {
-            ad.kind = kAdRefInternet;
-            ad.id = r->m_nCampaignId;
-            ad.adNumber = CInternetAdController::AdNumberOf(*r);
-            ad.row = row;
-        }
-        return ad;
-    }
+    AdReference GetAdReference(int row) const override { return m_controller.AdReferenceOf(row); }
 
 private:
     CInternetAdView& m_view;
     const CInternetAdController& m_controller;
-};
-
-// The internet rows as the detail pages below the list (history, components)
-// see them.
-class CInternetListAccess : public CAdListAccessLink
-{
-public:
-    CInternetListAccess(std::shared_ptr<IAdListAccess> next, CInternetAdController& controller)
-        : CAdListAccessLink(std::move(next)), m_controller(controller)
-    {
-    }
-    std::vector<int> GetInternetSelectedRows() override { return m_controller.GetSelectedRows(); }
-    int GetInternetSelectedCount() override { return static_cast<int>(m_controller.GetSelectedRows().size()); }
-    int GetInternetFirstSelected() override
-    {
-        const std::vector<int> rows = m_controller.GetSelectedRows();
-        return rows.empty() ? -1 : rows.front();
-    }
-    wxString GetCampaignNumber(int row) override { return m_controller.GetCampaignNumber(row); }
-    void SetInternetStatus(int row, int32_t statusId, const wxString& statusName) override
-    {
-        if (!m_controller.IsInside(row))
-            return;
-        m_controller.SetStatusId(row, statusId);
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->SetCellByColumnTitle(row, _("Status"), statusName);
-    }
-    void SetInternetAssignedTo(int row, int32_t userId, const wxString& cellText) override
-    {
-        if (!m_controller.IsInside(row))
-            return;
-        // Below 0 the stored user stays; only the cell shows the choice.
-        if (userId >= 0)
-            m_controller.SetAssignedToId(row, userId);
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->SetCellByColumnTitle(row, _("Assigned To"), cellText);
-    }
-    void SetInternetComplexity(int row, int32_t complexityId, const wxString& complexityName) override
-    {
-        if (!m_controller.IsInside(row))
-            return;
-        m_controller.SetComplexityId(row, complexityId);
-        if (CInternetAdView* view = CInternetAdView::Instance())
-            view->SetCellByColumnTitle(row, _("Complexity"), complexityName);
-    }
-    wxString GetCampaignId(int row) override
-    {
-        return m_controller.GetRow(row) ? wxString::Format("%d", m_controller.GetCampaignId(row)) : wxString();
-    }
-    uint32_t GetCampaignUnitId(int row) override
-    {
-        return m_controller.GetRow(row) ? static_cast<uint32_t>(m_controller.GetCampaignUnitId(row)) : 0;
-    }
-    wxString GetInternetProdGroupId(int row) override
-    {
-        return m_controller.GetRow(row) ? wxString::Format("%d", m_controller.GetProdGroupId(row)) : wxString();
-    }
-
-private:
-    CInternetAdController& m_controller;
 };
 
 bool IsSortable(const wxString& header)
@@ -222,8 +150,6 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     if (InternetColumnSet.empty())
         LoadInternetColumnHeaders();
     InsertColumns();
-    m_previousAccess =
-        IAdListAccess::Replace(std::make_shared<CInternetListAccess>(IAdListAccess::Instance(), m_controller));
     m_columnMenu = new wxMenu;
     m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
     m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
@@ -277,7 +203,6 @@ CInternetAdView::~CInternetAdView()
     delete m_adMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
-    IAdListAccess::Replace(m_previousAccess);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -672,16 +597,43 @@ bool CInternetAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& ad
     return dialog.Run(priority, adText, comment);
 }
 
-int CInternetAdView::ShowAdLockStatus(wxWindow* parent, const wxString& reason, const wxString& userName,
+int CInternetAdView::ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name,
                                       const wxString& phone, const wxString& lockTime)
 {
-    return ShowAdLockDialogs(parent, userName, phone, lockTime, reason, true) ? 1 : -1;
+    return ShowAdLockDialogs(this, name, phone, lockTime, reason, ad) ? 1 : -1;
 }
 
-int CInternetAdView::ShowAdLockStatus(const wxString& reason, const wxString& name, const wxString& phone,
-                                      const wxString& lockTime)
+std::vector<AdReference> CInternetAdView::SelectedAds() const
 {
-    return ShowAdLockStatus(this, reason, name, phone, lockTime);
+    std::vector<AdReference> ads;
+    for (int row : m_controller.GetSelectedRows())
+        ads.push_back(m_controller.AdReferenceOf(row));
+    return ads;
+}
+
+void CInternetAdView::ApplyRowChanges(const CAdRowChanges& changes)
+{
+    for (const CAdRowChange& change : changes)
+    {
+        if (!m_controller.IsInside(change.row))
+            continue;
+        if (change.statusId)
+        {
+            m_controller.SetStatusId(change.row, *change.statusId);
+            SetCellByColumnTitle(change.row, _("Status"), change.statusName);
+        }
+        if (change.assignedText)
+        {
+            if (change.assignedUserId)
+                m_controller.SetAssignedToId(change.row, *change.assignedUserId);
+            SetCellByColumnTitle(change.row, _("Assigned To"), *change.assignedText);
+        }
+        if (change.complexityId)
+        {
+            m_controller.SetComplexityId(change.row, *change.complexityId);
+            SetCellByColumnTitle(change.row, _("Complexity"), change.complexityName);
+        }
+    }
 }
 
 int CInternetAdView::ChooseLaunchApplication()
@@ -696,7 +648,9 @@ int CInternetAdView::ChooseLaunchApplication()
 void CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
 {
     CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.Model().SetInternetAds(SelectedAds());
     dialog.ShowForAction(statusName, action, true);
+    ApplyRowChanges(dialog.Model().RowChanges());
 }
 
 void CInternetAdView::OnSearchDone(wxCommandEvent&)

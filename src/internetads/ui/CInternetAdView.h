@@ -15,6 +15,7 @@
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/internetads/InternetListData.h"
+#include "src/lists/AdRowChange.h"
 #include "src/lists/ui/AdListView.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/internetads/ui/ResultListHelpers.h"
@@ -27,7 +28,6 @@
 #include <vector>
 
 class CInternetAdController;
-class IAdListAccess;
 class IPrintListHost;
 
 class CInternetAdView : public CKvListCtrl, public CSingleton, public IInternetAdListView
@@ -121,14 +121,14 @@ public:
     void OnLocateAd() { m_controller.OnLocateAd(); }
     void OnStartAdLaunch() { m_controller.OnStartAdLaunch(); }
     void OnRestartAd() { m_controller.OnRestartAd(); }
-    /// The lock notice under `parent`, then its details: 1 when the user
-    /// broke the lock there, -1 otherwise.
-    static int ShowAdLockStatus(wxWindow* parent, const wxString& reason, const wxString& userName,
-                                const wxString& phone, const wxString& lockTime);
+    /// The selected ads, as the dialogs on them take them.
+    std::vector<AdReference> SelectedAds() const;
+    /// Shows what an operation on the selected ads changed of their rows.
+    void ApplyRowChanges(const CAdRowChanges& changes);
 
     // ---- What the controller asks of the window ---------------------------------
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override;
-    int ShowAdLockStatus(const wxString& reason, const wxString& name, const wxString& phone,
+    int ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name, const wxString& phone,
                          const wxString& lockTime) override;
     int ChooseLaunchApplication() override;
     void ShowChangeStatus(const wxString& statusName, const wxString& action) override;
@@ -159,7 +159,6 @@ private:
     wxMenu* m_columnMenu = nullptr;
     wxMenu* m_adMenu = nullptr;
     /// The list access installed before this list's share of it.
-    std::shared_ptr<IAdListAccess> m_previousAccess;
     wxString m_selectedCampaign;
     wxString m_sortTitle;
     bool m_handlingSelection = false;

@@ -107,9 +107,11 @@ void CInternetAdView::OnChangeStatus()
     if (rows.empty() || !m_controller.BookingCheck(rows))
         return;
     CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.Model().SetInternetAds(SelectedAds());
     dialog.ShowForAction(rows.size() == 1 ? m_controller.GetStatusName(m_controller.GetStatusId(rows.front()))
                                           : wxString(),
                          "Change Status", true);
+    ApplyRowChanges(dialog.Model().RowChanges());
 }
 
 void CInternetAdView::OnModifyAssignedTo()
@@ -122,7 +124,9 @@ void CInternetAdView::OnModifyAssignedTo()
         return;
     const int a = rows.front();
     CAssignedToDlg dialog(this, wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))));
+    dialog.SetInternetAds(SelectedAds());
     dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetAssignedToFullName(a) : wxString(), true);
+    ApplyRowChanges(dialog.RowChanges());
 }
 
 void CInternetAdView::OnAssignComplexity()
@@ -134,7 +138,9 @@ void CInternetAdView::OnAssignComplexity()
     if (rows.empty() || !m_controller.BookingCheck(rows))
         return;
     CProdComplexityDlg dialog(this);
+    dialog.SetInternetAds(SelectedAds());
     dialog.SetupForSelection(rows.size() == 1 ? m_controller.GetComplexityName(rows.front()) : wxString(), true);
+    ApplyRowChanges(dialog.RowChanges());
 }
 
 void CInternetAdView::OnAssignPriority()
@@ -166,7 +172,7 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
         {
-            pane->GetProofAddressLists(a, recipients, deliveryIds);
+            pane->GetProofAddressLists(m_controller.AdReferenceOf(a), recipients, deliveryIds);
             pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
         }
     }
@@ -197,8 +203,10 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
                    1) != 0)
         return;
     CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
+    status.Model().SetInternetAds(SelectedAds());
     status.Model().Prepare(prefs.GetProofSentStatus(), kActionEProofSent, true);
     status.Model().ApplyInternetStatusChange();
+    ApplyRowChanges(status.Model().RowChanges());
 }
 
 void CInternetAdView::OnOutsource()
@@ -231,4 +239,5 @@ void CInternetAdView::OnImportJobJacket()
     dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
                wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
                m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
+    ApplyRowChanges(dialog.RowChanges());
 }

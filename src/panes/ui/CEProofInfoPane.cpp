@@ -5,7 +5,6 @@
 #include "src/lists/AdReference.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/lists/ui/DetailListColumns.h"
-#include "src/panes/PaneRows.h"
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -14,7 +13,6 @@ namespace
 {
 CEProofInfoPane* g_eproofPane = nullptr;
 // The detail notebook's "Proofing" page.
-const int kProofingPage = 3;
 }
 
 CEProofInfoPane* CEProofInfoPane::Instance(wxWindow* parent)
@@ -60,12 +58,7 @@ void CEProofInfoPane::LoadAd(const AdReference& ad)
 {
     if (!ad.IsAd())
         return ClearRows();
-    m_model->LoadForAd(ad.row, ad.IsInternet() ? 2 : 0);
-}
-
-void CEProofInfoPane::LoadForAd(int row)
-{
-    m_model->LoadForAd(row, IPaneRows::Instance().GetCurrentAdKind());
+    m_model->LoadForAd(ad);
 }
 
 void CEProofInfoPane::ClearRows()
@@ -93,10 +86,10 @@ void CEProofInfoPane::OnColumnEndDrag(wxGridSizeEvent& event)
     event.Skip();
 }
 
-void CEProofInfoPane::GetDeliveryLines(int row, std::vector<std::string>& lines)
+void CEProofInfoPane::GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines)
 {
-    if (IPaneRows::Instance().GetDetailPage() != kProofingPage)
-        LoadForAd(row);
+    if (!pageShown)
+        m_model->LoadForAd(ad);
     lines = m_model->DeliveryLines();
 }
 
@@ -105,9 +98,10 @@ void CEProofInfoPane::GetProofEmailList(long customerId, std::vector<std::string
     m_model->GetProofEmailList(customerId, lines);
 }
 
-void CEProofInfoPane::GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds)
+void CEProofInfoPane::GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                                           std::vector<wxString>& addressIds)
 {
-    LoadForAd(row);
+    m_model->LoadForAd(ad);
     m_model->GetProofAddressLists(emails, addressIds);
 }
 

@@ -25,15 +25,15 @@ public:
     wxWindow* GetWindow() override { return this; }
     void LoadAd(const AdReference& ad) override;
 
-    void LoadForAd(int row);
     void ClearRows();
     void MoveColumn(int from, int to) override;
-    /// The deliveries of catalog row `row` as lines for the open-ad request;
-    /// loads them first unless the Proofing page shows them.
-    void GetDeliveryLines(int row, std::vector<std::string>& lines);
+    /// The ad's deliveries as lines for the open-ad request; loads them first
+    /// unless the Proofing page is on show (it shows them already).
+    void GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines);
     void GetProofEmailList(long customerId, std::vector<std::string>& lines);
-    /// Loads the row's deliveries, then gives their e-mails and address ids.
-    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds);
+    /// Loads the ad's deliveries, then gives their e-mails and address ids.
+    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                              std::vector<wxString>& addressIds);
     void GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
                                 bool allContacts);
 

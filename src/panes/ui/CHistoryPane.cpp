@@ -199,7 +199,7 @@ void CHistoryPane::OnItemActivated(wxGridEvent& event)
     if (!m_model->CommentForDialog(event.GetRow(), row))
         return;
     CCommentDetailDlg dialog(this);
-    dialog.ShowComments(row, false);
+    dialog.ShowComments(row, AdReference());
 }
 
 void CHistoryPane::OnPageChanged(wxBookCtrlEvent& event)

@@ -4,7 +4,6 @@
 #include "src/lists/AdReference.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/lists/ui/wxOvalBitmapLabel.h"
-#include "src/panes/PaneRows.h"
 #include "src/panes/PanesState.h"
 #include "src/dialogmodels/DialogsState.h"
 
@@ -225,18 +224,8 @@ void COrderInfoPanel::LoadAd(const AdReference& ad)
     if (!ad.IsAd())
         return Clear();
     if (ad.IsInternet())
-    {
-        CInternetRowFacts facts;
-        if (IPaneRows::Instance().GetInternetRow(ad.row, facts))
-            return ShowInternetAd(facts);
-    }
-    else
-    {
-        CPrintRowFacts facts;
-        if (IPaneRows::Instance().GetPrintRow(ad.row, facts))
-            return ShowPrintAd(facts);
-    }
-    Clear();
+        return ShowInternetAd(ad.internet);
+    ShowPrintAd(ad.print);
 }
 
 void COrderInfoPanel::ShowPrintAd(const CPrintRowFacts& facts)
@@ -264,7 +253,7 @@ void COrderInfoPanel::SetStatusColour(const wxString& statusName)
         CallAfter([this, statusName] { SetStatusColour(statusName); });
         return;
     }
-    m_model.SetStatusColour(statusName, IPaneRows::Instance().GetCurrentAdKind());
+    m_model.SetStatusColour(statusName, m_ad.IsAd() ? static_cast<int>(m_ad.kind) : -1);
     ShowModel();
 }
 

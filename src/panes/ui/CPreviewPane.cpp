@@ -6,7 +6,6 @@
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/ui/CStaticBitmap.h"
-#include "src/panes/PaneRows.h"
 #include "src/panes/PanesState.h"
 #include "src/panes/PreviewFit.h"
 #include "src/panes/PreviewRequests.h"
@@ -19,8 +18,12 @@ namespace
 {
 CPreviewPane* g_previewPane = nullptr;
 std::function<wxDropTarget*(CPreviewPane*)> g_dropTargetFactory;
+std::shared_ptr<IPreviewSelection> g_selection;
+/// The ad a loader is about to start for: the one asked for, or the one the
+/// list selects when a loader ends. The requests name it by its row.
+AdReference g_launchAd;
 
-/// What the loader needs of the row, read here on the UI thread. The row's
+/// What the loader needs of the ad, read here on the UI thread. The ad's
 /// group is made current to read its settings, as the folders need it.
 bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
 {
@@ -29,16 +32,17 @@ bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
     if (row < 0)
         return false;
     CReadPrefs* prefs = CReadPrefs::Instance();
-    CPrintRowFacts facts;
-    if (!prefs || !IPaneRows::Instance().GetPrintRow(row, facts))
+    const AdReference& ad = g_launchAd;
+    if (!prefs || !ad.IsPrint() || ad.row != row)
         return false;
+    const CPrintRowFacts& facts = ad.print;
     request.preprint = facts.preprint;
     request.pageCount = facts.preprint ? facts.pageCount : 1;
     prefs->SelectProdGroup(facts.prodGroupId);
     request.adPreview = prefs->GetGroupFlag();
     request.previewPath = prefs->GetPreviewPath();
     request.subfolderCheck = prefs->Text(CReadPrefs::PrefsIsSrchSubfolderCheck);
-    request.adFolder = IPaneRows::Instance().GetOutputFolder(row);
+    request.adFolder = g_selection ? g_selection->OutputFolder(ad) : wxString();
     return true;
 }
 
@@ -138,33 +142,31 @@ void CPreviewPane::ShowNoPreview()
         FitPreview();
 }
 
-void CPreviewPane::ShowPreview(const AdReference& ad)
+void CPreviewPane::SetSelection(std::shared_ptr<IPreviewSelection> selection)
 {
-    if (ad.IsPrint() && ad.IsAd())
-        ShowPreview(ad.row, ad.adNumber);
-    else
-        ShowPreview(-1, wxString());
+    g_selection = std::move(selection);
 }
 
-void CPreviewPane::ShowPreview(int row, const wxString& adNumber)
+void CPreviewPane::ShowPreview(const AdReference& ad)
 {
+    const bool printAd = ad.IsPrint() && ad.IsAd();
+    const int row = printAd ? ad.row : -1;
     // While a loader runs only the requested row changes: the loader looks
     // at the selection when it ends.
     if (!Requests().Request(row))
         return;
     ShowNoPreview();
-    m_pageCount = 1;
-    CPrintRowFacts facts;
-    if (row >= 0 && IPaneRows::Instance().GetPrintRow(row, facts) && facts.preprint)
-        m_pageCount = facts.pageCount;
-    Requests().Start(row, adNumber);
+    m_pageCount = printAd && ad.print.preprint ? ad.print.pageCount : 1;
+    g_launchAd = printAd ? ad : AdReference();
+    Requests().Start(row, printAd ? ad.adNumber : wxString());
 }
 
 void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewResult& result, const wxImage& image)
 {
-    wxString selectedAd;
-    const int selected = IPaneRows::Instance().GetFirstSelectedPrintRow(selectedAd);
-    if (Requests().Finished(request.adNumber, result.attempted, selected, selectedAd) !=
+    const AdReference selected = g_selection ? g_selection->SelectedPrintAd() : AdReference();
+    g_launchAd = selected;
+    if (Requests().Finished(request.adNumber, result.attempted, selected.IsAd() ? selected.row : -1,
+                            selected.adNumber) !=
         CPreviewRequests::Outcome::Delivered)
         return;
     CPreviewPane* pane = Get();

@@ -4,6 +4,7 @@
 /// found and decoded by one loader thread at a time (CPreviewThread); the
 /// pane only scales what the loader hands over and opens the preview dialog
 /// on a double click.
+#include "src/lists/AdReference.h"
 #include "src/lists/ui/DetailPage.h"
 #include "src/panes/PreviewLoader.h"
 
@@ -11,14 +12,29 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <memory>
 
 class wxDropTarget;
 class wxStaticBitmap;
-struct AdReference;
+
+/// What the preview asks of the print list when a loader ends (the picture
+/// goes only to the ad still selected) and when it starts (the ad's folder).
+class IPreviewSelection
+{
+public:
+    virtual ~IPreviewSelection() = default;
+    /// The print ad the list selects first; no ad when none.
+    virtual AdReference SelectedPrintAd() = 0;
+    /// The ad's folder (a Windows path ending in "\"); empty when unknown.
+    virtual wxString OutputFolder(const AdReference& ad) = 0;
+};
 
 class CPreviewPane : public wxPanel, public IPreviewPane
 {
 public:
+    /// Installs what the pane asks of the print list; null: no list, so no
+    /// ad is selected and no folder known.
+    static void SetSelection(std::shared_ptr<IPreviewSelection> selection);
     /// The pane, created on the first call as a child of `parent`.
     static CPreviewPane* Instance(wxWindow* parent);
     /// The pane; null before it is made and after it is gone.
@@ -35,8 +51,6 @@ public:
     bool OpenPreviewDialog() override;
     void ShowPreview(const AdReference& ad) override;
 
-    /// Asks for the preview of print row `row` (-1 with no ad number: none).
-    void ShowPreview(int row, const wxString& adNumber);
     /// Keeps a delivered picture; shown by the next FitPreview.
     void SetImage(const wxImage& image, const wxString& sourcePath);
     /// Scales the picture into the pane and shows it.

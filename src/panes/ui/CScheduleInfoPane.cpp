@@ -71,9 +71,18 @@ void CScheduleInfoPane::Show(KvScheduleList which)
     Layout();
 }
 
+namespace
+{
+std::function<int()>& CatalogKind()
+{
+    static std::function<int()> kind;
+    return kind;
+}
+} // namespace
+
 KvScheduleList CScheduleInfoPane::ListOfKind() const
 {
-    return IPaneRows::Instance().GetCurrentAdKind() == 2 ? kFlightsList : kScheduleList;
+    return CatalogKind() && CatalogKind()() == kAdRefInternet ? kFlightsList : kScheduleList;
 }
 
 void CScheduleInfoPane::LoadAd(const AdReference& ad)
@@ -85,14 +94,12 @@ void CScheduleInfoPane::LoadAd(const AdReference& ad)
         return;
     }
     Show(ad.IsInternet() ? kFlightsList : kScheduleList);
-    m_model->LoadSchedule(ad.row, ad.IsInternet() ? 2 : 0);
+    m_model->LoadSchedule(ad);
 }
 
-void CScheduleInfoPane::LoadSchedule(int row)
+void CScheduleInfoPane::SetCatalogKind(std::function<int()> kind)
 {
-    const int kind = IPaneRows::Instance().GetCurrentAdKind();
-    Show(kind == 2 ? kFlightsList : kScheduleList);
-    m_model->LoadSchedule(row, kind);
+    CatalogKind() = std::move(kind);
 }
 
 void CScheduleInfoPane::ClearRows()

@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 
 class CKvListCtrl;
@@ -25,7 +26,9 @@ public:
     wxWindow* GetWindow() override { return this; }
     void LoadAd(const AdReference& ad) override;
 
-    void LoadSchedule(int row);
+    /// The catalog's kind of ad (kAdRefInternet on the internet list) picks
+    /// the list shown while no ad is; unset: the schedule.
+    static void SetCatalogKind(std::function<int()> kind);
     void ClearRows();
     void MoveColumn(int from, int to) override;
 

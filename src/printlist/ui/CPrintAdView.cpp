@@ -106,18 +106,7 @@ public:
     void FocusRow(int row) override { m_view.FocusRow(row); }
     void OnRowSelected(int row) override { m_view.OnRowSelected(row); }
     void RefreshList() override { m_view.RefreshAll(); }
-    AdReference GetAdReference(int row) const override
-    {
-        AdReference ad;
-        if (!m_controller.IsInside(row))
-            return ad;
-        const CPrintAdSearch& r = m_controller.GetRow(row);
-        ad.kind = r.m_bPreprint ? kAdRefPreprint : kAdRefPrint;
-        ad.id = r.m_nAdId;
-        ad.adNumber = r.m_strAdNumber;
-        ad.row = row;
-        return ad;
-    }
+    AdReference GetAdReference(int row) const override { return m_controller.AdReferenceOf(row); }
 
 private:
     CPrintAdView& m_view;
@@ -207,12 +196,6 @@ public:
         const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
         return rows.empty() ? -1 : rows.front();
     }
-    void SelectOnlyPrintRow(int row) override
-    {
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->SelectOnly(row);
-    }
-
     // Status changes: from the dialog and the plug-ins' reports, which run
     // on the UI thread.
     std::vector<int> GetSelectedRows() override
@@ -240,14 +223,6 @@ public:
         rows->SetAssignedTo(row, 0);
         SetCellText(row, _("Prod Icon"), wxString());
     }
-    void ClearAdChangesMark(int row) override
-    {
-        if (CPrintAdController* rows = CPrintAdController::Instance())
-            rows->SetAdChangesFlag(row, 0);
-        // The cell is painted from the row: an ad without changes.
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->FillRow(row, false);
-    }
     void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override
     {
         ::UpdateStatusInList(adNumber, adId, preprint);
@@ -270,15 +245,6 @@ public:
     {
         if (CPrintAdView* view = CPrintAdView::Instance())
             view->RerunKeepingPositions(selectedRows);
-    }
-    void ClearCommentMarker(int row) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        if (!rows || !rows->IsInside(row))
-            return;
-        rows->GetRow(row).m_nHistoryId = 0;
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->FillRow(row, false);
     }
 };
 }  // namespace
@@ -384,6 +350,8 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
         // The dialog opens for the action: Mark Resolved may be confirmed as it stands.
         CChangeStatusDlg dialog(view, request.title, request.action);
         dialog.ShowForAction(request.statusName, request.action, request.internet);
+        if (view && !request.internet)
+            view->ApplyRowChanges(dialog.Model().RowChanges());
     };
     SetRestartStatusStep([](int32_t) {
         CPrintAdView* view = CPrintAdView::Instance();

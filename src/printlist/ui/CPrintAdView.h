@@ -18,6 +18,7 @@
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/ImportRequests.h"
 #include "src/lists/ui/AdListView.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -66,6 +67,8 @@ public:
     /// Repaints list row `index` from its controller row (inserting an empty
     /// item there first when `insert`); -1 stands for a new last row.
     void FillRow(int index, bool insert);
+    /// Shows what an operation on the selected ads changed of their rows.
+    void ApplyRowChanges(const CAdRowChanges& changes);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
     void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();

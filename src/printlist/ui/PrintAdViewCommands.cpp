@@ -399,6 +399,18 @@ void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
     FillRow(row, false);
 }
 
+void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
+{
+    for (const CAdRowChange& change : changes)
+    {
+        if (!m_controller.IsInside(change.row) || !change.adChangesCleared)
+            continue;
+        m_controller.SetAdChangesFlag(change.row, 0);
+        // The cell is painted from the row: an ad without changes.
+        FillRow(change.row, false);
+    }
+}
+
 bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
                                         const std::vector<wxString>& productionGroupIds,
                                         const std::vector<wxString>& extensions)

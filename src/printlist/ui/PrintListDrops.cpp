@@ -48,10 +48,13 @@ void InstallMailImportAndDropDialogs()
                           args.toSalesRep, args.sides, args.accountNumber, JoinMailAddresses(args.bcc),
                           args.cameraReady ? 1 : 0, args.last ? 1 : 0);
     };
-    ComponentDropDialogRunner() = [](const wxString& entry, long row, bool several, int& cameraReady) {
+    ComponentDropDialogRunner() = [](const wxString& entry, const AdReference& ad, bool several, int& cameraReady) {
         CPrintAdView* view = CPrintAdView::Instance();
-        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr);
-        return dialog.Init(entry, row, several, cameraReady);
+        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr, [](const AdReference& shown) {
+            if (CPrintAdView* list = CPrintAdView::Instance())
+                list->SelectOnly(shown.row);
+        });
+        return dialog.Init(entry, ad, several, cameraReady);
     };
     ImportFileDialogRunner() = [](const CImportRequest& request, const wxString& path) {
         std::vector<wxEvtHandler*> listeners;

@@ -237,7 +237,12 @@ void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
         if (entries.empty())
             return;
         CCommentDetailDlg dialog(this);
-        dialog.ShowComments(entries.front(), true);
+        dialog.ShowComments(entries.front(), m_controller.AdReferenceOf(row));
+        if (dialog.MarkedAsRead() && m_controller.IsInside(row))
+        {
+            m_controller.GetRow(row).m_nHistoryId = 0;
+            FillRow(row, false);
+        }
     }
     event.Skip();
 }

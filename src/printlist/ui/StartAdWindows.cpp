@@ -30,7 +30,10 @@ public:
     bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
                          const wxString& reason) override
     {
-        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason, false);
+        const std::vector<int> selected = m_view->GetSelectedItems();
+        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason,
+                                 selected.empty() ? AdReference()
+                                                  : CPrintAdController::Instance()->AdReferenceOf(selected.front()));
     }
     bool ApplyOpeningStatus(int32_t row) override { return m_view->ChangeStatusOnOpen(row); }
 

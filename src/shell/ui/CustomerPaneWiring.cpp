@@ -4,6 +4,7 @@
 #include "src/Dialogs/CSetKVPasswordDlg.h"
 #include "src/customers/ui/CCustomerInfoView.h"
 #include "src/customers/ui/OrderInfoCustomerButtons.h"
+#include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/ui/COrderInfoPanel.h"
 #include "Common/Session/IAdListAccess.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -30,10 +31,13 @@ COrderInfoTexts ShownTexts(const COrderInfoModel& model)
 
 size_t SelectedCount(const AdReference& ad)
 {
+    if (ad.IsInternet())
+    {
+        const CInternetAdView* view = CInternetAdView::Instance();
+        return view ? view->SelectedAds().size() : 0;
+    }
     const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (!lists)
-        return 0;
-    const int n = ad.IsInternet() ? lists->GetInternetSelectedCount() : lists->GetSelectedCount();
+    const int n = lists ? lists->GetSelectedCount() : 0;
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 } // namespace

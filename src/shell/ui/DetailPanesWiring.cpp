@@ -1,10 +1,8 @@
 #include "src/shell/ui/DetailPanesWiring.h"
 
-#include "Common/Session/IAdListAccess.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetDropTargets.h"
 #include "src/internetads/ui/CInternetAdView.h"
-#include "src/panes/PaneRows.h"
 #include "src/panes/ui/CEProofInfoPane.h"
 #include "src/panes/ui/COrderInfoPanel.h"
 #include "src/panes/ui/CPreviewPane.h"
@@ -17,81 +15,12 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/OpenAdPanes.h"
+#include "src/printlist/ProofMails.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/layoutapps/OpenAdRequest.h"
 
 namespace
 {
-/// The print and internet rows as the detail pages read them.
-class CListPaneRows : public IPaneRows
-{
-public:
-    bool GetPrintRow(int row, CPrintRowFacts& facts) override
-    {
-        const CPrintAdController& print = *CPrintAdController::Instance();
-        if (!print.IsInside(row))
-            return false;
-        static const int kFields[] = {1, 2, 4, 6, 7, 9, 12, 13, 17, 20, 21, 22, 25, 26, 30, 36, 49, 51, 52};
-        for (int field : kFields)
-            facts.fields[field] = print.GetColumnText(row, field);
-        const CPrintAdSearch& ad = print.GetRow(row);
-        facts.preprint = print.IsPreprint(row);
-        facts.standby = ad.m_bStandby;
-        facts.salesRepId = ad.m_nSalesRepId;
-        facts.orderTakerId = ad.m_nOrderTakerId;
-        facts.prodGroupId = ad.m_nProdGroupId;
-        facts.pageCount = facts.preprint ? ::GetPageCount(row) : 1;
-        return true;
-    }
-    bool GetInternetRow(int row, CInternetRowFacts& facts) override
-    {
-        const CInternetAdController& net = *CInternetAdController::Instance();
-        if (!net.IsInside(row))
-            return false;
-        facts.orderNumber = net.GetOrderNumber(row);
-        facts.firstRun = net.GetFirstRun(row);
-        facts.customerName = net.GetCustomerName(row);
-        facts.campaignNumber = net.GetCampaignNumber(row);
-        facts.campaignTypeId = net.GetCampaignTypeId(row);
-        facts.internetUnitId = net.GetInternetUnitId(row);
-        facts.unitWidth = net.GetUnitWidth(row);
-        facts.unitHeight = net.GetUnitHeight(row);
-        facts.statusId = net.GetStatusId(row);
-        facts.productId = net.GetProductId(row);
-        facts.salesRepId = net.GetSalesRepId(row);
-        facts.orderTakerId = net.GetOrderTakerId(row);
-        facts.customerAccountId = net.GetCustomerAccountId(row);
-        facts.campaignId = net.GetCampaignId(row);
-        facts.orderKey = net.GetOrderKey(row);
-        facts.campaignUnitId = net.GetCampaignUnitId(row);
-        facts.rowDate = net.GetRowDate(row);
-        facts.createDate = net.GetCreateDate(row);
-        return true;
-    }
-    wxString GetOutputFolder(int row) override { return ::GetOutputFolder(row); }
-    int GetFirstSelectedPrintRow(wxString& adNumber) override
-    {
-        adNumber.clear();
-        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-        IAdListView* list = catalog ? catalog->GetPrintPage() : nullptr;
-        const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
-        if (selected.empty())
-            return -1;
-        const AdReference ad = list->GetAdReference(selected.front());
-        adNumber = CPrintAdController::Instance()->GetAdNumber(ad.row);
-        return ad.row;
-    }
-    int GetCurrentAdKind() override
-    {
-        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-        return catalog ? catalog->GetCurrentAdKind() : -1;
-    }
-    int GetDetailPage() override
-    {
-        const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
-        return sheet ? sheet->GetSelection() : -1;
-    }
-};
 /// The print list's ad reference of a controller row; not an ad without the list.
 AdReference PrintAdReference(int row)
 {
@@ -105,6 +34,20 @@ int ShownDetailPage()
     const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
     return sheet ? sheet->GetSelection() : -1;
 }
+
+/// The preview's questions to the print list.
+class CPreviewSelection : public IPreviewSelection
+{
+public:
+    AdReference SelectedPrintAd() override
+    {
+        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        IAdListView* list = catalog ? catalog->GetPrintPage() : nullptr;
+        const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
+        return selected.empty() ? AdReference() : list->GetAdReference(selected.front());
+    }
+    wxString OutputFolder(const AdReference& ad) override { return ::GetOutputFolder(ad.row); }
+};
 
 /// What opening an ad reads of the order, proofing and components pages.
 class COpenAdPanes : public IOpenAdPanes
@@ -127,7 +70,7 @@ public:
         const CPrintAdController& print = *CPrintAdController::Instance();
         if (!pane || !print.IsInside(row))
             return;
-        pane->GetDeliveryLines(row, lines);
+        pane->GetDeliveryLines(print.AdReferenceOf(row), ShownDetailPage() == kDetailProofing, lines);
         pane->GetProofEmailList(print.GetRow(row).m_nAccountId, lines);
     }
     void ReloadComponentsPane(int row) override
@@ -140,18 +83,17 @@ public:
 
 /// The proof mails read the "Proofing" page's addresses; without the page
 /// (a list without the detail notebook) a model of its own answers.
-class CProofingAccess : public CAdListAccessLink
+class CProofingAddresses : public IProofAddresses
 {
 public:
-    using CAdListAccessLink::CAdListAccessLink;
-
-    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& addressIds) override
+    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                              std::vector<wxString>& addressIds) override
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
-            return pane->GetProofAddressLists(row, emails, addressIds);
+            return pane->GetProofAddressLists(ad, emails, addressIds);
         CKvListData scratch;
         CEProofModel model(scratch, wxString());
-        model.LoadForAd(row, 0);
+        model.LoadForAd(ad);
         model.GetProofAddressLists(emails, addressIds);
     }
     void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
@@ -167,8 +109,12 @@ public:
 
 void WireDetailPanes()
 {
-    IAdListAccess::Replace(std::make_shared<CProofingAccess>(IAdListAccess::Instance()));
-    IPaneRows::Replace(std::make_shared<CListPaneRows>());
+    SetProofAddresses(std::make_shared<CProofingAddresses>());
+    CPreviewPane::SetSelection(std::make_shared<CPreviewSelection>());
+    CScheduleInfoPane::SetCatalogKind([] {
+        const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+        return catalog ? catalog->GetCurrentAdKind() : -1;
+    });
     IOpenAdPanes::Replace(std::make_shared<COpenAdPanes>());
     KvShellPanes().detailPages[kDetailOrderInfo] = [](wxWindow* parent) -> IDetailPage* {
         return COrderInfoPanel::Instance(parent);

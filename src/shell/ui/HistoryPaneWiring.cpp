@@ -3,7 +3,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
+#include "src/lists/HistoryPage.h"
 #include "src/panes/ui/CHistoryPane.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
@@ -35,31 +35,31 @@ bool HistoryPageShown()
     return details && details->GetSelection() == kDetailHistory;
 }
 
-/// The History page's share of the list access; the rest goes to the access
-/// installed before it.
-class CHistoryListAccess : public CAdListAccessLink
+/// The History page as the shared ad operations reach it.
+class CHistoryPageAccess : public IHistoryPage
 {
 public:
-    using CAdListAccessLink::CAdListAccessLink;
-    using CAdListAccessLink::InsertLatestHistoryRow;
-
-    bool IsHistoryPageShown() override { return HistoryPageShown(); }
+    bool IsShown() override { return HistoryPageShown(); }
     void LoadSessions(int32_t sessionKey, bool preprint) override
     {
         if (CHistoryPane* pane = CHistoryPane::Get())
             pane->LoadSessions(sessionKey, preprint);
     }
-    void GetHistoryLines(int row, std::vector<std::string>& users, std::vector<std::string>& actions,
+    void GetHistoryLines(const AdReference& ad, std::vector<std::string>& users, std::vector<std::string>& actions,
                          std::vector<std::string>& comments, std::vector<std::string>& times,
                          std::vector<std::string>& statusChanges) override
     {
-        IAdListAccess::GetHistoryLines(row, users, actions, comments, times, statusChanges);
+        users.clear();
+        actions.clear();
+        comments.clear();
+        times.clear();
+        statusChanges.clear();
         CHistoryPane* pane = CHistoryPane::Get();
         CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-        IAdListView* printList = catalog ? catalog->ListOfPage(kCatalogPrintAds) : nullptr;
-        if (!pane || !printList)
+        // Without the print list there is no print ad to give the history of.
+        if (!pane || !catalog || !catalog->ListOfPage(kCatalogPrintAds))
             return;
-        CHistoryLines lines = pane->GetHistoryLines(printList->GetAdReference(row), HistoryPageShown());
+        CHistoryLines lines = pane->GetHistoryLines(ad, HistoryPageShown());
         users = std::move(lines.users);
         actions = std::move(lines.actions);
         comments = std::move(lines.comments);
@@ -113,5 +113,5 @@ void WireHistoryPane()
         const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
         return catalog && SelectedAd(catalog->GetCurrentPage(), ad);
     });
-    IAdListAccess::Replace(std::make_shared<CHistoryListAccess>(IAdListAccess::Instance()));
+    SetHistoryPage(std::make_shared<CHistoryPageAccess>());
 }

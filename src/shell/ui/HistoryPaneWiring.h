@@ -1,5 +1,5 @@
 #pragma once
 /// Puts the History page into the detail notebook, tells it which ad the
 /// catalog has selected, and lets the shared ad operations (plug-in
-/// automation, the open-ad request) reach it through IAdListAccess.
+/// automation, the open-ad request) reach it through IHistoryPage.
 void WireHistoryPane();

@@ -121,23 +121,21 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     // John has ad A1001 and internet campaign W4000 open; Ada takes both over.
     m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
     m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
-    m_lists->internetRows.push_back({"4000", 4100});
     const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
 
     m_lists->selected = {0, 1};
-    EXPECT_FALSE(ForceCheckin(false));
+    EXPECT_FALSE(ForceCheckin(AdReference()));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
 
     m_lists->selected = {0};
-    EXPECT_TRUE(ForceCheckin(false));
+    EXPECT_TRUE(ForceCheckin(AdReference()));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
               (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
     EXPECT_EQ(m_lists->cells.back().text, "Ada Admin");
 
-    EXPECT_FALSE(ForceCheckin(true));  // no internet row selected
-    m_lists->internetSelected = {0};
-    EXPECT_TRUE(ForceCheckin(true));
+    EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4000, 4100)));  // no row: not an ad of the list
+    EXPECT_TRUE(ForceCheckin(InternetAd(0, 4000, 4100)));
     EXPECT_EQ(m_service.RunSql("SELECT USERID, CAMPAIGNUNITID FROM KV_LOCKOBJECT WHERE OBJECTID = 4000"),
               (TestServiceProcess::Rows{{"1", "4100"}}));
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CHANGEINTERNETSTATUS' AND "

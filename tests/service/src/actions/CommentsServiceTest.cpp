@@ -18,17 +18,6 @@
 
 namespace
 {
-struct ServiceLists : FakeAdLists
-{
-    std::vector<wxString> assigned;
-    std::vector<int> clearedMarkers;
-    void SetInternetAssignedTo(int row, int32_t userId, const wxString& text) override
-    {
-        assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
-    }
-    void ClearCommentMarker(int row) override { clearedMarkers.push_back(row); }
-};
-
 class CommentsServiceTest : public DbServiceFixture
 {
 protected:
@@ -43,11 +32,12 @@ protected:
         m_lists->printRows = {{{{1, "A1000"}, {30, "1000"}}, false},
                               {{{1, "PP3000"}, {30, "3000"}}, true},
                               {{{1, "0000011000-01"}, {30, "1500"}}, false}};
-        m_lists->internetRows = {{"4000", 4100}};
         m_previous = IAdListAccess::Replace(m_lists);
+        m_previousHistory = SetHistoryPage(m_lists);
     }
     void TearDown() override
     {
+        SetHistoryPage(m_previousHistory);
         IAdListAccess::Replace(m_previous);
         ReplaceWorkStationHost("");
         DbServiceFixture::TearDown();
@@ -59,8 +49,9 @@ protected:
                                 "PROCEDURENAME = '" + procedure + "' ORDER BY ID");
     }
 
-    std::shared_ptr<ServiceLists> m_lists = std::make_shared<ServiceLists>();
+    std::shared_ptr<FakeAdLists> m_lists = std::make_shared<FakeAdLists>();
     std::shared_ptr<IAdListAccess> m_previous;
+    std::shared_ptr<IHistoryPage> m_previousHistory;
 };
 }  // namespace
 
@@ -85,14 +76,11 @@ TEST_P(CommentsServiceTest, TheNewestCommentAndMarkAsRead)
     FetchHistoryPane(CommentHistorySql(true, "3000", oracle), entries);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    m_lists->selected = {2};
-    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
-    EXPECT_EQ(m_lists->clearedMarkers, std::vector<int>{2});
+    EXPECT_EQ(MarkCommentRead(PrintAd(2, "0000011000-01", "1500", false)), MarkAsReadOutcome::Written);
     EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500"), "0");
     m_service.RunSql("INSERT INTO KV_PREPRINTADLATESTCHANGES (PREPRINTINFOID, COMMENTHISTORYID, HISTORYID) "
                      "VALUES (3000, 5, 9)");
-    m_lists->selected = {1};
-    EXPECT_EQ(MarkSelectedCommentRead(), MarkAsReadOutcome::Written);
+    EXPECT_EQ(MarkCommentRead(PrintAd(1, "PP3000", "3000", true)), MarkAsReadOutcome::Written);
     EXPECT_EQ(m_service.RunSql("SELECT COMMENTHISTORYID, HISTORYID FROM KV_PREPRINTADLATESTCHANGES WHERE "
                                "PREPRINTINFOID = 3000"),
               (TestServiceProcess::Rows{{"0", ""}}));
@@ -117,12 +105,14 @@ TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)
 
 TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
 {
-    m_lists->internetSelected = {0};
-    EXPECT_TRUE(WriteInternetAssignment({0}, {"Anna", 3}, "web"));
+    CAdRowChanges changes;
+    EXPECT_TRUE(WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes));
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100"), "3");
-    ASSERT_EQ(m_lists->assigned.size(), 1u);
-    EXPECT_TRUE(m_lists->assigned.front().StartsWith("0/3/"));
-    EXPECT_EQ(m_lists->internetStatusIds[0], 1);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].row, 0);
+    EXPECT_EQ(changes[0].assignedUserId, std::optional<int32_t>(3));
+    EXPECT_FALSE(changes[0].assignedText->empty());
+    EXPECT_EQ(changes[0].statusId, std::optional<int32_t>(1));
     EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
 }
 

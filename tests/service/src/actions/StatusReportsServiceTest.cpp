@@ -186,7 +186,9 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 3600"), "1");
-    EXPECT_EQ(m_lists->clearedChangeMarks, std::vector<int>{0});
+    ASSERT_EQ(model.RowChanges().size(), 1u);
+    EXPECT_EQ(model.RowChanges()[0].row, 0);
+    EXPECT_TRUE(model.RowChanges()[0].adChangesCleared);
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "4");
     EXPECT_EQ(One("SELECT SHOWINHISTORY FROM KV_HISTORY WHERE OBJECTID = 1600"), "1");
 }

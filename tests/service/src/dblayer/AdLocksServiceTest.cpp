@@ -18,7 +18,6 @@ protected:
         LoadUsers();
         m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
         m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});
-        m_lists->internetRows.push_back({"4000", 4100});  // John has it open
     }
     void TearDown() override
     {
@@ -35,17 +34,17 @@ protected:
 
 TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
 {
-    ASSERT_EQ(LockAdForEditing(0, false), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing(0), AdLockResult::Locked);
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"1", "0", "Ad is Opened", "0", "1"}}));
     ASSERT_EQ(m_lists->cells.size(), 1u);
     EXPECT_EQ(m_lists->cells[0].header, "Locked By");
     EXPECT_EQ(m_lists->cells[0].text, "Ada Admin");
 
-    EXPECT_EQ(LockAdForEditing(0, false), AdLockResult::AlreadyLocked);
+    EXPECT_EQ(LockAdForEditing(0), AdLockResult::AlreadyLocked);
     EXPECT_EQ(Locks("1000").size(), 1u);
-    EXPECT_EQ(LockAdForEditing(0, true), AdLockResult::AlreadyLocked);  // the seeded internet lock
+    EXPECT_EQ(LockInternetAdForEditing(4000, 4100), AdLockResult::AlreadyLocked);  // John has it open
 
-    ASSERT_EQ(LockAdForEditing(1, false), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing(1), AdLockResult::Locked);
     EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
 
     EXPECT_FALSE(UnlockAdRow("A1000", false, true));  // skipped
@@ -83,10 +82,10 @@ TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
 TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
 {
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
-    EXPECT_EQ(LockAdForEditing(0, false), AdLockResult::NotLocked);
+    EXPECT_EQ(LockAdForEditing(0), AdLockResult::NotLocked);
     EXPECT_TRUE(Locks("1000").empty());
     EXPECT_TRUE(m_lists->cells.empty());  // "Locked By" only for a lock taken
-    EXPECT_EQ(LockAdForEditing(5, false), AdLockResult::NotLocked);  // no such row
+    EXPECT_EQ(LockAdForEditing(5), AdLockResult::NotLocked);  // no such row
 }
 
 TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
@@ -109,7 +108,7 @@ TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
 
 TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)
 {
-    ASSERT_EQ(LockAdForEditing(0, false), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing(0), AdLockResult::Locked);
     InDesignOpenDocs.Add({"A1000", ""});
     CQxpIndnDocQuitRequest closed;
     closed.m_order = "A1000";

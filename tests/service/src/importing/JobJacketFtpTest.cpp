@@ -86,7 +86,11 @@ protected:
                 comments.push_back(call.values.at(2));
         return comments;
     }
-    bool Import() { return ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr); }
+    bool Import()
+    {
+        CAdRowChanges changes;
+        return ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+    }
 
     std::shared_ptr<JobJacketMailBackend> m_mail = std::make_shared<JobJacketMailBackend>();
     TempDir m_files;

@@ -52,7 +52,9 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     ad.customerName = "Bakery";
     ad.adFolder = "S:\\Ads\\A1000";
     ad.colourText = "Black";
-    EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr));
+    CAdRowChanges changes;
+    EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+    EXPECT_TRUE(changes.empty());  // a print ad's row is refreshed by its list
 
     EXPECT_EQ(ReadFileBytes(m_files.File("Ads/A1000/A1000.indd")), "new layout");
     EXPECT_TRUE(wxFileName::FileExists(m_server.File("in/proof/processed_A1000_12-05-2026.zip")));

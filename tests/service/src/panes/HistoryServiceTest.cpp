@@ -33,7 +33,6 @@ protected:
         const char* statuses[] = {"New", "In Production", "Proof Sent", "Approved", "Final"};
         for (int i = 0; i < 5; ++i)
             CAoAdProdStatusTbl::Instance()->Insert(i + 1, {statuses[i]}, i);
-        m_lists->internetRows = {{"4000", 4100}};
     }
 
     static AdReference Ad(long kind, int32_t id)
@@ -42,6 +41,9 @@ protected:
         ad.kind = kind;
         ad.id = id;
         ad.row = 0;
+        // The internet list's row 0: campaign 4000, unit 4100.
+        if (kind == kAdRefInternet)
+            ad.internet.campaignUnitId = 4100;
         return ad;
     }
 

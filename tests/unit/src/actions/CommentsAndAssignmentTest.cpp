@@ -25,11 +25,10 @@ protected:
         DbTestFixture::SetUp();
         FillStatusTables();
         ProdActionIds.Set("Change Assigned To", "43");
-        // A1 (ad 100), P1 (preprint 300), A2 (ad 101); internet units 4100 and 4101.
+        // A1 (ad 100), P1 (preprint 300), A2 (ad 101).
         m_lists->printRows = {{{{1, "A1"}, {30, "100"}}, false},
                               {{{1, "P1"}, {30, "300"}}, true},
                               {{{1, "A2"}, {30, "101"}}, false}};
-        m_lists->internetRows = {{"4000", 4100}, {"4000", 4101}};
     }
     void TearDown() override
     {
@@ -257,25 +256,22 @@ TEST_F(CommentsAndAssignmentTest, InternetStatusesArePairedByUnitAndNeverReadPas
 
 TEST_F(CommentsAndAssignmentTest, InternetAssignmentWritesBothListsAndShowsTheNewRows)
 {
-    struct Recorder : FakeAdLists
-    {
-        std::vector<wxString> assigned;
-        void SetInternetAssignedTo(int row, int32_t userId, const wxString& text) override
-        {
-            assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
-        }
-    };
-    auto lists = std::make_shared<Recorder>();
-    lists->internetRows = {{"4000", 4100}, {"4000", 4101}};
-    std::shared_ptr<IAdListAccess> previous = IAdListAccess::Replace(lists);
     m_service->AnswerProcedure("PDU_KV_INTERNETASSIGNTEDTO", 0, 0, {"80"});
     m_service->Answer("select CAMPAIGNUNITID AS COL1, STATUSID AS COL2 from KV_INTERNETADINFO where CAMPAIGNID in "
                       "(4000,4000) AND CAMPAIGNUNITID in (4100,4101)",
                       ResultXml({{{"COL1", "4101"}, {"COL2", "5"}}}));
-    EXPECT_TRUE(WriteInternetAssignment({0, 1}, {" ", -1}, "nobody"));
-    EXPECT_EQ(lists->assigned, (std::vector<wxString>{"0/-1/ ", "1/-1/ "}));
+    CAdRowChanges changes;
+    EXPECT_TRUE(WriteInternetAssignment({InternetAd(0, 4000, 4100), InternetAd(1, 4000, 4101)}, {" ", -1}, "nobody",
+                                        changes));
+    ASSERT_EQ(changes.size(), 2u);
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        EXPECT_EQ(changes[i].row, static_cast<int>(i));
+        EXPECT_EQ(changes[i].assignedText, wxString(" "));
+        EXPECT_FALSE(changes[i].assignedUserId);  // nobody: the stored user stays
+    }
     // Only unit 4101 came back.
-    EXPECT_EQ(lists->internetStatusIds, (std::map<int, int32_t>{{1, 5}}));
-    EXPECT_TRUE(lists->appendedHistory.empty());
-    IAdListAccess::Replace(previous);
+    EXPECT_FALSE(changes[0].statusId);
+    EXPECT_EQ(changes[1].statusId, std::optional<int32_t>(5));
+    EXPECT_TRUE(m_lists->appendedHistory.empty());
 }

@@ -34,9 +34,6 @@ protected:
                               {{{1, "P1"}, {6, "New"}, {30, "300"}}, true},
                               {{{1, "A2"}, {6, "New"}, {30, "101"}}, false}};
         m_lists->statusIds = {{0, 2}, {1, 1}, {2, 1}};
-        m_lists->internetRows = {{"4000", 4100}};
-        m_lists->campaignNumbers[0] = "W1";
-        m_lists->internetStatusIds[0] = 1;
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
     }
     void TearDown() override
@@ -45,6 +42,7 @@ protected:
         CActionManager::Reset();
         DbTestFixture::TearDown();
     }
+    static AdReference W1() { return InternetAd(0, 4000, 4100, "W1"); }
     CChangeStatusModel Model(const wxString& action)
     {
         return CChangeStatusModel(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
@@ -99,8 +97,11 @@ TEST_F(StatusChangesTest, OkFollowsTheActionTheSelectionAndTheChoice)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString(c.action) + (c.internet ? " internet" : " print"));
-        (c.internet ? m_lists->internetSelected : m_lists->selected) = c.internet ? std::vector<int>{0} : c.selected;
+        if (!c.internet)
+            m_lists->selected = c.selected;
         CChangeStatusModel model = Model(c.action);
+        if (c.internet)
+            model.SetInternetAds({W1()});
         model.Prepare(c.current, c.action, c.internet);
         EXPECT_EQ(model.IsOkEnabled(), c.okAtShow);
         EXPECT_EQ(model.GetAdLabel(), c.label);
@@ -111,7 +112,6 @@ TEST_F(StatusChangesTest, OkFollowsTheActionTheSelectionAndTheChoice)
             EXPECT_EQ(model.IsOkEnabled(), choice.second) << choice.first;
         }
         m_lists->selected.clear();
-        m_lists->internetSelected.clear();
     }
 }
 
@@ -252,8 +252,8 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
     const size_t calls = m_service->Procedures().size();
     for (const auto& run : {std::make_pair("Opening an Ad", true), std::make_pair("Change Status", false)})
     {
-        m_lists->internetSelected = {0};
         CChangeStatusModel model = Model(run.first);
+        model.SetInternetAds({W1()});
         model.Prepare("New", run.first, run.second);
         model.Cancel();
     }
@@ -275,30 +275,55 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     CChangeStatusModel model = Model("Mark Resolved");
     model.Prepare("In Production", "Mark Resolved", false);
     EXPECT_TRUE(model.Ok());
-    EXPECT_EQ(m_lists->clearedChangeMarks, (std::vector<int>{1, 0}));
+    std::vector<int> cleared;
+    for (const CAdRowChange& change : model.RowChanges())
+        if (change.adChangesCleared)
+            cleared.push_back(change.row);
+    EXPECT_EQ(cleared, (std::vector<int>{1, 0}));
 
     // Two ads: none is cleared; a failed delete leaves the row.
-    m_lists->clearedChangeMarks.clear();
     m_lists->selected = {0, 2};
     CChangeStatusModel two = Model("Mark Resolved");
     EXPECT_TRUE(two.Ok());
+    EXPECT_TRUE(two.RowChanges().empty());
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101", 28, false);
-    CActionManager::Instance()->ClearAdChanges(2);
-    EXPECT_TRUE(m_lists->clearedChangeMarks.empty());
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101"));
+    m_lists->selected = {2};
+    CChangeStatusModel failed = Model("Mark Resolved");
+    EXPECT_TRUE(failed.Ok());
+    EXPECT_TRUE(failed.RowChanges().empty());
 }
 
 TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"70"});
-    m_lists->internetSelected = {0};
     CChangeStatusModel model = Model("Change Status");
+    model.SetInternetAds({W1(), InternetAd(3, 4001, 4110, "W2")});
     model.Prepare("New", "Change Status", true);
+    EXPECT_EQ(model.GetAdLabel(), "");  // two ads: no label
     model.ChooseStatus("Final");
     EXPECT_TRUE(model.Ok());
     ASSERT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS").size(), 1u);
-    EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][0], "4000,");
-    EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][1], "4100,");
-    EXPECT_EQ(m_lists->internetStatusIds[0], 5);
+    EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][0], "4000,4001,");
+    EXPECT_EQ(Calls("PDU_KV_CHANGEINTERNETSTATUS")[0][1], "4100,4110,");
+    // Each ad's own row gets the new status; only one ad's history is shown.
+    const CAdRowChanges& changes = model.RowChanges();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].row, 0);
+    EXPECT_EQ(changes[1].row, 3);
+    for (const CAdRowChange& change : changes)
+    {
+        EXPECT_EQ(change.statusId, std::optional<int32_t>(5));
+        EXPECT_EQ(change.statusName, "Final");
+        EXPECT_FALSE(change.assignedText || change.complexityId);
+    }
+    EXPECT_TRUE(m_lists->appendedHistory.empty());
+
+    CChangeStatusModel one = Model("Change Status");
+    one.SetInternetAds({W1()});
+    one.Prepare("New", "Change Status", true);
+    one.ChooseStatus("Final");
+    EXPECT_TRUE(one.Ok());
     EXPECT_EQ(m_lists->appendedHistory, std::vector<wxString>{"70/4100/4000"});
 }
 

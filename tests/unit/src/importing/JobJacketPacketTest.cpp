@@ -215,7 +215,8 @@ TEST_F(JobJacketPacketTest, ArchiveEntriesStayInsideTheirTargets)
                                       {"../../escape.txt", "outside"},
                                       {"job/4711.JPG", "preview"},
                                       {"job/", ""}});
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false));
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false,
+                                     0));
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps")), "logo");
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/escape.txt")), "outside");
@@ -315,24 +316,36 @@ TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
     ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_1.zip"), "PK this is no archive"));
     EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_1.zip", "Output", "4711", "", false, "901", 5, true,
-                                      false));
+                                      false, 0));
     EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
 }
 
 TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
 {
-    EXPECT_FALSE(WriteJobJacketHistory("901", "0", 0, "", false));
+    EXPECT_FALSE(WriteJobJacketHistory("901", "0", 0, "", false, 0));
     EXPECT_TRUE(m_service->Procedures().empty());
 
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"0"});
-    EXPECT_FALSE(WriteJobJacketHistory("901", "1", 5, "", false));
+    EXPECT_FALSE(WriteJobJacketHistory("901", "1", 5, "", false, 0));
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Unable to Update Comments in Database"});
 
     m_prompt->Clear();
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"78"});
-    EXPECT_TRUE(WriteJobJacketHistory("901", "1", 5, "", false));
+    EXPECT_TRUE(WriteJobJacketHistory("901", "1", 5, "", false, 0));
     EXPECT_TRUE(Boxes().empty());
     const CProcedureCall last = m_service->Procedures().back();
     EXPECT_EQ(last.values[2], "Importing JobJacket Success");
     EXPECT_EQ(last.values[6], "1");
+}
+
+TEST_F(JobJacketPacketTest, AnInternetAdsStatusGoesToItsCampaignUnit)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"79"});
+    EXPECT_TRUE(WriteJobJacketHistory("4000", "0", 5, "", true, 4100));
+    const CProcedureCall last = m_service->Procedures().back();
+    ASSERT_EQ(last.procedureName, "PDU_KV_CHANGEINTERNETSTATUS");
+    EXPECT_EQ(last.values[0], "4000,");
+    EXPECT_EQ(last.values[1], "4100,");
+    EXPECT_EQ(last.values[2], "Importing JobJacket Success");
+    EXPECT_EQ(last.values[6], "5");
 }

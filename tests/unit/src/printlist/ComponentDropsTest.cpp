@@ -38,10 +38,12 @@ protected:
         m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 0, {"42"});
         m_previousDialog = ComponentDropDialogRunner();
         m_previousSizeCheck = ComponentSizeToleranceCheck();
-        ComponentDropDialogRunner() = [this](const wxString& entry, long row, bool several, int& cameraReady) {
+        ComponentDropDialogRunner() = [this](const wxString& entry, const AdReference& ad, bool several,
+                                             int& cameraReady) {
             m_asked.push_back(entry.BeforeFirst(','));
             m_several = several;
-            EXPECT_EQ(row, 0);
+            EXPECT_EQ(ad.row, 0);
+            EXPECT_EQ(ad.adNumber, "Q-982");
             cameraReady = m_cameraReady;
             if (m_answers.empty())
                 return 1;
@@ -102,7 +104,7 @@ protected:
     bool m_several = false;
     bool m_sizeFits = true;
     std::vector<wxString> m_sizeChecked;
-    std::function<int(const wxString&, long, bool, int&)> m_previousDialog;
+    std::function<int(const wxString&, const AdReference&, bool, int&)> m_previousDialog;
     std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> m_previousSizeCheck;
 };
 }  // namespace

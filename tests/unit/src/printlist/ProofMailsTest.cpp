@@ -1,7 +1,6 @@
 // The proof and camera-ready mails of the print list: addresses, the proof
 // check by recipient, the service URL and what the mail dialog is given.
 #include "tests/unit/src/printlist/PrintListFixture.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/LoginState.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "platform/PathMap.h"
@@ -13,13 +12,13 @@
 namespace
 {
 // The "Proofing" page's answers, with what it was asked.
-class FakeProofing : public CAdListAccessLink
+class FakeProofing : public IProofAddresses
 {
 public:
-    using CAdListAccessLink::CAdListAccessLink;
-    void GetProofAddressLists(int row, std::vector<wxString>& emails, std::vector<wxString>& ids) override
+    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+                              std::vector<wxString>& ids) override
     {
-        asked.push_back(wxString::Format("deliveries %d", row));
+        asked.push_back(wxString::Format("deliveries %d", ad.row));
         emails = {"delivery@bloom.example", "bad@x.y"};
         ids = {"7", "8"};
     }
@@ -61,7 +60,7 @@ protected:
         ad.m_strCustomerNumber = "C-77";
         ad.m_strCustomerName = "Bloom";
         Load({ad});
-        m_previousAccess = IAdListAccess::Replace(m_proofing);
+        m_previousAccess = SetProofAddresses(m_proofing);
         m_previousDialog = ProofMailDialogRunner();
         ProofMailDialogRunner() = [this](const ProofMailArgs& args) {
             m_opened.push_back(args);
@@ -71,7 +70,7 @@ protected:
     void TearDown() override
     {
         ProofMailDialogRunner() = m_previousDialog;
-        IAdListAccess::Replace(m_previousAccess);
+        SetProofAddresses(m_previousAccess);
         CAoProdMethodTbl::Instance()->Clear();
         CameraReadyProdMethodId = -2;
         PrintListTest::TearDown();
@@ -103,8 +102,8 @@ protected:
     }
 
     TempDir m_share;
-    std::shared_ptr<FakeProofing> m_proofing = std::make_shared<FakeProofing>(nullptr);
-    std::shared_ptr<IAdListAccess> m_previousAccess;
+    std::shared_ptr<FakeProofing> m_proofing = std::make_shared<FakeProofing>();
+    std::shared_ptr<IProofAddresses> m_previousAccess;
     std::function<int(const ProofMailArgs&)> m_previousDialog;
     std::vector<ProofMailArgs> m_opened;
     int m_dialogResult = -1;

@@ -204,7 +204,8 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         SaveScreenshot(&detail, "ad_lock_details_dialog_" + dialect);
         Press(&detail, wxID_CANCEL);
     });
-    EXPECT_FALSE(ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101", "12/13/2026 08:00:00", "Ad is Opened", false));
+    EXPECT_FALSE(
+        ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101", "12/13/2026 08:00:00", "Ad is Opened", AdReference()));
     EXPECT_TRUE(detailsShown);
 
     // A preflight lock offers only Abort Preflight.
@@ -214,7 +215,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         EXPECT_TRUE(preflight.GetAbortPreflightButton()->IsEnabled());
         Press(&preflight, wxID_CANCEL);
     });
-    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", "", "Preflight", false));
+    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", "", "Preflight", AdReference()));
 
     // Ad A1000's page type, in the user's unit.
     const wxString unit = CReadPrefs::Instance()->GetDepthUnits();

@@ -4,6 +4,7 @@
 // the print list's popup menu.
 #include "Common/Base/CommandIds.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
+#include "src/actions/CActionManager.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/actions/ui/CAssignedToDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
@@ -149,6 +150,28 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
     ListCommand(kMenuModifyStatus);
     ASSERT_TRUE(shown);
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1500"), "3");
+}
+
+TEST_P(CommentsGuiTest, MarkResolvedShowsTheFloristsAdWithoutChanges)
+{
+    const int row = SearchAndSelect("0000000982-01");
+    ASSERT_GE(row, 0);
+    CPrintAdView* view = CPrintAdView::Instance();
+    const int col = view->FindColumnByHeader("Ad Changes");
+    ASSERT_GE(col, 0);
+    const int marked = view->ListData().GetCell(row, col).image;
+    ASSERT_NE(CPrintAdController::Instance()->GetAdChanges(row), 0);
+    bool shown = false;
+    WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.GetTitle(), "Mark Resolved");
+        Press(&dialog, wxID_OK);
+    });
+    CActionManager::Instance()->MarkResolved();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
+    EXPECT_EQ(CPrintAdController::Instance()->GetAdChanges(row), 0);
+    EXPECT_NE(view->ListData().GetCell(row, col).image, marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, CommentsGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -105,11 +105,13 @@ protected:
         ad.id = 1600;
         ad.adNumber = "0000000982-01";
         ad.row = 0;
+        FakeAdLists::PrintRow row;
+        row.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
+        // The list's snapshot of the row travels with the reference.
+        ad.print.fields = row.fields;
         pane->LoadAd(ad);
         Settle();
         m_lists = std::make_shared<FakeAdLists>();
-        FakeAdLists::PrintRow row;
-        row.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
         m_lists->printRows.push_back(row);
         m_lists->selected = {0};
         m_previousLists = IAdListAccess::Replace(m_lists);
