@@ -396,7 +396,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                 "The file %s is larger than %lld MB unpacked and is not copied.", name,
                 static_cast<long long>(g_packetEntryLimit.load() / (1024 * 1024)));
             JobJacketLog(refused, archivePath);
-            WriteJobJacketHistory(adId, preprintText, statusId, refused, internet);
+            WriteJobJacketHistory(adId, preprintText, statusId, refused, internet, campaignUnitId);
             break;
         }
         for (int i = 0; i < 3; ++i)

@@ -62,20 +62,18 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
 
 TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
 {
-    m_lists->internetRows.push_back({"4001", 4110});
-    m_lists->internetRows.push_back({"4001", 4111});
     // Unit 4110 held by someone else, then by the user himself: unit 4111 of
     // the same campaign stays free either way.
     for (int32_t holder : {2, 1})
     {
         m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 4001");
         ASSERT_EQ(InsertAdLock("4001", 2, "4110", holder), AdLockResult::Locked) << holder;
-        EXPECT_EQ(LockAdForEditing(1, true), AdLockResult::AlreadyLocked) << holder;
-        ASSERT_EQ(LockAdForEditing(2, true), AdLockResult::Locked) << holder;
+        EXPECT_EQ(LockInternetAdForEditing(4001, 4110), AdLockResult::AlreadyLocked) << holder;
+        ASSERT_EQ(LockInternetAdForEditing(4001, 4111), AdLockResult::Locked) << holder;
         EXPECT_EQ(Locks("4001"), (TestServiceProcess::Rows{{std::to_string(holder), "2", "Ad is Opened", "4110", "1"},
                                                            {"1", "2", "Ad is Opened", "4111", "1"}}))
             << holder;
-        EXPECT_EQ(LockAdForEditing(2, true), AdLockResult::AlreadyLocked) << holder;
+        EXPECT_EQ(LockInternetAdForEditing(4001, 4111), AdLockResult::AlreadyLocked) << holder;
     }
 }
 

@@ -252,12 +252,12 @@ TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
         const rlimit cap{bytes, bytes};
         if (kb == 0 || ::setrlimit(RLIMIT_AS, &cap) != 0)
             std::_Exit(10);
-        if (UnZipJobJacketPacket("S:\\ad", bomb, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false))
+        if (UnZipJobJacketPacket("S:\\ad", bomb, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false, 0))
             std::_Exit(11);
         if (HistoryComments() !=
             std::vector<std::string>{"The file 4711.indd is larger than 1024 MB unpacked and is not copied."})
             std::_Exit(12);
-        if (!UnZipJobJacketPacket("S:\\ad", large, "Output", "4711", "Smith Ltd.", false, "901", 5, true, false))
+        if (!UnZipJobJacketPacket("S:\\ad", large, "Output", "4711", "Smith Ltd.", false, "901", 5, true, false, 0))
             std::_Exit(13);
         std::_Exit(0);
     };
@@ -287,7 +287,7 @@ TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
     claim("PK\x01\x02", 24, 46);
     ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), bytes));
     SetPacketEntryLimit(1 << 20);
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false));
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false, 0));
     SetPacketEntryLimit(0);
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
     wxArrayString left;
@@ -304,7 +304,7 @@ TEST_F(JobJacketPacketTest, TwoTargetsNamingOneFileGetItWhole)
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
     CReadPrefs::Instance()->SetText(CReadPrefs::Specified, "S:\\final\\colour");
     const wxString archive = MakeZip({{"job/4711.pdf", "final"}});
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false));
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false, 0));
     EXPECT_EQ(ReadFileBytes(m_files.File("final/colour/4711.pdf")), "final");
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("final/colour/4711.pdf.kvpart")));
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\final\\colour\\4711.pdf is copied",

@@ -127,7 +127,7 @@ TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorit
         EXPECT_TRUE(ShowsText(&lock, "Checked out & kept"));
         Press(&lock, wxID_CANCEL);
     });
-    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", "12/13/2026 08:00:00", "Checked out & kept", false);
+    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", "12/13/2026 08:00:00", "Checked out & kept", AdReference());
 
     CCommentDetailDlg comment(m_frame);
     CHistoryRow row;
@@ -138,7 +138,7 @@ TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorit
         EXPECT_TRUE(ShowsText(&comment, "Proof & Output"));
         comment.EndModal(wxID_CANCEL);
     });
-    comment.ShowComments(row, false);
+    comment.ShowComments(row, AdReference());
 
     // A stored priority the list has no item for: nothing preselected.
     for (int32_t stored : {12, -2})

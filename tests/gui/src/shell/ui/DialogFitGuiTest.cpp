@@ -72,7 +72,7 @@ const DialogCase kDialogs[] = {
     {"Assign Complexity", [](wxWindow* p) { return new CProdComplexityDlg(p); }},
     {"Resize Ad", [](wxWindow* p) { return new CResizeAdDlg(p); }},
     {"Advanced Association", [](wxWindow* p) { return new CAdvAssocDlg(p, true); }},
-    {"Component Drop", [](wxWindow* p) { return new CCLDropHandlerDlg(p); }},
+    {"Component Drop", [](wxWindow* p) { return new CCLDropHandlerDlg(p, [](const AdReference&) {}); }},
     {"Component Status", [](wxWindow* p) { return new CComponentChangeStatusDlg(p, {}); }},
     {"Import Component", [](wxWindow* p) { return new CImportDlg(p, {}, 0, wxDEFAULT_DIALOG_STYLE); }},
     {"Contact", [](wxWindow* p) { return new CCustContactDisplayDlg(p); }},
