@@ -9,6 +9,7 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/lists/AdCommands.h"
 #include "src/printlist/AdCommandChecks.h"
+#include "src/printlist/AdFileCommands.h"
 #include "src/printlist/AdFileLookups.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/CPrintAdController.h"

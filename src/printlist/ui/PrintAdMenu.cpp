@@ -2,7 +2,10 @@
 // over the headers) and what the columns do when moved or sized.
 #include "src/printlist/ui/CPrintAdView.h"
 
+#include "Common/Prefs/PrefsState.h"
+#include "src/lists/ColumnMoves.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PrintAdActions.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListRules.h"
 

@@ -3,6 +3,7 @@
 
 #include "src/actions/ui/CAdLockStatusDlg.h"
 #include "src/actions/ui/CGutterSizeDlg.h"
+#include "src/printlist/CPrintAdController.h"
 #include "src/printlist/StartAdFlow.h"
 
 #include <wx/choicdlg.h>
