@@ -12,6 +12,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ProofDocuments.h"
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
