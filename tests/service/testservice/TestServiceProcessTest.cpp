@@ -128,8 +128,11 @@ TEST(TestServiceProcess, AKeptServiceComesBackAsSeeded)
     EXPECT_TRUE(second.RequestLog().empty());
     EXPECT_NE((TestServiceProcess::Rows{{"changed"}}), second.RunSql("SELECT NAME FROM AOZONES WHERE ID = 1"));
     EXPECT_NE(std::string::npos, Post(second, "WS_IsOracleDSN", "").find("HTTP/1.1 200")) << "a fault outlived its test";
-    EXPECT_EQ(std::string::npos, Post(second, "WS_ExecuteSelect",
-                                      "<Kestrovan:WS_ExecuteSelect><Kestrovan:strQuery>SELECT MAGIC"
-                                      "</Kestrovan:strQuery></Kestrovan:WS_ExecuteSelect>").find("42"))
-        << "a canned answer outlived its test";
+    // Only the body: the headers (the date, the length) may hold "42" too.
+    const std::string answer = Post(second, "WS_ExecuteSelect",
+                                    "<Kestrovan:WS_ExecuteSelect><Kestrovan:strQuery>SELECT MAGIC"
+                                    "</Kestrovan:strQuery></Kestrovan:WS_ExecuteSelect>");
+    const size_t bodyStart = answer.find("\r\n\r\n");
+    ASSERT_NE(std::string::npos, bodyStart);
+    EXPECT_EQ(std::string::npos, answer.find("42", bodyStart)) << "a canned answer outlived its test:\n" << answer;
 }
