@@ -707,6 +707,17 @@ void CPrintAdView::ReExpand(const std::vector<wxString>& parents)
     }
 }
 
+void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parents)
+{
+    {
+        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
+        RefetchRows();
+        RefillRows();
+    }
+    ReExpand(parents);
+    ClearSelection();
+}
+
 void CPrintAdView::RefreshAll()
 {
     if (Data().GetItemCount() == 0)
@@ -716,13 +727,7 @@ void CPrintAdView::RefreshAll()
         CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = m_controller.ExpandedParents();
     const std::vector<wxString> selected = CollectSelectedAdNumbers();
-    {
-        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
-        RefetchRows();
-        RefillRows();
-    }
-    ReExpand(parents);
-    ClearSelection();
+    RefetchKeepingExpansion(parents);
     bool any = false;
     m_handlingSelection = true;
     for (const wxString& number : selected)

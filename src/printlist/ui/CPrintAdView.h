@@ -262,6 +262,8 @@ private:
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;
     void ReExpand(const std::vector<wxString>& parents);
+    /// Fetches the rows again, opens the same joint ads, and leaves nothing selected.
+    void RefetchKeepingExpansion(const std::vector<wxString>& parents);
     void SetStatus(const wxString& text);
 
     void OnSearchDone(wxCommandEvent& event);

@@ -13,7 +13,6 @@
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/PrintListRules.h"
 
-#include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -190,13 +189,7 @@ void CPrintAdView::RerunKeepingPositions(const std::vector<int>& selectedRows)
 {
     std::vector<wxString> parents;
     CollectJointParents(parents);
-    {
-        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
-        RefetchRows();
-        RefillRows();
-    }
-    ReExpand(parents);
-    ClearSelection();
+    RefetchKeepingExpansion(parents);
     bool any = false;
     m_handlingSelection = true;
     for (int row : selectedRows)
