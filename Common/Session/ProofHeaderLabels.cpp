@@ -2,7 +2,6 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CodePage.h"
 
 namespace
@@ -38,11 +37,12 @@ std::vector<int> Codes(const wxString& setting)
 }
 }  // namespace
 
-void BuildProofHeaderLabels(const wxString& adNumber, const std::vector<int>& codes, std::vector<std::string>& out)
+void BuildProofHeaderLabels(const ProofHeaderFields& row, const std::vector<int>& codes, std::vector<std::string>& out)
 {
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->FindRowByAdNumber(adNumber);
-    const auto field = [&](int id) { return row < 0 ? wxString() : lists->GetColumnText(row, id); };
+    const auto field = [&](int id) {
+        const auto found = row.find(id);
+        return found == row.end() ? wxString() : found->second;
+    };
     for (int code : codes)
     {
         if (code < 0 || code >= static_cast<int>(sizeof(kItems) / sizeof(kItems[0])))
@@ -54,7 +54,7 @@ void BuildProofHeaderLabels(const wxString& adNumber, const std::vector<int>& co
     }
 }
 
-void GetProofHeaderColumns(const wxString& adNumber, std::vector<std::string>& line1,
+void GetProofHeaderColumns(const ProofHeaderFields& row, std::vector<std::string>& line1,
                            std::vector<std::string>& line2, std::vector<std::string>& line3,
                            bool& customerApproval, bool& scheduleExplosion)
 {
@@ -63,7 +63,7 @@ void GetProofHeaderColumns(const wxString& adNumber, std::vector<std::string>& l
         return;
     customerApproval = prefs->Flag(CReadPrefs::PrefsEnableCustApproval);
     scheduleExplosion = prefs->Flag(CReadPrefs::PrefsEnableScheduleExplosion);
-    BuildProofHeaderLabels(adNumber, Codes(prefs->GetPrefsProofHeader1()), line1);
-    BuildProofHeaderLabels(adNumber, Codes(prefs->GetPrefsProofHeader2()), line2);
-    BuildProofHeaderLabels(adNumber, Codes(prefs->GetPrefsProofHeader3()), line3);
+    BuildProofHeaderLabels(row, Codes(prefs->GetPrefsProofHeader1()), line1);
+    BuildProofHeaderLabels(row, Codes(prefs->GetPrefsProofHeader2()), line2);
+    BuildProofHeaderLabels(row, Codes(prefs->GetPrefsProofHeader3()), line3);
 }

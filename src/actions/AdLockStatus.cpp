@@ -53,7 +53,8 @@ bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
         sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
-    if (LockAdForEditing(row) != AdLockResult::Locked)
+    if (LockAdForEditing(lists.GetColumnText(row, PrintAdField::AdNumber), lists.GetColumnText(row, PrintAdField::AdId),
+                         preprint) != AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
     ChangeAdStatus(historyId, lists.GetColumnText(row, PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,

@@ -1,5 +1,4 @@
 #include "src/dblayer/AdLocks.h"
-#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
@@ -7,14 +6,12 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/PrintRowNotices.h"
 
 #include <vector>
 
 namespace
 {
-const char* const kLockedBy = "Locked By";
-
 // Written only while no lock row of the ad exists, in one statement, so two
 // users starting the same ad at once can't both get a lock. ^8 narrows an
 // internet ad's lock to its unit: the campaign id alone is every unit's.
@@ -32,6 +29,16 @@ const char* const kDeletePreprintLock =
 const char* const kDeleteAdLock =
     "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AOADINFO WHERE "
     "AdNumber = '^1') AND ISPREPRINT = 0 ";
+
+/// The ad's row in the print lists, wherever they are, shows who holds it.
+void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
+{
+    CPrintRowNotice notice;
+    notice.adNumber = adNumber;
+    notice.preprint = preprint;
+    notice.lockedBy = userName;
+    PostPrintRowNotice(std::move(notice));
+}
 }  // namespace
 
 bool IsAdNumberForm(const wxString& text)
@@ -81,15 +88,14 @@ AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& ca
                                                                               : AdLockResult::AlreadyLocked;
 }
 
-AdLockResult LockAdForEditing(int row)
+AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint)
 {
-    auto lists = IAdListAccess::Instance();
     wxString objectId;
-    if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), objectId))
+    if (!SqlCheckedInt(adId, objectId))
         return AdLockResult::NotLocked;
-    const AdLockResult result = InsertAdLock(objectId, lists->IsPreprint(row) ? 1 : 0, "0", LoggedInUserId);
+    const AdLockResult result = InsertAdLock(objectId, preprint ? 1 : 0, "0", LoggedInUserId);
     if (result == AdLockResult::Locked)
-        lists->SetCellText(row, wxGetTranslation(kLockedBy), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
+        ShowLockedBy(adNumber, preprint, CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
     return result;
 }
 
@@ -107,27 +113,18 @@ bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
         KVLOG("Not an ad number; no lock removed", adNumber);
         return false;
     }
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->FindRowByAdNumber(adNumber);
-    if (row >= 0)
-        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
-    const bool deleted =
-        DeleteRows(FillSqlTemplate(preprint ? kDeletePreprintLock : kDeleteAdLock, {SqlEscape(adNumber)}));
-    if (deleted && row >= 0)
-        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
-    return deleted;
+    // The cell empties whether or not a lock row was there to delete.
+    ShowLockedBy(adNumber, preprint, wxString());
+    return DeleteRows(FillSqlTemplate(preprint ? kDeletePreprintLock : kDeleteAdLock, {SqlEscape(adNumber)}));
 }
 
 bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
                          int32_t* sessionKey)
 {
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->FindRowByAdNumber(adNumber);
     int32_t key = 0;
     if (!UpdateSessionAndUnlock(key, adNumber, idleTime, preprint, forced))
         return false;
-    if (row >= 0)
-        lists->SetCellText(row, wxGetTranslation(kLockedBy), wxString());
+    ShowLockedBy(adNumber, preprint, wxString());
     if (sessionKey)
         *sessionKey = key;
     return true;

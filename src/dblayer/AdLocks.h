@@ -14,21 +14,23 @@ enum class AdLockResult
     NotLocked       ///< no row could be written (no id, or the write failed)
 };
 
-/// Locks row `row` of the print-ad list for the logged-in user, with the
-/// database server's own time. Anything but Locked means no lock was taken:
-/// the caller must not open the ad.
-AdLockResult LockAdForEditing(int row);
+/// Locks a print ad or preprint (its number and decimal id, as its row
+/// shows them) for the logged-in user, with the database server's own time,
+/// and has its row show the user as "Locked By". Anything but Locked means
+/// no lock was taken: the caller must not open the ad.
+AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint);
 /// The same for an internet ad's campaign unit.
 AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId);
 /// Writes the lock row of an ad (`kind` 0 ad, 1 preprint, 2 internet ad with
 /// its campaign unit) for `userId` unless the ad already has one, then reads
 /// back whose lock stands: AlreadyLocked for the one who lost a race.
 AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& campaignUnit, int32_t userId);
-/// Deletes the lock of a print ad or preprint and clears its "Locked By"
-/// cell; nothing when `skip` is set. The number must have an ad number's
+/// Deletes the lock of a print ad or preprint and clears its row's "Locked
+/// By" cell; nothing when `skip` is set. The number must have an ad number's
 /// form; anything else sends nothing. True when the delete went through.
 bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip);
-/// Ends the editing session and removes the lock in one procedure. True on
+/// Ends the editing session and removes the lock in one procedure (the row's
+/// "Locked By" empties). True on
 /// success; `sessionKey` (when given) receives the session ended, which the
 /// caller has the History page reload.
 bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,

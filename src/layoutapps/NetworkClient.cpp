@@ -1,5 +1,4 @@
 #include "src/layoutapps/NetworkClient.h"
-#include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Base/StatusTextGuard.h"
@@ -7,8 +6,8 @@
 #include "Common/Files/ShellUtils.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/Session/IAdListAccess.h"
 #include "platform/ProgIds.h"
+#include "src/layoutapps/OpenAdRequest.h"
 #include "src/layoutapps/PluginXml.h"
 
 #include <wx/intl.h>
@@ -111,7 +110,7 @@ bool NetworkClient::SendToQuark(const ARequest* request)
     }
     channel.Close();
     if (request->GetType() == OPENAD_REQUEST)
-        SelectGroupOfFirstSelectedRow();
+        SelectGroupOfOpenedAd(*request);
     return delivered;
 }
 
@@ -161,17 +160,18 @@ bool NetworkClient::RunInDesignCom(const ARequest* request)
     {
         // Also after a failed call: the document may be open all the same.
         SOCKET_LOG("In RunInDesignCom", "Trace8");
-        SelectGroupOfFirstSelectedRow();
+        SelectGroupOfOpenedAd(*request);
         SOCKET_LOG("In RunInDesignCom", "Trace9");
         EnumWindowsActivate();
     }
     return delivered;
 }
 
-void NetworkClient::SelectGroupOfFirstSelectedRow()
+void NetworkClient::SelectGroupOfOpenedAd(const ARequest& request)
 {
-    const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const wxString text = lists ? lists->GetColumnText(lists->GetFirstSelected(), PrintAdField::ProdGroupId) : wxString();
+    // The request names the group of the ad it opens: the print list's
+    // selected row, which Start Ad read on the UI thread.
+    const auto* open = dynamic_cast<const COpenAdRequest*>(&request);
     if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(PluginXml::ParseInt(std::string(text.utf8_str())));
+        prefs->SelectProdGroup(open ? PluginXml::ParseInt(open->m_prodGroup) : 0);
 }

@@ -39,9 +39,9 @@ public:
     static void SetSleeper(Sleeper sleeper);
 
 private:
-    /// After an open-ad message: the print list's first selected row's
-    /// production group becomes current.
-    static void SelectGroupOfFirstSelectedRow();
+    /// After an open-ad message: the opened ad's production group becomes
+    /// current.
+    static void SelectGroupOfOpenedAd(const ARequest& request);
     static bool Call(CPluginChannel& channel, const ARequest& request);
 
     int32_t m_target;

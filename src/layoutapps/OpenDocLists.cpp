@@ -1,5 +1,4 @@
 #include "Common/Text/NumberText.h"
-#include "Common/Db/PrintAdFields.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/lists/HistoryPage.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -9,7 +8,10 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
-#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/PrintRowNotices.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "platform/Processes.h"
 #include "src/dblayer/AdLocks.h"
 
@@ -146,6 +148,24 @@ bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordI
                                statusId, groupId);
 }
 
+void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint)
+{
+    if (recordId.empty())
+        return;
+    int32_t historyId = -1, statusId = -1;
+    if (!RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint) ||
+        historyId < 0)
+        return;
+    CPrintRowNotice notice;
+    notice.adNumber = adNumber;
+    notice.preprint = preprint;
+    notice.statusId = statusId;
+    notice.statusName = ProdStatusName(statusId);
+    notice.latestHistoryId = static_cast<unsigned long>(historyId);
+    notice.recordId = recordId;
+    PostPrintRowNotice(std::move(notice));
+}
+
 void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
 {
     if (!request)
@@ -158,19 +178,9 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     }
     const bool preprint = request->m_isPrePrint != 0;
 
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->FindRowByAdNumber(adNumber);
-    wxString adId, groupId;
-    if (row < 0)
-    {
-        wxString status;
-        LookUpAdByNumber(adNumber, preprint, adId, status, groupId);
-    }
-    else
-    {
-        groupId = lists->GetColumnText(row, PrintAdField::ProdGroupId);
-        adId = lists->GetColumnText(row, PrintAdField::AdId);
-    }
+    // The database names the ad's group and id, listed or not.
+    wxString adId, status, groupId;
+    LookUpAdByNumber(adNumber, preprint, adId, status, groupId);
 
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
@@ -178,7 +188,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
         prefs->SelectProdGroup(DbToInt(groupId));
         if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
             DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
-            lists->UpdateStatusInList(adNumber, adId, preprint);
+            UpdateStatusInList(adNumber, adId, preprint);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);
 }

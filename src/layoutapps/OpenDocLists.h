@@ -58,12 +58,16 @@ std::vector<wxString> OpenAdsInInDesign(const std::vector<wxString>& adNumbers);
 /// lock and editing session end. An ad in neither list is left alone.
 void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, bool preprint);
 
-/// An ad or preprint that the print list may not show, from the database:
+/// An ad or preprint by its number, from the database (listed or not):
 /// its id, production status id and assigned group id (each empty when not
 /// found). The number goes into SQL quoted.
 bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,
                       wxString& groupId);
-/// A document was closed: looks the ad up (list row, else database), makes
+/// Reverts the ad's last status change (`recordId` its decimal id; nothing
+/// when empty) and has its row show the resulting status, with the History
+/// page's newest entry when the page shows the ad.
+void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint);
+/// A document was closed: looks the ad up in the database, makes
 /// its group current, updates its status when the group asks for it, and
 /// ends its session. A request whose "Order" is not an ad number is refused
 /// and logged. Nothing for a null request.

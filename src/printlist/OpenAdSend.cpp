@@ -307,6 +307,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (!rows.IsInside(row))
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
+    const AdReference reference = rows.AdReferenceOf(row);
     const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
     const auto narrow = [&](int32_t field) { return OpenAdNarrow(text(field)); };
     const wxString adId = text(PrintAdField::AdId);
@@ -322,8 +323,8 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_isPreprint = ad.m_bPreprint;
     std::shared_ptr<IOpenAdPanes> detailPanes = IOpenAdPanes::Instance();
     detailPanes->CopyOrderTexts(row, request);
-    GetProofHeaderColumns(ad.m_strAdNumber, request.m_printHeader1, request.m_printHeader2, request.m_printHeader3,
-                          request.m_customerApproval, request.m_scheduleExplosion);
+    GetProofHeaderColumns(reference.print.fields, request.m_printHeader1, request.m_printHeader2,
+                          request.m_printHeader3, request.m_customerApproval, request.m_scheduleExplosion);
     request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdWidthUnitType(ad.m_nAdTypeId);
     request.m_useColumnDef = prefs && prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
     request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : OpenAdFloatText(depth);
@@ -374,7 +375,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
     detailPanes->GetEProofLines(row, request.m_eproofInfoList);
     if (const auto history = HistoryPage())
-        history->GetHistoryLines(rows.AdReferenceOf(row), request.m_userList, request.m_actionsList,
+        history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
                                  request.m_commentsList, request.m_dateList, request.m_statusList);
     if (!ad.m_strPickupNumber.empty())
         FillPickupValues(ad.m_strPickupNumber, request);

@@ -1,9 +1,7 @@
 #include "src/printlist/PluginReports.h"
-#include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
@@ -12,7 +10,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
+#include "Common/Session/PrintRowNotices.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NumberText.h"
@@ -38,12 +36,11 @@ const char* const kPreprintStatusAfterWrite =
 const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('^1')";
 const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
 
-/// The reported ad as the list or the database knows it.
+/// The reported ad as the database knows it.
 struct CReportedAd
 {
     wxString number;
     bool preprint = false;
-    int row = -1;
     wxString recordId;
     wxString statusName;
     wxString groupId;
@@ -60,9 +57,9 @@ wxString Widen(const std::string& text)
     return FromSystemCodePage(text);
 }
 
-/// The reported ad, by its row when it is listed. False when the order
-/// hasn't an ad number's form: it names the ad in SQL.
-bool FindReportedAd(const CChangeStatusRequest& request, IAdListAccess& lists, CReportedAd& ad)
+/// The reported ad's number and kind. False when the order hasn't an ad
+/// number's form: it names the ad in SQL.
+bool ReadReportedAd(const CChangeStatusRequest& request, CReportedAd& ad)
 {
     ad.number = Widen(request.m_order);
     if (!IsAdNumberForm(ad.number))
@@ -71,18 +68,26 @@ bool FindReportedAd(const CChangeStatusRequest& request, IAdListAccess& lists, C
         return false;
     }
     ad.preprint = request.m_isPrePrint != 0;
-    ad.row = lists.FindRowByAdNumber(ad.number);
-    if (ad.row >= 0)
-        ad.recordId = lists.GetColumnText(ad.row, static_cast<int>(PrintAdField::AdId));
     return true;
 }
 
-/// The History page shows this ad: it alone is selected.
-bool ShownAlone(IAdListAccess& lists, const wxString& adNumber)
+/// A notice for the ad's row in the print lists.
+CPrintRowNotice NoticeFor(const wxString& adNumber, bool preprint)
 {
-    return lists.GetSelectedCount() == 1 &&
-           lists.GetColumnText(lists.GetFirstSelected(), static_cast<int>(PrintAdField::AdNumber)) == adNumber &&
-           ShownHistoryPage();
+    CPrintRowNotice notice;
+    notice.adNumber = adNumber;
+    notice.preprint = preprint;
+    return notice;
+}
+
+/// A notice with an entry for the History page (shown when the page shows
+/// that ad).
+CPrintRowNotice HistoryNotice(const wxString& adNumber, bool preprint, const wxDateTime& time,
+                              const wxString& workStation, const wxString& action, const wxString& comment)
+{
+    CPrintRowNotice notice = NoticeFor(adNumber, preprint);
+    notice.historyEntry = CPrintRowNotice::HistoryEntry{time, UserName(), workStation, action, comment};
+    return notice;
 }
 
 bool RefuseUnknownAd(const CReportedAd& ad)
@@ -99,22 +104,13 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
 {
     if (!request)
         return;
-    auto lists = IAdListAccess::Instance();
     CReportedAd ad;
-    if (!FindReportedAd(*request, *lists, ad))
+    if (!ReadReportedAd(*request, ad))
         return;
-    if (ad.row >= 0)
-    {
-        ad.statusName = ProdStatusName(lists->GetStatusId(ad.row));
-        ad.groupId = lists->GetColumnText(ad.row, static_cast<int>(PrintAdField::ProdGroupId));
-    }
-    else
-    {
-        wxString status;
-        LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId);
-        if (!status.empty())
-            ad.statusName = ProdStatusName(DbToInt(status));
-    }
+    wxString status;
+    LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId);
+    if (!status.empty())
+        ad.statusName = ProdStatusName(DbToInt(status));
 
     // The ad's own group decides, also for an ad that isn't listed.
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -158,9 +154,6 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
-    if (historyId >= 0 && ShownAlone(*lists, ad.number))
-        HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), ad.preprint, ad.recordId);
-
     wxString statusText;
     RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
                                    {SqlEscape(ad.number)}),
@@ -168,24 +161,26 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     const int32_t statusNow = statusText.empty() ? -1 : DbToInt(statusText);
     const wxString statusNameNow = ProdStatusName(statusNow);
     SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
-    if (ad.row >= 0)
+    CPrintRowNotice notice = NoticeFor(ad.number, ad.preprint);
+    notice.statusId = statusNow;
+    notice.statusName = statusNameNow;
+    if (historyId >= 0)
     {
-        lists->SetStatusId(ad.row, statusNow);
-        lists->SetCellText(ad.row, wxGetTranslation("Status"), statusNameNow);
+        notice.latestHistoryId = static_cast<unsigned long>(historyId);
+        notice.recordId = ad.recordId;
     }
+    PostPrintRowNotice(std::move(notice));
 }
 
 void AddCommentByAdNumber(const CChangeStatusRequest* request)
 {
     if (!request || request->m_prodComments.empty())
         return;
-    auto lists = IAdListAccess::Instance();
     CReportedAd ad;
-    if (!FindReportedAd(*request, *lists, ad))
+    if (!ReadReportedAd(*request, ad))
         return;
-    if (ad.row < 0)
-        RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
-                       ad.recordId);
+    RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
+                   ad.recordId);
     if (RefuseUnknownAd(ad))
         return;
 
@@ -199,27 +194,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
         return;
     }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
-    if (ShownAlone(*lists, ad.number))
-        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), UserName(), workStation, kComments, comment, wxString(),
-                                      wxString());
-}
-
-void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint)
-{
-    if (recordId.empty())
-        return;
-    const wxString workStation = WorkStationName();
-    int32_t historyId = -1, statusId = -1;
-    if (!RevertStatus(historyId, statusId, DbToInt(recordId), workStation, LoggedInUserId, preprint))
-        return;
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->FindRowByAdNumber(adNumber);
-    if (historyId < 0 || row < 0)
-        return;
-    if (ShownAlone(*lists, adNumber))
-        HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, recordId);
-    lists->SetStatusId(row, statusId);
-    lists->SetCellText(row, wxGetTranslation("Status"), ProdStatusName(statusId));
+    PostPrintRowNotice(HistoryNotice(ad.number, ad.preprint, wxDateTime::Now(), workStation, kComments, comment));
 }
 
 void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, bool preprint)
@@ -236,7 +211,5 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     if (!written)
         return;
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
-    auto lists = IAdListAccess::Instance();
-    if (ShownAlone(*lists, adNumber))
-        HistoryPage()->InsertLatestHistoryRow(now, UserName(), workStation, kSkipProof, comment, wxString(), wxString());
+    PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));
 }

@@ -132,8 +132,8 @@ KvProofPageData ReadProofPageData(int row)
     if (!controller || !controller->IsInside(row))
         return data;
     std::vector<std::string> lines[3];
-    GetProofHeaderColumns(controller->GetColumnText(row, PrintAdField::AdNumber), lines[0], lines[1], lines[2], data.customerApproval,
-                          data.scheduleExplosion);
+    GetProofHeaderColumns(controller->AdReferenceOf(row).print.fields, lines[0], lines[1], lines[2],
+                          data.customerApproval, data.scheduleExplosion);
     for (int i = 0; i < 3; ++i)
         data.headerLines[i] = Lines(lines[i]);
     data.startDate = controller->GetColumnText(row, PrintAdField::StartDate);

@@ -10,7 +10,6 @@
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentChecks.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/LengthUnits.h"
 #include "platform/PathMap.h"
 #include "src/actions/CActionManager.h"
@@ -270,17 +269,18 @@ CLayoutAppLauncher CLayoutAppLauncher::System()
     return apps;
 }
 
-void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps)
+CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps)
 {
+    CPrintRowNotice opened;
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (selected.size() != 1 || !rows.IsInside(selected.front()))
-        return;
+        return opened;
     const CUser* user = CUser::Get();
     if (!user || !user->CanModifyAd())
     {
         ShowMessage(_("User doesn't have sufficient Privileges to Start Ad"), _("Start Ad Error"),
                     wxOK | wxICON_INFORMATION);
-        return;
+        return opened;
     }
     const int32_t row = selected.front();
     CGutterChoice gutter;
@@ -288,7 +288,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     int target = 0;
     int32_t found = 0;
     if (!StartAdPassesChecks(row, ui, apps, gutter, archived, target, found) || !TakeOverPickup(row, target))
-        return;
+        return opened;
 
     const CPrintAdSearch ad = rows.GetRow(row);
     bool lockOverridden = false;
@@ -296,25 +296,27 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     if (GetAdLockDetails(row, name, phone, lockTime, lockUser, reason))
     {
         if (!ui.ShowLockDialogs(name, phone, lockTime, reason))
-            return;
+            return opened;
         lockOverridden = true;
     }
     OpenManuscript(ad.m_strAdNumber);
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
         StartAdDatabaseErrorBox();
-        return;
+        return opened;
     }
     if (!LaunchLayoutApp(target, found, apps))
-        return;
+        return opened;
     if (target == 0 && !ad.m_bPreprint && !FitsQuark(ad))
-        return;
+        return opened;
 
     // From here on a failure must not leave the ad locked without an open document.
-    if (!lockOverridden && LockAdForEditing(row) != AdLockResult::Locked)
+    if (!lockOverridden &&
+        LockAdForEditing(ad.m_strAdNumber, rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint) !=
+            AdLockResult::Locked)
     {
         StartAdDatabaseErrorBox();
-        return;
+        return opened;
     }
     wxString previousStatus;
     if (!archived)
@@ -324,7 +326,7 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
         {
             UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
             StartAdDatabaseErrorBox();
-            return;
+            return opened;
         }
         GetAdFolder(row);
     }
@@ -333,8 +335,11 @@ void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayout
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
     SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
     rows.SetDocumentType(row, documentType);
-    IAdListAccess::Instance()->SetCellText(row, _("Prod Icon"), documentType);
+    opened.adNumber = ad.m_strAdNumber;
+    opened.preprint = ad.m_bPreprint;
+    opened.documentType = documentType;
     SendOpenAdRequest(row, archived, previousStatus, gutter.text, target);
     if (gutter.picked)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
+    return opened;
 }

@@ -5,6 +5,8 @@
 /// the open-ad request. The dialogs are the list window's (IStartAdUi); the
 /// layout applications are found and started through CLayoutAppLauncher,
 /// so the whole road runs in tests without a display.
+#include "Common/Session/PrintRowNotices.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -42,4 +44,6 @@ struct CLayoutAppLauncher
 };
 
 /// Start Ad on the selected controller rows: nothing unless exactly one.
-void StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps);
+/// Returns what the list shows of an opened ad (its document type), for the
+/// list to apply; a notice with no change when the ad wasn't opened.
+CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps);

@@ -15,6 +15,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
 #include "Common/Session/IAdListAccess.h"
+#include "Common/Session/PrintRowNotices.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "src/printlist/AdFileLookups.h"
@@ -37,6 +38,7 @@
 #include "src/printlist/PrintListHost.h"
 #include "src/printlist/PrintListState.h"
 #include "src/printlist/PluginReports.h"
+#include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/StatusSteps.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/actions/ChangeStatusSeam.h"
@@ -343,6 +345,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     m_controller.SetView(this);
     m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>(IAdListAccess::Instance()));
     m_actionHost = std::make_unique<CPrintActionHost>(m_controller);
+    m_rowNotices = std::make_unique<CPrintRowNoticeReceiver>([this](const CPrintRowNotice& n) { ApplyRowNotice(n); });
     CActionManager::SetListHost(m_actionHost.get());
     // The actions' status steps run the change-status dialog over this list.
     ChangeStatusDialogRunner() = [](const ChangeStatusRequest& request) {
@@ -390,6 +393,7 @@ CPrintAdView::~CPrintAdView()
         delete m_componentTimer;
     }
     CAdCommands::Instance().Remove(this);
+    m_rowNotices.reset();
     delete m_adMenu;
     delete m_columnMenu;
     if (m_controller.GetView() == this)

@@ -33,6 +33,8 @@ class CPrintAdController;
 class CPrintActionHost;
 class IAdListAccess;
 class IPrintListHost;
+class CPrintRowNoticeReceiver;
+struct CPrintRowNotice;
 
 class CPrintAdView : public CKvListCtrl, public CSingleton, public IPrintAdListView
 {
@@ -69,6 +71,9 @@ public:
     void FillRow(int index, bool insert);
     /// Shows what an operation on the selected ads changed of their rows.
     void ApplyRowChanges(const CAdRowChanges& changes);
+    /// Shows a notice on the row of its ad (nothing when the ad isn't
+    /// listed), and its History entry when that row alone is selected.
+    void ApplyRowNotice(const CPrintRowNotice& notice);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
     void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();
@@ -322,6 +327,8 @@ private:
     std::shared_ptr<IAdListAccess> m_previousAccess;
     /// The list as the production actions see it, installed while the view lives.
     std::unique_ptr<CPrintActionHost> m_actionHost;
+    /// Row notices reach this list while it lives.
+    std::unique_ptr<CPrintRowNoticeReceiver> m_rowNotices;
 
     CPrintListData* m_data;
     wxMenu* m_adMenu = nullptr;

@@ -6,6 +6,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Session/CUser.h"
+#include "Common/Session/PrintRowNotices.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/actions/ui/CAssignPriorityDlg.h"
@@ -20,6 +21,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/AdCommands.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/lists/HistoryPage.h"
 #include "src/printlist/AdFileCommands.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
@@ -409,6 +411,38 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
         // The cell is painted from the row: an ad without changes.
         FillRow(change.row, false);
     }
+}
+
+void CPrintAdView::ApplyRowNotice(const CPrintRowNotice& notice)
+{
+    const int row =
+        notice.adNumber.empty() ? -1 : m_controller.FindRowByAdNumberAndKind(notice.adNumber, notice.preprint);
+    if (row < 0)
+        return;
+    if (notice.statusId)
+    {
+        m_controller.SetStatusId(row, *notice.statusId);
+        SetCellText(row, _("Status"), notice.statusName);
+    }
+    if (notice.lockedBy)
+        SetCellText(row, _("Locked By"), *notice.lockedBy);
+    if (notice.documentType)
+    {
+        m_controller.SetDocumentType(row, *notice.documentType);
+        SetCellText(row, _("Prod Icon"), *notice.documentType);
+    }
+    if (!notice.latestHistoryId && !notice.historyEntry)
+        return;
+    // The History page shows this ad only while it alone is selected.
+    const std::vector<int> selected = GetSelectedItems();
+    const std::shared_ptr<IHistoryPage> history = ShownHistoryPage();
+    if (!history || selected.size() != 1 || selected.front() != row)
+        return;
+    if (notice.latestHistoryId)
+        history->AppendLatestHistory(*notice.latestHistoryId, notice.preprint, notice.recordId);
+    if (const auto& entry = notice.historyEntry)
+        history->InsertLatestHistoryRow(entry->time, entry->userName, entry->workStation, entry->action,
+                                        entry->comments, wxString(), wxString());
 }
 
 bool CPrintAdView::ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,

@@ -46,7 +46,7 @@ private:
 void CPrintAdView::StartAd()
 {
     CStartAdWindows windows(this);
-    ::StartAd(Selection(), windows, CLayoutAppLauncher::System());
+    ApplyRowNotice(::StartAd(Selection(), windows, CLayoutAppLauncher::System()));
 }
 
 void CPrintAdView::OnStartAd(wxCommandEvent&)

@@ -13,6 +13,7 @@
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/RecordedRowNotices.h"
 
 namespace
 {
@@ -67,7 +68,33 @@ protected:
     }
 
     ScopedFakeAdLists m_lists;
+    RecordedRowNotices m_notices;
 };
+
+/// What the notices changed of a row: its status cells and History entries, in order.
+struct RowNoticeSummary
+{
+    std::vector<wxString> statusCells;
+    std::vector<int32_t> statusIds;
+    size_t insertedHistory = 0;
+    size_t appendedHistory = 0;
+};
+
+RowNoticeSummary Summary(const std::vector<CPrintRowNotice>& notices)
+{
+    RowNoticeSummary summary;
+    for (const CPrintRowNotice& notice : notices)
+    {
+        if (notice.statusId)
+        {
+            summary.statusCells.push_back(notice.statusName);
+            summary.statusIds.push_back(*notice.statusId);
+        }
+        summary.insertedHistory += notice.historyEntry ? 1 : 0;
+        summary.appendedHistory += notice.latestHistoryId ? 1 : 0;
+    }
+    return summary;
+}
 }  // namespace
 
 TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
@@ -83,27 +110,33 @@ TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
     EXPECT_EQ(m_service.RunSql("SELECT STATUSID, ACTIONID, COMMENTS, SHOWINHISTORY FROM KV_HISTORY WHERE PROCEDURENAME = "
                                "'PDU_KV_CHANGESTATUS' AND OBJECTID = 1000"),
               (TestServiceProcess::Rows{{"3", "34", "from the plug-in", "0"}}));
-    ASSERT_EQ(m_lists->cells.size(), 1u);
-    EXPECT_EQ(m_lists->cells[0].text, "Proof Sent");
-    EXPECT_EQ(m_lists->statusIds[0], 3);
-    EXPECT_EQ(m_lists->insertedHistory.size(), 1u);  // the skip
-    EXPECT_EQ(m_lists->appendedHistory.size(), 1u);  // the status change
+    RowNoticeSummary row = Summary(m_notices.TakeFor("A1000"));
+    EXPECT_EQ(row.statusCells, std::vector<wxString>{"Proof Sent"});
+    EXPECT_EQ(row.statusIds, std::vector<int32_t>{3});
+    EXPECT_EQ(row.insertedHistory, 1u);  // the skip
+    EXPECT_EQ(row.appendedHistory, 1u);  // the status change
 
     // The document is closed asking for a revert: the status goes back.
     auto closing = Report("A1000", "Closing an Ad", "Approved");
     closing->m_revert = "true";
     ChangeStatusByAdNumber(closing.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "1");
-    EXPECT_EQ(m_lists->cells.back().text, "New");
-    EXPECT_EQ(m_lists->statusIds[0], 1);
+    row = Summary(m_notices.TakeFor("A1000"));
+    EXPECT_EQ(row.statusCells, std::vector<wxString>{"New"});
+    EXPECT_EQ(row.statusIds, std::vector<int32_t>{1});
 
-    // An unlisted preprint is written too; no row changes.
-    m_lists->cells.clear();
+    // An unlisted preprint is written too; the listed row doesn't change.
     auto preprint = Report("PP3000", "Create Output", "Approved");
     preprint->m_isPrePrint = 1;
     ChangeStatusByAdNumber(preprint.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "4");
-    EXPECT_TRUE(m_lists->cells.empty());
+    const std::vector<CPrintRowNotice> notices = m_notices.Take();
+    ASSERT_FALSE(notices.empty());
+    for (const CPrintRowNotice& notice : notices)
+    {
+        EXPECT_EQ(notice.adNumber, "PP3000");
+        EXPECT_TRUE(notice.preprint);
+    }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
@@ -129,7 +162,6 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
     CReadPrefs::Instance()->LoadAppSettings();
     ASSERT_EQ(CReadPrefs::Instance()->GetFinalStatus(), "Final") << "the demo's final status";
     m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 5 WHERE ID = 1000");
-    m_lists->statusIds[0] = 5;
     InDesignOpenDocs.Add({"A1000", "5"});
     const auto written = [&](const char* procedure) {
         return One(std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = '") +
@@ -143,8 +175,9 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
     EXPECT_EQ(written("PDU_KV_UPDATESESSIONANDUNLOCK"), "1");
     EXPECT_EQ(written("PDU_KV_CHANGESTATUS"), "0");
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "5");
-    EXPECT_EQ(m_lists->statusIds[0], 5);
-    EXPECT_TRUE(m_lists->appendedHistory.empty());
+    const RowNoticeSummary row = Summary(m_notices.TakeFor("A1000"));
+    EXPECT_TRUE(row.statusIds.empty());
+    EXPECT_EQ(row.appendedHistory, 0u);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
@@ -163,7 +196,8 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
               (TestServiceProcess::Rows{{"1000", "", "36", "Logo o'er the fold"},
                                         {"1002", "", "36", "Logo o'er the fold"}}));
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "1");
-    EXPECT_EQ(m_lists->insertedHistory.size(), 1u);  // the listed one
+    // Each ad's row is told; the History page shows it where that ad alone is selected.
+    EXPECT_EQ(Summary(m_notices.TakeFor("A1000")).insertedHistory, 1u);
 
     // The write fails: the user is told.
     m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1);

@@ -5,7 +5,7 @@
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbServiceFixture.h"
-#include "tests/support/FakeAdLists.h"
+#include "tests/support/RecordedRowNotices.h"
 
 #include <thread>
 
@@ -16,8 +16,6 @@ protected:
     {
         DbServiceFixture::SetUp();
         LoadUsers();
-        m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
-        m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});
     }
     void TearDown() override
     {
@@ -29,34 +27,43 @@ protected:
         return m_service.RunSql("SELECT USERID, ISPREPRINT, REASON, CAMPAIGNUNITID, LOCKTIME IS NOT NULL FROM "
                                 "KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + objectId);
     }
-    ScopedFakeAdLists m_lists;
+    RecordedRowNotices m_notices;
 };
 
 TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
 {
-    ASSERT_EQ(LockAdForEditing(0), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::Locked);
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"1", "0", "Ad is Opened", "0", "1"}}));
-    ASSERT_EQ(m_lists->cells.size(), 1u);
-    EXPECT_EQ(m_lists->cells[0].header, "Locked By");
-    EXPECT_EQ(m_lists->cells[0].text, "Ada Admin");
+    std::vector<CPrintRowNotice> notices = m_notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].adNumber, "A1000");
+    EXPECT_FALSE(notices[0].preprint);
+    EXPECT_EQ(notices[0].lockedBy, wxString("Ada Admin"));
+    EXPECT_FALSE(notices[0].statusId);
 
-    EXPECT_EQ(LockAdForEditing(0), AdLockResult::AlreadyLocked);
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::AlreadyLocked);
     EXPECT_EQ(Locks("1000").size(), 1u);
     EXPECT_EQ(LockInternetAdForEditing(4000, 4100), AdLockResult::AlreadyLocked);  // John has it open
 
-    ASSERT_EQ(LockAdForEditing(1), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true), AdLockResult::Locked);
     EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
 
     EXPECT_FALSE(UnlockAdRow("A1000", false, true));  // skipped
     EXPECT_EQ(Locks("1000").size(), 1u);
     EXPECT_FALSE(UnlockAdRow("A1000' OR '1'='1", false, false));
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_LOCKOBJECT")[0][0], "5");
-    m_lists->cells.clear();
+    m_notices.Take();
     EXPECT_TRUE(UnlockAdRow("A1000", false, false));
     EXPECT_TRUE(Locks("1000").empty());
-    EXPECT_EQ(m_lists->cells.back().text, "");
+    notices = m_notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].adNumber, "A1000");
+    EXPECT_EQ(notices[0].lockedBy, wxString());
     EXPECT_TRUE(UnlockAdRow("PP3000", true, false));
     EXPECT_TRUE(Locks("3000").empty());
+    notices = m_notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].preprint);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
@@ -80,10 +87,11 @@ TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
 TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
 {
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
-    EXPECT_EQ(LockAdForEditing(0), AdLockResult::NotLocked);
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::NotLocked);
     EXPECT_TRUE(Locks("1000").empty());
-    EXPECT_TRUE(m_lists->cells.empty());  // "Locked By" only for a lock taken
-    EXPECT_EQ(LockAdForEditing(5), AdLockResult::NotLocked);  // no such row
+    EXPECT_TRUE(m_notices.Take().empty());  // "Locked By" only for a lock taken
+    EXPECT_EQ(LockAdForEditing("A1000", "", false), AdLockResult::NotLocked);  // no id
+    EXPECT_EQ(LockAdForEditing("A1000", "1000 OR 1=1", false), AdLockResult::NotLocked);
 }
 
 TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
@@ -106,7 +114,7 @@ TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
 
 TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)
 {
-    ASSERT_EQ(LockAdForEditing(0), AdLockResult::Locked);
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::Locked);
     InDesignOpenDocs.Add({"A1000", ""});
     CQxpIndnDocQuitRequest closed;
     closed.m_order = "A1000";

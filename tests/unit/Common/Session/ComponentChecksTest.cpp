@@ -150,8 +150,7 @@ TEST_F(ComponentChecksTest, SharedLookups)
 
 TEST_F(ComponentChecksTest, ProofHeaderLines)
 {
-    m_lists->printRows.push_back(
-        {{{1, "A1000"}, {12, "Harbour Bakery"}, {20, "2 x 3"}, {21, ""}, {7, "Daily Courier"}}, false});
+    const ProofHeaderFields row{{1, "A1000"}, {12, "Harbour Bakery"}, {20, "2 x 3"}, {21, ""}, {7, "Daily Courier"}};
     CReadPrefs* prefs = CReadPrefs::Instance();
     prefs->SetText(CReadPrefs::PrefsProofHeader1, "0,3");
     prefs->SetText(CReadPrefs::PrefsProofHeader2, "3,3,13,8");
@@ -160,7 +159,7 @@ TEST_F(ComponentChecksTest, ProofHeaderLines)
     prefs->SetText(CReadPrefs::PrefsEnableScheduleExplosion, "0");
     std::vector<std::string> line1, line2, line3;
     bool approval = false, explosion = true;
-    GetProofHeaderColumns("A1000", line1, line2, line3, approval, explosion);
+    GetProofHeaderColumns(row, line1, line2, line3, approval, explosion);
     EXPECT_EQ(line1, (std::vector<std::string>{"Ad#: A1000", "Cust: Harbour Bakery"}));
     EXPECT_EQ(line2, (std::vector<std::string>{"Cust: Harbour Bakery", "Cust: Harbour Bakery", "Size: 2 x 3"}));
     EXPECT_TRUE(line3.empty());
@@ -168,6 +167,6 @@ TEST_F(ComponentChecksTest, ProofHeaderLines)
     EXPECT_FALSE(explosion);
 
     std::vector<std::string> unlisted;
-    BuildProofHeaderLabels("A9", {0, 5}, unlisted);
+    BuildProofHeaderLabels(ProofHeaderFields(), {0, 5}, unlisted);
     EXPECT_EQ(unlisted, (std::vector<std::string>{"Ad#: ", "Prod: "}));
 }

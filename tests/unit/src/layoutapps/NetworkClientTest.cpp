@@ -9,7 +9,6 @@
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "tests/support/DbTestFixture.h"
-#include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
@@ -65,7 +64,6 @@ protected:
     std::vector<std::chrono::seconds> m_sleeps;
     std::function<void(size_t)> m_onSleep;
     std::vector<wxString> m_statusTexts;
-    ScopedFakeAdLists m_lists;
 };
 
 std::unique_ptr<ARequest> Message(int32_t kind)
@@ -163,10 +161,9 @@ TEST_F(NetworkClientTest, InDesignVersionOutsideTwoToNineCreatesNothing)
 
 TEST_F(NetworkClientTest, FailedCallIsReportedButTheOpenedAdsGroupBecomesCurrent)
 {
-    m_lists->printRows.push_back({{{1, "A1"}, {27, "4"}}, false});
-    m_lists->selected = {0};
     m_peer.SetCue(CFakePluginPeer::Cue::Fail);
     COpenAdRequest open;
+    open.m_prodGroup = "4";
     EXPECT_FALSE(NetworkClient(1).Send(&open));
     EXPECT_EQ(m_peer.Calls().size(), 1u);
     EXPECT_EQ(CReadPrefs::Instance()->GetCurrentGroupIndex(), 1);

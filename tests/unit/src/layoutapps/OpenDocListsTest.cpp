@@ -5,6 +5,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakeProcesses.h"
 
 #include <thread>
@@ -44,6 +45,7 @@ protected:
     std::shared_ptr<FakeProcesses> m_processes = std::make_shared<FakeProcesses>();
     std::shared_ptr<IProcesses> m_previousProcesses;
     ScopedFakeAdLists m_lists;
+    RecordedRowNotices m_notices;
 };
 
 TEST_F(OpenDocListsTest, LookupsSearchQuarkFirst)
@@ -85,9 +87,11 @@ TEST_F(OpenDocListsTest, PruneClearsOnlyTheListOfAnApplicationThatStopped)
 TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
 {
     m_service->AnswerProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 0, 0, {"55"});
+    const std::string read = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                             "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1000'";
+    m_service->Answer(read, ResultXml({{{"COL1", "1000"}, {"COL2", "2"}, {"COL3", "1"}}}));
     QuarkOpenDocs.Add({"A1000", ""});
     InDesignOpenDocs.Add({"A1000", ""});
-    m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
     m_lists->historyShown = true;
 
     HandleDocQuitRequest(CloseReport("A1000").get());
@@ -95,12 +99,13 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(InDesignOpenDocs.Entries().size(), 1u);
     ASSERT_EQ(m_service->Procedures().size(), 1u);
     EXPECT_EQ(m_service->Procedures()[0].values, (std::vector<std::string>{"A1000", "0", "0", "0", "12"}));
-    ASSERT_FALSE(m_lists->cells.empty());
-    EXPECT_EQ(m_lists->cells.back().header, "Locked By");
-    EXPECT_EQ(m_lists->cells.back().text, "");
+    const std::vector<CPrintRowNotice> notices = m_notices.Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].adNumber, "A1000");
+    EXPECT_EQ(notices[0].lockedBy, wxString());
     EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
-    // The listed row named the ad: nothing was read from the database.
-    EXPECT_TRUE(m_service->Sent().empty());
+    // The ad's group and id come from one look-up, whether the lists show it or not.
+    EXPECT_EQ(m_service->Sent(), std::vector<std::string>({read}));
 }
 
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)

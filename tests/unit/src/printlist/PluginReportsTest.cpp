@@ -11,6 +11,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/RecordedRowNotices.h"
 #include "tests/support/StatusTestTables.h"
 
 namespace
@@ -19,6 +20,8 @@ using Values = std::vector<std::string>;
 
 const char* const kB7Lookup = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
                               "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'B7'";
+const char* const kA1Lookup = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                              "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1'";
 
 class PluginReportsTest : public DbTestFixture
 {
@@ -36,6 +39,8 @@ protected:
         m_lists->selected = {0};
         m_lists->historyShown = true;
         m_service->Answer(kB7Lookup, ResultXml({{{"COL1", "107"}, {"COL2", "1"}, {"COL3", "2"}}}));
+        SetA1Status(2);
+        m_service->Answer("SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('A1')", ResultXml({{{"COL", "100"}}}));
         m_service->Answer("SELECT ProdStatusId as COL from AoAdInfo where AdNumber = 'A1'",
                           ResultXml({{{"COL", "3"}}}));
         m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"900"});
@@ -59,6 +64,20 @@ protected:
         }
         return calls;
     }
+    /// A1, the listed ad, as the database has it.
+    void SetA1Status(int32_t statusId)
+    {
+        m_service->Answer(kA1Lookup, ResultXml({{{"COL1", "100"}, {"COL2", std::to_string(statusId)}, {"COL3", "1"}}}));
+    }
+    /// The status cells A1's row shows after the notices, in order.
+    std::vector<wxString> A1StatusCells()
+    {
+        std::vector<wxString> cells;
+        for (const CPrintRowNotice& notice : m_notices.TakeFor("A1"))
+            if (notice.statusId)
+                cells.push_back(notice.statusName);
+        return cells;
+    }
     static std::vector<std::string> Names(const std::vector<Values>& calls)
     {
         std::vector<std::string> names;
@@ -68,6 +87,7 @@ protected:
     }
 
     ScopedFakeAdLists m_lists;
+    RecordedRowNotices m_notices;
 };
 }  // namespace
 
@@ -118,8 +138,8 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         CReadPrefs& prefs = *CReadPrefs::Instance();
         prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, c.autoStatus);
         prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
-        m_lists->statusIds[0] = c.rowStatus;
-        m_lists->cells.clear();
+        SetA1Status(c.rowStatus);
+        m_notices.Take();
         m_service->lastRevert = CRevertStatusCall();
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
         m_prompt->Clear();
@@ -147,13 +167,7 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
                 EXPECT_EQ(call[8], "0");  // not a manual change
             }
         EXPECT_EQ(m_service->lastRevert.adInfoId, c.reverted ? 100 : 0);
-        if (*c.cell)
-        {
-            ASSERT_EQ(m_lists->cells.size(), 1u);
-            EXPECT_EQ(m_lists->cells[0].text, c.cell);
-        }
-        else
-            EXPECT_TRUE(m_lists->cells.empty());
+        EXPECT_EQ(A1StatusCells(), *c.cell ? std::vector<wxString>{c.cell} : std::vector<wxString>{});
         std::vector<wxString> messages;
         for (const RecordedPrompt& shown : m_prompt->Shown())
             messages.push_back(shown.message);
@@ -169,7 +183,7 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
 TEST_F(PluginReportsTest, ClosingEndsTheSessionOfAnOpenAd)
 {
     InDesignOpenDocs.Add({"A1", ""});
-    m_lists->statusIds[0] = 5;  // final: nothing else happens
+    SetA1Status(5);  // final: nothing else happens
     CChangeStatusRequest request(CHANGESTATUS_REQUEST);
     request.m_order = "A1";
     request.m_action = "Closing an Ad";
@@ -200,7 +214,7 @@ TEST_F(PluginReportsTest, CommentReports)
     {
         SCOPED_TRACE(wxString(c.order) + "/" + c.comment + "/" + c.answer);
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
-        m_lists->insertedHistory.clear();
+        m_notices.Take();
         m_prompt->Clear();
         const size_t before = m_service->Procedures().size();
         CChangeStatusRequest request(ADDCOMMENT_REQUEST);
@@ -218,9 +232,18 @@ TEST_F(PluginReportsTest, CommentReports)
         }
         else
             EXPECT_TRUE(calls.empty());
-        ASSERT_EQ(m_lists->insertedHistory.size(), c.historyRows);
+        // The History entry goes to A1's row, shown while A1 alone is selected.
+        std::vector<CPrintRowNotice::HistoryEntry> entries;
+        for (const CPrintRowNotice& notice : m_notices.TakeFor("A1"))
+            if (notice.historyEntry)
+                entries.push_back(*notice.historyEntry);
+        ASSERT_EQ(entries.size(), c.historyRows);
         if (c.historyRows)
-            EXPECT_TRUE(m_lists->insertedHistory[0].EndsWith("|ws-07|Comments|call the customer||"));
+        {
+            EXPECT_EQ(entries[0].workStation, "ws-07");
+            EXPECT_EQ(entries[0].action, "Comments");
+            EXPECT_EQ(entries[0].comments, "call the customer");
+        }
         EXPECT_EQ(m_prompt->Shown().size(), *c.message ? 1u : 0u);
         if (*c.message)
             EXPECT_EQ(m_prompt->Shown()[0].message, c.message);

@@ -8,6 +8,7 @@
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/IAdListAccess.h"
+#include "tests/support/RecordedRowNotices.h"
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "src/actions/CActionManager.h"
@@ -252,9 +253,11 @@ protected:
             texts.push_back(shown.message);
         return texts;
     }
-    void Run() { StartAd(m_selection, m_ui, m_apps); }
+    void Run() { m_opened = StartAd(m_selection, m_ui, m_apps); }
 
     std::vector<int32_t> m_selection = {0};
+    CPrintRowNotice m_opened;
+    RecordedRowNotices m_notices;
     std::shared_ptr<LockingBackend> m_backend;
     std::shared_ptr<ControllerLists> m_lists = std::make_shared<ControllerLists>(nullptr);
     std::shared_ptr<IAdListAccess> m_previousLists;
@@ -389,6 +392,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         EXPECT_EQ(!m_launched.empty(), c.launched);
         EXPECT_EQ(!m_sent.empty(), c.sent);
         EXPECT_EQ(m_backend->locked, c.lockedAfter);
+        EXPECT_EQ(m_opened.documentType.has_value(), c.sent);
     }
 }
 
@@ -400,6 +404,12 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_TRUE(m_backend->locked);
     EXPECT_EQ(m_ui.shown, std::vector<wxString>{"status"});
     EXPECT_EQ(CPrintAdController::Instance()->GetRow(0).m_strDocumentType, "InDn");
+    // The list shows the document's icon and the user holding the lock.
+    EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+    EXPECT_EQ(m_opened.documentType, wxString("InDn"));
+    const std::vector<CPrintRowNotice> notices = m_notices.TakeFor("0000123456-01");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].lockedBy.has_value());
     const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].adNumber, "0000123456-01");
