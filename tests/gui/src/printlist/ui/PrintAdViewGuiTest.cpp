@@ -7,6 +7,8 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PluginReports.h"
+#include "Common/Session/PrintRowNotices.h"
+#include "src/lists/HistoryPage.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
@@ -24,6 +26,8 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
+
+#include <thread>
 
 namespace
 {
@@ -390,6 +394,106 @@ TEST_P(PrintAdViewGuiTest, ReportedStatusShowsInTheRow)
     // The service is shared with the other tests of this program.
     Service().RunSql("UPDATE " + where.substr(0, where.find(' ')) + " SET PRODSTATUSID = " + before +
                      where.substr(where.find(' ')));
+}
+
+namespace
+{
+/// The History page, shown, keeping the entries it is given.
+class RecordingHistoryPage : public IHistoryPage
+{
+public:
+    bool IsShown() override { return true; }
+    void LoadSessions(int32_t, bool) override {}
+    void GetHistoryLines(const AdReference&, std::vector<std::string>&, std::vector<std::string>&,
+                         std::vector<std::string>&, std::vector<std::string>&, std::vector<std::string>&) override
+    {
+    }
+    void AppendLatestHistory(unsigned long historyId, bool, const wxString& infoId) override
+    {
+        entries.push_back(wxString::Format("latest %lu of ", historyId) + infoId);
+    }
+    void AppendLatestInternetHistory(unsigned long, uint32_t, const wxString&) override {}
+    void InsertLatestHistoryRow(const wxDateTime&, const wxString& userName, const wxString&, const wxString& action,
+                                const wxString& comments, const wxString&, const wxString&) override
+    {
+        entries.push_back(userName + "|" + action + "|" + comments);
+    }
+    void InsertLatestHistoryRow(const CHistoryRow&) override {}
+
+    std::vector<wxString> entries;
+};
+
+CPrintRowNotice RowNotice(const wxString& adNumber, bool preprint)
+{
+    CPrintRowNotice notice;
+    notice.adNumber = adNumber;
+    notice.preprint = preprint;
+    return notice;
+}
+}  // namespace
+
+TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
+{
+    Search();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_GT(rows.GetRowCount(), 1);
+    const wxString number = rows.GetAdNumber(0);
+    const bool preprint = rows.IsPreprint(0);
+    m_view->SelectItem(0, true);
+    Settle();
+    const int statusCol = m_view->FindColumnByHeader("Status");
+    ASSERT_GE(statusCol, 0);
+    const wxString statusBefore = m_view->GetCellValue(0, statusCol);
+    ASSERT_NE(statusBefore, "Proofed");
+    auto history = std::make_shared<RecordingHistoryPage>();
+    const std::shared_ptr<IHistoryPage> previousHistory = SetHistoryPage(history);
+
+    std::thread plugin([&] {
+        CPrintRowNotice changed = RowNotice(number, preprint);
+        changed.statusId = 3;
+        changed.statusName = "Proofed";
+        changed.lockedBy = "Ada Admin";
+        changed.documentType = "InDn";
+        changed.historyEntry = CPrintRowNotice::HistoryEntry{wxDateTime::Now(), "Ada", "ws", "Comments", "hi"};
+        PostPrintRowNotice(changed);
+        // The same number as the other kind of ad names no row of this list.
+        CPrintRowNotice otherKind = RowNotice(number, !preprint);
+        otherKind.statusId = 1;
+        otherKind.statusName = "New";
+        PostPrintRowNotice(otherKind);
+        PostPrintRowNotice(RowNotice("NOSUCHAD", false));
+        // A row that isn't selected: its History entry is not shown.
+        CPrintRowNotice unselected = RowNotice(rows.GetAdNumber(1), rows.IsPreprint(1));
+        unselected.latestHistoryId = 9;
+        PostPrintRowNotice(unselected);
+    });
+    plugin.join();
+    // Nothing is shown before the UI thread takes the notices.
+    EXPECT_EQ(m_view->GetCellValue(0, statusCol), statusBefore);
+    Settle();
+
+    EXPECT_EQ(m_view->GetCellValue(0, statusCol), "Proofed");
+    EXPECT_EQ(rows.GetStatusId(0), 3);
+    EXPECT_EQ(rows.GetRow(0).m_strDocumentType, "InDn");
+    const int lockedCol = m_view->FindColumnByHeader("Locked By");
+    if (lockedCol >= 0)
+        EXPECT_EQ(m_view->GetCellValue(0, lockedCol), "Ada Admin");
+    EXPECT_EQ(history->entries, std::vector<wxString>{"Ada|Comments|hi"});
+
+    // With no list the notice goes nowhere.
+    m_frame->Destroy();
+    m_frame = nullptr;
+    Settle(2);
+    ASSERT_EQ(CPrintAdView::Instance(), nullptr);
+    std::thread late([&] {
+        CPrintRowNotice notice = RowNotice(number, preprint);
+        notice.historyEntry = CPrintRowNotice::HistoryEntry{wxDateTime::Now(), "Ada", "ws", "Comments", "late"};
+        PostPrintRowNotice(notice);
+    });
+    late.join();
+    Settle();
+    EXPECT_EQ(history->entries.size(), 1u);
+    SetHistoryPage(previousHistory);
 }
 
 TEST_P(PrintAdViewGuiTest, ChangeStatusDialogOverTheSelectedRow)
