@@ -15,6 +15,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
 
 namespace
@@ -128,11 +129,14 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
 
     m_lists->selected = {0};
+    RecordedRowNotices notices;
     EXPECT_TRUE(ForceCheckin(AdReference()));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
               (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
-    EXPECT_EQ(m_lists->cells.back().text, "Ada Admin");
+    const std::vector<CPrintRowNotice> shown = notices.TakeFor("A1001");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().lockedBy, wxString("Ada Admin"));
 
     EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4000, 4100)));  // no row: not an ad of the list
     EXPECT_TRUE(ForceCheckin(InternetAd(0, 4000, 4100)));
