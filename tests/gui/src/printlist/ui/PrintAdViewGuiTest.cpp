@@ -476,8 +476,8 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     EXPECT_EQ(rows.GetStatusId(0), 3);
     EXPECT_EQ(rows.GetRow(0).m_strDocumentType, "InDn");
     const int lockedCol = m_view->FindColumnByHeader("Locked By");
-    if (lockedCol >= 0)
-        EXPECT_EQ(m_view->GetCellValue(0, lockedCol), "Ada Admin");
+    ASSERT_GE(lockedCol, 0);
+    EXPECT_EQ(m_view->GetCellValue(0, lockedCol), "Ada Admin");
     EXPECT_EQ(history->entries, std::vector<wxString>{"Ada|Comments|hi"});
 
     // With no list the notice goes nowhere.
