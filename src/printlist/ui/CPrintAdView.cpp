@@ -261,11 +261,11 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_COLUMN_MOVED, CPrintAdView::OnColumnMoved)
     EVT_MENU(kMenuRevertToVersion, CPrintAdView::OnRevertToVersion)
     EVT_GRID_COL_SORT(CPrintAdView::OnColumnSort)
-    EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
-    EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
+    EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnListLeftDown)
+    EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnRightDown)
     EVT_GRID_CELL_RIGHT_DCLICK(CPrintAdView::OnCellRightDoubleClick)
     EVT_GRID_CELL_LEFT_DCLICK(CPrintAdView::OnMouseDoubleClick)
-    EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnLabelRightClick)
+    EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnColRightClick)
     EVT_GRID_RANGE_SELECTED(CPrintAdView::OnRangeSelected)
     EVT_GRID_COL_SIZE(CPrintAdView::OnColumnSized)
     EVT_KEY_DOWN(CPrintAdView::OnKeyDown)
@@ -775,7 +775,7 @@ void CPrintAdView::SortByListColumn(int col)
         m_data->ClearOverrides();
         if (IsSortableHeader(header))
         {
-            Data().ClearColumnArrows();
+            Data().ClearSortImages();
             const uint8_t direction = arrow == KvSortArrow::Down ? 0 : 1;
             SetPrintSortDirection(direction);
             Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);

@@ -269,10 +269,10 @@ private:
     void OnSearchDone(wxCommandEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
     void OnColumnSort(wxGridEvent& event);
-    void OnCellLeftClick(wxGridEvent& event);
-    void OnCellRightClick(wxGridEvent& event);
+    void OnListLeftDown(wxGridEvent& event);
+    void OnRightDown(wxGridEvent& event);
     void OnCellRightDoubleClick(wxGridEvent& event);
-    void OnLabelRightClick(wxGridEvent& event);
+    void OnColRightClick(wxGridEvent& event);
     void OnRangeSelected(wxGridRangeSelectEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
