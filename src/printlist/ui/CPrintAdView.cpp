@@ -581,16 +581,25 @@ bool CPrintAdView::RefetchRows()
 void CPrintAdView::ClearResults()
 {
     m_controller.TakeRows(std::vector<CPrintAdSearch>());
+    ClearItems();
+}
+
+void CPrintAdView::ClearItems()
+{
     m_data->ClearOverrides();
     Data().DeleteAllItems();
+}
+
+void CPrintAdView::SyncItemCount()
+{
+    Data().InsertItems(0, m_controller.GetRowCount());
 }
 
 void CPrintAdView::RefillRows()
 {
     CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
-    m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
-    Data().DeleteAllItems();
+    ClearItems();
     const wxString header = m_sortHeader.empty() ? _("Ad Number") : m_sortHeader;
     const uint8_t direction = GetPrintSortDirection();
     if (m_controller.NoJointRowsExpanded())
@@ -598,7 +607,7 @@ void CPrintAdView::RefillRows()
     const int col = FindColumnByHeader(header);
     if (col >= 0)
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
-    Data().InsertItems(0, m_controller.GetRowCount());
+    SyncItemCount();
     FitColumnsToRows();
     if (Data().GetItemCount() > 0)
     {
@@ -618,10 +627,9 @@ void CPrintAdView::OnSearchDone(wxCommandEvent&)
 void CPrintAdView::RefillAfterSearch()
 {
     CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
-    m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     ClearSelection();
-    Data().DeleteAllItems();
+    ClearItems();
     if (!m_sortHeader.empty())
         m_controller.SortByColumn(m_sortHeader, 1);
     else
@@ -632,8 +640,8 @@ void CPrintAdView::RefillAfterSearch()
         m_controller.SortByColumn(_("Ad Number"), 1);
     }
     SetPrintSortDirection(1);
-    const int rows = m_controller.GetRowCount();
-    Data().InsertItems(0, rows);
+    SyncItemCount();
+    const int rows = Data().GetItemCount();
     FitColumnsToRows();
     if (rows > 0)
     {

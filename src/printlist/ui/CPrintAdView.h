@@ -78,6 +78,10 @@ public:
 
     /// Empties the controller's rows and the list (a search starts).
     void ClearResults();
+    /// Deletes every item of the list; the controller's rows stay.
+    void ClearItems();
+    /// Gives the emptied list one item per controller row.
+    void SyncItemCount();
     /// Rebuilds every item from the controller, sorted unless a joint ad is
     /// open, with the sort column's arrow.
     void RefillRows();
