@@ -81,6 +81,17 @@ struct DropTarget
     bool preprint = false;
 };
 
+/// The identity of row `row` for an association; `row` must be inside.
+DropTarget GetComponentInfo(const CPrintAdController& rows, int32_t row)
+{
+    DropTarget ad;
+    ad.adNumber = rows.GetColumnText(row, PrintAdField::AdNumber);
+    ad.adId = rows.GetColumnText(row, PrintAdField::AdId);
+    ad.colourName = rows.GetColumnText(row, PrintAdField::Colour);
+    ad.preprint = rows.IsPreprint(row);
+    return ad;
+}
+
 /// What is written, one entry per accepted component.
 struct Collected
 {
@@ -173,11 +184,7 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return;
-    DropTarget ad;
-    ad.adNumber = rows.GetColumnText(row, PrintAdField::AdNumber);
-    ad.adId = rows.GetColumnText(row, PrintAdField::AdId);
-    ad.colourName = rows.GetColumnText(row, PrintAdField::Colour);
-    ad.preprint = rows.IsPreprint(row);
+    const DropTarget ad = GetComponentInfo(rows, row);
 
     Collected collected;
     for (const wxString& entry : DropEntries(text))
