@@ -81,6 +81,13 @@ struct DropTarget
     bool preprint = false;
 };
 
+/// Row `row` takes dropped components: it is a row, and its field 47 (the
+/// ad lies outside the user's production groups) is not "1".
+bool IsRowFlag47(const CPrintAdController& rows, int32_t row)
+{
+    return rows.IsInside(row) && rows.GetColumnText(row, PrintAdField::OutsideUserGroups) != "1";
+}
+
 /// The identity of row `row` for an association; `row` must be inside.
 DropTarget GetComponentInfo(const CPrintAdController& rows, int32_t row)
 {
@@ -144,7 +151,7 @@ std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDr
 void DropComponentsOnRow(const wxString& text, int32_t row)
 {
     const CPrintAdController& rows = *CPrintAdController::Instance();
-    if (!rows.IsInside(row) || rows.GetColumnText(row, PrintAdField::OutsideUserGroups) == "1")
+    if (!IsRowFlag47(rows, row))
         return;
     const AdReference ad = rows.AdReferenceOf(row);
     const std::vector<wxString> entries = DropEntries(text);
