@@ -54,7 +54,7 @@ std::vector<wxString> ValidRecipients(const std::vector<wxString>& recipients)
 }
 
 bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
-                                bool eproof)
+                        bool eproof)
 {
     const CReadPrefs& prefs = *CReadPrefs::Instance();
     const wxString adNumber = campaignNumber + "-" + unitId;

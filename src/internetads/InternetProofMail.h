@@ -16,4 +16,4 @@ std::vector<wxString> ValidRecipients(const std::vector<wxString>& recipients);
 /// proof settings); shows "Proof Document missing" or "Proof Document has
 /// been archived" otherwise.
 bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
-                                bool eproof);
+                        bool eproof);
