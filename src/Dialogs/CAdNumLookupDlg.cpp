@@ -110,7 +110,7 @@ void CAdNumLookupDlg::RunSearch(const CAdLookupStatements& statements)
 {
     Data().SetRows(m_runner(statements));
     Data().Sort("Ad Number", LookupSortAscending);
-    m_list->Data().ClearColumnArrows();
+    m_list->Data().ClearSortImages();
     FillList();
     if (Data().RowCount() > 0)
         m_list->SetFocus();
@@ -196,7 +196,7 @@ void CAdNumLookupDlg::OnColumnClick(int col)
     if (data.GetItemCount() == 0 || col < 0 || col >= data.GetColumnCount())
         return;
     const CKvListColumnInfo column = data.GetColumn(col);
-    data.ClearColumnArrows();
+    data.ClearSortImages();
     // The ascending arrow on the clicked column turns the order round.
     const bool ascending = column.arrow != KvSortArrow::Up;
     data.SetColumnArrow(col, ascending ? KvSortArrow::Up : KvSortArrow::Down);

@@ -234,10 +234,15 @@ CComponentRow RowFromImportedComponent(const CComponentFileInfo& info)
 CComponentsModel::CComponentsModel(CKvListData& small, CKvListData& medium, const wxString& layoutText)
     : m_small(small), m_medium(medium)
 {
-    m_smallColumns.BuildDefaultColumns(ColumnTitles());
-    m_mediumColumns.BuildDefaultColumns(ColumnTitles());
+    InitColumnTables();
     ApplyColumnSettings(layoutText);
     InsertListColumns();
+}
+
+void CComponentsModel::InitColumnTables()
+{
+    m_smallColumns.BuildDefaultColumns(ColumnTitles());
+    m_mediumColumns.BuildDefaultColumns(ColumnTitles());
 }
 
 const std::vector<wxString>& CComponentsModel::ColumnTitles()
@@ -251,8 +256,7 @@ const std::vector<wxString>& CComponentsModel::ColumnTitles()
 
 void CComponentsModel::ApplyColumnSettings(const wxString& text)
 {
-    m_smallColumns.BuildDefaultColumns(ColumnTitles());
-    m_mediumColumns.BuildDefaultColumns(ColumnTitles());
+    InitColumnTables();
     const size_t count = CountLayoutEntries(text);
     // The layout is written with every column (22 entries); older files hold
     // nine columns of each list (18).

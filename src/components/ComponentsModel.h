@@ -105,6 +105,8 @@ public:
     CComponentsModel(CKvListData& small, CKvListData& medium, const wxString& layoutText);
 
     // ---- Columns -------------------------------------------------------------
+    /// Both lists get every built-in title in id order, 80 pixels wide.
+    void InitColumnTables();
     /// Reads a layout text of 18 entries (nine columns per list) or of 22
     /// (every column of both lists, as it is written). Any other text, and a
     /// list whose entries name a column twice or none, keeps the built-in

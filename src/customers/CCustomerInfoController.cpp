@@ -48,7 +48,7 @@ void CCustomerInfoController::OnColumnClick(int col)
     unsigned char ascending = 0;
     const int id = m_columns.ClickHeader(m_list, col, ascending);
     if (id < 0)
-        m_list.ClearColumnArrows();
+        m_list.ClearSortImages();
     else
         SortByColumn(m_columns.Titles()[id], ascending == 1);
     FillList();

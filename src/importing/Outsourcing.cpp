@@ -126,12 +126,12 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
         bool sent = false;
         if (action == "Killed Ad")
         {
-            if (IsKilledAdChange(ad.adChange))
+            if (IsAdKilled(ad.adChange))
                 sent = SendOutsourcerMail(ad, ad.adNumber, action, outsourcer, comment);
             else
                 ShowMessage("Ad must be Killed for this Operation.", "Outsourcing Request", wxOK | wxCENTRE);
         }
-        else if (IsOtherAdChange(ad.adChange))
+        else if (HasAdChange(ad.adChange))
         {
             bool filesWritten = true;
             if (ad.adFolder.empty())
@@ -271,14 +271,14 @@ std::vector<wxString> OutsourcingActionNames()
     return names;
 }
 
-bool IsKilledAdChange(int32_t adChange)
+bool IsAdKilled(int32_t adChange)
 {
     return adChange == 128 || adChange == 256 || adChange == 512;
 }
 
-bool IsOtherAdChange(int32_t adChange)
+bool HasAdChange(int32_t adChange)
 {
-    return adChange >= 1 && !IsKilledAdChange(adChange);
+    return adChange >= 1 && !IsAdKilled(adChange);
 }
 
 std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxString& action, const wxString& outsourcer,

@@ -41,9 +41,9 @@ wxString OutsourcerAddress(const wxString& groupId);
 std::vector<wxString> OutsourcingActionNames();
 
 /// Ad-change values of a killed ad (128, 256, 512).
-bool IsKilledAdChange(int32_t adChange);
+bool IsAdKilled(int32_t adChange);
 /// Any other change (1 or more, not killed).
-bool IsOtherAdChange(int32_t adChange);
+bool HasAdChange(int32_t adChange);
 
 /// An ad as a list hands it to the outsourcing dialog or the job-jacket import.
 struct CListAdKey

@@ -53,8 +53,8 @@ std::vector<wxString> ValidRecipients(const std::vector<wxString>& recipients)
     return valid;
 }
 
-bool CheckInternetProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
-                                bool eproof)
+bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
+                        bool eproof)
 {
     const CReadPrefs& prefs = *CReadPrefs::Instance();
     const wxString adNumber = campaignNumber + "-" + unitId;

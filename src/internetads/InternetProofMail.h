@@ -15,5 +15,5 @@ std::vector<wxString> ValidRecipients(const std::vector<wxString>& recipients);
 /// Whether the internet ad's proof document is there (the current group's
 /// proof settings); shows "Proof Document missing" or "Proof Document has
 /// been archived" otherwise.
-bool CheckInternetProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
-                                bool eproof);
+bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, const wxString& customerName,
+                        bool eproof);

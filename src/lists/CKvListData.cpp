@@ -58,7 +58,7 @@ void CKvListData::SetColumnArrow(int col, KvSortArrow arrow)
         m_listener->OnColumnChanged(col);
 }
 
-void CKvListData::ClearColumnArrows()
+void CKvListData::ClearSortImages()
 {
     for (int col = 0; col < GetColumnCount(); ++col)
         if (m_columns[col].arrow != KvSortArrow::None)

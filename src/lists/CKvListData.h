@@ -88,7 +88,7 @@ public:
     int GetColumnWidth(int col) const { return m_columns.at(col).width; }
     void SetColumnArrow(int col, KvSortArrow arrow);
     /// Takes every column's arrow away.
-    void ClearColumnArrows();
+    void ClearSortImages();
 
     /// Moves column `col` with its header, width and every row's text and
     /// image to `newIndex`, counted once the column has been taken out. The

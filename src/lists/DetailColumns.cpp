@@ -155,7 +155,7 @@ int CDetailColumns::ClickHeader(CKvListData& list, int col, unsigned char& flag)
     if (id < 0)
         return -1;
     const KvSortArrow before = list.GetColumn(col).arrow;
-    list.ClearColumnArrows();
+    list.ClearSortImages();
     if (before == KvSortArrow::Down)
     {
         flag = 0;

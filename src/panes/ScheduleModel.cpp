@@ -106,14 +106,24 @@ CScheduleModel::CScheduleModel(CKvListData& schedule, CKvListData& flights, cons
         m_scheduleFetch = [](const wxString& sql, std::vector<CScheduleRow>& rows) { FetchScheduleInfo(sql, rows); };
     if (!m_flightFetch)
         m_flightFetch = [](const wxString& sql, std::vector<CFlightRow>& rows) { FetchInternetSchInfo(sql, rows); };
+    BuildDefaultScheduleColumns();
+    ApplyLayout(m_scheduleColumns, scheduleLayout, 9);
+    m_scheduleColumns.InsertColumns(m_scheduleList);
+    BuildDefaultFlightColumns();
+    ApplyLayout(m_flightColumns, flightsLayout, 8);
+    m_flightColumns.InsertColumns(m_flightsList);
+}
+
+void CScheduleModel::BuildDefaultScheduleColumns()
+{
     m_scheduleColumns.BuildDefaultColumns({_("Ad Number"), _("Start Date"), _("End Date"), _("Placement"),
                                            _("Position"), _("Sort Text"), _("Zone"), _("Edition"), _("Product")});
+}
+
+void CScheduleModel::BuildDefaultFlightColumns()
+{
     m_flightColumns.BuildDefaultColumns({_("Campaign Number"), _("Start Date"), _("End Date"), _("Internet Unit"),
                                          _("Sites"), _("Section"), _("Page"), _("Quantity Requested")});
-    ApplyLayout(m_scheduleColumns, scheduleLayout, 9);
-    ApplyLayout(m_flightColumns, flightsLayout, 8);
-    m_scheduleColumns.InsertColumns(m_scheduleList);
-    m_flightColumns.InsertColumns(m_flightsList);
 }
 
 const CDetailColumns& CScheduleModel::Columns(KvScheduleList which) const

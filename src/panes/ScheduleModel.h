@@ -59,6 +59,9 @@ public:
     const CDetailColumns& Columns(KvScheduleList which) const;
 
 private:
+    /// The built-in titles of each list, 80 pixels wide, before the stored layout applies.
+    void BuildDefaultScheduleColumns();
+    void BuildDefaultFlightColumns();
     wxString ScheduleCell(const CScheduleRow& row, int id) const;
     wxString FlightCell(const CFlightRow& row, int id) const;
 

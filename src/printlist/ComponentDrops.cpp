@@ -81,6 +81,24 @@ struct DropTarget
     bool preprint = false;
 };
 
+/// Row `row` takes dropped components: it is a row, and its field 47 (the
+/// ad lies outside the user's production groups) is not "1".
+bool IsRowFlag47(const CPrintAdController& rows, int32_t row)
+{
+    return rows.IsInside(row) && rows.GetColumnText(row, PrintAdField::OutsideUserGroups) != "1";
+}
+
+/// The identity of row `row` for an association; `row` must be inside.
+DropTarget GetComponentInfo(const CPrintAdController& rows, int32_t row)
+{
+    DropTarget ad;
+    ad.adNumber = rows.GetColumnText(row, PrintAdField::AdNumber);
+    ad.adId = rows.GetColumnText(row, PrintAdField::AdId);
+    ad.colourName = rows.GetColumnText(row, PrintAdField::Colour);
+    ad.preprint = rows.IsPreprint(row);
+    return ad;
+}
+
 /// What is written, one entry per accepted component.
 struct Collected
 {
@@ -133,7 +151,7 @@ std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDr
 void DropComponentsOnRow(const wxString& text, int32_t row)
 {
     const CPrintAdController& rows = *CPrintAdController::Instance();
-    if (!rows.IsInside(row) || rows.GetColumnText(row, PrintAdField::OutsideUserGroups) == "1")
+    if (!IsRowFlag47(rows, row))
         return;
     const AdReference ad = rows.AdReferenceOf(row);
     const std::vector<wxString> entries = DropEntries(text);
@@ -173,11 +191,7 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return;
-    DropTarget ad;
-    ad.adNumber = rows.GetColumnText(row, PrintAdField::AdNumber);
-    ad.adId = rows.GetColumnText(row, PrintAdField::AdId);
-    ad.colourName = rows.GetColumnText(row, PrintAdField::Colour);
-    ad.preprint = rows.IsPreprint(row);
+    const DropTarget ad = GetComponentInfo(rows, row);
 
     Collected collected;
     for (const wxString& entry : DropEntries(text))

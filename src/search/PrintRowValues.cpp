@@ -12,7 +12,7 @@ const CPrintAdSearch* PrintRowAt(const std::vector<CPrintAdSearch>& rows, long i
     return i >= 0 && static_cast<size_t>(i) < rows.size() ? &rows[static_cast<size_t>(i)] : nullptr;
 }
 
-bool CopySelectedRow(const std::vector<CPrintAdSearch>& rows, const std::vector<int>& selected, CPrintAdSearch& out)
+bool GetSelectedRow(const std::vector<CPrintAdSearch>& rows, const std::vector<int>& selected, CPrintAdSearch& out)
 {
     if (selected.empty())
         return false;

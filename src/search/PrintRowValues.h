@@ -13,4 +13,4 @@ const CPrintAdSearch* PrintRowAt(const std::vector<CPrintAdSearch>& rows, long i
 
 /// Copies the row of the lowest selected index into `out`; false, leaving
 /// `out` alone, when nothing valid is selected.
-bool CopySelectedRow(const std::vector<CPrintAdSearch>& rows, const std::vector<int>& selected, CPrintAdSearch& out);
+bool GetSelectedRow(const std::vector<CPrintAdSearch>& rows, const std::vector<int>& selected, CPrintAdSearch& out);

@@ -88,7 +88,7 @@ CComponentsPane::CComponentsPane(wxWindow* parent)
     for (int page = kComponentsSmall; page <= kComponentsMedium; ++page)
     {
         m_images[page] = std::make_unique<wxImageList>(kSizes[page], kSizes[page], true, 1);
-        RebuildImageList(page);
+        UpdateRowThumbnails(page);
         m_lists[page]->SetImageList(m_images[page].get());
         BindHeaderClicks(*m_lists[page], [this, page](int col) { OnColumnClick(page, col); });
         m_lists[page]->Bind(wxEVT_GRID_COL_SIZE, &CComponentsPane::OnColumnEndDrag, this);
@@ -234,8 +234,8 @@ void CComponentsPane::BuildThumbnails()
             *fitted = item.picture;
     }
     m_model->CopySmallToMedium();
-    RebuildImageList(kComponentsSmall);
-    RebuildImageList(kComponentsMedium);
+    UpdateRowThumbnails(kComponentsSmall);
+    UpdateRowThumbnails(kComponentsMedium);
     m_largeImages->RemoveAll();
 }
 
@@ -246,7 +246,7 @@ int CComponentsPane::AddPicture(const CPictureSource& source, const wxImage& ima
     return static_cast<int>(m_pictures.size()) - 1;
 }
 
-void CComponentsPane::RebuildImageList(int page)
+void CComponentsPane::UpdateRowThumbnails(int page)
 {
     wxImageList& images = *m_images[page];
     images.RemoveAll();
@@ -321,7 +321,7 @@ void CComponentsPane::OnColumnClick(int page, int col)
         return;
     m_largeFilled = false;
     m_model->OnColumnClick(page, col);
-    RebuildImageList(page);
+    UpdateRowThumbnails(page);
     // The Large page shows the Medium rows: it is filled again in their new order.
     if (page == kComponentsMedium)
         FillLargeList();
@@ -454,16 +454,16 @@ void CComponentsPane::RunMenuCommand(int id)
     {
     case kCompMenuFullView: ShowFullView(); return;
     case kCompMenuLocate: LocateComponent(); return;
-    case kCompMenuOpen: OpenComponent(); return;
+    case kCompMenuOpen: OnOpenComponent(); return;
     case kCompMenuUnassociate: UnassociateSelected(); return;
     case kCompMenuSendForPreflight: SendSelectedForPreflight(); return;
-    case kCompMenuUseOriginal: UseOriginal(); return;
+    case kCompMenuUseOriginal: OnUseOriginal(); return;
     case kCompMenuPreflightLog: OpenPreflightLog(); return;
-    case kCompMenuReactivate: Reactivate(); return;
-    case kCompMenuMarkArtUsable: MarkArtUsable(); return;
-    case kCompMenuAutoProcess: AutoProcessCameraReady(); return;
-    case kCompMenuRegenerate: RegeneratePreview(); return;
-    case kCompMenuProperties: ShowProperties(); return;
+    case kCompMenuReactivate: OnReactivate(); return;
+    case kCompMenuMarkArtUsable: OnMarkArtUsable(); return;
+    case kCompMenuAutoProcess: OnAutoProcessCameraReady(); return;
+    case kCompMenuRegenerate: OnRegeneratePreview(); return;
+    case kCompMenuProperties: OnProperties(); return;
     default: break;
     }
     for (const CComponentMenuItem& item : ComponentMenuItems())
@@ -528,7 +528,7 @@ void CComponentsPane::ShowFullView()
     dialog.ShowFile(picture, wxString(), 1);
 }
 
-void CComponentsPane::ShowProperties()
+void CComponentsPane::OnProperties()
 {
     const std::vector<CComponentRow> selected = GetSelectedComponents();
     if (selected.empty())
@@ -595,7 +595,7 @@ void CComponentsPane::LocateComponent()
     IShellOpen::Instance()->Open(CPathMap::ToLocal(folder), {});
 }
 
-void CComponentsPane::OpenComponent()
+void CComponentsPane::OnOpenComponent()
 {
     const std::vector<CComponentRow> selected = GetSelectedComponents();
     if (selected.empty())

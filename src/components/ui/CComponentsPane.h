@@ -75,12 +75,12 @@ public:
     void RunMenuCommand(int id);
     void ShowFullView();
     /// The selected component's properties, read-only, in the import dialog.
-    void ShowProperties();
+    void OnProperties();
     /// Imports one dropped file without the dialog: with the remembered
     /// settings (`useDialogSettings`) or with its own name and the selection.
     void ImportDroppedFile(const wxString& path, bool useDialogSettings);
     void LocateComponent();
-    void OpenComponent();
+    void OnOpenComponent();
 
     // The component actions (each selected row, or the first one).
     /// Removes the selected components from the shown ad, when none is placed.
@@ -88,13 +88,13 @@ public:
     void UnassociateFromInternetAd();
     void UnassociateFromPrintAd();
     void SendSelectedForPreflight();
-    void UseOriginal();
+    void OnUseOriginal();
     void OpenPreflightLog();
     /// The status dialog for Mark Art Usable or Reactivate.
-    void MarkArtUsable();
-    void Reactivate();
-    void AutoProcessCameraReady();
-    void RegeneratePreview();
+    void OnMarkArtUsable();
+    void OnReactivate();
+    void OnAutoProcessCameraReady();
+    void OnRegeneratePreview();
 
     CComponentsModel& Model() { return *m_model; }
     wxNotebook* Notebook() const { return m_notebook; }
@@ -116,7 +116,7 @@ private:
     CPictureSet& PictureSet();
     void BuildThumbnails();
     /// Image list of page 0 or 1: the three header pictures, then the page's rows' pictures.
-    void RebuildImageList(int page);
+    void UpdateRowThumbnails(int page);
     int AddPicture(const CPictureSource& source, const wxImage& image);
 
     void OnColumnClick(int page, int col);

@@ -60,7 +60,7 @@ void CComponentsPane::SendSelectedForPreflight()
     ::SendSelectedForPreflight(GetSelectedComponents());
 }
 
-void CComponentsPane::UseOriginal()
+void CComponentsPane::OnUseOriginal()
 {
     ::UseOriginal(GetSelectedComponentIds());
 }
@@ -75,7 +75,7 @@ void CComponentsPane::OpenPreflightLog()
         IShellOpen::Instance()->Open(CPathMap::ToLocal(log), {});
 }
 
-void CComponentsPane::MarkArtUsable()
+void CComponentsPane::OnMarkArtUsable()
 {
     m_model->markUsablePending = true;
     CComponentChangeStatusDlg dialog(this, {this});
@@ -83,14 +83,14 @@ void CComponentsPane::MarkArtUsable()
     dialog.RunForSelection(wxString(), CComponentChangeStatusDlg::kNormal);
 }
 
-void CComponentsPane::Reactivate()
+void CComponentsPane::OnReactivate()
 {
     m_model->reactivatePending = true;
     CComponentChangeStatusDlg dialog(this, {this});
     dialog.RunForSelection(wxString(), CComponentChangeStatusDlg::kReactivate);
 }
 
-void CComponentsPane::AutoProcessCameraReady()
+void CComponentsPane::OnAutoProcessCameraReady()
 {
     const int page = CurrentPage();
     const std::vector<CComponentRow> rows = GetSelectedComponents();
@@ -122,7 +122,7 @@ void CComponentsPane::AutoProcessCameraReady()
             item.row.isProcessed = 2;
 }
 
-void CComponentsPane::RegeneratePreview()
+void CComponentsPane::OnRegeneratePreview()
 {
     const std::vector<CComponentRow> rows = GetSelectedComponents();
     if (!rows.empty())

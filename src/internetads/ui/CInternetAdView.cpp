@@ -112,7 +112,7 @@ wxBEGIN_EVENT_TABLE(CInternetAdView, CKvListCtrl)
     EVT_KEY_DOWN(CInternetAdView::OnKeyDown)
     EVT_MENU(KV_ID_LISTS_REFILL, CInternetAdView::OnSearchDone)
     EVT_GRID_RANGE_SELECTED(CInternetAdView::OnRangeSelected)
-    EVT_GRID_LABEL_RIGHT_CLICK(CInternetAdView::OnLabelRightClick)
+    EVT_GRID_LABEL_RIGHT_CLICK(CInternetAdView::OnColRightClick)
     EVT_GRID_COL_SORT(CInternetAdView::OnColumnSort)
     EVT_GRID_COL_SIZE(CInternetAdView::OnColEndDrag)
     EVT_MENU(kMenuReorderColumns, CInternetAdView::OnReorderColumns)
@@ -283,7 +283,7 @@ void CInternetAdView::RefreshSelected()
         const wxString title = m_sortTitle.empty() ? _("Campaign Number") : m_sortTitle;
         const bool ascending = GetInternetSortDirection() != 0;
         m_controller.SortByColumn(title, ascending);
-        Data().ClearColumnArrows();
+        Data().ClearSortImages();
         const int col = FindColumnByTitle(title);
         if (col >= 0)
             Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
@@ -418,7 +418,7 @@ void CInternetAdView::OnColClick(int col)
         const wxString header = Data().GetColumn(col).header;
         const KvSortArrow arrow = Data().GetColumn(col).arrow;
         m_sortTitle = header;
-        Data().ClearColumnArrows();
+        Data().ClearSortImages();
         if (IsSortable(header))
         {
             // A column sorted ascending (down arrow) turns descending; any other ascending.
@@ -493,7 +493,7 @@ void CInternetAdView::OnKeyDown(wxKeyEvent& event)
                         [this] { return SelectedCampaignNumbersText(); });
 }
 
-void CInternetAdView::OnLabelRightClick(wxGridEvent& event)
+void CInternetAdView::OnColRightClick(wxGridEvent& event)
 {
     if (event.GetCol() < 0)
     {

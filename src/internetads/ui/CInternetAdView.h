@@ -141,7 +141,7 @@ private:
     void OnSearchDone(wxCommandEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
     void OnColumnSort(wxGridEvent& event);
-    void OnLabelRightClick(wxGridEvent& event);
+    void OnColRightClick(wxGridEvent& event);
     void OnRangeSelected(wxGridRangeSelectEvent& event);
     void OnColEndDrag(wxGridSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);

@@ -186,7 +186,7 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     }
     prefs.SelectProdGroup(groupId);
     const std::vector<wxString> valid = ValidRecipients(recipients);
-    if ((allContacts || !toSalesRep) && !CheckInternetProofDocument(campaignNumber, unitId, customerName, !allContacts))
+    if ((allContacts || !toSalesRep) && !CheckProofDocument(campaignNumber, unitId, customerName, !allContacts))
         return;
     if (wxString(prefs.GetWebserviceUrl()).Trim(true).Trim(false).empty())
     {

@@ -37,14 +37,15 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
     {
         list->EnableGridLines(true);
         sizer->Add(list, 1, wxEXPAND | wxALL, 5);
-        list->Bind(wxEVT_GRID_COL_SIZE, &CScheduleInfoPane::OnColumnEndDrag, this);
     }
+    m_schedule->Bind(wxEVT_GRID_COL_SIZE, &CScheduleInfoPane::OnScheduleColumnEndDrag, this);
+    m_flights->Bind(wxEVT_GRID_COL_SIZE, &CScheduleInfoPane::OnFlightsColumnEndDrag, this);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_model = std::make_unique<CScheduleModel>(
         m_schedule->Data(), m_flights->Data(), prefs ? prefs->GetScheduleColSettings() : wxString(),
         prefs ? prefs->GetInternetScheduleColSettings() : wxString());
-    BindHeaderClicks(*m_schedule, [this](int col) { m_model->SortScheduleRows(col); });
-    BindHeaderClicks(*m_flights, [this](int col) { m_model->SortFlightRows(col); });
+    BindHeaderClicks(*m_schedule, [this](int col) { OnScheduleColumnClick(col); });
+    BindHeaderClicks(*m_flights, [this](int col) { OnFlightsColumnClick(col); });
     Bind(wxEVT_MENU, &CScheduleInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
     m_schedule->Hide();
     m_flights->Hide();
@@ -122,9 +123,28 @@ void CScheduleInfoPane::OnMoveColumnCommand(wxCommandEvent& event)
     ::OnMoveColumnCommand(event, *this);
 }
 
-void CScheduleInfoPane::OnColumnEndDrag(wxGridSizeEvent& event)
+void CScheduleInfoPane::OnScheduleColumnClick(int col)
 {
-    const KvScheduleList which = event.GetEventObject() == m_flights ? kFlightsList : kScheduleList;
+    m_model->SortScheduleRows(col);
+}
+
+void CScheduleInfoPane::OnFlightsColumnClick(int col)
+{
+    m_model->SortFlightRows(col);
+}
+
+void CScheduleInfoPane::OnScheduleColumnEndDrag(wxGridSizeEvent& event)
+{
+    ColumnResized(kScheduleList, event);
+}
+
+void CScheduleInfoPane::OnFlightsColumnEndDrag(wxGridSizeEvent& event)
+{
+    ColumnResized(kFlightsList, event);
+}
+
+void CScheduleInfoPane::ColumnResized(KvScheduleList which, wxGridSizeEvent& event)
+{
     m_model->OnColumnEndDrag(which, event.GetRowOrCol(), List(which)->GetColumnWidth(event.GetRowOrCol()));
     event.Skip();
 }

@@ -39,7 +39,13 @@ private:
     explicit CScheduleInfoPane(wxWindow* parent);
     void Show(KvScheduleList which);
     KvScheduleList ListOfKind() const;
-    void OnColumnEndDrag(wxGridSizeEvent& event);
+    /// A header click sorts that list by the column.
+    void OnScheduleColumnClick(int col);
+    void OnFlightsColumnClick(int col);
+    /// The user finished resizing a column of that list.
+    void OnScheduleColumnEndDrag(wxGridSizeEvent& event);
+    void OnFlightsColumnEndDrag(wxGridSizeEvent& event);
+    void ColumnResized(KvScheduleList which, wxGridSizeEvent& event);
     void OnMoveColumnCommand(wxCommandEvent& event);
 
     CKvListCtrl* m_schedule = nullptr;

@@ -263,11 +263,11 @@ wxBEGIN_EVENT_TABLE(CPrintAdView, CKvListCtrl)
     EVT_MENU(KV_ID_COLUMN_MOVED, CPrintAdView::OnColumnMoved)
     EVT_MENU(kMenuRevertToVersion, CPrintAdView::OnRevertToVersion)
     EVT_GRID_COL_SORT(CPrintAdView::OnColumnSort)
-    EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnCellLeftClick)
-    EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnCellRightClick)
+    EVT_GRID_CELL_LEFT_CLICK(CPrintAdView::OnListLeftDown)
+    EVT_GRID_CELL_RIGHT_CLICK(CPrintAdView::OnRightDown)
     EVT_GRID_CELL_RIGHT_DCLICK(CPrintAdView::OnCellRightDoubleClick)
     EVT_GRID_CELL_LEFT_DCLICK(CPrintAdView::OnMouseDoubleClick)
-    EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnLabelRightClick)
+    EVT_GRID_LABEL_RIGHT_CLICK(CPrintAdView::OnColRightClick)
     EVT_GRID_RANGE_SELECTED(CPrintAdView::OnRangeSelected)
     EVT_GRID_COL_SIZE(CPrintAdView::OnColumnSized)
     EVT_KEY_DOWN(CPrintAdView::OnKeyDown)
@@ -585,16 +585,25 @@ bool CPrintAdView::RefetchRows()
 void CPrintAdView::ClearResults()
 {
     m_controller.TakeRows(std::vector<CPrintAdSearch>());
+    ClearItems();
+}
+
+void CPrintAdView::ClearItems()
+{
     m_data->ClearOverrides();
     Data().DeleteAllItems();
+}
+
+void CPrintAdView::SyncItemCount()
+{
+    Data().InsertItems(0, m_controller.GetRowCount());
 }
 
 void CPrintAdView::RefillRows()
 {
     CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
-    m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
-    Data().DeleteAllItems();
+    ClearItems();
     const wxString header = m_sortHeader.empty() ? _("Ad Number") : m_sortHeader;
     const uint8_t direction = GetPrintSortDirection();
     if (m_controller.NoJointRowsExpanded())
@@ -602,7 +611,7 @@ void CPrintAdView::RefillRows()
     const int col = FindColumnByHeader(header);
     if (col >= 0)
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
-    Data().InsertItems(0, m_controller.GetRowCount());
+    SyncItemCount();
     FitColumnsToRows();
     if (Data().GetItemCount() > 0)
     {
@@ -622,10 +631,9 @@ void CPrintAdView::OnSearchDone(wxCommandEvent&)
 void CPrintAdView::RefillAfterSearch()
 {
     CStatusTextGuard status(_("Refreshing UI ...."), kStatusField);
-    m_data->ClearOverrides();
     m_data->SetSettings(PrintListSettings::FromPrefs());
     ClearSelection();
-    Data().DeleteAllItems();
+    ClearItems();
     if (!m_sortHeader.empty())
         m_controller.SortByColumn(m_sortHeader, 1);
     else
@@ -636,8 +644,8 @@ void CPrintAdView::RefillAfterSearch()
         m_controller.SortByColumn(_("Ad Number"), 1);
     }
     SetPrintSortDirection(1);
-    const int rows = m_controller.GetRowCount();
-    Data().InsertItems(0, rows);
+    SyncItemCount();
+    const int rows = Data().GetItemCount();
     FitColumnsToRows();
     if (rows > 0)
     {
@@ -779,7 +787,7 @@ void CPrintAdView::SortByListColumn(int col)
         m_data->ClearOverrides();
         if (IsSortableHeader(header))
         {
-            Data().ClearColumnArrows();
+            Data().ClearSortImages();
             const uint8_t direction = arrow == KvSortArrow::Down ? 0 : 1;
             SetPrintSortDirection(direction);
             Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);

@@ -83,6 +83,10 @@ public:
 
     /// Empties the controller's rows and the list (a search starts).
     void ClearResults();
+    /// Deletes every item of the list; the controller's rows stay.
+    void ClearItems();
+    /// Gives the emptied list one item per controller row.
+    void SyncItemCount();
     /// Rebuilds every item from the controller, sorted unless a joint ad is
     /// open, with the sort column's arrow.
     void RefillRows();
@@ -274,10 +278,10 @@ private:
     void OnSearchDone(wxCommandEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
     void OnColumnSort(wxGridEvent& event);
-    void OnCellLeftClick(wxGridEvent& event);
-    void OnCellRightClick(wxGridEvent& event);
+    void OnListLeftDown(wxGridEvent& event);
+    void OnRightDown(wxGridEvent& event);
     void OnCellRightDoubleClick(wxGridEvent& event);
-    void OnLabelRightClick(wxGridEvent& event);
+    void OnColRightClick(wxGridEvent& event);
     void OnRangeSelected(wxGridRangeSelectEvent& event);
     void OnColumnSized(wxGridSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);

@@ -72,7 +72,7 @@ void CPrintAdView::BuildMenus()
     m_columnMenu->Append(kMenuResetColumns, _("Reset Columns"), _("Reset Columns"));
 }
 
-void CPrintAdView::OnLabelRightClick(wxGridEvent& event)
+void CPrintAdView::OnColRightClick(wxGridEvent& event)
 {
     if (event.GetCol() < 0)
     {
@@ -98,7 +98,7 @@ void CPrintAdView::PrepareAdMenu()
         m_adMenu->SetTitle(changes.title);
 }
 
-void CPrintAdView::OnCellRightClick(wxGridEvent& event)
+void CPrintAdView::OnRightDown(wxGridEvent& event)
 {
     if (IsSearchRunning())
         return;

@@ -53,7 +53,7 @@ void CPrintAdView::ExpandJointAds(int row)
             SelectOnly(row + k);
 }
 
-void CPrintAdView::OnCellLeftClick(wxGridEvent& event)
+void CPrintAdView::OnListLeftDown(wxGridEvent& event)
 {
     if (IsSearchRunning())
         return;

@@ -53,20 +53,20 @@ TEST_F(InternetProofMailTest, ProofDocumentIsLookedForInBothCustomerForms)
 {
     // Only in the archive: archived, whatever the e-proof folder lacks.
     ASSERT_TRUE(WriteFileBytes(m_files.File("archive/4600-7_Smith Ltd.jpg"), "x"));
-    EXPECT_FALSE(CheckInternetProofDocument("4600", "7", "Smith Ltd. ", true));
+    EXPECT_FALSE(CheckProofDocument("4600", "7", "Smith Ltd. ", true));
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Proof Document has been archived"});
 
     // The dotted form is tried after the plain one.
     m_prompt->Clear();
     ASSERT_TRUE(WriteFileBytes(m_files.File("proof/4600-7_Smith Ltd. .PDF"), "x"));
-    EXPECT_TRUE(CheckInternetProofDocument("4600", "7", "Smith Ltd. ", false));
-    EXPECT_FALSE(CheckInternetProofDocument("4600", "8", "Smith Ltd. ", false));
+    EXPECT_TRUE(CheckProofDocument("4600", "7", "Smith Ltd. ", false));
+    EXPECT_FALSE(CheckProofDocument("4600", "8", "Smith Ltd. ", false));
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Proof Document missing"});
 
     // Named by the ad number alone.
     m_prompt->Clear();
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsProofNamingConvn, "AdNumber");
     ASSERT_TRUE(WriteFileBytes(m_files.File("eproof/4600-7.jpg"), "x"));
-    EXPECT_TRUE(CheckInternetProofDocument("4600", "7", "Smith Ltd. ", true));
+    EXPECT_TRUE(CheckProofDocument("4600", "7", "Smith Ltd. ", true));
     EXPECT_TRUE(Boxes().empty());
 }

@@ -20,11 +20,11 @@ TEST(PrintRowValues, SelectedRowIsACopyOfTheLowestSelection)
     std::vector<CPrintAdSearch> rows = Rows();
     CPrintAdSearch out(0);
     out.m_strAdNumber = "kept";
-    EXPECT_FALSE(CopySelectedRow(rows, {}, out));
-    EXPECT_FALSE(CopySelectedRow(rows, {9}, out));
+    EXPECT_FALSE(GetSelectedRow(rows, {}, out));
+    EXPECT_FALSE(GetSelectedRow(rows, {9}, out));
     EXPECT_EQ(out.m_strAdNumber, "kept");
 
-    ASSERT_TRUE(CopySelectedRow(rows, {2, 1}, out));
+    ASSERT_TRUE(GetSelectedRow(rows, {2, 1}, out));
     EXPECT_EQ(out.m_strAdNumber, "A1");
     rows[1].m_strAdNumber = "changed";
     EXPECT_EQ(out.m_strAdNumber, "A1");
