@@ -12,7 +12,6 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
@@ -24,6 +23,7 @@
 #include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
@@ -102,8 +102,8 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
         return false;
     }
     rows.SetStatusId(row, statusId);
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    lists->SetCellText(row, _("Status"), statusName);
+    if (IPrintAdListView* view = rows.GetView())
+        view->SetCellText(row, _("Status"), statusName);
     if (ShownHistoryPage())
         HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                       WorkStationName(), "Create Final Output", comment, previous, statusName);

@@ -69,6 +69,11 @@ public:
     void FillRow(int index, bool insert);
     /// Shows what an operation on the selected ads changed of their rows.
     void ApplyRowChanges(const CAdRowChanges& changes);
+    /// The selected ads in list order, as the operations on them take them.
+    std::vector<AdReference> SelectedAds() const;
+    /// Shows a stored assignment: its row changes, then, when asked, the
+    /// last search again keeping the selected positions `selected`.
+    void ShowAssignment(const CAdRowChanges& changes, bool rerunSearch, const std::vector<int>& selected);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
     void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();

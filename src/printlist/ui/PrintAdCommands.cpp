@@ -82,7 +82,9 @@ void ModifyAssignedTo(CPrintAdView& view)
         return;
     const int first = selection.First();
     CAssignedToDlg dialog(DialogParent(view), selection.Text(first, static_cast<int>(PrintAdField::ProdGroupId)));
+    dialog.SetPrintAds(view.SelectedAds());
     dialog.SetupForSelection(mode == KvDialogMode::OneRow ? view.AssignedToCellOf(first) : wxString(), false);
+    view.ShowAssignment(dialog.RowChanges(), dialog.RerunSearchRequested(), selection.rows);
 }
 
 void ModifyStatus(CPrintAdView& view)
@@ -92,10 +94,12 @@ void ModifyStatus(CPrintAdView& view)
     if (mode == KvDialogMode::None)
         return;
     CChangeStatusDlg dialog(DialogParent(view), _("Change Status"), wxString());
+    dialog.Model().SetPrintAds(view.SelectedAds());
     dialog.ShowForAction(mode == KvDialogMode::OneRow
                              ? selection.Text(selection.First(), static_cast<int>(PrintAdField::Status))
                              : wxString(),
                          "Change Status", false);
+    view.ApplyRowChanges(dialog.Model().RowChanges());
 }
 
 void AssignComplexity(CPrintAdView& view)
