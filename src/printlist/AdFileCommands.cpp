@@ -18,6 +18,7 @@
 #include "src/actions/ProdActionIds.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/AdFileLookups.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/AdLockAndGutter.h"
@@ -333,19 +334,11 @@ RestartOutcome RestartAd(int32_t row)
     return RestartOutcome::Committed;
 }
 
-bool RunRestartAd(int32_t row)
+bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
 {
     CPrintAdController& rows = Rows();
-    if (!HasRight(&CUser::CanRestartAd))
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Restart Ad"), _(kRestartCaption),
-                    wxOK | wxICON_INFORMATION);
-        return false;
-    }
-    if (!rows.IsInside(row) || !OrderLockCheck(rows.GetColumnText(row, PrintAdField::Order)))
-        return false;
-    if (!AskYesNo(_("Are you sure you want to delete all previous Ad Contents"), _(kRestartCaption),
-                  wxYES_NO | wxICON_QUESTION))
+    row = CheckRestartAd(selection, [&rows](int candidate) { return rows.IsInside(candidate) && ::HasAdFiles(candidate); });
+    if (row < 0)
         return false;
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);

@@ -179,13 +179,7 @@ void AddPrintAdCommands(CPrintAdView& view)
                 v->LocateAd();
         },
         [v, first] { return v->AdDocumentExists(first()); });
-    add(KV_ID_RESTART_AD, kNotInternet,
-        [v, &c] {
-            // Only the one selected ad that has files.
-            const int row = SingleRow(*v);
-            if (row >= 0 && c.CheckAdOutput(row))
-                v->RestartSelectedAd();
-        },
+    add(KV_ID_RESTART_AD, kNotInternet, [v] { v->RestartSelectedAd(); },
         [v, first] { return v->AdContentExists(first()); });
     add(KV_ID_EXPORT_PDF, kEveryAdPage, [v] { ExportPdf(*v); }, [v, first] { return v->AdContentExists(first()); });
     add(KV_ID_EDIT_PICKUP, kEveryAdPage, [] {

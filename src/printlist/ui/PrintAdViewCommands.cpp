@@ -20,6 +20,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/AdCommands.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/AdCommandChecks.h"
 #include "src/printlist/AdFileCommands.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
@@ -90,8 +91,8 @@ void CPrintAdView::OnRestartAd(wxCommandEvent&)
 
 void CPrintAdView::RestartSelectedAd()
 {
-    const int32_t row = GetFirstSelected();
-    if (RunRestartAd(row))
+    int32_t row = -1;
+    if (RunRestartAd(ControllerSelection(GetSelectedItems()), row))
         RefreshDetailPanes(row);
 }
 
