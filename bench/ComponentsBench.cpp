@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     const std::vector<CComponentRow> rows = MakeComponents(root, files);
 
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 700));
-    CComponentsPane* pane = CComponentsPane::Instance(frame);
+    // No print list: no selected ad lies outside the groups.
+    CComponentsPane* pane = CComponentsPane::Instance(frame, [] { return true; });
     frame->Show();
     const std::vector<double> best = BestSeconds(
         {[&] {

@@ -7,7 +7,6 @@
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "platform/PathMap.h"
@@ -66,15 +65,13 @@ void RefreshComponentColorContent(const wxString& componentId, int32_t productio
                                   {SqlInt(colorContent), id}));
 }
 
-bool HasCameraReadyComponent(const wxString& componentId)
+bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint)
 {
-    auto lists = IAdListAccess::Instance();
-    if (lists->GetSelectedCount() >= 2)
+    if (selectedCount >= 2)
         return true;
-    const int row = lists->GetFirstSelected();
-    wxString adId, groupCondition;
+    wxString checkedAdId, groupCondition;
     // Without a selected ad (or with ids that aren't numbers) there is nothing to ask.
-    if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), adId))
+    if (selectedCount == 0 || !SqlCheckedInt(adId, checkedAdId))
         return false;
     if (!componentId.empty())
     {
@@ -85,7 +82,7 @@ bool HasCameraReadyComponent(const wxString& componentId)
     }
     const wxString sql = FillSqlTemplate("select count(*) AS COL from KV_GRAPHICASADINFO where AdinfoId = ^1 and "
                                          "ISCAMERAREADY = 1 and ISPREPRINT = ^2",
-                                         {adId, lists->IsPreprint(row) ? "1" : "0"}) +
+                                         {checkedAdId, preprint ? "1" : "0"}) +
                          groupCondition;
     wxString count;
     RunScalarQuery(sql, count);

@@ -7,6 +7,7 @@
 /// Colour-content codes: 1 not yet determined, 2 greyscale, 3 RGB, 4 CMYK,
 /// 0 other, -2 unreadable. 0, 1, 2 and 5 count as monochrome.
 #include <wx/string.h>
+#include <cstddef>
 #include <cstdint>
 
 /// True when the component may be used with the ad: the colours fit, or the
@@ -18,10 +19,10 @@ bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, cons
 /// Reads the colour content of the component's file and stores it.
 void RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
                                   int& colorContent);
-/// Whether the ad of the first selected print row has a camera-ready
-/// component (that one, when an id is given); true at once with several
-/// rows selected.
-bool HasCameraReadyComponent(const wxString& componentId);
+/// Whether the first selected print ad (`adId`, `preprint`) has a
+/// camera-ready component (that one, when an id is given); true at once
+/// when `selectedCount` is 2 or more.
+bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint);
 /// Whether the ad or preprint with that number is linked to the component.
 bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber);
 /// "eps" or "pdf" files whose camera-ready check is switched on (exact case).

@@ -10,7 +10,6 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdLocks.h"
 
@@ -42,22 +41,21 @@ bool ForceCheckinInternet(const AdReference& ad, int32_t actionId)
     return true;
 }
 
-bool ForceCheckinPrint(IAdListAccess& lists, int32_t actionId)
+bool ForceCheckinPrint(const AdReference& ad, int32_t actionId)
 {
-    if (lists.GetSelectedCount() != 1)
+    if (!ad.IsPrint() || !ad.IsAd())
         return false;
-    const int row = lists.GetFirstSelected();
-    const bool preprint = lists.IsPreprint(row);
+    const bool preprint = ad.print.preprint;
     int32_t sessionKey = 0;
-    if (UnlockAndEndSession(lists.GetColumnText(row, PrintAdField::AdNumber), wxString(), preprint, true, &sessionKey) &&
+    if (UnlockAndEndSession(ad.print.Field(PrintAdField::AdNumber), wxString(), preprint, true, &sessionKey) &&
         sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
-    if (LockAdForEditing(lists.GetColumnText(row, PrintAdField::AdNumber), lists.GetColumnText(row, PrintAdField::AdId),
-                         preprint) != AdLockResult::Locked)
+    if (LockAdForEditing(ad.print.Field(PrintAdField::AdNumber), ad.print.Field(PrintAdField::AdId), preprint) !=
+        AdLockResult::Locked)
         return false;
     int32_t historyId = 0;
-    ChangeAdStatus(historyId, lists.GetColumnText(row, PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
+    ChangeAdStatus(historyId, ad.print.Field(PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
                    preprint ? 1 : 0, 0);
     return true;
 }
@@ -89,10 +87,10 @@ bool ForceCheckin(const AdReference& ad)
 {
     const int32_t actionId = ProdActionIdOrNone("Force Checkin");
     return ad.IsInternet() ? ForceCheckinInternet(ad, actionId)
-                           : ForceCheckinPrint(*IAdListAccess::Instance(), actionId);
+                           : ForceCheckinPrint(ad, actionId);
 }
 
-AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)
 {
     if (!hasRight9)
     {
@@ -100,19 +98,20 @@ AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9)
                     wxGetTranslation("Privilege Error"), wxOK | wxICON_INFORMATION);
         return AbortPreflightOutcome::NotDone;
     }
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    if (lists->GetSelectedCount() != 1)
+    if (!ad.IsPrint() || !ad.IsAd())
         return AbortPreflightOutcome::NotDone;
-    const int row = lists->GetFirstSelected();
-    const wxString recordId = lists->GetColumnText(row, PrintAdField::AdId);
+    const wxString recordId = ad.print.Field(PrintAdField::AdId);
     long id = 0;
     if (!recordId.ToLong(&id))
         return AbortPreflightOutcome::Failed;
-    const bool preprint = lists->IsPreprint(row);
+    const bool preprint = ad.print.preprint;
     int32_t historyId = -1;
     if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
         return AbortPreflightOutcome::Failed;
-    lists->SetCellText(row, wxGetTranslation("Locked By"), CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
+    CAdRowChange change;
+    change.row = ad.row;
+    change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
+    changes.push_back(change);
     if (ShownHistoryPage() && historyId >= 0)
         HistoryPage()->AppendLatestHistory(historyId, preprint, recordId);
     return AbortPreflightOutcome::Aborted;

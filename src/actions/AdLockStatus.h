@@ -2,10 +2,9 @@
 /// The rules behind the two dialogs shown when a user starts an ad that
 /// someone else, or a running preflight, holds locked: the notice, which way
 /// out the details offer, and the two ways out themselves (taking the lock
-/// over, ending the preflight). An internet ad comes as its list's reference;
-/// the selected print row is read from the print-ad list through
-/// IAdListAccess.
+/// over, ending the preflight). The ad comes as its list's reference.
 #include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/string.h>
 
@@ -30,20 +29,20 @@ AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool inte
 bool UserHasRight9();
 
 /// Takes the lock of the ad over for the logged-in user and records it under
-/// "Force Checkin": the internet ad `ad` names, or else the one row selected
-/// in the print-ad list. True only when the user now holds the lock; with no
-/// ad, several print rows selected, or when the lock could not be taken,
+/// "Force Checkin": the internet ad or the print ad `ad` names (the print
+/// list names one only when exactly one row is selected). True only when the
+/// user now holds the lock; with no ad, or when the lock could not be taken,
 /// false: the caller must not open the ad.
 bool ForceCheckin(const AdReference& ad);
 
 /// What Abort Preflight came to.
 enum class AbortPreflightOutcome
 {
-    NotDone,  ///< no right 9 (the user was told) or not exactly one row selected
+    NotDone,  ///< no right 9 (the user was told) or no print ad
     Aborted,  ///< the preflight is ended and the ad locked for the user
     Failed    ///< the service refused or failed (the user was told)
 };
-/// Ends the preflight of the one row selected in the print-ad list; on
-/// success its "Locked By" cell names the user and the history pane gets
-/// the entry.
-AbortPreflightOutcome AbortPreflightOfSelected(bool hasRight9);
+/// Ends the preflight of the print ad `ad` (the one row selected in the
+/// print-ad list); on success `changes` gets its "Locked By" cell naming the
+/// user and the history pane gets the entry.
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes);

@@ -7,7 +7,6 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/ProdActionIds.h"
 
 #include <wx/datetime.h>
@@ -24,33 +23,32 @@ bool CommentWriteFailed()
 }
 }  // namespace
 
-bool WriteComments(const std::vector<int>& rows, const wxString& comment, const wxString& actionName)
+bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName)
 {
     if (comment.empty())
         return false;
-    if (rows.empty())
+    if (ads.empty())
         return CommentWriteFailed();
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     const wxString workStation = WorkStationName();
     const int32_t actionId = ProdActionIdOrNone(actionName);
-    wxString ads, preprints;
-    for (int row : rows)
+    wxString adIds, preprints;
+    for (const AdReference& ad : ads)
     {
         wxString id;
-        if (!SqlCheckedInt(lists->GetColumnText(row, PrintAdField::AdId), id))
+        if (!SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id))
             continue;
-        (lists->IsPreprint(row) ? preprints : ads) << id << ",";
+        (ad.print.preprint ? preprints : adIds) << id << ",";
     }
     // A failed write must not reach the layout applications as a comment
     // that was stored.
     int32_t historyId = 0;
-    if (!ads.empty() && !ChangeAdStatus(historyId, ads, -1, comment, actionId, 0, 1))
+    if (!adIds.empty() && !ChangeAdStatus(historyId, adIds, -1, comment, actionId, 0, 1))
         return CommentWriteFailed();
     if (!preprints.empty() && !ChangeAdStatus(historyId, preprints, -1, comment, actionId, 1, 1))
         return CommentWriteFailed();
-    if (ads.empty() && preprints.empty())
+    if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();
-    if (rows.size() == 1 && ShownHistoryPage())
+    if (ads.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
         HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),

@@ -12,7 +12,6 @@
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
@@ -34,24 +33,24 @@ struct AssignKindRows
     wxString list;
 };
 
-AssignKindRows AssignRowsOfKind(IAdListAccess& lists, const std::vector<int>& rows, bool preprint)
+AssignKindRows AssignRowsOfKind(const std::vector<AdReference>& ads, bool preprint)
 {
     AssignKindRows kind;
-    for (int row : rows)
+    for (const AdReference& ad : ads)
     {
         wxString id;
-        if (lists.IsPreprint(row) != preprint || !SqlCheckedInt(lists.GetColumnText(row, PrintAdField::AdId), id))
+        if (ad.print.preprint != preprint || !SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id))
             continue;
-        kind.rows.push_back(row);
+        kind.rows.push_back(ad.row);
         kind.ids.push_back(id);
         kind.list << id << ",";
     }
     return kind;
 }
 
-/// Reads the statuses of the written rows back into the rows and their
-/// "Status" cells; an empty name leaves the row as it was.
-void ReReadPrintStatuses(IAdListAccess& lists, const AssignKindRows& kind, bool preprint)
+/// Reads the statuses of the written rows back as changes of the rows; an
+/// empty name leaves the row as it was.
+void ReReadPrintStatuses(const AssignKindRows& kind, bool preprint, CAdRowChanges& changes)
 {
     if (kind.rows.empty())
         return;
@@ -72,8 +71,11 @@ void ReReadPrintStatuses(IAdListAccess& lists, const AssignKindRows& kind, bool 
         const wxString name = FindParallelValue(names, keys, kind.ids[i]);
         if (name.empty())
             continue;
-        lists.SetStatusId(kind.rows[i], statuses ? statuses->GetIndexedId(name) : -1);
-        lists.SetCellText(kind.rows[i], _("Status"), name);
+        CAdRowChange change;
+        change.row = kind.rows[i];
+        change.statusId = statuses ? statuses->GetIndexedId(name) : -1;
+        change.statusName = name;
+        changes.push_back(change);
     }
 }
 }  // namespace
@@ -113,9 +115,9 @@ wxString AssignedToCellText(const AssignChoice& choice)
     return choice.text + " - " + (users ? users->GetFullName(choice.userId) : wxString());
 }
 
-bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdText, const wxString& comment)
+bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& userIdText, const wxString& comment,
+                          CAdRowChanges& changes)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     const wxString workStation = WorkStationName();
     const wxString actionId = wxString::Format("%d", ProdActionIdOrNone("Change Assigned To"));
     const wxString userId = SqlInt(LoggedInUserId);
@@ -125,7 +127,7 @@ bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdTe
     for (const bool preprint : {false, true})
     {
         AssignKindRows& kind = kinds[preprint ? 1 : 0];
-        kind = AssignRowsOfKind(*lists, rows, preprint);
+        kind = AssignRowsOfKind(ads, preprint);
         if (kind.rows.empty())
             continue;
         if (!ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0))
@@ -135,24 +137,33 @@ bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdTe
         }
         written = true;
     }
-    ReReadPrintStatuses(*lists, kinds[0], false);
-    ReReadPrintStatuses(*lists, kinds[1], true);
-    if (rows.size() == 1 && written && ShownHistoryPage())
+    ReReadPrintStatuses(kinds[0], false, changes);
+    ReReadPrintStatuses(kinds[1], true, changes);
+    if (ads.size() == 1 && written && ShownHistoryPage())
         HistoryPage()->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                   lists->IsPreprint(rows.front()), lists->GetColumnText(rows.front(), PrintAdField::AdId));
+                                   ads.front().print.preprint, ads.front().print.Field(PrintAdField::AdId));
     return true;
 }
 
-void ShowPrintAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& cellText)
+PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice,
+                                         const wxString& cellText)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
+    PrintAssignmentShown shown;
     if (IsSearchFilteredByUser(CSearchState::Instance().GetKeptPrintWhere()))
     {
-        lists->RerunSearchKeepingSelection(rows);
-        return;
+        shown.rerunSearchKeepingSelection = true;
+        return shown;
     }
-    for (int row : rows)
-        lists->SetAssignedTo(row, choice.IsNobody() ? -1 : choice.userId, cellText);
+    for (const AdReference& ad : ads)
+    {
+        CAdRowChange change;
+        change.row = ad.row;
+        change.assignedText = cellText;
+        if (!choice.IsNobody() && choice.userId >= 0)
+            change.assignedUserId = choice.userId;
+        shown.changes.push_back(change);
+    }
+    return shown;
 }
 
 std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, const std::vector<wxString>& units,

@@ -2,9 +2,9 @@
 /// What the Modify AssignedTo dialog does with the user's choice: which users
 /// it offers, which one a row's cell preselects, the writes for print ads,
 /// preprints and internet campaign units, the statuses read back after them,
-/// and how the lists show the new assignment. The print rows are those of
-/// IAdListAccess; internet ads come as their list's references and their
-/// changed rows go back to it. It all runs without a window.
+/// and how the lists show the new assignment. The ads come as their list's
+/// references and their changed rows go back to it. It all runs without a
+/// window.
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
@@ -39,17 +39,24 @@ bool IsSearchFilteredByUser(const wxString& whereText);
 /// " - " and the user's full name.
 wxString AssignedToCellText(const AssignChoice& choice);
 
-/// Writes the assignment of print rows `rows` (ads first, then preprints) to
-/// `userIdText` (empty: nobody) with `comment`, then reads their statuses
-/// back into the rows. Shows "Unable to Update Comments in Database" and
+/// Writes the assignment of the print ads `ads` (ads first, then preprints)
+/// to `userIdText` (empty: nobody) with `comment`, then reads their statuses
+/// back into `changes`. Shows "Unable to Update Comments in Database" and
 /// returns false when a write fails; the preprints are not written after a
 /// failed ad write.
-bool WritePrintAssignment(const std::vector<int>& rows, const wxString& userIdText, const wxString& comment);
+bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& userIdText, const wxString& comment,
+                          CAdRowChanges& changes);
 
-/// Shows a stored print assignment: the rows' cells and ids, or, when the
-/// last search was limited to the assigned user, that search again with the
-/// open joint ads and the selected positions kept.
-void ShowPrintAssignment(const std::vector<int>& rows, const AssignChoice& choice, const wxString& cellText);
+/// How the print list shows a stored assignment: the rows' new user, or,
+/// when its last search was limited to the assigned user, that search run
+/// again with the open joint ads and the selected positions kept.
+struct PrintAssignmentShown
+{
+    CAdRowChanges changes;
+    bool rerunSearchKeepingSelection = false;
+};
+PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice,
+                                         const wxString& cellText);
 
 /// Writes the assignment of the internet ads `ads`; their new user and the
 /// statuses the service set go into `changes` for their list. False when

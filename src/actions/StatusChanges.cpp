@@ -12,7 +12,6 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
@@ -131,8 +130,7 @@ void SendAdCommentUpdate(const std::vector<wxString>& adNumbers, const wxString&
 // ---- CChangeStatusModel ------------------------------------------------------
 
 CChangeStatusModel::CChangeStatusModel(const wxString& actionName, std::vector<wxString> statusNames)
-    : m_lists(IAdListAccess::Instance()),
-      m_action(actionName),
+    : m_action(actionName),
       m_statusNames(std::move(statusNames)),
       m_okEnabled(actionName == kActionMarkResolved)
 {
@@ -167,10 +165,10 @@ void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& 
         }
         return;
     }
-    if (m_lists->GetSelectedCount() == 1)
+    if (m_printAds.size() == 1)
     {
         Select(currentStatus);
-        m_adLabel = m_lists->GetColumnText(m_lists->GetFirstSelected(), static_cast<int>(PrintAdField::AdNumber));
+        m_adLabel = m_printAds.front().print.Field(PrintAdField::AdNumber);
     }
     if (IsOneOf(m_action, {kActionEProofSent, kActionOpeningAnAd, kActionResizeAd, kActionRestartAnAd}))
     {
@@ -188,9 +186,8 @@ void CChangeStatusModel::ChooseStatus(const wxString& statusName)
         m_okEnabled = m_selected != m_reference;
     else if (m_action == kActionOpeningAnAd)
     {
-        if (m_lists->GetSelectedCount() == 1)
-            m_okEnabled = m_lists->GetColumnText(m_lists->GetFirstSelected(), static_cast<int>(PrintAdField::Status)) !=
-                          m_selected;
+        if (m_printAds.size() == 1)
+            m_okEnabled = m_printAds.front().print.Field(PrintAdField::Status) != m_selected;
     }
     else if (m_action != kActionMarkResolved)
         m_okEnabled = m_selected != m_reference;
@@ -215,26 +212,25 @@ bool CChangeStatusModel::Ok()
     if (m_action == kActionEProofSent)
         return true;
 
-    std::vector<int> preprints, ads;
-    for (int row : m_lists->GetSelectedRows())
-        (m_lists->IsPreprint(row) ? preprints : ads).push_back(row);
+    std::vector<AdReference> preprints, ads;
+    for (const AdReference& ad : m_printAds)
+        (ad.print.preprint ? preprints : ads).push_back(ad);
     bool failed = false;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
-        const std::vector<int>& rows = *group.first;
-        if (rows.empty())
+        const std::vector<AdReference>& kind = *group.first;
+        if (kind.empty())
             continue;
-        if (m_action == kActionMarkResolved && rows.size() == 1 &&
-            CActionManager::Instance()->ClearAdChanges(
-                m_lists->GetColumnText(rows.front(), static_cast<int>(PrintAdField::AdId))))
+        if (m_action == kActionMarkResolved && kind.size() == 1 &&
+            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId)))
         {
             CAdRowChange change;
-            change.row = rows.front();
+            change.row = kind.front().row;
             change.adChangesCleared = true;
             m_rowChanges.push_back(change);
         }
-        if (ApplyStatusChange(rows, group.second))
-            UpdateListRow(rows);
+        if (ApplyStatusChange(kind, group.second))
+            UpdateListRow(kind);
         else
             failed = true;
     }
@@ -247,30 +243,29 @@ void CChangeStatusModel::Cancel()
 {
     if (m_internet || !IsOneOf(m_action, {kActionResizeAd, kActionOpeningAnAd}))
         return;
-    const int first = m_lists->GetFirstSelected();
-    if (first >= 0)
-        WriteHistoryRows({first}, true);
+    if (!m_printAds.empty() && m_printAds.front().IsAd())
+        WriteHistoryRows({m_printAds.front()}, true);
 }
 
-bool CChangeStatusModel::ApplyStatusChange(const std::vector<int>& rows, bool preprint)
+bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
-    if (m_chosenIds.empty() || rows.empty())
+    if (m_chosenIds.empty() || ads.empty())
         return false;
     const int32_t newStatus = m_chosenIds.front();
     const int32_t actionId = GetProdActionId(m_action);
     const int32_t kind = preprint ? 1 : 0;
     const int32_t manualChange = IsOneOf(m_action, {kActionResizeAd, kActionOpeningAnAd, kActionClosingAnAd}) ? 0 : 1;
     wxString idList;
-    for (int row : rows)
-        idList += m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId)) + ",";
-    const wxString firstId = m_lists->GetColumnText(rows.front(), static_cast<int>(PrintAdField::AdId));
+    for (const AdReference& ad : ads)
+        idList += ad.print.Field(PrintAdField::AdId) + ",";
+    const wxString firstId = ads.front().print.Field(PrintAdField::AdId);
 
     int32_t historyId = 0;
     const bool written = m_action == kActionRestartAnAd
                              ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
                              : ChangeAdStatus(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
-    if (written && rows.size() == 1 && history)
+    if (written && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return written;
 }
@@ -311,38 +306,40 @@ void CChangeStatusModel::ApplyInternetStatusChange()
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));
 }
 
-void CChangeStatusModel::UpdateListRow(const std::vector<int>& rows)
+void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)
 {
     if (m_selected == m_reference || m_chosenIds.empty())
         return;
     std::vector<wxString> adNumbers;
-    for (int row : rows)
+    for (const AdReference& ad : ads)
     {
-        m_lists->SetStatusId(row, m_chosenIds.front());
-        m_lists->SetCellText(row, wxGetTranslation("Status"), m_selected);
-        if (m_action == kActionRestartAnAd)
-            m_lists->ClearRestartedRow(row);
-        adNumbers.push_back(m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber)));
+        CAdRowChange change;
+        change.row = ad.row;
+        change.statusId = m_chosenIds.front();
+        change.statusName = m_selected;
+        change.restarted = m_action == kActionRestartAnAd;
+        m_rowChanges.push_back(change);
+        adNumbers.push_back(ad.print.Field(PrintAdField::AdNumber));
     }
     SendAdCommentUpdate(adNumbers, m_reference, m_selected, m_comment, m_action, CurrentDateText(), "NA");
 }
 
-bool CChangeStatusModel::WriteHistoryRows(const std::vector<int>& rows, bool withoutComment)
+bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, bool withoutComment)
 {
     const wxString comment = withoutComment ? wxString() : m_comment;
     const wxString workStation = WorkStationName();
     const int32_t actionId = GetProdActionId(m_action);
     int32_t previous = -1, next = -1;
-    for (int row : rows)
+    for (const AdReference& ad : ads)
     {
-        const wxString recordText = m_lists->GetColumnText(row, static_cast<int>(PrintAdField::AdId));
+        const wxString recordText = ad.print.Field(PrintAdField::AdId);
         long recordId = 0;
         recordText.ToLong(&recordId);
-        previous = m_lists->GetStatusId(row);
+        previous = ad.print.statusId;
         next = m_chosenIds.empty() ? previous : m_chosenIds.front();
         int32_t historyId = 0;
         bool written;
-        if (m_lists->IsPreprint(row))
+        if (ad.print.preprint)
             written = InsertPrePrintHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, actionId,
                                             comment, 1, workStation, -1, previous, next);
         else
@@ -358,7 +355,7 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<int>& rows, bool wit
             return false;
         }
     }
-    if (m_lists->GetSelectedCount() == 1 && ShownHistoryPage())
+    if (m_printAds.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
         HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),

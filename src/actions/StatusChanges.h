@@ -3,9 +3,8 @@
 /// change-status dialog (which choice enables OK, the comment's byte limit,
 /// what is written for ads, preprints and internet ads, how the rows and the
 /// layout applications learn of it) and the automatic-status rule the
-/// plug-ins' reports follow. The print rows are those of IAdListAccess; the
-/// internet ads come as the list's references and their changed rows go
-/// back to it, so the rules run without a window.
+/// plug-ins' reports follow. The ads come as their list's references and
+/// their changed rows go back to it, so the rules run without a window.
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
@@ -16,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class IAdListAccess;
 
 // Production actions with a meaning of their own here.
 extern const char* const kActionOpeningAnAd;    // "Opening an Ad"
@@ -71,21 +68,24 @@ public:
     /// ad without a status change.
     void Cancel();
 
-    /// Writes the chosen status and the comment of the rows (print-list
-    /// indices); false when no status is chosen or the write failed.
-    bool ApplyStatusChange(const std::vector<int>& rows, bool preprint);
+    /// Writes the chosen status and the comment of the print ads (all
+    /// preprints or all ads); false when no status is chosen or the write failed.
+    bool ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
+    /// The print ads the dialog is for (the print list's selection).
+    void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// The internet ads the dialog is for (the list's selection).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
     void ApplyInternetStatusChange();
-    /// What the writes changed of the ads' rows (the internet ads', and the
-    /// change markers a print ad's Mark Resolved removed), for their list.
+    /// What the writes changed of the ads' rows (the new status, a restarted
+    /// row, the change markers a print ad's Mark Resolved removed), for their list.
     const CAdRowChanges& RowChanges() const { return m_rowChanges; }
-    /// Shows the written status in the rows and tells the layout applications.
-    void UpdateListRow(const std::vector<int>& rows);
-    /// History entries for the rows without a status write; false (after a
-    /// message) at the first failed one.
-    bool WriteHistoryRows(const std::vector<int>& rows, bool withoutComment);
+    /// The written status of the print ads into RowChanges(); tells the
+    /// layout applications.
+    void UpdateListRow(const std::vector<AdReference>& ads);
+    /// History entries for the print ads without a status write; false
+    /// (after a message) at the first failed one.
+    bool WriteHistoryRows(const std::vector<AdReference>& ads, bool withoutComment);
 
     const wxString& GetAction() const { return m_action; }
     bool IsInternet() const { return m_internet; }
@@ -101,7 +101,6 @@ public:
 private:
     void Select(const wxString& statusName);
 
-    std::shared_ptr<IAdListAccess> m_lists;
     wxString m_action;
     std::vector<wxString> m_statusNames;
     wxString m_reference;
@@ -111,6 +110,7 @@ private:
     bool m_internet = false;
     bool m_okEnabled = false;
     std::vector<int32_t> m_chosenIds;
+    std::vector<AdReference> m_printAds;
     std::vector<AdReference> m_internetAds;
     CAdRowChanges m_rowChanges;
 };

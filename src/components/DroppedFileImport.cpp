@@ -11,7 +11,6 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
@@ -25,23 +24,19 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
+DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& selected, CDropTargets& targets)
 {
-    IAdListAccess* lists = IAdListAccess::Instance().get();
-    if (!lists)
+    if (selected.empty())
         return DropTargetVerdict::NothingSelected;
-    const std::vector<int> rows = lists->GetSelectedRows();
-    if (rows.empty())
-        return DropTargetVerdict::NothingSelected;
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < selected.size(); ++i)
     {
-        const int row = rows[i];
+        const CPrintRowFacts& row = selected[i].print;
         CAssociatedAdInfo ad;
-        ad.adNumber = lists->GetColumnText(row, PrintAdField::AdNumber);
-        ad.adId = lists->GetColumnText(row, PrintAdField::AdId);
-        ad.colorText = lists->GetColumnText(row, PrintAdField::Colour);
-        ad.isPreprint = lists->IsPreprint(row);
-        const wxString group = lists->GetColumnText(row, PrintAdField::ProdGroupId);
+        ad.adNumber = row.Field(PrintAdField::AdNumber);
+        ad.adId = row.Field(PrintAdField::AdId);
+        ad.colorText = row.Field(PrintAdField::Colour);
+        ad.isPreprint = row.preprint;
+        const wxString group = row.Field(PrintAdField::ProdGroupId);
         if (i == 0)
             targets.productionGroupId = group;
         else if (group != targets.productionGroupId)
@@ -50,8 +45,8 @@ DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets)
             return DropTargetVerdict::Refused;
         }
         targets.adNumbers.Add(ad.adNumber);
-        targets.customerNames.Add(lists->GetColumnText(row, PrintAdField::Customer));
-        targets.customerAccountIds.Add(GetCustomerAccountIdByName(lists->GetColumnText(row, PrintAdField::Customer)));
+        targets.customerNames.Add(row.Field(PrintAdField::Customer));
+        targets.customerAccountIds.Add(GetCustomerAccountIdByName(row.Field(PrintAdField::Customer)));
         targets.ads.push_back(ad);
     }
     long groupId = -1;
@@ -70,7 +65,7 @@ std::function<DropTargetVerdict(CDropTargets& targets)>& DropTargetsOfCatalog()
 DropTargetVerdict CollectDropTargets(CDropTargets& targets)
 {
     const auto& road = DropTargetsOfCatalog();
-    return road ? road(targets) : CollectPrintDropTargets(targets);
+    return road ? road(targets) : DropTargetVerdict::NothingSelected;
 }
 
 void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current)

@@ -5,6 +5,7 @@
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/CComponentImportSettings.h"
+#include "src/lists/AdReference.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -33,16 +34,16 @@ enum class DropTargetVerdict
     Refused
 };
 
-/// The selected print rows (through IAdListAccess) as drop targets; a
+/// The selected print ads (the print list's references) as drop targets; a
 /// selection over several production groups is refused with its message.
-DropTargetVerdict CollectPrintDropTargets(CDropTargets& targets);
+DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& selected, CDropTargets& targets);
 
 /// The road of a drop: the ads of the list in view, which only the program's
 /// shell knows (the internet list's selection, the print list's, or none on
 /// "All Ads"). Set by the shell when it wires the pages.
 std::function<DropTargetVerdict(CDropTargets& targets)>& DropTargetsOfCatalog();
-/// The targets through that road; the print list's selection where no shell
-/// set one (the Components page on its own).
+/// The targets through that road; nothing selected where no shell set one
+/// (the Components page on its own has no list).
 DropTargetVerdict CollectDropTargets(CDropTargets& targets);
 
 /// Replaces the ads of `settings` by the selected ones, each with its own

@@ -50,7 +50,7 @@ bool AddRevertHistory(const CRevertHistory& history, const wxString& adId, bool 
                       const wxString& comment);
 
 /// The history that ChangeAdStatus records; the row goes to `showRow` while
-/// the lists say the History page is shown (IAdListAccess).
+/// the History page is shown.
 CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> showRow = nullptr);
 
 /// Copies every file of the version folder whose name starts with the ad

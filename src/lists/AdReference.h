@@ -32,6 +32,8 @@ struct CPrintRowFacts
     int32_t salesRepId = 0;
     int32_t orderTakerId = 0;
     int32_t prodGroupId = 0;
+    /// The production status id; -1 when the row has none.
+    int32_t statusId = -1;
     /// A preprint's pages; 1 for a print ad.
     int pageCount = 1;
 

@@ -24,6 +24,11 @@ struct CAdRowChange
     wxString complexityName;
     /// The row shows an ad without changes.
     bool adChangesCleared = false;
+    /// The ad was restarted: no document type, nobody assigned, no
+    /// "Prod Icon" (after its new status).
+    bool restarted = false;
+    /// The cell "Locked By" shows this user.
+    std::optional<wxString> lockedByText;
 };
 
 using CAdRowChanges = std::vector<CAdRowChange>;

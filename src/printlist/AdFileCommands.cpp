@@ -12,18 +12,19 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/CommandNotAvailable.h"
+#include "src/printlist/AdFileLookups.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
@@ -102,8 +103,8 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
         return false;
     }
     rows.SetStatusId(row, statusId);
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    lists->SetCellText(row, _("Status"), statusName);
+    if (IPrintAdListView* view = rows.GetView())
+        view->SetCellText(row, _("Status"), statusName);
     if (ShownHistoryPage())
         HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                       WorkStationName(), "Create Final Output", comment, previous, statusName);
@@ -333,19 +334,11 @@ RestartOutcome RestartAd(int32_t row)
     return RestartOutcome::Committed;
 }
 
-bool RunRestartAd(int32_t row)
+bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
 {
     CPrintAdController& rows = Rows();
-    if (!HasRight(&CUser::CanRestartAd))
-    {
-        ShowMessage(_("User doesn't have sufficient Privileges to Restart Ad"), _(kRestartCaption),
-                    wxOK | wxICON_INFORMATION);
-        return false;
-    }
-    if (!rows.IsInside(row) || !OrderLockCheck(rows.GetColumnText(row, PrintAdField::Order)))
-        return false;
-    if (!AskYesNo(_("Are you sure you want to delete all previous Ad Contents"), _(kRestartCaption),
-                  wxYES_NO | wxICON_QUESTION))
+    row = CheckRestartAd(selection, [&rows](int candidate) { return rows.IsInside(candidate) && ::HasAdFiles(candidate); });
+    if (row < 0)
         return false;
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);

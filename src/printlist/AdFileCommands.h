@@ -4,6 +4,8 @@
 /// controller rows (the selection in list order), asks through the prompt
 /// seam and shows its steps through ICommandProgress; the list's window only
 /// routes the menu commands here.
+#include "src/printlist/AdCommandChecks.h"
+
 #include <wx/string.h>
 #include <cstdint>
 #include <functional>
@@ -37,10 +39,12 @@ enum class RestartOutcome
 /// deletes the set-aside copies (and the version folders) or puts them all
 /// back, with a progress box.
 RestartOutcome RestartAd(int32_t row);
-/// The whole command on `row` (the first selected): right, order lock and
-/// question, the restart, then the ad's gutter-size choice is removed. True
-/// when the restart ran and the group wants its preview shown again.
-bool RunRestartAd(int32_t row);
+/// The whole command on the selection: CheckRestartAd's checks (one row
+/// whose ad has content, the right, the order lock, the question), the
+/// restart, then the ad's gutter-size choice is removed. `row` gets the
+/// restarted row. True when the restart ran and the group wants its preview
+/// shown again.
+bool RunRestartAd(const KvPrintSelection& selection, int32_t& row);
 
 // ---- Export PDF and Locate Ad -------------------------------------------------------
 /// Copies the ad's PDFs (ad folder, else archive) into the local folder

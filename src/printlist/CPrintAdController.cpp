@@ -720,6 +720,7 @@ AdReference CPrintAdController::AdReferenceOf(int32_t i) const
     facts.salesRepId = row.m_nSalesRepId;
     facts.orderTakerId = row.m_nOrderTakerId;
     facts.prodGroupId = row.m_nProdGroupId;
+    facts.statusId = GetStatusId(i);
     facts.pageCount = facts.preprint ? (row.m_nPageCount == 0 ? 1 : row.m_nPageCount) * (row.m_nSides == 0 ? 1 : row.m_nSides) : 1;
     return ad;
 }

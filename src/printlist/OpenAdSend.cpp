@@ -321,8 +321,9 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_isAllowCreateOutput = user && user->CanCreateFinalOutput();
     request.m_isUsrOvrrideManualSettings = user && user->CanSetAnyStatus();
     request.m_isPreprint = ad.m_bPreprint;
-    std::shared_ptr<IOpenAdPanes> detailPanes = IOpenAdPanes::Instance();
-    detailPanes->CopyOrderTexts(row, request);
+    const std::shared_ptr<IOpenAdPanes> detailPanes = IOpenAdPanes::Instance();
+    if (detailPanes)
+        detailPanes->CopyOrderTexts(reference, request);
     GetProofHeaderColumns(reference.print.fields, request.m_printHeader1, request.m_printHeader2,
                           request.m_printHeader3, request.m_customerApproval, request.m_scheduleExplosion);
     request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdWidthUnitType(ad.m_nAdTypeId);
@@ -373,7 +374,9 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
                              .ToStdString()
                        : "-1";
     request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
-    detailPanes->GetEProofLines(row, request.m_eproofInfoList);
+    request.m_eproofInfoList.clear();
+    if (detailPanes)
+        detailPanes->GetEProofLines(reference, request.m_eproofInfoList);
     if (const auto history = HistoryPage())
         history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
                                  request.m_commentsList, request.m_dateList, request.m_statusList);
@@ -397,15 +400,9 @@ std::mutex s_openAdPanesLock;
 std::shared_ptr<IOpenAdPanes> s_openAdPanes;
 }  // namespace
 
-void IOpenAdPanes::CopyOrderTexts(int, COpenAdRequest&) {}
-void IOpenAdPanes::GetEProofLines(int, std::vector<std::string>& lines) { lines.clear(); }
-void IOpenAdPanes::ReloadComponentsPane(int) {}
-
 std::shared_ptr<IOpenAdPanes> IOpenAdPanes::Instance()
 {
     std::lock_guard<std::mutex> guard(s_openAdPanesLock);
-    if (!s_openAdPanes)
-        s_openAdPanes = std::make_shared<IOpenAdPanes>();
     return s_openAdPanes;
 }
 

@@ -192,7 +192,8 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             ShowMessage(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
         }
-        IOpenAdPanes::Instance()->ReloadComponentsPane(row);
+        if (const std::shared_ptr<IOpenAdPanes> panes = IOpenAdPanes::Instance())
+            panes->ReloadComponentsPane(rows.AdReferenceOf(row));
     }
 
     const wxString ownFolder = GetAdFolder(row);

@@ -9,7 +9,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
@@ -40,7 +39,6 @@ int32_t StatusIdOf(const wxString& name)
 /// A history entry made here goes to the top of the History page, when it shows.
 void AddLocalHistory(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
 {
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
     if (!ShownHistoryPage())
         return;
     CHistoryRow entry;
@@ -212,7 +210,6 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
         SetStatusId(i, statusId);
         if (m_view)
             m_view->SetCellText(i, _("Status"), statusName);
-        std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
         if (ShownHistoryPage())
             HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
     }

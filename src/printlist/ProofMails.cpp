@@ -206,8 +206,9 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     // The status step of a sent mail: no status is chosen, so nothing is
     // written; it stays so that a later rule has its place.
     CChangeStatusModel status(wxString(), {});
-    if (status.ApplyStatusChange({row}, preprint))
-        status.UpdateListRow({row});
+    const std::vector<AdReference> ads{rows.AdReferenceOf(row)};
+    if (status.ApplyStatusChange(ads, preprint))
+        status.UpdateListRow(ads);
 }
 
 void SendCameraReadyMail(bool preprint, const wxString& adNumber, int32_t row)

@@ -8,7 +8,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/NumberText.h"
 #include "src/actions/StatusChanges.h"
@@ -27,14 +26,14 @@ struct CStepRow
     wxString adId;
 };
 
-CStepRow SelectGroupOf(IAdListAccess& lists, int row)
+CStepRow SelectGroupOf(const AdReference& ad)
 {
     CStepRow step;
-    step.row = row;
-    step.preprint = lists.IsPreprint(row);
-    step.adId = lists.GetColumnText(row, static_cast<int>(PrintAdField::AdId));
+    step.row = ad.row;
+    step.preprint = ad.print.preprint;
+    step.adId = ad.print.Field(PrintAdField::AdId);
     if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(DbToInt(lists.GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))));
+        prefs->SelectProdGroup(DbToInt(ad.print.Field(PrintAdField::ProdGroupId)));
     return step;
 }
 
@@ -44,17 +43,19 @@ bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
     return DbToInt(prefs.GetIsAutoStatusAssignChk()) == 0 && DbToInt(actionCheck) != 0;
 }
 
-void ShowNewStatus(IAdListAccess& lists, const CStepRow& step, int32_t statusId, const wxString& statusName)
+CAdRowChange NewStatus(const CStepRow& step, int32_t statusId, const wxString& statusName)
 {
-    lists.SetStatusId(step.row, statusId);
-    lists.SetCellText(step.row, wxGetTranslation("Status"), statusName);
+    CAdRowChange change;
+    change.row = step.row;
+    change.statusId = statusId;
+    change.statusName = statusName;
+    return change;
 }
 }  // namespace
 
-bool ChangeStatusOnOpen(int row, const ShowStatusDialog& showDialog)
+bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialog, CAdRowChanges& changes)
 {
-    auto lists = IAdListAccess::Instance();
-    const CStepRow step = SelectGroupOf(*lists, row);
+    const CStepRow step = SelectGroupOf(ad);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs)
         return false;
@@ -71,7 +72,7 @@ bool ChangeStatusOnOpen(int row, const ShowStatusDialog& showDialog)
                         step.preprint ? 1 : 0, 0))
         return false;
     if (historyId > 0)
-        ShowNewStatus(*lists, step, statusId, status);
+        changes.push_back(NewStatus(step, statusId, status));
     if (ShownHistoryPage())
     {
         if (historyId == -2)
@@ -86,13 +87,11 @@ bool ChangeStatusOnOpen(int row, const ShowStatusDialog& showDialog)
     return true;
 }
 
-bool ChangeStatusOnRestart(const ShowStatusDialog& showDialog)
+bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDialog, CAdRowChanges& changes)
 {
-    auto lists = IAdListAccess::Instance();
-    const int row = lists->GetFirstSelected();
-    if (row < 0)
+    if (!ad.IsAd())
         return false;
-    const CStepRow step = SelectGroupOf(*lists, row);
+    const CStepRow step = SelectGroupOf(ad);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs)
         return false;
@@ -108,9 +107,10 @@ bool ChangeStatusOnRestart(const ShowStatusDialog& showDialog)
     if (!HandleRestartAd(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
                          step.preprint ? 1 : 0))
         return false;
-    if (historyId >= 0)
-        ShowNewStatus(*lists, step, statusId, status);
-    lists->ClearRestartedRow(row);
+    CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : CAdRowChange();
+    change.row = step.row;
+    change.restarted = true;
+    changes.push_back(change);
     if (historyId >= 0 && ShownHistoryPage())
         HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);
     return true;

@@ -3,6 +3,7 @@
 // selection, a record of every cell written, and the History page.
 #include "Common/Session/IAdListAccess.h"
 #include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
 #include "src/lists/HistoryPage.h"
 
 #include <map>
@@ -159,4 +160,60 @@ inline AdReference PrintAd(int row, const wxString& adNumber, const wxString& ad
     ad.print.fields[PrintAdField::AdNumber] = adNumber;
     ad.print.fields[PrintAdField::AdId] = adId;
     return ad;
+}
+
+/// The reference a print list makes of one of the fake's rows: its fields,
+/// preprint flag and status id.
+inline AdReference PrintAdOf(const FakeAdLists& lists, int row)
+{
+    AdReference ad;
+    if (row < 0 || row >= static_cast<int>(lists.printRows.size()))
+        return ad;
+    const FakeAdLists::PrintRow& facts = lists.printRows[row];
+    const auto field = [&facts](int id) {
+        const auto found = facts.fields.find(id);
+        return found == facts.fields.end() ? wxString() : found->second;
+    };
+    ad.kind = facts.preprint ? kAdRefPreprint : kAdRefPrint;
+    ad.row = row;
+    ad.adNumber = field(PrintAdField::AdNumber);
+    field(PrintAdField::AdId).ToInt(&ad.id);
+    ad.print.fields = facts.fields;
+    ad.print.preprint = facts.preprint;
+    long group = 0;
+    if (field(PrintAdField::ProdGroupId).ToLong(&group))
+        ad.print.prodGroupId = static_cast<int32_t>(group);
+    const auto status = lists.statusIds.find(row);
+    ad.print.statusId = status == lists.statusIds.end() ? -1 : status->second;
+    return ad;
+}
+
+/// The fake's selected rows as their list hands them to the operations.
+inline std::vector<AdReference> SelectedPrintAds(const FakeAdLists& lists)
+{
+    std::vector<AdReference> ads;
+    for (int row : lists.selected)
+        if (row >= 0 && row < static_cast<int>(lists.printRows.size()))
+            ads.push_back(PrintAdOf(lists, row));
+    return ads;
+}
+
+/// What a print list shows after it applied `changes` to the fake's rows:
+/// the status ids, and a cell per changed text (as the list writes them).
+inline void ApplyPrintRowChanges(FakeAdLists& lists, const CAdRowChanges& changes)
+{
+    for (const CAdRowChange& change : changes)
+    {
+        if (change.statusId)
+        {
+            lists.statusIds[change.row] = *change.statusId;
+            lists.cells.push_back({change.row, "Status", change.statusName});
+        }
+        if (change.assignedText)
+            lists.cells.push_back({change.row, "Assigned To", *change.assignedText});
+        if (change.restarted)
+            lists.restartedRows.push_back(change.row);
+        if (change.lockedByText)
+            lists.cells.push_back({change.row, "Locked By", *change.lockedByText});
+    }
 }

@@ -79,7 +79,7 @@ void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
 
 void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
 {
-    switch (AbortPreflightOfSelected(UserHasRight9()))
+    switch (AbortPreflightOfSelected(m_ad, UserHasRight9(), m_rowChanges))
     {
     case AbortPreflightOutcome::NotDone:
         break;
@@ -93,7 +93,7 @@ void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
 }
 
 bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, const AdReference& ad)
+                       const wxString& reason, const AdReference& ad, CAdRowChanges* changes)
 {
     {
         CAdLockStatusDlg notice(parent, reason);
@@ -101,5 +101,8 @@ bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxStrin
             return false;
     }
     CAdLockStatusDetailDlg details(parent);
-    return details.ShowLockInfo(userName, phone, lockTime, reason, ad);
+    const bool mayOpen = details.ShowLockInfo(userName, phone, lockTime, reason, ad);
+    if (changes)
+        *changes = details.RowChanges();
+    return mayOpen;
 }

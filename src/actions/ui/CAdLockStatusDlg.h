@@ -4,6 +4,7 @@
 /// then the details with the ways out (take the lock over, end the
 /// preflight). Only an end by OK lets the caller open the ad.
 #include "src/lists/AdReference.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/dialog.h>
 
@@ -35,6 +36,8 @@ public:
 
     wxButton* GetForceCheckinButton() const { return m_forceCheckin; }
     wxButton* GetAbortPreflightButton() const { return m_abortPreflight; }
+    /// What an ended preflight changed of the ad's row, for its list.
+    const CAdRowChanges& RowChanges() const { return m_rowChanges; }
 
 private:
     void OnForceCheckin(wxCommandEvent& event);
@@ -47,11 +50,13 @@ private:
     wxStaticText* m_lockTime = nullptr;
     wxStaticText* m_reason = nullptr;
     AdReference m_ad;
+    CAdRowChanges m_rowChanges;
 
     wxDECLARE_EVENT_TABLE();
 };
 
 /// The notice, then the details: true when the caller may go on opening the
-/// ad `ad` (the user now holds its lock).
+/// ad `ad` (the user now holds its lock). `changes`, when given, gets what
+/// the dialogs changed of the ad's row.
 bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, const AdReference& ad);
+                       const wxString& reason, const AdReference& ad, CAdRowChanges* changes = nullptr);

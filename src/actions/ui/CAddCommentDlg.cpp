@@ -3,7 +3,6 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/AddComments.h"
 #include "src/actions/ComplexityUpdates.h"
 #include "src/actions/StatusChanges.h"
@@ -52,10 +51,8 @@ CAddCommentDlg::CAddCommentDlg(wxWindow* parent)
 void CAddCommentDlg::Prepare(const wxString& statusName)
 {
     m_choice->SetStringSelection(statusName);
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const std::vector<int> rows = lists->GetSelectedRows();
-    if (rows.size() == 1)
-        m_adLabel->SetLabel(lists->GetColumnText(rows.front(), PrintAdField::AdNumber));
+    if (m_printAds.size() == 1)
+        m_adLabel->SetLabel(m_printAds.front().print.Field(PrintAdField::AdNumber));
     GetSizer()->Layout();
 }
 
@@ -71,9 +68,9 @@ void CAddCommentDlg::OnAddCommentText(wxCommandEvent& event)
     m_ok->Enable(IsAddCommentOkEnabled(m_comment->GetValue()));
 }
 
-bool CAddCommentDlg::WriteComments(const std::vector<int>& rows, const wxString& actionName)
+bool CAddCommentDlg::WriteComments(const wxString& actionName)
 {
-    return ::WriteComments(rows, m_comment->GetValue(), actionName);
+    return ::WriteComments(m_printAds, m_comment->GetValue(), actionName);
 }
 
 void CAddCommentDlg::OnOK(wxCommandEvent&)
@@ -84,12 +81,10 @@ void CAddCommentDlg::OnOK(wxCommandEvent&)
         ShowMessage(_("Comments size should not be more than 255 bytes"), _("User Error"), wxOK | wxICON_ERROR);
         return;
     }
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const std::vector<int> rows = lists->GetSelectedRows();
     std::vector<wxString> numbers;
-    for (int row : rows)
-        numbers.push_back(lists->GetColumnText(row, PrintAdField::AdNumber));
-    if (WriteComments(rows, "Comments"))
+    for (const AdReference& ad : m_printAds)
+        numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
+    if (WriteComments("Comments"))
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Add Comments", CurrentDateText(), "NA");
     EndModal(wxID_OK);
 }

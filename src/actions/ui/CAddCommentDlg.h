@@ -4,6 +4,7 @@
 /// The writes are AddComments'; open ads learn of the comment in their
 /// layout application.
 #include "src/actions/ui/CChoiceCommentDlg.h"
+#include "src/lists/AdReference.h"
 
 #include <vector>
 
@@ -20,18 +21,22 @@ public:
 
     explicit CAddCommentDlg(wxWindow* parent);
 
+    /// The print ads the comment is for (the print list's selection).
+    void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// Shows `statusName` (the single selected row's status, or empty) and
     /// the ad's number, then runs the dialog.
     void ShowForSelectedAd(const wxString& statusName);
     /// The same without the modal loop (tests drive the open dialog).
     void Prepare(const wxString& statusName);
-    /// Records the typed comment for print rows `rows` as `actionName`.
-    bool WriteComments(const std::vector<int>& rows, const wxString& actionName);
+    /// Records the typed comment for the print ads as `actionName`.
+    bool WriteComments(const wxString& actionName);
 
 private:
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnAddCommentText(wxCommandEvent& event);
+
+    std::vector<AdReference> m_printAds;
 
     wxDECLARE_EVENT_TABLE();
 };

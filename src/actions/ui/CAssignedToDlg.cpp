@@ -2,7 +2,6 @@
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Session/IAdListAccess.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/ComplexityUpdates.h"
 #include "src/actions/StatusChanges.h"
@@ -55,8 +54,7 @@ CAssignedToDlg::CAssignedToDlg(wxWindow* parent, const wxString& prodGroupIdText
 void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool internet)
 {
     m_internet = internet;
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const size_t count = internet ? m_internetAds.size() : lists->GetSelectedRows().size();
+    const size_t count = internet ? m_internetAds.size() : m_printAds.size();
     if (count == 1)
     {
         const int index = m_choice->FindString(AssignedToPreselection(currentAssignedToName), true);
@@ -64,7 +62,7 @@ void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool interne
             m_choice->SetSelection(index);
         m_adLabel->SetLabel(internet ? m_internetAds.front().internet.campaignNumber + "-" +
                                            wxString::Format("%d", m_internetAds.front().internet.campaignUnitId)
-                                     : lists->GetColumnText(lists->GetSelectedRows().front(), PrintAdField::AdNumber));
+                                     : m_printAds.front().print.Field(PrintAdField::AdNumber));
     }
     m_startingText = m_choice->GetStringSelection();
     m_ok->Disable();
@@ -82,11 +80,11 @@ void CAssignedToDlg::OnUserChoice(wxCommandEvent&)
     m_ok->Enable(m_choice->GetStringSelection() != m_startingText);
 }
 
-bool CAssignedToDlg::ApplyPrintAssignment(const wxString& userIdText, const std::vector<int>& rows)
+bool CAssignedToDlg::ApplyPrintAssignment(const wxString& userIdText)
 {
     if (m_choice->GetStringSelection() == m_startingText)
         return true;
-    return WritePrintAssignment(rows, userIdText, m_comment->GetValue());
+    return WritePrintAssignment(m_printAds, userIdText, m_comment->GetValue(), m_rowChanges);
 }
 
 void CAssignedToDlg::ApplyInternetAssignment()
@@ -121,16 +119,16 @@ void CAssignedToDlg::OnOK(wxCommandEvent& event)
     choice.text = m_choice->GetStringSelection();
     if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
         choice.userId = data->GetValue();
-    std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const std::vector<int> rows = lists->GetSelectedRows();
     std::vector<wxString> numbers;
-    for (int row : rows)
-        numbers.push_back(lists->GetColumnText(row, PrintAdField::AdNumber));
+    for (const AdReference& ad : m_printAds)
+        numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
     const wxString userIdText = choice.IsNobody() ? wxString() : wxString::Format("%d", choice.userId);
-    if (ApplyPrintAssignment(userIdText, rows) && choice.text != m_startingText)
+    if (ApplyPrintAssignment(userIdText) && choice.text != m_startingText)
     {
         const wxString cellText = AssignedToCellText(choice);
-        ShowPrintAssignment(rows, choice, cellText);
+        PrintAssignmentShown shown = ShowPrintAssignment(m_printAds, choice, cellText);
+        m_rerunSearch = shown.rerunSearchKeepingSelection;
+        m_rowChanges.insert(m_rowChanges.end(), shown.changes.begin(), shown.changes.end());
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Assigned To", CurrentDateText(), cellText);
     }
     event.Skip();

@@ -5,8 +5,9 @@
 /// window offers the users and routes.
 ///
 /// Callers check the right and the order locks, construct the dialog with
-/// the production group of the first selected row, call SetupForSelection
-/// and destroy it.
+/// the production group of the first selected row, hand it the selected ads,
+/// call SetupForSelection, apply RowChanges() (and rerun the search when
+/// RerunSearchRequested()) and destroy it.
 #include "src/actions/ui/CChoiceCommentDlg.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
@@ -47,16 +48,21 @@ public:
     /// The same without the modal loop (tests drive the open dialog).
     void Prepare(const wxString& currentAssignedToName, bool internet);
 
-    /// Stores the assignment of print rows `rows` to `userIdText` (empty:
+    /// Stores the assignment of the print ads to `userIdText` (empty:
     /// nobody); false when a write failed (the user has been told).
-    bool ApplyPrintAssignment(const wxString& userIdText, const std::vector<int>& rows);
+    bool ApplyPrintAssignment(const wxString& userIdText);
+    /// The print ads the dialog assigns (the print list's selection).
+    void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// The internet ads the dialog assigns (the list's selection); call
     /// before SetupForSelection(…, true).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// Stores the assignment of the internet ads.
     void ApplyInternetAssignment();
-    /// What the stored assignment changed of the internet ads' rows.
+    /// What the stored assignment changed of the ads' rows.
     const CAdRowChanges& RowChanges() const { return m_rowChanges; }
+    /// The print list's search was limited to the assigned user: the list
+    /// runs it again, keeping its selection, instead of applying the changes.
+    bool RerunSearchRequested() const { return m_rerunSearch; }
 
 private:
     void OnOK(wxCommandEvent& event);
@@ -64,6 +70,8 @@ private:
 
     wxString m_startingText;
     bool m_internet = false;
+    bool m_rerunSearch = false;
+    std::vector<AdReference> m_printAds;
     std::vector<AdReference> m_internetAds;
     CAdRowChanges m_rowChanges;
 

@@ -54,19 +54,19 @@ bool CChangeStatusDlg::ShowForAction(const wxString& currentStatus, const wxStri
     return ShowModal() == wxID_OK;
 }
 
-bool CChangeStatusDlg::ApplyStatusChange(const std::vector<int>& rows, bool preprint)
+bool CChangeStatusDlg::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
-    return m_model.ApplyStatusChange(rows, preprint);
+    return m_model.ApplyStatusChange(ads, preprint);
 }
 
-void CChangeStatusDlg::UpdateListRow(const std::vector<int>& rows)
+void CChangeStatusDlg::UpdateListRow(const std::vector<AdReference>& ads)
 {
-    m_model.UpdateListRow(rows);
+    m_model.UpdateListRow(ads);
 }
 
-bool CChangeStatusDlg::WriteHistoryRows(const std::vector<int>& rows, bool withoutComment)
+bool CChangeStatusDlg::WriteHistoryRows(const std::vector<AdReference>& ads, bool withoutComment)
 {
-    return m_model.WriteHistoryRows(rows, withoutComment);
+    return m_model.WriteHistoryRows(ads, withoutComment);
 }
 
 void CChangeStatusDlg::OnOK(wxCommandEvent&)

@@ -142,7 +142,11 @@ void CCLDropHandlerDlg::ShowComponent()
         m_adNumber->SetBackgroundColour(kDropPreprintColour);
     if (m_showAlone)
         m_showAlone(m_adReference);
-    m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) && !HasCameraReadyComponent(wxString()));
+    // The ad has just been shown alone: it is the one selected ad.
+    m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) &&
+                          !HasCameraReadyComponent(wxString(), m_adReference.IsAd() ? 1 : 0,
+                                                   m_adReference.print.Field(PrintAdField::AdId),
+                                                   m_adReference.print.preprint));
     Layout();
 }
 

@@ -9,7 +9,6 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/SharedLookups.h"
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
@@ -67,10 +66,10 @@ wxImage Fitted(wxImage image, int size)
 }
 } // namespace
 
-CComponentsPane* CComponentsPane::Instance(wxWindow* parent)
+CComponentsPane* CComponentsPane::Instance(wxWindow* parent, SelectionInGroups selectionInGroups)
 {
     if (!g_componentsPane && parent)
-        g_componentsPane = new CComponentsPane(parent);
+        g_componentsPane = new CComponentsPane(parent, std::move(selectionInGroups));
     return g_componentsPane;
 }
 
@@ -79,8 +78,9 @@ CComponentsPane* CComponentsPane::Get()
     return g_componentsPane;
 }
 
-CComponentsPane::CComponentsPane(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+CComponentsPane::CComponentsPane(wxWindow* parent, SelectionInGroups selectionInGroups)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_selectionInGroups(std::move(selectionInGroups))
 {
     CreateControls();
     m_model = std::make_unique<CComponentsModel>(m_lists[kComponentsSmall]->Data(),
@@ -401,7 +401,7 @@ void CComponentsPane::UpdateMenuEnabling()
     const std::vector<int> items = SelectedItems();
     const std::vector<wxString> ids = m_model->GetSelectedComponentIds(page, items);
     CComponentMenuFacts facts;
-    facts.clear = IAdListAccess::Instance()->AnySelectedDoubleTruck();
+    facts.clear = !m_selectionInGroups || m_selectionInGroups();
     facts.inGroup = m_model->SelectionInUserGroups(page, items);
     facts.selectedCount = static_cast<int>(items.size());
     facts.allNotPlaced = m_model->AllSelectedNotPlaced(page, items);
@@ -474,7 +474,7 @@ void CComponentsPane::RunMenuCommand(int id)
 void CComponentsPane::OnListKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && IAdListAccess::Instance()->AnySelectedDoubleTruck())
+    if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && (!m_selectionInGroups || m_selectionInGroups()))
     {
         RunMenuCommand(kCompMenuUnassociate);
         return;

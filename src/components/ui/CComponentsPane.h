@@ -34,8 +34,11 @@ class wxNotebook;
 class CComponentsPane : public wxPanel, public IDetailPage, public IDetailColumnMover
 {
 public:
+    /// Whether no ad selected in the print list lies outside the user's
+    /// groups; the list's owner answers.
+    using SelectionInGroups = std::function<bool()>;
     /// The page, created on the first call as a child of `parent`.
-    static CComponentsPane* Instance(wxWindow* parent);
+    static CComponentsPane* Instance(wxWindow* parent, SelectionInGroups selectionInGroups);
     /// The page; null before it is made and after it is gone.
     static CComponentsPane* Get();
     /// Stores the column layout in the preferences.
@@ -111,7 +114,7 @@ private:
         wxImage small, medium, large;
     };
 
-    explicit CComponentsPane(wxWindow* parent);
+    CComponentsPane(wxWindow* parent, SelectionInGroups selectionInGroups);
     void CreateControls();
     CPictureSet& PictureSet();
     void BuildThumbnails();
@@ -143,5 +146,6 @@ private:
     std::vector<Picture> m_pictures;
     std::unique_ptr<CPictureSet> m_pictureSet;
     AdReference m_ad;
+    SelectionInGroups m_selectionInGroups;
     bool m_largeFilled = false;
 };

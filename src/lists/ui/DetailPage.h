@@ -27,5 +27,5 @@ public:
     virtual bool OpenPreviewDialog() = 0;
     /// The preview of the ad the print or internet list selected alone
     /// (internet ads have none).
-    virtual void ShowPreview(const AdReference& ad) { (void)ad; }
+    virtual void ShowPreview(const AdReference& ad) = 0;
 };

@@ -352,6 +352,8 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
         CPrintAdView* view = CPrintAdView::Instance();
         // The dialog opens for the action: Mark Resolved may be confirmed as it stands.
         CChangeStatusDlg dialog(view, request.title, request.action);
+        if (view)
+            dialog.Model().SetPrintAds(view->SelectedAds());
         dialog.ShowForAction(request.statusName, request.action, request.internet);
         if (view && !request.internet)
             view->ApplyRowChanges(dialog.Model().RowChanges());

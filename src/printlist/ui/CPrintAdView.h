@@ -74,6 +74,11 @@ public:
     /// Shows a notice on the row of its ad (nothing when the ad isn't
     /// listed), and its History entry when that row alone is selected.
     void ApplyRowNotice(const CPrintRowNotice& notice);
+    /// The selected ads in list order, as the operations on them take them.
+    std::vector<AdReference> SelectedAds() const;
+    /// Shows a stored assignment: its row changes, then, when asked, the
+    /// last search again keeping the selected positions `selected`.
+    void ShowAssignment(const CAdRowChanges& changes, bool rerunSearch, const std::vector<int>& selected);
     /// Writes one cell chosen by its header; "Prod Icon" takes a document type.
     void SetCellText(int index, const wxString& header, const wxString& text) override;
     void RefreshRows();

@@ -82,7 +82,9 @@ void ModifyAssignedTo(CPrintAdView& view)
         return;
     const int first = selection.First();
     CAssignedToDlg dialog(DialogParent(view), selection.Text(first, static_cast<int>(PrintAdField::ProdGroupId)));
+    dialog.SetPrintAds(view.SelectedAds());
     dialog.SetupForSelection(mode == KvDialogMode::OneRow ? view.AssignedToCellOf(first) : wxString(), false);
+    view.ShowAssignment(dialog.RowChanges(), dialog.RerunSearchRequested(), selection.rows);
 }
 
 void ModifyStatus(CPrintAdView& view)
@@ -92,10 +94,12 @@ void ModifyStatus(CPrintAdView& view)
     if (mode == KvDialogMode::None)
         return;
     CChangeStatusDlg dialog(DialogParent(view), _("Change Status"), wxString());
+    dialog.Model().SetPrintAds(view.SelectedAds());
     dialog.ShowForAction(mode == KvDialogMode::OneRow
                              ? selection.Text(selection.First(), static_cast<int>(PrintAdField::Status))
                              : wxString(),
                          "Change Status", false);
+    view.ApplyRowChanges(dialog.Model().RowChanges());
 }
 
 void AssignComplexity(CPrintAdView& view)
@@ -175,13 +179,7 @@ void AddPrintAdCommands(CPrintAdView& view)
                 v->LocateAd();
         },
         [v, first] { return v->AdDocumentExists(first()); });
-    add(KV_ID_RESTART_AD, kNotInternet,
-        [v, &c] {
-            // Only the one selected ad that has files.
-            const int row = SingleRow(*v);
-            if (row >= 0 && c.CheckAdOutput(row))
-                v->RestartSelectedAd();
-        },
+    add(KV_ID_RESTART_AD, kNotInternet, [v] { v->RestartSelectedAd(); },
         [v, first] { return v->AdContentExists(first()); });
     add(KV_ID_EXPORT_PDF, kEveryAdPage, [v] { ExportPdf(*v); }, [v, first] { return v->AdContentExists(first()); });
     add(KV_ID_EDIT_PICKUP, kEveryAdPage, [] {

@@ -22,6 +22,7 @@
 #include "src/lists/AdCommands.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/lists/HistoryPage.h"
+#include "src/printlist/AdCommandChecks.h"
 #include "src/printlist/AdFileCommands.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
@@ -43,11 +44,13 @@
 
 namespace
 {
-ShowStatusDialog StatusDialogOver(wxWindow* parent)
+ShowStatusDialog StatusDialogOver(CPrintAdView* view)
 {
-    return [parent](const wxString& action, const wxString& status) {
-        CChangeStatusDlg dialog(parent, _("Change Status"), wxString());
+    return [view](const wxString& action, const wxString& status) {
+        CChangeStatusDlg dialog(view, _("Change Status"), wxString());
+        dialog.Model().SetPrintAds(view->SelectedAds());
         dialog.ShowForAction(status, action, false);
+        view->ApplyRowChanges(dialog.Model().RowChanges());
     };
 }
 }  // namespace
@@ -90,8 +93,8 @@ void CPrintAdView::OnRestartAd(wxCommandEvent&)
 
 void CPrintAdView::RestartSelectedAd()
 {
-    const int32_t row = GetFirstSelected();
-    if (RunRestartAd(row))
+    int32_t row = -1;
+    if (RunRestartAd(ControllerSelection(GetSelectedItems()), row))
         RefreshDetailPanes(row);
 }
 
@@ -274,12 +277,20 @@ void CPrintAdView::OnRevertToVersion(wxCommandEvent&)
 
 bool CPrintAdView::ChangeStatusOnOpen(int row)
 {
-    return ::ChangeStatusOnOpen(row, StatusDialogOver(this));
+    CAdRowChanges changes;
+    const bool done = ::ChangeStatusOnOpen(m_controller.AdReferenceOf(row), StatusDialogOver(this), changes);
+    ApplyRowChanges(changes);
+    return done;
 }
 
 bool CPrintAdView::ChangeStatusOnRestart()
 {
-    return ::ChangeStatusOnRestart(StatusDialogOver(this));
+    const std::vector<int> selected = GetSelectedItems();
+    CAdRowChanges changes;
+    const bool done = ::ChangeStatusOnRestart(selected.empty() ? AdReference() : m_controller.AdReferenceOf(selected.front()),
+                                              StatusDialogOver(this), changes);
+    ApplyRowChanges(changes);
+    return done;
 }
 
 void CPrintAdView::AddComment()
@@ -288,6 +299,7 @@ void CPrintAdView::AddComment()
     const wxString status =
         selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString();
     CAddCommentDlg dialog(this);
+    dialog.SetPrintAds(SelectedAds());
     dialog.ShowForSelectedAd(status);
 }
 
@@ -331,7 +343,9 @@ void CPrintAdView::ModifyAssignedTo()
     if (!OrderLocksAllow())
         return;
     CAssignedToDlg dialog(this, m_controller.GetColumnText(first, PrintAdField::ProdGroupId));
+    dialog.SetPrintAds(SelectedAds());
     dialog.SetupForSelection(selected.size() == 1 ? AssignedToCellOf(first) : wxString(), false);
+    ShowAssignment(dialog.RowChanges(), dialog.RerunSearchRequested(), selected);
 }
 
 void CPrintAdView::OnModifyStatus(wxCommandEvent&)
@@ -354,9 +368,11 @@ void CPrintAdView::ModifyStatus()
     }
     const std::vector<int> selected = GetSelectedItems();
     CChangeStatusDlg dialog(this, _("Change Status"), wxString());
+    dialog.Model().SetPrintAds(SelectedAds());
     dialog.ShowForAction(
         selected.size() == 1 ? m_controller.GetColumnText(selected.front(), PrintAdField::Status) : wxString(),
         "Change Status", false);
+    ApplyRowChanges(dialog.Model().RowChanges());
 }
 
 bool CPrintAdView::CanCreateFinalOutput()
@@ -401,15 +417,60 @@ void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
     FillRow(row, false);
 }
 
+std::vector<AdReference> CPrintAdView::SelectedAds() const
+{
+    std::vector<AdReference> ads;
+    for (int row : GetSelectedItems())
+        if (m_controller.IsInside(row))
+            ads.push_back(m_controller.AdReferenceOf(row));
+    return ads;
+}
+
+void CPrintAdView::ShowAssignment(const CAdRowChanges& changes, bool rerunSearch, const std::vector<int>& selected)
+{
+    ApplyRowChanges(changes);
+    if (rerunSearch)
+        RerunKeepingPositions(selected);
+}
+
 void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
 {
     for (const CAdRowChange& change : changes)
     {
-        if (!m_controller.IsInside(change.row) || !change.adChangesCleared)
+        const int row = change.row;
+        if (!m_controller.IsInside(row))
             continue;
-        m_controller.SetAdChangesFlag(change.row, 0);
-        // The cell is painted from the row: an ad without changes.
-        FillRow(change.row, false);
+        if (change.statusId)
+        {
+            m_controller.SetStatusId(row, *change.statusId);
+            SetCellText(row, _("Status"), change.statusName);
+        }
+        if (change.assignedText)
+        {
+            if (change.assignedUserId)
+                m_controller.SetAssignedTo(row, *change.assignedUserId);
+            SetCellText(row, _("Assigned To"), *change.assignedText);
+        }
+        if (change.complexityId)
+        {
+            m_controller.SetComplexityByName(row, change.complexityName);
+            SetCellText(row, _("Complexity"), change.complexityName);
+        }
+        if (change.restarted)
+        {
+            m_controller.SetDocumentType(row, wxString());
+            SetCellText(row, _("Assigned To"), wxString());
+            m_controller.SetAssignedTo(row, 0);
+            SetCellText(row, _("Prod Icon"), wxString());
+        }
+        if (change.lockedByText)
+            SetCellText(row, _("Locked By"), *change.lockedByText);
+        if (change.adChangesCleared)
+        {
+            m_controller.SetAdChangesFlag(row, 0);
+            // The cell is painted from the row: an ad without changes.
+            FillRow(row, false);
+        }
     }
 }
 

@@ -31,10 +31,15 @@ public:
     bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
                          const wxString& reason) override
     {
+        // The lock is taken over or the preflight ended only for one selected ad.
         const std::vector<int> selected = m_view->GetSelectedItems();
-        return ShowAdLockDialogs(m_view, userName, phone, lockTime, reason,
-                                 selected.empty() ? AdReference()
-                                                  : CPrintAdController::Instance()->AdReferenceOf(selected.front()));
+        CAdRowChanges changes;
+        const bool mayOpen = ShowAdLockDialogs(
+            m_view, userName, phone, lockTime, reason,
+            selected.size() == 1 ? CPrintAdController::Instance()->AdReferenceOf(selected.front()) : AdReference(),
+            &changes);
+        m_view->ApplyRowChanges(changes);
+        return mayOpen;
     }
     bool ApplyOpeningStatus(int32_t row) override { return m_view->ChangeStatusOnOpen(row); }
 

@@ -177,6 +177,8 @@ void CApp::WireServices()
     KvShellPanes().services.preferences = [](wxWindow* parent) { ShowPreferencesDialog(parent); };
     KvShellPanes().services.addComment = [](wxWindow* parent, const wxString& status) {
         CAddCommentDlg dialog(parent);
+        if (const CPrintAdView* print = CPrintAdView::Instance())
+            dialog.SetPrintAds(print->SelectedAds());
         dialog.ShowForSelectedAd(status);
     };
     WirePreferencesToWindows();

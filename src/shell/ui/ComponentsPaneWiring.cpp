@@ -12,7 +12,10 @@
 void WireComponentsPane()
 {
     KvShellPanes().detailPages[kDetailComponents] = [](wxWindow* parent) -> IDetailPage* {
-        return CComponentsPane::Instance(parent);
+        return CComponentsPane::Instance(parent, [] {
+            CPrintAdController* rows = CPrintAdController::Instance();
+            return !rows || rows->AnySelectedDoubleTruck();
+        });
     };
     InstallComponentImportUi();
     // Component texts dropped on the ad preview are associated with the print

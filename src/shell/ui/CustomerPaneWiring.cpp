@@ -6,7 +6,7 @@
 #include "src/customers/ui/OrderInfoCustomerButtons.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/panes/ui/COrderInfoPanel.h"
-#include "Common/Session/IAdListAccess.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/ShellPanes.h"
 
 namespace
@@ -36,9 +36,8 @@ size_t SelectedCount(const AdReference& ad)
         const CInternetAdView* view = CInternetAdView::Instance();
         return view ? view->SelectedAds().size() : 0;
     }
-    const std::shared_ptr<IAdListAccess> lists = IAdListAccess::Instance();
-    const int n = lists ? lists->GetSelectedCount() : 0;
-    return n > 0 ? static_cast<size_t>(n) : 0;
+    const CPrintAdView* print = CPrintAdView::Instance();
+    return print ? print->GetSelectedItems().size() : 0;
 }
 } // namespace
 

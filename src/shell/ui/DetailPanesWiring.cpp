@@ -16,19 +16,12 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/ProofMails.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/layoutapps/OpenAdRequest.h"
 
 namespace
 {
-/// The print list's ad reference of a controller row; not an ad without the list.
-AdReference PrintAdReference(int row)
-{
-    const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
-    IAdListView* list = catalog ? catalog->GetPrintPage() : nullptr;
-    return list ? list->GetAdReference(row) : AdReference();
-}
-
 int ShownDetailPage()
 {
     const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
@@ -53,31 +46,32 @@ public:
 class COpenAdPanes : public IOpenAdPanes
 {
 public:
-    void CopyOrderTexts(int row, COpenAdRequest& request) override
+    void CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) override
     {
         COrderInfoPanel* panel = COrderInfoPanel::Get();
         if (!panel)
             return;
         // The panel holds the texts of the ad it shows, which must be this one.
         if (ShownDetailPage() != kDetailOrderInfo)
-            panel->LoadAd(PrintAdReference(row));
+            panel->LoadAd(ad);
         panel->CopyTextsToRecord(&request);
     }
-    void GetEProofLines(int row, std::vector<std::string>& lines) override
+    void GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) override
     {
         lines.clear();
         CEProofInfoPane* pane = CEProofInfoPane::Get();
-        const CPrintAdController& print = *CPrintAdController::Instance();
-        if (!pane || !print.IsInside(row))
+        if (!pane || !ad.IsPrint() || !ad.IsAd())
             return;
-        pane->GetDeliveryLines(print.AdReferenceOf(row), ShownDetailPage() == kDetailProofing, lines);
-        pane->GetProofEmailList(print.GetRow(row).m_nAccountId, lines);
+        long accountId = 0;
+        ad.print.Field(PrintAdField::AccountId).ToLong(&accountId);
+        pane->GetDeliveryLines(ad, ShownDetailPage() == kDetailProofing, lines);
+        pane->GetProofEmailList(accountId, lines);
     }
-    void ReloadComponentsPane(int row) override
+    void ReloadComponentsPane(const AdReference& ad) override
     {
         CComponentsPane* pane = CComponentsPane::Get();
         if (pane && ShownDetailPage() == kDetailComponents)
-            pane->ShowForAd(PrintAdReference(row));
+            pane->ShowForAd(ad);
     }
 };
 
@@ -141,6 +135,7 @@ void WireDetailPanes()
             return DropTargetVerdict::Refused;
         if (catalog && catalog->GetCurrentAdKind() == kAdKindInternet)
             return CollectInternetDropTargets(*CInternetAdController::Instance(), targets);
-        return CollectPrintDropTargets(targets);
+        const CPrintAdView* print = CPrintAdView::Instance();
+        return CollectPrintDropTargets(print ? print->SelectedAds() : std::vector<AdReference>(), targets);
     };
 }

@@ -92,6 +92,8 @@ public:
     void LoadAd(const AdReference&) override {}
     void ShowNoPreview() override {}
     bool OpenPreviewDialog() override { return false; }
+    // A stand-in shows no preview.
+    void ShowPreview(const AdReference&) override {}
 };
 
 IAdListView* CreateAllAdsPane(wxWindow* parent);

@@ -124,13 +124,13 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
     const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
 
-    m_lists->selected = {0, 1};
+    // Several rows selected: the list names no ad.
     EXPECT_FALSE(ForceCheckin(AdReference()));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
 
     m_lists->selected = {0};
     RecordedRowNotices notices;
-    EXPECT_TRUE(ForceCheckin(AdReference()));
+    EXPECT_TRUE(ForceCheckin(PrintAdOf(*m_lists, 0)));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
               (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
@@ -157,16 +157,16 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
 
     // Without right 9 the user is told; with several rows nothing happens.
-    EXPECT_EQ(AbortPreflightOfSelected(false), AbortPreflightOutcome::NotDone);
+    CAdRowChanges changes;
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), false, changes), AbortPreflightOutcome::NotDone);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "User doesn't have sufficient Privileges to Abort Preflight");
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Privilege Error");
-    m_lists->selected = {0, 1};
-    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), true, changes), AbortPreflightOutcome::NotDone);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
 
-    m_lists->selected = {0};
-    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     const TestServiceProcess::Rows history = History("PDU_KV_ABORTPREFLIGHT");
     EXPECT_EQ(history, (TestServiceProcess::Rows{{"0", "1502", "1", "ws-07", "Preflight Aborted by : Ada Admin"}}));
@@ -177,8 +177,9 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_TRUE(m_lists->appendedHistory[0].EndsWith("/0/1502"));
 
     // An ad the service does not know: the abort failed, the caller stops.
-    m_lists->selected = {1};
-    EXPECT_EQ(AbortPreflightOfSelected(true), AbortPreflightOutcome::Failed);
+    changes.clear();
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_TRUE(changes.empty());
     EXPECT_EQ(m_lists->cells.size(), 1u);
 }
 

@@ -32,13 +32,11 @@ protected:
         m_lists->printRows = {{{{1, "A1000"}, {30, "1000"}}, false},
                               {{{1, "PP3000"}, {30, "3000"}}, true},
                               {{{1, "0000011000-01"}, {30, "1500"}}, false}};
-        m_previous = IAdListAccess::Replace(m_lists);
         m_previousHistory = SetHistoryPage(m_lists);
     }
     void TearDown() override
     {
         SetHistoryPage(m_previousHistory);
-        IAdListAccess::Replace(m_previous);
         ReplaceWorkStationHost("");
         DbServiceFixture::TearDown();
     }
@@ -50,14 +48,13 @@ protected:
     }
 
     std::shared_ptr<FakeAdLists> m_lists = std::make_shared<FakeAdLists>();
-    std::shared_ptr<IAdListAccess> m_previous;
     std::shared_ptr<IHistoryPage> m_previousHistory;
 };
 }  // namespace
 
 TEST_P(CommentsServiceTest, CommentsOnAnAdAndAPreprintKeepTheirStatus)
 {
-    EXPECT_TRUE(WriteComments({1, 0}, "roses in red", "Comments"));
+    EXPECT_TRUE(WriteComments({PrintAdOf(*m_lists, 1), PrintAdOf(*m_lists, 0)}, "roses in red", "Comments"));
     EXPECT_EQ(History("PDU_KV_CHANGESTATUS"), (TestServiceProcess::Rows{{"0", "1000", "ws-07", "roses in red"},
                                                                         {"1", "3000", "ws-07", "roses in red"}}));
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "1");
@@ -91,14 +88,16 @@ TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)
 {
     m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1000");
     m_lists->statusIds = {{0, 1}, {1, 1}};
-    EXPECT_TRUE(WritePrintAssignment({0, 1}, "3", "yours"));
+    CAdRowChanges changes;
+    EXPECT_TRUE(WritePrintAssignment({PrintAdOf(*m_lists, 0), PrintAdOf(*m_lists, 1)}, "3", "yours", changes));
+    ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000"), "3");
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "3");
     EXPECT_EQ(History("PDU_KV_CHANGEASSIGNTO"),
               (TestServiceProcess::Rows{{"0", "1000", "ws-07", "yours"}, {"1", "3000", "ws-07", "yours"}}));
     EXPECT_EQ(m_lists->statusIds[0], 3);
     EXPECT_EQ(m_lists->statusIds[1], 1);
-    EXPECT_TRUE(WritePrintAssignment({0}, wxString(), "nobody"));
+    EXPECT_TRUE(WritePrintAssignment({PrintAdOf(*m_lists, 0)}, wxString(), "nobody", changes));
     EXPECT_EQ(m_service.RunSql("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000").at(0).at(0), "");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

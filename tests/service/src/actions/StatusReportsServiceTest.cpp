@@ -215,14 +215,17 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     m_lists->printRows = {{{{1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
     m_lists->statusIds[0] = 2;
     CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
+    model.SetPrintAds({PrintAdOf(*m_lists, 0)});
     model.Prepare("In Production", "Mark Resolved", false);
     model.ChooseStatus("Approved");
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 3600"), "1");
-    ASSERT_EQ(model.RowChanges().size(), 1u);
+    // The markers go, then the row shows the new status.
+    ASSERT_EQ(model.RowChanges().size(), 2u);
     EXPECT_EQ(model.RowChanges()[0].row, 0);
     EXPECT_TRUE(model.RowChanges()[0].adChangesCleared);
+    EXPECT_EQ(model.RowChanges()[1].statusName, "Approved");
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "4");
     EXPECT_EQ(One("SELECT SHOWINHISTORY FROM KV_HISTORY WHERE OBJECTID = 1600"), "1");
 }

@@ -84,16 +84,15 @@ TEST_F(ComponentChecksTest, UndeterminedColourIsMeasuredAndStoredFirst)
 
 TEST_F(ComponentChecksTest, CameraReadyAndLinks)
 {
-    m_lists->printRows.push_back({{{1, "PP3000"}, {30, "3000"}}, true});
-    m_lists->selected = {0};
+    // The first selected ad is preprint 3000.
     const std::string count = "select count(*) AS COL from KV_GRAPHICASADINFO where AdinfoId = 3000 and "
                               "ISCAMERAREADY = 1 and ISPREPRINT = 1and GraphicAdLogoId = 9";
     m_service->Answer(count, ResultXml({{{"COL", "1"}}}));
-    EXPECT_TRUE(HasCameraReadyComponent("9"));
-    EXPECT_FALSE(HasCameraReadyComponent("9 or 1=1"));
-    m_lists->selected = {0, 1};
+    EXPECT_TRUE(HasCameraReadyComponent("9", 1, "3000", true));
+    EXPECT_FALSE(HasCameraReadyComponent("9 or 1=1", 1, "3000", true));
+    EXPECT_FALSE(HasCameraReadyComponent("9", 0, wxString(), false));
     m_service->ClearSent();
-    EXPECT_TRUE(HasCameraReadyComponent(""));
+    EXPECT_TRUE(HasCameraReadyComponent("", 2, "3000", true));
     EXPECT_TRUE(m_service->Sent().empty());
 
     m_service->Answer("SELECT ADNUMBER as COL FROM AOADINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM "

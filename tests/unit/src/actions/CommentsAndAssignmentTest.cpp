@@ -51,6 +51,14 @@ protected:
         return messages;
     }
     /// Ids and kind of each call (values 1 and 7 of both procedures).
+    /// The print list's references of its rows `rows`.
+    std::vector<AdReference> Ads(const std::vector<int>& rows)
+    {
+        std::vector<AdReference> ads;
+        for (int row : rows)
+            ads.push_back(PrintAdOf(*m_lists, row));
+        return ads;
+    }
     std::vector<Values> IdsAndKinds(const std::string& procedure) const
     {
         std::vector<Values> sent;
@@ -86,7 +94,7 @@ TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
         const size_t before = Calls("PDU_KV_CHANGESTATUS").size();
         m_prompt->Clear();
-        EXPECT_EQ(WriteComments(c.rows, "call the florist", "Comments"), c.written);
+        EXPECT_EQ(WriteComments(Ads(c.rows), "call the florist", "Comments"), c.written);
         std::vector<Values> sent = IdsAndKinds("PDU_KV_CHANGESTATUS");
         sent.erase(sent.begin(), sent.begin() + static_cast<long>(before));
         EXPECT_EQ(sent, c.calls);
@@ -103,7 +111,7 @@ TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
 TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"60"});
-    EXPECT_FALSE(WriteComments({0}, wxString(), "Comments"));
+    EXPECT_FALSE(WriteComments(Ads({0}), wxString(), "Comments"));
     EXPECT_TRUE(Calls("PDU_KV_CHANGESTATUS").empty());
     EXPECT_TRUE(m_prompt->Shown().empty());
 
@@ -111,9 +119,9 @@ TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopO
     {
         m_lists->historyShown = shown;
         m_lists->insertedHistory.clear();
-        EXPECT_TRUE(WriteComments({2}, "new proof", "Comments"));
+        EXPECT_TRUE(WriteComments(Ads({2}), "new proof", "Comments"));
         EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
-        EXPECT_TRUE(WriteComments({0, 2}, "new proof", "Comments"));
+        EXPECT_TRUE(WriteComments(Ads({0, 2}), "new proof", "Comments"));
         EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
     }
     EXPECT_TRUE(m_lists->insertedHistory.front().EndsWith("|ws-07|Comments|new proof||"));
@@ -162,7 +170,9 @@ TEST_F(CommentsAndAssignmentTest, PrintAssignmentWritesAdsThenPreprintsAndReadsT
                       "KV_PreprintInfo.ProdStatusId) AS COL2 from KV_PreprintInfo where PreprintInfoId In(300)",
                       ResultXml({{{"COL1", "300"}, {"COL2", "Proof Sent"}}}));
     m_lists->statusIds = {{0, 1}, {1, 1}, {2, 1}};
-    EXPECT_TRUE(WritePrintAssignment({2, 1, 0}, "12", "yours now"));
+    CAdRowChanges changes;
+    EXPECT_TRUE(WritePrintAssignment(Ads({2, 1, 0}), "12", "yours now", changes));
+    ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO"),
               (std::vector<Values>{{"101,100,", "yours now", "ws-07", "43", "7", "12", "0"},
                                    {"300,", "yours now", "ws-07", "43", "7", "12", "1"}}));
@@ -200,7 +210,8 @@ TEST_F(CommentsAndAssignmentTest, AFailedPrintAssignmentStopsAndTheHistoryNeedsO
         m_prompt->Clear();
         m_lists->appendedHistory.clear();
         m_lists->historyShown = c.historyShown;
-        EXPECT_EQ(WritePrintAssignment(c.rows, wxString(), "c"), c.written);
+        CAdRowChanges changes;
+        EXPECT_EQ(WritePrintAssignment(Ads(c.rows), wxString(), "c", changes), c.written);
         EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO").size() - before, c.calls);
         EXPECT_EQ(m_lists->appendedHistory.size(), c.history);
         EXPECT_EQ(Messages(), c.written ? std::vector<wxString>{}
@@ -211,29 +222,25 @@ TEST_F(CommentsAndAssignmentTest, AFailedPrintAssignmentStopsAndTheHistoryNeedsO
 
 TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRunsAUserFilteredSearchAgain)
 {
-    struct Recorder : FakeAdLists
-    {
-        std::vector<wxString> assigned;
-        std::vector<std::vector<int>> reruns;
-        void SetAssignedTo(int row, int32_t userId, const wxString& text) override
-        {
-            assigned.push_back(wxString::Format("%d/%d/", row, userId) + text);
-        }
-        void RerunSearchKeepingSelection(const std::vector<int>& rows) override { reruns.push_back(rows); }
+    // "row/stored user (-1: kept)/cell" of each row the list changes.
+    const auto assigned = [](const PrintAssignmentShown& shown) {
+        std::vector<wxString> rows;
+        for (const CAdRowChange& change : shown.changes)
+            rows.push_back(wxString::Format("%d/%d/", change.row, change.assignedUserId.value_or(-1)) +
+                           change.assignedText.value_or("?"));
+        return rows;
     };
-    auto lists = std::make_shared<Recorder>();
-    std::shared_ptr<IAdListAccess> previous = IAdListAccess::Replace(lists);
-    ShowPrintAssignment({0, 2}, {"Anna  Berg", 12}, "Anna  Berg - Anna Berg");
-    ShowPrintAssignment({1}, {" ", -1}, " ");
-    EXPECT_EQ(lists->assigned,
-              (std::vector<wxString>{"0/12/Anna  Berg - Anna Berg", "2/12/Anna  Berg - Anna Berg", "1/-1/ "}));
-    EXPECT_TRUE(lists->reruns.empty());
+    std::vector<wxString> shown = assigned(ShowPrintAssignment(Ads({0, 2}), {"Anna  Berg", 12}, "Anna  Berg - Anna Berg"));
+    const PrintAssignmentShown nobody = ShowPrintAssignment(Ads({1}), {" ", -1}, " ");
+    EXPECT_FALSE(nobody.rerunSearchKeepingSelection);
+    for (const wxString& row : assigned(nobody))
+        shown.push_back(row);
+    EXPECT_EQ(shown, (std::vector<wxString>{"0/12/Anna  Berg - Anna Berg", "2/12/Anna  Berg - Anna Berg", "1/-1/ "}));
 
     CSearchState::Instance().KeepPrintSearch(0, " WHERE 1<>0 AND  A.AssignedTo IN (12)", wxString());
-    ShowPrintAssignment({2, 0}, {" ", -1}, " ");
-    EXPECT_EQ(lists->reruns, (std::vector<std::vector<int>>{{2, 0}}));
-    EXPECT_EQ(lists->assigned.size(), 3u);
-    IAdListAccess::Replace(previous);
+    const PrintAssignmentShown rerun = ShowPrintAssignment(Ads({2, 0}), {" ", -1}, " ");
+    EXPECT_TRUE(rerun.rerunSearchKeepingSelection);
+    EXPECT_TRUE(rerun.changes.empty());
 }
 
 TEST_F(CommentsAndAssignmentTest, InternetStatusesArePairedByUnitAndNeverReadPastTheAnswer)

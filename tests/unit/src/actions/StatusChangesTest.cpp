@@ -43,9 +43,12 @@ protected:
         DbTestFixture::TearDown();
     }
     static AdReference W1() { return InternetAd(0, 4000, 4100, "W1"); }
+    /// The dialog's model over the print rows selected now.
     CChangeStatusModel Model(const wxString& action)
     {
-        return CChangeStatusModel(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+        CChangeStatusModel model(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+        model.SetPrintAds(SelectedPrintAds(*m_lists));
+        return model;
     }
     std::vector<Values> Calls(const std::string& procedure) const
     {
@@ -123,6 +126,7 @@ TEST_F(StatusChangesTest, OkWritesPreprintsThenAdsAndShowsTheNewStatus)
     model.ChooseStatus("Proof Sent");
     model.SetComment("sent");
     EXPECT_TRUE(model.Ok());
+    ApplyPrintRowChanges(*m_lists, model.RowChanges());
 
     // The eight values: ids each followed by ",", status, comment, work
     // station, action, user, kind, manual change.
@@ -185,6 +189,7 @@ TEST_F(StatusChangesTest, RestartGoesThroughTheRestartOperationAndClearsTheRow)
     model.ChooseStatus("New");
     model.SetComment("again");
     EXPECT_TRUE(model.Ok());
+    ApplyPrintRowChanges(*m_lists, model.RowChanges());
     EXPECT_TRUE(Calls("PDU_KV_CHANGESTATUS").empty());
     EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
     EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
@@ -217,7 +222,7 @@ TEST_F(StatusChangesTest, NothingIsWrittenForAnEProofOrAnOverlongComment)
 
     // Without a window the e-proof mail applies with no status chosen.
     CChangeStatusModel mail = Model(wxString());
-    EXPECT_FALSE(mail.ApplyStatusChange({0}, false));
+    EXPECT_FALSE(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false));
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
@@ -263,7 +268,7 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
     m_service->AnswerProcedure("Pi_Aoadhistory", 0, 1, {}, "no");
     m_lists->selected = {0};
     CChangeStatusModel model = Model("Resize Ad");
-    EXPECT_FALSE(model.WriteHistoryRows({0}, true));
+    EXPECT_FALSE(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true));
     EXPECT_EQ(Messages().back(), "Unable to Update Comments in Database");
 }
 

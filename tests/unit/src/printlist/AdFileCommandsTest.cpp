@@ -510,17 +510,26 @@ TEST_F(AdFileCommandsTest, FailedStatusStepKeepsTheVersionFolders)
 TEST_F(AdFileCommandsTest, RestartCommandAsksFirstAndDropsTheGutterSize)
 {
     Touch("M:\\ads\\A1\\A1.indd");
-    Load({Numbered("A1", 1000)});
+    Load({Numbered("A1", 1000), Numbered("A2", 1001)});
+    const auto restart = [](const std::vector<int>& selected) {
+        int32_t row = -1;
+        return RunRestartAd(ControllerSelection(selected), row) && row == 0;
+    };
+    Grant({"4"});
+    // Several ads, or one without content: nothing is asked.
+    EXPECT_FALSE(restart({0, 1}));
+    EXPECT_FALSE(restart({1}));
+    EXPECT_TRUE(m_prompt->Shown().empty());
     Grant({});
-    EXPECT_FALSE(RunRestartAd(0));
+    EXPECT_FALSE(restart({0}));
     Grant({"4"});
     m_prompt->Answer(wxNO);
-    EXPECT_FALSE(RunRestartAd(0));
+    EXPECT_FALSE(restart({0}));
     EXPECT_TRUE(Has("M:\\ads\\A1\\A1.indd"));
     m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000",
                       ResultXml({{{"COL", "1"}}}));
     m_prompt->Answer(wxYES);
-    EXPECT_TRUE(RunRestartAd(0));
+    EXPECT_TRUE(restart({0}));
     EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
     const std::vector<std::string> sent = m_service->Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),

@@ -277,8 +277,11 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         m_lists->insertedHistory.clear();
         m_lists->restartedRows.clear();
         m_service->lastRestart = CRestartAdCall();
-        EXPECT_TRUE(ChangeStatusOnOpen(0, show));
-        EXPECT_TRUE(ChangeStatusOnRestart(show));
+        CAdRowChanges changes;
+        EXPECT_TRUE(ChangeStatusOnOpen(PrintAdOf(*m_lists, 0), show, changes));
+        const std::vector<AdReference> selected = SelectedPrintAds(*m_lists);
+        EXPECT_TRUE(ChangeStatusOnRestart(selected.empty() ? AdReference() : selected.front(), show, changes));
+        ApplyPrintRowChanges(*m_lists, changes);
         if (c.dialog)
         {
             EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/New"}));
@@ -298,6 +301,7 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         EXPECT_EQ(m_lists->statusIds[0], 1);
         EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
     }
-    m_lists->selected.clear();
-    EXPECT_FALSE(ChangeStatusOnRestart(nullptr));
+    CAdRowChanges none;
+    EXPECT_FALSE(ChangeStatusOnRestart(AdReference(), nullptr, none));
+    EXPECT_TRUE(none.empty());
 }

@@ -4,7 +4,7 @@
 // typed ad and keeps a placed one; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
 #include "Common/Db/QueryRunners.h"
-#include "Common/Session/IAdListAccess.h"
+#include "src/components/DroppedFileImport.h"
 #include "src/components/ComponentQueries.h"
 #include "platform/PathMap.h"
 #include "src/components/ImportIntake.h"
@@ -19,7 +19,6 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
-#include "tests/support/FakeAdLists.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -105,27 +104,33 @@ protected:
         ad.id = 1600;
         ad.adNumber = "0000000982-01";
         ad.row = 0;
-        FakeAdLists::PrintRow row;
-        row.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
         // The list's snapshot of the row travels with the reference.
-        ad.print.fields = row.fields;
+        ad.print.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
         pane->LoadAd(ad);
         Settle();
-        m_lists = std::make_shared<FakeAdLists>();
-        m_lists->printRows.push_back(row);
-        m_lists->selected = {0};
-        m_previousLists = IAdListAccess::Replace(m_lists);
+        // The print list in view has the florist's ad selected; the other
+        // pages keep the program's own road.
+        m_selected = {ad};
+        m_previousRoad = DropTargetsOfCatalog();
+        m_roadReplaced = true;
+        DropTargetsOfCatalog() = [this](CDropTargets& targets) {
+            const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+            if (catalog && catalog->GetCurrentPage() == kCatalogPrintAds)
+                return CollectPrintDropTargets(m_selected, targets);
+            return m_previousRoad(targets);
+        };
         return pane;
     }
     void TearDown() override
     {
-        if (m_lists)
-            IAdListAccess::Replace(m_previousLists);
+        if (m_roadReplaced)
+            DropTargetsOfCatalog() = m_previousRoad;
         ProgramGuiTest::TearDown();
     }
 
-    std::shared_ptr<FakeAdLists> m_lists;
-    std::shared_ptr<IAdListAccess> m_previousLists;
+    std::vector<AdReference> m_selected;
+    std::function<DropTargetVerdict(CDropTargets&)> m_previousRoad;
+    bool m_roadReplaced = false;
     TempDir m_files;
 };
 } // namespace
@@ -206,9 +211,10 @@ TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
     CComponentsPane* pane = OpenFloristsComponents();
     ASSERT_NE(pane, nullptr);
     CDnDComponent target(pane);
-    m_lists->selected.clear();
+    const std::vector<AdReference> florist = m_selected;
+    m_selected.clear();
     EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &"/nowhere/x.pdf"[0])));
-    m_lists->selected = {0};
+    m_selected = florist;
     // A folder is skipped; a missing file never opens the dialog.
     wxArrayString paths;
     paths.Add(m_files.Path());

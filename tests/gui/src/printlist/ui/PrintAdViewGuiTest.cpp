@@ -505,6 +505,7 @@ TEST_P(PrintAdViewGuiTest, ChangeStatusDialogOverTheSelectedRow)
     const wxString current = CPrintAdController::Instance()->GetColumnText(0, 6);
 
     CChangeStatusDlg dialog(m_frame, "Change Status", wxString());
+    dialog.Model().SetPrintAds(m_view->SelectedAds());
     bool seen = false;
     dialog.CallAfter([&] {
         seen = true;
