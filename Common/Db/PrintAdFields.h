@@ -1,6 +1,6 @@
 #pragma once
 /// The fields of a print-ad row by the numbers that the print list's
-/// GetColumnText takes (CPrintAdController, IAdListAccess). The numbers are
+/// GetColumnText takes (CPrintAdController, CPrintRowFacts). The numbers are
 /// fixed: callers in every layer pass them, and the gaps are fields no
 /// print row has.
 #include <cstdint>

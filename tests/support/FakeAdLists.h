@@ -1,13 +1,12 @@
 #pragma once
-// Result lists for the shared ad operations: print rows by field, a
-// selection, a record of every cell written, and the History page.
-#include "Common/Session/IAdListAccess.h"
+// What a print list hands the shared ad operations (rows by field, a
+// selection, references made of them) and what it shows of their results
+// (cells written, row changes applied), with the History page.
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 #include "src/lists/HistoryPage.h"
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 struct WrittenCell
@@ -17,7 +16,7 @@ struct WrittenCell
     wxString text;
 };
 
-class FakeAdLists : public IAdListAccess, public IHistoryPage
+class FakeAdLists : public IHistoryPage
 {
 public:
     struct PrintRow
@@ -31,31 +30,6 @@ public:
     std::map<int, int32_t> statusIds;          ///< print row -> status id
     bool historyShown = false;
 
-    int FindRowByAdNumber(const wxString& adNumber) override
-    {
-        for (size_t i = 0; i < printRows.size(); ++i)
-            if (printRows[i].fields[1] == adNumber)
-                return static_cast<int>(i);
-        return -1;
-    }
-    wxString GetColumnText(int row, int field) override
-    {
-        if (row < 0 || row >= static_cast<int>(printRows.size()))
-            return wxString();
-        auto it = printRows[row].fields.find(field);
-        return it == printRows[row].fields.end() ? wxString() : it->second;
-    }
-    bool IsPreprint(int row) override
-    {
-        return row >= 0 && row < static_cast<int>(printRows.size()) && printRows[row].preprint;
-    }
-    void SetCellText(int row, const wxString& header, const wxString& text) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        cells.push_back({row, header, text});
-    }
-    int GetSelectedCount() override { return static_cast<int>(selected.size()); }
-    int GetFirstSelected() override { return selected.empty() ? -1 : selected.front(); }
     bool IsShown() override { return historyShown; }
     void GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>& actions,
                          std::vector<std::string>& comments, std::vector<std::string>& times,
@@ -73,19 +47,7 @@ public:
         appendedHistory.push_back(wxString::Format("%lu/%d/", historyId, preprint ? 1 : 0) + recordId);
     }
     void LoadSessions(int32_t key, bool) override { sessionsLoaded.push_back(key); }
-    void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool) override
-    {
-        statusUpdates.push_back(adNumber + "/" + adId);
-    }
 
-    std::vector<int> GetSelectedRows() override { return selected; }
-    int32_t GetStatusId(int row) override
-    {
-        auto it = statusIds.find(row);
-        return it == statusIds.end() ? -1 : it->second;
-    }
-    void SetStatusId(int row, int32_t statusId) override { statusIds[row] = statusId; }
-    void ClearRestartedRow(int row) override { restartedRows.push_back(row); }
     void AppendLatestInternetHistory(unsigned long historyId, uint32_t unitId, const wxString& campaignId) override
     {
         appendedHistory.push_back(wxString::Format("%lu/%u/", historyId, unitId) + campaignId);
@@ -103,12 +65,8 @@ public:
     /// "user|work station|action|comment|previous status|new status"
     std::vector<wxString> insertedHistory;
     std::vector<int32_t> sessionsLoaded;
-    std::vector<wxString> statusUpdates;
     std::vector<CHistoryRow> historyRows;
     std::vector<wxString> appendedHistory;  ///< "history id/preprint flag/record id"
-
-private:
-    std::mutex m_lock;
 };
 
 /// Installs the fake for the lifetime of the object.
@@ -117,21 +75,18 @@ class ScopedFakeAdLists
 public:
     ScopedFakeAdLists()
         : m_lists(std::make_shared<FakeAdLists>()),
-          m_previous(IAdListAccess::Replace(m_lists)),
           m_previousHistory(SetHistoryPage(m_lists))
     {
     }
     ~ScopedFakeAdLists()
     {
         SetHistoryPage(m_previousHistory);
-        IAdListAccess::Replace(m_previous);
     }
     FakeAdLists* operator->() { return m_lists.get(); }
     FakeAdLists& operator*() { return *m_lists; }
 
 private:
     std::shared_ptr<FakeAdLists> m_lists;
-    std::shared_ptr<IAdListAccess> m_previous;
     std::shared_ptr<IHistoryPage> m_previousHistory;
 };
 

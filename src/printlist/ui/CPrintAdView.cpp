@@ -14,7 +14,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/lists/ColumnMoves.h"
-#include "Common/Session/IAdListAccess.h"
 #include "Common/Session/PrintRowNotices.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "Common/Base/StatusTextGuard.h"
@@ -155,100 +154,6 @@ namespace
 std::function<void(wxWindow*)> g_columnDialog;
 std::function<void()> g_columnReset;
 
-// The print rows as the shared ad operations below the list (locks, lock
-// take-overs, open documents) see them. Cells are written on the UI thread.
-class CPrintListAccess : public CAdListAccessLink
-{
-public:
-    using CAdListAccessLink::CAdListAccessLink;
-
-    int FindRowByAdNumber(const wxString& adNumber) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        return rows ? rows->FindRowByAdNumber(adNumber) : -1;
-    }
-    wxString GetColumnText(int row, int field) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        return rows ? rows->GetColumnText(row, field) : wxString();
-    }
-    bool IsPreprint(int row) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        return rows && rows->IsPreprint(row);
-    }
-    void SetCellText(int row, const wxString& header, const wxString& text) override
-    {
-        CPrintAdView* view = CPrintAdView::Instance();
-        if (!view)
-            return;
-        if (wxThread::IsMain())
-            view->SetCellText(row, header, text);
-        else
-            view->CallAfter([view, row, header, text] { view->SetCellText(row, header, text); });
-    }
-    int GetSelectedCount() override
-    {
-        CPrintAdView* view = CPrintAdView::Instance();
-        return view ? static_cast<int>(view->GetSelectedItems().size()) : 0;
-    }
-    int GetFirstSelected() override
-    {
-        CPrintAdView* view = CPrintAdView::Instance();
-        const std::vector<int> rows = view ? view->GetSelectedItems() : std::vector<int>();
-        return rows.empty() ? -1 : rows.front();
-    }
-    // Status changes: from the dialog and the plug-ins' reports, which run
-    // on the UI thread.
-    std::vector<int> GetSelectedRows() override
-    {
-        CPrintAdView* view = CPrintAdView::Instance();
-        return view ? view->GetSelectedItems() : std::vector<int>();
-    }
-    int32_t GetStatusId(int row) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        return rows ? rows->GetStatusId(row) : -1;
-    }
-    void SetStatusId(int row, int32_t statusId) override
-    {
-        if (CPrintAdController* rows = CPrintAdController::Instance())
-            rows->SetStatusId(row, statusId);
-    }
-    void ClearRestartedRow(int row) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        if (!rows)
-            return;
-        rows->SetDocumentType(row, wxString());
-        SetCellText(row, _("Assigned To"), wxString());
-        rows->SetAssignedTo(row, 0);
-        SetCellText(row, _("Prod Icon"), wxString());
-    }
-    void UpdateStatusInList(const wxString& adNumber, const wxString& adId, bool preprint) override
-    {
-        ::UpdateStatusInList(adNumber, adId, preprint);
-    }
-    bool AnySelectedDoubleTruck() override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        return !rows || rows->AnySelectedDoubleTruck();
-    }
-
-    // Assignment and comment markers, from dialogs on the UI thread.
-    void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override
-    {
-        CPrintAdController* rows = CPrintAdController::Instance();
-        if (rows && userId >= 0)
-            rows->SetAssignedTo(row, userId);
-        SetCellText(row, _("Assigned To"), cellText);
-    }
-    void RerunSearchKeepingSelection(const std::vector<int>& selectedRows) override
-    {
-        if (CPrintAdView* view = CPrintAdView::Instance())
-            view->RerunKeepingPositions(selectedRows);
-    }
-};
 }  // namespace
 
 void CPrintAdView::SetColumnDialog(std::function<void(wxWindow* parent)> open, std::function<void()> reset)
@@ -343,7 +248,6 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     BuildMenus();
     m_pane = std::make_unique<CPrintAdPane>(*this, m_controller);
     m_controller.SetView(this);
-    m_previousAccess = IAdListAccess::Replace(std::make_shared<CPrintListAccess>(IAdListAccess::Instance()));
     m_actionHost = std::make_unique<CPrintActionHost>(m_controller);
     m_rowNotices = std::make_unique<CPrintRowNoticeReceiver>([this](const CPrintRowNotice& n) { ApplyRowNotice(n); });
     CActionManager::SetListHost(m_actionHost.get());
@@ -400,7 +304,6 @@ CPrintAdView::~CPrintAdView()
     delete m_columnMenu;
     if (m_controller.GetView() == this)
         m_controller.SetView(nullptr);
-    IAdListAccess::Replace(m_previousAccess);
     if (CActionManager::GetListHost() == m_actionHost.get())
         CActionManager::SetListHost(nullptr);
     if (s_instance == this)

@@ -31,7 +31,6 @@
 
 class CPrintAdController;
 class CPrintActionHost;
-class IAdListAccess;
 class IPrintListHost;
 class CPrintRowNoticeReceiver;
 struct CPrintRowNotice;
@@ -332,8 +331,6 @@ private:
     CPrintAdController& m_controller;
     IPrintListHost* m_host;
     std::unique_ptr<IAdListView> m_pane;
-    /// What answered for the lists before this one; back when it goes.
-    std::shared_ptr<IAdListAccess> m_previousAccess;
     /// The list as the production actions see it, installed while the view lives.
     std::unique_ptr<CPrintActionHost> m_actionHost;
     /// Row notices reach this list while it lives.

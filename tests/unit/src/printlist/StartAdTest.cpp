@@ -7,7 +7,6 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/Session/CUser.h"
-#include "Common/Session/IAdListAccess.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
@@ -88,26 +87,6 @@ public:
     std::map<std::string, std::string> byPrefix;
 };
 
-/// The print rows of the controller as the shared operations see them.
-class ControllerLists : public CAdListAccessLink
-{
-public:
-    using CAdListAccessLink::CAdListAccessLink;
-    int FindRowByAdNumber(const wxString& number) override { return Rows().FindRowByAdNumber(number); }
-    wxString GetColumnText(int row, int field) override { return Rows().GetColumnText(row, field); }
-    bool IsPreprint(int row) override { return Rows().IsPreprint(row); }
-    int32_t GetStatusId(int row) override { return Rows().GetStatusId(row); }
-    void SetStatusId(int row, int32_t id) override { Rows().SetStatusId(row, id); }
-    void SetCellText(int, const wxString& header, const wxString& text) override
-    {
-        cells.push_back(header + "=" + text);
-    }
-    std::vector<wxString> cells;
-
-private:
-    static CPrintAdController& Rows() { return *CPrintAdController::Instance(); }
-};
-
 /// The dialogs, answered as each case sets them.
 class FakeStartAdUi : public IStartAdUi
 {
@@ -171,7 +150,6 @@ protected:
         // The stored width is the ad's width, not a column grid's.
         SetGroup(CProdGroupPrefs::PrefsIsUseColDef, "0");
         Grant({"3", "8"});
-        m_previousLists = IAdListAccess::Replace(m_lists);
         m_previousProcesses = IProcesses::Replace(m_processes);
         ReplaceOpenAdSender([this](int target, const COpenAdRequest& request) {
             m_sent.push_back(target);
@@ -205,7 +183,6 @@ protected:
         CActionManager::SetListHost(nullptr);
         CActionManager::Reset();
         IProcesses::Replace(m_previousProcesses);
-        IAdListAccess::Replace(m_previousLists);
         QuarkOpenDocs.Clear();
         InDesignOpenDocs.Clear();
         CAoPageTypeTbl::Instance()->Clear();
@@ -259,8 +236,6 @@ protected:
     CPrintRowNotice m_opened;
     RecordedRowNotices m_notices;
     std::shared_ptr<LockingBackend> m_backend;
-    std::shared_ptr<ControllerLists> m_lists = std::make_shared<ControllerLists>(nullptr);
-    std::shared_ptr<IAdListAccess> m_previousLists;
     std::shared_ptr<FakeProcesses> m_processes;
     std::shared_ptr<IProcesses> m_previousProcesses;
     TempDir m_share;
