@@ -1,7 +1,8 @@
 #pragma once
 /// What the internet-ad controller asks of the internet-ad list window. The
 /// window registers itself with the controller; without one the controller
-/// answers as for an empty list and shows nothing.
+/// answers as for an empty list and shows nothing. Test lists answer every
+/// question themselves: nothing here has a default.
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -15,21 +16,18 @@ public:
     virtual ~IInternetAdListView() = default;
     virtual int32_t GetSelectedCount() = 0;
     /// The selected items in ascending order.
-    virtual std::vector<int> GetSelectedRows() { return {}; }
+    virtual std::vector<int> GetSelectedRows() = 0;
     /// Writes a cell after an action changed the ad.
-    virtual void SetCellByColumnTitle(int, const wxString&, const wxString&) {}
+    virtual void SetCellByColumnTitle(int row, const wxString& title, const wxString& text) = 0;
     /// The priority dialog: true with the chosen priority and comment.
-    virtual bool RunAssignPriorityDlg(int32_t&, const wxString&, wxString&) { return false; }
+    virtual bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) = 0;
     /// The lock notice and its details for the ad: 1 when the user broke the
     /// lock there.
-    virtual int ShowAdLockStatus(const AdReference&, const wxString&, const wxString&, const wxString&,
-                                 const wxString&)
-    {
-        return -1;
-    }
+    virtual int ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name,
+                                 const wxString& phone, const wxString& time) = 0;
     /// "Photoshop" 0, "Flash" 1; -1 when cancelled.
-    virtual int ChooseLaunchApplication() { return -1; }
+    virtual int ChooseLaunchApplication() = 0;
     /// The change-status dialog over the selection, proposing `statusName`
     /// for the action `action`; the dialog writes and shows the change.
-    virtual void ShowChangeStatus(const wxString&, const wxString&) {}
+    virtual void ShowChangeStatus(const wxString& statusName, const wxString& action) = 0;
 };

@@ -590,7 +590,7 @@ std::vector<int32_t> CPrintAdController::SelectedRows() const
     return rows;
 }
 
-void CPrintAdController::AddHistoryRow(int32_t i, const wxString& action) const
+void CPrintAdController::AddHistoryRow(int32_t /*row*/, const wxString& action) const
 {
     CHistoryRow entry;
     entry.time = wxDateTime::Now();

@@ -42,13 +42,12 @@ public:
     virtual bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) = 0;
 
     // ---- Windows of the resize, pickup and reminder actions ----------------
-    // A list without a window (tests, benchmarks) opens none of them.
     /// Paints row `row` again from its controller row.
-    virtual void RepaintRow(int32_t /*row*/) {}
+    virtual void RepaintRow(int32_t row) = 0;
     /// The order panel shows the row's ad again.
-    virtual void ShowOrderInfo(int32_t /*row*/) {}
+    virtual void ShowOrderInfo(int32_t row) = 0;
     /// The Resize Ad dialog for the row; returns when it closed.
-    virtual void RunResizeDialog(const ResizeDialogArgs& /*args*/) {}
+    virtual void RunResizeDialog(const ResizeDialogArgs& args) = 0;
     /// The "Enter Pickup Number" prompt; empty for Cancel.
-    virtual wxString AskPickupNumber() { return wxString(); }
+    virtual wxString AskPickupNumber() = 0;
 };

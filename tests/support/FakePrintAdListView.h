@@ -46,9 +46,16 @@ public:
         comment = chosenComment;
         return true;
     }
+    void RepaintRow(int32_t row) override { repainted.push_back(row); }
+    void ShowOrderInfo(int32_t row) override { orderInfoShown.push_back(row); }
+    void RunResizeDialog(const ResizeDialogArgs&) override { ++resizeDialogs; }
+    wxString AskPickupNumber() override { return pickupNumber; }
 
     std::vector<int> selected;
     std::vector<wxString> cells;    ///< "row header=text" per cell written
+    std::vector<int32_t> repainted, orderInfoShown;
+    int resizeDialogs = 0;
+    wxString pickupNumber;          ///< what the pickup prompt answers; empty as Cancel
     std::vector<wxString> dialogs;  ///< "ad number/preset" per dialog run
     bool dialogAnswersOk = true;
     int32_t chosenPriority = 0;

@@ -8,21 +8,18 @@
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/FakeInternetAdListView.h"
 
 namespace
 {
-class InetServiceView : public IInternetAdListView
+// The priority dialog answers 9 with a comment that needs escaping.
+struct InetServiceView : FakeInternetAdListView
 {
-public:
-    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
-    std::vector<int> GetSelectedRows() override { return selected; }
-    bool RunAssignPriorityDlg(int32_t& priority, const wxString&, wxString& comment) override
+    InetServiceView()
     {
-        priority = 9;
-        comment = "rush & soon";
-        return true;
+        chosenPriority = 9;
+        chosenComment = "rush & soon";
     }
-    std::vector<int> selected;
 };
 
 class InternetCommandsServiceTest : public DbServiceFixture

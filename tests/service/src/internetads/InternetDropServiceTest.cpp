@@ -12,19 +12,14 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/internetads/InternetDropTargets.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/FakeInternetAdListView.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
 namespace
 {
-class DropListView : public IInternetAdListView
-{
-public:
-    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
-    std::vector<int> GetSelectedRows() override { return selected; }
-    std::vector<int> selected;
-};
+using DropListView = FakeInternetAdListView;
 
 class InternetDropServiceTest : public SettingsServiceTest
 {

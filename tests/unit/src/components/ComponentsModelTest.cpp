@@ -297,7 +297,9 @@ TEST_F(ComponentsModelTest, MenuEnablingFollowsTheSelectionFacts)
         EXPECT_EQ(got, c.expected) << c.what;
         // The database and file questions wait for a clear selection.
         if (!c.clear)
+        {
             EXPECT_EQ(asked, 0) << c.what;
+        }
     }
     ASSERT_EQ(ComponentMenuItems().size(), 12u);
     EXPECT_STREQ(ComponentMenuItems()[11].text, "Regenerate Preview/Update CRC");

@@ -178,7 +178,9 @@ TEST_F(ContactRecordModelTest, AnAddressInUseAsksAndSavesThroughTheSecondProcedu
         EXPECT_EQ(m_model.Save(Filled(), "160", wxString(), m_untick), c.saved);
         ASSERT_EQ(m_calls.size(), c.calls);
         if (c.calls == 2)
+        {
             EXPECT_EQ(m_calls[1].procedure, "PDU_CONTACTPERSONDETEMAILEXIST");
+        }
         EXPECT_EQ(Boxes(), c.boxes);
     }
 }

@@ -13,6 +13,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
+#include "tests/support/FakeInternetAdListView.h"
 #include "tests/support/UserRights.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
@@ -47,34 +48,6 @@ public:
         return uncopyable.count(from) ? false : CAdFileOps::Copy(from, to);
     }
     std::set<wxString> held, uncopyable;
-};
-
-/// The list window as the controller sees it.
-class FakeInternetView : public IInternetAdListView
-{
-public:
-    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
-    std::vector<int> GetSelectedRows() override { return selected; }
-    void SetCellByColumnTitle(int row, const wxString& title, const wxString& text) override
-    {
-        cells.push_back(wxString::Format("%d|%s|%s", row, title, text));
-    }
-    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override
-    {
-        priorityAsked.push_back(wxString::Format("%d|%s", priority, adText));
-        priority = chosenPriority;
-        comment = "rush";
-        return confirm;
-    }
-    void ShowChangeStatus(const wxString& statusName, const wxString& action) override
-    {
-        statusDialogs.push_back(statusName + "|" + action);
-    }
-
-    std::vector<int> selected;
-    std::vector<wxString> cells, priorityAsked, statusDialogs;
-    int32_t chosenPriority = 0;
-    bool confirm = true;
 };
 
 class InternetCommandsTest : public InternetAdsTest
@@ -189,7 +162,7 @@ protected:
     }
 
     std::shared_ptr<FakeReferenceData> m_reference = std::make_shared<FakeReferenceData>();
-    FakeInternetView m_view;
+    FakeInternetAdListView m_view;
     TempDir m_share;
     std::vector<int> m_steps;
     ICommandProgress::Factory m_previousProgress;

@@ -246,7 +246,9 @@ TEST_F(PluginReportsTest, CommentReports)
         }
         EXPECT_EQ(m_prompt->Shown().size(), *c.message ? 1u : 0u);
         if (*c.message)
+        {
             EXPECT_EQ(m_prompt->Shown()[0].message, c.message);
+        }
     }
 }
 

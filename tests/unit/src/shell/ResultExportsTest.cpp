@@ -52,7 +52,7 @@ TEST(ExportHtml, ScriptLinesEachAfterALineFeedThenTableThenEnd)
         ScopedTestPrompt prompt;
         TempDir dir;
         WriteFileBytes(dir.File("JavaScript.txt"), c.script);
-        Chooser chooser{dir.File("out.html")};
+        Chooser chooser{dir.File("out.html"), {}};
         EXPECT_EQ(ExportResultsHtml(dir.File("JavaScript.txt"), Table("<table/>"), chooser.Fn()), c.exported)
             << c.script;
         EXPECT_EQ(ReadFileBytes(dir.File("out.html")), c.page) << c.script;
@@ -81,7 +81,7 @@ TEST(ExportBoth, AnEmptyListGivesTheMessageAndNoDialog)
     for (bool html : {true, false})
     {
         ScopedTestPrompt prompt;
-        Chooser chooser{dir.File("out")};
+        Chooser chooser{dir.File("out"), {}};
         EXPECT_FALSE(html ? ExportResultsHtml(dir.File("JavaScript.txt"), Table(""), chooser.Fn())
                           : ExportResultsCsv(Table(""), chooser.Fn()));
         ASSERT_EQ(prompt->Shown().size(), 1u);
@@ -96,7 +96,7 @@ TEST(ExportCsv, ReplacesAnOldFileAndKeepsTheTextAsUtf8)
 {
     TempDir dir;
     WriteFileBytes(dir.File("r.csv"), "old content that is longer than the new one\n");
-    Chooser chooser{dir.File("r.csv")};
+    Chooser chooser{dir.File("r.csv"), {}};
     const wxString text = wxString::FromUTF8("Ad Number,Cust,\n1,Caf\xc3\xa9,\n");
     ASSERT_TRUE(ExportResultsCsv(Table(text), chooser.Fn()));
     EXPECT_EQ(ReadFileBytes(dir.File("r.csv")), "Ad Number,Cust,\n1,Caf\xc3\xa9,\n");
@@ -111,7 +111,7 @@ TEST(ExportCsv, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile)
     TempDir dir;
     // A "folder" that is a file: no user, root included, can write below it.
     WriteFileBytes(dir.File("notafolder"), "x");
-    Chooser chooser{dir.File("notafolder") + "/r.csv"};
+    Chooser chooser{dir.File("notafolder") + "/r.csv", {}};
     EXPECT_FALSE(ExportResultsCsv(Table("a,\n"), chooser.Fn()));
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Export Error");

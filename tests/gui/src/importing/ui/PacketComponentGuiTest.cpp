@@ -128,10 +128,14 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
         EXPECT_EQ(row[kWidthAt], c.width);
         EXPECT_EQ(row[kDepthAt], c.depth);
         if (c.colour)
+        {
             EXPECT_EQ(row[kColourAt], c.colour);
+        }
         EXPECT_NE(row[kColourAt], "-2");
         if (c.rendered)
+        {
             EXPECT_TRUE(HasJpegPreview(c.id));
+        }
     }
     EXPECT_TRUE(m_share->Has("Comp/Ads/79/Original/79.tif"));
 }

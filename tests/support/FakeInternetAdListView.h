@@ -1,0 +1,45 @@
+#pragma once
+// An internet-ad list without a window: a selection, a record of the cells
+// written and of the dialogs run, and the answers those dialogs give.
+#include "src/internetads/IInternetAdListView.h"
+
+#include <vector>
+
+class FakeInternetAdListView : public IInternetAdListView
+{
+public:
+    int32_t GetSelectedCount() override { return static_cast<int32_t>(selected.size()); }
+    std::vector<int> GetSelectedRows() override { return selected; }
+    void SetCellByColumnTitle(int row, const wxString& title, const wxString& text) override
+    {
+        cells.push_back(wxString::Format("%d|%s|%s", row, title, text));
+    }
+    bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override
+    {
+        priorityAsked.push_back(wxString::Format("%d|%s", priority, adText));
+        priority = chosenPriority;
+        comment = chosenComment;
+        return confirm;
+    }
+    int ShowAdLockStatus(const AdReference&, const wxString& reason, const wxString&, const wxString&,
+                         const wxString&) override
+    {
+        lockNotices.push_back(reason);
+        return -1;
+    }
+    int ChooseLaunchApplication() override { return launchChoice; }
+    void ShowChangeStatus(const wxString& statusName, const wxString& action) override
+    {
+        statusDialogs.push_back(statusName + "|" + action);
+    }
+
+    std::vector<int> selected;
+    std::vector<wxString> cells;          ///< "row|title|text" per cell written
+    std::vector<wxString> priorityAsked;  ///< "preset|ad text" per priority dialog
+    std::vector<wxString> statusDialogs;  ///< "status|action" per change-status dialog
+    std::vector<wxString> lockNotices;    ///< the lock reason per lock notice
+    int32_t chosenPriority = 0;
+    wxString chosenComment = "rush";
+    bool confirm = true;
+    int launchChoice = -1;  ///< as Cancel
+};
