@@ -173,59 +173,102 @@ unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4])
 
 namespace
 {
-/// Decodes `n` characters of the alphabet (a multiple of four but for the
-/// last group, whose padding is left off) into `out` by table: several times
-/// faster than the general decoder, for what nearly all texts are. False,
-/// `out` part written, at a character outside the alphabet.
-bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
+/// The 24 bits one character gives at each of the four places of a group,
+/// already shifted there; a character outside the alphabet sets bit 24 and up.
+struct CBase64Tables
 {
-    static const auto table = [] {
-        std::array<unsigned char, 256> values{};
-        values.fill(0xFF);
+    std::array<uint32_t, 256> place[4];
+    CBase64Tables()
+    {
         for (int c = 0; c < 256; ++c)
         {
             const int index = Base64Index(static_cast<char>(c));
-            if (index >= 0)
-                values[static_cast<size_t>(c)] = static_cast<unsigned char>(index);
+            for (int k = 0; k < 4; ++k)
+                place[k][static_cast<size_t>(c)] =
+                    index < 0 ? 0xFF000000u : static_cast<uint32_t>(index) << (18 - 6 * k);
         }
-        return values;
-    }();
-    const auto value = [](char c) { return table[static_cast<unsigned char>(c)]; };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const unsigned a = value(text[i]), b = value(text[i + 1]), c = value(text[i + 2]), d = value(text[i + 3]);
-        if ((a | b | c | d) & 0xC0)
-            return false;
-        *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
-        *out++ = static_cast<unsigned char>(b << 4 | c >> 2);
-        *out++ = static_cast<unsigned char>(c << 6 | d);
     }
-    const size_t rest = n - i;
-    if (rest < 2)
-        return rest == 0;
-    const unsigned a = value(text[i]), b = value(text[i + 1]), c = rest == 3 ? value(text[i + 2]) : 0;
-    if ((a | b | c) & 0xC0)
+};
+
+/// Decodes `n` characters of the alphabet (a multiple of four but for the
+/// last group, whose padding is left off) into `out` by table, a whole group
+/// per step: many times faster than the general decoder, for what nearly all
+/// texts are. False, `out` part written, at a character outside the alphabet.
+bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
+{
+    static const CBase64Tables tables;
+    const auto& t0 = tables.place[0];
+    const auto& t1 = tables.place[1];
+    const auto& t2 = tables.place[2];
+    const auto& t3 = tables.place[3];
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const whole = in + n / 4 * 4;
+    uint32_t bad = 0;
+    for (; in != whole; in += 4, out += 3)
+    {
+        const uint32_t bits = t0[in[0]] | t1[in[1]] | t2[in[2]] | t3[in[3]];
+        // Checked once at the end: a bad group only spoils bytes the
+        // general decoder writes again.
+        bad |= bits;
+        out[0] = static_cast<unsigned char>(bits >> 16);
+        out[1] = static_cast<unsigned char>(bits >> 8);
+        out[2] = static_cast<unsigned char>(bits);
+    }
+    const size_t rest = n % 4;
+    if (rest == 1)
         return false;
-    *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
-    if (rest == 3)
-        *out = static_cast<unsigned char>(b << 4 | c >> 2);
-    return true;
+    if (rest != 0)
+    {
+        const uint32_t bits = t0[in[0]] | t1[in[1]] | (rest == 3 ? t2[in[2]] : 0);
+        bad |= bits;
+        out[0] = static_cast<unsigned char>(bits >> 16);
+        if (rest == 3)
+            out[1] = static_cast<unsigned char>(bits >> 8);
+    }
+    return (bad & 0xFF000000u) == 0;
 }
 }  // namespace
 
 namespace
 {
+/// The text as base64 and nothing else: the alphabet, then at most two "="
+/// completing the last group. Decodes into `alloc(size)` (room for `size`
+/// bytes and four more, or null) and gives the bytes decoded; 0 for any other
+/// text, `well` then false. One table pass over the text: no scan before it.
+template <class Alloc>
+size_t DecodeWellFormed(const char* text, size_t length, Alloc alloc, bool& well)
+{
+    well = false;
+    size_t n = length;
+    while (n > 0 && length - n < 2 && text[n - 1] == '=')
+        --n;
+    const size_t pad = length - n;
+    if (length % 4 != 0 || length == 0)
+        return 0;
+    const size_t size = length / 4 * 3 - pad;
+    unsigned char* const buffer = alloc(size);
+    if (!buffer || !DecodeWellFormedBase64(text, n, buffer))
+        return 0;
+    well = true;
+    return size;
+}
+
 /// Decodes into `alloc(size)`, which gives room for `size` bytes and four
-/// more, or null; the bytes decoded, 0 when nothing decodes.
+/// more, or null; the bytes decoded, 0 when nothing decodes. A later call of
+/// `alloc` replaces the buffer of an earlier one.
 template <class Alloc>
 size_t DecodeBase64(const char* text, Alloc alloc)
 {
     if (!text)
         return 0;
-    size_t n = 0;
-    while (text[n] != '\0' && text[n] != '=')
-        ++n;
+    const size_t length = std::strlen(text);
+    bool well = false;
+    const size_t fast = DecodeWellFormed(text, length, alloc, well);
+    if (well)
+        return fast;
+    // The data ends at the first "=" or at the end of the text.
+    const void* const equals = std::memchr(text, '=', length);
+    const size_t n = equals ? static_cast<size_t>(static_cast<const char*>(equals) - text) : length;
     size_t pad = 0;
     if (text[n] == '=')
         pad = text[n + 1] == '=' ? 2 : 1;
@@ -236,8 +279,6 @@ size_t DecodeBase64(const char* text, Alloc alloc)
     unsigned char* const buffer = alloc(size);
     if (!buffer)
         return 0;
-    if ((n + pad) % 4 == 0 && DecodeWellFormedBase64(text, n, buffer))
-        return size;
     // Only whole groups count; characters outside the alphabet are skipped.
     const size_t decoded = wxBase64Decode(buffer, size + 4, text, groups * 4, wxBase64DecodeMode_Relaxed);
     if (decoded == wxCONV_FAILED)
@@ -253,6 +294,7 @@ size_t Base64Decode(const char* text, unsigned char** out)
     *out = nullptr;
     unsigned char* buffer = nullptr;
     const size_t length = DecodeBase64(text, [&buffer](size_t size) {
+        std::free(buffer);
         return buffer = static_cast<unsigned char*>(std::malloc(size + 4));
     });
     if (length == 0)
@@ -265,14 +307,34 @@ size_t Base64Decode(const char* text, unsigned char** out)
     return length;
 }
 
+namespace
+{
+/// Room for `size` bytes and four more, in `bytes`.
+struct CByteRoom
+{
+    std::vector<unsigned char>& bytes;
+    unsigned char* operator()(size_t size) const
+    {
+        bytes.resize(size + 4);
+        return bytes.data();
+    }
+};
+}  // namespace
+
 std::vector<unsigned char> Base64DecodeBytes(const char* text)
 {
     std::vector<unsigned char> bytes;
-    bytes.resize(DecodeBase64(text, [&bytes](size_t size) {
-        bytes.resize(size + 4);
-        return bytes.data();
-    }));
+    bytes.resize(DecodeBase64(text, CByteRoom{bytes}));
     return bytes;
+}
+
+bool Base64DecodeWellFormed(const char* text, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    bool well = false;
+    if (text)
+        bytes.resize(DecodeWellFormed(text, std::strlen(text), CByteRoom{bytes}, well));
+    return well;
 }
 
 size_t ConvertUtf16ToUtf8(const unsigned char* src, size_t srcBytes, unsigned char* dst,
