@@ -30,7 +30,7 @@ namespace
 {
 // The blob road is short and runs beside other work on a shared machine: the
 // best of many rounds is what the code costs, not what the neighbours cost.
-constexpr int kBlobRounds = 12;
+constexpr int kBlobRounds = 20;
 constexpr int kPageRounds = 3;
 
 /// A noisy picture, saved as JPEG until it is about 4 MB.
