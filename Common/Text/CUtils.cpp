@@ -3,6 +3,9 @@
 #include "platform/SystemPaths.h"
 
 #include <zlib.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 #include <wx/base64.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -190,12 +193,62 @@ struct CBase64Tables
     }
 };
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KV_BASE64_SSSE3 1
+/// Decodes whole blocks of 16 characters, 12 bytes each, with vector
+/// instructions (a picture's megabytes take a third of the table's time), up
+/// to the first block holding a character outside the alphabet. Each block
+/// stores 16 bytes: `out` needs four bytes of room beyond the decoded ones.
+/// Gives the number of characters decoded.
+__attribute__((target("ssse3"))) size_t DecodeBase64Blocks(const unsigned char* in, size_t n, unsigned char* out)
+{
+    // Per character: its low and high nibble each pick a class mask, and
+    // only the alphabet's characters give masks with no bit in common; the
+    // high nibble (and "/") then picks what to add to reach its 6 bits.
+    const __m128i lowClass =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClass =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i shift = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    size_t done = 0;
+    for (; done + 16 <= n; done += 16, out += 12)
+    {
+        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        // 0x2F keeps the nibble and a bit the byte shuffle ignores.
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(chars, 4), slash);
+        const __m128i classes = _mm_and_si128(_mm_shuffle_epi8(lowClass, _mm_and_si128(chars, slash)),
+                                              _mm_shuffle_epi8(highClass, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        chars = _mm_add_epi8(chars, _mm_shuffle_epi8(shift, _mm_add_epi8(_mm_cmpeq_epi8(chars, slash), high)));
+        // Four 6-bit values to 24 bits per 32-bit lane, then the bytes in order.
+        chars = _mm_madd_epi16(_mm_maddubs_epi16(chars, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(chars, pack));
+    }
+    return done;
+}
+#endif
+
 /// Decodes `n` characters of the alphabet (a multiple of four but for the
-/// last group, whose padding is left off) into `out` by table, a whole group
-/// per step: many times faster than the general decoder, for what nearly all
-/// texts are. False, `out` part written, at a character outside the alphabet.
+/// last group, whose padding is left off) into `out`, which has four bytes of
+/// room beyond: by vector where the processor can, by table a whole group per
+/// step for the rest, many times faster than the general decoder, for what
+/// nearly all texts are. False, `out` part written, at a character outside
+/// the alphabet.
 bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
 {
+#ifdef KV_BASE64_SSSE3
+    static const bool vector = __builtin_cpu_supports("ssse3");
+    if (vector)
+    {
+        const size_t done = DecodeBase64Blocks(reinterpret_cast<const unsigned char*>(text), n, out);
+        text += done;
+        n -= done;
+        out += done / 4 * 3;
+    }
+#endif
     static const CBase64Tables tables;
     const auto& t0 = tables.place[0];
     const auto& t1 = tables.place[1];

@@ -155,7 +155,7 @@ TEST(Base64, AnyTextDecodesAsTheGeneralRuleSays)
 {
     // Encoded texts of every length up to 40 characters, each spoiled at every
     // place with characters outside the alphabet, padding in the wrong place,
-    // or cut short: the fast table decode must never answer otherwise.
+    // or cut short: the fast decodes must never answer otherwise.
     std::vector<std::string> texts;
     std::string bytes;
     for (int k = 0; k < 28; ++k)
@@ -176,6 +176,17 @@ TEST(Base64, AnyTextDecodesAsTheGeneralRuleSays)
             }
         }
     }
+    // Every byte value at every place of a text of three blocks of sixteen.
+    const std::string ad = "Harbour Bakery: 4 col x 80 mm, cyan!";
+    const std::string blocks(wxBase64Encode(ad.data(), ad.size()).c_str().AsChar());
+    ASSERT_EQ(blocks.size(), 48u);
+    for (size_t at = 0; at < blocks.size(); ++at)
+        for (int value = 1; value < 256; ++value)
+        {
+            std::string spoiled = blocks;
+            spoiled[at] = static_cast<char>(value);
+            texts.push_back(spoiled);
+        }
     for (const char* odd : {"", "=", "==", "===", "====", "A===", "AA==", "AAA=", "AA=A", "Zg==Zg=="})
         texts.push_back(odd);
     for (const std::string& text : texts)
