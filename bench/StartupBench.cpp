@@ -36,7 +36,7 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 8;
+constexpr int kRounds = 12;
 
 /// CPU time of this process, all its threads: the client's own work, which
 /// the wall-clock times mix with the service's.
