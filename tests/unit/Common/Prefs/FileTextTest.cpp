@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include <atomic>
 #include <sys/stat.h>
