@@ -28,7 +28,10 @@
 
 namespace
 {
-constexpr int kRounds = 3;
+// The blob road is short and runs beside other work on a shared machine: the
+// best of many rounds is what the code costs, not what the neighbours cost.
+constexpr int kBlobRounds = 20;
+constexpr int kPageRounds = 3;
 
 /// A noisy picture, saved as JPEG until it is about 4 MB.
 std::vector<unsigned char> MakeJpeg()
@@ -98,7 +101,7 @@ int main()
             loader.LoadFromDatabase("A1000");
             Fit(decoder.Image());
         },
-    }, kRounds);
+    }, kBlobRounds);
     std::printf("JPEG blob: %.1f MB, %d pixels wide\n", jpeg.size() / 1e6, width);
     std::printf("bare decode                    %8.1f ms\n", blob[0] * 1e3);
     std::printf("answer to shown image          %8.1f ms\n", blob[1] * 1e3);
@@ -147,7 +150,7 @@ int main()
             loader.LoadFromAdFolder("A1000", "B:\\", false);
             Fit(decoder.Image());
         },
-    }, kRounds);
+    }, kPageRounds);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     std::printf("bare Ghostscript render        %8.1f ms (wall clock)\n", page[0] * 1e3);
     std::printf("PDF page through the loader    %8.1f ms\n", page[1] * 1e3);

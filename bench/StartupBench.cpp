@@ -1,11 +1,14 @@
 // Times the start-up from the Login press (the logon call) until the main
 // window is asked for, against the local test service, and counts the
-// service round trips. The baseline is the same number of bare selects, so
-// the ratio shows what the program adds beyond the calls it must make. The
-// round trips must equal the golden start-up list: no extra calls. Fails
-// when the start-up takes more than 1.15 times the bare selects; the
-// client's own CPU time of each shows what of the difference is the
-// client's.
+// service round trips. The baseline sends the very calls the start-up made
+// in that time, as recorded by the service (operation, statement, values),
+// bare through the same web-service wrappers, a fresh connection per call
+// as the program makes them, and nothing else: the service does the same
+// work on both sides, so the ratio shows what the program adds beyond the
+// calls it must make. The round trips must equal the golden start-up list:
+// no extra calls. Fails when the start-up takes more than 1.15 times the
+// bare calls; the client's own CPU time of each shows what of the
+// difference is the client's.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -22,14 +25,18 @@
 
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 12;
 
 /// CPU time of this process, all its threads: the client's own work, which
 /// the wall-clock times mix with the service's.
@@ -43,6 +50,7 @@ double ProcessCpuMs()
 class TimedHost : public IStartupHost
 {
 public:
+    explicit TimedHost(TestServiceProcess& service) : m_service(service) {}
     Clock::time_point pressed;
     Clock::time_point shown;
     double pressedCpu = 0;
@@ -64,14 +72,63 @@ public:
     {
         shown = Clock::now();
         shownCpu = ProcessCpuMs();
+        // The calls made until now are the ones the baseline sends.
+        callsToWindow = m_service.RequestLog().size();
         return true;
     }
+    size_t callsToWindow = 0;
     void RestoreLayout() override {}
     void CreateRequestTimer() override {}
     void ShowServiceStatus(const CServiceStatus::Entries&) override {}
     void StartAutoRefresh(int) override {}
     void MoveSearchSashBack() override {}
+
+private:
+    TestServiceProcess& m_service;
 };
+
+/// Sends one recorded call as it came, through the wrapper the program uses
+/// for its operation; false for an operation the baseline does not know.
+bool SendBare(const char* url, const TestServiceProcess::LoggedRequest& call)
+{
+    const auto field = [&](const std::string& name) {
+        for (const std::string& value : call.values)
+            if (value.compare(0, name.size() + 1, name + "=") == 0)
+                return value.substr(name.size() + 1);
+        return std::string();
+    };
+    if (call.operation == "WS_UserLogon")
+    {
+        int code = 0;
+        std::string user;
+        WsUserLogon(url, field("strUser"), field("strPassword"), code, user);
+    }
+    else if (call.operation == "WS_IsOracleDSN")
+    {
+        bool oracle = false;
+        WsIsOracleDSN(url, oracle);
+    }
+    else if (call.operation == "WS_ExecuteSelect")
+    {
+        std::string xml;
+        WsExecuteSelect(url, call.text, xml);
+    }
+    else if (call.operation == "WS_DoDatabaseWrite")
+    {
+        bool updated = false;
+        WsDoDatabaseWrite(url, call.text, updated);
+    }
+    else if (call.operation == "WS_ExecuteProcedureRequest")
+    {
+        // The log leaves out the output count; the start-up's one procedure,
+        // the settings save, asks for one.
+        CProcOutputList outputs;
+        WsExecuteProcedureRequest(url, CProcedureCall{call.text, 1, call.values}, outputs);
+    }
+    else
+        return false;
+    return true;
+}
 
 void ResetProgram()
 {
@@ -87,6 +144,77 @@ size_t GoldenCount(const std::string& dialect)
         ++count;
     return count;
 }
+
+/// One timed start-up on a freshly seeded service.
+struct CStartRun
+{
+    bool ok = false;
+    double ms = 0;
+    double cpuMs = 0;
+    size_t trips = 0;
+    /// The calls made between the Login press and the window.
+    std::vector<TestServiceProcess::LoggedRequest> calls;
+};
+
+CStartRun TimeStartup(const char* dialect, const wxString& configFolder)
+{
+    CStartRun run;
+    TestServiceProcess service(dialect);
+    if (!service.Start())
+    {
+        std::fprintf(stderr, "test service: %s\n", service.Error().c_str());
+        return run;
+    }
+    CSystemPaths::ReplaceUserConfigFolder(configFolder);
+    ResetProgram();
+    CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+    service.ClearLog();
+    {
+        TimedHost host(service);
+        CAppStartup startup(host);
+        if (!startup.Run())
+        {
+            std::fprintf(stderr, "%s: start-up failed\n", dialect);
+            return run;
+        }
+        startup.SaveOnExit();
+        run.ms = std::chrono::duration<double, std::milli>(host.shown - host.pressed).count();
+        run.cpuMs = host.shownCpu - host.pressedCpu;
+        // Every call of the start, the service-status read after the window included.
+        run.calls = service.RequestLog();
+        run.trips = run.calls.size();
+        run.calls.resize(std::min(host.callsToWindow, run.calls.size()));
+    }
+    ResetProgram();
+    CSystemPaths::ReplaceUserConfigFolder("");
+    run.ok = true;
+    return run;
+}
+
+/// The recorded calls sent bare to a freshly seeded service, which then
+/// answers from the database the start-up saw: wall-clock and CPU times.
+bool TimeBareCalls(const char* dialect, const std::vector<TestServiceProcess::LoggedRequest>& calls, double& ms,
+                   double& cpuMs)
+{
+    TestServiceProcess service(dialect);
+    if (!service.Start())
+    {
+        std::fprintf(stderr, "test service: %s\n", service.Error().c_str());
+        return false;
+    }
+    const std::string url = SevenBitText(service.Url());
+    const auto start = Clock::now();
+    const double startCpu = ProcessCpuMs();
+    for (const TestServiceProcess::LoggedRequest& call : calls)
+        if (!SendBare(url.c_str(), call))
+        {
+            std::fprintf(stderr, "%s: no bare form for %s\n", dialect, call.operation.c_str());
+            return false;
+        }
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    cpuMs = ProcessCpuMs() - startCpu;
+    return true;
+}
 }  // namespace
 
 int main()
@@ -96,57 +224,44 @@ int main()
     int status = 0;
     for (const char* dialect : {"oracle", "sqlserver"})
     {
-        TestServiceProcess service(dialect);
-        if (!service.Start())
-        {
-            std::fprintf(stderr, "test service: %s\n", service.Error().c_str());
-            return 1;
-        }
-        TempDir config;
-        CSystemPaths::ReplaceUserConfigFolder(config.Path());
-        double ms = 0;
-        double cpuMs = 0;
-        size_t trips = 0;
-        {
-            ResetProgram();
-            CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
-            service.ClearLog();
-            TimedHost host;
-            CAppStartup startup(host);
-            if (!startup.Run())
-            {
-                std::fprintf(stderr, "%s: start-up failed\n", dialect);
-                return 1;
-            }
-            startup.SaveOnExit();
-            ms = std::chrono::duration<double, std::milli>(host.shown - host.pressed).count();
-            cpuMs = host.shownCpu - host.pressedCpu;
-            // Every call of the start, the service-status read after the window included.
-            trips = service.RequestLog().size();
-        }
-        // Baseline: the same number of bare selects.
-        const std::string url = SevenBitText(service.Url());
-        const auto start = Clock::now();
-        const double startCpu = ProcessCpuMs();
-        for (size_t i = 0; i < trips; ++i)
-        {
-            std::string xml;
-            WsExecuteSelect(url.c_str(), "SELECT ID AS COL1 FROM VERSIONNUMBERS", xml);
-        }
-        const double baseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const double baseCpuMs = ProcessCpuMs() - startCpu;
+        // Each side's best of a few rounds, taking turns: the first calls of
+        // a new service are slow, and the machine is shared.
+        CStartRun best;
+        best.ms = 1e12;
+        double baseMs = 1e12;
+        double baseCpuMs = 1e12;
         const size_t expected = GoldenCount(dialect);
-        const double ratio = baseMs > 0 ? ms / baseMs : 0.0;
-        std::printf("%-9s Login->window %8.1f ms  round trips %zu (start-up list %zu)  bare trips %8.1f ms  "
+        size_t trips = expected;
+        // The settings folder stays from round to round: the first round
+        // starts as on a new computer, the later ones find what the last one
+        // left, as nearly every start does.
+        TempDir config;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            CStartRun run = TimeStartup(dialect, config.Path());
+            if (!run.ok)
+                return 1;
+            double ms = 0;
+            double cpuMs = 0;
+            if (!TimeBareCalls(dialect, run.calls, ms, cpuMs))
+                return 1;
+            // Every round must make the whole list and nothing more.
+            if (run.trips != expected)
+                trips = run.trips;
+            if (run.ms < best.ms)
+                best = std::move(run);
+            baseMs = std::min(baseMs, ms);
+            baseCpuMs = std::min(baseCpuMs, cpuMs);
+        }
+        const double ratio = baseMs > 0 ? best.ms / baseMs : 0.0;
+        std::printf("%-9s Login->window %8.1f ms  round trips %zu (start-up list %zu)  the %zu calls bare %8.1f ms  "
                     "ratio %.2f (target: at most 1.15)\n",
-                    dialect, ms, trips, expected, baseMs, ratio);
-        std::printf("%-9s client CPU: start-up %8.1f ms, bare trips %8.1f ms\n", dialect, cpuMs, baseCpuMs);
+                    dialect, best.ms, trips, expected, best.calls.size(), baseMs, ratio);
+        std::printf("%-9s client CPU: start-up %8.1f ms, bare calls %8.1f ms\n", dialect, best.cpuMs, baseCpuMs);
         if (trips != expected)
             status = 2;
         else if (ratio > 1.15 && status == 0)
             status = 1;
-        ResetProgram();
-        CSystemPaths::ReplaceUserConfigFolder("");
     }
     return status;
 }

@@ -78,3 +78,44 @@ bool CAtomicFile::Write(const wxString& path, const std::string& bytes, wxString
     }
     return true;
 }
+
+namespace
+{
+/// Whether the file holds exactly `bytes`; false when it can't be read.
+bool Holds(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size();
+    if (same)
+    {
+        std::string held(bytes.size() + 1, '\0');
+        size_t done = 0;
+        for (;;)
+        {
+            const ssize_t n = ::read(fd, &held[done], held.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+            if (done == held.size())
+                break;
+        }
+        // One byte more than expected was asked for: a file that grew since is no match.
+        held.resize(done);
+        same = held == bytes;
+    }
+    ::close(fd);
+    return same;
+}
+}
+
+bool CAtomicFile::WriteIfChanged(const wxString& path, const std::string& bytes, wxString* error)
+{
+    if (Holds(std::string(path.fn_str()), bytes))
+        return true;
+    return Write(path, bytes, error);
+}

@@ -56,9 +56,12 @@ void Int(const XMLElement* row, const char* name, int32_t& field)
 
 std::vector<unsigned char> FromBase64(const char* text)
 {
-    // Encoders may wrap their lines; breaks and blanks carry no data. A text
-    // without any (most, and a picture's is megabytes long) is decoded where
-    // it stands.
+    // Most texts, a picture's megabytes among them, are plain base64: decoded
+    // where they stand, in one pass.
+    std::vector<unsigned char> bytes;
+    if (Base64DecodeWellFormed(text, bytes))
+        return bytes;
+    // Encoders may wrap their lines; breaks and blanks carry no data.
     static const char kBlanks[] = "\r\n \t";
     std::string plain;
     const size_t clean = std::strcspn(text, kBlanks);

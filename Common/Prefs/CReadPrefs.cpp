@@ -744,7 +744,7 @@ void CReadPrefs::WriteAppPrefFile()
 
     const wxString path = AppPrefFilePath();
     wxString error;
-    if (!CAtomicFile::Write(path, PrintCompact(doc), &error))
+    if (!CAtomicFile::WriteIfChanged(path, PrintCompact(doc), &error))
         KVLOG("Preference file could not be written", error);
     KeepSecrets();
 }
@@ -933,7 +933,7 @@ void CReadPrefs::CreateXML()
     doc.InsertEndChild(NewDeclaration(doc));
     doc.InsertEndChild(root);
     wxString error;
-    if (!CAtomicFile::Write(PluginPrefFilePath(), PrintCompact(doc), &error))
+    if (!CAtomicFile::WriteIfChanged(PluginPrefFilePath(), PrintCompact(doc), &error))
         KVLOG("Plug-in preference file could not be written", error);
 
     if (!ids.empty())

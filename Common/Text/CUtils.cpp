@@ -3,6 +3,9 @@
 #include "platform/SystemPaths.h"
 
 #include <zlib.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 #include <wx/base64.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -173,59 +176,152 @@ unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4])
 
 namespace
 {
-/// Decodes `n` characters of the alphabet (a multiple of four but for the
-/// last group, whose padding is left off) into `out` by table: several times
-/// faster than the general decoder, for what nearly all texts are. False,
-/// `out` part written, at a character outside the alphabet.
-bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
+/// The 24 bits one character gives at each of the four places of a group,
+/// already shifted there; a character outside the alphabet sets bit 24 and up.
+struct CBase64Tables
 {
-    static const auto table = [] {
-        std::array<unsigned char, 256> values{};
-        values.fill(0xFF);
+    std::array<uint32_t, 256> place[4];
+    CBase64Tables()
+    {
         for (int c = 0; c < 256; ++c)
         {
             const int index = Base64Index(static_cast<char>(c));
-            if (index >= 0)
-                values[static_cast<size_t>(c)] = static_cast<unsigned char>(index);
+            for (int k = 0; k < 4; ++k)
+                place[k][static_cast<size_t>(c)] =
+                    index < 0 ? 0xFF000000u : static_cast<uint32_t>(index) << (18 - 6 * k);
         }
-        return values;
-    }();
-    const auto value = [](char c) { return table[static_cast<unsigned char>(c)]; };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const unsigned a = value(text[i]), b = value(text[i + 1]), c = value(text[i + 2]), d = value(text[i + 3]);
-        if ((a | b | c | d) & 0xC0)
-            return false;
-        *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
-        *out++ = static_cast<unsigned char>(b << 4 | c >> 2);
-        *out++ = static_cast<unsigned char>(c << 6 | d);
     }
-    const size_t rest = n - i;
-    if (rest < 2)
-        return rest == 0;
-    const unsigned a = value(text[i]), b = value(text[i + 1]), c = rest == 3 ? value(text[i + 2]) : 0;
-    if ((a | b | c) & 0xC0)
+};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KV_BASE64_SSSE3 1
+/// Decodes whole blocks of 16 characters, 12 bytes each, with vector
+/// instructions (a picture's megabytes take a third of the table's time), up
+/// to the first block holding a character outside the alphabet. Each block
+/// stores 16 bytes: `out` needs four bytes of room beyond the decoded ones.
+/// Gives the number of characters decoded.
+__attribute__((target("ssse3"))) size_t DecodeBase64Blocks(const unsigned char* in, size_t n, unsigned char* out)
+{
+    // Per character: its low and high nibble each pick a class mask, and
+    // only the alphabet's characters give masks with no bit in common; the
+    // high nibble (and "/") then picks what to add to reach its 6 bits.
+    const __m128i lowClass =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClass =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i shift = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    size_t done = 0;
+    for (; done + 16 <= n; done += 16, out += 12)
+    {
+        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        // 0x2F keeps the nibble and a bit the byte shuffle ignores.
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(chars, 4), slash);
+        const __m128i classes = _mm_and_si128(_mm_shuffle_epi8(lowClass, _mm_and_si128(chars, slash)),
+                                              _mm_shuffle_epi8(highClass, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        chars = _mm_add_epi8(chars, _mm_shuffle_epi8(shift, _mm_add_epi8(_mm_cmpeq_epi8(chars, slash), high)));
+        // Four 6-bit values to 24 bits per 32-bit lane, then the bytes in order.
+        chars = _mm_madd_epi16(_mm_maddubs_epi16(chars, _mm_set1_epi32(0x01400140)), _mm_set1_epi32(0x00011000));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(chars, pack));
+    }
+    return done;
+}
+#endif
+
+/// Decodes `n` characters of the alphabet (a multiple of four but for the
+/// last group, whose padding is left off) into `out`, which has four bytes of
+/// room beyond: by vector where the processor can, by table a whole group per
+/// step for the rest, many times faster than the general decoder, for what
+/// nearly all texts are. False, `out` part written, at a character outside
+/// the alphabet.
+bool DecodeWellFormedBase64(const char* text, size_t n, unsigned char* out)
+{
+#ifdef KV_BASE64_SSSE3
+    static const bool vector = __builtin_cpu_supports("ssse3");
+    if (vector)
+    {
+        const size_t done = DecodeBase64Blocks(reinterpret_cast<const unsigned char*>(text), n, out);
+        text += done;
+        n -= done;
+        out += done / 4 * 3;
+    }
+#endif
+    static const CBase64Tables tables;
+    const auto& t0 = tables.place[0];
+    const auto& t1 = tables.place[1];
+    const auto& t2 = tables.place[2];
+    const auto& t3 = tables.place[3];
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const whole = in + n / 4 * 4;
+    uint32_t bad = 0;
+    for (; in != whole; in += 4, out += 3)
+    {
+        const uint32_t bits = t0[in[0]] | t1[in[1]] | t2[in[2]] | t3[in[3]];
+        // Checked once at the end: a bad group only spoils bytes the
+        // general decoder writes again.
+        bad |= bits;
+        out[0] = static_cast<unsigned char>(bits >> 16);
+        out[1] = static_cast<unsigned char>(bits >> 8);
+        out[2] = static_cast<unsigned char>(bits);
+    }
+    const size_t rest = n % 4;
+    if (rest == 1)
         return false;
-    *out++ = static_cast<unsigned char>(a << 2 | b >> 4);
-    if (rest == 3)
-        *out = static_cast<unsigned char>(b << 4 | c >> 2);
-    return true;
+    if (rest != 0)
+    {
+        const uint32_t bits = t0[in[0]] | t1[in[1]] | (rest == 3 ? t2[in[2]] : 0);
+        bad |= bits;
+        out[0] = static_cast<unsigned char>(bits >> 16);
+        if (rest == 3)
+            out[1] = static_cast<unsigned char>(bits >> 8);
+    }
+    return (bad & 0xFF000000u) == 0;
 }
 }  // namespace
 
 namespace
 {
+/// The text as base64 and nothing else: the alphabet, then at most two "="
+/// completing the last group. Decodes into `alloc(size)` (room for `size`
+/// bytes and four more, or null) and gives the bytes decoded; 0 for any other
+/// text, `well` then false. One table pass over the text: no scan before it.
+template <class Alloc>
+size_t DecodeWellFormed(const char* text, size_t length, Alloc alloc, bool& well)
+{
+    well = false;
+    size_t n = length;
+    while (n > 0 && length - n < 2 && text[n - 1] == '=')
+        --n;
+    const size_t pad = length - n;
+    if (length % 4 != 0 || length == 0)
+        return 0;
+    const size_t size = length / 4 * 3 - pad;
+    unsigned char* const buffer = alloc(size);
+    if (!buffer || !DecodeWellFormedBase64(text, n, buffer))
+        return 0;
+    well = true;
+    return size;
+}
+
 /// Decodes into `alloc(size)`, which gives room for `size` bytes and four
-/// more, or null; the bytes decoded, 0 when nothing decodes.
+/// more, or null; the bytes decoded, 0 when nothing decodes. A later call of
+/// `alloc` replaces the buffer of an earlier one.
 template <class Alloc>
 size_t DecodeBase64(const char* text, Alloc alloc)
 {
     if (!text)
         return 0;
-    size_t n = 0;
-    while (text[n] != '\0' && text[n] != '=')
-        ++n;
+    const size_t length = std::strlen(text);
+    bool well = false;
+    const size_t fast = DecodeWellFormed(text, length, alloc, well);
+    if (well)
+        return fast;
+    // The data ends at the first "=" or at the end of the text.
+    const void* const equals = std::memchr(text, '=', length);
+    const size_t n = equals ? static_cast<size_t>(static_cast<const char*>(equals) - text) : length;
     size_t pad = 0;
     if (text[n] == '=')
         pad = text[n + 1] == '=' ? 2 : 1;
@@ -236,8 +332,6 @@ size_t DecodeBase64(const char* text, Alloc alloc)
     unsigned char* const buffer = alloc(size);
     if (!buffer)
         return 0;
-    if ((n + pad) % 4 == 0 && DecodeWellFormedBase64(text, n, buffer))
-        return size;
     // Only whole groups count; characters outside the alphabet are skipped.
     const size_t decoded = wxBase64Decode(buffer, size + 4, text, groups * 4, wxBase64DecodeMode_Relaxed);
     if (decoded == wxCONV_FAILED)
@@ -253,6 +347,7 @@ size_t Base64Decode(const char* text, unsigned char** out)
     *out = nullptr;
     unsigned char* buffer = nullptr;
     const size_t length = DecodeBase64(text, [&buffer](size_t size) {
+        std::free(buffer);
         return buffer = static_cast<unsigned char*>(std::malloc(size + 4));
     });
     if (length == 0)
@@ -265,14 +360,34 @@ size_t Base64Decode(const char* text, unsigned char** out)
     return length;
 }
 
+namespace
+{
+/// Room for `size` bytes and four more, in `bytes`.
+struct CByteRoom
+{
+    std::vector<unsigned char>& bytes;
+    unsigned char* operator()(size_t size) const
+    {
+        bytes.resize(size + 4);
+        return bytes.data();
+    }
+};
+}  // namespace
+
 std::vector<unsigned char> Base64DecodeBytes(const char* text)
 {
     std::vector<unsigned char> bytes;
-    bytes.resize(DecodeBase64(text, [&bytes](size_t size) {
-        bytes.resize(size + 4);
-        return bytes.data();
-    }));
+    bytes.resize(DecodeBase64(text, CByteRoom{bytes}));
     return bytes;
+}
+
+bool Base64DecodeWellFormed(const char* text, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    bool well = false;
+    if (text)
+        bytes.resize(DecodeWellFormed(text, std::strlen(text), CByteRoom{bytes}, well));
+    return well;
 }
 
 size_t ConvertUtf16ToUtf8(const unsigned char* src, size_t srcBytes, unsigned char* dst,

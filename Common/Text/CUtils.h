@@ -68,6 +68,10 @@ uint32_t ComputeFileCrc32(wxString path);
 size_t Base64Decode(const char* text, unsigned char** out);
 /// The same decoding into a vector: empty when nothing decodes.
 std::vector<unsigned char> Base64DecodeBytes(const char* text);
+/// Decodes text that is base64 and nothing else (the alphabet, then at most
+/// two "=" completing the last group) in one pass; false, `bytes` empty, for
+/// any other text, which the decoders above take.
+bool Base64DecodeWellFormed(const char* text, std::vector<unsigned char>& bytes);
 /// Three bytes from four base64 characters; characters outside the alphabet
 /// are ignored, "=" counts as zero bits.
 unsigned char* Base64DecodeQuantum(unsigned char out[3], const char in[4]);

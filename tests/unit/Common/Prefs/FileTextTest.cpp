@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 #include <atomic>
 #include <sys/stat.h>
@@ -64,6 +65,29 @@ TEST(AtomicFile, ReplacesTheWholeFile)
     ASSERT_TRUE(CAtomicFile::Write(path, "first, longer content"));
     ASSERT_TRUE(CAtomicFile::Write(path, "second"));
     EXPECT_EQ(ReadFileBytes(path), "second");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, WriteIfChangedLeavesAFileThatHoldsTheBytes)
+{
+    TempDir dir;
+    const wxString path = dir.File("prefs.xml");
+    const auto inode = [&] {
+        struct stat st;
+        return ::stat(path.fn_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, "<a>1</a>"));
+    EXPECT_EQ(ReadFileBytes(path), "<a>1</a>");
+    const ino_t first = inode();
+    ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, "<a>1</a>"));
+    EXPECT_EQ(inode(), first) << "the same bytes were written again";
+    // Same length, other bytes; then longer, then shorter: each replaces it.
+    for (const char* next : {"<a>2</a>", "<a>22</a>", "<a/>"})
+    {
+        ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, next));
+        EXPECT_EQ(ReadFileBytes(path), next);
+    }
+    EXPECT_NE(inode(), first);
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 

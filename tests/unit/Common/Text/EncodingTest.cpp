@@ -7,7 +7,9 @@
 #include <wx/base64.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -114,6 +116,91 @@ TEST(Base64, NothingToDecodeGivesZeroAndNoBuffer)
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
         EXPECT_EQ(Base64Decode(text, &out), 0u) << '"' << text << '"';
         EXPECT_EQ(out, nullptr) << '"' << text << '"';
+    }
+}
+
+namespace
+{
+/// The general rule every decode must agree with: data up to the first "=",
+/// whole groups only, characters outside the alphabet skipped.
+std::vector<unsigned char> GeneralBase64(const std::string& text)
+{
+    const size_t n = std::min(text.find('='), text.size());
+    size_t pad = 0;
+    if (n < text.size())
+        pad = n + 1 < text.size() && text[n + 1] == '=' ? 2 : 1;
+    const size_t groups = (n + pad) / 4;
+    if (groups == 0)
+        return {};
+    const size_t size = groups * 3 - pad;
+    std::vector<unsigned char> out(size + 4);
+    const size_t decoded =
+        wxBase64Decode(out.data(), out.size(), text.data(), groups * 4, wxBase64DecodeMode_Relaxed);
+    if (decoded == wxCONV_FAILED)
+        return {};
+    out.resize(std::min(decoded, size));
+    return out;
+}
+
+/// Only the alphabet, then at most two "=", in whole groups.
+bool IsPlainBase64(const std::string& text)
+{
+    const size_t data = text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    const size_t pads = data == std::string::npos ? 0 : text.size() - data;
+    return !text.empty() && text.size() % 4 == 0 && pads <= 2 && text.find_first_not_of('=', data) == std::string::npos;
+}
+}  // namespace
+
+TEST(Base64, AnyTextDecodesAsTheGeneralRuleSays)
+{
+    // Encoded texts of every length up to 40 characters, each spoiled at every
+    // place with characters outside the alphabet, padding in the wrong place,
+    // or cut short: the fast decodes must never answer otherwise.
+    std::vector<std::string> texts;
+    std::string bytes;
+    for (int k = 0; k < 28; ++k)
+    {
+        bytes += static_cast<char>(k * 91 + 5);
+        const std::string good(wxBase64Encode(bytes.data(), bytes.size()).c_str().AsChar());
+        texts.push_back(good);
+        texts.push_back(good + "=");
+        texts.push_back(good + "AB==xyz");
+        for (size_t at = 0; at < good.size(); ++at)
+        {
+            texts.push_back(good.substr(0, at));
+            for (char bad : {'=', ' ', '\n', '*', '-', '\x80', '\xff'})
+            {
+                std::string spoiled = good;
+                spoiled[at] = bad;
+                texts.push_back(spoiled);
+            }
+        }
+    }
+    // Every byte value at every place of a text of three blocks of sixteen.
+    const std::string ad = "Harbour Bakery: 4 col x 80 mm, cyan!";
+    const std::string blocks(wxBase64Encode(ad.data(), ad.size()).c_str().AsChar());
+    ASSERT_EQ(blocks.size(), 48u);
+    for (size_t at = 0; at < blocks.size(); ++at)
+        for (int value = 1; value < 256; ++value)
+        {
+            std::string spoiled = blocks;
+            spoiled[at] = static_cast<char>(value);
+            texts.push_back(spoiled);
+        }
+    for (const char* odd : {"", "=", "==", "===", "====", "A===", "AA==", "AAA=", "AA=A", "Zg==Zg=="})
+        texts.push_back(odd);
+    for (const std::string& text : texts)
+    {
+        const std::vector<unsigned char> expected = GeneralBase64(text);
+        EXPECT_EQ(Base64DecodeBytes(text.c_str()), expected) << '"' << text << '"';
+        unsigned char* out = nullptr;
+        const size_t n = Base64Decode(text.c_str(), &out);
+        EXPECT_EQ(std::vector<unsigned char>(out, out + n), expected) << '"' << text << '"';
+        std::free(out);
+        std::vector<unsigned char> plain{1, 2};
+        const bool well = Base64DecodeWellFormed(text.c_str(), plain);
+        EXPECT_EQ(well, IsPlainBase64(text)) << '"' << text << '"';
+        EXPECT_EQ(plain, well ? expected : std::vector<unsigned char>()) << '"' << text << '"';
     }
 }
 
