@@ -6,9 +6,13 @@
 // as the program makes them, and nothing else: the service does the same
 // work on both sides, so the ratio shows what the program adds beyond the
 // calls it must make. The round trips must equal the golden start-up list:
-// no extra calls. Fails when the start-up takes more than 1.15 times the
-// bare calls; the client's own CPU time of each shows what of the
-// difference is the client's.
+// no extra calls. Each round times a start-up and then its bare calls, so
+// the two share the machine's state; the ratio is the median over the
+// rounds of start-up / bare, since a fresh Python service answers a round's
+// calls up to a third faster or slower than the next one's and the minimum
+// of each side alone swung the ratio by ±0.25 from run to run. Fails when
+// that median is above 1.15; the client's own CPU time of each shows what
+// of the difference is the client's.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -224,12 +228,12 @@ int main()
     int status = 0;
     for (const char* dialect : {"oracle", "sqlserver"})
     {
-        // Each side's best of a few rounds, taking turns: the first calls of
-        // a new service are slow, and the machine is shared.
+        // Start-up and bare calls taking turns, one pair per round.
         CStartRun best;
         best.ms = 1e12;
         double baseMs = 1e12;
         double baseCpuMs = 1e12;
+        std::vector<double> ratios;
         const size_t expected = GoldenCount(dialect);
         size_t trips = expected;
         // The settings folder stays from round to round: the first round
@@ -248,15 +252,20 @@ int main()
             // Every round must make the whole list and nothing more.
             if (run.trips != expected)
                 trips = run.trips;
+            if (ms > 0)
+                ratios.push_back(run.ms / ms);
             if (run.ms < best.ms)
                 best = std::move(run);
             baseMs = std::min(baseMs, ms);
             baseCpuMs = std::min(baseCpuMs, cpuMs);
         }
-        const double ratio = baseMs > 0 ? best.ms / baseMs : 0.0;
-        std::printf("%-9s Login->window %8.1f ms  round trips %zu (start-up list %zu)  the %zu calls bare %8.1f ms  "
-                    "ratio %.2f (target: at most 1.15)\n",
-                    dialect, best.ms, trips, expected, best.calls.size(), baseMs, ratio);
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        const double ratio = n == 0 ? 0.0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        std::printf("%-9s Login->window best %8.1f ms  round trips %zu (start-up list %zu)  the %zu calls bare best "
+                    "%8.1f ms  median ratio of %zu rounds %.2f (range %.2f-%.2f; target: at most 1.15)\n",
+                    dialect, best.ms, trips, expected, best.calls.size(), baseMs, n, ratio, n ? ratios.front() : 0.0,
+                    n ? ratios.back() : 0.0);
         std::printf("%-9s client CPU: start-up %8.1f ms, bare calls %8.1f ms\n", dialect, best.cpuMs, baseCpuMs);
         if (trips != expected)
             status = 2;
