@@ -16,4 +16,7 @@ public:
     /// The detail pages and the preview are to show `ad`; an empty reference
     /// clears them.
     virtual void ShowAdDetails(const AdReference& ad) = 0;
+    /// The shown ad's production status became `statusName`: the order
+    /// information shows it in its colour while it is the page in view.
+    virtual void ShowStatusInOrderInfo(const wxString& statusName) = 0;
 };

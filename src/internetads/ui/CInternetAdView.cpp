@@ -131,12 +131,6 @@ CInternetAdView* CInternetAdView::Instance(wxWindow* parent, IPrintListHost* hos
     return s_instance;
 }
 
-std::function<void(const wxString& status)>& CInternetAdView::StatusColourHook()
-{
-    static std::function<void(const wxString&)> hook;
-    return hook;
-}
-
 CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host)
     : CKvListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, std::make_unique<CInternetListData>(),
                   wxBORDER_NONE),
@@ -397,8 +391,8 @@ void CInternetAdView::SetCellByColumnTitle(int a, const wxString& title, const w
     const int col = FindColumnByTitle(title);
     if (col >= 0)
         m_data->OverrideCell(a, col, text);
-    if (title == _("Status") && StatusColourHook())
-        StatusColourHook()(text);
+    if (title == _("Status") && m_host)
+        m_host->ShowStatusInOrderInfo(text);
 }
 
 // ---- Columns and keys --------------------------------------------------------

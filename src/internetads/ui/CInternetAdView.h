@@ -42,9 +42,6 @@ public:
     /// The list as the main window sees it.
     IAdListView* GetPane() { return m_pane.get(); }
 
-    /// What the order panel does when an action changes the shown ad's
-    /// status (the panel shows the status in its colour); empty: nothing.
-    static std::function<void(const wxString& status)>& StatusColourHook();
     /// The column commands of the header menu: `open` shows the column
     /// lists (a page of the preferences dialog), `reset` puts the stored
     /// column set back to the default.

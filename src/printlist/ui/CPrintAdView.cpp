@@ -471,6 +471,14 @@ void CPrintAdView::SetCellText(int index, const wxString& header, const wxString
     }
     else if (col >= 0)
         m_data->OverrideCell(index, col, text, -1);
+    // The order information shows the first selected row: only that row's
+    // new status is its status.
+    if (header == _("Status") && m_host)
+    {
+        const std::vector<int> selected = GetSelectedItems();
+        if (!selected.empty() && selected.front() == index)
+            m_host->ShowStatusInOrderInfo(text);
+    }
 }
 
 void CPrintAdView::RefreshRows()

@@ -120,13 +120,6 @@ void WireDetailPanes()
         return CEProofInfoPane::Instance(parent);
     };
     KvShellPanes().preview = [](wxWindow* parent) -> IPreviewPane* { return CPreviewPane::Instance(parent); };
-    // An action that changed the shown internet ad's status shows it in its
-    // colour, while the order information is the page in view.
-    CInternetAdView::StatusColourHook() = [](const wxString& status) {
-        COrderInfoPanel* panel = COrderInfoPanel::Get();
-        if (panel && ShownDetailPage() == kDetailOrderInfo)
-            panel->SetStatusColour(status);
-    };
     // Files dropped on the Components page go to the ads selected in the list
     // in view; "All Ads" mixes both kinds and takes none.
     DropTargetsOfCatalog() = [](CDropTargets& targets) {

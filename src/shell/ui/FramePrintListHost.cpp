@@ -1,5 +1,6 @@
 #include "src/shell/ui/FramePrintListHost.h"
 
+#include "src/panes/ui/COrderInfoPanel.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
@@ -40,6 +41,13 @@ public:
         sheet->UpdateScheduleTabTitle(-1);
         // The pages load at the next idle time.
         SetPendingDetailAd(ad);
+    }
+    void ShowStatusInOrderInfo(const wxString& statusName) override
+    {
+        const CMainPropertySheet* sheet = CMainPropertySheet::Instance();
+        COrderInfoPanel* panel = COrderInfoPanel::Get();
+        if (panel && sheet && sheet->GetSelection() == kDetailOrderInfo)
+            panel->SetStatusColour(statusName);
     }
 };
 }  // namespace

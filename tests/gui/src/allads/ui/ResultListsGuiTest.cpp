@@ -42,6 +42,7 @@ public:
     int GetAdKindSelection() const override { return -1; }
     bool IsSearchRunning() const override { return ::IsSearchRunning(); }
     void ShowAdDetails(const AdReference& ad) override { shown.push_back(ad); }
+    void ShowStatusInOrderInfo(const wxString&) override {}
     void ShowCatalogPage(int page) override { notebook->SetSelection(static_cast<size_t>(page)); }
     void ReloadDetailPage() override { ++reloads; }
 

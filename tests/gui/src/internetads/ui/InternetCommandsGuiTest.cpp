@@ -44,6 +44,7 @@ public:
     int GetAdKindSelection() const override { return -1; }
     bool IsSearchRunning() const override { return ::IsSearchRunning(); }
     void ShowAdDetails(const AdReference&) override {}
+    void ShowStatusInOrderInfo(const wxString&) override {}
 };
 
 /// The first shown dialog of type T, or null.

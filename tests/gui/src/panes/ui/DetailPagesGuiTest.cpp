@@ -66,6 +66,18 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
     EXPECT_EQ(order->Model().Person(kPersonCustomer), "Harbour Bakery");
     SaveScreenshot(frame, wxString("order_info_page_") + GetParam());
+    // A new status written into the selected row shows on the order page; one
+    // written into another row does not.
+    {
+        const int row = CPrintAdController::Instance()->FindRowByAdNumber("A1000");
+        const wxString before = order->Model().Value(8);
+        const wxString chosen = before == "Approved" ? "In Production" : "Approved";
+        view->SetCellText(row == 0 ? 1 : 0, "Status", chosen);
+        EXPECT_EQ(order->Model().Value(8), before);
+        view->SetCellText(row, "Status", chosen);
+        EXPECT_EQ(order->Model().Value(8), chosen);
+        view->SetCellText(row, "Status", before);
+    }
 
     // A double click opens the preview dialog with the same picture.
     wxSize shown;
