@@ -15,6 +15,10 @@
 
 struct CPrintRowNotice
 {
+    CPrintRowNotice() = default;
+    /// A notice for the row of that ad or preprint; nothing changed yet.
+    CPrintRowNotice(const wxString& number, bool isPreprint) : adNumber(number), preprint(isPreprint) {}
+
     wxString adNumber;
     bool preprint = false;
 

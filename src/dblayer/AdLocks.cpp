@@ -33,9 +33,7 @@ const char* const kDeleteAdLock =
 /// The ad's row in the print lists, wherever they are, shows who holds it.
 void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
 {
-    CPrintRowNotice notice;
-    notice.adNumber = adNumber;
-    notice.preprint = preprint;
+    CPrintRowNotice notice(adNumber, preprint);
     notice.lockedBy = userName;
     PostPrintRowNotice(std::move(notice));
 }

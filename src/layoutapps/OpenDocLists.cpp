@@ -156,9 +156,7 @@ void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool
     if (!RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint) ||
         historyId < 0)
         return;
-    CPrintRowNotice notice;
-    notice.adNumber = adNumber;
-    notice.preprint = preprint;
+    CPrintRowNotice notice(adNumber, preprint);
     notice.statusId = statusId;
     notice.statusName = ProdStatusName(statusId);
     notice.latestHistoryId = static_cast<unsigned long>(historyId);

@@ -71,21 +71,12 @@ bool ReadReportedAd(const CChangeStatusRequest& request, CReportedAd& ad)
     return true;
 }
 
-/// A notice for the ad's row in the print lists.
-CPrintRowNotice NoticeFor(const wxString& adNumber, bool preprint)
-{
-    CPrintRowNotice notice;
-    notice.adNumber = adNumber;
-    notice.preprint = preprint;
-    return notice;
-}
-
 /// A notice with an entry for the History page (shown when the page shows
 /// that ad).
 CPrintRowNotice HistoryNotice(const wxString& adNumber, bool preprint, const wxDateTime& time,
                               const wxString& workStation, const wxString& action, const wxString& comment)
 {
-    CPrintRowNotice notice = NoticeFor(adNumber, preprint);
+    CPrintRowNotice notice(adNumber, preprint);
     notice.historyEntry = CPrintRowNotice::HistoryEntry{time, UserName(), workStation, action, comment};
     return notice;
 }
@@ -161,7 +152,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     const int32_t statusNow = statusText.empty() ? -1 : DbToInt(statusText);
     const wxString statusNameNow = ProdStatusName(statusNow);
     SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
-    CPrintRowNotice notice = NoticeFor(ad.number, ad.preprint);
+    CPrintRowNotice notice(ad.number, ad.preprint);
     notice.statusId = statusNow;
     notice.statusName = statusNameNow;
     if (historyId >= 0)

@@ -335,8 +335,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
     SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
     rows.SetDocumentType(row, documentType);
-    opened.adNumber = ad.m_strAdNumber;
-    opened.preprint = ad.m_bPreprint;
+    opened = CPrintRowNotice(ad.m_strAdNumber, ad.m_bPreprint);
     opened.documentType = documentType;
     SendOpenAdRequest(row, archived, previousStatus, gutter.text, target);
     if (gutter.picked)

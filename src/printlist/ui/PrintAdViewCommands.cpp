@@ -480,13 +480,12 @@ void CPrintAdView::ApplyRowNotice(const CPrintRowNotice& notice)
         notice.adNumber.empty() ? -1 : m_controller.FindRowByAdNumberAndKind(notice.adNumber, notice.preprint);
     if (row < 0)
         return;
-    if (notice.statusId)
-    {
-        m_controller.SetStatusId(row, *notice.statusId);
-        SetCellText(row, _("Status"), notice.statusName);
-    }
-    if (notice.lockedBy)
-        SetCellText(row, _("Locked By"), *notice.lockedBy);
+    CAdRowChange change;
+    change.row = row;
+    change.statusId = notice.statusId;
+    change.statusName = notice.statusName;
+    change.lockedByText = notice.lockedBy;
+    ApplyRowChanges({change});
     if (notice.documentType)
     {
         m_controller.SetDocumentType(row, *notice.documentType);

@@ -423,13 +423,6 @@ public:
     std::vector<wxString> entries;
 };
 
-CPrintRowNotice RowNotice(const wxString& adNumber, bool preprint)
-{
-    CPrintRowNotice notice;
-    notice.adNumber = adNumber;
-    notice.preprint = preprint;
-    return notice;
-}
 }  // namespace
 
 TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
@@ -449,7 +442,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     const std::shared_ptr<IHistoryPage> previousHistory = SetHistoryPage(history);
 
     std::thread plugin([&] {
-        CPrintRowNotice changed = RowNotice(number, preprint);
+        CPrintRowNotice changed(number, preprint);
         changed.statusId = 3;
         changed.statusName = "Proofed";
         changed.lockedBy = "Ada Admin";
@@ -457,13 +450,13 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
         changed.historyEntry = CPrintRowNotice::HistoryEntry{wxDateTime::Now(), "Ada", "ws", "Comments", "hi"};
         PostPrintRowNotice(changed);
         // The same number as the other kind of ad names no row of this list.
-        CPrintRowNotice otherKind = RowNotice(number, !preprint);
+        CPrintRowNotice otherKind(number, !preprint);
         otherKind.statusId = 1;
         otherKind.statusName = "New";
         PostPrintRowNotice(otherKind);
-        PostPrintRowNotice(RowNotice("NOSUCHAD", false));
+        PostPrintRowNotice(CPrintRowNotice("NOSUCHAD", false));
         // A row that isn't selected: its History entry is not shown.
-        CPrintRowNotice unselected = RowNotice(rows.GetAdNumber(1), rows.IsPreprint(1));
+        CPrintRowNotice unselected(rows.GetAdNumber(1), rows.IsPreprint(1));
         unselected.latestHistoryId = 9;
         PostPrintRowNotice(unselected);
     });
@@ -486,7 +479,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     Settle(2);
     ASSERT_EQ(CPrintAdView::Instance(), nullptr);
     std::thread late([&] {
-        CPrintRowNotice notice = RowNotice(number, preprint);
+        CPrintRowNotice notice(number, preprint);
         notice.historyEntry = CPrintRowNotice::HistoryEntry{wxDateTime::Now(), "Ada", "ws", "Comments", "late"};
         PostPrintRowNotice(notice);
     });
