@@ -26,6 +26,9 @@ const size_t kPieceLength = 64;
 const wxString kProgram = "161";
 // A replace writes its new pieces here first, where no list or load looks.
 const wxString kParkedProgram = "-161";
+// The switch moves the rows it replaces here, apart from other replaces'
+// parked pieces, until they are removed.
+const wxString kRetiredProgram = "-1161";
 
 std::atomic<int32_t> s_defaultSearchDays{0};
 
@@ -97,6 +100,23 @@ wxString NameCondition(const wxString& column, const wxString& storedName, bool 
 wxString IdList(const std::vector<int32_t>& ids)
 {
     return SqlIntList(ids);
+}
+
+/// The ids a one-column query gives; false when it fails or gives no number.
+bool ReadIds(const wxString& sql, std::vector<int32_t>& ids)
+{
+    std::vector<wxString> texts;
+    if (!RunListQuery(sql, texts))
+        return false;
+    ids.clear();
+    for (const wxString& text : texts)
+    {
+        long id = 0;
+        if (!text.ToLong(&id))
+            return false;
+        ids.push_back(static_cast<int32_t>(id));
+    }
+    return true;
 }
 
 /// Removes settings rows and their group links by id.
@@ -330,37 +350,44 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
         return SaveSearchResult::NameExists;
 
     // The new pieces are parked under a program number nothing reads, then one
-    // statement moves them in and the old rows out: whichever step fails, the
-    // name holds the old search whole or the new one, never both. What a
-    // failed clean-up leaves parked is read and listed by nothing.
-    std::vector<wxString> oldIdTexts;
-    if (!RunListQuery("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, oldRows), oldIdTexts))
-        return SaveSearchResult::Failed;
-    std::vector<int32_t> oldIds;
-    for (const wxString& text : oldIdTexts)
-    {
-        long id = 0;
-        if (!text.ToLong(&id))
-            return SaveSearchResult::Failed;
-        oldIds.push_back(static_cast<int32_t>(id));
-    }
+    // statement moves them in and every other row of the name and scope out,
+    // also rows another workstation switched in since the check: whichever
+    // step fails, the name holds one whole search, the old or the new. What
+    // a failed clean-up leaves parked or retired is read by nothing.
     std::vector<int32_t> written;
     if (!WritePieces(storedName, text, groupId, isGeneral, written, kParkedProgram))
     {
         RemoveRows(written);
         return SaveSearchResult::Failed;
     }
-    std::vector<int32_t> both = written;
-    both.insert(both.end(), oldIds.begin(), oldIds.end());
     const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (" + IdList(written) + ") THEN " +
-                          kProgram + " ELSE " + kParkedProgram + " END WHERE ID IN (" + IdList(both) + ")";
+                          kProgram + " ELSE " + kRetiredProgram + " END WHERE ID IN (" + IdList(written) + ") OR (" +
+                          OldRowsCondition(storedName, oldRows) + ")";
     if (!RunWriteQuery(swap))
     {
-        KVLOG("A saved search could not be replaced; the old one is kept", storedName);
-        RemoveRows(written);
-        return SaveSearchResult::Failed;
+        // A lost answer does not say whether the switch ran: new pieces still
+        // parked say it did not. Only those may go; after a switch they are
+        // the search.
+        std::vector<int32_t> parked;
+        if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kParkedProgram + " AND ID IN (" +
+                         IdList(written) + ")",
+                     parked))
+        {
+            KVLOG("Whether a saved search was replaced is not known; nothing is removed", storedName);
+            return SaveSearchResult::Failed;
+        }
+        if (!parked.empty())
+        {
+            KVLOG("A saved search could not be replaced; the old one is kept", storedName);
+            RemoveRows(parked);
+            return SaveSearchResult::Failed;
+        }
     }
-    RemoveRows(oldIds);
+    std::vector<int32_t> retired;
+    if (ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kRetiredProgram + " AND " +
+                    NameCondition("VARNAME", storedName),
+                retired))
+        RemoveRows(retired);
     return SaveSearchResult::Saved;
 }
 

@@ -66,10 +66,13 @@ enum class SaveSearchResult
     Failed       ///< "Search could not be saved to db"; the old search is kept
 };
 /// Saves an edited search again under its name: checks that no other search
-/// holds the name, stores the new rows, and only then removes the old rows
-/// (`oldRows` picks them: the panels' choice of statement). A clash or a
-/// failed store leaves the old search as it was; when the old rows can't be
-/// removed, the new ones are removed again and the result is Failed.
+/// holds the name, stores the new rows aside, then in one statement puts them
+/// in and every other row of the name that `oldRows` picks (the panels'
+/// choice of statement) out, so that the name holds one search also when
+/// another workstation saved it meanwhile. A clash or a failed store leaves
+/// the old search as it was. When the switch's answer is lost, what the
+/// service holds decides: Saved when it ran; else the new rows are removed
+/// again (Failed); when that can't be read either, nothing is removed (Failed).
 SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
                                     SavedSearchRows oldRows);
 /// Removes a saved search's rows (and for shared rows its group links).

@@ -58,6 +58,22 @@ protected:
                                 "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
                                 "WHERE s.VARNAME = '" + name + "' ORDER BY s.ID");
     }
+    /// The name holds `doc` and nothing else: every row live, none parked or
+    /// retired, and a shared search's rows each linked.
+    void ExpectOnly(const std::string& name, const wxString& doc, bool shared)
+    {
+        wxString text;
+        ASSERT_TRUE(ReadSavedSearchText(name, text));
+        EXPECT_EQ(text, doc);
+        const std::string pieces = std::to_string(CutSavedSearchText(doc).size());
+        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*), SUM(s.PROGRAMID = 161), COUNT(l.ID) FROM SHAPPSETTINGS s "
+                                   "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
+                                   "WHERE s.VARNAME = '" + name + "'")[0],
+                  (std::vector<std::string>{pieces, pieces, shared ? pieces : "0"}));
+        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
+                                   "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
+                  "0");
+    }
     /// Every further settings row of a saved search fails to be inserted.
     void FailInsertsAfter(int rows)
     {
@@ -226,6 +242,70 @@ TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
         EXPECT_EQ(LoadedCustomer(), "new");
         EXPECT_TRUE(m_prompt->Shown().empty());
     }
+}
+
+TEST_P(SavedSearchServiceTest, AReplaceWhoseAnswerIsLostKeepsWhatTheServiceHolds)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t groupId;
+        bool general;
+        SavedSearchRows rows;
+    };
+    const Case cases[] = {
+        {"General.kvx", -1, true, SavedSearchRows::Shared},
+        {"Group.kvx", 1, false, SavedSearchRows::AnyOwner},
+        {"Mine.kvx", -1, false, SavedSearchRows::OfUser},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StoreSavedSearch(c.name, Document(c.name, "old"), c.groupId, c.general));
+
+        // The switch runs at the service; its answer is cut off on the way back.
+        const wxString doc = Document(c.name, "new");
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+        EXPECT_EQ(ReplaceSavedSearch(c.name, doc, c.groupId, c.general, c.rows), SaveSearchResult::Saved);
+        ExpectOnly(c.name, doc, c.groupId > 0 || c.general);
+
+        // The read that would tell is lost as well (the name check before it
+        // too, which counts as no clash): nothing is removed, the new search stays.
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Truncate, 2));
+        EXPECT_EQ(ReplaceSavedSearch(c.name, Document(c.name, "newer"), c.groupId, c.general, c.rows),
+                  SaveSearchResult::Failed);
+        ASSERT_TRUE(m_service.ClearFaults());
+        ASSERT_TRUE(LoadSavedSearch(c.name));
+        EXPECT_EQ(LoadedCustomer(), "newer");
+        m_prompt->Clear();
+    }
+}
+
+TEST_P(SavedSearchServiceTest, TwoWorkstationsReplacingOneGroupSearchLeaveOneWholeSearch)
+{
+    const std::string name = "Shared.kvx";
+    ASSERT_TRUE(StoreSavedSearch(name, Document(name, "old"), 1, false));
+    const wxString first = Document(name, "first");
+    const wxString second = Document(name, "second");
+
+    // Once this workstation's first piece is written, another saves the same
+    // group search whole, before this one switches.
+    bool otherSaved = false;
+    SetGroupLinkWriter([&](int32_t& linkId, int32_t groupId, int32_t rowId) {
+        if (!otherSaved)
+        {
+            otherSaved = true;
+            EXPECT_EQ(ReplaceSavedSearch(name, second, 1, false, SavedSearchRows::AnyOwner), SaveSearchResult::Saved);
+        }
+        return SaveProdGroupShAppSettings(linkId, groupId, rowId);
+    });
+    EXPECT_EQ(ReplaceSavedSearch(name, first, 1, false, SavedSearchRows::AnyOwner), SaveSearchResult::Saved);
+    ASSERT_TRUE(otherSaved);
+    ExpectOnly(name, first, true);
+    ASSERT_TRUE(LoadSavedSearch(name));
+    EXPECT_EQ(LoadedCustomer(), "first");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
