@@ -1,7 +1,8 @@
 // The main menu's ad commands in the real program against the local test
-// service: what the selected row allows is what the menu enables, Assign
-// Complexity keeps out a row from outside the user's groups, and Mark
-// Resolved runs from the menu to the database.
+// service: what the selected row allows is what the menu enables (Create
+// Final Output where a station takes the ad's status), Assign Complexity
+// keeps out a row from outside the user's groups, and Mark Resolved runs
+// from the menu to the database.
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/PrefsState.h"
@@ -9,6 +10,7 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/actions/ui/CProdComplexityDlg.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/PrintListRules.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "tests/gui/src/actions/ui/ActionProgramFixture.h"
 #include "tests/support/GuiDialogs.h"
@@ -34,6 +36,30 @@ protected:
     bool Enabled(int id) { return m_frame->GetMenuBar()->IsEnabled(id); }
 };
 }  // namespace
+
+TEST_P(MenuCommandsGuiTest, CreateFinalOutputIsOfferedWhereAStationTakesTheAdsStatus)
+{
+    // Classified creates final output itself and a station takes its ad
+    // 0000011001-01's status "Proof Sent"; A1002 of the same group is "New",
+    // and Display (A1000) leaves final output to the user.
+    const struct
+    {
+        const char* ad;
+        bool offered;
+    } cases[] = {{"0000011001-01", true}, {"A1002", false}, {"A1000", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ad);
+        ASSERT_GE(SearchAndSelect(c.ad), 0);
+        OpenMenus();
+        EXPECT_EQ(Enabled(KV_ID_CREATE_FINAL_OUTPUT), c.offered);
+        // The list's own menu asks the same.
+        const std::vector<int> rows = CPrintAdView::Instance()->GetSelectedItems();
+        EXPECT_EQ(CollectAdMenuFacts(std::vector<int32_t>(rows.begin(), rows.end())).finalOutputAllowed, c.offered);
+    }
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
 
 TEST_P(MenuCommandsGuiTest, TheMainMenuEnablesWhatTheSelectedRowAllows)
 {
