@@ -214,6 +214,13 @@ PY
     printf 'demo e-proof\n' >"$drive/Output/Display/EProof/A1000.jpg"
     printf '%%PDF-1.4 demo archived output\n' >"$drive/Archive/Display/A1000/A1000/A1000_old.pdf"
   fi
+  # Ad 0000011001-01 of the Classified group, which offers Create Final
+  # Output: its final output in its ad folder, and the group's output folders.
+  classified_ad="$drive/Ads/Classified/0000011001-01/0000011001-01"
+  if [ ! -e "$classified_ad/0000011001-01_Final.pdf" ] && [ ! -e "$classified_ad/0000011001-01.pdf" ]; then
+    mkdir -p "$classified_ad" "$drive/Output/Classified/Specified" "$drive/Output/Classified/FinalColor"
+    printf '%%PDF-1.4 demo final output\n' >"$classified_ad/0000011001-01_Final.pdf"
+  fi
   # The demo components' files (originals, previews, pictures) on the same
   # file server and in its archive; files already there are kept.
   "$py" "$root/testservice/demo_files.py" "$config/drives" ||

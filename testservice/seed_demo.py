@@ -656,7 +656,8 @@ def _seed_start_ad(db):
 def _seed_comments_and_stations(db):
     """The comments behind the comment markers of ads 1500 and 1507 (1500 has
     an older one too), the action Modify AssignedTo records, and a station
-    that may create final output from status 3."""
+    that may create final output from status 3, which Classified, creating
+    final output itself, offers for its ad 0000011001-01."""
     day = int(kvsql.now_julian() + 0.5) - 0.5
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(47, 161, "Change Assigned To")])
     _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
@@ -666,6 +667,7 @@ def _seed_comments_and_stations(db):
         (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
     _rows(db, "KV_STATIONACTION", ("ID", "STATIONID", "ACTIONID"), [(1, 1, 8)])
     _rows(db, "KV_STATIONSTATUS", ("ID", "STATIONID", "STATUSID"), [(1, 1, 3)])
+    _setting(db, 161, "IsAutoCreateFinalOutput", "1", group=2)
 
 
 def _seed_component_import(db):

@@ -40,6 +40,19 @@ bool OneSelected(CInternetAdView& view)
 {
     return view.GetSelectedCount() == 1;
 }
+
+/// The selected ads may be mailed or assigned together: all of one
+/// production group, none from outside the user's groups.
+bool OneGroupInUsersGroups(CInternetAdView& view)
+{
+    return view.SelectionHasOneProdGroup() && view.NoSelectedRowWithThirdFlag();
+}
+
+/// One ad selected, from the user's groups: what may be sent out or taken in.
+bool OneInUsersGroups(CInternetAdView& view)
+{
+    return OneSelected(view) && view.NoSelectedRowWithThirdFlag();
+}
 }  // namespace
 
 void AddInternetAdCommands(CInternetAdView& view)
@@ -51,11 +64,11 @@ void AddInternetAdCommands(CInternetAdView& view)
     };
     add(KV_ID_REFRESH_SELECTED, [v] { RefreshSelectedRows(*v); });
     add(KV_ID_EMAIL_AS_EPROOF, [v] {
-        if (CheckEproofRight() && v->SelectionHasOneProdGroup() && v->NoSelectedRowWithThirdFlag())
+        if (CheckEproofRight() && OneGroupInUsersGroups(*v))
             v->OnEmailProof(false, false);
     });
     add(KV_ID_MODIFY_ASSIGNED_TO, [v] {
-        if (v->NoSelectedRowWithThirdFlag() && v->SelectionHasOneProdGroup())
+        if (OneGroupInUsersGroups(*v))
             v->OnModifyAssignedTo();
     });
     add(KV_ID_MODIFY_STATUS, [v] {
@@ -78,14 +91,20 @@ void AddInternetAdCommands(CInternetAdView& view)
         },
         [v] { return v->HasProofFile(); });
     add(KV_ID_ASSIGN_PRIORITY, [v] { v->OnAssignPriority(); });
-    add(KV_ID_EMAIL_PROOF_TO_SALES_REP, [v] { v->OnEmailProof(false, true); });
-    add(KV_ID_EMAIL_PROOF_TO_CUSTOMER, [v] { v->OnEmailProof(true, false); });
+    add(KV_ID_EMAIL_PROOF_TO_SALES_REP, [v] {
+        if (OneGroupInUsersGroups(*v))
+            v->OnEmailProof(false, true);
+    });
+    add(KV_ID_EMAIL_PROOF_TO_CUSTOMER, [v] {
+        if (OneGroupInUsersGroups(*v))
+            v->OnEmailProof(true, false);
+    });
     add(KV_ID_OUTSOURCER, [v] {
-        if (OneSelected(*v))
+        if (OneInUsersGroups(*v))
             v->OnOutsource();
     });
     add(KV_ID_IMPORT_JOB_JACKET, [v] {
-        if (OneSelected(*v))
+        if (OneInUsersGroups(*v))
             v->OnImportJobJacket();
     });
 

@@ -342,7 +342,6 @@ bool CPrintAdView::IsChangeIconActive(int32_t row)
     return HasChangesToResolve(row);
 }
 
-// The command behind this question comes with the ad commands; until then
-// the answer is that of an ad that offers none of them.
-bool CPrintAdView::IsStationActionAllowed() { return false; }
+// The main menu asks the same walk over the selection as the popup menu.
+bool CPrintAdView::IsStationActionAllowed() { return CanCreateFinalOutput(); }
 bool CPrintAdView::CreateFinalOutput() { return ::CreateFinalOutput(Selection()); }
