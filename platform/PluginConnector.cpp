@@ -53,6 +53,13 @@ std::string EncodeCall(int32_t kind, const std::string& xml)
     return out + xml;
 }
 
+void DecodeHeader(const char* bytes, int32_t& first, int32_t& second)
+{
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes);
+    first = DecodeInt(raw);
+    second = DecodeInt(raw + 4);
+}
+
 std::string EncodeReply(int32_t status, int32_t result)
 {
     std::string out;
@@ -167,11 +174,10 @@ bool ReadAllBy(int fd, char* into, size_t size, Deadline deadline, int wakeFd)
 
 bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int wakeFd)
 {
-    unsigned char bytes[8];
-    if (!ReadAllBy(fd, reinterpret_cast<char*>(bytes), sizeof bytes, deadline, wakeFd))
+    char bytes[kHeaderBytes];
+    if (!ReadAllBy(fd, bytes, sizeof bytes, deadline, wakeFd))
         return false;
-    kind = DecodeInt(bytes);
-    length = DecodeInt(bytes + 4);
+    DecodeHeader(bytes, kind, length);
     return true;
 }
 }  // namespace PluginFrame

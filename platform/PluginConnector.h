@@ -20,6 +20,10 @@ namespace PluginFrame
 {
 std::string EncodeCall(int32_t kind, const std::string& xml);
 std::string EncodeReply(int32_t status, int32_t result);
+/// Size of a call's header and of a reply: two int32 LE.
+constexpr size_t kHeaderBytes = 8;
+/// The two integers of a header or reply in `bytes` (kHeaderBytes long).
+void DecodeHeader(const char* bytes, int32_t& first, int32_t& second);
 /// Writes every byte; false when the peer went away.
 bool WriteAll(int fd, const std::string& bytes);
 /// Reads one call; false at the end of the stream or on a broken frame.

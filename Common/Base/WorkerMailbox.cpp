@@ -31,7 +31,16 @@ void CWorkerMailbox::DrainSlot(Slot& slot)
 {
     if (slot.draining)
         return;
-    slot.draining = true;
+    // A step that throws must not leave the mailbox marked as draining: it
+    // would never drain again.
+    struct DrainingFlag
+    {
+        bool& flag;
+        explicit DrainingFlag(bool& f) : flag(f) { flag = true; }
+        ~DrainingFlag() { flag = false; }
+        DrainingFlag(const DrainingFlag&) = delete;
+        DrainingFlag& operator=(const DrainingFlag&) = delete;
+    } draining(slot.draining);
     for (;;)
     {
         Step step;
@@ -44,5 +53,4 @@ void CWorkerMailbox::DrainSlot(Slot& slot)
         }
         step();
     }
-    slot.draining = false;
 }

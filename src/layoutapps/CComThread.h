@@ -37,8 +37,9 @@ public:
     /// registered, before the first call is served.
     bool IsServing() const { return m_serving; }
 
-    /// How long a call's frame may take to arrive; set before Start.
-    void SetFrameTimeout(std::chrono::milliseconds timeout) { m_host.SetFrameTimeout(timeout); }
+    /// What the server grants its peers (deadlines, connections); set
+    /// before Start.
+    void SetLimits(const CComClassHost::Limits& limits) { m_host.SetLimits(limits); }
 
 protected:
     ExitCode Entry() override;

@@ -294,6 +294,12 @@ bool CPluginCaller::ReadReply(int32_t& status, int32_t& result)
     return m_fd >= 0 && PluginFrame::ReadReply(m_fd, status, result);
 }
 
+bool CPluginCaller::ReadReplyWithin(std::chrono::milliseconds timeout, int32_t& status, int32_t& result)
+{
+    return m_fd >= 0 && PluginFrame::WaitReadableBy(m_fd, std::chrono::steady_clock::now() + timeout) &&
+           ReadReply(status, result);
+}
+
 bool CPluginCaller::SendRaw(const std::string& bytes)
 {
     return m_fd >= 0 && PluginFrame::WriteAll(m_fd, bytes);

@@ -117,6 +117,8 @@ public:
     bool SendRaw(const std::string& bytes);
     /// The answer to what SendRaw sent; false when the connection ended.
     bool ReadReply(int32_t& status, int32_t& result);
+    /// As ReadReply, but false when no answer began within `timeout`.
+    bool ReadReplyWithin(std::chrono::milliseconds timeout, int32_t& status, int32_t& result);
     /// Whether the other end closed the connection within `timeout`.
     bool ClosedByServer(std::chrono::milliseconds timeout);
     void Close();

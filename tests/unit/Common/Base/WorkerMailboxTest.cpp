@@ -7,6 +7,7 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,4 +59,20 @@ TEST(WorkerMailbox, TheApplicationDrainsOnItsNextEventsAndSkipsAMailboxThatIsGon
     }
     app->ProcessPendingEvents();
     EXPECT_EQ(ran, 1);
+}
+
+TEST(WorkerMailbox, AStepThatThrowsLeavesTheRestForTheNextDrain)
+{
+    CWorkerMailbox mailbox;
+    std::vector<int> ran;
+    mailbox.Post([&] { ran.push_back(1); });
+    mailbox.Post([] { throw std::runtime_error("step failed"); });
+    mailbox.Post([&] { ran.push_back(2); });
+
+    EXPECT_THROW(mailbox.Drain(), std::runtime_error);
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    // The mailbox drains again: what was left, then what came since.
+    mailbox.Post([&] { ran.push_back(3); });
+    mailbox.Drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }

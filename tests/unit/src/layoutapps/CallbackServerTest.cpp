@@ -11,8 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <sstream>
 #include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -249,13 +260,20 @@ protected:
     bool RegisterTypeLibrary() override { return false; }
 };
 
+CComClassHost::Limits QuickFrames()
+{
+    CComClassHost::Limits limits;
+    limits.frameTimeout = std::chrono::milliseconds(300);
+    return limits;
+}
+
 template <class Thread = CComThread>
 struct RunningServer
 {
-    RunningServer()
+    explicit RunningServer(const CComClassHost::Limits& limits = QuickFrames())
     {
         thread = std::make_unique<Thread>(mutex, condition);
-        thread->SetFrameTimeout(std::chrono::milliseconds(300));
+        thread->SetLimits(limits);
         started = thread->Start() == wxTHREAD_NO_ERROR;
     }
     ~RunningServer() { thread->StopAndJoin(); }
@@ -380,6 +398,196 @@ TEST_F(CallbackServerTest, APeerThatNeverReadsItsRepliesIsDroppedAndHoldsNobody)
     EXPECT_TRUE(flooder.ClosedByServer(std::chrono::seconds(3)));
     std::future<void> stopped = std::async(std::launch::async, [&server] { server.reset(); });
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+TEST_F(CallbackServerTest, PeersHoldingHalfAFrameHoldNobodyAndFinishTheirCallsLater)
+{
+    // Far longer than the test: were the stalled peers read one after
+    // another, the probe would wait forty of these.
+    CComClassHost::Limits limits;
+    limits.frameTimeout = std::chrono::seconds(30);
+    RunningServer<> server(limits);
+    std::vector<std::unique_ptr<CPluginCaller>> stalled;
+    std::vector<std::string> frames, orders;
+    for (int k = 0; k < 40; ++k)
+    {
+        auto caller = std::make_unique<CPluginCaller>();
+        ASSERT_TRUE(k == 0 ? server.Connect(*caller) : caller->Connect());
+        orders.push_back("A" + std::to_string(2000 + k));
+        frames.push_back(
+            PluginFrame::EncodeCall(CHANGESTATUS_REQUEST, StatusXml(CHANGESTATUS_REQUEST, orders[k].c_str())));
+        ASSERT_TRUE(caller->SendRaw(frames[k].substr(0, 2)));
+        stalled.push_back(std::move(caller));
+    }
+    CPluginCaller probe;
+    ASSERT_TRUE(probe.Connect());
+    ASSERT_TRUE(probe.SendRaw(PluginFrame::EncodeCall(kPingCall, "")));
+    int32_t status = -1, result = -1;
+    ASSERT_TRUE(probe.ReadReplyWithin(std::chrono::seconds(5), status, result));
+    EXPECT_EQ(S_OK, status);
+    EXPECT_EQ(1, result);
+
+    // Each frame goes on in pieces, the peers taking turns: every one is kept
+    // apart and answered whole.
+    const size_t cuts[] = {2, 5, 8, 30};
+    for (size_t c = 0; c < std::size(cuts); ++c)
+        for (size_t k = 0; k < stalled.size(); ++k)
+        {
+            const size_t end = c + 1 < std::size(cuts) ? cuts[c + 1] : frames[k].size();
+            ASSERT_LT(cuts[c], end);
+            ASSERT_TRUE(stalled[k]->SendRaw(frames[k].substr(cuts[c], end - cuts[c])));
+        }
+    for (auto& caller : stalled)
+    {
+        status = result = -1;
+        ASSERT_TRUE(caller->ReadReplyWithin(std::chrono::seconds(5), status, result));
+        EXPECT_EQ(S_OK, status);
+        EXPECT_EQ(1, result);
+    }
+    CallbackMailbox().Drain();
+    std::sort(m_handled.orders.begin(), m_handled.orders.end());
+    EXPECT_EQ(orders, m_handled.orders);
+}
+
+TEST_F(CallbackServerTest, ConnectionsBeyondTheBoundOrIdlePastTheirDeadlineAreDropped)
+{
+    {
+        CComClassHost::Limits limits;
+        limits.frameTimeout = std::chrono::seconds(30);
+        limits.maxConnections = 3;
+        RunningServer<> server(limits);
+        CPluginCaller early, quiet, recent, newcomer;
+        ASSERT_TRUE(server.Connect(early));
+        ASSERT_TRUE(quiet.Connect());
+        ASSERT_TRUE(recent.Connect());
+        // The oldest is in the middle of a call; of the idle ones `quiet`
+        // was heard from last the longest ago.
+        const std::string call = PluginFrame::EncodeCall(kPingCall, "");
+        ASSERT_TRUE(early.SendRaw(call.substr(0, 3)));
+        EXPECT_TRUE(Pings(quiet));
+        EXPECT_TRUE(Pings(recent));
+        ASSERT_TRUE(newcomer.Connect());
+        EXPECT_TRUE(Pings(newcomer));
+        EXPECT_TRUE(quiet.ClosedByServer(std::chrono::seconds(5)));
+        ASSERT_TRUE(early.SendRaw(call.substr(3)));
+        int32_t status = -1, result = -1;
+        EXPECT_TRUE(early.ReadReply(status, result));
+        EXPECT_EQ(1, result);
+        EXPECT_TRUE(Pings(recent));
+    }
+    CComClassHost::Limits limits;
+    limits.idleTimeout = std::chrono::milliseconds(300);
+    RunningServer<> server(limits);
+    CPluginCaller idle, busy;
+    ASSERT_TRUE(server.Connect(idle));
+    ASSERT_TRUE(busy.Connect());
+    // One that keeps calling stays; the one that fell silent goes.
+    bool dropped = false;
+    for (int k = 0; k < 100 && !dropped; ++k)
+    {
+        ASSERT_TRUE(Pings(busy));
+        dropped = idle.ClosedByServer(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(Pings(busy));
+}
+
+namespace
+{
+/// The lowest `count` descriptor numbers free become the only ones this
+/// process may still open.
+bool LeaveDescriptors(int count)
+{
+    for (int fd = 0, free = 0; fd < (1 << 16); ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ++free == count)
+        {
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return false;
+            limit.rlim_cur = static_cast<rlim_t>(fd) + 1;
+            return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        }
+    return false;
+}
+
+/// Processor time a process has used so far.
+std::chrono::milliseconds CpuTimeOf(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    // After the name come the state (field 3) ... user time (14), system time (15).
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k)
+        if (k >= 14)
+            ticks += std::stoll(field);
+    return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+struct ChildProcess
+{
+    pid_t pid;
+    ~ChildProcess()
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+}  // namespace
+
+TEST_F(CallbackServerTest, OutOfDescriptorsTheServerRestsInsteadOfSpinningAndServesTheWaitingPeerLater)
+{
+    int ready[2];
+    ASSERT_EQ(0, ::pipe2(ready, O_CLOEXEC));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        // The server alone in a process that may open two more descriptors.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        CComClassHost::Limits limits;
+        limits.acceptPause = std::chrono::milliseconds(100);
+        CComClassHost host;
+        host.SetLimits(limits);
+        auto* factory = new ClassFactory;
+        factory->AddRef();
+        uint32_t cookie = 0;
+        const char ok = host.RegisterClassObject(CLSID_KVComServer, factory, IID_IKVComServer, DispatchComCall,
+                                                 cookie) &&
+                        LeaveDescriptors(2);
+        (void)!::write(ready[1], &ok, 1);
+        if (ok)
+            host.RunLoop();
+        ::_exit(0);
+    }
+    ChildProcess child{pid};
+    ::close(ready[1]);
+    char ok = 0;
+    const bool told = ::read(ready[0], &ok, 1) == 1;
+    ::close(ready[0]);
+    ASSERT_TRUE(told && ok);
+
+    CPluginCaller first, second, waiting;
+    ASSERT_TRUE(first.Connect());
+    ASSERT_TRUE(Pings(first));
+    ASSERT_TRUE(second.Connect());
+    ASSERT_TRUE(Pings(second));
+    // No descriptor is left for this one: it waits in the listener's queue,
+    // which stays readable.
+    ASSERT_TRUE(waiting.Connect());
+    ASSERT_TRUE(waiting.SendRaw(PluginFrame::EncodeCall(kPingCall, "")));
+    const std::chrono::milliseconds before = CpuTimeOf(pid);
+    int32_t status = -1, result = -1;
+    EXPECT_FALSE(waiting.ReadReplyWithin(std::chrono::milliseconds(500), status, result));
+    EXPECT_LT(CpuTimeOf(pid) - before, std::chrono::milliseconds(150)) << "the server spins";
+
+    // A descriptor comes free: the waiting peer is taken and served.
+    first.Close();
+    ASSERT_TRUE(waiting.ReadReplyWithin(std::chrono::seconds(5), status, result));
+    EXPECT_EQ(1, result);
+    EXPECT_TRUE(Pings(second));
 }
 
 TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEndsCleanly)
