@@ -1,8 +1,10 @@
 // Importing components in the real program against the local test service:
 // a PDF made here dropped on the Components page of the florist's ad opens
 // "Import Component" and Import adds the row; the association tree takes a
-// typed ad and keeps a placed one; the customer picker finds a customer by
+// typed ad and keeps a placed one, and in edit mode shows the camera-ready
+// marks stored for a component; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
+#include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ComponentQueries.h"
@@ -323,6 +325,56 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
     EXPECT_TRUE(data.assocAds[1].isUsed);
     EXPECT_EQ(import.AdNumberText()->GetValue(), "0000000982-01");
     EXPECT_EQ(import.CustomerText()->GetValue(), "Quayside Florist");
+}
+
+TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
+{
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    ScopedTestPrompt prompt;
+    CImportDlg import(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
+    // The demo's tulip photo (7002) is stored as camera-ready for ad 982, not
+    // linked to preprint 983; the import dialog's own flags say the opposite.
+    CAssociatedAdInfo print;
+    print.adNumber = "0000000982-01";
+    print.adId = "1600";
+    CAssociatedAdInfo preprint;
+    preprint.adNumber = "0000000983-01";
+    preprint.adId = "3600";
+    preprint.isPreprint = true;
+    preprint.isCameraReady = true;
+    import.AssocData().assocAds = {print, preprint};
+    import.AssocData().componentId = "7002";
+
+    bool shown = false;
+    OnceShown act([&] {
+        CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        wxTreeCtrl* tree = dialog->Tree();
+        ASSERT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 2u);
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = tree->GetFirstChild(dialog->AdGroup(), cookie);
+        EXPECT_EQ(tree->GetItemText(first), "0000000982-01");
+        tree->SelectItem(first);
+        Settle(2);
+        EXPECT_TRUE(dialog->CameraReadyBox()->GetValue());
+        EXPECT_TRUE(dialog->CameraReadyBox()->IsEnabled());
+        EXPECT_EQ(dialog->AdNumberField()->GetValue(), "0000000982-01");
+        SaveScreenshot(dialog, wxString("advance_associations_edit_") + GetParam());
+        tree->SelectItem(tree->GetNextChild(dialog->AdGroup(), cookie));
+        Settle(2);
+        EXPECT_FALSE(dialog->CameraReadyBox()->GetValue());
+        EXPECT_TRUE(dialog->CameraReadyBox()->IsEnabled());
+        Press(dialog->FindWindow(wxID_OK));
+    });
+    CAdvAssocDlg dialog(&import, IsOracleDialect.load());
+    EXPECT_EQ(dialog.ShowAssociations("Display Ads", true, true, "7002", wxString()), wxID_OK);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+    const CImportAssocData& data = import.AssocData();
+    EXPECT_EQ(data.assocIsCameraReady, (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(import.CameraReadyCheck()->GetValue());
 }
 
 TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
