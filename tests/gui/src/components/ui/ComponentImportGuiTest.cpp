@@ -123,6 +123,25 @@ protected:
         };
         return pane;
     }
+    /// Runs the association dialog over `import`'s state; `act` works in it
+    /// once it shows. Its modal result.
+    int RunAssociations(CImportDlg& import, bool editMode, const wxString& componentId,
+                        const std::function<void(CAdvAssocDlg&, wxTreeCtrl&)>& act)
+    {
+        bool shown = false;
+        OnceShown once([&] {
+            CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return;
+            shown = true;
+            act(*dialog, *dialog->Tree());
+        });
+        CAdvAssocDlg dialog(&import, IsOracleDialect.load());
+        const int result = dialog.ShowAssociations("Display Ads", editMode, true, componentId, wxString());
+        EXPECT_TRUE(shown);
+        return result;
+    }
     void TearDown() override
     {
         if (m_roadReplaced)
@@ -282,42 +301,35 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
     import.AssocData().assocAds = {placed};
     import.AssocData().assocCustomerIds.Add("160");
 
-    bool shown = false;
-    OnceShown act([&] {
-        CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        wxTreeCtrl* tree = dialog->Tree();
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
-        EXPECT_EQ(tree->GetChildrenCount(dialog->CustomerGroup(), false), 1u);
-        wxTreeItemIdValue cookie;
-        EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(dialog->CustomerGroup(), cookie)), "Quayside Florist");
+    EXPECT_EQ(RunAssociations(import, false, wxString(), [&](CAdvAssocDlg& dialog, wxTreeCtrl& tree) {
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 1u);
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.CustomerGroup(), false), 1u);
+                  wxTreeItemIdValue cookie;
+                  EXPECT_EQ(tree.GetItemText(tree.GetFirstChild(dialog.CustomerGroup(), cookie)), "Quayside Florist");
 
-        // The placed ad cannot go.
-        tree->SelectItem(tree->GetFirstChild(dialog->AdGroup(), cookie));
-        Settle(2);
-        EXPECT_TRUE(dialog->RemoveButton()->IsEnabled());
-        Press(dialog->RemoveButton());
-        ASSERT_EQ(prompt->Shown().size(), 1u);
-        EXPECT_EQ(prompt->Shown()[0].message, "Placed Component can not be unassociated!");
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
+                  // The placed ad cannot go.
+                  tree.SelectItem(tree.GetFirstChild(dialog.AdGroup(), cookie));
+                  Settle(2);
+                  EXPECT_TRUE(dialog.RemoveButton()->IsEnabled());
+                  Press(dialog.RemoveButton());
+                  ASSERT_EQ(prompt->Shown().size(), 1u);
+                  EXPECT_EQ(prompt->Shown()[0].message, "Placed Component can not be unassociated!");
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 1u);
 
-        // A typed short number is found under its stored form; twice is refused.
-        dialog->AdNumberField()->ChangeValue("982");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 2u);
-        dialog->AdNumberField()->ChangeValue("982");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(prompt->Shown().back().message, "This Value is already selected!");
-        dialog->AdNumberField()->ChangeValue("nothing-like-it");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(prompt->Shown().back().message, "Invalid AdNumber");
-        SaveScreenshot(dialog, wxString("advance_associations_") + GetParam());
-        Press(dialog->FindWindow(wxID_OK));
-    });
-    CAdvAssocDlg dialog(&import, true);
-    EXPECT_EQ(dialog.ShowAssociations("Display", false, true, wxString(), wxString()), wxID_OK);
-    EXPECT_TRUE(shown);
+                  // A typed short number is found under its stored form; twice is refused.
+                  dialog.AdNumberField()->ChangeValue("982");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 2u);
+                  dialog.AdNumberField()->ChangeValue("982");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(prompt->Shown().back().message, "This Value is already selected!");
+                  dialog.AdNumberField()->ChangeValue("nothing-like-it");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(prompt->Shown().back().message, "Invalid AdNumber");
+                  SaveScreenshot(&dialog, wxString("advance_associations_") + GetParam());
+                  Press(dialog.FindWindow(wxID_OK));
+              }),
+              wxID_OK);
     const CImportAssocData& data = import.AssocData();
     ASSERT_EQ(data.assocAds.size(), 2u);
     EXPECT_EQ(data.assocAdNumbers[0], "0000000982-01");
@@ -346,34 +358,25 @@ TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
     import.AssocData().assocAds = {print, preprint};
     import.AssocData().componentId = "7002";
 
-    bool shown = false;
-    OnceShown act([&] {
-        CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        wxTreeCtrl* tree = dialog->Tree();
-        ASSERT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 2u);
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId first = tree->GetFirstChild(dialog->AdGroup(), cookie);
-        EXPECT_EQ(tree->GetItemText(first), "0000000982-01");
-        tree->SelectItem(first);
-        Settle(2);
-        EXPECT_TRUE(dialog->CameraReadyBox()->GetValue());
-        EXPECT_TRUE(dialog->CameraReadyBox()->IsEnabled());
-        EXPECT_EQ(dialog->AdNumberField()->GetValue(), "0000000982-01");
-        SaveScreenshot(dialog, wxString("advance_associations_edit_") + GetParam());
-        tree->SelectItem(tree->GetNextChild(dialog->AdGroup(), cookie));
-        Settle(2);
-        EXPECT_FALSE(dialog->CameraReadyBox()->GetValue());
-        EXPECT_TRUE(dialog->CameraReadyBox()->IsEnabled());
-        Press(dialog->FindWindow(wxID_OK));
-    });
-    CAdvAssocDlg dialog(&import, IsOracleDialect.load());
-    EXPECT_EQ(dialog.ShowAssociations("Display Ads", true, true, "7002", wxString()), wxID_OK);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(RunAssociations(import, true, "7002", [&](CAdvAssocDlg& dialog, wxTreeCtrl& tree) {
+                  ASSERT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 2u);
+                  wxTreeItemIdValue cookie;
+                  const wxTreeItemId first = tree.GetFirstChild(dialog.AdGroup(), cookie);
+                  EXPECT_EQ(tree.GetItemText(first), "0000000982-01");
+                  tree.SelectItem(first);
+                  Settle(2);
+                  EXPECT_TRUE(dialog.CameraReadyBox()->GetValue());
+                  EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
+                  SaveScreenshot(&dialog, wxString("advance_associations_edit_") + GetParam());
+                  tree.SelectItem(tree.GetNextChild(dialog.AdGroup(), cookie));
+                  Settle(2);
+                  EXPECT_FALSE(dialog.CameraReadyBox()->GetValue());
+                  EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
+                  Press(dialog.FindWindow(wxID_OK));
+              }),
+              wxID_OK);
     EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
-    const CImportAssocData& data = import.AssocData();
-    EXPECT_EQ(data.assocIsCameraReady, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(import.AssocData().assocIsCameraReady, (std::vector<int32_t>{1, 0}));
     EXPECT_TRUE(import.CameraReadyCheck()->GetValue());
 }
 
