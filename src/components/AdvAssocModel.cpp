@@ -159,7 +159,10 @@ size_t CAdvAssocModel::InsertInLabelOrder(const CAssocAdEntry& entry)
     // The tree sorts its groups by label; the entries follow the same order.
     auto at = std::upper_bound(ads.begin(), ads.end(), entry,
                                [](const CAssocAdEntry& a, const CAssocAdEntry& b) { return a.label < b.label; });
-    return static_cast<size_t>(ads.insert(at, entry) - ads.begin());
+    // The index before the insert: the insert may move the entries.
+    const auto index = static_cast<size_t>(at - ads.begin());
+    ads.insert(at, entry);
+    return index;
 }
 
 bool CAdvAssocModel::RemoveAd(size_t index)

@@ -717,10 +717,12 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
     CAssocAdEntry unit;
     unit.label = "C1-01-5";
     unit.internet = 1;
-    EXPECT_EQ(model.ads[model.AppendAdNode(unit)].cameraReady, 1);
+    size_t at = model.AppendAdNode(unit);
+    EXPECT_EQ(model.ads[at].cameraReady, 1);
     model.editMode = false;
     unit.cameraReady = 1;
-    EXPECT_EQ(model.ads[model.AppendAdNode(unit)].cameraReady, 0);
+    at = model.AppendAdNode(unit);
+    EXPECT_EQ(model.ads[at].cameraReady, 0);
 
     // A component not stored yet has nothing to read.
     sent.clear();
