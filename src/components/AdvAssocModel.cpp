@@ -1,32 +1,60 @@
 #include "src/components/AdvAssocModel.h"
 
+#include "Common/Db/SqlText.h"
 #include "Common/Session/CUtilsDb.h"
 
 #include <algorithm>
 
-CCameraReadyCounters DefaultCameraReadyCounters()
+namespace
 {
-    CCameraReadyCounters counters;
-    counters.byNumber = [](const wxString& number, int preprint, const wxString& componentId) {
+const char* const kPrintCameraReadyStates =
+    "select GA.ISCAMERAREADY As COL1,A.ADNUMBER AS COL2 from AOADINFO A INNER JOIN KV_GRAPHICASADINFO GA ON A.ID = "
+    "GA.AdInfoId where A.Adnumber IN( ^1) AND GA.GraphicAdLogoId = ^2";
+const char* const kPreprintCameraReadyStates =
+    "SELECT GA.ISCAMERAREADY AS COL1, A.PREPRINTNUMBER AS COL2 FROM AOPREPRINTINFO A INNER JOIN KV_GRAPHICASADINFO GA "
+    "ON A.ID = GA.AdInfoId where A.preprintnumber IN( ^1) AND GA.GraphicAdLogoId = ^2";
+const char* const kInternetCameraReadyStates =
+    "SELECT KV.ISCAMERAREADY, A.CAMPAIGNNUMBER, AU.ID FROM KV_GRAPHICASINTERNETADINFO KV INNER JOIN AOINCAMPAIGN A ON "
+    "A.ID = KV.CAMPAIGNID AND A.CAMPAIGNNUMBER IN (^1) AND KV.GRAPHICADLOGOID = ^2 INNER JOIN AOINCAMPAIGNUNIT AU ON "
+    "AU.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNIT = AU.ID ";
+
+/// Quoted literals joined by ",", for IN (...).
+wxString QuotedInList(const std::vector<wxString>& values)
+{
+    wxString list;
+    for (const wxString& value : values)
+    {
+        if (!list.empty())
+            list += ",";
+        list += SqlQuote(value);
+    }
+    return list;
+}
+} // namespace
+
+CCameraReadyLookups DefaultCameraReadyLookups()
+{
+    CCameraReadyLookups lookups;
+    lookups.byNumber = [](const wxString& number, int preprint, const wxString& componentId) {
         return CountCameraReadyByNumber(number, preprint, componentId);
     };
-    counters.components = [](const wxString& number, int preprint, int internet, const wxString& componentId) {
+    lookups.components = [](const wxString& number, int preprint, int internet, const wxString& componentId) {
         return CountCameraReadyComponents(number, preprint, internet, componentId);
     };
-    return counters;
+    lookups.states = DefaultAdLookupQuery();
+    return lookups;
 }
 
-CAdvAssocModel::CAdvAssocModel(CCameraReadyCounters counters) : m_counters(std::move(counters)) {}
+CAdvAssocModel::CAdvAssocModel(CCameraReadyLookups lookups) : m_lookups(std::move(lookups)) {}
 
 void CAdvAssocModel::Load(const CImportAssocData& data)
 {
     ads.clear();
+    cameraReadyStates.clear();
     customerIds = data.assocCustomerIds;
-    AddAdEntries(data.assocAds);
-}
-
-void CAdvAssocModel::AddAdEntries(const std::vector<CAssociatedAdInfo>& records)
-{
+    const std::vector<CAssociatedAdInfo>& records = data.assocAds;
+    if (editMode)
+        LoadCameraReadyStates(records, data.componentId);
     for (const CAssociatedAdInfo& record : records)
     {
         CAssocAdEntry entry;
@@ -36,11 +64,75 @@ void CAdvAssocModel::AddAdEntries(const std::vector<CAssociatedAdInfo>& records)
         entry.placed = record.isUsed ? 1 : 0;
         entry.adId = record.adId;
         entry.secondText = record.colorText;
-        const bool taken =
-            m_counters.components && m_counters.components(entry.label, entry.preprint, entry.internet, wxString());
-        entry.cameraReady = record.isCameraReady && !taken ? 1 : 0;
-        AppendAdNode(entry);
+        if (editMode)
+            entry.cameraReady = FindCameraReadyState(entry.label, entry.preprint, entry.internet);
+        else
+        {
+            const bool taken = m_lookups.components &&
+                               m_lookups.components(entry.label, entry.preprint, entry.internet, wxString());
+            entry.cameraReady = record.isCameraReady && !taken ? 1 : 0;
+        }
+        InsertInLabelOrder(entry);
     }
+}
+
+void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId)
+{
+    cameraReadyStates.clear();
+    wxString id;
+    // A component not stored yet has no marks.
+    if (!m_lookups.states || !SqlCheckedInt(componentId, id))
+        return;
+    std::vector<wxString> print, preprints, campaigns;
+    for (const CAssociatedAdInfo& record : records)
+    {
+        if (record.isInternet)
+            // A unit's entry is labelled campaign number "-" unit id.
+            campaigns.push_back(record.adNumber.BeforeLast('-'));
+        else if (record.isPreprint)
+            preprints.push_back(record.adNumber);
+        else
+            print.push_back(record.adNumber);
+    }
+    auto read = [&](const char* sqlTemplate, const std::vector<wxString>& numbers, int n,
+                    std::vector<std::vector<wxString>>& columns) {
+        columns.assign(n, {});
+        return !numbers.empty() && m_lookups.states(FillSqlTemplate(sqlTemplate, {QuotedInList(numbers), id}),
+                                                    columns, n);
+    };
+    std::vector<std::vector<wxString>> columns;
+    for (const int32_t preprint : {0, 1})
+    {
+        if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates, preprint ? preprints : print, 2,
+                  columns))
+            continue;
+        for (size_t row = 0; row < columns[0].size() && row < columns[1].size(); ++row)
+        {
+            CCameraReadyState state;
+            state.number = columns[1][row];
+            state.value = wxAtoi(columns[0][row]);
+            state.preprint = preprint;
+            cameraReadyStates.push_back(state);
+        }
+    }
+    if (read(kInternetCameraReadyStates, campaigns, 3, columns))
+        for (size_t row = 0; row < columns[0].size() && row < columns[1].size() && row < columns[2].size(); ++row)
+        {
+            CCameraReadyState state;
+            state.unitId = columns[2][row];
+            state.number = columns[1][row] + "-" + state.unitId;
+            state.value = wxAtoi(columns[0][row]);
+            state.internet = 1;
+            cameraReadyStates.push_back(state);
+        }
+}
+
+int32_t CAdvAssocModel::FindCameraReadyState(const wxString& number, int preprint, int internet) const
+{
+    for (const CCameraReadyState& state : cameraReadyStates)
+        if (state.number == number && state.preprint == preprint && state.internet == internet)
+            return state.value;
+    return 0;
 }
 
 bool CAdvAssocModel::IsAdEntryPresent(const wxString& label, int preprint, int internet) const
@@ -55,12 +147,22 @@ bool CAdvAssocModel::IsAdEntryPresent(const wxString& label, int preprint, int i
     return false;
 }
 
-size_t CAdvAssocModel::AppendAdNode(const CAssocAdEntry& entry)
+size_t CAdvAssocModel::AppendAdNode(CAssocAdEntry entry)
+{
+    entry.cameraReady = editMode ? FindCameraReadyState(entry.label, entry.preprint, entry.internet) : 0;
+    entry.placed = 0;
+    return InsertInLabelOrder(entry);
+}
+
+size_t CAdvAssocModel::InsertInLabelOrder(const CAssocAdEntry& entry)
 {
     // The tree sorts its groups by label; the entries follow the same order.
     auto at = std::upper_bound(ads.begin(), ads.end(), entry,
                                [](const CAssocAdEntry& a, const CAssocAdEntry& b) { return a.label < b.label; });
-    return static_cast<size_t>(ads.insert(at, entry) - ads.begin());
+    // The index before the insert: the insert may move the entries.
+    const auto index = static_cast<size_t>(at - ads.begin());
+    ads.insert(at, entry);
+    return index;
 }
 
 bool CAdvAssocModel::RemoveAd(size_t index)
@@ -96,17 +198,17 @@ CAdvAssocModel::BoxState CAdvAssocModel::CameraReadyBox(const CAssocAdEntry& ent
         box.enabled = cameraReadyAllowed;
         return box;
     }
-    const bool other = m_counters.byNumber && m_counters.byNumber(entry.label, entry.preprint, componentId);
+    const bool other = m_lookups.byNumber && m_lookups.byNumber(entry.label, entry.preprint, componentId);
     box.checked = other;
     box.enabled = !other && cameraReadyAllowed;
-    if (entry.internet && m_counters.components)
+    if (entry.internet && m_lookups.components)
     {
-        const bool any = m_counters.components(entry.label, 0, 1, wxString());
+        const bool any = m_lookups.components(entry.label, 0, 1, wxString());
         box.checked = any;
         if (!any)
             box.enabled = true;
         else
-            box.enabled = !componentId.empty() && m_counters.components(entry.label, 0, 1, componentId);
+            box.enabled = !componentId.empty() && m_lookups.components(entry.label, 0, 1, componentId);
     }
     return box;
 }

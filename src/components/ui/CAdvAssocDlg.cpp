@@ -125,7 +125,7 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     Bind(wxEVT_CHECKBOX, &CAdvAssocDlg::OnCameraReady, this, ID_ASSOC_CAMERA_READY);
 }
 
-int CAdvAssocDlg::ShowAssociations(const wxString& groupName, bool, bool cameraReadyAllowed,
+int CAdvAssocDlg::ShowAssociations(const wxString& groupName, bool editMode, bool cameraReadyAllowed,
                                    const wxString& componentId, const wxString& fileStatus)
 {
     // An archived or purged component takes no new entries; removing and the mark stay.
@@ -135,9 +135,8 @@ int CAdvAssocDlg::ShowAssociations(const wxString& groupName, bool, bool cameraR
             w->Disable();
         m_adNumber->SetEditable(false);
     }
-    // The stored camera-ready states of edit mode are for an existing
-    // component's associations; the import dialog never asks for them.
     m_model.cameraReadyAllowed = cameraReadyAllowed;
+    m_model.editMode = editMode;
     m_model.componentId = componentId;
     BuildAssociationTree();
     m_groupName = groupName;

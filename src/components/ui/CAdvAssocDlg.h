@@ -21,7 +21,9 @@ class CAdvAssocDlg : public wxDialog
 public:
     CAdvAssocDlg(wxWindow* parent, bool oracle);
 
-    /// Builds the tree from the parent's state and runs the dialog: 5100 or 5101.
+    /// Builds the tree from the parent's state and runs the dialog: 5100 or
+    /// 5101. In edit mode the ad entries show the camera-ready marks stored
+    /// for the parent's component.
     int ShowAssociations(const wxString& groupName, bool editMode, bool cameraReadyAllowed,
                          const wxString& componentId, const wxString& fileStatus);
 

@@ -514,7 +514,8 @@ void CImportDlg::OnAdvancedAssociation(wxCommandEvent&)
     }
     if (m_assoc.AddSelectedCustomer())
         m_assoc.selectedCustomerId.clear();
-    advanced.ShowAssociations(groupName, m_mode == 4, m_assoc.cameraReadyFormat,
+    // The entries carry this dialog's own camera-ready flags, not the stored ones.
+    advanced.ShowAssociations(groupName, false, m_assoc.cameraReadyFormat,
                               m_assoc.cameraReadyFormat ? m_assoc.componentId : wxString(),
                               m_assoc.componentFileStatus);
 }

@@ -1,8 +1,10 @@
 // The component import's look-ups against the local test service in both
 // dialects: typed ad numbers as print ads, padded numbers and campaign
-// units, and the customer picker's search.
+// units, the association dialog's stored camera-ready marks, and the
+// customer picker's search.
 #include "platform/SystemPaths.h"
 #include "src/components/AdNumberLookup.h"
+#include "src/components/AdvAssocModel.h"
 #include "src/components/ImportIntake.h"
 #include "src/customers/CustomerSearch.h"
 #include "tests/support/DbServiceFixture.h"
@@ -57,6 +59,45 @@ TEST_P(ComponentImportServiceTest, TypedNumbersFindPrintAdsAndCampaignUnits)
     EXPECT_FALSE(LookUpImportAdNumber("nope'1", Context()).found);
     EXPECT_FALSE(ResolveAssociationAdNumber("nope", Context(false), invalid).found);
     EXPECT_FALSE(invalid);
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+}
+
+TEST_P(ComponentImportServiceTest, EditModeReadsTheMarksStoredForTheComponent)
+{
+    // Demo: 7002 is camera-ready for print ad 982; 7005 for unit 4607 of campaign
+    // 0000000982-01; 7001 is linked unmarked to 982 and to preprint 983.
+    auto record = [](const char* number, bool preprint, bool internet) {
+        CAssociatedAdInfo ad;
+        ad.adNumber = number;
+        ad.isPreprint = preprint;
+        ad.isInternet = internet;
+        ad.isCameraReady = true;
+        return ad;
+    };
+    CImportAssocData data;
+    data.assocAds = {record("0000000982-01", false, false), record("0000000983-01", true, false),
+                     record("0000000982-01-4607", false, true), record("0000000982-01-4608", false, true),
+                     record("x'1", false, false)};
+    const struct
+    {
+        const char* component;
+        int32_t print, preprint, unit4607, unit4608;
+        size_t stored;
+    } cases[] = {{"7002", 1, 0, 0, 0, 1}, {"7005", 0, 0, 1, 0, 1}, {"7001", 0, 0, 0, 0, 3}};
+    for (const auto& c : cases)
+    {
+        data.componentId = c.component;
+        CAdvAssocModel model;
+        model.editMode = true;
+        model.Load(data);
+        EXPECT_EQ(model.cameraReadyStates.size(), c.stored) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000982-01", 0, 0), c.print) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000983-01", 1, 0), c.preprint) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000982-01-4607", 0, 1), c.unit4607) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000982-01-4608", 0, 1), c.unit4608) << c.component;
+        ASSERT_EQ(model.ads.size(), 5u);
+        EXPECT_EQ(model.ads[0].cameraReady, c.print) << "the entry shows the stored mark, not the dialog's flag";
+    }
     EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
 }
 

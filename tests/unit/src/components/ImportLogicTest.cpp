@@ -577,9 +577,9 @@ namespace
 {
 /// Print ad "TAKEN" has a camera-ready component (another one than "9");
 /// internet unit "C1-01-5" has component "9" as its camera-ready one.
-CCameraReadyCounters Counters()
+CCameraReadyLookups Counters()
 {
-    CCameraReadyCounters counters;
+    CCameraReadyLookups counters;
     counters.byNumber = [](const wxString& number, int, const wxString&) { return number == "TAKEN"; };
     counters.components = [](const wxString& number, int, int internet, const wxString& componentId) {
         if (number == "TAKEN")
@@ -670,6 +670,67 @@ TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
         EXPECT_EQ(box.checked, c.checked) << c.what;
         EXPECT_EQ(box.enabled, c.enabled) << c.what;
     }
+}
+
+TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
+{
+    // Component 9 is stored as camera-ready for print ad A1 and unit C1-01-5,
+    // and linked without the mark to preprint A1; each kind answers only its own select.
+    std::vector<wxString> sent;
+    CCameraReadyLookups lookups = Counters();
+    lookups.states = [&](const wxString& sql, std::vector<std::vector<wxString>>& columns, int n) {
+        sent.push_back(sql);
+        if (sql.Contains("FROM KV_GRAPHICASINTERNETADINFO"))
+            columns = {{"1"}, {"C1-01"}, {"5"}};
+        else if (sql.Contains("FROM AOPREPRINTINFO"))
+            columns = {{"0"}, {"A1"}};
+        else
+            columns = {{"1"}, {"A1"}};
+        return static_cast<int>(columns.size()) == n;
+    };
+    CImportAssocData data;
+    data.componentId = "9";
+    // The flags the import dialog holds do not count in edit mode.
+    data.assocAds = {Ad("A1"), Ad("A1", true, false, true), Ad("C1-01-5", false, true), Ad("O'Neil", false, false, true)};
+
+    CAdvAssocModel model(lookups);
+    model.editMode = true;
+    model.Load(data);
+    ASSERT_EQ(sent.size(), 3u) << "one select per kind";
+    EXPECT_TRUE(sent[0].Contains("IN( 'A1','O''Neil') AND GA.GraphicAdLogoId = 9")) << sent[0];
+    EXPECT_TRUE(sent[2].Contains("IN ('C1-01') AND KV.GRAPHICADLOGOID = 9")) << sent[2];
+    ASSERT_EQ(model.ads.size(), 4u);
+    const struct
+    {
+        const char* label;
+        int preprint, internet, cameraReady;
+    } expected[] = {{"A1", 0, 0, 1}, {"A1", 1, 0, 0}, {"C1-01-5", 0, 1, 1}, {"O'Neil", 0, 0, 0}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(model.ads[i].label, expected[i].label);
+        EXPECT_EQ(model.ads[i].preprint, expected[i].preprint) << i;
+        EXPECT_EQ(model.ads[i].cameraReady, expected[i].cameraReady) << expected[i].label << " " << i;
+    }
+
+    // Removed and added again, an entry gets its stored mark back; outside edit mode it starts unmarked.
+    ASSERT_TRUE(model.RemoveAd(2));
+    CAssocAdEntry unit;
+    unit.label = "C1-01-5";
+    unit.internet = 1;
+    size_t at = model.AppendAdNode(unit);
+    EXPECT_EQ(model.ads[at].cameraReady, 1);
+    model.editMode = false;
+    unit.cameraReady = 1;
+    at = model.AppendAdNode(unit);
+    EXPECT_EQ(model.ads[at].cameraReady, 0);
+
+    // A component not stored yet has nothing to read.
+    sent.clear();
+    data.componentId.clear();
+    model.editMode = true;
+    model.Load(data);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(model.ads[0].cameraReady, 0);
 }
 
 TEST_F(ImportLogicTest, FilesAfterImportAllTakeTheirAdsFromTheSelectedRows)

@@ -1,8 +1,10 @@
 // Importing components in the real program against the local test service:
 // a PDF made here dropped on the Components page of the florist's ad opens
 // "Import Component" and Import adds the row; the association tree takes a
-// typed ad and keeps a placed one; the customer picker finds a customer by
+// typed ad and keeps a placed one, and in edit mode shows the camera-ready
+// marks stored for a component; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
+#include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ComponentQueries.h"
@@ -120,6 +122,25 @@ protected:
             return m_previousRoad(targets);
         };
         return pane;
+    }
+    /// Runs the association dialog over `import`'s state; `act` works in it
+    /// once it shows. Its modal result.
+    int RunAssociations(CImportDlg& import, bool editMode, const wxString& componentId,
+                        const std::function<void(CAdvAssocDlg&, wxTreeCtrl&)>& act)
+    {
+        bool shown = false;
+        OnceShown once([&] {
+            CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return;
+            shown = true;
+            act(*dialog, *dialog->Tree());
+        });
+        CAdvAssocDlg dialog(&import, IsOracleDialect.load());
+        const int result = dialog.ShowAssociations("Display Ads", editMode, true, componentId, wxString());
+        EXPECT_TRUE(shown);
+        return result;
     }
     void TearDown() override
     {
@@ -280,42 +301,35 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
     import.AssocData().assocAds = {placed};
     import.AssocData().assocCustomerIds.Add("160");
 
-    bool shown = false;
-    OnceShown act([&] {
-        CAdvAssocDlg* dialog = ShownDialog<CAdvAssocDlg>();
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        wxTreeCtrl* tree = dialog->Tree();
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
-        EXPECT_EQ(tree->GetChildrenCount(dialog->CustomerGroup(), false), 1u);
-        wxTreeItemIdValue cookie;
-        EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(dialog->CustomerGroup(), cookie)), "Quayside Florist");
+    EXPECT_EQ(RunAssociations(import, false, wxString(), [&](CAdvAssocDlg& dialog, wxTreeCtrl& tree) {
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 1u);
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.CustomerGroup(), false), 1u);
+                  wxTreeItemIdValue cookie;
+                  EXPECT_EQ(tree.GetItemText(tree.GetFirstChild(dialog.CustomerGroup(), cookie)), "Quayside Florist");
 
-        // The placed ad cannot go.
-        tree->SelectItem(tree->GetFirstChild(dialog->AdGroup(), cookie));
-        Settle(2);
-        EXPECT_TRUE(dialog->RemoveButton()->IsEnabled());
-        Press(dialog->RemoveButton());
-        ASSERT_EQ(prompt->Shown().size(), 1u);
-        EXPECT_EQ(prompt->Shown()[0].message, "Placed Component can not be unassociated!");
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 1u);
+                  // The placed ad cannot go.
+                  tree.SelectItem(tree.GetFirstChild(dialog.AdGroup(), cookie));
+                  Settle(2);
+                  EXPECT_TRUE(dialog.RemoveButton()->IsEnabled());
+                  Press(dialog.RemoveButton());
+                  ASSERT_EQ(prompt->Shown().size(), 1u);
+                  EXPECT_EQ(prompt->Shown()[0].message, "Placed Component can not be unassociated!");
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 1u);
 
-        // A typed short number is found under its stored form; twice is refused.
-        dialog->AdNumberField()->ChangeValue("982");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(tree->GetChildrenCount(dialog->AdGroup(), false), 2u);
-        dialog->AdNumberField()->ChangeValue("982");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(prompt->Shown().back().message, "This Value is already selected!");
-        dialog->AdNumberField()->ChangeValue("nothing-like-it");
-        Press(dialog->FindWindow(10034));
-        EXPECT_EQ(prompt->Shown().back().message, "Invalid AdNumber");
-        SaveScreenshot(dialog, wxString("advance_associations_") + GetParam());
-        Press(dialog->FindWindow(wxID_OK));
-    });
-    CAdvAssocDlg dialog(&import, true);
-    EXPECT_EQ(dialog.ShowAssociations("Display", false, true, wxString(), wxString()), wxID_OK);
-    EXPECT_TRUE(shown);
+                  // A typed short number is found under its stored form; twice is refused.
+                  dialog.AdNumberField()->ChangeValue("982");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 2u);
+                  dialog.AdNumberField()->ChangeValue("982");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(prompt->Shown().back().message, "This Value is already selected!");
+                  dialog.AdNumberField()->ChangeValue("nothing-like-it");
+                  Press(dialog.FindWindow(10034));
+                  EXPECT_EQ(prompt->Shown().back().message, "Invalid AdNumber");
+                  SaveScreenshot(&dialog, wxString("advance_associations_") + GetParam());
+                  Press(dialog.FindWindow(wxID_OK));
+              }),
+              wxID_OK);
     const CImportAssocData& data = import.AssocData();
     ASSERT_EQ(data.assocAds.size(), 2u);
     EXPECT_EQ(data.assocAdNumbers[0], "0000000982-01");
@@ -323,6 +337,47 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
     EXPECT_TRUE(data.assocAds[1].isUsed);
     EXPECT_EQ(import.AdNumberText()->GetValue(), "0000000982-01");
     EXPECT_EQ(import.CustomerText()->GetValue(), "Quayside Florist");
+}
+
+TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
+{
+    ASSERT_TRUE(StartProgram());
+    Settle(25);
+    ScopedTestPrompt prompt;
+    CImportDlg import(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
+    // The demo's tulip photo (7002) is stored as camera-ready for ad 982, not
+    // linked to preprint 983; the import dialog's own flags say the opposite.
+    CAssociatedAdInfo print;
+    print.adNumber = "0000000982-01";
+    print.adId = "1600";
+    CAssociatedAdInfo preprint;
+    preprint.adNumber = "0000000983-01";
+    preprint.adId = "3600";
+    preprint.isPreprint = true;
+    preprint.isCameraReady = true;
+    import.AssocData().assocAds = {print, preprint};
+    import.AssocData().componentId = "7002";
+
+    EXPECT_EQ(RunAssociations(import, true, "7002", [&](CAdvAssocDlg& dialog, wxTreeCtrl& tree) {
+                  ASSERT_EQ(tree.GetChildrenCount(dialog.AdGroup(), false), 2u);
+                  wxTreeItemIdValue cookie;
+                  const wxTreeItemId first = tree.GetFirstChild(dialog.AdGroup(), cookie);
+                  EXPECT_EQ(tree.GetItemText(first), "0000000982-01");
+                  tree.SelectItem(first);
+                  Settle(2);
+                  EXPECT_TRUE(dialog.CameraReadyBox()->GetValue());
+                  EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
+                  SaveScreenshot(&dialog, wxString("advance_associations_edit_") + GetParam());
+                  tree.SelectItem(tree.GetNextChild(dialog.AdGroup(), cookie));
+                  Settle(2);
+                  EXPECT_FALSE(dialog.CameraReadyBox()->GetValue());
+                  EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
+                  Press(dialog.FindWindow(wxID_OK));
+              }),
+              wxID_OK);
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+    EXPECT_EQ(import.AssocData().assocIsCameraReady, (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(import.CameraReadyCheck()->GetValue());
 }
 
 TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
