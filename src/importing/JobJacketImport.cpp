@@ -112,8 +112,9 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 }
 
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
-                           const wxString& customerName, bool preprint, int row, const wxString& groupId,
-                           const wxString& adFolder, bool internet, const PacketFileMeasure& measure)
+                           const wxString& customerName, bool preprint, const wxString& adColour, int row,
+                           const wxString& groupId, const wxString& adFolder, bool internet,
+                           const PacketFileMeasure& measure)
 {
     (void)row, (void)adFolder;
     const wxString local = CPathMap::ToLocal(filePath);
@@ -197,10 +198,13 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
     ImportLog(tracking, "Calling Insert Function for Component: " + filePath);
     int outcome = 0;
     wxString originalPath;
+    // The association compares the file's colour content with the ad's colour,
+    // given as the associations list them: "1" for a preprint, none for an
+    // internet unit.
+    const wxString colour = internet ? wxString() : preprint ? wxString("1") : adColour;
     if (!ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
-                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
-                              {wxString::Format("%d", record.colorContentType)}, {internet ? 1 : 0}, nullptr,
-                              originalPath, preview))
+                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId}, {colour},
+                              {internet ? 1 : 0}, nullptr, originalPath, preview))
         ImportLog(tracking, "Please contact DBA");
     if (!preview.empty())
         wxRemoveFile(preview);
@@ -289,8 +293,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
                                       : "Importing component from JobJackettmp: ",
                           path);
-                ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.row, ad.groupId,
-                                      folder, ad.internet, measure);
+                ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.colourText, ad.row,
+                                      ad.groupId, folder, ad.internet, measure);
             }
             RemoveTree(components);
             RemoveTree(archive);
