@@ -276,8 +276,22 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("Importing component from JobJackettmp: AdColor", ad.colourText);
         colour = !ad.colourText.empty();
     }
+    // An internet row shows the status once a write of it went through, and
+    // only then: its list does not read the row back.
+    const auto showStatus = [&] {
+        if (!ad.internet)
+            return;
+        CAdRowChange change;
+        change.row = ad.row;
+        change.statusId = statusId;
+        change.statusName = ProdStatusName(statusId);
+        changes.push_back(change);
+    };
+    bool statusSet = false;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
-                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId);
+                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet);
+    if (statusSet)
+        showStatus();
     RemoveTree(archive);
     stepText(60, " 60% ");
     bool historyWritten = false;
@@ -305,14 +319,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
                                                wxEmptyString, ad.internet, ad.campaignUnitId);
-        if (historyWritten && ad.internet)
-        {
-            CAdRowChange change;
-            change.row = ad.row;
-            change.statusId = statusId;
-            change.statusName = ProdStatusName(statusId);
-            changes.push_back(change);
-        }
+        if (historyWritten && !statusSet)
+            showStatus();
         stepText(97, " 97% ");
     }
     RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
