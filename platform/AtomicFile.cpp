@@ -37,6 +37,24 @@ int CreateBeside(const std::string& target, std::string& name)
     }
     return -1;
 }
+
+// Writes all of `size` bytes; 0 or the error code.
+int WriteAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
 }
 
 bool CAtomicFile::Write(const wxString& path, const std::string& bytes, wxString* error)
@@ -47,22 +65,14 @@ bool CAtomicFile::Write(const wxString& path, const std::string& bytes, wxString
     if (fd < 0)
         return Fail(error, "cannot create a file beside " + path, errno);
 
-    size_t done = 0;
-    while (done < bytes.size())
+    int code = WriteAll(fd, bytes.data(), bytes.size());
+    if (code != 0)
     {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            const int code = errno;
-            ::close(fd);
-            ::unlink(tmpl.c_str());
-            return Fail(error, "cannot write " + path, code);
-        }
-        done += static_cast<size_t>(n);
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        return Fail(error, "cannot write " + path, code);
     }
-    int code = ::fsync(fd) == 0 ? 0 : errno;
+    code = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0)
@@ -118,4 +128,46 @@ bool CAtomicFile::WriteIfChanged(const wxString& path, const std::string& bytes,
     if (Holds(std::string(path.fn_str()), bytes))
         return true;
     return Write(path, bytes, error);
+}
+
+CFilePart::CFilePart(const wxString& path)
+    : m_target(path.fn_str())
+{
+    m_fd = CreateBeside(m_target, m_part);
+}
+
+CFilePart::~CFilePart()
+{
+    Drop();
+}
+
+bool CFilePart::Write(const void* data, size_t size)
+{
+    if (m_fd < 0)
+        return false;
+    if (WriteAll(m_fd, static_cast<const char*>(data), size) == 0)
+        return true;
+    Drop();
+    return false;
+}
+
+bool CFilePart::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (closed && std::rename(m_part.c_str(), m_target.c_str()) == 0)
+        return true;
+    ::unlink(m_part.c_str());
+    return false;
+}
+
+void CFilePart::Drop()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_part.c_str());
 }

@@ -16,3 +16,30 @@ public:
     /// nearly always with what they hold, and each flush to disk waits.
     static bool WriteIfChanged(const wxString& path, const std::string& bytes, wxString* error = nullptr);
 };
+
+/// A file replaced whole from a stream. The bytes go to a part file of a
+/// fresh name beside the target, created exclusively (so it is never an
+/// existing file, another target's finished copy or a link), and take the
+/// target's place only on Commit. A part not committed is removed.
+class CFilePart
+{
+public:
+    /// Creates the part beside the local file `path`; IsOpen says whether it could.
+    explicit CFilePart(const wxString& path);
+    ~CFilePart();
+    CFilePart(const CFilePart&) = delete;
+    CFilePart& operator=(const CFilePart&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    /// Appends bytes; on failure the part is removed and false returned.
+    bool Write(const void* data, size_t size);
+    /// Puts the part in the target's place; false (the part removed) when it can't.
+    bool Commit();
+    /// Removes the part, leaving the target as it was.
+    void Drop();
+
+private:
+    std::string m_target;
+    std::string m_part;
+    int m_fd = -1;
+};

@@ -112,8 +112,9 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 }
 
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
-                           const wxString& customerName, bool preprint, int row, const wxString& groupId,
-                           const wxString& adFolder, bool internet, const PacketFileMeasure& measure)
+                           const wxString& customerName, bool preprint, const wxString& adColour, int row,
+                           const wxString& groupId, const wxString& adFolder, bool internet,
+                           const PacketFileMeasure& measure)
 {
     (void)row, (void)adFolder;
     const wxString local = CPathMap::ToLocal(filePath);
@@ -197,10 +198,13 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
     ImportLog(tracking, "Calling Insert Function for Component: " + filePath);
     int outcome = 0;
     wxString originalPath;
+    // The association compares the file's colour content with the ad's colour,
+    // given as the associations list them: "1" for a preprint, none for an
+    // internet unit.
+    const wxString colour = internet ? wxString() : preprint ? wxString("1") : adColour;
     if (!ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
-                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
-                              {wxString::Format("%d", record.colorContentType)}, {internet ? 1 : 0}, nullptr,
-                              originalPath, preview))
+                              {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId}, {colour},
+                              {internet ? 1 : 0}, nullptr, originalPath, preview))
         ImportLog(tracking, "Please contact DBA");
     if (!preview.empty())
         wxRemoveFile(preview);
@@ -272,8 +276,22 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("Importing component from JobJackettmp: AdColor", ad.colourText);
         colour = !ad.colourText.empty();
     }
+    // An internet row shows the status once a write of it went through, and
+    // only then: its list does not read the row back.
+    const auto showStatus = [&] {
+        if (!ad.internet)
+            return;
+        CAdRowChange change;
+        change.row = ad.row;
+        change.statusId = statusId;
+        change.statusName = ProdStatusName(statusId);
+        changes.push_back(change);
+    };
+    bool statusSet = false;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
-                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId);
+                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet);
+    if (statusSet)
+        showStatus();
     RemoveTree(archive);
     stepText(60, " 60% ");
     bool historyWritten = false;
@@ -289,8 +307,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
                                       : "Importing component from JobJackettmp: ",
                           path);
-                ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.row, ad.groupId,
-                                      folder, ad.internet, measure);
+                ImportPacketComponent(path, ad.adId, adNumber, ad.customerName, preprint, ad.colourText, ad.row,
+                                      ad.groupId, folder, ad.internet, measure);
             }
             RemoveTree(components);
             RemoveTree(archive);
@@ -301,14 +319,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
                                                wxEmptyString, ad.internet, ad.campaignUnitId);
-        if (historyWritten && ad.internet)
-        {
-            CAdRowChange change;
-            change.row = ad.row;
-            change.statusId = statusId;
-            change.statusName = ProdStatusName(statusId);
-            changes.push_back(change);
-        }
+        if (historyWritten && !statusSet)
+            showStatus();
         stepText(97, " 97% ");
     }
     RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,

@@ -57,10 +57,12 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
                                              CComponentFileInfo& record, wxString& previewPath)>;
 
 /// Imports one file of the component folder as a component of the ad (or
-/// ties an identical stored component to it).
+/// ties an identical stored component to it). `adColour` is the print row's
+/// colour text, which the file's colour content is checked against.
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
-                           const wxString& customerName, bool preprint, int row, const wxString& groupId,
-                           const wxString& adFolder, bool internet, const PacketFileMeasure& measure);
+                           const wxString& customerName, bool preprint, const wxString& adColour, int row,
+                           const wxString& groupId, const wxString& adFolder, bool internet,
+                           const PacketFileMeasure& measure);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"); true when the service took it.
@@ -68,6 +70,7 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).
-/// An internet ad's new status goes into `changes` for its list.
+/// An internet ad's new status goes into `changes` for its list once the
+/// database took it.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
                      const PacketFileMeasure& measure, CAdRowChanges& changes);

@@ -12,11 +12,11 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/LoginState.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 const char* const kJobJacketCompTemp = "JobJacketCompTemp";
@@ -146,30 +147,30 @@ bool IsPacketPreviewName(const wxString& name, const wxString& adNumber)
 }
 
 std::atomic<int64_t> g_packetEntryLimit{kMaxPacketEntryBytes};
+std::atomic<int64_t> g_packetTotalLimit{kMaxPacketTotalBytes};
 
 enum class EntryCopy
 {
     Copied,
     Broken,
-    TooLarge
+    TooLarge,       ///< the entry alone is over its bound
+    PacketTooLarge  ///< the entry would take the archive over its bound
 };
 
 /// Streams the open entry into every target it can create, each through a
-/// file beside it renamed once the entry is whole; `written` says which
-/// targets got it. A broken or oversized entry leaves no file behind.
+/// part file beside it put in its place once the entry is whole; `written`
+/// says which targets got it. `unpacked` counts the archive's bytes so far.
+/// A broken or oversized entry leaves no file behind.
 EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, const wxString (&targets)[3],
-                          bool (&written)[3])
+                          bool (&written)[3], int64_t& unpacked)
 {
     const int64_t limit = g_packetEntryLimit.load();
+    const int64_t left = g_packetTotalLimit.load() - unpacked;
     if (declaredSize > limit)
         return EntryCopy::TooLarge;
-    wxLogNull quiet;  // a target that cannot be created is skipped without a box
-    struct Part
-    {
-        wxString local;
-        wxFFile file;
-    };
-    Part parts[3];
+    if (declaredSize > left)
+        return EntryCopy::PacketTooLarge;
+    std::optional<CFilePart> parts[3];
     int sameAs[3] = {-1, -1, -1};  // a target that is an earlier one's file is written once
     for (int i = 0; i < 3; ++i)
     {
@@ -182,19 +183,11 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
                 sameAs[i] = j;
         if (sameAs[i] >= 0)
             continue;
-        parts[i].local = local;
-        if (!parts[i].file.Open(local + ".kvpart", "wb"))
-            parts[i].local.clear();
+        // A target that cannot be created is skipped.
+        parts[i].emplace(local);
+        if (!parts[i]->IsOpen())
+            parts[i].reset();
     }
-    const auto dropParts = [&parts] {
-        for (Part& part : parts)
-            if (!part.local.empty())
-            {
-                part.file.Close();
-                wxRemoveFile(part.local + ".kvpart");
-                part.local.clear();
-            }
-    };
     std::vector<char> buffer(65536);
     int64_t total = 0;
     while (true)
@@ -202,35 +195,22 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
         zip.Read(buffer.data(), buffer.size());
         const size_t got = zip.LastRead();
         total += static_cast<int64_t>(got);
+        unpacked += static_cast<int64_t>(got);
+        // Leaving the parts drops them.
         if (total > limit)
-        {
-            dropParts();
             return EntryCopy::TooLarge;
-        }
-        for (Part& part : parts)
-            if (!part.local.empty() && got > 0 && part.file.Write(buffer.data(), got) != got)
-            {
-                part.file.Close();
-                wxRemoveFile(part.local + ".kvpart");
-                part.local.clear();
-            }
+        if (total > left)
+            return EntryCopy::PacketTooLarge;
+        for (std::optional<CFilePart>& part : parts)
+            if (part && got > 0 && !part->Write(buffer.data(), got))
+                part.reset();
         if (zip.Eof())
             break;
         if (!zip.IsOk() || got == 0)
-        {
-            dropParts();
             return EntryCopy::Broken;
-        }
     }
     for (int i = 0; i < 3; ++i)
-    {
-        Part& part = parts[i];
-        if (part.local.empty())
-            continue;
-        written[i] = part.file.Close() && wxRenameFile(part.local + ".kvpart", part.local, true);
-        if (!written[i])
-            wxRemoveFile(part.local + ".kvpart");
-    }
+        written[i] = parts[i] && parts[i]->Commit();
     for (int i = 0; i < 3; ++i)
         if (sameAs[i] >= 0)
             written[i] = written[sameAs[i]];
@@ -350,11 +330,16 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId)
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
     const wxString customerKey = PacketCustomerKey(customerName);
+    statusSet = false;
+    const auto history = [&](const wxString& comment) {
+        if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId))
+            statusSet = true;
+    };
     wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
     wxFFileInputStream file(CPathMap::ToLocal(archivePath));
     std::unique_ptr<wxZipInputStream> zip;
@@ -366,12 +351,13 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     }
     if (!entry)
     {
-        WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet, campaignUnitId);
+        history(kZipCorrupted);
         return false;
     }
     RemoveOldPreviews(adFolder, adNumber);
     bool unpacked = false;
     bool ownPreview = false;
+    int64_t unpackedBytes = 0;
     for (; entry; entry.reset(zip->GetNextEntry()))
     {
         const wxString name = PacketEntryFileName(entry->GetInternalName());
@@ -383,20 +369,25 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         ResolvePacketFileTargets(name, adFolder, adNumber, customerKey, reason, targets[0], targets[1], targets[2],
                                  preprint, colour);
         bool written[3] = {false, false, false};
-        const EntryCopy copy = zip->OpenEntry(*entry) ? CopyPacketEntry(*zip, entry->GetSize(), targets, written)
-                                                      : EntryCopy::Broken;
+        const EntryCopy copy = zip->OpenEntry(*entry)
+                                   ? CopyPacketEntry(*zip, entry->GetSize(), targets, written, unpackedBytes)
+                                   : EntryCopy::Broken;
         if (copy == EntryCopy::Broken)
         {
-            WriteJobJacketHistory(adId, preprintText, statusId, kZipCorrupted, internet, campaignUnitId);
+            history(kZipCorrupted);
             break;
         }
-        if (copy == EntryCopy::TooLarge)
+        if (copy != EntryCopy::Copied)
         {
-            const wxString refused = wxString::Format(
-                "The file %s is larger than %lld MB unpacked and is not copied.", name,
-                static_cast<long long>(g_packetEntryLimit.load() / (1024 * 1024)));
+            const wxString refused =
+                copy == EntryCopy::TooLarge
+                    ? wxString::Format("The file %s is larger than %lld MB unpacked and is not copied.", name,
+                                       static_cast<long long>(g_packetEntryLimit.load() / (1024 * 1024)))
+                    : wxString::Format("The job jacket is larger than %lld MB unpacked: the file %s and the files "
+                                       "after it are not copied.",
+                                       static_cast<long long>(g_packetTotalLimit.load() / (1024 * 1024)), name);
             JobJacketLog(refused, archivePath);
-            WriteJobJacketHistory(adId, preprintText, statusId, refused, internet, campaignUnitId);
+            history(refused);
             break;
         }
         for (int i = 0; i < 3; ++i)
@@ -405,8 +396,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
             if (!written[i])
                 continue;
             if (i > 0 || !target.Contains(kJobJacketCompTemp))
-                WriteJobJacketHistory(adId, preprintText, statusId, "The file " + target + " is copied", internet,
-                                      campaignUnitId);
+                history("The file " + target + " is copied");
         }
         unpacked = true;
     }
@@ -415,9 +405,10 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     return unpacked;
 }
 
-void SetPacketEntryLimit(int64_t bytes)
+void SetPacketLimits(int64_t entryBytes, int64_t totalBytes)
 {
-    g_packetEntryLimit = bytes > 0 ? bytes : kMaxPacketEntryBytes;
+    g_packetEntryLimit = entryBytes > 0 ? entryBytes : kMaxPacketEntryBytes;
+    g_packetTotalLimit = totalBytes > 0 ? totalBytes : kMaxPacketTotalBytes;
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
@@ -433,25 +424,24 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     long actionId = 0;
     if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
         actionId = 0;
+    int32_t historyId = 0;
+    bool written = false;
     if (internet)
     {
-        // What the import reports is the history row below, whatever this
-        // write answered.
         wxString campaign;
-        int32_t historyId = 0;
-        if (SqlCheckedInt(adId, campaign))
-            ChangeInternetAdStatus(historyId, campaign + ",", wxString::Format("%u,", campaignUnitId), statusId, text,
-                                   static_cast<int32_t>(actionId));
+        written = SqlCheckedInt(adId, campaign) &&
+                  ChangeInternetAdStatus(historyId, campaign + ",", wxString::Format("%u,", campaignUnitId), statusId,
+                                         text, static_cast<int32_t>(actionId));
     }
     else
     {
-        int32_t historyId = 0;
-        if (!ChangeAdStatus(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
-                            preprintText == "1" ? 1 : 0, 0))
-        {
-            ShowMessage("Unable to Update Comments in Database", "Message", wxOK);
-            return false;
-        }
+        written = ChangeAdStatus(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
+                                 preprintText == "1" ? 1 : 0, 0);
+    }
+    if (!written)
+    {
+        ShowMessage("Unable to Update Comments in Database", "Message", wxOK);
+        return false;
     }
     if (ShownHistoryPage())
     {

@@ -43,22 +43,27 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber);
 /// The most one entry may unpack to (1 GiB): a few megabytes of archive can
 /// inflate to far more than any proof or layout, and would fill the disk.
 constexpr int64_t kMaxPacketEntryBytes = int64_t(1) << 30;
-/// Tests lower the bound; zero or less puts kMaxPacketEntryBytes back.
-void SetPacketEntryLimit(int64_t bytes);
+/// The most one archive may unpack to, all its entries together (4 GiB):
+/// many entries each under their own bound would fill the disk as well.
+constexpr int64_t kMaxPacketTotalBytes = int64_t(4) << 30;
+/// Tests lower the bounds; zero or less puts the constant back.
+void SetPacketLimits(int64_t entryBytes, int64_t totalBytes);
 
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof
-/// packet brings none. Each entry is streamed to its targets through files
-/// beside them, renamed only once the entry is whole, so a damaged or
-/// oversized entry (recorded in the history; the rest of the archive is
-/// left) leaves nothing half-written. True when at least one file entry was
-/// read.
+/// packet brings none. Each entry is streamed to its targets through part
+/// files beside them, put in place only once the entry is whole, so a
+/// damaged or oversized entry, or one that takes the archive over its bound
+/// (recorded in the history; the rest of the archive is left), leaves
+/// nothing half-written. True when at least one file entry was read;
+/// `statusSet` when at least one history row, and so the status, was written.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId);
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status
-/// (below 1) or when the service refused it.
+/// (below 1) or when the service refused it ("Unable to Update Comments in
+/// Database" is shown then).
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
                            const wxString& comment, bool internet, uint32_t campaignUnitId);

@@ -10,6 +10,7 @@
 #include "tests/support/LoopbackFtpServer.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -27,11 +28,22 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(m_server.File("in/proof"), 0777, wxPATH_MKDIR_FULL));
         CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "S:\\Ads");
         ProdActionIds.Set("Import Job Jacket", "54");
-        wxFFileOutputStream file(m_server.File("in/proof/A1000_12-05-2026.zip"));
+        Serve("A1000_12-05-2026.zip", "A1000/A1000.indd");
+    }
+    /// An archive on the FTP server of one entry with a layout.
+    void Serve(const wxString& name, const wxString& entry)
+    {
+        wxFFileOutputStream file(m_server.File("in/proof/" + name));
         wxZipOutputStream zip(file);
-        zip.PutNextEntry("A1000/A1000.indd");
+        zip.PutNextEntry(entry);
         zip.Write("new layout", 10);
         zip.Close();
+    }
+    void Settings(const wxString& port)
+    {
+        OutsourcingSettingsList = {{"1", "OSConnectivityPath", "127.0.0.1"}, {"1", "OSftpPort", port},
+                                   {"1", "OSftpUsername", kFtpTestUser},     {"1", "OSftpPassword", kFtpTestPassword},
+                                   {"1", "OSFtpInProof", "in/proof"},        {"1", "OSJJProof", "3"}};
     }
     TempDir m_files;
     TempDir m_server;
@@ -42,9 +54,7 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
 {
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
-    OutsourcingSettingsList = {{"1", "OSConnectivityPath", "127.0.0.1"}, {"1", "OSftpPort", server.Port()},
-                               {"1", "OSftpUsername", kFtpTestUser},     {"1", "OSftpPassword", kFtpTestPassword},
-                               {"1", "OSFtpInProof", "in/proof"},        {"1", "OSJJProof", "3"}};
+    Settings(server.Port());
     CJobJacketAd ad;
     ad.groupId = "1";
     ad.adId = "1000";
@@ -69,6 +79,46 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0][1], "WS_SendMailToOutsourcer");
     EXPECT_EQ(mails[0][2], "A1000");
+}
+
+TEST_P(JobJacketService, AnInternetRowShowsOnlyAStatusTheDatabaseTook)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    CJobJacketAd ad;
+    ad.internet = true;
+    ad.groupId = "1";
+    ad.adId = "4000";
+    ad.adNumber = "W4000";
+    ad.customerName = "Bakery";
+    ad.campaignUnitId = 4100;
+    ad.row = 2;
+    const auto heldStatus = [this] {
+        return m_service.RunSql("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4000 AND "
+                                "CAMPAIGNUNITID = 4100")[0][0];
+    };
+
+    // Every status write refused: the row keeps what the database holds.
+    Serve("W4000-4100_12-05-2026.zip", "W4000-4100/W4000-4100.indd");
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault));
+    CAdRowChanges changes;
+    EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(heldStatus(), "1");
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const RecordedPrompt& box) {
+        return box.message == "Unable to Update Comments in Database";
+    }));
+
+    // A damaged archive: its history note sets the status, and the row shows it.
+    ASSERT_TRUE(m_service.ClearFaults());
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/W4000-4100_12-06-2026.zip"), "PK\x03\x04 broken"));
+    EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+    EXPECT_EQ(heldStatus(), "3");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].row, 2);
+    EXPECT_EQ(changes[0].statusId, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, JobJacketService, ::testing::Values("oracle", "sqlserver"));

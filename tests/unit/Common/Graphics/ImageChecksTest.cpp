@@ -2,13 +2,13 @@
 #include "Common/Graphics/CJpegCodec.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TiffTestFiles.h"
 #include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
 #include <png.h>
-#include <tiffio.h>
 
 namespace
 {
@@ -32,23 +32,7 @@ protected:
     }
     wxString Tiff(const wxString& name, int photometric, int samples)
     {
-        TIFF* t = TIFFOpen(Path(name).fn_str(), "w");
-        EXPECT_TRUE(t);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        if (photometric == PHOTOMETRIC_PALETTE)
-        {
-            std::vector<uint16_t> map(256, 0);
-            TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
-        }
-        std::vector<unsigned char> row(size_t(4 * samples), 100);
-        for (uint32_t y = 0; y < 2; ++y)
-            TIFFWriteScanline(t, row.data(), y, 0);
-        TIFFClose(t);
+        EXPECT_TRUE(WriteTestTiff(std::string(Path(name).fn_str()), photometric, samples));
         return Path(name);
     }
     wxString Png(const wxString& name, int colourType)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <wx/ffile.h>
 
 #include <fstream>
@@ -75,6 +76,20 @@ protected:
         return "S:\\ad\\4711_20261213.zip";
     }
 
+    /// Has the headers of MakeZip's entry `entry` claim it unpacks to 10 bytes.
+    void ClaimTenBytes(const std::string& entry)
+    {
+        const wxString path = m_files.File("ad/4711_20261213.zip");
+        std::string bytes = ReadFileBytes(path);
+        const auto claim = [&](const char* signature, size_t sizeOffset, size_t nameOffset) {
+            for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+                if (bytes.compare(at + nameOffset, entry.size(), entry) == 0)
+                    bytes.replace(at + sizeOffset, 4, std::string("\x0a\0\0\0", 4));
+        };
+        claim("PK\x03\x04", 22, 30);
+        claim("PK\x01\x02", 24, 46);
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+    }
     /// An archive of one entry of `bytes` zeros, streamed into it.
     wxString MakeZerosZip(const wxString& fileName, const wxString& entry, int64_t bytes)
     {
@@ -90,6 +105,24 @@ protected:
         return "S:\\ad\\" + fileName;
     }
 
+    /// Unpacks `archive` for the colour print ad 4711 (id 901) with status 5.
+    bool Unpack(const wxString& archive, const char* reason)
+    {
+        return UnZipJobJacketPacket("S:\\ad", archive, reason, "4711", "Smith Ltd.", false, "901", 5, true, false, 0,
+                                    m_statusSet);
+    }
+    /// The files left in a folder of the share (part files included).
+    std::vector<wxString> FilesIn(const char* folder) const
+    {
+        wxArrayString paths;
+        wxDir::GetAllFiles(m_files.File(folder), &paths, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        std::vector<wxString> names;
+        for (const wxString& path : paths)
+            names.push_back(wxFileName(path).GetFullName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     /// The comments of the status changes sent, in order.
     std::vector<std::string> HistoryComments() const
     {
@@ -101,6 +134,7 @@ protected:
     }
 
     TempDir m_files;
+    bool m_statusSet = false;
 };
 }  // namespace
 
@@ -215,8 +249,7 @@ TEST_F(JobJacketPacketTest, ArchiveEntriesStayInsideTheirTargets)
                                       {"../../escape.txt", "outside"},
                                       {"job/4711.JPG", "preview"},
                                       {"job/", ""}});
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false,
-                                     0));
+    EXPECT_TRUE(Unpack(archive, "Proof"));
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps")), "logo");
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/escape.txt")), "outside");
@@ -252,18 +285,17 @@ TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
         const rlimit cap{bytes, bytes};
         if (kb == 0 || ::setrlimit(RLIMIT_AS, &cap) != 0)
             std::_Exit(10);
-        if (UnZipJobJacketPacket("S:\\ad", bomb, "Proof", "4711", "Smith Ltd.", false, "901", 5, true, false, 0))
+        if (Unpack(bomb, "Proof"))
             std::_Exit(11);
         if (HistoryComments() !=
             std::vector<std::string>{"The file 4711.indd is larger than 1024 MB unpacked and is not copied."})
             std::_Exit(12);
-        if (!UnZipJobJacketPacket("S:\\ad", large, "Output", "4711", "Smith Ltd.", false, "901", 5, true, false, 0))
+        if (!Unpack(large, "Output"))
             std::_Exit(13);
         std::_Exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd")));
-    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd.kvpart")));
+    EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711_bomb.zip", "4711_large.zip"}));
     EXPECT_EQ(wxFileName::GetSize(m_files.File("final/colour/4711.pdf")), wxULongLong(96 << 20));
     EXPECT_EQ(wxFileName::GetSize(m_files.File("specified/4711.pdf")), wxULongLong(96 << 20));
     wxRemoveFile(m_files.File("final/colour/4711.pdf"));
@@ -277,18 +309,10 @@ TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
     const wxString archive =
         MakeZip({{"job/4711.indd", "layout"}, {"job/4711.pdf", std::string(3 << 20, 'x')}, {"job/logo.eps", "logo"}});
     // The PDF's headers claim 10 bytes: only counting what comes out finds it.
-    std::string bytes = ReadFileBytes(m_files.File("ad/4711_20261213.zip"));
-    const auto claim = [&bytes](const char* signature, size_t sizeOffset, size_t nameOffset) {
-        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
-            if (bytes.compare(at + nameOffset, 12, "job/4711.pdf") == 0)
-                bytes.replace(at + sizeOffset, 4, std::string("\x0a\0\0\0", 4));
-    };
-    claim("PK\x03\x04", 22, 30);
-    claim("PK\x01\x02", 24, 46);
-    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), bytes));
-    SetPacketEntryLimit(1 << 20);
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false, 0));
-    SetPacketEntryLimit(0);
+    ClaimTenBytes("job/4711.pdf");
+    SetPacketLimits(1 << 20, 0);
+    EXPECT_TRUE(Unpack(archive, "Output"));
+    SetPacketLimits(0, 0);
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
     wxArrayString left;
     wxDir::GetAllFiles(m_files.Path(), &left, "*.pdf*");
@@ -299,14 +323,52 @@ TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
                                                            "not copied."}));
 }
 
+TEST_F(JobJacketPacketTest, TheWholeArchiveIsBoundedAndStopsWithoutAHalfFile)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const std::string layout(600 << 10, 'a');
+    const wxString archive = MakeZip({{"job/4711.indd", layout},
+                                      {"job/logo.eps", std::string(600 << 10, 'b')},
+                                      {"job/4711.txt", "notes"}});
+    // The logo claims 10 bytes, so only counting what comes out finds the total.
+    ClaimTenBytes("job/logo.eps");
+    SetPacketLimits(0, 1 << 20);
+    EXPECT_TRUE(Unpack(archive, "Output"));
+    SetPacketLimits(0, 0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), layout);
+    EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
+                                                           "The job jacket is larger than 1 MB unpacked: the file "
+                                                           "logo.eps and the files after it are not copied."}));
+}
+
+TEST_F(JobJacketPacketTest, EachEntryIsWrittenThroughAFreshPartFile)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    // A link where a part file of photo.tif might be looked for leads out of the folder.
+    ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ad/JobJacketCompTemp")));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("outside.txt"), "outside"));
+    ASSERT_EQ(::symlink(m_files.File("outside.txt").fn_str(), m_files.File("ad/JobJacketCompTemp/photo.tif.kvpart").fn_str()),
+              0);
+    const wxString archive =
+        MakeZip({{"job/logo.eps.kvpart", "first"}, {"job/logo.eps", "second"}, {"job/photo.tif", "photo"}});
+    EXPECT_TRUE(Unpack(archive, "Proof"));
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps.kvpart")), "first");
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps")), "second");
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/photo.tif")), "photo");
+    EXPECT_EQ(ReadFileBytes(m_files.File("outside.txt")), "outside");
+    EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"),
+              (std::vector<wxString>{"logo.eps", "logo.eps.kvpart", "photo.tif", "photo.tif.kvpart"}));
+}
+
 TEST_F(JobJacketPacketTest, TwoTargetsNamingOneFileGetItWhole)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
     CReadPrefs::Instance()->SetText(CReadPrefs::Specified, "S:\\final\\colour");
     const wxString archive = MakeZip({{"job/4711.pdf", "final"}});
-    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "", false, "901", 5, true, false, 0));
+    EXPECT_TRUE(Unpack(archive, "Output"));
     EXPECT_EQ(ReadFileBytes(m_files.File("final/colour/4711.pdf")), "final");
-    EXPECT_FALSE(wxFileName::FileExists(m_files.File("final/colour/4711.pdf.kvpart")));
+    EXPECT_EQ(FilesIn("final/colour"), std::vector<wxString>{"4711.pdf"});
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\final\\colour\\4711.pdf is copied",
                                                            "The file S:\\final\\colour\\4711.pdf is copied"}));
 }
@@ -315,9 +377,9 @@ TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
     ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_1.zip"), "PK this is no archive"));
-    EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_1.zip", "Output", "4711", "", false, "901", 5, true,
-                                      false, 0));
+    EXPECT_FALSE(Unpack("S:\\ad\\4711_1.zip", "Output"));
     EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
+    EXPECT_TRUE(m_statusSet);
 }
 
 TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)

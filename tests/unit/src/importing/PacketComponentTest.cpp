@@ -5,6 +5,8 @@
 #include "Common/Base/SessionState.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/TiffTestFiles.h"
+
 
 #include <optional>
 
@@ -27,10 +29,10 @@ protected:
         m_share.reset();
         DbTestFixture::TearDown();
     }
-    void Import(const wxString& name)
+    void Import(const wxString& name, const wxString& adColour = "Full Colour")
     {
-        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, 0, "1", "S:\\ad",
-                              false, nullptr);
+        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, adColour, 0,
+                              "1", "S:\\ad", false, nullptr);
     }
     std::vector<std::string> ProcedureNames() const
     {
@@ -69,4 +71,47 @@ TEST_F(PacketComponentTest, FilesTheGroupCannotTakeAreLeft)
     const std::string log = LogText();
     EXPECT_NE(log.find("File with 0 CRC value cant be Imported"), std::string::npos);
     EXPECT_NE(log.find("File with this extension cannot be Imported in Kestrovan.mov"), std::string::npos);
+}
+
+TEST_F(PacketComponentTest, TheFilesColourIsCheckedAgainstTheAdsColour)
+{
+    // The stored component 77 is a TIFF, a type the colour check covers.
+    CompGroupPrefsList[0].m_fileTypesName = "tif";
+    m_service->Answer("SELECT GR.PCEXTENSION AS COL1, KV.GRAPHICADLOGOID AS COL2 FROM KV_GRAPHICTYPE GR INNER "
+                      "JOIN KV_GRAPHICADLOGO KV ON GR.ID = KV.GRAPHICTYPE AND KV.GRAPHICADLOGOID IN (77)",
+                      ResultXml({{{"COL1", "tif"}, {"COL2", "77"}}}));
+    const auto tiff = [this](const char* name, int photometric, int samples) {
+        const wxString path = m_share->Local(wxString("ad/JobJacketCompTemp/") + name);
+        return wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL) &&
+               WriteTestTiff(std::string(path.fn_str()), photometric, samples);
+    };
+    ASSERT_TRUE(tiff("rgb.tif", PHOTOMETRIC_RGB, 3));
+    ASSERT_TRUE(tiff("grey.tif", PHOTOMETRIC_MINISBLACK, 1));
+
+    // A colour ad expects colour art, an ad without a colour grey art.
+    const struct
+    {
+        const char* file;
+        const char* adColour;  // the print row's colour; empty: black and white
+        bool asked;
+    } cases[] = {
+        {"grey.tif", "", false},
+        {"rgb.tif", "", true},
+        {"rgb.tif", "Full Colour", false},
+        {"grey.tif", "Full Colour", true},
+    };
+    for (const auto& c : cases)
+    {
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+        Import(c.file, c.adColour);
+        ASSERT_GT(m_service->Procedures().size(), before) << c.file << " was not imported";
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u) << c.file << " on " << c.adColour;
+        if (c.asked)
+        {
+            EXPECT_TRUE(boxes[0].StartsWith("Color space of component (ID : 77) does not match with Ads color (A1000)"))
+                << boxes[0];
+        }
+    }
 }

@@ -76,8 +76,8 @@ protected:
     {
         m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {id});
         const size_t before = m_service->Procedures().size();
-        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false, 0, "1",
-                              "S:\\ad", false, &CImportDlg::MeasureWithPreview);
+        ImportPacketComponent("S:\\ad\\JobJacketCompTemp\\" + name, "1000", "A1000", "Bakery", false,
+                              "Full Colour", 0, "1", "S:\\ad", false, &CImportDlg::MeasureWithPreview);
         const std::vector<CProcedureCall> calls = m_service->Procedures();
         for (size_t i = before; i < calls.size(); ++i)
             if (calls[i].procedureName == "PI_KV_GRAPHICADLOGO")
