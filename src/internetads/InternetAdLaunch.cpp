@@ -28,6 +28,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/lists/CKvListData.h"
 #include "src/panes/EProofModel.h"
+#include "src/printlist/StartAdFlow.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -281,7 +282,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters =
             "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
-        if (!wasLocked && LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i)) != AdLockResult::Locked)
+        if (!wasLocked && !StartAdLockTaken(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i))))
             return false;
         OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
         return true;
