@@ -257,9 +257,14 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     wxString name, phone, lockTime, userId, reason;
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
     {
+        const int32_t unit = GetCampaignUnitId(i);
         if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), reason, name, phone, lockTime) != 1)
             return false;
         wasLocked = true;
+        // A search that ended while the lock dialogs were open has refilled the rows.
+        i = FindRowByUnit(unit);
+        if (i < 0)
+            return false;
     }
     wxString adFolder;
     const InternetAdSettings settings = GatherInternetAdSettings(i, adFolder);
@@ -308,14 +313,19 @@ void CInternetAdController::OnStartAdLaunch()
         return;
     if (!CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Start Ad", "Start Ad Error"))
         return;
-    const int a = rows.front();
-    if (!BookingCheck({a}))
+    const int32_t unit = GetCampaignUnitId(rows.front());
+    if (!BookingCheck(rows))
         return;
-    const int choice = IsAdFolderPresent() ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
+    // The ad's row is found again after every box and dialog: a search that
+    // ended while one was open has refilled the rows.
+    const int a = FindRowByUnit(unit);
+    if (a < 0)
+        return;
+    const int choice = HasAdDocument(a) ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
     // The open-status rule runs whatever the launch came to: a cancelled
     // choice, a lock kept by another user or a missing application as well.
-    BuildInternetAd(a, choice);
-    ApplyOpenRestartStatus(a, false);
+    BuildInternetAd(FindRowByUnit(unit), choice);
+    ApplyOpenRestartStatus(FindRowByUnit(unit), false);
 }
 
 // ---- Status on opening and restarting ------------------------------------------------------
