@@ -108,8 +108,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     int32_t historyId = -1;
     if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
         return AbortPreflightOutcome::Failed;
-    CAdRowChange change;
-    change.row = ad.row;
+    CAdRowChange change(ad);
     change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     changes.push_back(change);
     if (ShownHistoryPage() && historyId >= 0)

@@ -156,8 +156,7 @@ PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, co
     }
     for (const AdReference& ad : ads)
     {
-        CAdRowChange change;
-        change.row = ad.row;
+        CAdRowChange change(ad);
         change.assignedText = cellText;
         if (!choice.IsNobody() && choice.userId >= 0)
             change.assignedUserId = choice.userId;
@@ -208,10 +207,10 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
         return false;
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
-    std::vector<CAdRowChange> rowChanges(written.size());
+    std::vector<CAdRowChange> rowChanges;
     for (size_t i = 0; i < written.size(); ++i)
     {
-        rowChanges[i].row = written[i]->row;
+        rowChanges.emplace_back(*written[i]);
         rowChanges[i].assignedText = text;
         if (!choice.IsNobody())
             rowChanges[i].assignedUserId = choice.userId;

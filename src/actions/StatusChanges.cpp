@@ -224,8 +224,7 @@ bool CChangeStatusModel::Ok()
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
             CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId)))
         {
-            CAdRowChange change;
-            change.row = kind.front().row;
+            CAdRowChange change(kind.front());
             change.adChangesCleared = true;
             m_rowChanges.push_back(change);
         }
@@ -293,8 +292,7 @@ void CChangeStatusModel::ApplyInternetStatusChange()
     if (newStatus != -1)
         for (const AdReference& ad : m_internetAds)
         {
-            CAdRowChange change;
-            change.row = ad.row;
+            CAdRowChange change(ad);
             change.statusId = newStatus;
             change.statusName = m_selected;
             m_rowChanges.push_back(change);
@@ -313,8 +311,7 @@ void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)
     std::vector<wxString> adNumbers;
     for (const AdReference& ad : ads)
     {
-        CAdRowChange change;
-        change.row = ad.row;
+        CAdRowChange change(ad);
         change.statusId = m_chosenIds.front();
         change.statusName = m_selected;
         change.restarted = m_action == kActionRestartAnAd;

@@ -283,6 +283,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
             return;
         CAdRowChange change;
         change.row = ad.row;
+        change.campaignUnitId = static_cast<int32_t>(ad.campaignUnitId);
         change.statusId = statusId;
         change.statusName = ProdStatusName(statusId);
         changes.push_back(change);

@@ -132,6 +132,9 @@ public:
 
     /// First row whose campaign number equals `number` exactly; -1 when none.
     int32_t FindRowByCampaign(const wxString& number) const { return m_model.FindRowByCampaign(number); }
+    /// The row of campaign unit `unitId` (an ad's identity: its row moves
+    /// when a search refills or a sort reorders the rows); -1 when none.
+    int32_t FindRowByUnit(int32_t unitId) const { return m_model.FindRowByUnit(unitId); }
 
     /// Stable sort by the column with this (translated) header; a header that
     /// sorts nothing leaves the order. The all-ads list is rebuilt in every case.
@@ -151,6 +154,8 @@ public:
     /// The first selected row's Photoshop document exists in its ad folder or
     /// its archived one; makes the row's group current.
     bool IsAdFolderPresent();
+    /// The same for row a.
+    bool HasAdDocument(int a);
     /// A proof or final output of the first selected row exists; makes the
     /// row's group current.
     bool HasProofFile();
@@ -210,6 +215,9 @@ private:
     /// The first selected row after making its group current; -1 when none
     /// is selected or the group's root path is no usable folder.
     int FirstRowWithUsableRoot();
+    /// Row a after making its group current; -1 when a is outside the rows
+    /// or the group's root path is no usable folder.
+    int RowWithUsableRoot(int a);
     explicit CInternetAdController(CInternetAdModel& model) : m_model(model) {}
 
     CInternetAdModel& m_model;

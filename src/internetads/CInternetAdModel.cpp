@@ -42,6 +42,16 @@ int32_t CInternetAdModel::FindRowByCampaign(const wxString& number) const
     return -1;
 }
 
+int32_t CInternetAdModel::FindRowByUnit(int32_t unitId) const
+{
+    if (unitId == 0)
+        return -1;
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        if (GetRow(i).m_nCampaignUnitId == unitId)
+            return i;
+    return -1;
+}
+
 void CInternetAdModel::ReplaceRow(int32_t i, const CInternetAdSearch& row)
 {
     if (IsInside(i))

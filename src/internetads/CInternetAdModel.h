@@ -47,6 +47,8 @@ public:
     bool FetchRows(const wxString& where);
     /// First row whose campaign number equals `number` exactly; -1 when none.
     int32_t FindRowByCampaign(const wxString& number) const;
+    /// The row of campaign unit `unitId`; -1 when none (or for 0).
+    int32_t FindRowByUnit(int32_t unitId) const;
     /// Row i becomes a copy of `row`; nothing for i outside.
     void ReplaceRow(int32_t i, const CInternetAdSearch& row);
 

@@ -109,17 +109,27 @@ wxString CInternetAdController::FindAdPsdFile(const wxString& adNumber, const wx
 int CInternetAdController::FirstRowWithUsableRoot()
 {
     const std::vector<int> rows = GetSelectedRows();
-    if (rows.empty() || !IsInside(rows.front()))
+    return rows.empty() ? -1 : RowWithUsableRoot(rows.front());
+}
+
+int CInternetAdController::RowWithUsableRoot(int a)
+{
+    if (!IsInside(a))
         return -1;
     CReadPrefs& prefs = *CReadPrefs::Instance();
-    prefs.SelectProdGroup(GetProdGroupId(rows.front()));
-    return UsableRootPath(prefs) ? rows.front() : -1;
+    prefs.SelectProdGroup(GetProdGroupId(a));
+    return UsableRootPath(prefs) ? a : -1;
 }
 
 bool CInternetAdController::IsAdFolderPresent()
 {
-    const int a = FirstRowWithUsableRoot();
-    if (a < 0)
+    const std::vector<int> rows = GetSelectedRows();
+    return !rows.empty() && HasAdDocument(rows.front());
+}
+
+bool CInternetAdController::HasAdDocument(int a)
+{
+    if (RowWithUsableRoot(a) < 0)
         return false;
     return !FindAdPsdFile(GetAdNumber(a), GetCustomerName(a), GetProdGroupId(a)).empty();
 }
@@ -228,10 +238,12 @@ bool CInternetAdController::AssignPriority()
     if (rows.empty())
         return false;
     wxString campaignIds, unitIds;
+    std::vector<int32_t> units;
     for (int row : rows)
     {
         campaignIds << wxString::Format("%ld,", static_cast<long>(GetCampaignId(row)));
         unitIds << wxString::Format("%ld,", static_cast<long>(GetCampaignUnitId(row)));
+        units.push_back(GetCampaignUnitId(row));
     }
     int32_t priority = 0;
     wxString adText, comment;
@@ -245,8 +257,13 @@ bool CInternetAdController::AssignPriority()
     if (!UpdateInternetPriority(campaignIds, unitIds, comment, priority))
         return true;
     const wxString text = priority == 0 ? wxString() : wxString::Format("%ld", static_cast<long>(priority));
-    for (int row : rows)
+    // The rows of the ads: a search that ended while the dialog was open
+    // has refilled them.
+    for (int32_t unit : units)
     {
+        const int row = FindRowByUnit(unit);
+        if (row < 0)
+            continue;
         SetPriority(row, priority);
         m_view->SetCellByColumnTitle(row, wxGetTranslation("Priority"), text);
     }

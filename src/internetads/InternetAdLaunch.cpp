@@ -28,6 +28,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/lists/CKvListData.h"
 #include "src/panes/EProofModel.h"
+#include "src/printlist/StartAdFlow.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -256,9 +257,14 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     wxString name, phone, lockTime, userId, reason;
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
     {
+        const int32_t unit = GetCampaignUnitId(i);
         if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), reason, name, phone, lockTime) != 1)
             return false;
         wasLocked = true;
+        // A search that ended while the lock dialogs were open has refilled the rows.
+        i = FindRowByUnit(unit);
+        if (i < 0)
+            return false;
     }
     wxString adFolder;
     const InternetAdSettings settings = GatherInternetAdSettings(i, adFolder);
@@ -281,7 +287,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters =
             "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
-        if (!wasLocked && LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i)) != AdLockResult::Locked)
+        if (!wasLocked && !StartAdLockTaken(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i))))
             return false;
         OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
         return true;
@@ -307,14 +313,19 @@ void CInternetAdController::OnStartAdLaunch()
         return;
     if (!CheckRight(&CUser::CanModifyAd, "User doesn't have sufficient Privileges to Start Ad", "Start Ad Error"))
         return;
-    const int a = rows.front();
-    if (!BookingCheck({a}))
+    const int32_t unit = GetCampaignUnitId(rows.front());
+    if (!BookingCheck(rows))
         return;
-    const int choice = IsAdFolderPresent() ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
+    // The ad's row is found again after every box and dialog: a search that
+    // ended while one was open has refilled the rows.
+    const int a = FindRowByUnit(unit);
+    if (a < 0)
+        return;
+    const int choice = HasAdDocument(a) ? 0 : (m_view ? m_view->ChooseLaunchApplication() : -1);
     // The open-status rule runs whatever the launch came to: a cancelled
     // choice, a lock kept by another user or a missing application as well.
-    BuildInternetAd(a, choice);
-    ApplyOpenRestartStatus(a, false);
+    BuildInternetAd(FindRowByUnit(unit), choice);
+    ApplyOpenRestartStatus(FindRowByUnit(unit), false);
 }
 
 // ---- Status on opening and restarting ------------------------------------------------------

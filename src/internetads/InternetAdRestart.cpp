@@ -63,17 +63,22 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     const std::vector<int> rows = GetSelectedRows();
     if (rows.empty() || !IsInside(rows.front()))
         return InternetRestartOutcome::Refused;
-    const int a = rows.front();
+    const int32_t unit = GetCampaignUnitId(rows.front());
     wxString name, phone, lockTime, userId, reason;
-    if (GetInternetAdLockHolder(a, name, phone, lockTime, userId, reason))
+    if (GetInternetAdLockHolder(rows.front(), name, phone, lockTime, userId, reason))
     {
         InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
         return InternetRestartOutcome::Refused;
     }
-    if (!BookingCheck({a}))
+    if (!BookingCheck({rows.front()}))
         return InternetRestartOutcome::Refused;
     if (!AskYesNo(_("Are you sure you want to delete all previous Ad Contents"), _(kInetRestartCaption),
                   wxYES_NO | wxCENTRE))
+        return InternetRestartOutcome::Refused;
+    // The files removed are the ad's, wherever its row went: a search that
+    // ended while a box was open has refilled the rows.
+    const int a = FindRowByUnit(unit);
+    if (a < 0)
         return InternetRestartOutcome::Refused;
 
     std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));

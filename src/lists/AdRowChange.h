@@ -2,6 +2,8 @@
 /// What an operation on the selected ads changed of their rows. The
 /// operation returns it and the list that ran the operation applies it, so
 /// nothing below the lists has to reach back into a list.
+#include "src/lists/AdReference.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -10,8 +12,19 @@
 
 struct CAdRowChange
 {
+    CAdRowChange() = default;
+    /// A change for the ad the reference names; nothing changed yet.
+    explicit CAdRowChange(const AdReference& ad)
+        : row(ad.row), campaignUnitId(ad.IsInternet() ? ad.internet.campaignUnitId : 0)
+    {
+    }
+
     /// The row of the list that ran the operation, as its reference named it.
     int row = -1;
+    /// An internet ad's campaign unit; 0 for a print ad or preprint. The
+    /// internet list finds the row by it: a search that ends while an
+    /// operation's dialog is open refills the rows.
+    int32_t campaignUnitId = 0;
     /// The new production status and the text of its cell.
     std::optional<int32_t> statusId;
     wxString statusName;

@@ -269,6 +269,14 @@ CLayoutAppLauncher CLayoutAppLauncher::System()
     return apps;
 }
 
+bool StartAdLockTaken(AdLockResult result)
+{
+    if (result == AdLockResult::Locked)
+        return true;
+    StartAdDatabaseErrorBox();
+    return false;
+}
+
 CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps)
 {
     CPrintRowNotice opened;
@@ -312,12 +320,9 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
 
     // From here on a failure must not leave the ad locked without an open document.
     if (!lockOverridden &&
-        LockAdForEditing(ad.m_strAdNumber, rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint) !=
-            AdLockResult::Locked)
-    {
-        StartAdDatabaseErrorBox();
+        !StartAdLockTaken(
+            LockAdForEditing(ad.m_strAdNumber, rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint)))
         return opened;
-    }
     wxString previousStatus;
     if (!archived)
     {

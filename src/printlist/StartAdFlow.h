@@ -6,6 +6,7 @@
 /// layout applications are found and started through CLayoutAppLauncher,
 /// so the whole road runs in tests without a display.
 #include "Common/Session/PrintRowNotices.h"
+#include "src/dblayer/AdLocks.h"
 
 #include <wx/string.h>
 
@@ -47,3 +48,9 @@ struct CLayoutAppLauncher
 /// Returns what the list shows of an opened ad (its document type), for the
 /// list to apply; a notice with no change when the ad wasn't opened.
 CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps);
+
+/// The last check before Start Ad opens a print or internet ad: whether its
+/// editing lock was taken. Anything else (a holder the lock dialogs could not
+/// name, a start that lost the race, a failed write) shows the database
+/// error box: an ad that stays closed never does so without a word.
+bool StartAdLockTaken(AdLockResult result);

@@ -3,6 +3,7 @@
 // written and of the dialogs run, and the answers those dialogs give.
 #include "src/internetads/IInternetAdListView.h"
 
+#include <functional>
 #include <vector>
 
 class FakeInternetAdListView : public IInternetAdListView
@@ -17,6 +18,7 @@ public:
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override
     {
         priorityAsked.push_back(wxString::Format("%d|%s", priority, adText));
+        WhileOpen();
         priority = chosenPriority;
         comment = chosenComment;
         return confirm;
@@ -25,9 +27,14 @@ public:
                          const wxString&) override
     {
         lockNotices.push_back(reason);
+        WhileOpen();
         return -1;
     }
-    int ChooseLaunchApplication() override { return launchChoice; }
+    int ChooseLaunchApplication() override
+    {
+        WhileOpen();
+        return launchChoice;
+    }
     void ShowChangeStatus(const wxString& statusName, const wxString& action) override
     {
         statusDialogs.push_back(statusName + "|" + action);
@@ -42,4 +49,13 @@ public:
     wxString chosenComment = "rush";
     bool confirm = true;
     int launchChoice = -1;  ///< as Cancel
+    /// Runs while a dialog is open (a search that ends meanwhile, say).
+    std::function<void()> whileOpen;
+
+private:
+    void WhileOpen()
+    {
+        if (whileOpen)
+            whileOpen();
+    }
 };

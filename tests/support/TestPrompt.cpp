@@ -2,6 +2,13 @@
 
 int TestPrompt::Show(const wxString& message, const wxString& caption, long style)
 {
+    std::function<void()> whileOpen;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        whileOpen = m_whileOpen;
+    }
+    if (whileOpen)
+        whileOpen();
     std::lock_guard<std::mutex> guard(m_lock);
     m_shown.push_back({message, caption, style});
     if (!(style & (wxYES_NO | wxCANCEL)))
@@ -11,6 +18,12 @@ int TestPrompt::Show(const wxString& message, const wxString& caption, long styl
     const int answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void TestPrompt::WhileOpen(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_whileOpen = std::move(action);
 }
 
 void TestPrompt::Answer(int button)

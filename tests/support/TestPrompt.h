@@ -2,6 +2,7 @@
 // Records every message box and question; answers questions from a queue.
 #include "Common/Base/Prompt.h"
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -21,11 +22,14 @@ public:
     void Answer(int button);
     std::vector<RecordedPrompt> Shown() const;
     void Clear();
+    /// Runs while each later box is open, before it is answered.
+    void WhileOpen(std::function<void()> action);
 
 private:
     mutable std::mutex m_lock;
     std::vector<RecordedPrompt> m_shown;
     std::deque<int> m_answers;
+    std::function<void()> m_whileOpen;
 };
 
 /// Installs a TestPrompt for the lifetime of the object.

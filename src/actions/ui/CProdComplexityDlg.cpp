@@ -168,8 +168,7 @@ void CProdComplexityDlg::ApplyInternetComplexity()
         return;
     for (const AdReference& ad : m_internetAds)
     {
-        CAdRowChange change;
-        change.row = ad.row;
+        CAdRowChange change(ad);
         change.complexityId = id;
         change.complexityName = chosen;
         m_rowChanges.push_back(change);

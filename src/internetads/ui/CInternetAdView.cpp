@@ -541,7 +541,8 @@ void CInternetAdView::PrepareAdMenu()
 
 void CInternetAdView::OnItemRightClick(wxGridEvent& event)
 {
-    if (event.GetRow() < 0)
+    // A running search refills the rows under the menu's commands.
+    if (event.GetRow() < 0 || (m_host && m_host->IsSearchRunning()))
         return;
     PrepareAdMenu();
     PopupMenu(m_adMenu);
@@ -609,23 +610,26 @@ void CInternetAdView::ApplyRowChanges(const CAdRowChanges& changes)
 {
     for (const CAdRowChange& change : changes)
     {
-        if (!m_controller.IsInside(change.row))
+        // By the ad, not by the row it had: a search that ended while the
+        // operation's dialog was open has refilled the rows.
+        const int row = m_controller.FindRowByUnit(change.campaignUnitId);
+        if (row < 0)
             continue;
         if (change.statusId)
         {
-            m_controller.SetStatusId(change.row, *change.statusId);
-            SetCellByColumnTitle(change.row, _("Status"), change.statusName);
+            m_controller.SetStatusId(row, *change.statusId);
+            SetCellByColumnTitle(row, _("Status"), change.statusName);
         }
         if (change.assignedText)
         {
             if (change.assignedUserId)
-                m_controller.SetAssignedToId(change.row, *change.assignedUserId);
-            SetCellByColumnTitle(change.row, _("Assigned To"), *change.assignedText);
+                m_controller.SetAssignedToId(row, *change.assignedUserId);
+            SetCellByColumnTitle(row, _("Assigned To"), *change.assignedText);
         }
         if (change.complexityId)
         {
-            m_controller.SetComplexityId(change.row, *change.complexityId);
-            SetCellByColumnTitle(change.row, _("Complexity"), change.complexityName);
+            m_controller.SetComplexityId(row, *change.complexityId);
+            SetCellByColumnTitle(row, _("Complexity"), change.complexityName);
         }
     }
 }

@@ -1,14 +1,19 @@
 // The commands on internet ads against the local test service, in both SQL
 // dialects: priority, complexity, the status rule with and without a restart
 // change the rows and write the internet history; the editing-lock holder
-// and the booking application's order lock are found.
+// and the booking application's order lock are found; Start Ad says why an
+// ad it could not lock stays closed.
+#include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ComplexityUpdates.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "tests/support/DbServiceFixture.h"
+#include "platform/PathMap.h"
 #include "tests/support/FakeInternetAdListView.h"
+#include "tests/support/FakeShellOpen.h"
 
 namespace
 {
@@ -35,6 +40,9 @@ protected:
     void TearDown() override
     {
         Rows().SetView(nullptr);
+        CPathMap::SetTable({});
+        ProdGroupSettingsList.clear();
+        CompGroupPrefsList.clear();
         CInternetAdController::Reset();
         CUser::Reset();
         DbServiceFixture::TearDown();
@@ -109,6 +117,64 @@ TEST_P(InternetCommandsServiceTest, LockHolderAndBookingLock)
     EXPECT_FALSE(Rows().BookingCheck({0, 1}));
     ASSERT_FALSE(m_prompt->Shown().empty());
     EXPECT_EQ(m_prompt->Shown().back().message, "Ad is Locked. You can't do selected operation.");
+}
+
+TEST_P(InternetCommandsServiceTest, StartAdSaysWhyAnAdItCouldNotLockStaysClosed)
+{
+    // Photoshop chosen in the preferences, the ad and component folders on a
+    // temporary file server.
+    TempDir share;
+    CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
+    CProdGroupPrefs group;
+    group.Set(CProdGroupPrefs::RootPath, "S:\\Ads");
+    ProdGroupSettingsList = {group};
+    CCompGroupPrefs components;
+    components.m_groupName = CInternetAdController::GetProdGroupName(1);
+    components.m_compFileServPath = "S:\\Comp";
+    CompGroupPrefsList = {components};
+    CReadPrefs::Instance()->LoadGroupSettings(0);
+    CReadPrefs::Instance()->SetPhotoshopVersion(1);
+    ScopedFakeShellOpen opened;
+
+    const std::string lockUnit4110 =
+        "INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, REASON) "
+        "VALUES (2, 4001, ^1, 2, 4110, 'Ad is Opened')";
+    struct Case
+    {
+        const char* what;
+        const char* holder;  ///< the user id of the lock already there
+        bool lockDialog;     ///< the lock dialog names the holder; no box
+    };
+    const Case cases[] = {
+        {"held by a user the users table lacks", "77", false},
+        // SQL Server joins a NULL first name into a NULL name; Oracle's reads " Q Doe".
+        {"held by a user without a first name", "2", std::string(GetParam()) == "oracle"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110");
+        m_service.RunSql("UPDATE USRUSERS SET USERFNAME = NULL WHERE USERID = 2");
+        std::string insert = lockUnit4110;
+        m_service.RunSql(insert.replace(insert.find("^1"), 2, c.holder));
+        m_prompt->Clear();
+        m_view.lockNotices.clear();
+
+        EXPECT_FALSE(Rows().BuildInternetAd(0, 0));
+        EXPECT_TRUE(opened->Opened().empty());
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110 AND USERID = 1"), "0");
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        if (c.lockDialog)
+        {
+            EXPECT_EQ(m_view.lockNotices.size(), 1u);
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        EXPECT_TRUE(m_view.lockNotices.empty());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].message, "Operation could not be completed due to database error");
+        EXPECT_EQ(shown[0].caption, "Application Error");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InternetCommandsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -395,6 +395,45 @@ TEST_F(InternetCommandsTest, AssignPriority)
     EXPECT_FALSE(Rows().AssignPriority());
 }
 
+TEST_F(InternetCommandsTest, ChangesStayOnTheirAdWhenASearchRefillsTheRowsUnderADialog)
+{
+    // The search delivers the two ads the other way round while the dialog is open.
+    const CInternetAdSearch first = *Rows().GetRow(0), second = *Rows().GetRow(1);
+    m_view.whileOpen = [&] { Load({second, first}); };
+
+    m_service->AnswerProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 0, 0, {"1"});
+    m_view.chosenPriority = 7;
+    EXPECT_TRUE(Rows().AssignPriority());
+    EXPECT_EQ(m_service->Procedures().back().values.at(1), "57,");
+    EXPECT_EQ(Rows().Model().GetPriority(1), 7);
+    EXPECT_EQ(Rows().Model().GetPriority(0), 0);
+    EXPECT_EQ(m_view.cells.back(), "1|Priority|7");
+
+    // Start Ad with the choice cancelled: the open rule still sets unit 57's status.
+    Load({first, second});
+    SetGroup(CProdGroupPrefs::PrefsIsOpenAdCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    Rows().OnStartAdLaunch();
+    EXPECT_EQ(m_service->Procedures().back().procedureName, "PDU_KV_CHANGEINTERNETSTATUS");
+    EXPECT_EQ(m_service->Procedures().back().values.at(1), "57,");
+    EXPECT_EQ(Rows().GetCampaignUnitId(1), 57);
+    EXPECT_EQ(Rows().GetStatusId(1), 7);
+    EXPECT_EQ(Rows().GetStatusId(0), second.m_nStatusId);
+    EXPECT_EQ(m_view.cells.back(), "1|Status|Opened");
+
+    // Restart Ad: the rows are refilled while the question is open.
+    Load({first, second});
+    m_view.whileOpen = nullptr;
+    m_prompt->WhileOpen([&] { Load({second, first}); });
+    const wxString own = Touch(AdFolder() + "C1001-A-57.psd");
+    const wxString other = Touch(BuildAdFolderPath("C2-8", "", 3, false) + "C2-8.psd");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
+    EXPECT_FALSE(wxFileExists(own));
+    EXPECT_TRUE(wxFileExists(other));
+    EXPECT_EQ(Procedures().back().rfind("PDU_KV_RESTARTINTAD|4600|57", 0), 0u) << Procedures().back();
+}
+
 TEST_F(InternetCommandsTest, CollectImportAds)
 {
     std::vector<CAssociatedAdInfo> ads;

@@ -2,7 +2,8 @@
 // as a user would: the context menu's state for the clicked row, Modify Status, Start
 // Ad with its application choice (the desktop opener records the script and
 // its argument; the ad's lock row appears), Restart Ad and Locate Ad on a
-// file server in a temporary folder.
+// file server in a temporary folder; a status changed while a search refills
+// the rows stays on its ad, and the menu waits while a search runs.
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
@@ -42,9 +43,11 @@ class InetHost : public IPrintListHost
 {
 public:
     int GetAdKindSelection() const override { return -1; }
-    bool IsSearchRunning() const override { return ::IsSearchRunning(); }
+    bool IsSearchRunning() const override { return searching || ::IsSearchRunning(); }
     void ShowAdDetails(const AdReference&) override {}
     void ShowStatusInOrderInfo(const wxString&) override {}
+    /// A search runs, as far as the list can tell.
+    bool searching = false;
 };
 
 /// The first shown dialog of type T, or null.
@@ -226,6 +229,76 @@ TEST_P(InternetCommandsGuiTest, ModifyStatusOpensTheDialogOnTheRowsStatus)
     });
     m_view->OnChangeStatus();
     EXPECT_TRUE(seen);
+}
+
+TEST_P(InternetCommandsGuiTest, AStatusChangedWhileASearchRefillsTheRowsLandsOnItsOwnAd)
+{
+    const int row = Select("W4001-4110");
+    ASSERT_GE(row, 0);
+    const int32_t count = Rows().GetRowCount();
+    ASSERT_GE(count, 2);
+    // The ad the search puts at the row after the refill, and where the chosen ad goes.
+    const wxString next = Rows().GetAdNumber((row + 1) % count);
+    const int32_t nextStatus = Rows().GetStatusId((row + 1) % count);
+    int moved = -1;
+    bool shown = false;
+    WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
+        shown = true;
+        // A search that ends now delivers the rows each one place up.
+        std::vector<CInternetAdSearch> rows;
+        for (int32_t i = 1; i <= count; ++i)
+            rows.push_back(*Rows().GetRow(i % count));
+        SearchRunTargets& search = SearchTargets();
+        search.clearInternetRows();
+        search.takeInternetRows(std::move(rows));
+        search.refillInternetList();
+        moved = Rows().FindRowByUnit(4110);
+        Choose(dialog.GetChoice(), "Final");
+        Press(&dialog, wxID_OK);
+    });
+    m_view->OnChangeStatus();
+    ASSERT_TRUE(shown);
+    ASSERT_GE(moved, 0);
+    ASSERT_NE(moved, row);
+    EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), "5");
+    const int col = m_view->FindColumnByTitle("Status");
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(Rows().GetStatusId(moved), 5);
+    EXPECT_EQ(m_view->Data().GetItemText(moved, col), "Final");
+    // The ad now at the old row keeps its own status.
+    ASSERT_EQ(Rows().GetAdNumber(row), next);
+    EXPECT_EQ(Rows().GetStatusId(row), nextStatus);
+    EXPECT_NE(m_view->Data().GetItemText(row, col), "Final");
+}
+
+TEST_P(InternetCommandsGuiTest, TheAdMenuWaitsWhileASearchRuns)
+{
+    const int row = Select("W4001-4110");
+    ASSERT_GE(row, 0);
+    int opened = 0;
+    m_view->GetAdMenu()->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+        // Closes the menu the right click opened.
+        m_view->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    const auto rightClick = [&] {
+        m_view->MakeCellVisible(row, 0);
+        Settle(2);
+        const wxRect cell = m_view->CellToRect(row, 0);
+        wxUIActionSimulator sim;
+        sim.MouseMove(m_view->GetGridWindow()->ClientToScreen(
+            m_view->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2))));
+        wxMilliSleep(300);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        Settle();
+    };
+    m_host.searching = true;
+    rightClick();
+    EXPECT_EQ(opened, 0);
+    m_host.searching = false;
+    rightClick();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_P(InternetCommandsGuiTest, StartAdAsksForTheApplicationThenLocksAndOpensTheScript)
