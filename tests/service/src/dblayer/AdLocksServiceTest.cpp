@@ -43,7 +43,7 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
 
     EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::AlreadyLocked);
     EXPECT_EQ(Locks("1000").size(), 1u);
-    EXPECT_EQ(LockInternetAdForEditing(4000, 4100), AdLockResult::AlreadyLocked);  // John has it open
+    EXPECT_EQ(LockInternetAdForEditing(4001, 4110), AdLockResult::AlreadyLocked);  // John has it open
 
     ASSERT_EQ(LockAdForEditing("PP3000", "3000", true), AdLockResult::Locked);
     EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
