@@ -288,11 +288,11 @@ def _seed_ads(db):
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [
         (4210, 4001, 4110, 1, 3, 3, 2, 2), (4211, 4001, 4111, 2, 4, 0, 5, 3), (4220, 4002, 4120, 2, 5, 2, 1, 1)])
-    # Documents John has open: a print ad and the quote's first unit (W4000
-    # stays free, for the demo's Start Ad on an internet ad).
+    # Documents John has open: a print ad and the campaign that cannot be
+    # published (W4000 stays free, for the demo's Start Ad on an internet ad).
     _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
                                 "CAMPAIGNUNITID"), [(2, 1001, 2, day - 0.25, 0, "Ad is Opened", 0),
-                                                    (2, 4001, 2, day - 0.125, 2, "Ad is Opened", 4110)])
+                                                    (2, 4002, 2, day - 0.125, 2, "Ad is Opened", 4120)])
 
 
 def _seed_search_ads(db):

@@ -28,6 +28,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiSettle.h"
@@ -125,7 +126,7 @@ protected:
         Settle(5);
         return row;
     }
-    wxString Shown()
+    wxString PromptsShown()
     {
         wxString shown;
         for (const RecordedPrompt& prompt : m_prompt->Shown())
@@ -139,15 +140,6 @@ protected:
     wxString m_log = m_sockets.File("plugin-peer.log");
     long m_peer = 0;
 };
-
-template <class T>
-T* ShownModal()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsModal())
-            return dialog;
-    return nullptr;
-}
 
 int LockCount(TestServiceProcess& service, const std::string& objectId)
 {
@@ -215,7 +207,7 @@ TEST_P(DemoPeerRoadsGuiTest, AnAdOpenedInThePeerIsUnlockedWhenItsDocumentClosesA
     wxFFile(folder + "/A1000.indd", "w").Write("demo document\n");
 
     Command(KV_ID_START_AD);
-    ASSERT_TRUE(WaitUntil([&] { return PeerLog().Contains("<Order>A1000</Order>"); }, 20000)) << Shown();
+    ASSERT_TRUE(WaitUntil([&] { return PeerLog().Contains("<Order>A1000</Order>"); }, 20000)) << PromptsShown();
     // A 2-column ad of 117 pt columns and 9 pt gutters, 3 inches deep.
     EXPECT_TRUE(PeerLog().Contains("Open Ad A1000: ProdWidth 243.00000000 pt, ProdDepth 216.00000000 pt"))
         << PeerLog();
@@ -240,10 +232,10 @@ TEST_P(DemoPeerRoadsGuiTest, AnAdOpenedInThePeerIsUnlockedWhenItsDocumentClosesA
     m_prompt->Answer(wxYES);
     SelectPrintAd("A1000");
     Command(KV_ID_RESTART_AD);
-    const wxString shown = Shown();
+    const wxString shown = PromptsShown();
     EXPECT_FALSE(shown.Contains("Locked")) << shown;
     EXPECT_TRUE(WaitUntil([&] { return rows.GetColumnText(rows.FindRowByAdNumber("A1000"), 6) == "New"; }, 15000))
-        << Shown();
+        << PromptsShown();
     EXPECT_FALSE(wxFileExists(folder + "/A1000.indd"));
 }
 
@@ -263,43 +255,37 @@ TEST_P(DemoPeerRoadsGuiTest, BleedReminderPickupAndInternetRoads)
     EXPECT_TRUE(bar->IsEnabled(KV_ID_BLEED_INFO));
     EXPECT_TRUE(bar->IsEnabled(KV_ID_MENU_REMINDER));
     bool bleedShown = false;
-    OnceShown bleed([&] {
-        if (auto* dialog = ShownModal<CBleedInfoDlg>())
-        {
-            bleedShown = true;
-            SaveScreenshot(dialog, wxString("demo_bleed_info_") + GetParam());
-            dialog->EndModal(wxID_OK);
-        }
+    WhenShown<CBleedInfoDlg> bleed([&](CBleedInfoDlg& dialog) {
+        bleedShown = true;
+        SaveScreenshot(&dialog, wxString("demo_bleed_info_") + GetParam());
+        dialog.EndModal(wxID_OK);
     });
     m_prompt->Clear();
     Command(KV_ID_BLEED_INFO);
-    EXPECT_TRUE(bleedShown) << Shown();
+    EXPECT_TRUE(bleedShown) << PromptsShown();
 
     // The Display group lets reminders through: one is queued for A1000; once
     // switched off, sending says it is disabled.
     m_prompt->Clear();
     Command(KV_ID_SEND_REMINDER);
-    ASSERT_EQ(m_prompt->Shown().size(), 1u) << Shown();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
     EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
     m_prompt->Clear();
     m_prompt->Answer(wxYES);
     Command(KV_ID_DISABLE_REMINDER);
     m_prompt->Clear();
     Command(KV_ID_SEND_REMINDER);
-    ASSERT_EQ(m_prompt->Shown().size(), 1u) << Shown();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
     EXPECT_EQ(m_prompt->Shown()[0].message, "Reminder is disabled for this Ad.\nyou can not send Reminder Manually.");
 
     // The pickup number the README names is taken.
     m_prompt->Clear();
-    OnceShown pickup([] {
-        if (auto* dialog = ShownModal<wxTextEntryDialog>())
-        {
-            dialog->SetValue("11003");
-            dialog->EndModal(wxID_OK);
-        }
+    WhenShown<wxTextEntryDialog> pickup([](wxTextEntryDialog& dialog) {
+        dialog.SetValue("11003");
+        dialog.EndModal(wxID_OK);
     });
     Command(KV_ID_EDIT_PICKUP);
-    EXPECT_TRUE(m_prompt->Shown().empty()) << Shown();
+    EXPECT_TRUE(m_prompt->Shown().empty()) << PromptsShown();
     EXPECT_EQ(m_service.RunSql("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1000").at(0).at(0), "11003");
 
     // The internet ad, listed through the toolbar's search, is free and goes
@@ -321,17 +307,14 @@ TEST_P(DemoPeerRoadsGuiTest, BleedReminderPickupAndInternetRoads)
     internet->OnRowSelected(unit);
     Settle(5);
     m_prompt->Clear();
-    OnceShown photoshop([] {
-        if (auto* dialog = ShownModal<wxSingleChoiceDialog>())
-        {
-            dialog->SetSelection(0);
-            dialog->EndModal(wxID_OK);
-        }
+    WhenShown<wxSingleChoiceDialog> photoshop([](wxSingleChoiceDialog& dialog) {
+        dialog.SetSelection(0);
+        dialog.EndModal(wxID_OK);
     });
     // The menu command runs this once it finds the scripts beside the
     // program, which a test program has not.
     units.OnStartAdLaunch();
-    ASSERT_EQ(m_prompt->Shown().size(), 1u) << Shown();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
     EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
 }
 
