@@ -1,5 +1,6 @@
 #include "platform/LinuxProcesses.h"
 #include "platform/InstanceSlot.h"
+#include "platform/Registry.h"
 
 #include <wx/dir.h>
 
@@ -75,6 +76,21 @@ std::shared_ptr<IProcesses> IProcesses::Replace(std::shared_ptr<IProcesses> proc
     return g_processes.Replace(std::move(processes));
 }
 
+const wxString CLinuxProcesses::kStandInsKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrovan\\Stand-ins";
+
+std::map<wxString, wxString> CLinuxProcesses::PlayedNames()
+{
+    std::map<wxString, wxString> played;
+    const std::shared_ptr<IRegistry> registry = IRegistry::Instance();
+    for (const wxString& program : registry->SubKeys(kStandInsKey))
+    {
+        wxString plays;
+        if (registry->ReadValue(kStandInsKey + "\\" + program, "Plays", plays) && !plays.empty())
+            played[program] = plays;
+    }
+    return played;
+}
+
 CLinuxProcesses::CLinuxProcesses(const wxString& procRoot) : m_procRoot(procRoot)
 {
 }
@@ -101,6 +117,7 @@ bool CLinuxProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
     wxDir dir;
     if (!wxDir::Exists(m_procRoot) || !dir.Open(m_procRoot))
         return false;
+    const std::map<wxString, wxString> played = PlayedNames();
     wxString entry;
     for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&entry))
     {
@@ -112,8 +129,10 @@ bool CLinuxProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
         const std::string cmdline = ReadSmallFile(base + "cmdline");
         const std::string comm = cmdline.empty() ? ReadSmallFile(base + "comm") : std::string();
         const wxString name = ExecutableName(cmdline, comm);
-        if (!name.empty())
-            processes.push_back(CProcessEntry{pid, name});
+        if (name.empty())
+            continue;
+        const auto plays = played.find(name);
+        processes.push_back(CProcessEntry{pid, plays == played.end() ? name : plays->second});
     }
     return true;
 }

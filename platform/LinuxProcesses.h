@@ -5,7 +5,19 @@
 /// under Wayland, and most X11 window managers, refuse it), so every process
 /// stands for one visible window titled with its executable name, and
 /// bringing a window to the front does nothing.
+///
+/// A Linux program that plays a Windows application (the plug-in peer playing
+/// InDesign) is listed under the name of the application it plays, so every
+/// check for that application sees it. The registry stand-in says which:
+///
+///   <Key Path="HKEY_LOCAL_MACHINE\SOFTWARE\Kestrovan\Stand-ins\kv_plugin_peer">
+///     <Value Name="Plays">InDesign.exe</Value>
+///   </Key>
+///
+/// one key per program, named by its executable name.
 #include "platform/Processes.h"
+
+#include <map>
 
 class CLinuxProcesses : public IProcesses
 {
@@ -24,6 +36,13 @@ public:
     /// run under Wine carry their Windows path there).
     static wxString ExecutableName(const std::string& cmdline, const std::string& comm);
 
+    /// The registry key whose subkeys name the stand-in programs.
+    static const wxString kStandInsKey;
+
 private:
+    /// Executable name -> the name of the application it plays, as the
+    /// registry in use holds them now.
+    static std::map<wxString, wxString> PlayedNames();
+
     wxString m_procRoot;
 };

@@ -152,21 +152,24 @@ import os, sys
 import xml.etree.ElementTree as ET
 path, program = sys.argv[1], sys.argv[2]
 cc = "{FB6F0F4B-0467-4F63-88EC-3960B8E1B3EE}"
-wanted = {
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID": cc,
-    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + cc + "\\LocalServer32": program,
-}
+# The peer's process counts as InDesign's: the program checks that InDesign
+# runs before it trusts its list of open documents.
+wanted = [
+    ("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\InDesign.Application.CC\\CLSID", "", cc),
+    ("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + cc + "\\LocalServer32", "", program),
+    ("HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrovan\\Stand-ins\\" + os.path.basename(program), "Plays", "InDesign.exe"),
+]
 root = ET.parse(path).getroot() if os.path.exists(path) else ET.Element("Registry")
 if root.tag != "Registry":
     sys.exit("not a registry file: " + path)
 keys = {k.get("Path", "").lower(): k for k in root.findall("Key")}
-for key, value in wanted.items():
+for key, name, value in wanted:
     element = keys.get(key.lower())
     if element is None:
-        element = ET.SubElement(root, "Key", Path=key)
-    for old in [v for v in element.findall("Value") if v.get("Name", "") == ""]:
+        element = keys[key.lower()] = ET.SubElement(root, "Key", Path=key)
+    for old in [v for v in element.findall("Value") if v.get("Name", "").lower() == name.lower()]:
         element.remove(old)
-    ET.SubElement(element, "Value", Name="").text = value
+    ET.SubElement(element, "Value", Name=name).text = value
 tmp = path + ".tmp"
 ET.ElementTree(root).write(tmp, encoding="UTF-8", xml_declaration=True)
 os.replace(tmp, path)
@@ -210,8 +213,7 @@ PY
     printf 'demo document\n' >"$ad_folder/A1000.indd"
     printf 'demo document, first version\n' >"$ad_folder/A1000_1/A1000.indd"
     printf '%%PDF-1.4 demo final output\n' >"$ad_folder/A1000_Final.pdf"
-    printf '%%PDF-1.4 demo proof\n' >"$drive/Output/Display/ProofColor/A1000.pdf"
-    printf 'demo e-proof\n' >"$drive/Output/Display/EProof/A1000.jpg"
+    cp "$root/testservice/demo/A1000_preview.jpg" "$drive/Output/Display/EProof/A1000.jpg"
     printf '%%PDF-1.4 demo archived output\n' >"$drive/Archive/Display/A1000/A1000/A1000_old.pdf"
   fi
   # Ad 0000011001-01 of the Classified group, which offers Create Final
@@ -220,6 +222,17 @@ PY
   if [ ! -e "$classified_ad/0000011001-01_Final.pdf" ] && [ ! -e "$classified_ad/0000011001-01.pdf" ]; then
     mkdir -p "$classified_ad" "$drive/Output/Classified/Specified" "$drive/Output/Classified/FinalColor"
     printf '%%PDF-1.4 demo final output\n' >"$classified_ad/0000011001-01_Final.pdf"
+  fi
+  # A1000's colour proof as a real PDF, which Proof Print Preview renders
+  # through Ghostscript (a one-line stand-in an earlier run left is replaced).
+  proof="$drive/Output/Display/ProofColor/A1000.pdf"
+  if [ ! -s "$proof" ] || [ "$(head -c 20 "$proof")" = "%PDF-1.4 demo proof" ]; then
+    if command -v gs >/dev/null 2>&1; then
+      gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$proof" \
+        "$root/testservice/demo/A1000_preview.ps" || echo "Skipped: Ghostscript could not make A1000's proof."
+    else
+      echo "Skipped: Ghostscript (gs) is not installed; A1000 has no proof to preview."
+    fi
   fi
   # The demo components' files (originals, previews, pictures) on the same
   # file server and in its archive; files already there are kept.

@@ -821,11 +821,13 @@ def save_order_notes(ctx, values):
 
 @procedure("PU_KV_REMINDERQUEUE", 1)
 def queue_manual_reminder(ctx, values):
-    """1 when the ad's reminder was queued, 0 when it has none or is disabled."""
+    """1 when the ad's reminder was queued, -2 when it is disabled, 0 when the ad has none."""
     row = ctx.one("SELECT Q.ID, Q.REMINDEROVERRULE FROM KV_REMINDERQUEUE Q, AOADINFO A "
                   "WHERE Q.AOADINFOID = A.ID AND A.ADNUMBER = ?", (values[0],))
-    if row is None or row[1]:
+    if row is None:
         return [("p_Result", "0")]
+    if row[1]:
+        return [("p_Result", "-2")]
     ctx.db.raw("UPDATE KV_REMINDERQUEUE SET MANUALSEND = 1 WHERE ID = ?", (row[0],))
     return [("p_Result", "1")]
 

@@ -288,10 +288,11 @@ def _seed_ads(db):
     _rows(db, "KV_INTERNETADINFO", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "ASSIGNEDPRODUCTIONGROUPID", "STATUSID",
                                     "ASSIGNEDTO", "PRIORITY", "COMPLEXITYID"), [
         (4210, 4001, 4110, 1, 3, 3, 2, 2), (4211, 4001, 4111, 2, 4, 0, 5, 3), (4220, 4002, 4120, 2, 5, 2, 1, 1)])
-    # Documents John has open: a print ad and the internet campaign.
+    # Documents John has open: a print ad and the campaign that cannot be
+    # published (W4000 stays free, for the demo's Start Ad on an internet ad).
     _rows(db, "KV_LOCKOBJECT", ("OBJECTTYPE", "OBJECTID", "USERID", "LOCKTIME", "ISPREPRINT", "REASON",
                                 "CAMPAIGNUNITID"), [(2, 1001, 2, day - 0.25, 0, "Ad is Opened", 0),
-                                                    (2, 4000, 2, day - 0.125, 2, "Ad is Opened", 4100)])
+                                                    (2, 4002, 2, day - 0.125, 2, "Ad is Opened", 4120)])
 
 
 def _seed_search_ads(db):
@@ -703,11 +704,17 @@ def _seed_final_status(db):
 def _seed_demo_roads(db):
     """What the demo roads README names need: the plug-ins in use (Start Ad),
     proofs named by ad number (the e-proof of A1000 is A1000.jpg), the
-    statuses an opened and a restarted ad get (held as status ids), and an ad
-    column in centimetres (4.1275 cm and a 0.3175 cm gutter: 2340 and 180 twips)."""
+    statuses an opened and a restarted ad get (held as status ids), an ad
+    column in points (117 pt and a 9 pt gutter: 2340 and 180 twips; an ad type
+    whose width is a measure holds it in twips, which the program reads as
+    twentieths of the column definition's unit), the bleed column shown with
+    A1000 bleeding, and reminders let through in the Display group."""
     _setting(db, 163, "PrefsAppIsDisablePlugins", "0")
     for group in (1, 2):
         _setting(db, 161, "PrefsProofNamingConvn", "AdNumber", group=group)
     db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = '2' WHERE PROGRAMID = 161 AND VARNAME = 'PrefsOpenAdStatus'")
     db.raw("UPDATE SHAPPSETTINGS SET VARVALUE = '1' WHERE PROGRAMID = 161 AND VARNAME = 'PrefsRestartAdStatus'")
-    db.raw("UPDATE AOCOLUMNDEF SET COLUMNWIDTH = 4.1275, GUTTERWIDTH = 0.3175 WHERE ID = 1")
+    db.raw("UPDATE AOCOLUMNDEF SET COLUMNWIDTH = 117, GUTTERWIDTH = 9, UNITMEASURE = 5 WHERE ID = 1")
+    _setting(db, 163, "PrefsAppShowBleed", "1")
+    db.raw("UPDATE AOADINFO SET BLEEDFLAG = 1 WHERE ID = 1000")
+    _setting(db, 161, "PrefsSorwickReminderOverrule", "0", group=1)

@@ -120,7 +120,12 @@ wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePa
         }
         html += "</Table>";
     }
-    html += "<Table><tr><td><IMG SRC=\"" + Escaped(AfterLastSeparator(imagePath)) + "\"></td></tr></table>";
+    // A proof no picture could be made of says so, where an image would
+    // show only the toolkit's broken-image sign.
+    if (imagePath.empty())
+        html += "<Table><tr><td>" + Escaped(_("No picture could be made of this proof file.")) + "</td></tr></table>";
+    else
+        html += "<Table><tr><td><IMG SRC=\"" + Escaped(AfterLastSeparator(imagePath)) + "\"></td></tr></table>";
     html += "</body></html>";
     return html;
 }
@@ -156,11 +161,14 @@ KvProofJob BuildProofJob(const std::vector<wxString>& images, const std::functio
     KvProofJob job;
     for (const wxString& image : images)
         job.html += page(image) + "<P ID=\"oPrgrph\" STYLE=\"page-break-after:always;\"></P>";
-    if (!images.empty())
-    {
-        const size_t at = images.front().find_last_of("\\/");
-        job.basePath = at == wxString::npos ? wxString() : images.front().substr(0, at);
-    }
+    // The images are made in one folder; a proof without one has an empty path.
+    for (const wxString& image : images)
+        if (!image.empty())
+        {
+            const size_t at = image.find_last_of("\\/");
+            job.basePath = at == wxString::npos ? wxString() : image.substr(0, at);
+            break;
+        }
     return job;
 }
 

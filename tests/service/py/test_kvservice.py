@@ -344,10 +344,10 @@ class OperationTests(BothDialects):
                             "G.SHAPPSETTINGID = S.ID WHERE S.VARNAME = 'PrefsProofNamingConvn' AND "
                             "S.VARVALUE = 'AdNumber'")
         self.assertEqual([["2"]], named)
-        # The ad column in centimetres comes to the 2340 twips the demo ads are wide.
+        # The ad column in points comes to the 2340 twips the demo ads are wide.
         width, unit = service.sql("SELECT COLUMNWIDTH, UNITMEASURE FROM AOCOLUMNDEF WHERE ID = 1")[0]
-        self.assertEqual("1", unit)
-        self.assertAlmostEqual(2340, float(width) / 2.54 * 1440, places=2)
+        self.assertEqual("5", unit)
+        self.assertAlmostEqual(2340, float(width) / 72 * 1440, places=2)
 
     def test_typed_requests(self):
         for dialect, service in self.each():

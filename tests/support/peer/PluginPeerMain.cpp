@@ -7,10 +7,13 @@
 //
 // Each call is answered as delivered and, with --log, appended to FILE as
 // one line: the kind, a blank, the XML (line breaks escaped by the sender).
+// An open-ad request is preceded by a line naming the ad and the page size
+// the plug-in would make, in points.
 // With --call it plays a plug-in reporting back instead: it calls the
 // running program's callback server once (KIND 0 Ping, 4 ChangeStatus,
 // 5 AddComment, 8, 9, 12, 14 as the messages) and prints "status result".
 #include "platform/PluginConnector.h"
+#include "src/layoutapps/OpenAdRequest.h"
 #include "tests/support/FakePluginPeer.h"
 
 #include <wx/init.h>
@@ -85,6 +88,9 @@ int main(int argc, char** argv)
         if (log.empty())
             return;
         std::ofstream out(log, std::ios::app | std::ios::binary);
+        if (const auto* open = dynamic_cast<const COpenAdRequest*>(call.message.get()))
+            out << "Open Ad " << open->m_order << ": ProdWidth " << open->m_prodWidth << " pt, ProdDepth "
+                << open->m_prodDepth << " pt\n";
         out << call.kind << ' ' << call.xml << '\n';
     });
     if ((quark && !peer.Serve("{9519E429-591E-4116-A9D9-9AFA004CAC1E}")) || !peer.Serve(inDesign))

@@ -1,4 +1,5 @@
 #include "platform/LinuxProcesses.h"
+#include "platform/MemoryRegistry.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,39 @@ TEST(LinuxProcessesTest, ListsNumberedEntriesOfTheProcFolderAndMatchesNamesWithC
     CLinuxProcesses missing(proc.File("nothing"));
     EXPECT_FALSE(missing.ListProcesses(list));
     EXPECT_FALSE(missing.IsRunning("k"));
+}
+
+TEST(LinuxProcessesTest, AStandInProgramIsListedAsTheApplicationTheRegistrySaysItPlays)
+{
+    TempDir proc;
+    wxFileName::Mkdir(proc.File("7"));
+    WriteFileBytes(proc.File("7/cmdline"), std::string("/opt/kv/tests/kv_plugin_peer\0--log\0x\0", 37));
+    wxFileName::Mkdir(proc.File("8"));
+    WriteFileBytes(proc.File("8/cmdline"), std::string("/usr/bin/kv_plugin_peer_old\0", 28));
+
+    auto registry = std::make_shared<CMemoryRegistry>();
+    const std::shared_ptr<IRegistry> previous = IRegistry::Replace(registry);
+    CLinuxProcesses processes(proc.Path());
+    // Without a stand-in key every program is what its file name says.
+    EXPECT_FALSE(processes.IsRunning("InDesign"));
+
+    registry->WriteValue(CLinuxProcesses::kStandInsKey + "\\kv_plugin_peer", "Plays", "InDesign.exe");
+    registry->WriteValue(CLinuxProcesses::kStandInsKey + "\\quark_peer", "Plays", "QuarkXPress.exe");
+    registry->CreateKey(CLinuxProcesses::kStandInsKey + "\\empty_peer");
+    std::vector<CProcessEntry> list;
+    ASSERT_TRUE(processes.ListProcesses(list));
+    std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.pid < b.pid; });
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "InDesign.exe");
+    // Only the whole executable name counts.
+    EXPECT_EQ(list[1].name, "kv_plugin_peer_old");
+    EXPECT_TRUE(processes.IsRunning("InDesign"));
+    EXPECT_FALSE(processes.IsRunning("Quark"));
+    // Its window is the application's, as the window checks look for it.
+    const std::vector<CTopWindow> windows = processes.ListTopWindows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+                            [](const CTopWindow& w) { return w.pid == 7 && w.title == "InDesign.exe"; }));
+    IRegistry::Replace(previous);
 }
 
 TEST(LinuxProcessesTest, TheRealProcessListHoldsThisTestWithAWindowStandingForIt)

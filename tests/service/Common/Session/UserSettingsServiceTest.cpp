@@ -171,6 +171,8 @@ TEST_P(SettingsServiceTest, ApplicationSettingsAndTheEffectiveResultLimit)
 {
     m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME LIKE 'PrefsIsGlobal%'");
     m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME LIKE 'PrefsGlobal%'");
+    // The demo's bleed switch goes: only the wrongly spelt one below is left.
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 163 AND VARNAME = 'PrefsAppShowBleed'");
     // The limit row comes before the switch that turns it off.
     m_service.RunSql("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (163, 'PrefsGlobalMaxResults', "
                      "'300'), (163, 'PrefsIsGlobalMaxResultCheck', '0'), (163, 'prefsappshowbleed', '1'), "

@@ -119,7 +119,7 @@ TEST_P(ActionsServiceTest, MethodOfAnAdAndAPreprintOnALockedOrder)
 
 TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
 {
-    // John has ad A1001 and internet campaign W4000 open; Ada takes both over.
+    // John has ad A1001 and internet campaign W4002 open; Ada takes both over.
     m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
     m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
     const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
@@ -138,10 +138,10 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().lockedBy, wxString("Ada Admin"));
 
-    EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4000, 4100)));  // no row: not an ad of the list
-    EXPECT_TRUE(ForceCheckin(InternetAd(0, 4000, 4100)));
-    EXPECT_EQ(m_service.RunSql("SELECT USERID, CAMPAIGNUNITID FROM KV_LOCKOBJECT WHERE OBJECTID = 4000"),
-              (TestServiceProcess::Rows{{"1", "4100"}}));
+    EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4002, 4120)));  // no row: not an ad of the list
+    EXPECT_TRUE(ForceCheckin(InternetAd(0, 4002, 4120)));
+    EXPECT_EQ(m_service.RunSql("SELECT USERID, CAMPAIGNUNITID FROM KV_LOCKOBJECT WHERE OBJECTID = 4002"),
+              (TestServiceProcess::Rows{{"1", "4120"}}));
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CHANGEINTERNETSTATUS' AND "
                   "COMMENTS = 'Forced Checkin by user : Ada Admin'"),
               "1");

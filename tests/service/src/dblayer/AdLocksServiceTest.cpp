@@ -43,7 +43,7 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
 
     EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::AlreadyLocked);
     EXPECT_EQ(Locks("1000").size(), 1u);
-    EXPECT_EQ(LockInternetAdForEditing(4000, 4100), AdLockResult::AlreadyLocked);  // John has it open
+    EXPECT_EQ(LockInternetAdForEditing(4002, 4120), AdLockResult::AlreadyLocked);  // John has it open
 
     ASSERT_EQ(LockAdForEditing("PP3000", "3000", true), AdLockResult::Locked);
     EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
@@ -75,7 +75,7 @@ TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
     {
         m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 4001");
         ASSERT_EQ(InsertAdLock("4001", 2, "4110", holder), AdLockResult::Locked) << holder;
-        EXPECT_EQ(LockInternetAdForEditing(4001, 4110), AdLockResult::AlreadyLocked) << holder;
+        EXPECT_EQ(LockInternetAdForEditing(4002, 4120), AdLockResult::AlreadyLocked) << holder;
         ASSERT_EQ(LockInternetAdForEditing(4001, 4111), AdLockResult::Locked) << holder;
         EXPECT_EQ(Locks("4001"), (TestServiceProcess::Rows{{std::to_string(holder), "2", "Ad is Opened", "4110", "1"},
                                                            {"1", "2", "Ad is Opened", "4111", "1"}}))

@@ -110,7 +110,8 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE"), "1");
 
     EXPECT_EQ(UpdateReminderQueue("A1000"), 1);
-    EXPECT_EQ(UpdateReminderQueue("A1001"), 0) << "its reminder is disabled";
+    EXPECT_EQ(UpdateReminderQueue("A1001"), -2) << "its reminder is disabled";
+    EXPECT_EQ(UpdateReminderQueue("A1002"), 0) << "it has no reminder";
     EXPECT_EQ(One("SELECT GROUP_CONCAT(MANUALSEND) FROM KV_REMINDERQUEUE ORDER BY ID"), "1,0");
 
     wxString category;

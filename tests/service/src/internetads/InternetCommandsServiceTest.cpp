@@ -103,13 +103,13 @@ TEST_P(InternetCommandsServiceTest, StatusRuleRecordsWithoutChangingAStatusItDoe
 TEST_P(InternetCommandsServiceTest, LockHolderAndBookingLock)
 {
     wxString name, phone, time, user, reason;
-    EXPECT_TRUE(Rows().GetInternetAdLockHolder(2, name, phone, time, user, reason));
+    EXPECT_TRUE(Rows().GetInternetAdLockHolder(1, name, phone, time, user, reason));
     EXPECT_EQ(name, "John Q Doe");
     EXPECT_EQ(user, "2");
     EXPECT_EQ(reason, "Ad is Opened");
     EXPECT_FALSE(time.empty());
     name.clear();
-    EXPECT_FALSE(Rows().GetInternetAdLockHolder(0, name, phone, time, user, reason));
+    EXPECT_FALSE(Rows().GetInternetAdLockHolder(2, name, phone, time, user, reason));
     EXPECT_EQ(name, "");
 
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");

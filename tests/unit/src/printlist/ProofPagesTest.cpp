@@ -72,6 +72,13 @@ TEST(ProofPage, BothSwitchesOffLeaveHeaderAndImageOnly)
                         "</table><Table><tr><td><IMG SRC=\"a.jpg\"></td></tr></table></body></html>");
 }
 
+TEST(ProofPage, AProofWithoutAPictureSaysSoInsteadOfABrokenImage)
+{
+    const wxString html = BuildProofPageHtml(Header({}, {}, {}), "");
+    EXPECT_EQ(html.find("<IMG"), wxString::npos) << html;
+    EXPECT_NE(html.find("No picture could be made of this proof file."), wxString::npos) << html;
+}
+
 TEST(ProofStatements, ScheduleAndTotalInsertionsPerDialectAndKind)
 {
     const wxString oracleAd = ProofScheduleSql(false, true, 42);
@@ -107,6 +114,9 @@ TEST(ProofJob, PagesEachEndWithABreakAndTheBaseIsTheFirstImagesFolder)
     EXPECT_EQ(job.html, "[/tmp/kv/p1.jpg]" + pageBreak + "[/tmp/kv/p2.jpg]" + pageBreak);
     EXPECT_EQ(job.basePath, "/tmp/kv");
     EXPECT_TRUE(BuildProofJob({}, [](const wxString&) { return wxString("x"); }).html.empty());
+    // The first proof had no picture: the others' folder is still the base.
+    EXPECT_EQ(BuildProofJob({"", "/tmp/kv/p2.jpg"}, [](const wxString&) { return wxString("x"); }).basePath,
+              "/tmp/kv");
 }
 
 TEST(ResultsHeader, NamesTheDateAndThePagePlaceholders)
