@@ -28,7 +28,8 @@ namespace
 /// takes them; rows whose id is not a number are left out of the SQL.
 struct AssignKindRows
 {
-    std::vector<int> rows;
+    /// The rows' ads, each as a change that changes nothing yet.
+    std::vector<CAdRowChange> rows;
     std::vector<wxString> ids;
     wxString list;
 };
@@ -41,7 +42,7 @@ AssignKindRows AssignRowsOfKind(const std::vector<AdReference>& ads, bool prepri
         wxString id;
         if (ad.print.preprint != preprint || !SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id))
             continue;
-        kind.rows.push_back(ad.row);
+        kind.rows.emplace_back(ad);
         kind.ids.push_back(id);
         kind.list << id << ",";
     }
@@ -71,8 +72,7 @@ void ReReadPrintStatuses(const AssignKindRows& kind, bool preprint, CAdRowChange
         const wxString name = FindParallelValue(names, keys, kind.ids[i]);
         if (name.empty())
             continue;
-        CAdRowChange change;
-        change.row = kind.rows[i];
+        CAdRowChange change = kind.rows[i];
         change.statusId = statuses ? statuses->GetIndexedId(name) : -1;
         change.statusName = name;
         changes.push_back(change);

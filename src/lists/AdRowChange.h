@@ -15,7 +15,10 @@ struct CAdRowChange
     CAdRowChange() = default;
     /// A change for the ad the reference names; nothing changed yet.
     explicit CAdRowChange(const AdReference& ad)
-        : row(ad.row), campaignUnitId(ad.IsInternet() ? ad.internet.campaignUnitId : 0)
+        : row(ad.row),
+          campaignUnitId(ad.IsInternet() ? ad.internet.campaignUnitId : 0),
+          adNumber(ad.IsPrint() ? ad.adNumber : wxString()),
+          preprint(ad.kind == kAdRefPreprint)
     {
     }
 
@@ -25,6 +28,10 @@ struct CAdRowChange
     /// internet list finds the row by it: a search that ends while an
     /// operation's dialog is open refills the rows.
     int32_t campaignUnitId = 0;
+    /// A print ad's or preprint's number and kind; empty for an internet ad.
+    /// The print list finds the row by them, for the same reason.
+    wxString adNumber;
+    bool preprint = false;
     /// The new production status and the text of its cell.
     std::optional<int32_t> statusId;
     wxString statusName;

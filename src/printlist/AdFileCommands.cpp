@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -171,18 +172,31 @@ const char* const kOpenElsewhere = "Ad Is Currently Open in other Application, S
 
 // ---- Create Final Output ------------------------------------------------------------------
 
-bool CreateFinalOutput(const std::vector<int32_t>& selectedRows)
+bool CreateFinalOutput(const std::vector<int32_t>& selected)
 {
     CPrintAdController& rows = Rows();
-    const int32_t first = selectedRows.empty() ? -1 : selectedRows.front();
+    const int32_t first = selected.empty() ? -1 : selected.front();
     if (!HasRight(&CUser::CanCreateFinalOutput))
     {
         ShowMessage(_("User doesn't have sufficient Privileges to Create Final Output"),
                     _("Create Final Output Error"), wxOK | wxICON_INFORMATION);
         return false;
     }
+    std::vector<std::pair<wxString, bool>> ads;
+    for (int32_t row : selected)
+        if (rows.IsInside(row))
+            ads.emplace_back(rows.GetAdNumber(row), rows.IsPreprint(row));
     if (!OrderLockCheck(rows.GetColumnText(first, PrintAdField::Order)))
         return false;
+    // The ads' rows after the question: a search that ended while it was
+    // open has refilled the rows.
+    std::vector<int32_t> selectedRows;
+    for (const auto& [adNumber, preprint] : ads)
+    {
+        const int32_t row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
+        if (row >= 0)
+            selectedRows.push_back(row);
+    }
     if (!HasFinalOutputFiles(selectedRows))
     {
         ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
@@ -337,7 +351,14 @@ RestartOutcome RestartAd(int32_t row)
 bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
 {
     CPrintAdController& rows = Rows();
-    row = CheckRestartAd(selection, [&rows](int candidate) { return rows.IsInside(candidate) && ::HasAdFiles(candidate); });
+    const int first = selection.First();
+    const wxString adNumber = rows.GetAdNumber(first);
+    const bool preprint = rows.IsPreprint(first);
+    if (CheckRestartAd(selection, [&rows](int candidate) { return rows.IsInside(candidate) && ::HasAdFiles(candidate); }) < 0)
+        return false;
+    // The ad's row after the question: a search that ended while it was
+    // open has refilled the rows.
+    row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
     if (row < 0)
         return false;
     const int32_t group = rows.GetProdGroupId(row);

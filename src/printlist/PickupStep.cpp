@@ -192,6 +192,11 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             ShowMessage(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
         }
+        // The ad's row after the questions: a search that ended while one
+        // was open has refilled the rows.
+        row = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint);
+        if (row < 0)
+            return false;
         if (const std::shared_ptr<IOpenAdPanes> panes = IOpenAdPanes::Instance())
             panes->ReloadComponentsPane(rows.AdReferenceOf(row));
     }

@@ -65,7 +65,8 @@ struct CGutterChoice
 bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
-    const CPrintAdSearch& ad = rows.GetRow(row);
+    // A copy: a search that ends while a box is open refills the rows.
+    const CPrintAdSearch ad = rows.GetRow(row);
     int32_t application = -1;
     if (!ad.m_bDoubleTruck || FindAdDocument(row, application))
         return true;
@@ -194,16 +195,23 @@ void StartAdDatabaseErrorBox()
     ShowMessage(_(kStartAdDatabaseError), _(kStartAdApplicationError), wxOK | wxCENTRE);
 }
 
-/// Steps 3 to 12: false when a check refused.
-bool StartAdPassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& apps, CGutterChoice& gutter,
+/// The row of the ad `row` showed before a box or dialog: a search that
+/// ended while it was open has refilled the rows. -1 when the ad is gone.
+int32_t RowAfterBox(const CPrintAdSearch& ad)
+{
+    return CPrintAdController::Instance()->FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint);
+}
+
+/// Steps 3 to 12: false when a check refused. `row` follows the ad.
+bool StartAdPassesChecks(int32_t& row, IStartAdUi& ui, const CLayoutAppLauncher& apps, CGutterChoice& gutter,
                   bool& archived, int& target, int32_t& found)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
-    const CPrintAdSearch& ad = rows.GetRow(row);
-    if (!OrderLockCheck(ad.m_strOrderNumber))
+    const CPrintAdSearch ad = rows.GetRow(row);
+    if (!OrderLockCheck(ad.m_strOrderNumber) || (row = RowAfterBox(ad)) < 0)
         return false;
     CReadPrefs::Instance()->SelectProdGroup(ad.m_nProdGroupId);
-    if (!DecideGutter(row, ui, gutter))
+    if (!DecideGutter(row, ui, gutter) || (row = RowAfterBox(ad)) < 0)
         return false;
     if (ad.m_nPageCount > 20)
     {
@@ -232,25 +240,27 @@ bool StartAdPassesChecks(int32_t row, IStartAdUi& ui, const CLayoutAppLauncher& 
         return false;
     }
     target = ChooseStartAdTarget(row, ui);
-    if (target < 0)
+    if (target < 0 || (row = RowAfterBox(ad)) < 0)
         return false;
     return IsLayoutAppInstalled(target, apps, found);
 }
 
 /// Step 13: both passes of the pickup while the ad has no document yet.
-bool TakeOverPickup(int32_t row, int target)
+/// `row` follows the ad.
+bool TakeOverPickup(int32_t& row, int target)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
-    const wxString adNumber = rows.GetAdNumber(row);
+    const CPrintAdSearch ad = rows.GetRow(row);
+    const wxString adNumber = ad.m_strAdNumber;
     int32_t application = -1;
     if (FindAdDocument(row, application))
         return true;
-    if (!ApplyPickup(adNumber, row, target, 0))
+    if (!ApplyPickup(adNumber, row, target, 0) || (row = RowAfterBox(ad)) < 0)
         return false;
     CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
     if (rows.GetRow(row).m_nRebillSourceOrderId != 0 && !FindAdDocument(row, application))
     {
-        if (!ApplyPickup(adNumber, row, target, 1))
+        if (!ApplyPickup(adNumber, row, target, 1) || (row = RowAfterBox(ad)) < 0)
             return false;
         CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
     }
@@ -290,7 +300,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
                     wxOK | wxICON_INFORMATION);
         return opened;
     }
-    const int32_t row = selected.front();
+    int32_t row = selected.front();
     CGutterChoice gutter;
     bool archived = false;
     int target = 0;
@@ -303,7 +313,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     wxString name, phone, lockTime, lockUser, reason;
     if (GetAdLockDetails(row, name, phone, lockTime, lockUser, reason))
     {
-        if (!ui.ShowLockDialogs(name, phone, lockTime, reason))
+        if (!ui.ShowLockDialogs(name, phone, lockTime, reason) || (row = RowAfterBox(ad)) < 0)
             return opened;
         lockOverridden = true;
     }
@@ -331,6 +341,12 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         {
             UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
             StartAdDatabaseErrorBox();
+            return opened;
+        }
+        // The status dialog may have been open: the ad opened is the one locked.
+        if ((row = RowAfterBox(ad)) < 0)
+        {
+            UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
             return opened;
         }
         GetAdFolder(row);

@@ -21,7 +21,8 @@ namespace
 /// What an automatic step needs of the row and its group.
 struct CStepRow
 {
-    int row = -1;
+    /// Names the ad; changes nothing yet.
+    CAdRowChange ad;
     bool preprint = false;
     wxString adId;
 };
@@ -29,7 +30,7 @@ struct CStepRow
 CStepRow SelectGroupOf(const AdReference& ad)
 {
     CStepRow step;
-    step.row = ad.row;
+    step.ad = CAdRowChange(ad);
     step.preprint = ad.print.preprint;
     step.adId = ad.print.Field(PrintAdField::AdId);
     if (CReadPrefs* prefs = CReadPrefs::Instance())
@@ -45,8 +46,7 @@ bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
 
 CAdRowChange NewStatus(const CStepRow& step, int32_t statusId, const wxString& statusName)
 {
-    CAdRowChange change;
-    change.row = step.row;
+    CAdRowChange change = step.ad;
     change.statusId = statusId;
     change.statusName = statusName;
     return change;
@@ -107,8 +107,7 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     if (!HandleRestartAd(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
                          step.preprint ? 1 : 0))
         return false;
-    CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : CAdRowChange();
-    change.row = step.row;
+    CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : step.ad;
     change.restarted = true;
     changes.push_back(change);
     if (historyId >= 0 && ShownHistoryPage())

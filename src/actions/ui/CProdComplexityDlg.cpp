@@ -64,7 +64,7 @@ CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
 }
 
 void CProdComplexityDlg::SetPrintRows(std::vector<ComplexityRow> rows,
-                                      std::function<void(int row, const wxString& name)> show)
+                                      std::function<void(const ComplexityRow& ad, const wxString& name)> show)
 {
     m_rows = std::move(rows);
     m_show = std::move(show);
@@ -140,7 +140,7 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
     {
         for (const ComplexityRow& r : m_rows)
             if (m_show)
-                m_show(r.row, chosen);
+                m_show(r, chosen);
         RecordComplexityAction(m_rows, comment);
         if (m_rows.size() == 1)
             ShowHistoryRow(comment);

@@ -28,9 +28,10 @@ public:
 
     explicit CProdComplexityDlg(wxWindow* parent);
 
-    /// The selected print rows in list order, and what shows row's new
-    /// complexity name in the list (controller row and "Complexity" cell).
-    void SetPrintRows(std::vector<ComplexityRow> rows, std::function<void(int row, const wxString& name)> show);
+    /// The selected print rows in list order, and what shows a row's ad's
+    /// new complexity name in the list (controller row and "Complexity" cell).
+    void SetPrintRows(std::vector<ComplexityRow> rows,
+                      std::function<void(const ComplexityRow& ad, const wxString& name)> show);
     /// Presets the choice with `text` (the row's complexity when one row is
     /// selected), runs modally and tells whether it ended by OK.
     bool SetupForSelection(const wxString& text, bool internet);
@@ -64,7 +65,7 @@ private:
     std::vector<ComplexityRow> m_rows;
     std::vector<AdReference> m_internetAds;
     CAdRowChanges m_rowChanges;
-    std::function<void(int, const wxString&)> m_show;
+    std::function<void(const ComplexityRow&, const wxString&)> m_show;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -262,9 +262,9 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
         if (view && !request.internet)
             view->ApplyRowChanges(dialog.Model().RowChanges());
     };
-    SetRestartStatusStep([](int32_t) {
+    SetRestartStatusStep([](int32_t row) {
         CPrintAdView* view = CPrintAdView::Instance();
-        return view && view->ChangeStatusOnRestart();
+        return view && view->ChangeStatusOnRestart(row);
     });
     WireSearchToPrintRows(s_instance);
     // The grid drops the row selection when a header is pressed; the sort

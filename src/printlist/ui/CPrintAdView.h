@@ -215,8 +215,8 @@ public:
     /// Records the opening of row `row`'s ad and sets its status as its group
     /// asks (automatically or through the change-status dialog).
     bool ChangeStatusOnOpen(int row);
-    /// The same for the restart of the first selected ad.
-    bool ChangeStatusOnRestart();
+    /// The same for the restart of row `row`'s ad.
+    bool ChangeStatusOnRestart(int row);
 
     // ---- Start Ad ---------------------------------------------------------------
     /// Opens the one selected ad in its layout application.

@@ -255,7 +255,12 @@ void CPrintAdView::ShowComplexityDialog()
     }
     const wxString current = rows.size() == 1 ? rows.front().complexity : wxString();
     CProdComplexityDlg dialog(this);
-    dialog.SetPrintRows(std::move(rows), [this](int row, const wxString& name) {
+    dialog.SetPrintRows(std::move(rows), [this](const ComplexityRow& ad, const wxString& name) {
+        // The ad's row now: a search that ended while the dialog was open
+        // has refilled the rows.
+        const int row = m_controller.FindRowByAdNumberAndKind(ad.number, ad.preprint);
+        if (row < 0)
+            return;
         m_controller.SetComplexityByName(row, name);
         SetCellText(row, _("Complexity"), name);
     });
@@ -283,12 +288,10 @@ bool CPrintAdView::ChangeStatusOnOpen(int row)
     return done;
 }
 
-bool CPrintAdView::ChangeStatusOnRestart()
+bool CPrintAdView::ChangeStatusOnRestart(int row)
 {
-    const std::vector<int> selected = GetSelectedItems();
     CAdRowChanges changes;
-    const bool done = ::ChangeStatusOnRestart(selected.empty() ? AdReference() : m_controller.AdReferenceOf(selected.front()),
-                                              StatusDialogOver(this), changes);
+    const bool done = ::ChangeStatusOnRestart(m_controller.AdReferenceOf(row), StatusDialogOver(this), changes);
     ApplyRowChanges(changes);
     return done;
 }
@@ -437,8 +440,11 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
 {
     for (const CAdRowChange& change : changes)
     {
-        const int row = change.row;
-        if (!m_controller.IsInside(row))
+        // By the ad, not by the row it had: a search that ended while the
+        // operation's dialog was open has refilled the rows.
+        const int row =
+            change.adNumber.empty() ? -1 : m_controller.FindRowByAdNumberAndKind(change.adNumber, change.preprint);
+        if (row < 0)
             continue;
         if (change.statusId)
         {
@@ -482,6 +488,8 @@ void CPrintAdView::ApplyRowNotice(const CPrintRowNotice& notice)
         return;
     CAdRowChange change;
     change.row = row;
+    change.adNumber = notice.adNumber;
+    change.preprint = notice.preprint;
     change.statusId = notice.statusId;
     change.statusName = notice.statusName;
     change.lockedByText = notice.lockedBy;

@@ -222,11 +222,13 @@ TEST_F(CommentsAndAssignmentTest, AFailedPrintAssignmentStopsAndTheHistoryNeedsO
 
 TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRunsAUserFilteredSearchAgain)
 {
-    // "row/stored user (-1: kept)/cell" of each row the list changes.
+    // "row ad (p: preprint)/stored user (-1: kept)/cell" of each row the list
+    // changes: the list finds the row again by the ad's number and kind.
     const auto assigned = [](const PrintAssignmentShown& shown) {
         std::vector<wxString> rows;
         for (const CAdRowChange& change : shown.changes)
-            rows.push_back(wxString::Format("%d/%d/", change.row, change.assignedUserId.value_or(-1)) +
+            rows.push_back(wxString::Format("%d %s%s/%d/", change.row, change.adNumber, change.preprint ? "(p)" : "",
+                                            change.assignedUserId.value_or(-1)) +
                            change.assignedText.value_or("?"));
         return rows;
     };
@@ -235,7 +237,8 @@ TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRu
     EXPECT_FALSE(nobody.rerunSearchKeepingSelection);
     for (const wxString& row : assigned(nobody))
         shown.push_back(row);
-    EXPECT_EQ(shown, (std::vector<wxString>{"0/12/Anna  Berg - Anna Berg", "2/12/Anna  Berg - Anna Berg", "1/-1/ "}));
+    EXPECT_EQ(shown, (std::vector<wxString>{"0 A1/12/Anna  Berg - Anna Berg", "2 A2/12/Anna  Berg - Anna Berg",
+                                            "1 P1(p)/-1/ "}));
 
     CSearchState::Instance().KeepPrintSearch(0, " WHERE 1<>0 AND  A.AssignedTo IN (12)", wxString());
     const PrintAssignmentShown rerun = ShowPrintAssignment(Ads({2, 0}), {" ", -1}, " ");

@@ -539,6 +539,44 @@ TEST_F(AdFileCommandsTest, RestartCommandAsksFirstAndDropsTheGutterSize)
                                                  "Are you sure you want to delete all previous Ad Contents"}));
 }
 
+TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdWhenASearchRefillsTheRowsUnderAQuestion)
+{
+    Grant({"4", "13"});
+    for (const char* file : {"M:\\ads\\A1\\A1.indd", "M:\\ads\\A1\\A1_Final.pdf", "M:\\ads\\B2\\B2.indd",
+                             "M:\\ads\\B2\\B2_Final.pdf"})
+        Touch(file);
+    // The order is open in the booking application: each command asks first,
+    // and a search that ends while it asks delivers the two ads the other way round.
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    m_service->Answer("Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = "
+                      "'O-1')",
+                      ResultXml({{{"USERID", "12"}}}));
+    const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001);
+    m_prompt->WhileOpen([&] { Load({b2, a1}); });
+    for (int i = 0; i < 3; ++i)
+        m_prompt->Answer(wxYES);
+
+    Load({a1, b2});
+    EXPECT_TRUE(CreateFinalOutput({0}));
+    EXPECT_EQ(Files("M:\\spec"), "A1.pdf");
+    EXPECT_EQ(Rows().GetStatusId(1), 5);
+    EXPECT_EQ(Rows().GetStatusId(0), b2.m_nStatusId);
+
+    Load({a1, b2});
+    std::vector<int32_t> stepped;
+    SetRestartStatusStep([&](int32_t row) {
+        stepped.push_back(row);
+        return true;
+    });
+    int32_t row = -1;
+    RunRestartAd(ControllerSelection({0}), row);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(stepped, std::vector<int32_t>{1});
+    EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
+    EXPECT_TRUE(Has("M:\\ads\\B2\\B2.indd"));
+    EXPECT_EQ(m_prompt->Shown().size(), 3u);
+}
+
 // ---- Export PDF and Locate Ad ---------------------------------------------------------------------
 
 TEST_F(AdFileCommandsTest, ExportCopiesTheAdsPdfsOnly)

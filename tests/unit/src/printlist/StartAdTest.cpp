@@ -94,6 +94,7 @@ public:
     int PickGutterSize(int& id, wxString& sizeText, wxString& name) override
     {
         shown.push_back("gutter");
+        WhileOpen();
         if (gutterResult == wxID_OK)
         {
             id = 4;
@@ -105,6 +106,7 @@ public:
     int ChooseApplication() override
     {
         shown.push_back("choice");
+        WhileOpen();
         return choice;
     }
     bool ShowLockDialogs(const wxString& userName, const wxString&, const wxString&, const wxString&) override
@@ -115,6 +117,7 @@ public:
     bool ApplyOpeningStatus(int32_t) override
     {
         shown.push_back("status");
+        WhileOpen();
         return statusWritten;
     }
     int gutterResult = wxID_OK;
@@ -122,6 +125,15 @@ public:
     bool lockTakenOver = true;
     bool statusWritten = true;
     std::vector<wxString> shown;
+    /// Runs while a dialog is open (a search that ends meanwhile, say).
+    std::function<void()> whileOpen;
+
+private:
+    void WhileOpen()
+    {
+        if (whileOpen)
+            whileOpen();
+    }
 };
 
 class StartAdTest : public PrintListTest
@@ -396,6 +408,30 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_EQ(request.m_userId, "1");
     // The ad folder exists for the plug-in to save into.
     EXPECT_TRUE(wxDirExists(CPathMap::ToLocal("M:\\ads\\0000123456-01")));
+}
+
+TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsAd)
+{
+    // Each dialog is open while a search delivers another ad in front of the chosen one.
+    SetGroup(CProdGroupPrefs::Application, "No Default Application");
+    CPrintAdSearch chosen = Row();
+    chosen.m_bDoubleTruck = true;
+    CPrintAdSearch other = Ad("0000999999-01");
+    other.m_nAdId = 78;
+    other.m_strOrderNumber = "O-9";
+    Load({chosen});
+    m_ui.whileOpen = [&] { Load({other, chosen}); };
+    Run();
+    EXPECT_EQ(m_ui.shown, (std::vector<wxString>{"gutter", "choice", "status"}));
+    ASSERT_EQ(m_requests.size(), 1u);
+    COpenAdRequest request;
+    ASSERT_TRUE(request.FromXml(m_requests.front()));
+    EXPECT_EQ(request.m_order, "0000123456-01");
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_EQ(rows.GetAdNumber(1), "0000123456-01");
+    EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
+    EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
+    EXPECT_EQ(m_opened.adNumber, "0000123456-01");
 }
 
 TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)

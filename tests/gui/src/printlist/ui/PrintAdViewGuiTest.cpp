@@ -3,7 +3,10 @@
 // Ctrl+C copies the selected ad numbers and a refresh keeps the selection.
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
+#include "Common/Base/CommandIds.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Session/CUser.h"
+#include "src/lists/AdCommands.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PluginReports.h"
@@ -13,6 +16,7 @@
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/dblayer/SearchFetches.h"
+#include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/SearchTestSetup.h"
@@ -512,6 +516,70 @@ TEST_P(PrintAdViewGuiTest, ChangeStatusDialogOverTheSelectedRow)
     });
     EXPECT_FALSE(dialog.ShowForAction(current, "Change Status", false));
     EXPECT_TRUE(seen);
+}
+
+TEST_P(PrintAdViewGuiTest, AStatusChangedWhileASearchRefillsTheRowsLandsOnItsOwnAd)
+{
+    Search();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const int32_t count = rows.GetRowCount();
+    ASSERT_GE(count, 3);
+    CUser::Reset();
+    ASSERT_TRUE(CUser::Instance("1")->CanModifyStatus());
+    // The second ad is chosen; the search that ends under the dialog no longer
+    // finds the first, so the chosen ad moves up and the third takes its row.
+    const int row = 1;
+    ClickCell(row, 1, 10);
+    ASSERT_EQ(m_view->GetSelectedItems(), std::vector<int>{row});
+    const wxString number = rows.GetAdNumber(row);
+    const bool preprint = rows.IsPreprint(row);
+    const wxString next = rows.GetAdNumber(row + 1);
+    const int32_t nextStatus = rows.GetStatusId(row + 1);
+    const std::string adId = std::to_string(rows.GetRow(row).m_nAdId);
+    const std::string table = preprint ? "KV_PREPRINTINFO" : "AOADINFO";
+    const std::string where = preprint ? " WHERE PREPRINTINFOID = " + adId : " WHERE ID = " + adId;
+    const std::string before = Service().RunSql("SELECT PRODSTATUSID FROM " + table + where).at(0).at(0);
+    // A status neither the chosen ad nor the next one has.
+    int32_t chosen = 1;
+    while (std::to_string(chosen) == before || chosen == nextStatus)
+        ++chosen;
+    ASSERT_LE(chosen, 3);
+    const wxString chosenName = ProdStatusName(chosen);
+
+    int moved = -1;
+    bool shown = false;
+    WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
+        shown = true;
+        std::vector<CPrintAdSearch> fresh;
+        for (int32_t i = 1; i < count; ++i)
+            fresh.push_back(rows.GetRow(i));
+        SearchRunTargets& search = SearchTargets();
+        search.clearPrintRows();
+        search.takePrintRows(std::move(fresh));
+        search.refillPrintList();
+        moved = rows.FindRowByAdNumberAndKind(number, preprint);
+        Choose(dialog.GetChoice(), chosenName);
+        Press(&dialog, wxID_OK);
+    });
+    // From the main menu, which a running search leaves enabled.
+    EXPECT_TRUE(CAdCommands::Instance().Run(kPrintAdPage, KV_ID_MODIFY_STATUS));
+    Settle();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Service().RunSql("SELECT PRODSTATUSID FROM " + table + where).at(0).at(0), std::to_string(chosen));
+    ASSERT_EQ(moved, row - 1);
+    const int statusCol = m_view->FindColumnByHeader("Status");
+    ASSERT_GE(statusCol, 0);
+    EXPECT_EQ(rows.GetStatusId(moved), chosen);
+    EXPECT_EQ(m_view->GetCellValue(moved, statusCol), chosenName);
+    // The ad that now sits at the chosen ad's old row keeps its own status.
+    ASSERT_EQ(rows.GetAdNumber(row), next);
+    EXPECT_EQ(rows.GetStatusId(row), nextStatus);
+    EXPECT_NE(m_view->GetCellValue(row, statusCol), chosenName);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+    // The service is shared with the other tests of this program.
+    Service().RunSql("UPDATE " + table + " SET PRODSTATUSID = " + before + where);
+    CUser::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PrintAdViewGuiTest, ::testing::Values("oracle"));
