@@ -107,6 +107,18 @@ int StackingIndex(unsigned long window)
     return index;
 }
 
+wxRect ScreenRect(unsigned long window)
+{
+    DisplayPtr display = Open();
+    XWindowAttributes attributes;
+    if (!display || !window || !XGetWindowAttributes(display.get(), window, &attributes))
+        return wxRect();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child);
+    return wxRect(x, y, attributes.width, attributes.height);
+}
+
 bool WindowManagerRuns()
 {
     DisplayPtr display = Open();

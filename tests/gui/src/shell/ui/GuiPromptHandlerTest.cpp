@@ -151,3 +151,37 @@ TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
+
+TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
+{
+    // Not in a corner of the screen: over the window that asked.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(300, 200), wxSize(900, 600));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Settle(10);
+    wxRect box;
+    wxRect owner;
+    wxTimer look;
+    int rounds = 0;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const unsigned long message = GuiStacking::FindWindow("Confirm");
+        box = GuiStacking::ScreenRect(message);
+        owner = GuiStacking::ScreenRect(GuiStacking::FindWindow("main"));
+        if (!message && ++rounds < 30)
+            look.StartOnce(100);
+        else if (message)
+            GuiStacking::AskToClose(message);
+        else
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    look.StartOnce(500);
+    CGuiPromptHandler::ShowDialog("CRC Check Failed!\nComponent Already Exists.", "Confirm", wxYES_NO);
+    EXPECT_FALSE(box.IsEmpty());
+    const wxPoint centre = box.GetPosition() + box.GetSize() / 2;
+    const wxPoint wanted = owner.GetPosition() + owner.GetSize() / 2;
+    EXPECT_NEAR(centre.x, wanted.x, 40) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
+    EXPECT_NEAR(centre.y, wanted.y, 60) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
