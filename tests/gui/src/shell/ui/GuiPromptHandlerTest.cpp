@@ -25,6 +25,19 @@ struct Shown
 };
 }
 
+namespace
+{
+// Answers the box a test looks at; a box not found is closed by the key
+// that closes whatever has the focus, so that the test does not hang.
+void CloseBox(unsigned long box)
+{
+    if (box)
+        GuiStacking::AskToClose(box);
+    else
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+}
+}  // namespace
+
 TEST(GuiPromptHandler, WorkerThreadBoxIsShownByTheUiThreadAndItsAnswerReturned)
 {
     Shown shown;
@@ -133,10 +146,8 @@ TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
             // A window manager stacks a new window a moment after it maps.
             if ((!message || messageAt < progressAt) && rounds < 30)
                 look.StartOnce(100);
-            else if (message)
-                GuiStacking::AskToClose(message);
             else
-                wxUIActionSimulator().Char(WXK_ESCAPE);
+                CloseBox(message);
         });
         look.StartOnce(200);
         CGuiPromptHandler::ShowDialog("File has been downloaded!", "Download File From FTP Server", wxOK);
@@ -169,10 +180,8 @@ TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
         owner = GuiStacking::ScreenRect(GuiStacking::FindWindow("main"));
         if (!message && ++rounds < 30)
             look.StartOnce(100);
-        else if (message)
-            GuiStacking::AskToClose(message);
         else
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            CloseBox(message);
     });
     look.StartOnce(500);
     CGuiPromptHandler::ShowDialog("CRC Check Failed!\nComponent Already Exists.", "Confirm", wxYES_NO);
