@@ -13,9 +13,11 @@ if command -v ninja >/dev/null 2>&1; then
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-else
+elif [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build" "$@" >/dev/null
 fi
+# Otherwise the build itself configures again when a CMake file or a globbed
+# folder changed: a configure at every run cost seconds for nothing.
 targets=()
 for t in ${KV_TARGETS:-}; do
   targets+=(--target "$t")

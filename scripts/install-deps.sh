@@ -16,11 +16,15 @@ PACKAGES=(
   locales
   xdg-utils  # xdg-open: how the program opens files in the desktop's own programs
   xvfb xauth
+  libx11-dev  # the GUI tests read window stacking from the X server
 )
 
+# One query for all: a query per package cost seconds at every start of scripts/run.sh.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+  awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }' || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! grep -qxF -- "$p" <<<"$installed"; then
     missing+=("$p")
   fi
 done

@@ -102,9 +102,12 @@ def jpeg(width, height, colour, work):
     return png(width, height, colour)
 
 
-def put(path, data):
+def put(path, make):
+    """Writes make()'s bytes unless the file is there: a file is made (by
+    Ghostscript, for JPEG) only when missing, so a later run costs nothing."""
     if os.path.exists(path):
         return
+    data = make() if callable(make) else make
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
@@ -138,27 +141,31 @@ def main(root):
         folder = GROUP_FOLDERS[group]
         live = os.path.join(root, "S", "Comp", folder, str(cid))
         archive = os.path.join(root, "S", "Archive", folder)
-        if ext == "png":
-            original = png(240, 160, colour)
-        elif ext == "jpg":
-            original = jpeg(240, 160, colour, work)
-        elif ext == "eps":
-            original = eps(240, 160, colour)
-        else:
-            original = ("%s\r\nTulips 5.00\r\nRoses 7.50\r\nDaffodils 3.20\r\n" % name).encode()
+        def original(ext=ext, colour=colour, name=name):
+            if ext == "png":
+                return png(240, 160, colour)
+            if ext == "jpg":
+                return jpeg(240, 160, colour, work)
+            if ext == "eps":
+                return eps(240, 160, colour)
+            return ("%s\r\nTulips 5.00\r\nRoses 7.50\r\nDaffodils 3.20\r\n" % name).encode()
+
+        def high_res(colour=colour):
+            return jpeg(240, 160, colour, work)
+
         if file_status == 1:
             put(os.path.join(archive, "Original", str(cid), "%d.%s" % (cid, ext)), original)
-            put(os.path.join(archive, "HighRes", str(cid), "%d.jpg" % cid), jpeg(240, 160, colour, work))
+            put(os.path.join(archive, "HighRes", str(cid), "%d.jpg" % cid), high_res)
         else:
             put(os.path.join(live, "Original", "%d.%s" % (cid, ext)), original)
-            put(os.path.join(live, "HighRes", "%d.jpg" % cid), jpeg(240, 160, colour, work))
+            put(os.path.join(live, "HighRes", "%d.jpg" % cid), high_res)
         # The small picture the lists show: the file itself for pictures, a
         # converted JPEG for EPS; a text file has none (the lists then show
         # the no-preview picture).
         if ext in ("png", "jpg"):
             put(os.path.join(live, "LowRes", "%d.%s" % (cid, ext)), original)
         elif ext == "eps":
-            put(os.path.join(live, "LowRes", "%d.jpg" % cid), jpeg(96, 64, colour, work))
+            put(os.path.join(live, "LowRes", "%d.jpg" % cid), lambda colour=colour: jpeg(96, 64, colour, work))
     # The florist logo was preflighted: its report lies beside its original.
     put(os.path.join(root, "S", "Comp", "Display", "7001", "Original", "7001_Success.log"),
         b"Preflight of component 7001: no problems found.\r\n")

@@ -14,32 +14,36 @@ namespace
 // Failure boxes open now, on any thread: a box's event loop runs idle time,
 // timers and the workers' boxes, whose calls fail the same way meanwhile.
 std::atomic<int> g_openErrorBoxes{0};
-// The calling thread's CWebserviceErrorScope: how deep, and whether it showed its box.
+// The calling thread's CWebserviceErrorScope: how deep, and whether its piece
+// of work (on this thread or another) showed its box.
 thread_local int t_scopeDepth = 0;
-thread_local bool t_scopeReported = false;
+thread_local std::shared_ptr<std::atomic<bool>> t_scopeReported;
 }  // namespace
 
-CWebserviceErrorScope::CWebserviceErrorScope()
+CWebserviceWork::CWebserviceWork() : m_reported(std::make_shared<std::atomic<bool>>(false)) {}
+
+CWebserviceErrorScope::CWebserviceErrorScope() : CWebserviceErrorScope(CWebserviceWork()) {}
+
+CWebserviceErrorScope::CWebserviceErrorScope(const CWebserviceWork& work)
 {
     if (t_scopeDepth++ == 0)
-        t_scopeReported = false;
+        t_scopeReported = work.m_reported;
 }
 
 CWebserviceErrorScope::~CWebserviceErrorScope()
 {
     if (--t_scopeDepth == 0)
-        t_scopeReported = false;
+        t_scopeReported.reset();
 }
 
 void ShowWebserviceError()
 {
-    if ((t_scopeDepth > 0 && t_scopeReported) || g_openErrorBoxes.load() > 0)
+    // Claimed in one step: two parts of one piece of work may fail at once.
+    if (g_openErrorBoxes.load() > 0 || (t_scopeReported && t_scopeReported->exchange(true)))
     {
         KVLOG("Webservice Error", "already reported");
         return;
     }
-    if (t_scopeDepth > 0)
-        t_scopeReported = true;
     ++g_openErrorBoxes;
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);

@@ -6,6 +6,7 @@ namespace
 {
 // Touched on the UI thread only: by the lists' selection and the idle handler.
 AdReference g_pending;
+CWebserviceWork g_pendingWork;
 
 const bool g_pendingReset = [] {
     RegisterSessionReset([] { g_pending = AdReference(); });
@@ -13,9 +14,15 @@ const bool g_pendingReset = [] {
 }();
 }  // namespace
 
-void SetPendingDetailAd(const AdReference& ad)
+void SetPendingDetailAd(const AdReference& ad, const CWebserviceWork& work)
 {
     g_pending = ad;
+    g_pendingWork = work;
+}
+
+const CWebserviceWork& PendingDetailWork()
+{
+    return g_pendingWork;
 }
 
 const AdReference& PendingDetailAd()

@@ -59,7 +59,7 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     CPreviewResult result;
     if (request.row == -1)
         return result;
-    const CWebserviceErrorScope oneReport;
+    const CWebserviceErrorScope oneReport(request.work);
     m_pageCount = request.pageCount;
     m_sourcePath.clear();
     const wxString& ad = request.adNumber;

@@ -5,6 +5,8 @@
 /// preview loader's thread, so it reads nothing shared: everything it needs
 /// of the row and of the row's production group comes in a CPreviewRequest
 /// made on the UI thread, and the picture itself is held by the decoder.
+#include "Common/Db/WebserviceErrors.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -26,6 +28,8 @@ struct CPreviewRequest
     wxString subfolderCheck;
     /// The ad's folder (a Windows path ending in "\"); empty when unknown.
     wxString adFolder;
+    /// The click the preview loads for, whose other part loads the detail page.
+    CWebserviceWork work;
 };
 
 /// The picture side of the loader: the window layer decodes into an image,

@@ -95,7 +95,7 @@ CJobJacketChoice CImportJobJacket::Choice() const
 
 void CImportJobJacket::OnImport(wxCommandEvent&)
 {
-    CStepProgressBox box(_("Importing JobJacket Process"), _("Import"));
+    CStepProgressBox box(this, _("Importing JobJacket Process"), _("Import"));
     if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview, m_rowChanges))
         m_import->Disable();
 }

@@ -98,7 +98,7 @@ void COutsourcingDlg::OnSend(wxCommandEvent&)
     const wxString action = selected == wxNOT_FOUND ? wxString() : OutsourcingActionNames()[selected];
     COutsourceOutcome outcome;
     {
-        CStepProgressBox box(_("Outsourcing request Process"), _("Outsourcer"));
+        CStepProgressBox box(this, _("Outsourcing request Process"), _("Outsourcer"));
         outcome = SendOutsourceRequest(m_ad, action, m_outsourcer->GetValue(), m_comment->GetValue(), box.Steps(),
                                        m_manuscript);
     }

@@ -1,6 +1,7 @@
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/internetads/ui/InternetAdCommands.h"
 #include "src/lists/ui/ListSort.h"
+#include "src/lists/ui/MenuTitle.h"
 #include "src/lists/AdCommands.h"
 
 #include "src/lists/ui/DetailListColumns.h"
@@ -533,7 +534,7 @@ void CInternetAdView::OnResetColumns(wxCommandEvent&)
 void CInternetAdView::PrepareAdMenu()
 {
     const InternetMenuState state = m_controller.GetMenuState();
-    m_adMenu->SetTitle(wxGetTranslation(state.title));
+    SetMenuTitle(*m_adMenu, wxGetTranslation(state.title));
     m_adMenu->SetLabel(kInetMenuStartAd, wxGetTranslation(state.startLabel));
     for (const auto& [id, enabled] : state.enabled)
         m_adMenu->Enable(id, enabled);

@@ -4,6 +4,7 @@
 /// Info) and of the ad preview. Each page lives in its own area and
 /// implements this; the shell only places the pages.
 class wxWindow;
+class CWebserviceWork;
 struct AdReference;
 
 class IDetailPage
@@ -26,6 +27,6 @@ public:
     /// The full view of the shown preview; false when the pane has none.
     virtual bool OpenPreviewDialog() = 0;
     /// The preview of the ad the print or internet list selected alone
-    /// (internet ads have none).
-    virtual void ShowPreview(const AdReference& ad) = 0;
+    /// (internet ads have none), loaded as a part of `work`, the click.
+    virtual void ShowPreview(const AdReference& ad, const CWebserviceWork& work) = 0;
 };

@@ -22,6 +22,9 @@ std::shared_ptr<IPreviewSelection> g_selection;
 /// The ad a loader is about to start for: the one asked for, or the one the
 /// list selects when a loader ends. The requests name it by its row.
 AdReference g_launchAd;
+/// The newest click's piece of work: a loader started for it, or when a
+/// running one ends, is a part of it.
+CWebserviceWork g_launchWork;
 
 /// What the loader needs of the ad, read here on the UI thread. The ad's
 /// group is made current to read its settings, as the folders need it.
@@ -29,6 +32,7 @@ bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
 {
     request.row = row;
     request.adNumber = adNumber;
+    request.work = g_launchWork;
     if (row < 0)
         return false;
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -147,8 +151,9 @@ void CPreviewPane::SetSelection(std::shared_ptr<IPreviewSelection> selection)
     g_selection = std::move(selection);
 }
 
-void CPreviewPane::ShowPreview(const AdReference& ad)
+void CPreviewPane::ShowPreview(const AdReference& ad, const CWebserviceWork& work)
 {
+    g_launchWork = work;
     const bool printAd = ad.IsPrint() && ad.IsAd();
     const int row = printAd ? ad.row : -1;
     // While a loader runs only the requested row changes: the loader looks

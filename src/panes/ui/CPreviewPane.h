@@ -49,7 +49,7 @@ public:
     wxWindow* GetWindow() override { return this; }
     void ShowNoPreview() override;
     bool OpenPreviewDialog() override;
-    void ShowPreview(const AdReference& ad) override;
+    void ShowPreview(const AdReference& ad, const CWebserviceWork& work) override;
 
     /// Keeps a delivered picture; shown by the next FitPreview.
     void SetImage(const wxImage& image, const wxString& sourcePath);

@@ -4,6 +4,7 @@
 
 #include "Common/Prefs/PrefsState.h"
 #include "src/lists/ColumnMoves.h"
+#include "src/lists/ui/MenuTitle.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintAdActions.h"
 #include "src/printlist/PrintListHost.h"
@@ -65,7 +66,7 @@ void CPrintAdView::BuildMenus()
     m_versioningMenu = new wxMenu;
     m_versioningMenu->Append(kMenuRevertToVersion, _("Revert to Version"), _("Revert to Version"));
     m_adMenu->AppendSubMenu(m_versioningMenu, _("Versioning"))->SetId(kMenuVersioning);
-    m_adMenu->SetTitle(_("Normal Ad"));
+    SetMenuTitle(*m_adMenu, _("Normal Ad"));
 
     m_columnMenu = new wxMenu;
     m_columnMenu->Append(kMenuReorderColumns, _("Reorder Columns"), _("Reorder Columns"));
@@ -95,7 +96,7 @@ void CPrintAdView::PrepareAdMenu()
     if (!changes.startAdLabel.empty())
         m_adMenu->SetLabel(kMenuStartAd, changes.startAdLabel);
     if (!changes.title.empty())
-        m_adMenu->SetTitle(changes.title);
+        SetMenuTitle(*m_adMenu, changes.title);
 }
 
 void CPrintAdView::OnRightDown(wxGridEvent& event)

@@ -390,6 +390,7 @@ void CFrame::BuildToolBar()
     }
     m_toolbar->Realize();
     m_quickBar->Realize();
+    m_quickNeed = m_quickBar->GetBestSize().x - m_spacer->GetSize().x;
 }
 
 void CFrame::SetSearchState(bool running)
@@ -604,18 +605,17 @@ void CFrame::ArrangeToolBars(int w)
 {
     if (!m_spacer || !m_prodGroupLabel || !m_prodGroup || !m_toolRows)
         return;
-    // What the toolbars need without the spacer decides between one row and two.
-    const int spacerWidth = m_spacer->GetSize().x;
+    // What the toolbars need without the spacer decides between one row and
+    // two. The quick bar's need is taken once, before the spacer grows: its
+    // best size later follows the spacer (and lags behind it), and screen
+    // positions are stale until the window is shown, so a layout read from
+    // them swapped rows at the next size event.
     const int tools = m_toolbar->GetBestSize().x;
-    const int quick = m_quickBar->GetBestSize().x - spacerWidth;
-    const bool oneRow = tools + quick + 20 <= w;
+    const bool oneRow = tools + m_quickNeed + 20 <= w;
     m_toolRows->SetOrientation(oneRow ? wxHORIZONTAL : wxVERTICAL);
-    // On this toolkit a toolbar control sits in its own tool item, so its
-    // place on the toolbar comes from the screen.
-    const int x = m_spacer->GetScreenPosition().x - m_quickBar->GetScreenPosition().x + (oneRow ? tools : 0);
-    const int lw = m_prodGroupLabel->GetSize().x;
-    const int cw = m_prodGroup->GetSize().x;
-    const int width = std::max(0, w - cw - x - lw - 20);
+    // The spacer takes the rest of the quick bar's row, which puts the group
+    // choice at its right end.
+    const int width = std::max(0, w - (oneRow ? tools : 0) - m_quickNeed - 20);
     m_spacer->SetSize(wxSize(width, m_spacer->GetSize().y));
     m_spacer->SetMinSize(wxSize(width, -1));
     m_quickBar->Realize();

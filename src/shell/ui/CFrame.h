@@ -150,6 +150,8 @@ private:
     wxToolBar* m_toolbar = nullptr;
     wxToolBar* m_quickBar = nullptr;
     wxBoxSizer* m_toolRows = nullptr;
+    /// The quick bar's width without its spacer.
+    int m_quickNeed = 0;
     wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_prodGroupLabel = nullptr;

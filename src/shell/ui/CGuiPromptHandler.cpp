@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
@@ -27,7 +28,9 @@ wxWindow* CGuiPromptHandler::BoxParent()
 int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
 {
     wxWindow* parent = BoxParent();
-    wxMessageDialog dialog(parent, message, caption, style);
+    // The toolkit's own box is placed by the window manager, which may put
+    // it in a corner of the screen; this one centres itself on its parent.
+    wxGenericMessageDialog dialog(parent, message, caption, style);
     switch (dialog.ShowModal())
     {
     case wxID_YES:

@@ -14,7 +14,7 @@ public:
     /// Puts up the box on the UI thread and returns wxOK, wxYES, wxNO or wxCANCEL.
     using Shower = std::function<int(const wxString& message, const wxString& caption, long style)>;
 
-    /// The default shower is a wxMessageDialog over the program's top window.
+    /// The default shower is a message dialog centred on BoxParent().
     explicit CGuiPromptHandler(Shower shower = {});
 
     int Show(const wxString& message, const wxString& caption, long style) override;

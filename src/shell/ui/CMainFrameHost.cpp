@@ -19,8 +19,9 @@ namespace
 // The status-bar field that shows what the program is doing.
 constexpr int kActivityField = 3;
 
-// Loads the shown detail page for the ad, with the activity shown meanwhile.
-void LoadDetailsFor(const AdReference& ad)
+// Loads the shown detail page for the ad, with the activity shown meanwhile;
+// a part of `work`, the click that selected the ad.
+void LoadDetailsFor(const AdReference& ad, const CWebserviceWork& work)
 {
     CFrame* frame = CFrame::Get();
     wxString saved;
@@ -31,7 +32,7 @@ void LoadDetailsFor(const AdReference& ad)
     }
     {
         wxBusyCursor busy;
-        const CWebserviceErrorScope oneReport;
+        const CWebserviceErrorScope oneReport(work);
         if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
             if (IDetailPage* page = sheet->GetDetailPage(sheet->GetSelection()))
                 page->LoadAd(ad);
@@ -96,6 +97,7 @@ void OnIdle()
     if (CFrame* frame = CFrame::Get())
         frame->EnableToolsForPage(page == 0, page);
     const AdReference pending = PendingDetailAd();
+    const CWebserviceWork work = PendingDetailWork();
     if (!pending.IsAd())
         return;
     IAdListView* list = catalog->ListOfPage(page);
@@ -109,7 +111,7 @@ void OnIdle()
         // Taken before loading: a failed load is not tried again at the next
         // idle time, and an ad selected meanwhile waits for its own turn.
         ClearPendingDetailAd();
-        LoadDetailsFor(pending);
+        LoadDetailsFor(pending, work);
     }
 }
 

@@ -35,12 +35,16 @@ public:
             ClearPendingDetailAd();
             return;
         }
+        // One click: the preview, the shown page now and the pages at idle
+        // time fail with one box between them.
+        const CWebserviceWork click;
+        const CWebserviceErrorScope oneReport(click);
         if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
             if (IPreviewPane* preview = splitter->GetPreviewPane())
-                preview->ShowPreview(ad);
+                preview->ShowPreview(ad, click);
         sheet->UpdateScheduleTabTitle(-1);
         // The pages load at the next idle time.
-        SetPendingDetailAd(ad);
+        SetPendingDetailAd(ad, click);
     }
     void ShowStatusInOrderInfo(const wxString& statusName) override
     {

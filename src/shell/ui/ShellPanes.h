@@ -93,7 +93,7 @@ public:
     void ShowNoPreview() override {}
     bool OpenPreviewDialog() override { return false; }
     // A stand-in shows no preview.
-    void ShowPreview(const AdReference&) override {}
+    void ShowPreview(const AdReference&, const CWebserviceWork&) override {}
 };
 
 IAdListView* CreateAllAdsPane(wxWindow* parent);

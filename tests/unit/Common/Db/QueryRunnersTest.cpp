@@ -131,6 +131,40 @@ TEST_F(QueryRunnersTest, OneFailedPieceOfWorkShowsOneBox)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
+TEST_F(QueryRunnersTest, APieceOfWorkDoneOnTwoThreadsShowsOneBox)
+{
+    // A row click loads the detail page here and the preview on a worker;
+    // the worker's part fails after this part's box was answered.
+    m_service->Fail(kSql);
+    wxString value;
+    const CWebserviceWork click;
+    {
+        const CWebserviceErrorScope page(click);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+    }
+    std::thread preview([&] {
+        const CWebserviceErrorScope part(click);
+        wxString fetched;
+        EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+    });
+    preview.join();
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+
+    // The next click is a piece of work of its own, whichever thread fails first.
+    const CWebserviceWork next;
+    std::thread first([&] {
+        const CWebserviceErrorScope part(next);
+        wxString fetched;
+        EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+    });
+    first.join();
+    {
+        const CWebserviceErrorScope page(next);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+    }
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
 TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
 {
     // A modal box runs idle time and timers, and workers go on meanwhile:

@@ -197,8 +197,10 @@ TEST_P(InternetCommandsGuiTest, TheMenuFollowsTheSelectedRow)
     ASSERT_GE(Select("W4001-4110"), 0);
     m_view->PrepareAdMenu();
     wxMenu* menu = m_view->GetAdMenu();
-    EXPECT_EQ(menu->GetMenuItemCount(), 11u);
-    EXPECT_EQ(menu->GetTitle(), "Quote Ad");
+    // The title (GTK draws none of its own) and a separator over the 11 commands.
+    EXPECT_EQ(menu->GetMenuItemCount(), 13u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Quote Ad");
+    EXPECT_FALSE(menu->FindItemByPosition(0)->IsEnabled());
     EXPECT_EQ(menu->GetLabel(kInetMenuStartAd), "Open Ad\tAlt-B");
     EXPECT_TRUE(menu->IsEnabled(kInetMenuLocateAd));
     EXPECT_TRUE(menu->IsEnabled(kInetMenuRestartAd));

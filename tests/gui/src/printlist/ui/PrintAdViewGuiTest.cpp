@@ -256,28 +256,34 @@ TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndImportJobJacketOpensIt
     m_view->SelectItem(1, true);
     m_view->PrepareAdMenu();
     wxMenu* menu = m_view->GetAdMenu();
-    EXPECT_EQ(menu->GetTitle(), "Multiple Ads...");
+    // GTK draws no menu title: it is the first item, which cannot be chosen.
+    const wxMenuItem* title = menu->FindItemByPosition(0);
+    EXPECT_EQ(title->GetItemLabelText(), "Multiple Ads...");
+    EXPECT_FALSE(title->IsEnabled());
+    EXPECT_TRUE(menu->FindItemByPosition(1)->IsSeparator());
+    const size_t items = menu->GetMenuItemCount();
     EXPECT_FALSE(menu->IsEnabled(kMenuStartAd));
     EXPECT_TRUE(menu->IsEnabled(kMenuAddComment));
 
     m_view->ClearSelection();
     m_view->SelectItem(RowOf(kJointParent), true);
     m_view->PrepareAdMenu();
-    EXPECT_EQ(menu->GetTitle(), "Joint Ad");
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Joint Ad");
+    EXPECT_EQ(menu->GetMenuItemCount(), items);
     EXPECT_TRUE(menu->IsEnabled(kMenuViewSchedules));
 
-    wxString title;
-    OnceShown close([&title] {
+    wxString shownTitle;
+    OnceShown close([&shownTitle] {
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
             {
-                title = dialog->GetTitle();
+                shownTitle = dialog->GetTitle();
                 dialog->EndModal(wxID_OK);
             }
     });
     wxCommandEvent import(wxEVT_MENU, kMenuImportJobJacket);
     m_view->GetEventHandler()->ProcessEvent(import);
-    EXPECT_EQ(title, "ImportJobJacket Window");
+    EXPECT_EQ(shownTitle, "ImportJobJacket Window");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

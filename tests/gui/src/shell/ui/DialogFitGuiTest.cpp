@@ -40,6 +40,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 
 #include <functional>
@@ -102,6 +103,12 @@ protected:
         if (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40)
             problems.push_back(wxString::Format("not centred on the main window: centre %d,%d, wanted %d,%d",
                                                 centre.x, centre.y, wanted.x, wanted.y));
+        // On the screen whole: a dialog taller than the screen hides its buttons.
+        const wxRect screen = wxDisplay(dialog).GetClientArea();
+        if (!screen.Contains(dialog->GetScreenRect()))
+            problems.push_back(wxString::Format("not on the screen: %d,%d %dx%d on %dx%d", dialog->GetScreenRect().x,
+                                                dialog->GetScreenRect().y, dialog->GetSize().x,
+                                                dialog->GetSize().y, screen.width, screen.height));
         SaveScreenshot(dialog, shot);
         return problems;
     }

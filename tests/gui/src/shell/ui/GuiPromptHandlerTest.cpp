@@ -1,4 +1,7 @@
 #include "src/shell/ui/CGuiPromptHandler.h"
+#include "src/importing/ui/StepProgressBox.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/GuiStacking.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -21,6 +24,19 @@ struct Shown
     int calls = 0;
 };
 }
+
+namespace
+{
+// Answers the box a test looks at; a box not found is closed by the key
+// that closes whatever has the focus, so that the test does not hang.
+void CloseBox(unsigned long box)
+{
+    if (box)
+        GuiStacking::AskToClose(box);
+    else
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+}
+}  // namespace
 
 TEST(GuiPromptHandler, WorkerThreadBoxIsShownByTheUiThreadAndItsAnswerReturned)
 {
@@ -80,6 +96,100 @@ TEST(GuiPromptHandler, ABoxOpensOverTheNewestDialogOnScreen)
     auto* hidden = new wxDialog(frame, wxID_ANY, "hidden");
     EXPECT_EQ(CGuiPromptHandler::BoxParent(), frame);
     hidden->Destroy();
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
+{
+    // Import JobJacket: the download's message comes while the progress box
+    // is up and the import waits for it. What counts is what the X server
+    // (and a window manager, when one runs) does with the two windows.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    auto* step = new wxDialog(frame, wxID_ANY, "Import JobJacket");
+    step->Show();
+    Settle(10);
+
+    unsigned long message = 0;
+    unsigned long progress = 0;
+    unsigned long owner = 0;
+    int messageAt = -1;
+    int progressAt = -1;
+    {
+        CStepProgressBox box(step, "Importing JobJacket Process", "Import");
+        box.Steps()(5, "Import");
+        Settle(10);
+        wxTimer look;
+        int rounds = 0;
+        bool raised = false;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++rounds;
+            message = GuiStacking::FindWindow("Download File From FTP Server");
+            // The progress box brought forward (a click on it, an update):
+            // a window manager keeps the box above what it is transient for.
+            if (message && !raised && GuiStacking::WindowManagerRuns())
+            {
+                raised = true;
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (window->GetLabel() == "Importing JobJacket Process")
+                        window->Raise();
+                look.StartOnce(300);
+                return;
+            }
+            progress = GuiStacking::FindWindow("Importing JobJacket Process");
+            owner = GuiStacking::TransientFor(message);
+            messageAt = GuiStacking::StackingIndex(message);
+            progressAt = GuiStacking::StackingIndex(progress);
+            // A window manager stacks a new window a moment after it maps.
+            if ((!message || messageAt < progressAt) && rounds < 30)
+                look.StartOnce(100);
+            else
+                CloseBox(message);
+        });
+        look.StartOnce(200);
+        CGuiPromptHandler::ShowDialog("File has been downloaded!", "Download File From FTP Server", wxOK);
+    }
+    EXPECT_NE(message, 0u);
+    EXPECT_NE(progress, 0u);
+    EXPECT_EQ(owner, progress) << "the box is not transient for the progress box";
+    EXPECT_GT(messageAt, progressAt) << "the box opened under the progress box";
+
+    step->Destroy();
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
+{
+    // Not in a corner of the screen: over the window that asked.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(300, 200), wxSize(900, 600));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Settle(10);
+    wxRect box;
+    wxRect owner;
+    wxTimer look;
+    int rounds = 0;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const unsigned long message = GuiStacking::FindWindow("Confirm");
+        box = GuiStacking::ScreenRect(message);
+        owner = GuiStacking::ScreenRect(GuiStacking::FindWindow("main"));
+        if (!message && ++rounds < 30)
+            look.StartOnce(100);
+        else
+            CloseBox(message);
+    });
+    look.StartOnce(500);
+    CGuiPromptHandler::ShowDialog("CRC Check Failed!\nComponent Already Exists.", "Confirm", wxYES_NO);
+    EXPECT_FALSE(box.IsEmpty());
+    const wxPoint centre = box.GetPosition() + box.GetSize() / 2;
+    const wxPoint wanted = owner.GetPosition() + owner.GetSize() / 2;
+    EXPECT_NEAR(centre.x, wanted.x, 40) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
+    EXPECT_NEAR(centre.y, wanted.y, 60) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     wxTheApp->ProcessIdle();

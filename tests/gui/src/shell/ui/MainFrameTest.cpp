@@ -463,6 +463,28 @@ TEST_F(MainFrameTest, ToolbarsFitASmallWindowAndTooltipsShowPlainText)
     EXPECT_EQ(frame->GetMainToolBar()->GetToolShortHelp(KV_ID_TOOL_EMAIL_AS_EPROOF), "Email as Eproof\tAlt-M");
 }
 
+TEST_F(MainFrameTest, ToolbarsTakeTheirRowsAtStartAndKeepThem)
+{
+    // The window opens wide enough for one row; the quick search must sit
+    // beside the tools from the start, and a later layout (as the first
+    // page change makes) must move nothing: else every pane jumps.
+    MakeFrame();
+    wxToolBar* tools = frame->GetMainToolBar();
+    wxToolBar* quick = frame->GetQuickSearchToolBar();
+    const wxRect toolsAtStart = tools->GetScreenRect();
+    const wxRect quickAtStart = quick->GetScreenRect();
+    const wxRect panesAtStart = CVerticalSplitter::Instance()->GetScreenRect();
+    SCOPED_TRACE(frame->GetSize().x);
+    EXPECT_EQ(quickAtStart.y, toolsAtStart.y);
+    frame->SendSizeEvent();
+    Settle(5);
+    CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
+    Settle(5);
+    EXPECT_EQ(tools->GetScreenRect(), toolsAtStart);
+    EXPECT_EQ(quick->GetScreenRect(), quickAtStart);
+    EXPECT_EQ(CVerticalSplitter::Instance()->GetScreenRect(), panesAtStart);
+}
+
 // The status texts fit their fields, and the dots stay inside theirs.
 TEST_F(MainFrameTest, StatusFieldsHoldTheirTexts)
 {

@@ -1,5 +1,6 @@
 // The service goes away while the program runs: a click on an ad whose pages
-// can no longer load gives one message, and the program lives on.
+// and preview can no longer load gives one message, whichever part fails
+// when, and the program lives on.
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
@@ -86,12 +87,18 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
 
     auto prompt = std::make_shared<ModalLikePrompt>();
     auto previous = IPromptHandler::Replace(prompt);
-    m_service.Stop();
+    // The service goes while the click's work runs: the detail page's calls
+    // fail at once, the preview's (on its worker) only after the page's box
+    // was answered. One click is one piece of work: one box.
+    ASSERT_TRUE(m_service.InjectFault("WS_GetPreview", TestServiceProcess::FaultMode::Delay, 0, 5.0));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500));
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1));
+    WaitUntil([] { return false; }, 2500);
+    m_service.Stop();
     // Long enough for a box to be answered and idle time to come back a few times.
     WaitUntil([] { return false; }, 6000);
     const std::vector<wxString> afterFirst = prompt->Shown();
-    EXPECT_EQ(afterFirst.size(), 1u) << (afterFirst.empty() ? wxString() : afterFirst.front());
+    EXPECT_EQ(afterFirst.size(), 1u) << (afterFirst.empty() ? wxString() : afterFirst.back());
 
     // Another ad is another failure, with its own one message.
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
