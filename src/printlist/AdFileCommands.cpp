@@ -487,7 +487,13 @@ void OutsourceAd(int32_t row)
         return;
     std::unique_ptr<IOutsourcingDlg> dialog = IOutsourcingDlg::Make();
     const wxString kind = rows.IsPreprint(row) ? "1" : "0";
+    const wxString adNumber = rows.GetAdNumber(row);
     if (!OrderLockCheck(rows.GetColumnText(row, PrintAdField::Order)))
+        return;
+    // The ad's row after the question: a search that ended while it was
+    // open has refilled the rows.
+    row = rows.FindRowByAdNumberAndKind(adNumber, kind == "1");
+    if (row < 0)
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const wxString groupId = rows.GetColumnText(row, PrintAdField::ProdGroupId);

@@ -577,6 +577,45 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdWhenASearchRefillsT
     EXPECT_EQ(m_prompt->Shown().size(), 3u);
 }
 
+TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnderTheQuestion)
+{
+    // What the outsourcing dialog was opened for: ad number and row.
+    struct Recorder : IOutsourcingDlg
+    {
+        std::vector<wxString>* runs;
+        explicit Recorder(std::vector<wxString>* r) : runs(r) {}
+        void Run(const wxString&, const wxString&, const wxString& adNumber, const wxString&, const wxString&,
+                 int32_t row, int32_t) override
+        {
+            runs->push_back(adNumber + wxString::Format(" %d", row));
+        }
+    };
+    for (const char* file : {"M:\\ads\\A1\\A1.indd", "M:\\ads\\B2\\B2.indd"})
+        Touch(file);
+    std::vector<wxString> runs;
+    IOutsourcingDlg::Factory before = IOutsourcingDlg::Replace([&runs] { return std::make_unique<Recorder>(&runs); });
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    m_service->Answer("Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = "
+                      "'O-1')",
+                      ResultXml({{{"USERID", "12"}}}));
+    const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001);
+
+    // The rows come back the other way round: the dialog is for A1, now row 1.
+    Load({a1, b2});
+    m_prompt->WhileOpen([&] { Load({b2, a1}); });
+    m_prompt->Answer(wxYES);
+    OutsourceAd(0);
+    // The ad left the list meanwhile: nothing opens.
+    Load({a1, b2});
+    m_prompt->WhileOpen([&] { Load({b2}); });
+    m_prompt->Answer(wxYES);
+    OutsourceAd(0);
+
+    IOutsourcingDlg::Replace(before);
+    EXPECT_EQ(runs, std::vector<wxString>{"A1 1"});
+    EXPECT_EQ(m_prompt->Shown().size(), 2u);
+}
+
 // ---- Export PDF and Locate Ad ---------------------------------------------------------------------
 
 TEST_F(AdFileCommandsTest, ExportCopiesTheAdsPdfsOnly)
