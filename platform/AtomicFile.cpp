@@ -18,20 +18,25 @@ bool Fail(wxString* error, const wxString& what, int code)
     return false;
 }
 
-// Creates a new file of a free name `target` + "." + six letters. The mode
-// asked for is the usual one, which the system narrows by the process's
-// mask: reading the mask would mean changing it for every thread.
+// Creates a new file of a free, short, hidden name in the target's folder.
+// A name made from the target's own would not fit beside a target whose name
+// is near the longest a folder takes. Created exclusively, so never an
+// existing file or a link. The mode asked for is the usual one, which the
+// system narrows by the process's mask: reading the mask would mean changing
+// it for every thread.
 int CreateBeside(const std::string& target, std::string& name)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = target + ".";
-        for (int i = 0; i < 6; ++i)
+        name = folder + ".kvpart-";
+        for (int i = 0; i < 8; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

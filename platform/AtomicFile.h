@@ -18,7 +18,8 @@ public:
 };
 
 /// A file replaced whole from a stream. The bytes go to a part file of a
-/// fresh name beside the target, created exclusively (so it is never an
+/// short, fresh, hidden name in the target's folder (so it fits there however
+/// long the target's name is), created exclusively (so it is never an
 /// existing file, another target's finished copy or a link), and take the
 /// target's place only on Commit. A part not committed is removed.
 class CFilePart

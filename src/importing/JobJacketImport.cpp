@@ -289,18 +289,25 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         changes.push_back(change);
     };
     bool statusSet = false;
+    bool everyEntryCopied = false;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
-                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet);
+                                               ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
+                                               everyEntryCopied);
     if (statusSet)
         showStatus();
-    RemoveTree(archive);
+    // The archive is the only copy left of a file that was not copied.
+    if (everyEntryCopied)
+        RemoveTree(archive);
+    else
+        ImportLog("The job jacket is kept: not all of its files were copied.", archive);
     stepText(60, " 60% ");
     bool historyWritten = false;
     if (unpacked)
     {
         stepText(70, " 70% ");
         const wxString components = folder + "\\" + kJobJacketCompTemp;
-        if (wxFileName::DirExists(CPathMap::ToLocal(components)))
+        // Never through a link: files behind it are no components of the ad.
+        if (IsRealFolder(components))
         {
             for (const wxString& name : ComponentFolderEntries(components))
             {
@@ -312,7 +319,6 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                       ad.groupId, folder, ad.internet, measure);
             }
             RemoveTree(components);
-            RemoveTree(archive);
         }
         const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
         SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);

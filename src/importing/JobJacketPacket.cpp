@@ -6,6 +6,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Files/CFolderTree.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -64,12 +65,18 @@ wxString PacketPreprintSuffix(const wxString& name)
     return "_" + name.AfterLast('_');
 }
 
+// The component folder is the import's own scratch folder, emptied and
+// removed once its files are imported. A link in its place (whoever can write
+// the ad folder can leave one) would send the archive's files, and that
+// clean-up, wherever it points; it is replaced by a real folder, and what it
+// points at is left alone.
 wxString PacketComponentTarget(const wxString& adFolder, const wxString& name)
 {
     const wxString folder = PacketJoin(adFolder, kJobJacketCompTemp);
-    const wxString local = CPathMap::ToLocal(folder);
-    if (!wxFileName::DirExists(local))
-        wxFileName::Mkdir(local, 0777, wxPATH_MKDIR_FULL);
+    bool replacedLink = false;
+    MakeRealFolder(folder, replacedLink);
+    if (replacedLink)
+        JobJacketLog("The component folder was a link and is replaced by a folder.", folder);
     return PacketJoin(folder, name);
 }
 
@@ -153,7 +160,8 @@ enum class EntryCopy
 {
     Copied,
     Broken,
-    TooLarge,       ///< the entry alone is over its bound
+    Refused,        ///< the entry's own size is over its bound: nothing was read
+    TooLarge,       ///< the entry came out larger than its bound, whatever it claimed
     PacketTooLarge  ///< the entry would take the archive over its bound
 };
 
@@ -167,7 +175,7 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
     const int64_t limit = g_packetEntryLimit.load();
     const int64_t left = g_packetTotalLimit.load() - unpacked;
     if (declaredSize > limit)
-        return EntryCopy::TooLarge;
+        return EntryCopy::Refused;
     if (declaredSize > left)
         return EntryCopy::PacketTooLarge;
     std::optional<CFilePart> parts[3];
@@ -314,7 +322,8 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
     if (adNumber.empty() || !wxFileName::DirExists(folder))
         return;
     wxArrayString files;
-    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    // Not through links: what one points at is no part of the ad folder.
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
     for (const wxString& path : files)
     {
         const wxFileName file(path);
@@ -330,12 +339,14 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet)
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
+                          bool& everyEntryCopied)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
     const wxString customerKey = PacketCustomerKey(customerName);
     statusSet = false;
+    everyEntryCopied = false;
     const auto history = [&](const wxString& comment) {
         if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId))
             statusSet = true;
@@ -355,9 +366,20 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         return false;
     }
     RemoveOldPreviews(adFolder, adNumber);
+    everyEntryCopied = true;
+    const auto notCopied = [&](const wxString& note) {
+        everyEntryCopied = false;
+        JobJacketLog(note, archivePath);
+        history(note);
+    };
+    const auto megabytes = [](const std::atomic<int64_t>& bound) {
+        return static_cast<long long>(bound.load() / (1024 * 1024));
+    };
     bool unpacked = false;
     bool ownPreview = false;
     int64_t unpackedBytes = 0;
+    EntryCopy stop = EntryCopy::Copied;
+    wxString stoppedAt;
     for (; entry; entry.reset(zip->GetNextEntry()))
     {
         const wxString name = PacketEntryFileName(entry->GetInternalName());
@@ -374,31 +396,56 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                                    : EntryCopy::Broken;
         if (copy == EntryCopy::Broken)
         {
+            everyEntryCopied = false;
             history(kZipCorrupted);
             break;
         }
+        // Refused before a byte was read: the archive is still in step, so the
+        // entries after it are unpacked.
+        if (copy == EntryCopy::Refused)
+        {
+            notCopied(wxString::Format("The file %s is larger than %lld MB unpacked and is not copied.", name,
+                                       megabytes(g_packetEntryLimit)));
+            continue;
+        }
         if (copy != EntryCopy::Copied)
         {
-            const wxString refused =
-                copy == EntryCopy::TooLarge
-                    ? wxString::Format("The file %s is larger than %lld MB unpacked and is not copied.", name,
-                                       static_cast<long long>(g_packetEntryLimit.load() / (1024 * 1024)))
-                    : wxString::Format("The job jacket is larger than %lld MB unpacked: the file %s and the files "
-                                       "after it are not copied.",
-                                       static_cast<long long>(g_packetTotalLimit.load() / (1024 * 1024)), name);
-            JobJacketLog(refused, archivePath);
-            history(refused);
+            stop = copy;
+            stoppedAt = name;
             break;
         }
+        bool anyWritten = targets[0].empty() && targets[1].empty() && targets[2].empty();
         for (int i = 0; i < 3; ++i)
         {
             const wxString& target = targets[i];
-            if (!written[i])
+            if (target.empty())
                 continue;
-            if (i > 0 || !target.Contains(kJobJacketCompTemp))
+            if (!written[i])
+                notCopied("The file " + target + " is not copied.");
+            else if (i > 0 || !target.Contains(kJobJacketCompTemp))
                 history("The file " + target + " is copied");
+            anyWritten = anyWritten || written[i];
         }
-        unpacked = true;
+        if (anyWritten)
+            unpacked = true;
+    }
+    // An entry larger than it claimed, or an archive over its bound, ends the
+    // unpacking: the note names every file left behind.
+    if (stop != EntryCopy::Copied)
+    {
+        wxString names = stoppedAt;
+        for (entry.reset(zip->GetNextEntry()); entry; entry.reset(zip->GetNextEntry()))
+        {
+            const wxString name = PacketEntryFileName(entry->GetInternalName());
+            if (!entry->IsDir() && !wxString(name).Trim(true).empty())
+                names += ", " + name;
+        }
+        const wxString reasonText =
+            stop == EntryCopy::TooLarge
+                ? wxString::Format("The file %s is larger than %lld MB unpacked.", stoppedAt,
+                                   megabytes(g_packetEntryLimit))
+                : wxString::Format("The job jacket is larger than %lld MB unpacked.", megabytes(g_packetTotalLimit));
+        notCopied(reasonText + " Files not copied: " + names + ".");
     }
     if (!ownPreview && reason == "Proof")
         MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);

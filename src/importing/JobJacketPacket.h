@@ -52,14 +52,20 @@ void SetPacketLimits(int64_t entryBytes, int64_t totalBytes);
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof
 /// packet brings none. Each entry is streamed to its targets through part
-/// files beside them, put in place only once the entry is whole, so a
-/// damaged or oversized entry, or one that takes the archive over its bound
-/// (recorded in the history; the rest of the archive is left), leaves
-/// nothing half-written. True when at least one file entry was read;
-/// `statusSet` when at least one history row, and so the status, was written.
+/// files beside them, put in place only once the entry is whole, so nothing
+/// is left half-written. An entry whose own size is over its bound is
+/// refused before it is read and the rest unpacked; an entry that comes out
+/// larger than it claimed, or one that takes the archive over its bound,
+/// ends the unpacking, and the history names every file left behind. A target
+/// that cannot be written gets a history row saying so. True when at least
+/// one file entry was read and written where it belongs (or had nowhere to
+/// go); `statusSet` when at least one history row, and so the status, was
+/// written; `everyEntryCopied` when the archive was read whole and every
+/// entry reached every target it has, so that nothing is lost with it.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
-                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet);
+                          int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
+                          bool& everyEntryCopied);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status

@@ -2,6 +2,7 @@
 // archive is fetched and processed, the others marked "old_", the fetched
 // one "processed_"; failures leave the server as it was.
 #include "src/importing/JobJacketImport.h"
+#include "src/importing/JobJacketPacket.h"
 
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Log/CLogWriter.h"
@@ -18,6 +19,8 @@
 #include <wx/zipstrm.h>
 
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -135,6 +138,55 @@ TEST_F(JobJacketFtpTest, CorruptArchiveIsRecordedAndStillMarkedProcessed)
     EXPECT_EQ(HistoryComments(), std::vector<std::string>{"zip is corrupted, proof or final output operation failed."});
     EXPECT_TRUE(m_mail->mails.empty());
     EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+}
+
+TEST_F(JobJacketFtpTest, AComponentFolderThatIsALinkIsNeitherReadNorWrittenNorEmptied)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_files.File("mine"), 0777));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("mine/keep.txt"), "mine"));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("mine/4711.jpg"), "my picture"));
+    const wxString components = m_files.File("ads/4711/JobJacketCompTemp");
+    ASSERT_EQ(::symlink(m_files.File("mine").fn_str(), components.fn_str()), 0);
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    // No component in the archive: the link is left, and nothing behind it imported.
+    Serve("4711_12-01-2026.zip", {{"4711/4711.indd", "layout"}});
+    EXPECT_TRUE(Import());
+    struct stat st;
+    EXPECT_TRUE(::lstat(components.fn_str(), &st) == 0 && S_ISLNK(st.st_mode));
+
+    // A component: a real folder takes the link's place and goes after the import.
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/logo.eps", "logo"}});
+    EXPECT_TRUE(Import());
+    EXPECT_NE(::lstat(components.fn_str(), &st), 0);
+    wxArrayString mine;
+    wxDir::GetAllFiles(m_files.File("mine"), &mine, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    mine.Sort();
+    EXPECT_EQ(std::vector<wxString>(mine.begin(), mine.end()),
+              (std::vector<wxString>{m_files.File("mine/4711.jpg"), m_files.File("mine/keep.txt")}));
+    EXPECT_EQ(ReadFileBytes(m_files.File("mine/keep.txt")), "mine");
+    EXPECT_EQ(ReadFileBytes(m_files.File("mine/4711.jpg")), "my picture");
+    const std::string log = LogText();
+    EXPECT_NE(log.find("JobJacketCompTemp\\logo.eps"), std::string::npos);
+    EXPECT_EQ(log.find("keep.txt"), std::string::npos);
+}
+
+TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/big.tif", std::string(2 << 20, 'x')}, {"4711/4711.indd", "layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    SetPacketLimits(1 << 20, 0);
+    EXPECT_TRUE(Import());
+    SetPacketLimits(0, 0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    EXPECT_EQ(HistoryComments(),
+              (std::vector<std::string>{"The file big.tif is larger than 1 MB unpacked and is not copied.",
+                                        "The file S:\\ads\\4711\\4711.indd is copied", "Importing JobJacket Success"}));
 }
 
 TEST_F(JobJacketFtpTest, FailedDownloadsTouchNothing)

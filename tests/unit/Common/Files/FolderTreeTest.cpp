@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 void Make(const TempDir& dir, const std::vector<std::string>& files)
@@ -28,6 +31,27 @@ TEST(FolderTreeTest, RemoveTreeDeletesFilesAndWholeFolders)
     EXPECT_TRUE(RemoveTree(dir.File("single.txt")));
     EXPECT_FALSE(wxFileName::FileExists(dir.File("single.txt")));
     EXPECT_FALSE(RemoveTree(dir.File("missing")));
+}
+
+TEST(FolderTreeTest, LinksAreRemovedButNeverWhatTheyPointAt)
+{
+    TempDir dir;
+    Make(dir, {"mine/keep.txt", "mine/sub/deep.txt", "own.txt", "tree/a.txt", "tree/sub/b.txt"});
+    const auto link = [&](const char* target, const char* at) {
+        ASSERT_EQ(::symlink(dir.File(target).fn_str(), dir.File(at).fn_str()), 0) << at;
+    };
+    link("mine", "tree/folder-link");
+    link("own.txt", "tree/sub/file-link");
+    link("mine", "top-link");
+    link("gone", "tree/dangling");
+    EXPECT_TRUE(RemoveTree(dir.Path() + "\\tree"));
+    EXPECT_TRUE(RemoveTree(dir.Path() + "\\top-link"));
+    struct stat st;
+    EXPECT_NE(::lstat(dir.File("tree").fn_str(), &st), 0);
+    EXPECT_NE(::lstat(dir.File("top-link").fn_str(), &st), 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/keep.txt")), "mine/keep.txt");
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/sub/deep.txt")), "mine/sub/deep.txt");
+    EXPECT_EQ(ReadFileBytes(dir.File("own.txt")), "own.txt");
 }
 
 TEST(FolderTreeTest, MoveFolderFilesMovesFilesAndKeepsWhatItCouldNotMove)

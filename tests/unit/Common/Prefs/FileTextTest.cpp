@@ -109,17 +109,18 @@ TEST(AtomicFile, TheFileTakesTheUsualModeWithoutAChangeOfTheProcessMask)
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)
 {
     TempDir dir;
-    // A name at the length limit leaves no room for the temporary beside it.
+    // The temporary's name fits beside a name at the length limit.
     const wxString longName = dir.File(wxString('p', 255));
     ASSERT_TRUE(WriteFileBytes(longName, "old"));
-    wxString error;
-    EXPECT_FALSE(CAtomicFile::Write(longName, "new", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadFileBytes(longName), "old");
+    EXPECT_TRUE(CAtomicFile::Write(longName, "new"));
+    EXPECT_EQ(ReadFileBytes(longName), "new");
 
     // A folder in the file's place: the rename fails and the temporary goes.
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("taken"), 0755));
-    EXPECT_FALSE(CAtomicFile::Write(dir.File("taken"), "new"));
+    wxString error;
+    EXPECT_FALSE(CAtomicFile::Write(dir.File("taken"), "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(wxFileName::DirExists(dir.File("taken")));
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 
     EXPECT_FALSE(CAtomicFile::Write(dir.File("no/such/folder/file"), "new"));

@@ -109,7 +109,7 @@ protected:
     bool Unpack(const wxString& archive, const char* reason)
     {
         return UnZipJobJacketPacket("S:\\ad", archive, reason, "4711", "Smith Ltd.", false, "901", 5, true, false, 0,
-                                    m_statusSet);
+                                    m_statusSet, m_everyEntryCopied);
     }
     /// The files left in a folder of the share (part files included).
     std::vector<wxString> FilesIn(const char* folder) const
@@ -135,6 +135,7 @@ protected:
 
     TempDir m_files;
     bool m_statusSet = false;
+    bool m_everyEntryCopied = false;
 };
 }  // namespace
 
@@ -319,8 +320,9 @@ TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
     EXPECT_TRUE(left.empty()) << left[0];
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/JobJacketCompTemp/logo.eps")));
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
-                                                           "The file 4711.pdf is larger than 1 MB unpacked and is "
-                                                           "not copied."}));
+                                                           "The file 4711.pdf is larger than 1 MB unpacked. Files "
+                                                           "not copied: 4711.pdf, logo.eps."}));
+    EXPECT_FALSE(m_everyEntryCopied);
 }
 
 TEST_F(JobJacketPacketTest, TheWholeArchiveIsBoundedAndStopsWithoutAHalfFile)
@@ -338,8 +340,56 @@ TEST_F(JobJacketPacketTest, TheWholeArchiveIsBoundedAndStopsWithoutAHalfFile)
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), layout);
     EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
-                                                           "The job jacket is larger than 1 MB unpacked: the file "
-                                                           "logo.eps and the files after it are not copied."}));
+                                                           "The job jacket is larger than 1 MB unpacked. Files not "
+                                                           "copied: logo.eps, 4711.txt."}));
+    EXPECT_FALSE(m_everyEntryCopied);
+}
+
+TEST_F(JobJacketPacketTest, AnEntryRefusedForItsSizeIsSkippedAndTheRestUnpacked)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const wxString archive = MakeZip({{"job/4711.indd", "layout"},
+                                      {"job/big.tif", std::string(2 << 20, 'x')},
+                                      {"job/4711.txt", "notes"},
+                                      {"job/logo.eps", "logo"}});
+    SetPacketLimits(1 << 20, 0);
+    EXPECT_TRUE(Unpack(archive, "Output"));
+    SetPacketLimits(0, 0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.txt")), "notes");
+    EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"), std::vector<wxString>{"logo.eps"});
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
+                                                           "The file big.tif is larger than 1 MB unpacked and is "
+                                                           "not copied.",
+                                                           "The file S:\\ad\\4711.txt is copied"}));
+    EXPECT_FALSE(m_everyEntryCopied);
+
+    // Whole, the archive may go.
+    EXPECT_TRUE(Unpack(MakeZip({{"job/4711.indd", "layout"}}), "Output"));
+    EXPECT_TRUE(m_everyEntryCopied);
+}
+
+TEST_F(JobJacketPacketTest, AnyNameTheFolderTakesIsWrittenAndOneItCannotIsReported)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    // Three bytes a character: 85 make the longest name a folder takes.
+    wxString longest, tooLong;
+    for (int i = 0; i < 85; ++i)
+        longest += wxUniChar(0x5E7F);
+    tooLong = longest + wxUniChar(0x5E7F);
+    ASSERT_EQ(longest.utf8_str().length(), 255u);
+    const std::string notCopied =
+        "The file S:\\ad\\JobJacketCompTemp\\" + std::string(tooLong.utf8_str()) + " is not copied.";
+
+    EXPECT_TRUE(Unpack(MakeZip({{"job/" + longest, "kept"}, {"job/" + tooLong, "lost"}}), "Proof"));
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/" + longest)), "kept");
+    EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"), std::vector<wxString>{longest});
+    EXPECT_EQ(HistoryComments(), std::vector<std::string>{notCopied});
+    EXPECT_FALSE(m_everyEntryCopied);
+
+    // An archive whose only file cannot be written has unpacked nothing.
+    EXPECT_FALSE(Unpack(MakeZip({{"job/" + tooLong, "lost"}}), "Proof"));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{notCopied, notCopied}));
+    EXPECT_FALSE(m_everyEntryCopied);
 }
 
 TEST_F(JobJacketPacketTest, EachEntryIsWrittenThroughAFreshPartFile)
