@@ -360,35 +360,38 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
         RemoveRows(written);
         return SaveSearchResult::Failed;
     }
-    const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (" + IdList(written) + ") THEN " +
-                          kProgram + " ELSE " + kRetiredProgram + " END WHERE ID IN (" + IdList(written) + ") OR (" +
-                          OldRowsCondition(storedName, oldRows) + ")";
-    if (!RunWriteQuery(swap))
+    // The switch runs only while every new piece is still parked: one the
+    // service still holds after the client gave up must not find the pieces
+    // withdrawn and move the old rows out alone.
+    const wxString mine = "ID IN (" + IdList(written) + ")";
+    const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram + " ELSE " +
+                          kRetiredProgram + " END WHERE (" + mine + " OR (" + OldRowsCondition(storedName, oldRows) +
+                          ")) AND (SELECT COUNT(*) FROM SHAPPSETTINGS WHERE PROGRAMID = " + kParkedProgram + " AND " +
+                          mine + ") = " + SqlInt(static_cast<int32_t>(written.size()));
+    bool saved = RunWriteQuery(swap);
+    if (!saved)
     {
-        // A lost answer does not say whether the switch ran: new pieces still
-        // parked say it did not. Only those may go; after a switch they are
-        // the search.
-        std::vector<int32_t> parked;
-        if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kParkedProgram + " AND ID IN (" +
-                         IdList(written) + ")",
-                     parked))
+        // A lost answer does not say whether the switch ran, and one still
+        // under way may yet run. Retiring the pieces still parked stops it;
+        // then the pieces live say whether it ran.
+        RunWriteQuery("UPDATE SHAPPSETTINGS SET PROGRAMID = " + kRetiredProgram + " WHERE PROGRAMID = " +
+                      kParkedProgram + " AND " + mine);
+        std::vector<int32_t> live;
+        if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kProgram + " AND " + mine, live))
         {
             KVLOG("Whether a saved search was replaced is not known; nothing is removed", storedName);
             return SaveSearchResult::Failed;
         }
-        if (!parked.empty())
-        {
+        saved = live.size() == written.size();
+        if (!saved)
             KVLOG("A saved search could not be replaced; the old one is kept", storedName);
-            RemoveRows(parked);
-            return SaveSearchResult::Failed;
-        }
     }
     std::vector<int32_t> retired;
     if (ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kRetiredProgram + " AND " +
                     NameCondition("VARNAME", storedName),
                 retired))
         RemoveRows(retired);
-    return SaveSearchResult::Saved;
+    return saved ? SaveSearchResult::Saved : SaveSearchResult::Failed;
 }
 
 bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)

@@ -70,9 +70,12 @@ enum class SaveSearchResult
 /// in and every other row of the name that `oldRows` picks (the panels'
 /// choice of statement) out, so that the name holds one search also when
 /// another workstation saved it meanwhile. A clash or a failed store leaves
-/// the old search as it was. When the switch's answer is lost, what the
-/// service holds decides: Saved when it ran; else the new rows are removed
-/// again (Failed); when that can't be read either, nothing is removed (Failed).
+/// the old search as it was. The switch changes nothing unless all the new
+/// rows are still set aside. When its answer is lost, the new rows still
+/// aside are withdrawn (a switch the service still holds then changes
+/// nothing) and what the service holds decides: Saved when the switch ran;
+/// else the new rows are removed again (Failed); when that can't be read,
+/// nothing is removed (Failed).
 SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
                                     SavedSearchRows oldRows);
 /// Removes a saved search's rows (and for shared rows its group links).

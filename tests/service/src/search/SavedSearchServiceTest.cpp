@@ -10,9 +10,30 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
+#include "webservice/CWsCallContext.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
 
 namespace
 {
+/// A saved search of each kind and the rows its panel's replace picks.
+struct SearchKind
+{
+    const char* name;
+    int32_t groupId;
+    bool general;
+    SavedSearchRows rows;
+    bool Shared() const { return general || groupId > 0; }
+};
+const SearchKind kKinds[] = {
+    {"General.kvx", -1, true, SavedSearchRows::Shared},
+    {"Group.kvx", 1, false, SavedSearchRows::AnyOwner},
+    {"Mine.kvx", -1, false, SavedSearchRows::OfUser},
+};
+
 class SavedSearchServiceTest : public DbServiceFixture
 {
 protected:
@@ -246,19 +267,7 @@ TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
 
 TEST_P(SavedSearchServiceTest, AReplaceWhoseAnswerIsLostKeepsWhatTheServiceHolds)
 {
-    struct Case
-    {
-        const char* name;
-        int32_t groupId;
-        bool general;
-        SavedSearchRows rows;
-    };
-    const Case cases[] = {
-        {"General.kvx", -1, true, SavedSearchRows::Shared},
-        {"Group.kvx", 1, false, SavedSearchRows::AnyOwner},
-        {"Mine.kvx", -1, false, SavedSearchRows::OfUser},
-    };
-    for (const Case& c : cases)
+    for (const SearchKind& c : kKinds)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(StoreSavedSearch(c.name, Document(c.name, "old"), c.groupId, c.general));
@@ -267,7 +276,7 @@ TEST_P(SavedSearchServiceTest, AReplaceWhoseAnswerIsLostKeepsWhatTheServiceHolds
         const wxString doc = Document(c.name, "new");
         ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
         EXPECT_EQ(ReplaceSavedSearch(c.name, doc, c.groupId, c.general, c.rows), SaveSearchResult::Saved);
-        ExpectOnly(c.name, doc, c.groupId > 0 || c.general);
+        ExpectOnly(c.name, doc, c.Shared());
 
         // The read that would tell is lost as well (the name check before it
         // too, which counts as no clash): nothing is removed, the new search stays.
@@ -279,6 +288,55 @@ TEST_P(SavedSearchServiceTest, AReplaceWhoseAnswerIsLostKeepsWhatTheServiceHolds
         ASSERT_TRUE(LoadSavedSearch(c.name));
         EXPECT_EQ(LoadedCustomer(), "newer");
         m_prompt->Clear();
+    }
+}
+
+TEST_P(SavedSearchServiceTest, ASwitchThatRunsAfterTheClientGaveUpKeepsTheOldSearch)
+{
+    // Names of their own: a switch left waiting must not reach another test.
+    const auto late = [](const SearchKind& c) { return "Late " + std::string(c.name); };
+    for (const SearchKind& c : kKinds)
+        ASSERT_TRUE(StoreSavedSearch(late(c), Document(late(c), "old"), c.groupId, c.general));
+
+    // The client waits half a second for an answer (negative: microseconds);
+    // the service holds each switch longer, as behind another session's lock,
+    // and runs it once the client has given up and cleaned up.
+    struct ShortWait
+    {
+        WsTransportHook previous = ReplaceWsTransportHook([](struct soap* soap) { soap->recv_timeout = -500000; });
+        ~ShortWait() { ReplaceWsTransportHook(previous); }
+    } shortWait;
+    ASSERT_TRUE(m_service.ClearLog());
+    std::vector<size_t> cleanedUp;
+    for (const SearchKind& c : kKinds)
+    {
+        SCOPED_TRACE(late(c));
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 1, 2.0));
+        EXPECT_EQ(ReplaceSavedSearch(late(c), Document(late(c), "new"), c.groupId, c.general, c.rows),
+                  SaveSearchResult::Failed);
+        cleanedUp.push_back(m_service.RequestLog().size());
+    }
+    // Where each switch stands in the log once the service has run it.
+    std::vector<size_t> ran(std::size(kKinds), 0);
+    for (int wait = 0; wait < 200 && std::count(ran.begin(), ran.end(), 0u) > 0; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto log = m_service.RequestLog();
+        for (size_t i = 0; i < log.size(); ++i)
+            for (size_t k = 0; k < ran.size(); ++k)
+                if (log[i].text.rfind("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE", 0) == 0 &&
+                    log[i].text.find(late(kKinds[k])) != std::string::npos)
+                    ran[k] = i + 1;
+    }
+    for (size_t k = 0; k < ran.size(); ++k)
+        EXPECT_GT(ran[k], cleanedUp[k]) << late(kKinds[k]);
+
+    for (const SearchKind& c : kKinds)
+    {
+        SCOPED_TRACE(late(c));
+        ExpectOnly(late(c), Document(late(c), "old"), c.Shared());
+        EXPECT_TRUE(LoadSavedSearch(late(c)));
+        EXPECT_EQ(LoadedCustomer(), "old");
     }
 }
 
