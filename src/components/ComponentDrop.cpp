@@ -62,6 +62,23 @@ void RunComponentDrop(const wxString& text, const DropDialog& dialog, const Drop
     }
 }
 
+bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewDropPrintList& list,
+                                const AdDropDialog& dialog)
+{
+    if (catalogKind != 0 && catalogKind != 1)
+        return false;
+    const AdReference ad = list.SelectedAd();
+    if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
+        return true;
+    RunComponentDrop(
+        text,
+        [&dialog, &ad](const wxString& entry, bool several, int& cameraReady) {
+            return dialog(entry, ad, several, cameraReady);
+        },
+        [&list, &ad](const wxString& remaining, int cameraReady) { list.AssociateAll(remaining, ad, cameraReady); });
+    return true;
+}
+
 int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad)
 {
     if (component.fileStatus == wxGetTranslation("Archived"))
@@ -93,6 +110,46 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
     return kDropOk;
 }
 
+std::function<bool(CComponentFileInfo&, const wxString&, bool)>& ComponentSizeToleranceCheck()
+{
+    static std::function<bool(CComponentFileInfo&, const wxString&, bool)> check =
+        static_cast<bool (*)(CComponentFileInfo&, const wxString&, bool)>(CheckComponentSizeTolerance);
+    return check;
+}
+
+bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, const wxString& adId, bool preprint)
+{
+    std::vector<wxString> widths, depths, names;
+    RunThreeColumnQuery("SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 "
+                        "\t\t\t\t\t\t\t\t\t\t\tFROM KV_GraphicAdLogo where GraphicAdLogoId = " +
+                            componentId,
+                        widths, depths, names);
+    CComponentFileInfo info;
+    if (!widths.empty())
+    {
+        info.name = names.empty() ? wxString() : names.front();
+        info.width = widths.front();
+        info.depth = depths.empty() ? wxString() : depths.front();
+    }
+    info.adNumber = adNumber;
+    // A booked size that cannot be read fails the check as a misfit does:
+    // the component is still linked, only not as camera-ready.
+    if (ComponentSizeToleranceCheck()(info, adId, preprint))
+        return true;
+    wxString actionText;
+    RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
+                                   {"CameraReady fail"}),
+                   actionText);
+    const int32_t action = DbToInt(actionText);
+    int32_t historyId = 0;
+    ChangeAdStatus(historyId, adId + ",", -1, wxGetTranslation("CameraReady manual Import, Size Validation fail"),
+                   action, preprint ? 1 : 0, 0);
+    ChangeComponentStatus(historyId, componentId + ",", -1,
+                          wxGetTranslation("Size Validation fail for AdNumber:") + adNumber, WorkStationName(), action,
+                          LoggedInUserId.load(), -1, -1, preprint ? 1 : 0);
+    return false;
+}
+
 bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad, bool cameraReady)
 {
     bool isAsset = true;
@@ -106,45 +163,9 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     wxString id, adId;
     if (!SqlCheckedInt(component.componentId, id) || !SqlCheckedInt(ad.adId, adId))
         return false;
-    int linkCameraReady = cameraReady ? 1 : 0;
-    if (cameraReady)
-    {
-        std::vector<wxString> widths, depths, names;
-        RunThreeColumnQuery("SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 FROM "
-                            "KV_GraphicAdLogo where GraphicAdLogoId = " +
-                                id,
-                            widths, depths, names);
-        CComponentFileInfo info;
-        if (!widths.empty())
-        {
-            info.name = names.empty() ? wxString() : names.front();
-            info.width = widths.front();
-            info.depth = depths.empty() ? wxString() : depths.front();
-        }
-        info.adNumber = ad.adNumber;
-        const SizeCheck size = CheckComponentSize(info, ad.adId, ad.preprint);
-        // A size that could not be read is no verdict on the component:
-        // nothing is linked and nothing recorded against it.
-        if (size == SizeCheck::Unknown)
-            return false;
-        if (size == SizeCheck::Differs)
-        {
-            linkCameraReady = 0;
-            wxString actionText;
-            RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
-                                           {"CameraReady fail"}),
-                           actionText);
-            const int32_t action = DbToInt(actionText);
-            int32_t historyId = 0;
-            ChangeAdStatus(historyId, adId + ",", -1, wxGetTranslation("CameraReady manual Import, Size Validation fail"),
-                           action, ad.preprint ? 1 : 0, 0);
-            ChangeComponentStatus(historyId, id + ",", -1,
-                                  wxGetTranslation("Size Validation fail for AdNumber:") + ad.adNumber,
-                                  WorkStationName(), action, LoggedInUserId, -1, -1, ad.preprint ? 1 : 0);
-        }
-    }
-    if (!ManageAssociationUsage({id}, {adId}, {linkCameraReady}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0, false,
-                                false, 0, wxString()))
+    const bool linkCameraReady = cameraReady && CameraReadySizeFits(id, ad.adNumber, adId, ad.preprint);
+    if (!ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0,
+                                false, false, 0, wxString()))
     {
         ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
                     wxGetTranslation("Asoociation Error"), wxOK);
@@ -162,28 +183,4 @@ CDropTargetAd DropTargetOf(const AdReference& ad)
     target.colour = ad.print.Field(PrintAdField::Colour);
     target.preprint = ad.print.preprint;
     return target;
-}
-
-bool AssociateComponentEntries(const wxString& text, const CDropTargetAd& ad, int cameraReady)
-{
-    wxString adId;
-    if (!SqlCheckedInt(ad.adId, adId))
-        return false;
-    std::vector<wxString> ids;
-    for (const wxString& entry : SplitComponentDragText(text))
-    {
-        wxString id;
-        if (SqlCheckedInt(ParseComponentDragEntry(entry).componentId, id))
-            ids.push_back(id);
-    }
-    if (ids.empty())
-        return true;
-    const size_t n = ids.size();
-    if (ManageAssociationUsage(ids, std::vector<wxString>(n, adId), std::vector<int32_t>(n, cameraReady ? 1 : 0),
-                               std::vector<int32_t>(n, ad.preprint ? 1 : 0), 0, wxString(), 0, 0, false, false, 0,
-                               wxString()))
-        return true;
-    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                wxGetTranslation("Asoociation Error"), wxOK);
-    return false;
 }

@@ -1,11 +1,14 @@
 #pragma once
 /// Components dropped as text on an ad: the drag text, the loop that asks
-/// about each dropped component, and the checks and writes of one confirmed
-/// association. The dialog that asks is the window side's.
+/// about each dropped component, the drop on the ad preview, and the checks
+/// and writes of one confirmed association with the camera-ready size check
+/// they share with "Associate All" of the print list. The dialog that asks
+/// is the window side's.
 ///
 /// Drag text: entries separated by "#", each of seven fields separated by
 /// ",": (unused), component id, production group id, name, extension,
 /// colour-content code, file status text.
+#include "Common/Db/CComponentFileInfo.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -40,13 +43,39 @@ enum DropAnswer
 
 /// Asks about one entry: (entry, several, camera-ready out) -> DropAnswer.
 using DropDialog = std::function<int(const wxString& entry, bool several, int& cameraReady)>;
-/// Links every entry of the remaining text with the ad, each with the
+/// Links the entries of the remaining text with the ad, checking each as a
+/// drop on the print list does; the first one linked carries the
 /// camera-ready value.
 using DropAssociateAll = std::function<void(const wxString& remaining, int cameraReady)>;
 
 /// The drop loop: one dialog per entry until Cancel All, or Associate All
 /// hands the current and every later entry to `associateAll`.
 void RunComponentDrop(const wxString& text, const DropDialog& dialog, const DropAssociateAll& associateAll);
+
+/// What a drop on the ad preview needs of the print list, which lives above
+/// the components; the print list implements it.
+class IPreviewDropPrintList
+{
+public:
+    virtual ~IPreviewDropPrintList() = default;
+    /// The ad of the list's first selected row; no ad when none is selected.
+    virtual AdReference SelectedAd() const = 0;
+    /// "Associate All": links the components of `remaining` with `ad` as
+    /// "Associate All" of a drop on the ad's row does, with all its checks.
+    virtual void AssociateAll(const wxString& remaining, const AdReference& ad, int cameraReady) = 0;
+};
+
+/// Asks about one entry for the ad: (entry, ad, several, camera-ready out)
+/// -> DropAnswer.
+using AdDropDialog = std::function<int(const wxString& entry, const AdReference& ad, bool several, int& cameraReady)>;
+
+/// A drop on the ad preview while the catalog shows `catalogKind` (0 print
+/// ads, 1 preprints, 2 internet ads, -1 none): false (refused) unless print
+/// ads or preprints are shown. The ad selected first in `list` gets one
+/// dialog per component; a row outside the user's groups, or no row, takes
+/// nothing.
+bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewDropPrintList& list,
+                                const AdDropDialog& dialog);
 
 /// The print ad or preprint a component is dropped on.
 struct CDropTargetAd
@@ -65,11 +94,17 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
 /// A print ad as the drop shows it.
 CDropTargetAd DropTargetOf(const AdReference& ad);
 
-/// Links every component of a drag text with the ad in one call, each with
-/// `cameraReady`; false (after the message) when the database refused.
-bool AssociateComponentEntries(const wxString& text, const CDropTargetAd& ad, int cameraReady);
+/// The size check of a camera-ready component (its size read from the
+/// database, the ad's id, preprint); CheckComponentSizeTolerance unless a
+/// test replaces it.
+std::function<bool(CComponentFileInfo& component, const wxString& adId, bool preprint)>& ComponentSizeToleranceCheck();
+
+/// Whether camera-ready component `componentId` (digits only) fits the ad's
+/// booked size. When it does not, or the booked size cannot be read, the
+/// ad and the component record "CameraReady fail" and the caller links it
+/// as not camera-ready.
+bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, const wxString& adId, bool preprint);
 
 /// The association after OK: the colour check, the size check of a
-/// camera-ready component (a size that differs links it as not camera-ready
-/// and records "CameraReady fail"), then the link. True when linked.
+/// camera-ready component, then the link. True when linked.
 bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad, bool cameraReady);

@@ -1,36 +1,16 @@
 #include "src/printlist/ComponentDrops.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
-#include "Common/Db/QueryRunners.h"
-#include "Common/Db/SqlText.h"
-#include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentChecks.h"
-#include "src/components/ComponentSizeCheck.h"
 #include "src/printlist/CPrintAdController.h"
-
-#include <wx/arrstr.h>
 
 #include <vector>
 
 namespace
 {
-const char* const kSizeSql = "SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 "
-                             "\t\t\t\t\t\t\t\t\t\t\tFROM KV_GraphicAdLogo where GraphicAdLogoId = ";
-const char* const kActionIdSql = "SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'";
-
-std::vector<wxString> DropEntries(const wxString& text)
-{
-    std::vector<wxString> entries;
-    for (const wxString& entry : wxSplit(text, '#', '\0'))
-        if (!entry.empty())
-            entries.push_back(entry);
-    return entries;
-}
-
 wxString JoinEntries(const std::vector<wxString>& entries)
 {
     wxString text;
@@ -38,22 +18,6 @@ wxString JoinEntries(const std::vector<wxString>& entries)
         text << entry << "#";
     return text;
 }
-
-/// One entry's fields, 1 to 7; missing ones are empty.
-struct DropFields
-{
-    explicit DropFields(const wxString& entry)
-    {
-        const wxArrayString parts = wxSplit(entry, ',', '\0');
-        for (size_t i = 0; i < parts.size() && i < 7; ++i)
-            field[i + 1] = parts[i];
-    }
-    const wxString& ComponentId() const { return field[2]; }
-    const wxString& GroupId() const { return field[3]; }
-    const wxString& Extension() const { return field[5]; }
-    const wxString& Status() const { return field[7]; }
-    wxString field[8];
-};
 
 /// The id goes into SQL and into the procedure: digits only.
 bool IsDigitsOnly(const wxString& text)
@@ -109,38 +73,21 @@ struct Collected
     std::vector<int32_t> preprint;
 };
 
-/// A camera-ready component whose size does not fit the ad loses its
-/// camera-ready mark; the ad and the component record why.
-void CheckCameraReadySize(Collected& collected)
+// The list as the ad preview's drop reaches it.
+class CPreviewDropPrintList : public IPreviewDropPrintList
 {
-    std::vector<wxString> x, y, name;
-    RunThreeColumnQuery(kSizeSql + collected.componentIds.front(), x, y, name);
-    const bool preprint = collected.preprint.front() != 0;
-    const auto& sizeFits = ComponentSizeToleranceCheck();
-    if (!sizeFits || sizeFits(x.empty() ? 0 : ToNumber(x.front()), y.empty() ? 0 : ToNumber(y.front()),
-                                    name.empty() ? wxString() : name.front(), collected.adNumbers.front(),
-                                    collected.adIds.front(), preprint))
-        return;
-    collected.cameraReady.front() = 0;
-    wxString actionText;
-    RunScalarQuery(FillSqlTemplate(kActionIdSql, {"CameraReady fail"}), actionText);
-    const int32_t actionId = static_cast<int32_t>(ToNumber(actionText));
-    int32_t historyId = 0;
-    ChangeAdStatus(historyId, collected.adIds.front() + ",", -1, _("CameraReady manual Import, Size Validation fail"),
-                   actionId, preprint ? 1 : 0, 0);
-    ChangeComponentStatus(historyId, collected.componentIds.front() + ",", -1,
-                          _("Size Validation fail for AdNumber:") + collected.adNumbers.front(), WorkStationName(),
-                          actionId, LoggedInUserId.load(), -1, -1, preprint ? 1 : 0);
-}
+public:
+    AdReference SelectedAd() const override
+    {
+        CPrintAdController& rows = *CPrintAdController::Instance();
+        return rows.AdReferenceOf(rows.GetFirstSelected());
+    }
+    void AssociateAll(const wxString& remaining, const AdReference& ad, int cameraReady) override
+    {
+        AssociateComponentWithAd(remaining, ad, cameraReady);
+    }
+};
 }  // namespace
-
-std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)>& ComponentSizeToleranceCheck()
-{
-    static std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> check =
-        static_cast<bool (*)(long, long, const wxString&, const wxString&, const wxString&, bool)>(
-            CheckComponentSizeTolerance);
-    return check;
-}
 
 std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDropDialogRunner()
 {
@@ -154,7 +101,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     if (!IsRowFlag47(rows, row))
         return;
     const AdReference ad = rows.AdReferenceOf(row);
-    const std::vector<wxString> entries = DropEntries(text);
+    const std::vector<wxString> entries = SplitComponentDragText(text);
     const bool several = entries.size() > 1;
     // What is still to be associated: entries leave it when refused,
     // cancelled or associated by the dialog.
@@ -180,7 +127,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
             for (size_t k = 0; k < entries.size(); ++k)
                 if (remaining[k])
                     rest.push_back(entries[k]);
-            AssociateComponent(JoinEntries(rest), row, cameraReady);
+            AssociateComponentWithAd(JoinEntries(rest), ad, cameraReady);
             return;
         }
     }
@@ -194,23 +141,24 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
     const DropTarget ad = GetComponentInfo(rows, row);
 
     Collected collected;
-    for (const wxString& entry : DropEntries(text))
+    for (const wxString& entry : SplitComponentDragText(text))
     {
-        const DropFields fields(entry);
-        const wxString& id = fields.ComponentId();
-        if (fields.Status() == _("Archived"))
+        const CDroppedComponent component = ParseComponentDragEntry(entry);
+        const wxString& id = component.componentId;
+        if (component.fileStatus == _("Archived"))
         {
             ShowMessage(_("Component is Archived.\nReactivate this component to associate it with an ad."),
                         _("Component Associations") + " (ID: " + id + ") ", wxOK | wxICON_WARNING);
             continue;
         }
-        if (fields.Status() == _("Purged"))
+        if (component.fileStatus == _("Purged"))
         {
             ShowMessage(_("Component is Purged.\nIt cannot be associated with an ad."),
                         _("Associate To Ad") + " (ID: " + id + ") ", wxOK | wxICON_WARNING);
             continue;
         }
-        if (id.empty() && fields.GroupId().empty() && fields.field[4].empty() && fields.Extension().empty())
+        if (id.empty() && component.productionGroupId.empty() && component.name.empty() &&
+            component.extension.empty())
             break;
         // Any application can put text on the drop: an id that is not a
         // number is refused rather than written.
@@ -222,17 +170,17 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
                         wxOK | wxCENTRE);
             continue;
         }
-        const int32_t groupId = static_cast<int32_t>(ToNumber(fields.GroupId()));
+        const int32_t groupId = static_cast<int32_t>(ToNumber(component.productionGroupId));
         const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
         const wxString* groupName = groups ? groups->GetName(groupId) : nullptr;
         if (!groupName || groupName->empty())
             break;
         bool isAsset = true;
         if (const CGraphicTypeTbl* types = CGraphicTypeTbl::Instance())
-            types->FindByExtension(fields.Extension(), isAsset);
-        int colourContent = static_cast<int>(ToNumber(fields.field[6]));
+            types->FindByExtension(component.extension, isAsset);
+        int colourContent = component.colorContent;
         if (!isAsset && !CheckComponentColorSpace(ad.colourName, ad.preprint, id, ad.adNumber, groupId,
-                                                  fields.Extension(), colourContent))
+                                                  component.extension, colourContent))
             continue;
         collected.componentIds.push_back(id);
         collected.adIds.push_back(ad.adId);
@@ -243,10 +191,24 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
     // Nothing accepted: nothing is checked or written.
     if (collected.componentIds.empty())
         return;
-    if (collected.cameraReady.front() != 0)
-        CheckCameraReadySize(collected);
+    if (collected.cameraReady.front() != 0 &&
+        !CameraReadySizeFits(collected.componentIds.front(), collected.adNumbers.front(), collected.adIds.front(),
+                             collected.preprint.front() != 0))
+        collected.cameraReady.front() = 0;
     if (!ManageAssociationUsage(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint, 0,
                                 wxString(), 0, 0, false, false, 0, wxString()))
         ShowMessage(_("Operation could not be completed due to database error"), _("Asoociation Error"),
                     wxOK | wxCENTRE);
+}
+
+void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady)
+{
+    const int32_t row = CPrintAdController::Instance()->FindRowByAdNumberAndKind(ad.adNumber, ad.print.preprint);
+    if (row >= 0)
+        AssociateComponent(text, row, cameraReady);
+}
+
+std::shared_ptr<IPreviewDropPrintList> PreviewDropPrintList()
+{
+    return std::make_shared<CPreviewDropPrintList>();
 }

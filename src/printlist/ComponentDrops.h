@@ -7,12 +7,14 @@
 /// itself or hand all the remaining ones to AssociateComponent; that one
 /// checks each component against the ad and writes the associations in one
 /// call.
+#include "src/components/ComponentDrop.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 /// At most this many components are associated with an ad at once.
 constexpr int kMaxComponentsPerDrop = 40;
@@ -24,14 +26,16 @@ constexpr int kMaxComponentsPerDrop = 40;
 std::function<int(const wxString& entry, const AdReference& ad, bool severalEntries, int& cameraReady)>&
 ComponentDropDialogRunner();
 
-/// The size check of a camera-ready component (pixel counts, external
-/// name, ad number, ad id, preprint); CheckComponentSizeTolerance unless a
-/// test replaces it.
-std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)>& ComponentSizeToleranceCheck();
-
 /// A drop of `text` on print row `row` (-1: no row there). Rows outside the
 /// user's production groups take nothing.
 void DropComponentsOnRow(const wxString& text, int32_t row);
 /// Associates every component of `text` with the ad of print row `row`; the
 /// first one accepted carries `cameraReady`, the others none.
 void AssociateComponent(const wxString& text, int32_t row, int cameraReady);
+/// "Associate All" of a drop on `ad`, after its dialogs: a search that ended
+/// meanwhile may have refilled the rows, so the ad's row is found again by
+/// number and kind; nothing is linked when the ad has left the list.
+void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady);
+/// The list as a drop on the ad preview sees it: its first selected row's
+/// ad, and "Associate All" by AssociateComponentWithAd.
+std::shared_ptr<IPreviewDropPrintList> PreviewDropPrintList();

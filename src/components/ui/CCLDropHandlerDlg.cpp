@@ -115,6 +115,10 @@ int CCLDropHandlerDlg::Init(const wxString& entry, const AdReference& ad, bool s
     {
         m_cancelAll->Show();
         m_associateAll->Show();
+        // Four buttons need more than the dialog's width in larger fonts.
+        const int width = GetBestSize().GetWidth();
+        if (width > GetSize().GetWidth())
+            SetSize(width, GetSize().GetHeight());
         Layout();
     }
     m_component = ParseComponentDragEntry(entry);

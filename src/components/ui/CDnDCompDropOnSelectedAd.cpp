@@ -1,7 +1,5 @@
 #include "src/components/ui/CDnDCompDropOnSelectedAd.h"
 
-#include "Common/Db/PrintAdFields.h"
-#include "src/components/ComponentDrop.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 
 #include <mutex>
@@ -14,10 +12,10 @@ std::function<int()>& CatalogKind()
     static std::function<int()> kind;
     return kind;
 }
-std::function<AdReference()>& SelectedPrintAd()
+std::shared_ptr<IPreviewDropPrintList>& PrintList()
 {
-    static std::function<AdReference()> selected;
-    return selected;
+    static std::shared_ptr<IPreviewDropPrintList> list;
+    return list;
 }
 std::function<void(const AdReference&)>& ShowPrintAdAlone()
 {
@@ -34,11 +32,11 @@ void CDnDCompDropOnSelectedAd::SetCatalogKind(std::function<int()> kind)
     CatalogKind() = std::move(kind);
 }
 
-void CDnDCompDropOnSelectedAd::SetPrintList(std::function<AdReference()> selectedAd,
+void CDnDCompDropOnSelectedAd::SetPrintList(std::shared_ptr<IPreviewDropPrintList> list,
                                             std::function<void(const AdReference&)> showAlone)
 {
     std::lock_guard<std::mutex> hold(catalogKindLock);
-    SelectedPrintAd() = std::move(selectedAd);
+    PrintList() = std::move(list);
     ShowPrintAdAlone() = std::move(showAlone);
 }
 
@@ -50,28 +48,21 @@ wxDragResult CDnDCompDropOnSelectedAd::OnDragOver(wxCoord, wxCoord, wxDragResult
 bool CDnDCompDropOnSelectedAd::OnDropText(wxCoord, wxCoord, const wxString& text)
 {
     std::function<int()> kind;
-    std::function<AdReference()> selected;
+    std::shared_ptr<IPreviewDropPrintList> list;
     std::function<void(const AdReference&)> showAlone;
     {
         std::lock_guard<std::mutex> hold(catalogKindLock);
         kind = CatalogKind();
-        selected = SelectedPrintAd();
+        list = PrintList();
         showAlone = ShowPrintAdAlone();
     }
     const int current = kind ? kind() : -1;
-    if (current != 0 && current != 1)
-        return false;
-    const AdReference ad = selected ? selected() : AdReference();
-    if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
-        return true;
-    RunComponentDrop(
-        text,
-        [this, &ad, &showAlone](const wxString& entry, bool several, int& cameraReady) {
-            CCLDropHandlerDlg dialog(m_owner, showAlone);
-            return dialog.Init(entry, ad, several, cameraReady);
-        },
-        [&ad](const wxString& remaining, int cameraReady) {
-            AssociateComponentEntries(remaining, DropTargetOf(ad), cameraReady);
-        });
-    return true;
+    if (!list)
+        return current == 0 || current == 1;
+    const auto dialog = [this, &showAlone](const wxString& entry, const AdReference& ad, bool several,
+                                           int& cameraReady) {
+        CCLDropHandlerDlg shown(m_owner, showAlone);
+        return shown.Init(entry, ad, several, cameraReady);
+    };
+    return DropComponentsOnSelectedAd(text, current, *list, dialog);
 }

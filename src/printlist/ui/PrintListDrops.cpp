@@ -50,10 +50,7 @@ void InstallMailImportAndDropDialogs()
     };
     ComponentDropDialogRunner() = [](const wxString& entry, const AdReference& ad, bool several, int& cameraReady) {
         CPrintAdView* view = CPrintAdView::Instance();
-        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr, [](const AdReference& shown) {
-            if (CPrintAdView* list = CPrintAdView::Instance())
-                list->SelectOnly(shown.row);
-        });
+        CCLDropHandlerDlg dialog(view ? view->GetParent() : nullptr, ShowDropAdAlone);
         return dialog.Init(entry, ad, several, cameraReady);
     };
     ImportFileDialogRunner() = [](const CImportRequest& request, const wxString& path) {
@@ -68,6 +65,12 @@ void InstallMailImportAndDropDialogs()
                                       adContexts, 0);
         return result;
     };
+}
+
+void ShowDropAdAlone(const AdReference& ad)
+{
+    if (CPrintAdView* list = CPrintAdView::Instance())
+        list->SelectOnly(ad.row);
 }
 
 wxDropTarget* MakeComponentDropTarget(CPrintAdView* view)

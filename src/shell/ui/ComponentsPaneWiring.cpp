@@ -5,7 +5,8 @@
 #include "src/components/ui/ComponentImportUi.h"
 #include "src/panes/ui/CPreviewPane.h"
 #include "src/printlist/CPrintAdController.h"
-#include "src/printlist/ui/CPrintAdView.h"
+#include "src/printlist/ComponentDrops.h"
+#include "src/printlist/ui/PrintListDrops.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/ShellPanes.h"
 
@@ -25,14 +26,5 @@ void WireComponentsPane()
         CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
         return catalog ? catalog->GetCurrentAdKind() : -1;
     });
-    CDnDCompDropOnSelectedAd::SetPrintList(
-        [] {
-            const CPrintAdView* view = CPrintAdView::Instance();
-            const std::vector<int> selected = view ? view->GetSelectedItems() : std::vector<int>();
-            return selected.empty() ? AdReference() : CPrintAdController::Instance()->AdReferenceOf(selected.front());
-        },
-        [](const AdReference& ad) {
-            if (CPrintAdView* view = CPrintAdView::Instance())
-                view->SelectOnly(ad.row);
-        });
+    CDnDCompDropOnSelectedAd::SetPrintList(PreviewDropPrintList(), ShowDropAdAlone);
 }

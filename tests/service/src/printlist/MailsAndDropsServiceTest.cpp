@@ -31,7 +31,7 @@ protected:
             return -1;
         };
         m_previousSizeCheck = ComponentSizeToleranceCheck();
-        ComponentSizeToleranceCheck() = [this](long, long, const wxString&, const wxString&, const wxString&, bool) {
+        ComponentSizeToleranceCheck() = [this](CComponentFileInfo&, const wxString&, bool) {
             return m_sizeFits;
         };
         CPrintAdSearch ad(0);
@@ -56,7 +56,7 @@ protected:
     std::vector<ProofMailArgs> m_opened;
     bool m_sizeFits = true;
     std::function<int(const ProofMailArgs&)> m_previousDialog;
-    std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> m_previousSizeCheck;
+    std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_previousSizeCheck;
 };
 }  // namespace
 

@@ -1,10 +1,12 @@
-// Components dropped on a print row: the drop dialog's answers, the checks
-// of each component, the camera-ready size check and the one write.
+// Components dropped on a print row or on the ad preview: the drop dialog's
+// answers, the checks of each component, the camera-ready size check and the
+// one write.
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/Db/SqlText.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "src/printlist/ComponentDrops.h"
+#include "tests/support/FakePrintAdListView.h"
 
 namespace
 {
@@ -51,9 +53,9 @@ protected:
             m_answers.erase(m_answers.begin());
             return answer;
         };
-        ComponentSizeToleranceCheck() = [this](long x, long y, const wxString& name, const wxString& adNumber,
-                                               const wxString& adId, bool preprint) {
-            m_sizeChecked.push_back(wxString::Format("%ld %ld %s %s %s %d", x, y, name, adNumber, adId, preprint));
+        ComponentSizeToleranceCheck() = [this](CComponentFileInfo& component, const wxString& adId, bool preprint) {
+            m_sizeChecked.push_back(wxString::Format("%s %s %s %s %s %d", component.width, component.depth,
+                                                     component.name, component.adNumber, adId, preprint));
             return m_sizeFits;
         };
     }
@@ -90,6 +92,18 @@ protected:
                 writes.push_back({call.values[0], call.values[1], call.values[2], call.values[3]});
         return writes;
     }
+    /// A drop of `text` on the ad of row 0: on its row of the list, or on
+    /// the ad preview while the row is the one selected.
+    void Drop(bool onPreview, const wxString& text)
+    {
+        if (!onPreview)
+            return DropComponentsOnRow(text, 0);
+        FakePrintAdListView view;
+        view.selected = {0};
+        Rows().SetView(&view);
+        EXPECT_TRUE(DropComponentsOnSelectedAd(text, 0, *PreviewDropPrintList(), ComponentDropDialogRunner()));
+        Rows().SetView(nullptr);
+    }
     std::vector<std::string> ProcedureNames() const
     {
         std::vector<std::string> names;
@@ -105,7 +119,7 @@ protected:
     bool m_sizeFits = true;
     std::vector<wxString> m_sizeChecked;
     std::function<int(const wxString&, const AdReference&, bool, int&)> m_previousDialog;
-    std::function<bool(long, long, const wxString&, const wxString&, const wxString&, bool)> m_previousSizeCheck;
+    std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_previousSizeCheck;
 };
 }  // namespace
 
@@ -255,4 +269,132 @@ TEST_F(ComponentDropsTest, OnlyTheFirstComponentIsCameraReadyAndASizeMisfitLoses
     EXPECT_EQ(calls[2].values[2], "Size Validation fail for AdNumber:Q-982");
     EXPECT_EQ(calls[2].values[4], "61");
     EXPECT_EQ(calls[3].procedureName, kAssociate);
+}
+
+TEST_F(ComponentDropsTest, AssociateAllChecksEachComponentTheSameOnTheListAndOnThePreview)
+{
+    Linked("101");
+    Linked("102", {"Q-982"});
+    Linked("104");
+    m_service->Answer("SELECT XPixelCount as COL1,YPixelCount as COL2,ExternalName as COL3 \t\t\t\t\t\t\t\t\t\t\tFROM "
+                      "KV_GraphicAdLogo where GraphicAdLogoId = 101",
+                      ResultXml({{{"COL1", "1200"}, {"COL2", "800"}, {"COL3", "logo.eps"}}}));
+    m_service->Answer("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'",
+                      ResultXml({{{"COL", "61"}}}));
+    // An archived component and one already linked with the ad among two
+    // good ones; "Associate All" with "Camera Ready" ticked on the first dialog.
+    const wxString text = Text({Entry("101"), Entry("103", "Archived"), Entry("102"), Entry("104")});
+    const std::vector<wxString> refusals = {
+        "Component is Archived.\nReactivate this component to associate it with an ad.",
+        " Component is already associated with AD number: Q-982"};
+    const struct
+    {
+        const char* name;
+        bool sizeFits;
+        std::vector<std::string> procedures;
+        std::string cameraReady;
+    } cases[] = {
+        {"the size fits", true, {kAssociate}, "1,0,"},
+        {"a misfit records it and links without the mark", false,
+         {"PDU_KV_CHANGESTATUS", "PDU_KV_CLCHANGESTATUS", kAssociate}, "0,0,"},
+    };
+    for (bool onPreview : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(onPreview ? "preview: " : "list: ") + c.name);
+            m_prompt->Clear();
+            m_sizeFits = c.sizeFits;
+            m_sizeChecked.clear();
+            m_answers = {4};
+            m_cameraReady = 1;
+            const std::vector<CProcedureCall> before = m_service->Procedures();
+            Drop(onPreview, text);
+            const std::vector<CProcedureCall> all = m_service->Procedures();
+            const std::vector<CProcedureCall> calls(all.begin() + before.size(), all.end());
+            std::vector<std::string> names;
+            for (const CProcedureCall& call : calls)
+                names.push_back(call.procedureName);
+            EXPECT_EQ(names, c.procedures);
+            EXPECT_EQ(m_sizeChecked, std::vector<wxString>{"1200 800 logo.eps Q-982 9001 0"});
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ((std::vector<std::string>{calls.back().values[0], calls.back().values[1], calls.back().values[2],
+                                                calls.back().values[3]}),
+                      (std::vector<std::string>{"101,104,", "9001,9001,", c.cameraReady, "0,0,"}));
+            if (!c.sizeFits)
+            {
+                EXPECT_EQ(calls[0].values[0], "9001,");
+                EXPECT_EQ(calls[0].values[2], "CameraReady manual Import, Size Validation fail");
+                EXPECT_EQ(calls[1].values[0], "101,");
+                EXPECT_EQ(calls[1].values[2], "Size Validation fail for AdNumber:Q-982");
+            }
+            EXPECT_EQ(Boxes(), refusals);
+        }
+}
+
+TEST_F(ComponentDropsTest, AssociateAllStaysOnItsAdWhenASearchRefillsTheRowsUnderTheDialog)
+{
+    Linked("101");
+    Linked("102");
+    const CPrintAdSearch ad = Rows().GetRow(0);
+    CPrintAdSearch other = Ad("Q-990");
+    other.m_nAdId = 9002;
+    const wxString text = Text({Entry("101"), Entry("102")});
+    // While the first dialog is open a search brings the rows back in
+    // another order, or without the ad.
+    const struct
+    {
+        const char* name;
+        std::vector<CPrintAdSearch> refill;
+        std::vector<std::vector<std::string>> writes;
+    } cases[] = {
+        {"the ad moved to row 1", {other, ad}, {{"101,102,", "9001,9001,", "0,0,"}}},
+        {"the ad left the list", {other}, {}},
+    };
+    for (bool onPreview : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(onPreview ? "preview: " : "list: ") + c.name);
+            Load({ad, other});
+            const auto dialog = ComponentDropDialogRunner();
+            ComponentDropDialogRunner() = [&](const wxString&, const AdReference& shown, bool, int&) {
+                EXPECT_EQ(shown.adNumber, "Q-982");
+                Load(c.refill);
+                return 4;
+            };
+            const size_t before = Writes().size();
+            Drop(onPreview, text);
+            ComponentDropDialogRunner() = dialog;
+            std::vector<std::vector<std::string>> writes = Writes();
+            writes.erase(writes.begin(), writes.begin() + before);
+            for (std::vector<std::string>& write : writes)
+                write.pop_back();
+            EXPECT_EQ(writes, c.writes);
+        }
+}
+
+TEST_F(ComponentDropsTest, ABookedSizeThatCannotBeReadFailsTheCheckOfTheDialogsOkAsOfAssociateAll)
+{
+    ComponentSizeToleranceCheck() = m_previousSizeCheck;
+    Linked("101");
+    // Everything not answered fails, the ad's booked size among it.
+    m_service->FailUnknown(28);
+    CDropTargetAd target;
+    target.adNumber = "Q-982";
+    target.adId = "9001";
+    for (bool dialogsOk : {true, false})
+    {
+        SCOPED_TRACE(dialogsOk ? "OK" : "Associate All");
+        const size_t before = m_service->Procedures().size();
+        if (dialogsOk)
+            EXPECT_TRUE(AssociateDroppedComponent(ParseComponentDragEntry(Entry("101")), target, true));
+        else
+            AssociateComponent(Entry("101"), 0, 1);
+        const std::vector<CProcedureCall> all = m_service->Procedures();
+        ASSERT_EQ(all.size() - before, 3u);
+        EXPECT_EQ(all[before].procedureName, "PDU_KV_CHANGESTATUS");
+        EXPECT_EQ(all[before + 1].procedureName, "PDU_KV_CLCHANGESTATUS");
+        EXPECT_EQ(all[before + 2].procedureName, kAssociate);
+        EXPECT_EQ(all[before + 2].values[0], "101,");
+        EXPECT_EQ(all[before + 2].values[2], "0,");
+    }
 }

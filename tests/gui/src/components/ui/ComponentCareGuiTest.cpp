@@ -1,6 +1,6 @@
 // Looking after components in the real program against the test service:
 // Mark Art Usable through its status dialog, Unassociate taking a row away,
-// and a component text dropped on the ad preview asking in its dialog.
+// and component texts dropped on the ad preview asking in their dialogs.
 #include "platform/PathMap.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 #include "src/components/ui/CComponentChangeStatusDlg.h"
@@ -116,6 +116,36 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight" && prompt.caption != "Warning")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+
+    // Three dropped at once, "Associate All" on the first dialog: the
+    // archived one and the one the ad already has are refused, the banner is
+    // linked.
+    m_prompt->Clear();
+    wxString asked;
+    OnceShown associateAll([&] {
+        auto* dialog = ShownDialog<CCLDropHandlerDlg>();
+        if (!dialog)
+            return;
+        asked = dialog->AdNumberField()->GetValue();
+        SaveScreenshot(dialog, wxString("component_drop_several_") + GetParam());
+        Click(dialog->AssociateAllButton());
+    });
+    EXPECT_TRUE(target->OnDropText(10, 10,
+                                   ",7005,1,Banner,png,3,Present#,7003,1,Spring artwork,eps,4,Archived#"
+                                   ",7001,1,Florist logo,png,3,Present"));
+    Settle();
+    EXPECT_EQ("0000000982-01", asked);
+    std::vector<wxString> messages;
+    for (const auto& prompt : m_prompt->Shown())
+        messages.push_back(prompt.message);
+    EXPECT_EQ(messages, (std::vector<wxString>{
+                            "Component is Archived.\nReactivate this component to associate it with an ad.",
+                            " Component is already associated with AD number: 0000000982-01"}));
+    ASSERT_GE(QuickSearchAndSelect("982", "0000000982-01"), 0);
+    CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return ColumnTexts(small.Data(), "ID") == "7001|7002|7005"; }))
+        << ColumnTexts(small.Data(), "ID");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentCareGuiTest, ::testing::Values("oracle", "sqlserver"));
