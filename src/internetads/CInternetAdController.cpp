@@ -243,6 +243,7 @@ AdReference CInternetAdController::AdReferenceOf(int32_t i) const
     facts.orderNumber = GetOrderNumber(i);
     facts.firstRun = GetFirstRun(i);
     facts.customerName = GetCustomerName(i);
+    facts.customerNumber = GetCustomerNumber(i);
     facts.campaignNumber = GetCampaignNumber(i);
     facts.campaignTypeId = GetCampaignTypeId(i);
     facts.internetUnitId = GetInternetUnitId(i);

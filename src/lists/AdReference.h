@@ -48,7 +48,7 @@ struct CPrintRowFacts
 /// What an internet ad row shows, as its list read it.
 struct CInternetRowFacts
 {
-    wxString orderNumber, firstRun, customerName, campaignNumber;
+    wxString orderNumber, firstRun, customerName, customerNumber, campaignNumber;
     int32_t campaignTypeId = 0, internetUnitId = 0, unitWidth = 0, unitHeight = 0, statusId = 0, productId = 0;
     int32_t salesRepId = 0, orderTakerId = 0, customerAccountId = 0, campaignId = 0, orderKey = 0;
     int32_t campaignUnitId = 0, prodGroupId = 0;

@@ -62,7 +62,13 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
     box->Add(units, 0, wxALL | wxEXPAND, 3);
 
     top->Add(box, 0, wxALL | wxEXPAND, 5);
-    top->Add(new wxButton(this, ID_OK_BUTTON, _("&OK")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    auto* ok = new wxButton(this, ID_OK_BUTTON, _("&OK"));
+    ok->SetDefault();
+    top->Add(ok, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    // OK has no standard id: name it as the button Enter and Escape press,
+    // as in every other dialog of the program.
+    SetAffirmativeId(ID_OK_BUTTON);
+    SetEscapeId(ID_OK_BUTTON);
     SetSizerAndFit(top);
     Centre();
 }

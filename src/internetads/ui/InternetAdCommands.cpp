@@ -177,35 +177,35 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     const std::vector<int> selected = GetSelectedItems();
     if (selected.size() != 1)
         return;
-    const int a = selected.front();
-    if (!OrderLockCheck(m_controller.GetOrderNumber(a)))
+    // Taken before the lock question: a search that ends under it refills
+    // the rows, and the mail must stay the selected ad's.
+    const AdReference ad = m_controller.AdReferenceOf(selected.front());
+    const CInternetRowFacts& facts = ad.internet;
+    if (!OrderLockCheck(facts.orderNumber))
         return;
-    const wxString campaignNumber = m_controller.GetCampaignNumber(a);
-    const wxString unitId = wxString::Format("%u", static_cast<uint32_t>(m_controller.GetCampaignUnitId(a)));
-    const wxString customerName = m_controller.GetCustomerName(a);
-    const int32_t groupId = m_controller.GetProdGroupId(a);
-    const wxString adNumber = campaignNumber + "-" + unitId;
+    const wxString unitId = wxString::Format("%u", static_cast<uint32_t>(facts.campaignUnitId));
+    const wxString adNumber = facts.campaignNumber + "-" + unitId;
     CReadPrefs& prefs = *CReadPrefs::Instance();
     std::vector<wxString> recipients, deliveryIds, contacts;
     if (!toSalesRep)
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
         {
-            pane->GetProofAddressLists(m_controller.AdReferenceOf(a), recipients, deliveryIds);
-            pane->GetProofEmailAddresses(m_controller.GetCustomerAccountId(a), recipients, contacts, allContacts);
+            pane->GetProofAddressLists(ad, recipients, deliveryIds);
+            pane->GetProofEmailAddresses(facts.customerAccountId, recipients, contacts, allContacts);
         }
     }
     else
     {
-        prefs.SelectProdGroup(groupId);
+        prefs.SelectProdGroup(facts.prodGroupId);
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        recipients = SalesRepRecipients(prefs.GetSalesRepEmailFlag(),
-                                        users->GetEmailAddress(m_controller.GetSalesRepId(a)),
-                                        users->GetEmailAddress(m_controller.GetOrderTakerId(a)));
+        recipients = SalesRepRecipients(prefs.GetSalesRepEmailFlag(), users->GetEmailAddress(facts.salesRepId),
+                                        users->GetEmailAddress(facts.orderTakerId));
     }
-    prefs.SelectProdGroup(groupId);
+    prefs.SelectProdGroup(facts.prodGroupId);
     const std::vector<wxString> valid = ValidRecipients(recipients);
-    if ((allContacts || !toSalesRep) && !CheckProofDocument(campaignNumber, unitId, customerName, !allContacts))
+    if ((allContacts || !toSalesRep) &&
+        !CheckProofDocument(facts.campaignNumber, unitId, facts.customerName, !allContacts))
         return;
     if (wxString(prefs.GetWebserviceUrl()).Trim(true).Trim(false).empty())
     {
@@ -218,12 +218,13 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     for (const wxString& address : contacts)
         contactList += address + ";";
     CEProofMailDlg dialog(this, wxDEFAULT_DIALOG_STYLE, 2);
-    if (dialog.Run(adNumber, 0, toList, allContacts, toSalesRep, -1, m_controller.GetCustomerNumber(a), contactList, 0,
-                   1) != 0)
+    if (dialog.Run(adNumber, 0, toList, allContacts, toSalesRep, -1, facts.customerNumber, contactList, 0, 1) != 0)
         return;
+    // The status step after a sent mail runs on a status dialog that is
+    // never shown, so no status is chosen in it: it writes nothing and the
+    // row keeps its status. A sent proof leaves the status to the user.
     CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
-    status.Model().SetInternetAds(SelectedAds());
-    status.Model().Prepare(prefs.GetProofSentStatus(), kActionEProofSent, true);
+    status.Model().SetInternetAds({ad});
     status.Model().ApplyInternetStatusChange();
     ApplyRowChanges(status.Model().RowChanges());
 }

@@ -31,6 +31,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 
@@ -228,6 +229,25 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         Press(&bleed, CBleedInfoDlg::ID_OK_BUTTON);
     });
     bleed.ShowForAd("1000", false);
+    EXPECT_EQ(bleed.GetReturnCode(), wxID_OK);
+    // Enter and Escape end it as its OK does. Should a key not end it, the
+    // fallback does, with another code, so that the test fails, not hangs.
+    for (const int key : {WXK_RETURN, WXK_ESCAPE})
+    {
+        WhenShown<CBleedInfoDlg> pressKey([key](CBleedInfoDlg& dialog) {
+            dialog.Raise();
+            Settle();
+            wxUIActionSimulator().Char(key);
+        });
+        wxTimer fallback;
+        fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (bleed.IsModal())
+                bleed.EndModal(wxID_ABORT);
+        });
+        fallback.StartOnce(5000);
+        bleed.ShowForAd("1000", false);
+        EXPECT_EQ(bleed.GetReturnCode(), wxID_OK) << (key == WXK_RETURN ? "Enter" : "Escape");
+    }
 
     // The gutter sizes; a double-click chooses a row.
     CGutterSizeDlg gutter(m_frame);

@@ -3,16 +3,19 @@
 // Ad with its application choice (the desktop opener records the script and
 // its argument; the ad's lock row appears), Restart Ad and Locate Ad on a
 // file server in a temporary folder; a status changed while a search refills
-// the rows stays on its ad, and the menu waits while a search runs.
+// the rows stays on its ad, as does the proof mail prepared under the order's
+// lock question, and the menu waits while a search runs.
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
 #include "src/actions/ui/CAssignedToDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
+#include "src/Dialogs/CEProofMailDlg.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetAdRules.h"
@@ -154,6 +157,18 @@ protected:
     }
 
     static CInternetAdController& Rows() { return *CInternetAdController::Instance(); }
+    /// A search that ends now and delivers the rows each one place up.
+    static void RefillRowsOnePlaceUp()
+    {
+        const int32_t count = Rows().GetRowCount();
+        std::vector<CInternetAdSearch> rows;
+        for (int32_t i = 1; i <= count; ++i)
+            rows.push_back(*Rows().GetRow(i % count));
+        SearchRunTargets& search = SearchTargets();
+        search.clearInternetRows();
+        search.takeInternetRows(std::move(rows));
+        search.refillInternetList();
+    }
     /// Selects the row of this ad number alone, by a click on it.
     int Select(const wxString& adNumber)
     {
@@ -246,14 +261,7 @@ TEST_P(InternetCommandsGuiTest, AStatusChangedWhileASearchRefillsTheRowsLandsOnI
     bool shown = false;
     WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
         shown = true;
-        // A search that ends now delivers the rows each one place up.
-        std::vector<CInternetAdSearch> rows;
-        for (int32_t i = 1; i <= count; ++i)
-            rows.push_back(*Rows().GetRow(i % count));
-        SearchRunTargets& search = SearchTargets();
-        search.clearInternetRows();
-        search.takeInternetRows(std::move(rows));
-        search.refillInternetList();
+        RefillRowsOnePlaceUp();
         moved = Rows().FindRowByUnit(4110);
         Choose(dialog.GetChoice(), "Final");
         Press(&dialog, wxID_OK);
@@ -271,6 +279,50 @@ TEST_P(InternetCommandsGuiTest, AStatusChangedWhileASearchRefillsTheRowsLandsOnI
     ASSERT_EQ(Rows().GetAdNumber(row), next);
     EXPECT_EQ(Rows().GetStatusId(row), nextStatus);
     EXPECT_NE(m_view->Data().GetItemText(row, col), "Final");
+}
+
+TEST_P(InternetCommandsGuiTest, TheProofMailIsOfItsOwnAdWhenASearchRefillsTheRowsUnderTheLockQuestion)
+{
+    // Mary has W4002's order open in the booking application: the user is asked.
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+    const int row = Select("W4002-4120");
+    ASSERT_GE(row, 0);
+    const int32_t count = Rows().GetRowCount();
+    ASSERT_GE(count, 2);
+    const wxString customer = Rows().GetCustomerNumber(row);
+    const int32_t status = Rows().GetStatusId(row);
+    // The sales rep, whom the mail goes to.
+    CUsrUsersRow rep;
+    rep.emailAddress = "rep@example.invalid";
+    CUsrUsersTbl::Instance()->Insert(Rows().GetSalesRepId(row), rep);
+    m_prompt->Answer(wxYES);
+    m_prompt->WhileOpen(RefillRowsOnePlaceUp);
+    wxString adNumber, customerNumber;
+    std::vector<wxString> mailTo, cc, bcc;
+    WhenShown<CEProofMailDlg> mail([&](CEProofMailDlg& dialog) {
+        dialog.CollectAddresses(mailTo, cc, bcc);
+        adNumber = dialog.Request().adNumber;
+        customerNumber = dialog.Request().customerNumber;
+        SaveScreenshot(&dialog, "internet_proof_mail_to_sales_rep");
+        Press(&dialog, dialog.GetSendButton()->GetId());
+        // A send that keeps the dialog open fails the test below instead of hanging it.
+        if (dialog.IsModal())
+            dialog.EndModal(-1);
+    });
+    m_view->OnEmailProof(false, true);
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("open in Quillery"), wxNOT_FOUND);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(mailTo, std::vector<wxString>{"rep@example.invalid"});
+    // The row now holds another customer's ad; the mail is W4002's.
+    ASSERT_NE(Rows().GetAdNumber(row), "W4002-4120");
+    ASSERT_NE(Rows().GetCustomerNumber(row), customer);
+    EXPECT_EQ(adNumber, "W4002-4120");
+    EXPECT_EQ(customerNumber, customer);
+    // Sent; the mail alone changes no status.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE BODY LIKE '%W4002-4120%'"), "1");
+    EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4120"), std::to_string(status));
+    EXPECT_EQ(Rows().GetStatusId(Rows().FindRowByUnit(4120)), status);
 }
 
 TEST_P(InternetCommandsGuiTest, TheAdMenuWaitsWhileASearchRuns)
