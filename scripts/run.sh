@@ -181,81 +181,25 @@ PY
   else
     echo "Skipped: the plug-in peer ($peer_program) was not built; Start Ad finds no layout application."
   fi
-  # The demo ad 0000000982-01 on the demo file server (drive S: of the path
-  # mapping): its document and a saved version, for Revert to Version. Files
-  # already there are kept.
-  demo_ad="$config/drives/S/Ads/Display/0000000982-01/0000000982-01"
-  if [ ! -e "$demo_ad/0000000982-01.indd" ]; then
-    mkdir -p "$demo_ad/0000000982-01_1"
-    printf 'demo document\n' >"$demo_ad/0000000982-01.indd"
-    printf 'demo document, first version\n' >"$demo_ad/0000000982-01_1/0000000982-01.indd"
+  # The demo ads' files on the demo file server (drive S: of the path
+  # mapping): documents, a saved version, outputs, proofs and e-proofs, the
+  # PDF files made by Ghostscript; the demo components' files (originals,
+  # previews, pictures) on the same file server and in its archive; and the
+  # outsourcers' job jacket for A1000 when their FTP server can run. Files
+  # already there are kept, so a road that deleted some gets them back here.
+  ftp_root="$state/ftp"
+  jacket=()
+  if "$py" -c "import pyftpdlib" 2>/dev/null; then
+    mkdir -p "$ftp_root/in/proof" "$ftp_root/in/output"
+    jacket=(--job-jacket "$ftp_root/in/proof")
   fi
-  # The Classified group's preview folder: A1002's preview as a PDF, which
-  # the preview pane renders through Ghostscript.
-  previews="$config/drives/S/Previews"
-  if [ ! -e "$previews/A1002.pdf" ] && command -v gs >/dev/null 2>&1; then
-    mkdir -p "$previews"
-    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$previews/A1002.pdf" \
-      "$root/testservice/demo/A1000_preview.ps" || echo "Skipped: Ghostscript could not make A1000's preview."
-  elif [ ! -e "$previews/A1002.pdf" ]; then
-    echo "Skipped: Ghostscript (gs) is not installed; A1002 shows no preview."
-  fi
-  # Ad A1000 of the Display group for the commands on an ad's files: its
-  # document, a final output, a saved version, proofs and an e-proof, and an
-  # older PDF in the archive. Files already there are kept.
-  drive="$config/drives/S"
-  ad_folder="$drive/Ads/Display/A1000/A1000"
-  if [ ! -e "$ad_folder/A1000.indd" ]; then
-    mkdir -p "$ad_folder/A1000_1" "$drive/Archive/Display/A1000/A1000"
-    for f in Specified FinalBW FinalColor ProofBW ProofColor EProof EProofArchive; do
-      mkdir -p "$drive/Output/Display/$f"
-    done
-    printf 'demo document\n' >"$ad_folder/A1000.indd"
-    printf 'demo document, first version\n' >"$ad_folder/A1000_1/A1000.indd"
-    printf '%%PDF-1.4 demo final output\n' >"$ad_folder/A1000_Final.pdf"
-    cp "$root/testservice/demo/A1000_preview.jpg" "$drive/Output/Display/EProof/A1000.jpg"
-    printf '%%PDF-1.4 demo archived output\n' >"$drive/Archive/Display/A1000/A1000/A1000_old.pdf"
-  fi
-  # Ad 0000011001-01 of the Classified group, which offers Create Final
-  # Output: its final output in its ad folder, and the group's output folders.
-  classified_ad="$drive/Ads/Classified/0000011001-01/0000011001-01"
-  if [ ! -e "$classified_ad/0000011001-01_Final.pdf" ] && [ ! -e "$classified_ad/0000011001-01.pdf" ]; then
-    mkdir -p "$classified_ad" "$drive/Output/Classified/Specified" "$drive/Output/Classified/FinalColor"
-    printf '%%PDF-1.4 demo final output\n' >"$classified_ad/0000011001-01_Final.pdf"
-  fi
-  # A1000's colour proof as a real PDF, which Proof Print Preview renders
-  # through Ghostscript (a one-line stand-in an earlier run left is replaced).
-  proof="$drive/Output/Display/ProofColor/A1000.pdf"
-  if [ ! -s "$proof" ] || [ "$(head -c 20 "$proof")" = "%PDF-1.4 demo proof" ]; then
-    if command -v gs >/dev/null 2>&1; then
-      gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$proof" \
-        "$root/testservice/demo/A1000_preview.ps" || echo "Skipped: Ghostscript could not make A1000's proof."
-    else
-      echo "Skipped: Ghostscript (gs) is not installed; A1000 has no proof to preview."
-    fi
-  fi
-  # The demo components' files (originals, previews, pictures) on the same
-  # file server and in its archive; files already there are kept.
-  "$py" "$root/testservice/demo_files.py" "$config/drives" ||
-    echo "Skipped: the demo components' files could not all be made (see the lines above)."
+  "$py" "$root/testservice/demo_files.py" "$config/drives" --ads ${jacket[@]+"${jacket[@]}"} ||
+    echo "Skipped: the demo files could not all be made (see the lines above)."
 
   # The outsourcers' FTP server on loopback, holding a job jacket for A1000
   # in its proof "In" folder; the demo groups' outsourcing settings point at
   # it. The password is made here and goes only into the settings.
-  if "$py" -c "import pyftpdlib" 2>/dev/null; then
-    ftp_root="$state/ftp"
-    mkdir -p "$ftp_root/in/proof" "$ftp_root/in/output"
-    "$py" - "$ftp_root/in/proof" <<'PY'
-import datetime, os, sys, zipfile
-folder = sys.argv[1]
-if not any(name.startswith("A1000_") for name in os.listdir(folder)):
-    name = "A1000_" + datetime.date.today().strftime("%m-%d-%Y") + ".zip"
-    with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
-        z.writestr("A1000/A1000.indd", "demo document from the outsourcer\n")
-        z.writestr("A1000/A1000.pdf", "%PDF-1.4 demo proof from the outsourcer\n")
-        z.writestr("A1000/A1000_notes.txt", "notes from the outsourcer\n")
-        z.writestr("A1000/logo.txt", "a demo component\n")
-PY
+  if [ ${#jacket[@]} -gt 0 ]; then
     ftp_password="$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
     : >"$state/ftp.port"
     "$py" "$root/tests/service/Common/Files/ftp_server.py" "$ftp_root" outsourcer "$ftp_password" \

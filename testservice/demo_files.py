@@ -1,6 +1,6 @@
 """Writes the demo components' files onto the demo file server.
 
-Usage: demo_files.py DRIVES_ROOT
+Usage: demo_files.py DRIVES_ROOT [--ads] [--job-jacket FOLDER]
 
 DRIVES_ROOT is the folder that stands for the mapped drives (drive S: is its
 folder S). Each component of seed_demo.DEMO_COMPONENTS gets its original, its
@@ -10,13 +10,22 @@ files drawn by Ghostscript when it is installed (else PNG data under the
 JPEG name, which the program reads as well), and a DOS EPS file with a TIFF
 preview. An archived component's original and preview lie in the archive.
 Files already there are kept.
+
+--ads adds the files of the demo ads the README's roads use: documents,
+versions, final outputs, proofs and e-proofs, previews; their PDF files are
+made by Ghostscript (without it they are left out, and the line "Skipped:"
+says so). --job-jacket FOLDER puts an outsourcer's job jacket for A1000 into
+FOLDER unless one is there.
 """
 
+import argparse
+import datetime
 import os
 import shutil
 import struct
 import subprocess
 import sys
+import zipfile
 import zlib
 
 import seed_demo
@@ -172,7 +181,158 @@ def main(root):
     shutil.rmtree(work, ignore_errors=True)
 
 
+# ------------------------------------------------------------ the demo ads' files
+
+DEMO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "demo")
+
+
+def demo_preview():
+    """A1000's stored preview, which is its e-proof too."""
+    with open(os.path.join(DEMO_DIR, "A1000_preview.jpg"), "rb") as f:
+        return f.read()
+
+
+def card_postscript(title, subtitle):
+    """A one-page PostScript card in the demo's colours, two lines of text."""
+    def quoted(text):
+        return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+    return ("%%!PS\n<< /PageSize [240 160] >> setpagedevice\n"
+            "0.98 0.94 0.84 setrgbcolor 0 0 240 160 rectfill\n"
+            "0.55 0.27 0.07 setrgbcolor 8 8 224 144 rectstroke\n"
+            "/Helvetica-Bold findfont 20 scalefont setfont 20 105 moveto %s show\n"
+            "/Helvetica findfont 13 scalefont setfont 20 70 moveto %s show\nshowpage\n"
+            % (quoted(title), quoted(subtitle)))
+
+
+def pdf(title, subtitle, work):
+    """A PDF of one card page made by Ghostscript; None without it."""
+    gs = shutil.which("gs")
+    if not gs:
+        return None
+    source = os.path.join(work, "card.ps")
+    target = os.path.join(work, "card.pdf")
+    with open(source, "w") as f:
+        f.write(card_postscript(title, subtitle))
+    done = subprocess.run([gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                           "-sOutputFile=" + target, source],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not done or not os.path.exists(target):
+        return None
+    with open(target, "rb") as f:
+        data = f.read()
+    os.remove(target)
+    return data
+
+
+def is_stand_in(path):
+    """A one-line stand-in an earlier demo left where a real PDF belongs."""
+    with open(path, "rb") as f:
+        head = f.read(64)
+    return head.startswith(b"%PDF-1.4 demo") and len(head) < 64
+
+
+def put_pdf(path, title, subtitle, work, skipped):
+    """Writes a real PDF unless one is there (a one-line stand-in is replaced)."""
+    if os.path.exists(path) and not is_stand_in(path):
+        return
+    data = pdf(title, subtitle, work)
+    if data is None:
+        skipped.append(os.path.basename(path))
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# The ad README's Open Ad and Restart Ad road takes, which no other road
+# uses: a restart deletes its files. A1000's files serve the roads of the
+# e-proof, the job jacket and the proof preview; 0000011008-01, started in
+# the Start Ad road, has none, so the entry reads "Start Ad" there.
+RESTART_ROAD_AD = "0000011000-01"
+
+
+def ad_files(root, work):
+    """The demo ads' documents, versions, outputs, proofs and previews."""
+    skipped = []
+    drive = os.path.join(root, "S")
+    display = os.path.join(drive, "Output", "Display")
+    for folder in ("Specified", "FinalBW", "FinalColor", "ProofBW", "ProofColor", "EProof", "EProofArchive"):
+        os.makedirs(os.path.join(display, folder), exist_ok=True)
+    for folder in ("Specified", "FinalColor"):
+        os.makedirs(os.path.join(drive, "Output", "Classified", folder), exist_ok=True)
+
+    # The florist's ad: its document and a saved version, for Revert to Version.
+    florist = os.path.join(drive, "Ads", "Display", "0000000982-01", "0000000982-01")
+    put(os.path.join(florist, "0000000982-01.indd"), b"demo document\n")
+    put(os.path.join(florist, "0000000982-01_1", "0000000982-01.indd"), b"demo document, first version\n")
+
+    # The bakery's ad A1000: document, saved version, final output, colour
+    # proof, e-proof, and an older output in the archive.
+    bakery = os.path.join(drive, "Ads", "Display", "A1000", "A1000")
+    put(os.path.join(bakery, "A1000.indd"), b"demo document\n")
+    put(os.path.join(bakery, "A1000_1", "A1000.indd"), b"demo document, first version\n")
+    put_pdf(os.path.join(bakery, "A1000_Final.pdf"), "Harbour Bakery", "A1000 final output", work, skipped)
+    put_pdf(os.path.join(display, "ProofColor", "A1000.pdf"), "Harbour Bakery", "A1000 colour proof", work, skipped)
+    put(os.path.join(display, "EProof", "A1000.jpg"), demo_preview)
+    put_pdf(os.path.join(drive, "Archive", "Display", "A1000", "A1000", "A1000_old.pdf"), "Harbour Bakery",
+            "A1000 archived output", work, skipped)
+
+    # The ad that is opened and restarted: its document, final output and proof.
+    number = RESTART_ROAD_AD
+    restart = os.path.join(drive, "Ads", "Display", number, number)
+    put(os.path.join(restart, number + ".indd"), b"demo document\n")
+    put_pdf(os.path.join(restart, number + "_Final.pdf"), "O'Brien Motors", number + " final output", work, skipped)
+    put_pdf(os.path.join(display, "ProofColor", number + ".pdf"), "O'Brien Motors", number + " colour proof", work,
+            skipped)
+
+    # Classified's 0000011001-01 creates its final output itself.
+    classified = os.path.join(drive, "Ads", "Classified", "0000011001-01", "0000011001-01")
+    if not os.path.exists(os.path.join(classified, "0000011001-01.pdf")):
+        put_pdf(os.path.join(classified, "0000011001-01_Final.pdf"), "Smorrebrod Hus", "0000011001-01 final output",
+                work, skipped)
+
+    # A1002's preview in the Classified group's preview folder.
+    put_pdf(os.path.join(drive, "Previews", "A1002.pdf"), "Harbour Bakery", "A1002 preview", work, skipped)
+    return skipped
+
+
+def job_jacket(folder, work):
+    """An outsourcer's job jacket for A1000: its document, a proof, notes and
+    a logo, each a file that opens. Kept when one is waiting already."""
+    os.makedirs(folder, exist_ok=True)
+    waiting = [name for name in os.listdir(folder) if name.startswith("A1000_") and name.endswith(".zip")]
+    for name in waiting:
+        with zipfile.ZipFile(os.path.join(folder, name)) as z:
+            if "A1000/A1000.pdf" not in z.namelist() or len(z.read("A1000/A1000.pdf")) >= 64:
+                return []
+        os.remove(os.path.join(folder, name))  # an earlier demo's stand-in proof
+    proof = pdf("Harbour Bakery", "A1000 proof from the outsourcer", work)
+    if proof is None:
+        return ["the job jacket"]
+    name = "A1000_" + datetime.date.today().strftime("%m-%d-%Y") + ".zip"
+    with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
+        z.writestr("A1000/A1000.indd", "demo document from the outsourcer\n")
+        z.writestr("A1000/A1000.pdf", proof)
+        z.writestr("A1000/A1000_notes.txt", "notes from the outsourcer\n")
+        z.writestr("A1000/logo.jpg", jpeg(240, 160, (150, 90, 40), work))
+    return []
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    main(sys.argv[1])
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("drives")
+    parser.add_argument("--ads", action="store_true")
+    parser.add_argument("--job-jacket")
+    arguments = parser.parse_args()
+    main(arguments.drives)
+    scratch = os.path.join(arguments.drives, ".demo-work")
+    os.makedirs(scratch, exist_ok=True)
+    missing = []
+    if arguments.ads:
+        missing += ad_files(arguments.drives, scratch)
+    if arguments.job_jacket:
+        missing += job_jacket(arguments.job_jacket, scratch)
+    shutil.rmtree(scratch, ignore_errors=True)
+    if missing:
+        print("Skipped: %s: no %s." % ("Ghostscript (gs) is not installed" if not shutil.which("gs")
+                                        else "Ghostscript failed", ", ".join(missing)))

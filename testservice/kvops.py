@@ -214,8 +214,17 @@ class Service:
 
     def WS_HandleRestartAd(self, request):
         record = request.record()
-        history = self._action(request, request.text("AdInfoId", record), request.number("NewStatusId", record),
-                               request.text("Comments", record))
+        ad = request.number("AdInfoId", record)
+        kind = kvprocs.PREPRINT if request.number("IsPreprint", record) else kvprocs.PRINT_AD
+        user = request.text("userId", record)
+        context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
+        try:
+            with self.db.lock:  # one unit, as the service's own procedure
+                history = kvprocs.restart_ad(context, kind, ad, request.number("NewStatusId", record),
+                                             request.text("Comments", record), request.number("ActionId", record),
+                                             kvprocs.integer(user, 0), request.text("WorkStation", record))
+        except kvprocs.ProcedureError as error:
+            return error_report(True, "WS_HandleRestartAd: %s" % error, 1) + [element("retVal", "-1")]
         return error_report() + [element("retVal", str(history))]
 
     def WS_RevertStatus(self, request):

@@ -234,33 +234,62 @@ def change_ad_status(ctx, values):
     if not ads:
         raise ProcedureError("no ad given")
     require_status(ctx, "AOADPRODSTATUS", status)
-    table, key = _AD_TABLES[kind]
-    named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,)) if action is not None else None
     reason = unquoted(ctx, comment)
     last = None
     for ad in ads:
         require_ad(ctx, kind, ad)
-        previous = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))[0]
-        if status is not None:
-            ctx.db.raw("INSERT INTO KV_STATUSCHANGES (OBJECTKIND, OBJECTID, PREVSTATUSID, NEWSTATUSID) "
-                       "VALUES (?, ?, ?, ?)", (kind, ad, previous, status))
-            ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (status, ad))
-        new = previous if status is None else status
+        previous, new = set_ad_status(ctx, kind, ad, status)
         history(ctx, "PDU_KV_CHANGESTATUS", kind, ad, status=status, action=action, user=user,
                 workstation=workstation, comments=comment, shown=integer(shown, 8))
-        if kind == PREPRINT:
-            ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
-                       "REVISION, WORKSTATION, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)",
-                       (ad, user, action, kvsql.now_julian(), reason, workstation, previous, new))
-            last = _new_id(ctx)
-        else:
-            ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
-                       "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
-                       (ad, user, named[0] if named else None, kvsql.now_julian(), reason, workstation))
-            last = _new_id(ctx)
-            ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) "
-                       "VALUES (?, ?, ?, ?)", (int(last), previous, new, action))
+        last = ad_history(ctx, kind, ad, action, user, workstation, reason, previous, new)
     return [("p_HistoryId", str(last))]
+
+
+def set_ad_status(ctx, kind, ad, status):
+    """Gives the ad the status (None keeps it) and remembers the change for a
+    later revert; answers the status before and after."""
+    table, key = _AD_TABLES[kind]
+    previous = ctx.one("SELECT PRODSTATUSID FROM %s WHERE %s = ?" % (table, key), (ad,))[0]
+    if status is None:
+        return previous, previous
+    ctx.db.raw("INSERT INTO KV_STATUSCHANGES (OBJECTKIND, OBJECTID, PREVSTATUSID, NEWSTATUSID) "
+               "VALUES (?, ?, ?, ?)", (kind, ad, previous, status))
+    ctx.db.raw("UPDATE %s SET PRODSTATUSID = ? WHERE %s = ?" % (table, key), (status, ad))
+    return previous, status
+
+
+def ad_history(ctx, kind, ad, action, user, workstation, reason, previous, new):
+    """One entry in the ad's own history, as the History page reads it
+    (AOADHISTORY with its KV_AOADHISTORY link, or KV_AOPREPRINTHISTORY);
+    answers its id."""
+    if kind == PREPRINT:
+        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
+                   "REVISION, WORKSTATION, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)",
+                   (ad, user, action, kvsql.now_julian(), reason, workstation, previous, new))
+        return _new_id(ctx)
+    named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,)) if action is not None else None
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
+               "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+               (ad, user, named[0] if named else None, kvsql.now_julian(), reason, workstation))
+    last = _new_id(ctx)
+    ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) "
+               "VALUES (?, ?, ?, ?)", (int(last), previous, new, action))
+    return last
+
+
+def restart_ad(ctx, kind, ad, status, comment, action, user, workstation):
+    """The service's restart of a print ad or preprint: the restart status (a
+    status id below 1 keeps the status), nobody assigned, no layout document
+    type, and an entry in the ad's history, whose id is answered."""
+    require_ad(ctx, kind, ad)
+    status = status if status and status > 0 else None
+    require_status(ctx, "AOADPRODSTATUS", status)
+    table, key = _AD_TABLES[kind]
+    previous, new = set_ad_status(ctx, kind, ad, status)
+    ctx.db.raw("UPDATE %s SET ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE %s = ?" % (table, key), (ad,))
+    history(ctx, "WS_HandleRestartAd", kind, ad, status=status, action=action, user=user, workstation=workstation,
+            comments=comment)
+    return ad_history(ctx, kind, ad, action, user, workstation, comment, previous, new)
 
 
 @procedure("PI_KV_AUDITDETAIL", 8)

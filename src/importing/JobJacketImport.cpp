@@ -276,14 +276,18 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("Importing component from JobJackettmp: AdColor", ad.colourText);
         colour = !ad.colourText.empty();
     }
-    // An internet row shows the status once a write of it went through, and
-    // only then: its list does not read the row back.
+    // The ad's row shows the status once a write of it went through, and
+    // only then: neither list reads the row back.
     const auto showStatus = [&] {
-        if (!ad.internet)
-            return;
         CAdRowChange change;
         change.row = ad.row;
-        change.campaignUnitId = static_cast<int32_t>(ad.campaignUnitId);
+        if (ad.internet)
+            change.campaignUnitId = static_cast<int32_t>(ad.campaignUnitId);
+        else
+        {
+            change.adNumber = ad.adNumber;
+            change.preprint = preprint;
+        }
         change.statusId = statusId;
         change.statusName = ProdStatusName(statusId);
         changes.push_back(change);

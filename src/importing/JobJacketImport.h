@@ -70,7 +70,7 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).
-/// An internet ad's new status goes into `changes` for its list once the
-/// database took it.
+/// The ad's new status goes into `changes` for its list once the database
+/// took it.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
                      const PacketFileMeasure& measure, CAdRowChanges& changes);

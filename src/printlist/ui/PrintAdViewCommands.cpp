@@ -153,6 +153,7 @@ void CPrintAdView::ImportJobJacket()
     CImportJobJacket dialog(this);
     dialog.SetAd(ad);
     dialog.Run(ad.groupId, ad.adId, ad.adNumber, ad.customerName, ad.preprintText, ad.row, false);
+    ApplyRowChanges(dialog.RowChanges());
 }
 
 bool CPrintAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment)

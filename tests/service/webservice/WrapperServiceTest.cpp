@@ -154,7 +154,7 @@ TEST_F(WrapperService, StoredProceduresAndTypedRequests)
     EXPECT_NE(outcome, 0);
 
     CRestartAdCall restart;
-    restart.AdInfoId = "5";
+    restart.AdInfoId = "1000";
     restart.userId = "1";
     restart.NewStatusId = 2;
     int history = 0;

@@ -257,10 +257,42 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     const char* actions = "SELECT OPERATION, ADID, IFNULL(STATUSID, 'none'), USERID, IFNULL(COMMENTS, 'none') FROM "
                           "KV_SERVICEACTIONS WHERE ID = ";
 
-    int32_t history = 0;
-    ASSERT_TRUE(HandleRestartAd(history, "1000", 1, "Restart an Ad", 6, 0));
-    EXPECT_EQ(m_service.RunSql(actions + std::to_string(history)),
-              (Rows{{"WS_HandleRestartAd", "1000", "1", "1", "Restart an Ad"}}));
+    // A restart stores its status, nobody assigned, no document type and an
+    // entry of the ad's own history, whose id it answers; a search reads them
+    // back. An ad the database doesn't hold is refused and changes nothing.
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3, FILECREATORID = 'InDn' WHERE ID = 1000");
+    m_service.RunSql("UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 3, FILECREATORID = 'InDn' WHERE PREPRINTINFOID = 3000");
+    const struct
+    {
+        const char* adId;
+        int preprint;
+        const char *stored, *entry;
+    } restarts[] = {
+        {"1000", 0, "SELECT PRODSTATUSID, IFNULL(ASSIGNEDTO, 'none'), IFNULL(FILECREATORID, 'none') FROM AOADINFO "
+                    "WHERE ID = 1000",
+         "SELECT H.ADID, H.ACTIONNAME, H.REASON, H.USERID, K.PREVSTATUSID, K.NEWSTATUSID FROM AOADHISTORY H JOIN "
+         "KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ID = {id}"},
+        {"3000", 1, "SELECT PRODSTATUSID, IFNULL(ASSIGNEDTO, 'none'), IFNULL(FILECREATORID, 'none') FROM "
+                    "KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000",
+         "SELECT PREPRINTINFOID, ACTIONID, REASON, USERID, PREVSTATUSID, NEWSTATUSID FROM KV_AOPREPRINTHISTORY "
+         "WHERE ID = {id}"},
+    };
+    for (const auto& r : restarts)
+    {
+        SCOPED_TRACE(r.adId);
+        int32_t history = -5;
+        ASSERT_TRUE(HandleRestartAd(history, r.adId, 1, "Restart an Ad", 9, r.preprint));
+        ASSERT_GT(history, 0);
+        EXPECT_EQ(m_service.RunSql(r.stored), (Rows{{"1", "none", "none"}}));
+        EXPECT_EQ(m_service.RunSql(Fill(r.entry, 0, history)),
+                  (Rows{{r.adId, r.preprint ? "9" : "Restart an Ad", "Restart an Ad", "1", "3", "1"}}));
+    }
+    int32_t history = -5;
+    EXPECT_FALSE(HandleRestartAd(history, "999999", 1, " ", 9, 0));
+    EXPECT_EQ(history, -5);
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999"), (Rows{{"0"}}));
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    m_prompt->Clear();
 
     int32_t status = 0;
     ASSERT_TRUE(RevertStatus(history, status, 1001, WorkStationName(), 1, true));

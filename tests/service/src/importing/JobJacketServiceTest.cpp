@@ -62,9 +62,14 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     ad.customerName = "Bakery";
     ad.adFolder = "S:\\Ads\\A1000";
     ad.colourText = "Black";
+    ad.row = 4;
     CAdRowChanges changes;
     EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
-    EXPECT_TRUE(changes.empty());  // a print ad's row is refreshed by its list
+    // The print list finds the row by the ad and shows the status written.
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].adNumber, "A1000");
+    EXPECT_FALSE(changes[0].preprint);
+    EXPECT_EQ(changes[0].statusId, 3);
 
     EXPECT_EQ(ReadFileBytes(m_files.File("Ads/A1000/A1000.indd")), "new layout");
     EXPECT_TRUE(wxFileName::FileExists(m_server.File("in/proof/processed_A1000_12-05-2026.zip")));
@@ -81,44 +86,58 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     EXPECT_EQ(mails[0][2], "A1000");
 }
 
-TEST_P(JobJacketService, AnInternetRowShowsOnlyAStatusTheDatabaseTook)
+TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
 {
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
-    CJobJacketAd ad;
-    ad.internet = true;
-    ad.groupId = "1";
-    ad.adId = "4000";
-    ad.adNumber = "W4000";
-    ad.customerName = "Bakery";
-    ad.campaignUnitId = 4100;
-    ad.row = 2;
-    const auto heldStatus = [this] {
-        return m_service.RunSql("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4000 AND "
-                                "CAMPAIGNUNITID = 4100")[0][0];
+    const struct
+    {
+        bool internet;
+        const char *adId, *adNumber, *jobNumber, *heldStatus;
+    } cases[] = {
+        {true, "4000", "W4000", "W4000-4100",
+         "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4000 AND CAMPAIGNUNITID = 4100"},
+        {false, "1000", "A1000", "A1000", "SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"},
     };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.adNumber);
+        m_prompt->Clear();
+        CJobJacketAd ad;
+        ad.internet = c.internet;
+        ad.groupId = "1";
+        ad.adId = c.adId;
+        ad.adNumber = c.adNumber;
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\Ads\\A1000";
+        ad.colourText = "Black";
+        ad.campaignUnitId = 4100;
+        ad.row = 2;
+        const wxString job = c.jobNumber;
 
-    // Every status write refused: the row keeps what the database holds.
-    Serve("W4000-4100_12-05-2026.zip", "W4000-4100/W4000-4100.indd");
-    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault));
-    CAdRowChanges changes;
-    EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
-    EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(heldStatus(), "1");
-    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const RecordedPrompt& box) {
-        return box.message == "Unable to Update Comments in Database";
-    }));
+        // Every status write refused: the row keeps what the database holds.
+        Serve(job + "_12-05-2026.zip", job + "/" + job + ".indd");
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault));
+        CAdRowChanges changes;
+        EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+        EXPECT_TRUE(changes.empty());
+        EXPECT_EQ(m_service.RunSql(c.heldStatus)[0][0], "1");
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const RecordedPrompt& box) {
+            return box.message == "Unable to Update Comments in Database";
+        }));
 
-    // A damaged archive: its history note sets the status, and the row shows it.
-    ASSERT_TRUE(m_service.ClearFaults());
-    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/W4000-4100_12-06-2026.zip"), "PK\x03\x04 broken"));
-    EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
-    EXPECT_EQ(heldStatus(), "3");
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].row, 2);
-    EXPECT_EQ(changes[0].statusId, 3);
+        // A damaged archive: its history note sets the status, and the row shows it.
+        ASSERT_TRUE(m_service.ClearFaults());
+        ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/" + job + "_12-06-2026.zip"), "PK\x03\x04 broken"));
+        EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+        EXPECT_EQ(m_service.RunSql(c.heldStatus)[0][0], "3");
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].row, 2);
+        EXPECT_EQ(changes[0].statusId, 3);
+        EXPECT_EQ(changes[0].adNumber, c.internet ? "" : c.adNumber);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, JobJacketService, ::testing::Values("oracle", "sqlserver"));

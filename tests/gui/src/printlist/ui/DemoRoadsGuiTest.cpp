@@ -1,10 +1,10 @@
 // The roads README names, on the demo as shipped (no setting changed): Start
 // Ad is offered, A1000's e-proof is found under its ad number, a comment
 // stays in the History page after a reselect, and the statuses an opened or
-// restarted ad gets and the ad column's width are real ones. With the
-// plug-in peer running as scripts/run.sh starts it: Open Ad, the document
-// closed in the peer, then Restart Ad; Start Ad on the internet ad; Bleed
-// Info, a reminder and a pickup number.
+// restarted ad gets and the ad column's width are real ones. Then the demo
+// as scripts/run.sh starts it (the plug-in peer, the demo files, the
+// outsourcers' FTP server) walked road by road in README's order: each road
+// still works after the ones before it.
 #include "Common/Base/CommandIds.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -23,10 +23,14 @@
 #include "src/actions/ui/CBleedInfoDlg.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/layoutapps/LayoutAppsState.h"
-#include "src/layoutapps/OpenDocLists.h"
-#include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/Dialogs/CEProofMailDlg.h"
+#include "src/actions/ui/CAddCommentDlg.h"
+#include "src/components/ui/CComponentsPane.h"
+#include "src/customers/ui/CCustomerInfoView.h"
+#include "src/importing/ui/CImportJobJacket.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiListClicks.h"
@@ -38,6 +42,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/choicdlg.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/textdlg.h>
@@ -126,6 +131,33 @@ protected:
         Settle(5);
         return row;
     }
+    /// Opens every menu of the menu bar, as the user does before choosing.
+    void OpenMenus()
+    {
+        wxFrame* frame = m_app->GetMainFrame();
+        wxMenuBar* bar = frame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        {
+            wxMenuEvent open(wxEVT_MENU_OPEN, 0, bar->GetMenu(i));
+            frame->GetEventHandler()->ProcessEvent(open);
+        }
+    }
+    bool Enabled(int id) { return m_app->GetMainFrame()->GetMenuBar()->IsEnabled(id); }
+    /// What the print list shows in the ad's cell under this header.
+    static wxString Cell(const wxString& adNumber, const wxString& header)
+    {
+        CPrintAdView* view = CPrintAdView::Instance();
+        const int row = CPrintAdController::Instance()->FindRowByAdNumber(adNumber);
+        const int col = view ? view->FindColumnByHeader(header) : -1;
+        return row < 0 || col < 0 ? wxString() : view->GetCellValue(row, col);
+    }
+    /// Closes the ad's document as InDesign's plug-in reports it.
+    bool CloseInPeer(const wxString& adNumber)
+    {
+        return CallAsPlugin(9, "<QxpIndnDocQuitRequest><QXPINDN>1</QXPINDN><IsPrePrint>0</IsPrePrint><Order>" +
+                                   adNumber.ToStdString() +
+                                   "</Order><Revert>false</Revert><AdIdleTime>0</AdIdleTime></QxpIndnDocQuitRequest>");
+    }
     wxString PromptsShown()
     {
         wxString shown;
@@ -140,6 +172,18 @@ protected:
     wxString m_log = m_sockets.File("plugin-peer.log");
     long m_peer = 0;
 };
+
+/// Waits until the History page lists the comment.
+::testing::AssertionResult HistoryShows(const wxString& comment)
+{
+    CHistoryPane* history = CHistoryPane::Get();
+    if (!history)
+        return ::testing::AssertionFailure() << "no History page";
+    const auto comments = [history] { return ColumnTexts(history->List(kHistoryComments)->Data(), "Comments"); };
+    if (WaitUntil([&] { return comments().Contains(comment); }, 30000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << comments();
+}
 
 int LockCount(TestServiceProcess& service, const std::string& objectId)
 {
@@ -185,108 +229,87 @@ TEST_P(DemoRoadsGuiTest, StartAdEproofCommentsAndStatusesWorkOnTheDemoAsShipped)
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1001"), 1));
     Settle(10);
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
-    CHistoryPane* history = CHistoryPane::Get();
-    ASSERT_NE(history, nullptr);
-    EXPECT_TRUE(WaitUntil(
-        [&] { return ColumnTexts(history->List(kHistoryComments)->Data(), "Comments").Contains("Demo road comment"); },
-        30000))
-        << ColumnTexts(history->List(kHistoryComments)->Data(), "Comments");
+    EXPECT_TRUE(HistoryShows("Demo road comment"));
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
 
-TEST_P(DemoPeerRoadsGuiTest, AnAdOpenedInThePeerIsUnlockedWhenItsDocumentClosesAndThenRestarts)
+TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
 {
-    ASSERT_TRUE(StartAndSearchDemoAds());
-    const int row = SelectPrintAd("A1000");
-    ASSERT_GE(row, 0);
-    const CPrintAdController& rows = *CPrintAdController::Instance();
-    // The ad's document, where scripts/run.sh puts it: Start Ad opens it.
-    const wxString folder = CPathMap::ToLocal(GetAdFolder(row));
-    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    wxFFile(folder + "/A1000.indd", "w").Write("demo document\n");
-
-    Command(KV_ID_START_AD);
-    ASSERT_TRUE(WaitUntil([&] { return PeerLog().Contains("<Order>A1000</Order>"); }, 20000)) << PromptsShown();
-    // A 2-column ad of 117 pt columns and 9 pt gutters, 3 inches deep.
-    EXPECT_TRUE(PeerLog().Contains("Open Ad A1000: ProdWidth 243.00000000 pt, ProdDepth 216.00000000 pt"))
-        << PeerLog();
-    EXPECT_TRUE(InDesignOpenDocs.Contains("A1000"));
-    EXPECT_EQ(LockCount(m_service, "1000"), 1);
-    // The peer plays InDesign: the list of open documents holds.
-    PruneOpenDocLists();
-    ASSERT_TRUE(InDesignOpenDocs.Contains("A1000"));
-    int application = -1;
-    EXPECT_TRUE(IsAdOpenInLayoutApp("A1000", application));
-    EXPECT_EQ(application, kInDesignApplication);
-
-    // The plug-in reports the document closed: the ad is free again.
-    ASSERT_TRUE(CallAsPlugin(9, "<QxpIndnDocQuitRequest><QXPINDN>1</QXPINDN><IsPrePrint>0</IsPrePrint>"
-                                "<Order>A1000</Order><Revert>false</Revert><AdIdleTime>0</AdIdleTime>"
-                                "</QxpIndnDocQuitRequest>"));
-    EXPECT_TRUE(WaitUntil([&] { return LockCount(m_service, "1000") == 0; }, 15000));
-    EXPECT_FALSE(InDesignOpenDocs.Contains("A1000"));
-
-    // Restart Ad goes through and sets the restart status.
-    m_prompt->Clear();
-    m_prompt->Answer(wxYES);
-    SelectPrintAd("A1000");
-    Command(KV_ID_RESTART_AD);
-    const wxString shown = PromptsShown();
-    EXPECT_FALSE(shown.Contains("Locked")) << shown;
-    EXPECT_TRUE(WaitUntil([&] { return rows.GetColumnText(rows.FindRowByAdNumber("A1000"), 6) == "New"; }, 15000))
-        << PromptsShown();
-    EXPECT_FALSE(wxFileExists(folder + "/A1000.indd"));
-}
-
-TEST_P(DemoPeerRoadsGuiTest, BleedReminderPickupAndInternetRoads)
-{
-    ASSERT_TRUE(StartAndSearchDemoAds());
+    // The outsourcers' FTP server, and the demo user's default search, as
+    // scripts/run.sh sets them before the program starts.
+    TempDir ftp;
+    LoopbackFtpServer server(ftp.Path());
+    ASSERT_TRUE(server.Ok());
+    const std::pair<const char*, wxString> outsourcer[] = {{"OSConnectivityPath", "127.0.0.1"},
+                                                           {"OSftpPort", server.Port()},
+                                                           {"OSftpUsername", kFtpTestUser},
+                                                           {"OSftpPassword", kFtpTestPassword}};
+    for (const auto& [name, value] : outsourcer)
+        m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '" + value.ToStdString() + "' WHERE VARNAME = '" +
+                         name + "'");
+    m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
+                     "'SavedDefaultSearchName', '2')");
+    ASSERT_TRUE(StartProgram());
+    const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\" --ads --job-jacket \"" +
+                            ftp.File("in/proof") + "\"",
+                        output, errors, wxEXEC_SYNC),
+              0);
+    ASSERT_TRUE(output.empty()) << output[0];  // nothing skipped
+    const wxString drive = CPathMap::ToLocal("S:\\");
     wxFrame* frame = m_app->GetMainFrame();
 
-    // A1000 bleeds: Bleed Info opens for it.
-    ASSERT_GE(SelectPrintAd("A1000"), 0);
-    wxMenuBar* bar = frame->GetMenuBar();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-    {
-        wxMenuEvent open(wxEVT_MENU_OPEN, 0, bar->GetMenu(i));
-        frame->GetEventHandler()->ProcessEvent(open);
-    }
-    EXPECT_TRUE(bar->IsEnabled(KV_ID_BLEED_INFO));
-    EXPECT_TRUE(bar->IsEnabled(KV_ID_MENU_REMINDER));
-    bool bleedShown = false;
-    WhenShown<CBleedInfoDlg> bleed([&](CBleedInfoDlg& dialog) {
-        bleedShown = true;
-        SaveScreenshot(&dialog, wxString("demo_bleed_info_") + GetParam());
-        dialog.EndModal(wxID_OK);
-    });
+    // Start Ad on an ad without a document: so the entry reads; the peer
+    // is asked to open it, the ad is locked and in production. Closed in
+    // the peer, it is free again.
+    ASSERT_GE(SelectPrintAd("0000011008-01"), 0);
+    OpenMenus();
+    EXPECT_EQ(wxMenuItem::GetLabelText(frame->GetMenuBar()->GetLabel(KV_ID_START_AD)), "Start Ad");
     m_prompt->Clear();
-    Command(KV_ID_BLEED_INFO);
-    EXPECT_TRUE(bleedShown) << PromptsShown();
+    Command(KV_ID_START_AD);
+    ASSERT_TRUE(WaitUntil([&] { return PeerLog().Contains("<Order>0000011008-01</Order>"); }, 20000))
+        << PromptsShown();
+    // One 117 pt column with its 9 pt gutters, one inch deep.
+    EXPECT_TRUE(PeerLog().Contains("Open Ad 0000011008-01: ProdWidth 117.00000000 pt, ProdDepth 72.00000000 pt"))
+        << PeerLog();
+    EXPECT_EQ(LockCount(m_service, "1508"), 1);
+    EXPECT_EQ(Cell("0000011008-01", "Status"), "In Production");
+    ASSERT_TRUE(CloseInPeer("0000011008-01"));
+    EXPECT_TRUE(WaitUntil([&] { return LockCount(m_service, "1508") == 0; }, 15000));
 
-    // The Display group lets reminders through: one is queued for A1000; once
-    // switched off, sending says it is disabled.
+    // Open Ad on the ad whose document is there; while it is open Resize Ad
+    // refuses it; closed, Restart Ad sets it back and a new search agrees.
+    ASSERT_GE(SelectPrintAd("0000011000-01"), 0);
+    OpenMenus();
+    EXPECT_EQ(wxMenuItem::GetLabelText(frame->GetMenuBar()->GetLabel(KV_ID_START_AD)), "Open Ad");
+    Command(KV_ID_START_AD);
+    ASSERT_TRUE(WaitUntil([&] { return PeerLog().Contains("<Order>0000011000-01</Order>"); }, 20000))
+        << PromptsShown();
+    EXPECT_TRUE(InDesignOpenDocs.Contains("0000011000-01"));
+    EXPECT_EQ(LockCount(m_service, "1500"), 1);
     m_prompt->Clear();
-    Command(KV_ID_SEND_REMINDER);
+    Command(KV_ID_RESIZE_AD);
     ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
-    EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "File Error");
+    ASSERT_TRUE(CloseInPeer("0000011000-01"));
+    EXPECT_TRUE(WaitUntil([&] { return LockCount(m_service, "1500") == 0; }, 15000));
+    EXPECT_FALSE(InDesignOpenDocs.Contains("0000011000-01"));
     m_prompt->Clear();
     m_prompt->Answer(wxYES);
-    Command(KV_ID_DISABLE_REMINDER);
-    m_prompt->Clear();
-    Command(KV_ID_SEND_REMINDER);
-    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
-    EXPECT_EQ(m_prompt->Shown()[0].message, "Reminder is disabled for this Ad.\nyou can not send Reminder Manually.");
-
-    // The pickup number the README names is taken.
-    m_prompt->Clear();
-    WhenShown<wxTextEntryDialog> pickup([](wxTextEntryDialog& dialog) {
-        dialog.SetValue("11003");
-        dialog.EndModal(wxID_OK);
-    });
-    Command(KV_ID_EDIT_PICKUP);
-    EXPECT_TRUE(m_prompt->Shown().empty()) << PromptsShown();
-    EXPECT_EQ(m_service.RunSql("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1000").at(0).at(0), "11003");
+    SelectPrintAd("0000011000-01");
+    Command(KV_ID_RESTART_AD);
+    EXPECT_TRUE(WaitUntil([&] { return Cell("0000011000-01", "Status") == "New"; }, 15000)) << PromptsShown();
+    EXPECT_EQ(Cell("0000011000-01", "Assigned To"), "");
+    EXPECT_FALSE(wxFileExists(drive + "Ads/Display/0000011000-01/0000011000-01/0000011000-01.indd"));
+    EXPECT_FALSE(wxFileExists(drive + "Output/Display/ProofColor/0000011000-01.pdf"));
+    // The search again: the rows as the database holds them.
+    StartSearch();
+    WaitForSearch();
+    Settle(5);
+    EXPECT_EQ(Cell("0000011000-01", "Status"), "New");
+    EXPECT_EQ(Cell("0000011000-01", "Assigned To").Trim(), "");
 
     // The internet ad, listed through the toolbar's search, is free and goes
     // to Photoshop, which is not installed here.
@@ -316,6 +339,123 @@ TEST_P(DemoPeerRoadsGuiTest, BleedReminderPickupAndInternetRoads)
     units.OnStartAdLaunch();
     ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
     EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
+
+    // Email as Eproof finds A1000's e-proof and opens the mail.
+    ASSERT_GE(SelectPrintAd("A1000"), 0);
+    m_prompt->Clear();
+    bool mailShown = false;
+    WhenShown<CEProofMailDlg> mail([&](CEProofMailDlg& dialog) {
+        mailShown = true;
+        dialog.EndModal(wxID_CANCEL);
+    });
+    Command(KV_ID_EMAIL_AS_EPROOF);
+    EXPECT_TRUE(mailShown) << PromptsShown();
+
+    // A comment shows on the History page, also after another ad and back.
+    CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
+    Settle(5);
+    WhenShown<CAddCommentDlg> comment([](CAddCommentDlg& dialog) {
+        dialog.GetComment()->SetValue("Demo road comment");
+        Press(&dialog, wxID_OK);
+    });
+    Command(KV_ID_ADD_COMMENT);
+    ASSERT_GE(SelectPrintAd("A1001"), 0);
+    ASSERT_GE(SelectPrintAd("A1000"), 0);
+    EXPECT_TRUE(HistoryShows("Demo road comment"));
+
+    // Import JobJacket fetches A1000's job jacket; the row shows the status
+    // the import stored.
+    m_prompt->Clear();
+    bool imported = false;
+    WhenShown<CImportJobJacket> jacket([&](CImportJobJacket& dialog) {
+        Press(&dialog, 1802);
+        imported = !dialog.GetImportButton()->IsEnabled();
+        dialog.EndModal(wxID_OK);
+    });
+    Command(KV_ID_IMPORT_JOB_JACKET);
+    EXPECT_TRUE(imported) << PromptsShown();
+    EXPECT_EQ(m_service.RunSql("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000").at(0).at(0), "3");
+    EXPECT_EQ(Cell("A1000", "Status"), "Proof Sent");
+
+    // Create Final Output on the Classified ad a station takes.
+    ASSERT_GE(SelectPrintAd("0000011001-01"), 0);
+    m_prompt->Clear();
+    Command(KV_ID_CREATE_FINAL_OUTPUT);
+    EXPECT_TRUE(WaitUntil([&] { return Cell("0000011001-01", "Status") == "Approved"; }, 15000)) << PromptsShown();
+    EXPECT_TRUE(wxFileExists(drive + "Output/Classified/Specified/0000011001-01.pdf"));
+
+    // The pickup number the README names is taken.
+    ASSERT_GE(SelectPrintAd("A1000"), 0);
+    m_prompt->Clear();
+    WhenShown<wxTextEntryDialog> pickup([](wxTextEntryDialog& dialog) {
+        dialog.SetValue("11003");
+        dialog.EndModal(wxID_OK);
+    });
+    Command(KV_ID_EDIT_PICKUP);
+    EXPECT_TRUE(m_prompt->Shown().empty()) << PromptsShown();
+    EXPECT_EQ(m_service.RunSql("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1000").at(0).at(0), "11003");
+
+    // A1000 bleeds: Bleed Info opens for it.
+    OpenMenus();
+    EXPECT_TRUE(Enabled(KV_ID_BLEED_INFO));
+    EXPECT_TRUE(Enabled(KV_ID_MENU_REMINDER));
+    bool bleedShown = false;
+    WhenShown<CBleedInfoDlg> bleed([&](CBleedInfoDlg& dialog) {
+        bleedShown = true;
+        SaveScreenshot(&dialog, wxString("demo_bleed_info_") + GetParam());
+        dialog.EndModal(wxID_OK);
+    });
+    m_prompt->Clear();
+    Command(KV_ID_BLEED_INFO);
+    EXPECT_TRUE(bleedShown) << PromptsShown();
+
+    // The Display group lets reminders through: one is queued for A1000; once
+    // switched off, sending says it is disabled.
+    m_prompt->Clear();
+    Command(KV_ID_SEND_REMINDER);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
+    m_prompt->Clear();
+    m_prompt->Answer(wxYES);
+    Command(KV_ID_DISABLE_REMINDER);
+    m_prompt->Clear();
+    Command(KV_ID_SEND_REMINDER);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Reminder is disabled for this Ad.\nyou can not send Reminder Manually.");
+
+    // Proof Print Preview makes a picture of A1000's proof, the one the job
+    // jacket brought.
+    const std::vector<wxString> proofs = CPrintAdView::Instance()->CollectProofFiles();
+    ASSERT_EQ(proofs.size(), 1u);
+    EXPECT_FALSE(proofs[0].empty());
+    for (const wxString& image : proofs)
+        wxRemoveFile(image);
+
+    // The florist's ad: a saved version, its components, its customers.
+    CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+    Settle(5);
+    ASSERT_GE(SelectPrintAd("0000000982-01"), 0);
+    OpenMenus();
+    EXPECT_TRUE(Enabled(KV_ID_MENU_VERSIONING));
+    CComponentsPane* components = CComponentsPane::Get();
+    ASSERT_NE(components, nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ColumnTexts(components->List(kComponentsSmall)->Data(), "ID") == "7001|7002|7003"; }, 30000))
+        << ColumnTexts(components->List(kComponentsSmall)->Data(), "ID");
+    CMainPropertySheet::Instance()->SetSelection(kDetailCustomerInfo);
+    Settle(5);
+    ASSERT_GE(SelectPrintAd("0000000982-01"), 0);
+    CCustomerInfoView* customers = CCustomerInfoView::Get();
+    ASSERT_NE(customers, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return customers->List()->Data().GetItemCount() == 3; }, 30000));
+    // The bakery's ad holds its logo and the one the job jacket brought.
+    CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+    Settle(5);
+    ASSERT_GE(SelectPrintAd("A1000"), 0);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ColumnTexts(components->List(kComponentsSmall)->Data(), "Name") == "Bakery logo|logo.jpg"; },
+        30000))
+        << ColumnTexts(components->List(kComponentsSmall)->Data(), "Name");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DemoRoadsGuiTest, ::testing::Values("oracle", "sqlserver"));
