@@ -2,7 +2,8 @@
 // blob answer (result XML, base64, the loader's temporary file, decode, the
 // pane's scaling) beside a bare decode of the same bytes, and a PDF page
 // through the loader's ad-folder search beside a bare Ghostscript render.
-// Fails when the blob road takes more than 1.3 times the bare decode.
+// Fails when the blob road takes more than 1.3 times the bare decode, or the
+// page more than 1.2 times the bare render.
 #include "Common/Db/ResultParsers.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -19,7 +20,6 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -28,10 +28,12 @@
 
 namespace
 {
-// The blob road is short and runs beside other work on a shared machine: the
-// best of many rounds is what the code costs, not what the neighbours cost.
-constexpr int kBlobRounds = 20;
-constexpr int kPageRounds = 3;
+// Each round's ratio to the bare work of the same round; the median of these
+// many moved by a few hundredths between runs on a quiet machine.
+constexpr int kBlobRounds = 21;
+constexpr int kPageRounds = 11;
+constexpr double kBlobGoal = 1.3;
+constexpr double kPageGoal = 1.2;
 
 /// A noisy picture, saved as JPEG until it is about 4 MB.
 std::vector<unsigned char> MakeJpeg()
@@ -57,21 +59,6 @@ std::string ResultXml(const std::vector<unsigned char>& jpeg)
            "</COL2>\n    <COL3>31</COL3>\n  </Table>\n</Response>\n";
 }
 
-/// Best wall-clock time of each piece over the rounds: Ghostscript renders in
-/// a process of its own, which thread time would not see.
-std::vector<double> BestWallSeconds(const std::vector<std::function<void()>>& work, int rounds)
-{
-    std::vector<double> best(work.size(), 1e9);
-    for (int round = 0; round < rounds; ++round)
-        for (size_t i = 0; i < work.size(); ++i)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            work[i]();
-            best[i] = std::min(best[i], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-    return best;
-}
-
 /// What the pane does with a delivered picture in a 300 x 400 pane.
 void Fit(const wxImage& image)
 {
@@ -83,12 +70,13 @@ void Fit(const wxImage& image)
 int main()
 {
     wxInitializer init;
+    KeepFreedMemory();
     EnsureImageHandlers();
     const std::vector<unsigned char> jpeg = MakeJpeg();
     const std::string xml = ResultXml(jpeg);
 
     int width = 0;
-    const std::vector<double> blob = BestSeconds({
+    const std::vector<std::vector<double>> blob = RoundSeconds({
         [&] {
             wxMemoryInputStream in(jpeg.data(), jpeg.size());
             wxImage image(in, wxBITMAP_TYPE_JPEG);
@@ -103,17 +91,18 @@ int main()
         },
     }, kBlobRounds);
     std::printf("JPEG blob: %.1f MB, %d pixels wide\n", jpeg.size() / 1e6, width);
-    std::printf("bare decode                    %8.1f ms\n", blob[0] * 1e3);
-    std::printf("answer to shown image          %8.1f ms\n", blob[1] * 1e3);
+    std::printf("bare decode                    %8.1f ms\n", Median(blob[0]) * 1e3);
+    std::printf("answer to shown image          %8.1f ms\n", Median(blob[1]) * 1e3);
     // On top of the decode: the answer's XML, its base64 and the loader's temporary file.
-    const double blobRatio = blob[1] / blob[0];
-    std::printf("shown / bare decode = %.2f (target: at most 1.3)\n", blobRatio);
+    const double blobRatio = MedianRatio(blob, 1);
+    std::printf("shown / bare decode = %.2f (median of %d rounds; target: at most %.1f)\n", blobRatio, kBlobRounds,
+                kBlobGoal);
 
     wxString ghostscript;
     if (!LocateGhostscript(ghostscript))
     {
         std::printf("no Ghostscript: the PDF comparison is left out\n");
-        return blobRatio <= 1.3 ? 0 : 1;
+        return blobRatio <= kBlobGoal ? 0 : 1;
     }
     const wxString folder = wxFileName::CreateTempFileName("kvpreviewbench");
     wxRemoveFile(folder);
@@ -134,7 +123,8 @@ int main()
             return 2;
     }
     CPathMap::SetTable({{"B:\\", folder + "/"}});
-    const std::vector<double> page = BestWallSeconds({
+    // Ghostscript renders in a child process of its own, which the clock counts.
+    const std::vector<std::vector<double>> page = RoundSeconds({
         [&] {
             wxString rendered;
             if (RenderPageToJpeg(pdf, rendered, 1))
@@ -150,10 +140,12 @@ int main()
             loader.LoadFromAdFolder("A1000", "B:\\", false);
             Fit(decoder.Image());
         },
-    }, kPageRounds);
+    }, kPageRounds, CpuSecondsWithChildren);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    std::printf("bare Ghostscript render        %8.1f ms (wall clock)\n", page[0] * 1e3);
-    std::printf("PDF page through the loader    %8.1f ms\n", page[1] * 1e3);
-    std::printf("loader / bare render = %.2f (target: at most 1.2)\n", page[1] / page[0]);
-    return blobRatio <= 1.3 ? 0 : 1;
+    std::printf("bare Ghostscript render        %8.1f ms\n", Median(page[0]) * 1e3);
+    std::printf("PDF page through the loader    %8.1f ms\n", Median(page[1]) * 1e3);
+    const double pageRatio = MedianRatio(page, 1);
+    std::printf("loader / bare render = %.2f (median of %d rounds; target: at most %.1f)\n", pageRatio, kPageRounds,
+                kPageGoal);
+    return blobRatio <= kBlobGoal && pageRatio <= kPageGoal ? 0 : 1;
 }

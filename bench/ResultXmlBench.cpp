@@ -1,5 +1,6 @@
 // Reads a search-sized answer (5,000 rows of 60 columns) through the select
 // runner and prints its speed beside a bare parse of the same document.
+// Fails when the runner takes more than 1.5 times the bare parse.
 #include "Common/Db/QueryRunners.h"
 #include "webservice/WsOperations.h"
 
@@ -21,7 +22,10 @@ namespace
 {
 constexpr int kRows = 5000;
 constexpr int kColumns = 60;
-constexpr int kRounds = 9;
+// Each round's ratio to the bare parse of the same round; the median of these
+// many moved by a few hundredths between runs on a quiet machine.
+constexpr int kRounds = 21;
+constexpr double kGoal = 1.5;
 
 std::string MakeAnswer()
 {
@@ -49,8 +53,6 @@ std::string MakeAnswer()
     return xml + "</Response>\n";
 }
 
-
-
 void Print(const char* what, double seconds, size_t bytes)
 {
     std::printf("%-34s %8.2f ms %8.1f MB/s %8.2f us/row\n", what, seconds * 1e3, bytes / seconds / 1e6,
@@ -61,12 +63,13 @@ void Print(const char* what, double seconds, size_t bytes)
 int main()
 {
     wxInitializer init;
+    KeepFreedMemory();
     const std::string answer = MakeAnswer();
     std::printf("document: %d rows x %d columns, %.1f MB\n", kRows, kColumns, answer.size() / 1e6);
 
     size_t cells = 0;
     IWsBackend::Replace(std::make_shared<CannedService>(answer));
-    const std::vector<double> best = BestSeconds({
+    const std::vector<std::vector<double>> times = RoundSeconds({
         [&] {
             tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
             doc.Parse(answer.data(), answer.size());
@@ -82,12 +85,12 @@ int main()
         },
     }, kRounds);
     IWsBackend::Replace(nullptr);
-    const double bare = best[0];
-    const double runner = best[2];
-    Print("bare tinyxml2 parse", bare, answer.size());
-    Print("ParseNColumnRows (60 by position)", best[1], answer.size());
-    Print("RunNColumnQuery (service seam)", runner, answer.size());
+    Print("bare tinyxml2 parse", Median(times[0]), answer.size());
+    Print("ParseNColumnRows (60 by position)", Median(times[1]), answer.size());
+    Print("RunNColumnQuery (service seam)", Median(times[2]), answer.size());
 
-    std::printf("cells read: %zu; runner / bare parse = %.2f (target: at most 2)\n", cells, runner / bare);
-    return runner / bare <= 2.0 ? 0 : 1;
+    const double ratio = MedianRatio(times, 2);
+    std::printf("cells read: %zu; runner / bare parse = %.2f (median of %d rounds; target: at most %.1f)\n", cells,
+                ratio, kRounds, kGoal);
+    return ratio <= kGoal ? 0 : 1;
 }

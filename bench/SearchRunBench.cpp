@@ -21,7 +21,6 @@
 #include <wx/init.h>
 
 #include <arpa/inet.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -84,10 +83,7 @@ int PortOf(const std::string& url)
 
 int main()
 {
-    // Memory stays with the process between rounds, so page faults of a
-    // fresh heap do not count against either side.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    KeepFreedMemory();
     wxInitializer init;
     TempDir config;
     TestServiceProcess service("oracle");

@@ -7,12 +7,14 @@
 
 #include <wx/app.h>
 
-#include <atomic>
+#include <algorithm>
+#include <condition_variable>
 #include <list>
 #include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -68,12 +70,14 @@ void EchoThreadRead(int fd, std::chrono::milliseconds frameTimeout, int wakeFd)
         PostToCallbackHandler(std::move(message));
 }
 
-/// One accepted connection, read on a thread of its own.
+/// One accepted connection, read on a thread of its own. It says it has
+/// ended under the listener's lock, so the listener can wait for a place.
 class EchoThread
 {
 public:
-    EchoThread(int fd, std::chrono::milliseconds frameTimeout, int wakeFd)
-        : m_fd(fd), m_thread([this, frameTimeout, wakeFd] {
+    EchoThread(int fd, std::chrono::milliseconds frameTimeout, int wakeFd, std::mutex& lock,
+               std::condition_variable& ended)
+        : m_fd(fd), m_thread([this, frameTimeout, wakeFd, &lock, &ended] {
               try
               {
                   EchoThreadRead(m_fd, frameTimeout, wakeFd);
@@ -82,40 +86,54 @@ public:
               {
               }
               ::close(m_fd);
-              m_done = true;
+              {
+                  std::lock_guard<std::mutex> guard(lock);
+                  m_done = true;
+              }
+              ended.notify_all();
           })
     {
     }
     ~EchoThread() { m_thread.join(); }
+    /// Under the listener's lock.
     bool IsDone() const { return m_done; }
 
 private:
     int m_fd;
-    std::atomic<bool> m_done{false};
+    bool m_done = false;
     std::thread m_thread;
 };
 
-/// Accepts connections until the server goes; joins every connection's
-/// thread, finished ones as it goes, the rest when it ends.
+/// Accepts connections until the server goes, reading at most the limit's
+/// number at once; joins every connection's thread, finished ones as it
+/// goes, the rest when it ends.
 class ListenThread
 {
 public:
-    ListenThread(int listener, std::chrono::milliseconds frameTimeout)
-        : m_listener(listener), m_frameTimeout(frameTimeout)
+    ListenThread(int listener, const NetworkServer::Limits& limits) : m_listener(listener), m_limits(limits)
     {
         if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
             m_wake[0] = m_wake[1] = -1;
     }
     ~ListenThread()
     {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
         const char byte = 0;
         (void)!::write(m_wake[1], &byte, 1);
         if (m_thread.joinable())
             m_thread.join();
+        std::list<std::unique_ptr<EchoThread>> echoes;
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            m_echoes.clear();  // each joins; the wake pipe cuts their reads short
+            echoes.swap(m_echoes);
         }
+        // Joined outside the lock, which each takes as it ends; the wake
+        // pipe cuts their reads short.
+        echoes.clear();
         ::close(m_listener);
         for (int fd : m_wake)
             if (fd >= 0)
@@ -131,39 +149,77 @@ public:
     size_t Active() const
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        size_t active = 0;
-        for (const auto& echo : m_echoes)
-            active += echo->IsDone() ? 0 : 1;
-        return active;
+        return Running();
     }
 
 private:
+    size_t Running() const
+    {
+        size_t running = 0;
+        for (const auto& echo : m_echoes)
+            running += echo->IsDone() ? 0 : 1;
+        return running;
+    }
+
+    /// Waits until a connection may be taken; false when the server goes.
+    /// Finished connections are joined on the way.
+    bool WaitForPlace()
+    {
+        std::list<std::unique_ptr<EchoThread>> finished;
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_stopping || Running() < std::max<size_t>(m_limits.maxConnections, 1); });
+        for (auto echo = m_echoes.begin(); echo != m_echoes.end();)
+            if ((*echo)->IsDone())
+                finished.splice(finished.end(), m_echoes, echo++);
+            else
+                ++echo;
+        const bool go = !m_stopping;
+        lock.unlock();
+        return go;  // `finished` joins here, outside the lock
+    }
+
     void Entry()
     {
         // Until the server goes (the wake pipe) or the socket fails.
-        while (PluginFrame::WaitReadableBy(m_listener, PluginFrame::Deadline::max(), m_wake[0]))
+        while (WaitForPlace() && PluginFrame::WaitReadableBy(m_listener, PluginFrame::Deadline::max(), m_wake[0]))
         {
             const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_echoes.remove_if([](const std::unique_ptr<EchoThread>& echo) { return echo->IsDone(); });
             if (fd < 0)
+            {
+                // Out of descriptors (or memory) the peer stays queued and the
+                // listener readable: trying again at once would spin.
+                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+                {
+                    std::unique_lock<std::mutex> lock(m_lock);
+                    m_changed.wait_for(lock, m_limits.acceptPause, [this] { return m_stopping; });
+                }
                 continue;
+            }
+            std::unique_ptr<EchoThread> echo;
             try
             {
-                m_echoes.push_back(std::make_unique<EchoThread>(fd, m_frameTimeout, m_wake[0]));
+                echo = std::make_unique<EchoThread>(fd, m_limits.frameTimeout, m_wake[0], m_lock, m_changed);
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_echoes.push_back(std::move(echo));
             }
             catch (const std::exception&)
             {
-                ::close(fd);  // no thread to be had: the peer is not served
+                // No thread to be had: the peer is not served. A thread that
+                // runs owns the socket and is joined as `echo` goes.
+                if (!echo)
+                    ::close(fd);
             }
         }
     }
 
     int m_listener;
-    std::chrono::milliseconds m_frameTimeout;
+    const NetworkServer::Limits m_limits;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     mutable std::mutex m_lock;
+    /// A connection ended, or the server goes.
+    std::condition_variable m_changed;
+    bool m_stopping = false;
     std::list<std::unique_ptr<EchoThread>> m_echoes;
 };
 
@@ -200,7 +256,7 @@ bool NetworkServer::Start()
     socklen_t size = sizeof address;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
         m_port = ntohs(address.sin_port);
-    auto listener = std::make_unique<ListenThread>(fd, m_frameTimeout);
+    auto listener = std::make_unique<ListenThread>(fd, m_limits);
     if (!listener->Run())
         return false;  // the listener closes the socket
     m_listener = std::move(listener);

@@ -7,7 +7,8 @@
 /// Started, it listens on the loopback interface only, refuses lengths of 0
 /// or less and over 1 MiB, cuts a connection off when its frame has not
 /// arrived in full within the frame timeout (5 s), and drops a message it
-/// cannot read. Kinds 2 and 3 go to PluginRequestQueue, 4, 5, 8 and 9 to
+/// cannot read. It reads at most 64 connections at once; a newcomer beyond
+/// them waits in the listen queue until one ends. Kinds 2 and 3 go to PluginRequestQueue, 4, 5, 8 and 9 to
 /// their handlers on the UI thread (CallbackHandlers.h); the others are
 /// closed unread.
 #include <chrono>
@@ -34,15 +35,30 @@ public:
     bool IsStarted() const { return m_listener != nullptr; }
     /// The port listened on; 0 before a successful Start.
     uint16_t Port() const;
-    /// How long a connection may take to deliver its whole frame; set before Start.
-    void SetFrameTimeout(std::chrono::milliseconds timeout) { m_frameTimeout = timeout; }
+    /// What the server grants its peers, so that slow or too many of them
+    /// can't hold its descriptors and threads.
+    struct Limits
+    {
+        /// How long a connection may take to deliver its whole frame.
+        std::chrono::milliseconds frameTimeout{5000};
+        /// Connections read at once, each on a thread of its own. A newcomer
+        /// beyond them is not taken until one ends: the server answers
+        /// nothing, so a peer closed unread could not tell its message was
+        /// lost, while one left waiting is read in its turn.
+        size_t maxConnections = 64;
+        /// How long the listener rests when a connection can't be taken (no
+        /// descriptor left): the waiting peer keeps it readable.
+        std::chrono::milliseconds acceptPause{250};
+    };
+    /// Set before Start.
+    void SetLimits(const Limits& limits) { m_limits = limits; }
     /// Connections being read at this moment.
     size_t ActiveConnections() const;
 
 private:
     std::string m_address;
     uint16_t m_port;
-    std::chrono::milliseconds m_frameTimeout{5000};
+    Limits m_limits;
     std::unique_ptr<ListenThread> m_listener;
 };
 

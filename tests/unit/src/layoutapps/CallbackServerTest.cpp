@@ -7,23 +7,15 @@
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "tests/support/FakePluginPeer.h"
+#include "tests/support/ServerChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <future>
 #include <iterator>
-#include <sstream>
 #include <thread>
-
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -492,82 +484,25 @@ TEST_F(CallbackServerTest, ConnectionsBeyondTheBoundOrIdlePastTheirDeadlineAreDr
     EXPECT_TRUE(Pings(busy));
 }
 
-namespace
-{
-/// The lowest `count` descriptor numbers free become the only ones this
-/// process may still open.
-bool LeaveDescriptors(int count)
-{
-    for (int fd = 0, free = 0; fd < (1 << 16); ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ++free == count)
-        {
-            rlimit limit{};
-            if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-                return false;
-            limit.rlim_cur = static_cast<rlim_t>(fd) + 1;
-            return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
-        }
-    return false;
-}
-
-/// Processor time a process has used so far.
-std::chrono::milliseconds CpuTimeOf(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(file, line);
-    // After the name come the state (field 3) ... user time (14), system time (15).
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    std::string field;
-    long long ticks = 0;
-    for (int k = 3; k <= 15 && fields >> field; ++k)
-        if (k >= 14)
-            ticks += std::stoll(field);
-    return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
-}
-
-struct ChildProcess
-{
-    pid_t pid;
-    ~ChildProcess()
-    {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-};
-}  // namespace
-
 TEST_F(CallbackServerTest, OutOfDescriptorsTheServerRestsInsteadOfSpinningAndServesTheWaitingPeerLater)
 {
-    int ready[2];
-    ASSERT_EQ(0, ::pipe2(ready, O_CLOEXEC));
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-    {
-        // The server alone in a process that may open two more descriptors.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        CComClassHost::Limits limits;
-        limits.acceptPause = std::chrono::milliseconds(100);
-        CComClassHost host;
-        host.SetLimits(limits);
-        auto* factory = new ClassFactory;
-        factory->AddRef();
-        uint32_t cookie = 0;
-        const char ok = host.RegisterClassObject(CLSID_KVComServer, factory, IID_IKVComServer, DispatchComCall,
-                                                 cookie) &&
-                        LeaveDescriptors(2);
-        (void)!::write(ready[1], &ok, 1);
-        if (ok)
-            host.RunLoop();
-        ::_exit(0);
-    }
-    ChildProcess child{pid};
-    ::close(ready[1]);
-    char ok = 0;
-    const bool told = ::read(ready[0], &ok, 1) == 1;
-    ::close(ready[0]);
-    ASSERT_TRUE(told && ok);
+    // The server alone in a process that may open two more descriptors.
+    std::unique_ptr<CComClassHost> host;
+    ServerChild child(
+        [&host] {
+            CComClassHost::Limits limits;
+            limits.acceptPause = std::chrono::milliseconds(100);
+            host = std::make_unique<CComClassHost>();
+            host->SetLimits(limits);
+            auto* factory = new ClassFactory;
+            factory->AddRef();
+            uint32_t cookie = 0;
+            return host->RegisterClassObject(CLSID_KVComServer, factory, IID_IKVComServer, DispatchComCall,
+                                             cookie) &&
+                   LeaveDescriptors(2);
+        },
+        [&host] { host->RunLoop(); });
+    ASSERT_TRUE(child.Started());
 
     CPluginCaller first, second, waiting;
     ASSERT_TRUE(first.Connect());
@@ -578,10 +513,10 @@ TEST_F(CallbackServerTest, OutOfDescriptorsTheServerRestsInsteadOfSpinningAndSer
     // which stays readable.
     ASSERT_TRUE(waiting.Connect());
     ASSERT_TRUE(waiting.SendRaw(PluginFrame::EncodeCall(kPingCall, "")));
-    const std::chrono::milliseconds before = CpuTimeOf(pid);
+    const std::chrono::milliseconds before = child.CpuTime();
     int32_t status = -1, result = -1;
     EXPECT_FALSE(waiting.ReadReplyWithin(std::chrono::milliseconds(500), status, result));
-    EXPECT_LT(CpuTimeOf(pid) - before, std::chrono::milliseconds(150)) << "the server spins";
+    EXPECT_LT(child.CpuTime() - before, std::chrono::milliseconds(150)) << "the server spins";
 
     // A descriptor comes free: the waiting peer is taken and served.
     first.Close();

@@ -1,19 +1,30 @@
 // The plug-ins' socket server, started on the loopback interface with a short
 // frame timeout: what it queues, hands on or drops for each kind of frame,
-// and that no broken, silent or hostile connection crashes it or stays.
+// and that no broken, silent or hostile connection crashes it or stays; peers
+// beyond its bound wait their turn, and without descriptors it rests.
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/NetworkServer.h"
 #include "platform/PluginConnector.h"
 #include "tests/support/FakePluginPeer.h"
+#include "tests/support/ServerChild.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include <unistd.h>
+
 namespace
 {
 using namespace std::chrono_literals;
+
+NetworkServer::Limits WithFrameTimeout(std::chrono::milliseconds timeout)
+{
+    NetworkServer::Limits limits;
+    limits.frameTimeout = timeout;
+    return limits;
+}
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3s)
 {
@@ -45,7 +56,7 @@ protected:
             m_handled.push_back("quit " + std::to_string(r.m_qxpIndn));
         };
         InstallCallbackHandlers(handlers);
-        m_server.SetFrameTimeout(300ms);
+        m_server.SetLimits(WithFrameTimeout(300ms));
         ASSERT_TRUE(m_server.Start());
         ASSERT_NE(0, m_server.Port());
     }
@@ -148,7 +159,7 @@ TEST(NetworkServerStart, OnlyALoopbackAddressThatIsFreeIsListenedOn)
 TEST(NetworkServerStop, AServerGoesAtOnceWhileAPeerHoldsAConnectionHalfWay)
 {
     auto server = std::make_unique<NetworkServer>("127.0.0.1", 0);
-    server->SetFrameTimeout(60s);
+    server->SetLimits(WithFrameTimeout(60s));
     ASSERT_TRUE(server->Start());
     CPluginCaller caller;
     ASSERT_TRUE(caller.ConnectLoopback(server->Port()));
@@ -159,4 +170,88 @@ TEST(NetworkServerStop, AServerGoesAtOnceWhileAPeerHoldsAConnectionHalfWay)
     EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
     EXPECT_TRUE(caller.ClosedByServer(1s));
     EXPECT_TRUE(PluginRequestQueue.IsEmpty());
+}
+
+TEST_F(NetworkServerTest, BeyondItsBoundANewcomerWaitsUntilAConnectionEnds)
+{
+    NetworkServer::Limits limits = WithFrameTimeout(60s);
+    limits.maxConnections = 2;
+    auto server = std::make_unique<NetworkServer>("127.0.0.1", 0);
+    server->SetLimits(limits);
+    ASSERT_TRUE(server->Start());
+    CChangeStatusRequest status(CHANGESTATUS_REQUEST);
+    status.m_order = "A1000";
+    const std::string frame = PluginFrame::EncodeCall(CHANGESTATUS_REQUEST, Xml(status));
+
+    // Two peers hold their connections half-way; a third sends its whole frame.
+    CPluginCaller first, second, third;
+    for (CPluginCaller* slow : {&first, &second})
+        ASSERT_TRUE(slow->ConnectLoopback(server->Port()) && slow->SendRaw(frame.substr(0, 10)));
+    ASSERT_TRUE(WaitUntil([&] { return server->ActiveConnections() == 2; }));
+    ASSERT_TRUE(third.ConnectLoopback(server->Port()) && third.SendRaw(frame));
+    EXPECT_FALSE(third.ClosedByServer(300ms)) << "taken beyond the bound, or closed unread";
+    EXPECT_EQ(2u, server->ActiveConnections());
+
+    // One ends: the newcomer is read in its turn.
+    first.Close();
+    EXPECT_TRUE(third.ClosedByServer(3s));
+    EXPECT_TRUE(WaitUntil([&] {
+        CallbackMailbox().Drain();
+        return !m_handled.empty();
+    }));
+    EXPECT_EQ(std::vector<std::string>{"A1000"}, m_handled);
+
+    // Full again, with one waiting: the server still goes at once.
+    CPluginCaller fourth, fifth;
+    ASSERT_TRUE(fourth.ConnectLoopback(server->Port()) && fourth.SendRaw(frame.substr(0, 10)));
+    ASSERT_TRUE(WaitUntil([&] { return server->ActiveConnections() == 2; }));
+    ASSERT_TRUE(fifth.ConnectLoopback(server->Port()) && fifth.SendRaw(frame));
+    const auto before = std::chrono::steady_clock::now();
+    server.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_TRUE(second.ClosedByServer(1s));
+    EXPECT_TRUE(fourth.ClosedByServer(1s));
+}
+
+TEST(NetworkServerLimits, OutOfDescriptorsTheServerRestsInsteadOfSpinningAndReadsTheWaitingPeerLater)
+{
+    // The server alone in a process that may open two more descriptors (and
+    // forked while this one runs no other thread: no server is started here).
+    std::unique_ptr<NetworkServer> server;
+    ServerChild child(
+        [&server]() -> int32_t {
+            NetworkServer::Limits limits = WithFrameTimeout(60s);
+            limits.acceptPause = 100ms;
+            server = std::make_unique<NetworkServer>("127.0.0.1", 0);
+            server->SetLimits(limits);
+            return server->Start() && LeaveDescriptors(2) ? server->Port() : 0;
+        },
+        [] {
+            for (;;)
+                ::pause();
+        });
+    const int32_t port = child.Started();
+    ASSERT_NE(0, port);
+
+    // Two peers hold both descriptors half-way; the third waits in the
+    // listener's queue, which stays readable.
+    CChangeStatusRequest status(CHANGESTATUS_REQUEST);
+    status.m_order = "A1000";
+    const std::string frame = PluginFrame::EncodeCall(CHANGESTATUS_REQUEST, Xml(status));
+    CPluginCaller first, second, waiting;
+    for (CPluginCaller* slow : {&first, &second})
+        ASSERT_TRUE(slow->ConnectLoopback(port) && slow->SendRaw(frame.substr(0, 10)));
+    ASSERT_TRUE(waiting.ConnectLoopback(port) && waiting.SendRaw(frame));
+    // The first two are taken (and their threads started) meanwhile.
+    EXPECT_FALSE(waiting.ClosedByServer(300ms));
+    const std::chrono::milliseconds before = child.CpuTime();
+    EXPECT_FALSE(waiting.ClosedByServer(500ms));
+    // Resting costs next to nothing; a spin, even on a busy machine, a good
+    // share of a core.
+    EXPECT_LT(child.CpuTime() - before, 50ms) << "the server spins";
+
+    // A descriptor comes free: the waiting peer is read (and closed) long
+    // before its frame time would run out.
+    first.Close();
+    EXPECT_TRUE(waiting.ClosedByServer(5s));
 }
