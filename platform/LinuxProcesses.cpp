@@ -55,6 +55,21 @@ void CloseInheritedDescriptors()
             fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
     }
 }
+
+// Closes every descriptor from 3 on but `keep`. The child that watches a
+// started program may outlive the program by a few seconds; it holds none of
+// the program's files, locks or sockets meanwhile. Async-signal-safe.
+void CloseAllDescriptorsBut(int keep)
+{
+#ifdef CLOSE_RANGE_CLOEXEC
+    if ((keep <= 3 || close_range(3, keep - 1, 0) == 0) && close_range(keep + 1, ~0U, 0) == 0)
+        return;
+#endif
+    const long max = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (max > 0 && max < 65536 ? max : 65536); ++fd)
+        if (fd != keep)
+            close(fd);
+}
 }
 
 bool IProcesses::IsRunning(const wxString& namePart)
@@ -211,6 +226,7 @@ bool CLinuxProcesses::LaunchWatched(const wxString& program, const std::vector<w
         close(report[1]);
         if (watch)
         {
+            CloseAllDescriptorsBut(ended[1]);
             timespec start{}, now{};
             clock_gettime(CLOCK_MONOTONIC, &start);
             const timespec pause{0, 20 * 1000 * 1000};
