@@ -3,11 +3,11 @@
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/listbox.h>
-#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 

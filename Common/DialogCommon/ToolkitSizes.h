@@ -1,8 +1,10 @@
 #pragma once
-/// The sizes below which GTK cannot draw a control. GTK prints a critical
-/// warning on the terminal for every widget it is made to allocate smaller
-/// (a notebook's tabs, a scrollbar, a button's frame); wx neither knows nor
-/// keeps these minimums, so the windows that can be made small ask here.
+/// Sizes as GTK and the window manager see them. GTK prints a critical
+/// warning on the terminal for every widget it is made to allocate below its
+/// minimum (a notebook's tabs, a scrollbar, a button's frame); wx neither
+/// knows nor keeps these minimums, so the windows that can be made small ask
+/// here. Top-level windows are sized by their inside, as the window
+/// manager's frame around them may not be known yet.
 #include <wx/gdicmn.h>
 
 class wxBookCtrlBase;
