@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -52,6 +54,21 @@ void CloseInheritedDescriptors()
         if (flags >= 0)
             fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
     }
+}
+
+// Closes every descriptor from 3 on but `keep`. The child that watches a
+// started program may outlive the program by a few seconds; it holds none of
+// the program's files, locks or sockets meanwhile. Async-signal-safe.
+void CloseAllDescriptorsBut(int keep)
+{
+#ifdef CLOSE_RANGE_CLOEXEC
+    if ((keep <= 3 || close_range(3, keep - 1, 0) == 0) && close_range(keep + 1, ~0U, 0) == 0)
+        return;
+#endif
+    const long max = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (max > 0 && max < 65536 ? max : 65536); ++fd)
+        if (fd != keep)
+            close(fd);
 }
 }
 
@@ -139,8 +156,15 @@ bool CLinuxProcesses::ListProcesses(std::vector<CProcessEntry>& processes)
 
 bool CLinuxProcesses::Launch(const wxString& program, const std::vector<wxString>& args)
 {
+    return LaunchWatched(program, args, 0, nullptr);
+}
+
+bool CLinuxProcesses::LaunchWatched(const wxString& program, const std::vector<wxString>& args, int watchMs,
+                                    Failed failed)
+{
     if (program.empty())
         return false;
+    const bool watch = watchMs > 0 && failed;
     // Everything the child needs is made before fork: after it only
     // async-signal-safe calls are allowed.
     std::vector<std::string> texts;
@@ -155,20 +179,32 @@ bool CLinuxProcesses::Launch(const wxString& program, const std::vector<wxString
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return false;
-
-    // Started through an intermediate child that exits at once, so the
-    // program is not our child and leaves no zombie behind; the pipe tells
-    // whether exec succeeded (it closes unread on success).
-    const pid_t middle = fork();
-    if (middle < 0)
+    int ended[2] = {-1, -1};
+    if (watch && pipe2(ended, O_CLOEXEC) != 0)
     {
         close(report[0]);
         close(report[1]);
         return false;
     }
+
+    // Started through an intermediate child, so the program is not our child
+    // and leaves no zombie behind; the first pipe tells whether exec
+    // succeeded (it closes unread on success). When watching, the
+    // intermediate child waits up to watchMs for the program and passes its
+    // exit status through the second pipe; otherwise it exits at once.
+    const pid_t middle = fork();
+    if (middle < 0)
+    {
+        for (int fd : {report[0], report[1], ended[0], ended[1]})
+            if (fd >= 0)
+                close(fd);
+        return false;
+    }
     if (middle == 0)
     {
         close(report[0]);
+        if (watch)
+            close(ended[0]);
         // _Fork: no fork handlers, safe in the child of a threaded program.
         const pid_t child = _Fork();
         if (child == 0)
@@ -185,21 +221,71 @@ bool CLinuxProcesses::Launch(const wxString& program, const std::vector<wxString
             const int err = errno;
             ssize_t ignored = write(report[1], &err, sizeof err);
             (void)ignored;
+            _exit(0);
+        }
+        close(report[1]);
+        if (watch)
+        {
+            CloseAllDescriptorsBut(ended[1]);
+            timespec start{}, now{};
+            clock_gettime(CLOCK_MONOTONIC, &start);
+            const timespec pause{0, 20 * 1000 * 1000};
+            for (;;)
+            {
+                int status = 0;
+                const pid_t r = waitpid(child, &status, WNOHANG);
+                if (r == child)
+                {
+                    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                    ssize_t ignored = write(ended[1], &code, sizeof code);
+                    (void)ignored;
+                    break;
+                }
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+                if ((r < 0 && errno != EINTR) || elapsed >= watchMs)
+                    break;
+                nanosleep(&pause, nullptr);
+            }
         }
         _exit(0);
     }
     close(report[1]);
-    int status = 0;
-    while (waitpid(middle, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    if (watch)
+        close(ended[1]);
     int err = 0;
     ssize_t got;
     while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR)
     {
     }
     close(report[0]);
-    return got == 0;
+    const bool started = got == 0;
+    if (!watch || !started)
+    {
+        if (watch)
+            close(ended[0]);
+        int status = 0;
+        while (waitpid(middle, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        return started;
+    }
+    // The intermediate child ends within watchMs; a thread waits for its word.
+    std::thread([fd = ended[0], middle, failed = std::move(failed)] {
+        int code = 0;
+        ssize_t n;
+        while ((n = read(fd, &code, sizeof code)) < 0 && errno == EINTR)
+        {
+        }
+        close(fd);
+        int status = 0;
+        while (waitpid(middle, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        if (n == sizeof code && code != 0)
+            failed(code);
+    }).detach();
+    return true;
 }
 
 std::vector<CTopWindow> CLinuxProcesses::ListTopWindows()

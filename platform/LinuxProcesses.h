@@ -27,6 +27,8 @@ public:
 
     bool ListProcesses(std::vector<CProcessEntry>& processes) override;
     bool Launch(const wxString& program, const std::vector<wxString>& args) override;
+    bool LaunchWatched(const wxString& program, const std::vector<wxString>& args, int watchMs,
+                       Failed failed) override;
     std::vector<CTopWindow> ListTopWindows() override;
     void BringToFront(const CTopWindow& window, bool restore) override;
 

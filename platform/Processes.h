@@ -4,6 +4,7 @@
 /// Programs are started from an argument array, never through a shell, so no
 /// text in a path or argument can change what runs.
 #include <wx/string.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
     /// program's own environment and working folder, without waiting for it.
     /// True when the process was created.
     virtual bool Launch(const wxString& program, const std::vector<wxString>& args) = 0;
+    using Failed = std::function<void(int status)>;
+    /// As Launch; in addition `failed` (when given) is called, on a thread of
+    /// its own, with the program's exit status when it ends within `watchMs`
+    /// with a status other than 0. Those that cannot watch only launch.
+    virtual bool LaunchWatched(const wxString& program, const std::vector<wxString>& args, int watchMs,
+                               Failed failed)
+    {
+        (void)watchMs;
+        (void)failed;
+        return Launch(program, args);
+    }
     /// The top-level windows of the desktop, topmost first.
     virtual std::vector<CTopWindow> ListTopWindows() = 0;
     /// Makes the window the foreground window, restoring it first when asked.

@@ -2,6 +2,7 @@
 /// Opening a file with the application the desktop associates with it (the
 /// Windows shell's "open" verb).
 #include <wx/string.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,14 @@ public:
     /// the opening application. True when the opener was started; whether the
     /// application then opens the file is not known here.
     virtual bool Open(const wxString& path, const std::vector<wxString>& args) = 0;
+
+    /// Why a file could not be opened, in words for the user ("no program
+    /// on this computer opens ..."); called at once or, from a thread of its
+    /// own, when the opener gives up within its first seconds.
+    using Failed = std::function<void(const wxString& why)>;
+    /// As Open, and says why when the file cannot be opened. Openers that
+    /// cannot tell say only that no program opens it when Open refuses.
+    virtual bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed);
 
     /// The opener in use: the desktop's unless replaced.
     static std::shared_ptr<IShellOpen> Instance();

@@ -14,6 +14,11 @@ public:
     /// False, without starting anything, for a folder when the desktop has no
     /// program that shows folders.
     bool Open(const wxString& path, const std::vector<wxString>& args) override;
+    /// Also says when the opener gives up within kWatchMs (xdg-open's
+    /// statuses: no program for the file, no such file).
+    bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed) override;
+
+    static constexpr int kWatchMs = 10000;
 
     /// The opener's arguments for `path` and `args`: the path first, then the
     /// arguments. A path starting with "-" gets "./" in front, so that the

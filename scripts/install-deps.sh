@@ -16,6 +16,7 @@ PACKAGES=(
   locales
   xdg-utils  # xdg-open: how the program opens files in the desktop's own programs
   xvfb xauth
+  openbox  # a window manager for the GUI tests that open each dialog as a user first meets it
   libx11-dev  # the GUI tests read window stacking from the X server
 )
 

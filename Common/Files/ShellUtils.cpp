@@ -6,6 +6,7 @@
 #include "platform/ShellOpen.h"
 
 #include <wx/cmdline.h>
+#include <wx/intl.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -110,15 +111,27 @@ bool FileExistsUtf8(const char* path)
 
 bool OpenFileWithShell(const char* path, const char* parameters)
 {
+    return OpenFileWithShell(path, parameters, nullptr);
+}
+
+bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed)
+{
     wxString local;
     if (!FindLocalFile(path, local))
+    {
+        if (failed)
+        {
+            const std::vector<wxString> readings = path ? Readings(path) : std::vector<wxString>();
+            failed(wxString::Format(_("\"%s\" is missing"), readings.empty() ? wxString() : readings.front()));
+        }
         return false;
+    }
     std::vector<wxString> args;
     if (parameters && *parameters)
         for (const wxString& a :
              wxCmdLineParser::ConvertStringToArgs(wxString::FromUTF8(parameters), wxCMD_LINE_SPLIT_DOS))
             args.push_back(a);
-    return IShellOpen::Instance()->Open(local, args);
+    return IShellOpen::Instance()->OpenWatched(local, args, failed);
 }
 
 bool OpenFileWithShellW(const char* path)

@@ -5,6 +5,7 @@
 ///
 /// Paths may be Windows paths from the database; they are mapped to local
 /// paths (CPathMap) at the moment the file is touched.
+#include "platform/ShellOpen.h"
 #include <wx/string.h>
 
 /// Brings the main window of a running InDesign to the front: the first
@@ -28,5 +29,9 @@ bool FileExistsUtf8(const char* path);
 /// double quotes group them). False, and nothing opened, when the file does
 /// not exist; otherwise whether the opener could be started.
 bool OpenFileWithShell(const char* path, const char* parameters);
+/// The same, and `failed` hears why the file could not be opened: it is
+/// missing, or the desktop has no program for it (the latter possibly a
+/// moment later, from another thread).
+bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed);
 /// The same without parameters.
 bool OpenFileWithShellW(const char* path);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/dialogmodels/DialogsState.h"
 #include "src/lists/ui/CKvListCtrl.h"
 
@@ -82,10 +83,7 @@ void CAdNumLookupDlg::CreateControls()
     top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(top);
-    top->SetSizeHints(this);
-    wxSize size = GetSize();
-    size.IncTo(wxSize(640, 480));
-    SetSize(size);
+    FitToSizer(this, wxSize(640, 480));
     SetupColumns();
 
     m_list->Bind(wxEVT_GRID_COL_SORT, &CAdNumLookupDlg::OnHeaderClick, this);

@@ -1,4 +1,5 @@
 #include "src/Dialogs/CCommentDetailDlg.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/dialogmodels/CommentMarks.h"
@@ -74,7 +75,7 @@ int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& a
     m_newStatus->SetLabelText(ProdStatusName(row.newStatusId));
     m_comment->SetValue(row.comments);
     m_markAsRead->Show(adToMark.IsAd());
-    Fit();
+    FitToSizer(this);
     Centre();
     return ShowModal();
 }

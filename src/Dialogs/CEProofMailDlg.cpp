@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShellUtils.h"
 
 #include <wx/bmpbuttn.h>
@@ -74,6 +75,7 @@ void CEProofMailDlg::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_notebook = new wxNotebook(this, ID_MAIL_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    KeepPagesAtBookSize(m_notebook);
     m_notebook->AddPage(CreatePage(kPageTo, 15), _("To"), true);
     m_notebook->AddPage(CreatePage(kPageCc, 15), _("Cc"));
     m_notebook->AddPage(CreatePage(kPageBcc, 20), _("Bcc"));

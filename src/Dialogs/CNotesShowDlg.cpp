@@ -1,6 +1,7 @@
 #include "src/Dialogs/CNotesShowDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/dialogmodels/DialogsState.h"
 
 #include <wx/button.h>
@@ -53,10 +54,8 @@ int CNotesShowDlg::Run(const wxString& notesText, const wxString& categoryName)
     m_limit.Remember();
     m_box->SetLabel(categoryName);
     m_saved = 0;
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     CentreOnParent();
-    Layout();
     m_save->Disable();
     return ShowModal();
 }

@@ -1,6 +1,7 @@
 #include "src/Dialogs/COrderInfoDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/CUser.h"
 
 #include <wx/button.h>
@@ -109,10 +110,8 @@ int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLa
             m_second->SetFocus();
         }
     }
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     CentreOnParent();
-    Layout();
     if (m_model->FirstEditable())
     {
         m_firstLimit.SetLimit(static_cast<size_t>(m_model->FirstInputLimit()));

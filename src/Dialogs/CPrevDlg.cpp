@@ -1,6 +1,7 @@
 #include "src/Dialogs/CPrevDlg.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/PathMap.h"
 
@@ -73,7 +74,6 @@ void CPrevDlg::FitImage(const wxImage& picture)
     const int width = picture.IsOk() ? picture.GetWidth() : 0;
     const int height = picture.IsOk() ? picture.GetHeight() : 0;
     const CPreviewLayout layout = FitPreview(width, height, m_pager.HasButtons());
-    SetSize(layout.dialogWidth, layout.dialogHeight);
     m_picture->SetSize(0, 0, layout.width, layout.height);
     if (picture.IsOk() && layout.width > 0 && layout.height > 0)
     {

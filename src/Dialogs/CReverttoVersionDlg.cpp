@@ -53,9 +53,7 @@ CReverttoVersionDlg::CReverttoVersionDlg(wxWindow* parent, const wxString& title
     buttons->Add(m_cancel, 0);
     top->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
     m_ok->Disable();
-    SetSizer(top);
-    Fit();
-    SetMinSize(GetSize());
+    SetSizerAndFit(top);
     Centre();
 }
 

@@ -1,6 +1,7 @@
 #include "src/Dialogs/CSetKVPasswordDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/dblayer/AdBlobTexts.h"
 
 #include <wx/button.h>
@@ -50,26 +51,28 @@ CSetKVPasswordDlg::CSetKVPasswordDlg(wxWindow* parent)
     buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
     column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     SetSizer(column);
-    // The window manager's title bar shows the title beside its buttons.
-    SetMinSize(wxSize(GetTextExtent(GetTitle()).x + 100, -1));
-    Fit();
+    FitToTitle();
     CentreOnParent();
 }
 
 int CSetKVPasswordDlg::Run(const wxString& id, bool ownPassword)
 {
-    Fit();
-    SetMinSize(GetSize());
+    FitToTitle();
     CentreOnParent();
-    Layout();
     (ownPassword ? m_userId : m_contactId) = id;
     return ShowModal();
+}
+
+void CSetKVPasswordDlg::FitToTitle()
+{
+    // The window manager's title bar shows the title beside its buttons.
+    FitToSizer(this, wxSize(GetTextExtent(GetTitle()).x + 100, -1));
 }
 
 void CSetKVPasswordDlg::ShowRuleMessage(const wxString& message)
 {
     m_message->SetLabel(message);
-    Fit();
+    FitToTitle();
 }
 
 bool CSetKVPasswordDlg::CheckPasswordRules()

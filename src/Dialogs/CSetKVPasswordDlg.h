@@ -42,6 +42,7 @@ public:
     void OnPasswordTextChanged(wxCommandEvent& event);
 
 private:
+    void FitToTitle();
     void ShowRuleMessage(const wxString& message);
 
     wxTextCtrl* m_first = nullptr;

@@ -66,6 +66,16 @@ wxString FourDecimals(int32_t value)
     wxString text;
     return DoubleToString4(text, static_cast<float>(value));
 }
+
+/// Says in a box why `application`'s script could not be opened; the texts
+/// are made here, as the desktop may give up a moment later on another thread.
+IShellOpen::Failed LaunchFailureBox(const wxString& application)
+{
+    return [start = wxString::Format(_("%s could not be started: "), application),
+            caption = wxString(_("Application Error"))](const wxString& why) {
+        ShowMessage(start + why + ".", caption, wxOK | wxICON_ERROR);
+    };
+}
 }  // namespace
 
 // ---- Paths and addresses of the settings document ----------------------------------------
@@ -289,7 +299,8 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         // Someone who loses the race for the lock must not open the ad.
         if (!wasLocked && !StartAdLockTaken(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i))))
             return false;
-        OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str());
+        OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str(),
+                          LaunchFailureBox("Photoshop"));
         return true;
     }
     if (launchChoice == 1)
@@ -300,7 +311,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
             file.Write(document.data(), document.size());
             file.Close();
         }
-        OpenFileWithShellW((scripts + "/JSFL/Kestrovan.jsfl").utf8_str());
+        OpenFileWithShell((scripts + "/JSFL/Kestrovan.jsfl").utf8_str(), nullptr, LaunchFailureBox("Flash"));
         return true;
     }
     return false;

@@ -74,6 +74,17 @@ inline void Check(wxWindow* parent, std::vector<wxString>& problems)
     for (wxWindow* child : parent->GetChildren())
         if (child->IsShown() && !child->IsTopLevel())
             shown.push_back(child);
+    // What a scrolled window holds can all be scrolled into view.
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent))
+        for (wxWindow* child : shown)
+        {
+            const wxRect rect(scrolled->CalcUnscrolledPosition(child->GetPosition()), child->GetSize());
+            if (!wxRect(scrolled->GetVirtualSize()).Contains(rect))
+                problems.push_back(wxString::Format("%s at %d,%d %dx%d lies outside what %s scrolls to (%dx%d)",
+                                                    Name(child), rect.x, rect.y, rect.width, rect.height,
+                                                    Name(parent), scrolled->GetVirtualSize().x,
+                                                    scrolled->GetVirtualSize().y));
+        }
     for (wxWindow* child : shown)
     {
         const wxRect rect = child->GetRect();

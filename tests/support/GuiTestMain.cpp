@@ -4,13 +4,38 @@
 #include "Common/Files/CFtpDownload.h"
 #include "platform/SystemPaths.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstring>
+
 namespace
 {
+// GTK's complaints about our windows (a widget allocated less than its
+// minimum, a failed assertion) fail the running case: they are printed on
+// the user's terminal too, and mean a window laid out wrongly.
+GLogWriterOutput FailOnGtkComplaint(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer)
+{
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+    {
+        const char* domain = "";
+        const char* message = "";
+        for (gsize i = 0; i < count; ++i)
+        {
+            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0 && fields[i].length < 0)
+                domain = static_cast<const char*>(fields[i].value);
+            else if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+                message = static_cast<const char*>(fields[i].value);
+        }
+        if (g_str_has_prefix(domain, "Gtk") || g_str_has_prefix(domain, "Gdk"))
+            ADD_FAILURE() << domain << (level & G_LOG_LEVEL_CRITICAL ? "-CRITICAL: " : "-WARNING: ") << message;
+    }
+    return g_log_writer_default(level, fields, count, nullptr);
+}
+
 // Every case starts from the state of a fresh start.
 class SessionReset : public ::testing::EmptyTestEventListener
 {
@@ -21,6 +46,7 @@ class SessionReset : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_writer_func(FailOnGtkComplaint, nullptr, nullptr);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SessionReset);
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())

@@ -1,5 +1,6 @@
 #include "src/actions/ui/CGutterSizeDlg.h"
 
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/lists/ui/StatusIcons.h"
 
 #include <wx/button.h>
@@ -13,7 +14,7 @@ wxBEGIN_EVENT_TABLE(CGutterSizeDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CGutterSizeDlg::CGutterSizeDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Gutter Size"), wxDefaultPosition, wxSize(390, 260))
+    : wxDialog(parent, wxID_ANY, _("Gutter Size"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
@@ -28,7 +29,7 @@ CGutterSizeDlg::CGutterSizeDlg(wxWindow* parent)
     cancel->SetDefault();
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
     SetSizer(top);
-    Layout();
+    FitToSizer(this, wxSize(390, 260));
 
     m_list->AppendColumn(_("Name"), wxLIST_FORMAT_LEFT, 110);
     m_list->AppendColumn(_("Gutter Size"), wxLIST_FORMAT_LEFT, 165);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/SharedLookups.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/components/AdNumberLookup.h"
@@ -43,7 +44,7 @@ public:
 } // namespace
 
 CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
-    : wxDialog(parent, wxID_ANY, _("Advance Associations"), wxDefaultPosition, wxSize(650, 260),
+    : wxDialog(parent, wxID_ANY, _("Advance Associations"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_oracle(oracle), m_owner(dynamic_cast<IImportAssocOwner*>(parent))
 {
@@ -86,6 +87,11 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     inputs->Add(customerRow, 0, wxLEFT | wxRIGHT, 5);
     m_cameraReady = new wxCheckBox(this, ID_ASSOC_CAMERA_READY, _("Camera Ready"));
     m_cameraReady->SetFont(bold);
+    // The box and its gap come on top of the bold caption; the toolkit may
+    // want more.
+    m_cameraReady->SetMinSize(wxSize(
+        std::max(m_cameraReady->GetTextExtent(m_cameraReady->GetLabel()).x + 32, ToolkitMinimumSize(m_cameraReady).x),
+        -1));
     m_cameraReady->Disable();
     inputs->Add(m_cameraReady, 0, wxALL, 10);
     for (wxBitmapButton* button : {m_adLookup, m_customerLookup})
@@ -111,8 +117,7 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Cancel")), 0, wxEXPAND | wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(sizer);
-    SetMinSize(wxSize(650, 260));
-    Fit();
+    FitToSizer(this, wxSize(650, 260));
     CentreOnParent(wxBOTH);
 
     Bind(wxEVT_BUTTON, &CAdvAssocDlg::OnOK, this, wxID_OK);

@@ -2,6 +2,7 @@
 
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Base/Prompt.h"
@@ -26,6 +27,7 @@ const int kDropCancelAllId = 10001;
 const int kDropAssociateAllId = 10002;
 const int kDropPreviewWidth = 200;
 const int kDropPreviewHeight = 150;
+const wxSize kDropDialogSize(640, 250);
 const wxColour kDropPreprintColour(243, 241, 163);
 
 wxIcon DropHeaderIcon(const char* name)
@@ -49,7 +51,7 @@ wxBEGIN_EVENT_TABLE(CCLDropHandlerDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CCLDropHandlerDlg::CCLDropHandlerDlg(wxWindow* parent, std::function<void(const AdReference&)> showAlone)
-    : wxDialog(parent, wxID_ANY, _("Component Associations"), wxDefaultPosition, wxSize(640, 250),
+    : wxDialog(parent, wxID_ANY, _("Component Associations"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_showAlone(std::move(showAlone))
 {
@@ -104,7 +106,7 @@ void CCLDropHandlerDlg::CreateControls()
     right->Add(buttons, 0);
     columns->Add(right, 1, wxEXPAND | wxALL, 5);
     SetSizer(columns);
-    Layout();
+    FitToSizer(this, kDropDialogSize);
     Centre();
 }
 
@@ -115,11 +117,8 @@ int CCLDropHandlerDlg::Init(const wxString& entry, const AdReference& ad, bool s
     {
         m_cancelAll->Show();
         m_associateAll->Show();
-        // Four buttons need more than the dialog's width in larger fonts.
-        const int width = GetBestSize().GetWidth();
-        if (width > GetSize().GetWidth())
-            SetSize(width, GetSize().GetHeight());
-        Layout();
+        FitToSizer(this, kDropDialogSize);
+        Centre();
     }
     m_component = ParseComponentDragEntry(entry);
     m_ad = DropTargetOf(ad);

@@ -5,6 +5,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/CUser.h"
@@ -139,6 +140,7 @@ void CComponentsPane::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxNB_LEFT);
+    KeepPagesAtBookSize(m_notebook);
     const int ids[2] = {kSmallId, kMediumId};
     const char* const titles[2] = {"Small", "Medium"};
     for (int page = kComponentsSmall; page <= kComponentsMedium; ++page)

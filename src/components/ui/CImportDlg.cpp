@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/CPSDDevice.h"
@@ -43,9 +44,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -122,7 +125,7 @@ wxString ReadImportTextHead(const wxString& path)
 } // namespace
 
 CImportDlg::CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, int kind, long style)
-    : wxDialog(parent, wxID_ANY, _("Import Component"), wxDefaultPosition, wxSize(690, 440), style),
+    : wxDialog(parent, wxID_ANY, _("Import Component"), wxDefaultPosition, wxDefaultSize, style),
       m_listeners(std::move(listeners)), m_mode(kind)
 {
     const wxIcon icon = LoadProgramIcon("kestrova.ico");
@@ -154,7 +157,7 @@ CImportDlg::CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, i
     }
     else if (m_mode == kImportModeAdImport)
         m_productionGroupChoice->Disable();
-    Centre(wxBOTH);
+    FitToScreen();
 
     Bind(wxEVT_BUTTON, &CImportDlg::OnSaveImport, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CImportDlg::OnImportAll, this, ID_IMPORT_ALL);
@@ -170,11 +173,15 @@ CImportDlg::~CImportDlg() = default;
 
 void CImportDlg::CreateControls()
 {
+    // The controls stand on a page that scrolls where the screen's work area
+    // is smaller than the dialog.
+    m_page = new wxScrolledWindow(this, wxID_ANY);
+    wxWindow* const page = m_page;
     wxFont bold = wxNORMAL_FONT->Bold();
     // Captions take their own width: GTK's fonts are wider than the fixed
     // layout allows, so each field starts after its caption.
     auto caption = [&](const wxString& text, int x, int y, bool isBold = true) {
-        auto* label = new wxStaticText(this, wxID_STATIC, text, wxPoint(x, y));
+        auto* label = new wxStaticText(page, wxID_STATIC, text, wxPoint(x, y));
         if (isBold)
         {
             label->SetFont(bold);
@@ -185,7 +192,7 @@ void CImportDlg::CreateControls()
     };
     auto rightOf = [](wxWindow* w, int gap) { return w->GetPosition().x + w->GetSize().x + gap; };
     auto value = [&](int x, int y, int w) {
-        return new wxStaticText(this, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
+        return new wxStaticText(page, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
     };
     auto section = [&](const wxString& text, const char* image, int x, int y, int w) {
         wxIcon icon;
@@ -193,18 +200,18 @@ void CImportDlg::CreateControls()
         icon.CopyFromBitmap(picture);
         // The header adds its margins (2 on each side and 1) to the fixed
         // width: headers side by side end where the next one begins.
-        new wxOvalBitmapLabel(this, wxID_STATIC, text, icon, wxPoint(x, y), w - 5, 15, wxBORDER_NONE, bold);
+        new wxOvalBitmapLabel(page, wxID_STATIC, text, icon, wxPoint(x, y), w - 5, 15, wxBORDER_NONE, bold);
     };
 
     wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);
-    m_nameText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
+    m_nameText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
     m_nameText->SetMaxLength(64);
     wxStaticText* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
     const int descriptionX = rightOf(descriptionCaption, 5);
     m_descriptionText =
-        new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
+        new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
     m_descriptionText->SetMaxLength(64);
-    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
+    new wxStaticLine(page, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
     section(_("Component Information"), "Comp_Info.gif", 10, 46, 420);
     section(_("Component Attributes"), "ImageAttr.gif", 430, 46, 250);
     const wxString dateCaptions[] = {_("Date Created:"), _("Date Modified:"), _("Date Accessed:"), _("Size") + " : "};
@@ -233,47 +240,71 @@ void CImportDlg::CreateControls()
     wxStaticText* statusCaption = caption(_("Status:"), 435, 72);
     wxStaticText* neverCaption = caption(_("Never Delete"), 435, 106);
     const int attributeX = std::max(rightOf(statusCaption, 8), rightOf(neverCaption, 8));
-    m_statusCombo = new wxComboBox(this, wxID_ANY, wxString(), wxPoint(attributeX, 66), wxSize(675 - attributeX, -1),
+    m_statusCombo = new wxComboBox(page, wxID_ANY, wxString(), wxPoint(attributeX, 66), wxSize(675 - attributeX, -1),
                                    0, nullptr, wxCB_READONLY | wxCB_SORT);
-    m_neverDeleteCheck = new wxCheckBox(this, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(attributeX, 104));
-    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 152), wxSize(665, 2));
+    m_neverDeleteCheck = new wxCheckBox(page, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(attributeX, 104));
+    new wxStaticLine(page, wxID_STATIC, wxPoint(10, 152), wxSize(665, 2));
     section(_("Component Associations"), "Association.gif", 10, 160, 380);
     section(_("Component Preview"), "Preview.gif", 390, 160, 290);
     caption(_("Ad Number :"), 15, 188);
-    m_adNumberText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 182), wxSize(140, -1));
+    m_adNumberText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(140, 182), wxSize(140, -1));
     caption(_("Customer :"), 15, 220);
     m_customerText =
-        new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(140, 214), wxSize(140, -1), wxTE_READONLY);
+        new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(140, 214), wxSize(140, -1), wxTE_READONLY);
     const wxBitmap lookup = LoadProgramBitmap("Lookup.gif", 16);
     const wxBitmap lookupDisabled = LoadProgramBitmap("Lookupdisable.gif", 16);
-    m_adLookupButton = new wxBitmapButton(this, ID_IMPORT_AD_LOOKUP, lookup, wxPoint(290, 182), wxSize(30, 28),
+    m_adLookupButton = new wxBitmapButton(page, ID_IMPORT_AD_LOOKUP, lookup, wxPoint(290, 182), wxSize(30, 28),
                                           wxBU_AUTODRAW | wxBU_EXACTFIT);
-    m_customerLookupButton = new wxBitmapButton(this, ID_IMPORT_CUSTOMER_LOOKUP, lookup, wxPoint(290, 214),
+    m_customerLookupButton = new wxBitmapButton(page, ID_IMPORT_CUSTOMER_LOOKUP, lookup, wxPoint(290, 214),
                                                 wxSize(30, 28), wxBU_AUTODRAW | wxBU_EXACTFIT);
     for (wxBitmapButton* button : {m_adLookupButton, m_customerLookupButton})
     {
         button->SetBitmapDisabled(lookupDisabled);
         button->SetToolTip(_("Lookup for matching values"));
     }
-    m_cameraReadyCheck = new wxCheckBox(this, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
+    m_cameraReadyCheck = new wxCheckBox(page, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
     m_cameraReadyCheck->SetFont(bold);
-    // The box and its gap come on top of the bold caption.
-    m_cameraReadyCheck->SetSize(m_cameraReadyCheck->GetTextExtent(m_cameraReadyCheck->GetLabel()).x + 32, -1);
-    m_advancedAssociationButton = new wxButton(this, ID_IMPORT_ADVANCED, _("Advance Association ..."),
+    // The box and its gap come on top of the bold caption; the toolkit may
+    // want more.
+    m_cameraReadyCheck->SetSize(std::max(m_cameraReadyCheck->GetTextExtent(m_cameraReadyCheck->GetLabel()).x + 32,
+                                         ToolkitMinimumSize(m_cameraReadyCheck).x),
+                                -1);
+    m_advancedAssociationButton = new wxButton(page, ID_IMPORT_ADVANCED, _("Advance Association ..."),
                                                wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
     section(_("Notes"), "notes.gif", 10, 282, 380);
-    m_notesText = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(15, 302), wxSize(360, 50));
-    m_previewBitmap = new wxStaticBitmap(this, wxID_ANY, wxBitmap(m_noPreview.IsOk() ? m_noPreview : wxImage(1, 1)),
+    m_notesText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(15, 302), wxSize(360, 50));
+    m_previewBitmap = new wxStaticBitmap(page, wxID_ANY, wxBitmap(m_noPreview.IsOk() ? m_noPreview : wxImage(1, 1)),
                                          wxPoint(395, 190), wxSize(270, 160));
-    new wxStaticLine(this, wxID_STATIC, wxPoint(10, 360), wxSize(665, 2));
+    new wxStaticLine(page, wxID_STATIC, wxPoint(10, 360), wxSize(665, 2));
     wxStaticText* groupCaption = caption(_("Production Groups :"), 10, 374, false);
     m_productionGroupChoice =
-        new wxChoice(this, ID_IMPORT_GROUP, wxPoint(rightOf(groupCaption, 5), 368), wxSize(150, -1));
-    m_importButton = new wxButton(this, wxID_OK, _("Import"), wxPoint(300, 368), wxSize(85, -1));
-    m_cancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"), wxPoint(390, 368), wxSize(85, -1));
-    m_importAllButton = new wxButton(this, ID_IMPORT_ALL, _("Import All"), wxPoint(480, 368), wxSize(85, -1));
-    m_cancelAllButton = new wxButton(this, ID_IMPORT_CANCEL_ALL, _("Cancel All"), wxPoint(570, 368), wxSize(85, -1));
+        new wxChoice(page, ID_IMPORT_GROUP, wxPoint(rightOf(groupCaption, 5), 368), wxSize(150, -1));
+    m_importButton = new wxButton(page, wxID_OK, _("Import"), wxPoint(300, 368), wxSize(85, -1));
+    m_cancelButton = new wxButton(page, wxID_CANCEL, _("&Cancel"), wxPoint(390, 368), wxSize(85, -1));
+    m_importAllButton = new wxButton(page, ID_IMPORT_ALL, _("Import All"), wxPoint(480, 368), wxSize(85, -1));
+    m_cancelAllButton = new wxButton(page, ID_IMPORT_CANCEL_ALL, _("Cancel All"), wxPoint(570, 368), wxSize(85, -1));
+
+    // The page holds every control with a margin to the right and below.
+    wxSize content;
+    for (wxWindow* child : m_page->GetChildren())
+        content.IncTo(wxSize(child->GetRect().GetRight() + 11, child->GetRect().GetBottom() + 13));
+    m_page->SetVirtualSize(content);
+    m_page->SetScrollRate(10, 10);
 }
+
+void CImportDlg::FitToScreen()
+{
+    // The designed size where the work area of the screen holds it (with the
+    // window manager's frame, known from the main window before this
+    // dialog's own first show), else the work area.
+    wxWindow* owner = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
+    const wxRect area = wxDisplay(owner ? owner : static_cast<wxWindow*>(this)).GetClientArea();
+    wxSize inside = m_page->GetVirtualSize();
+    inside.DecTo(area.GetSize() - FrameOf(this));
+    SetClientSize(inside);
+    Centre(wxBOTH);
+}
+
 
 // ---- Modes -----------------------------------------------------------------------------
 

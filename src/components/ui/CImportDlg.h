@@ -22,6 +22,7 @@ class wxChoice;
 class wxComboBox;
 class wxStaticBitmap;
 class wxStaticText;
+class wxScrolledWindow;
 class wxTextCtrl;
 
 class CImportDlg : public wxDialog, public IImportAssocOwner
@@ -110,6 +111,8 @@ public:
 
 private:
     void CreateControls();
+    /// Sizes the dialog to its page, within the screen's work area, and centres it.
+    void FitToScreen();
     void SelectGroupById(const wxString& groupId);
     void PresetStatus();
     void SelectStatusById(int32_t statusId);
@@ -148,6 +151,7 @@ private:
     wxCheckBox* m_cameraReadyCheck = nullptr;
     wxCheckBox* m_neverDeleteCheck = nullptr;
     wxStaticBitmap* m_previewBitmap = nullptr;
+    wxScrolledWindow* m_page = nullptr;
     CImportAssocData m_assoc;
     uint32_t m_fileCrc = 0;
     wxString m_contextProdGroupId;

@@ -1,6 +1,7 @@
 #include "src/customers/ui/CCustContactDisplayDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/LoginState.h"
 #include "src/Dialogs/CSetKVPasswordDlg.h"
 #include "src/dialogmodels/DialogsState.h"
@@ -207,10 +208,8 @@ int CCustContactDisplayDlg::ShowContact(int index)
         m_password->Enable();
         m_delete->Enable();
     }
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     Centre();
-    Layout();
     return ShowModal();
 }
 

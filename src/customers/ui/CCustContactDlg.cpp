@@ -1,5 +1,6 @@
 #include "src/customers/ui/CCustContactDlg.h"
 
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/CUser.h"
 #include "src/customers/ContactsList.h"
 #include "src/customers/CustomerNotes.h"
@@ -26,7 +27,7 @@ wxBEGIN_EVENT_TABLE(CCustContactDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CCustContactDlg::CCustContactDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Customer Contacts"), wxDefaultPosition, wxSize(640, 480),
+    : wxDialog(parent, wxID_ANY, _("Customer Contacts"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
       m_openRecord([](wxWindow* owner, int index) {
           CCustContactDisplayDlg record(owner);
@@ -54,6 +55,8 @@ CCustContactDlg::CCustContactDlg(wxWindow* parent)
     buttons->Add(new wxButton(this, wxID_OK, _("Close")), 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizer(top);
+    FitToSizer(this);
+    Centre();
 
     // The grid reports selection in several events; the button follows
     // whatever is selected once each has been handled.
@@ -77,10 +80,8 @@ void CCustContactDlg::SetAccount(const wxString& accountId)
         LoadContacts(accountId);
         m_accountId = accountId;
     }
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     Centre();
-    Layout();
     ShowModal();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -26,7 +27,7 @@ const struct
 } // namespace
 
 CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
-    : wxDialog(parent, wxID_ANY, _("Customer Search"), wxDefaultPosition, wxSize(750, 300),
+    : wxDialog(parent, wxID_ANY, _("Customer Search"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     wxIcon icon;
@@ -64,10 +65,7 @@ CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
     // Wide enough for every column of the list.
     SetSizer(sizer);
-    sizer->SetSizeHints(this);
-    wxSize size = GetSize();
-    size.IncTo(wxSize(750, 300));
-    SetSize(size);
+    FitToSizer(this, wxSize(750, 300));
     CentreOnParent();
 
     Bind(wxEVT_BUTTON, &CCustSearchDlg::OnGo, this, ID_CUST_GO);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/CUser.h"
 #include "src/Dialogs/CNotesShowDlg.h"
 #include "src/dialogmodels/DialogsState.h"
@@ -109,10 +110,8 @@ int CCustomerNotesDlg::SetAccount(const wxString& name, const wxString& number)
     m_number->SetLabel(number);
     Load();
     m_save->Disable();
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     Centre();
-    Layout();
     return ShowModal();
 }
 

@@ -1,5 +1,6 @@
 #include "src/importing/ui/COutsourcingDlg.h"
 
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/importing/ui/StepProgressBox.h"
 
 #include <wx/button.h>
@@ -29,8 +30,7 @@ COutsourcingDlg::COutsourcingDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Outsourcing Window"), wxDefaultPosition, wxDefaultSize, wxCAPTION)
 {
     CreateControls();
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     Centre();
 }
 

@@ -1,4 +1,5 @@
 #include "src/internetads/ui/CInternetAdView.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/internetads/ui/InternetAdCommands.h"
 #include "src/lists/ui/ListSort.h"
 #include "src/lists/ui/MenuTitle.h"
@@ -641,6 +642,7 @@ int CInternetAdView::ChooseLaunchApplication()
     wxSingleChoiceDialog dialog(this, _("Application :- "), _("Select Launch Application"), 2, choices, nullptr,
                                 wxCHOICEDLG_STYLE);
     dialog.SetName("launchChoice");
+    FitListBoxesToToolkit(dialog);
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 

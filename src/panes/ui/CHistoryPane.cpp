@@ -1,4 +1,5 @@
 #include "src/panes/ui/CHistoryPane.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "src/lists/ui/CKvListCtrl.h"
@@ -82,6 +83,7 @@ void CHistoryPane::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, 0);
+    KeepPagesAtBookSize(m_notebook);
 
     const auto countRow = [](wxWindow* page, wxSizer* pageSizer, const wxString& caption, int flags,
                              int rowFlags) {

@@ -1,6 +1,7 @@
 #include "src/prefs/ui/CPrefsDlg.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/PrefsState.h"
@@ -102,8 +103,6 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     BuildPages();
-    SetSize(700, 550);
-    Centre(wxBOTH);
 
     for (int id : {PREFS_ID_PRINT_MOVE_UP, PREFS_ID_PRINT_MOVE_DOWN, PREFS_ID_INTERNET_MOVE_UP,
                    PREFS_ID_INTERNET_MOVE_DOWN})
@@ -137,8 +136,7 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
     if (m_eproofPage && m_eproofPage->GetSizer())
         pageHeight = std::max(pageHeight, m_eproofPage->GetSizer()->GetMinSize().y + 60);
     m_notebook->SetMinSize(wxSize(900, pageHeight));
-    Fit();
-    SetMinSize(GetSize());
+    FitToSizer(this);
     CentreOnParent();
 }
 
@@ -160,6 +158,7 @@ void CPrefsDlg::BuildPages()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_notebook = new wxNotebook(this, PREFS_ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    KeepPagesAtBookSize(m_notebook);
     m_notebook->AddPage(BuildFilesPage(), _("Files"));
     m_notebook->AddPage(BuildSetupPage(), _("Setup"));
     m_notebook->AddPage(BuildOutputPage(), _("Output"));
@@ -421,6 +420,7 @@ wxPanel* CPrefsDlg::BuildColumnsPage()
                                       "like.")),
                0, wxALL, 5);
     m_columnsBook = new wxNotebook(page, wxID_ANY);
+    KeepPagesAtBookSize(m_columnsBook);
     const struct
     {
         const char* title;

@@ -1,6 +1,7 @@
 // Start Ad from the print list, with the windows its steps need.
 #include "src/printlist/ui/CPrintAdView.h"
 
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/actions/ui/CAdLockStatusDlg.h"
 #include "src/actions/ui/CGutterSizeDlg.h"
 #include "src/printlist/CPrintAdController.h"
@@ -26,6 +27,7 @@ public:
         const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
         wxSingleChoiceDialog dialog(m_view, _("Application :- "), _("Select Launch Application"), 2, choices,
                                     nullptr, wxCHOICEDLG_STYLE);
+        FitListBoxesToToolkit(dialog);
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
     }
     bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,

@@ -1,6 +1,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Base/CommandIds.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
@@ -59,6 +60,7 @@ void CCatalogNoteBook::CreateControls()
     SetSizer(sizer);
     m_notebook = new wxNotebook(this, KV_ID_CATALOG_NOTEBOOK, wxDefaultPosition, wxDefaultSize,
                                 wxNB_LEFT | wxNO_BORDER);
+    KeepPagesAtBookSize(m_notebook);
     m_notebook->SetImageList(CatalogImages());
 
     m_allAdsPage = CreateAllAdsPane(m_notebook);

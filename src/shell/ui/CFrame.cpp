@@ -13,6 +13,7 @@
 #include "src/shell/MainMenuTables.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/FrameLookups.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
@@ -191,7 +192,7 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     if (icon.IsOk())
         SetIcon(icon);
     SetMinSize(wxSize(400, 300));
-    m_htmlPrinter = new wxHtmlEasyPrinting("Kestrovan Ad Catalog", this);
+    m_htmlPrinter = new CHtmlPrinting("Kestrovan Ad Catalog", this);
 
     auto* status = new CStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP, "statusBar");
     SetStatusBar(status);

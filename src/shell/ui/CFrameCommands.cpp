@@ -34,7 +34,6 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/html/htmprint.h>
-#include <wx/print.h>
 #include <wx/stdpaths.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -164,21 +163,6 @@ bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
     return true;
 }
 
-/// The toolkit's preview window opens at a fixed size, which GTK sometimes
-/// collapses to its tool bar: it gets most of the main window, centred on it.
-void FitPreviewWindow(wxWindow* main)
-{
-    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
-        if (auto* preview = dynamic_cast<wxPreviewFrame*>(*it))
-        {
-            wxSize size = main->GetSize() * 4 / 5;
-            size.IncTo(wxSize(650, 500));
-            preview->SetSize(size);
-            preview->CentreOnParent();
-            return;
-        }
-}
-
 /// The proof pages of the selected print ad; empty without a selection or images.
 std::vector<wxString> ProofImages()
 {
@@ -204,8 +188,8 @@ void CFrame::OnPrintAds(wxCommandEvent&)
 void CFrame::OnPrintPreview(wxCommandEvent&)
 {
     wxString table;
-    if (ResultsForPrinting(m_htmlPrinter, table) && m_htmlPrinter->PreviewText(table))
-        FitPreviewWindow(this);
+    if (ResultsForPrinting(m_htmlPrinter, table))
+        m_htmlPrinter->PreviewText(table);
 }
 
 wxString CFrame::BuildProofHtml(const wxString& imagePath)
@@ -235,10 +219,7 @@ std::vector<wxString> CFrame::PrintProofPages(bool preview)
         return images;
     const KvProofJob job = BuildProofJob(images, [this](const wxString& image) { return BuildProofHtml(image); });
     if (preview)
-    {
-        if (m_htmlPrinter->PreviewText(job.html, job.basePath))
-            FitPreviewWindow(this);
-    }
+        m_htmlPrinter->PreviewText(job.html, job.basePath);
     else
         m_htmlPrinter->PrintText(job.html, job.basePath);
     return images;

@@ -1,5 +1,6 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
@@ -29,6 +30,7 @@ CMainPropertySheet::CMainPropertySheet(wxWindow* parent)
     : wxNotebook(parent, KV_ID_DETAIL_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "NoteBook")
 {
     g_details = this;
+    KeepPagesAtBookSize(this);
     auto* images = new wxImageList(16, 16, true);
     for (int page = 0; page < kDetailPageCount; ++page)
         images->Add(LoadProgramBitmap(DetailPageImage(page), 16));

@@ -1,4 +1,5 @@
 #include "src/shell/ui/Splitters.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -78,6 +79,15 @@ CVerticalSplitter::CVerticalSplitter(wxWindow* parent)
     Prepare(*this, 1);
     wxWindow* right = CSearchPaneSplitter::Instance(this);
     wxWindow* left = CPreviewPaneSplitter::Instance(this);
+    // The user drags the sash no further than this toolkit can draw the
+    // saved-search tree on the left and the notebooks on the right.
+    const int leftLeast = ToolkitMinimumSize(CPreviewPaneSplitter::Instance()->GetTreeWindow()).x;
+    const int rightLeast = std::max(ToolkitMinimumSize(CMainPropertySheet::Instance()).x,
+                                    ToolkitMinimumSize(CCatalogNoteBook::Instance()->GetNotebook()).x);
+    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this, leftLeast, rightLeast](wxSplitterEvent& event) {
+        const int right = GetClientSize().x - GetSashSize() - rightLeast;
+        event.SetSashPosition(std::max(leftLeast, std::min(event.GetSashPosition(), right)));
+    });
     SplitVertically(left, right, kInitialSash);
 }
 
@@ -136,9 +146,12 @@ CSearchPaneSplitter::CSearchPaneSplitter(wxWindow* parent)
     Prepare(*this, 28);
     m_catalog = CCatalogNoteBook::Instance(this);
     m_details = CMainPropertySheet::Instance(this);
-    // No pane smaller than the detail notebook's tabs: this toolkit cannot
-    // draw a notebook below that height.
-    SetMinimumPaneSize(std::max(GetMinimumPaneSize(), CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y));
+    // No pane lower than either notebook's tabs: this toolkit cannot draw a
+    // notebook below that height (the catalog's tabs stand one above another).
+    const int details = std::max(CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y,
+                                 ToolkitMinimumSize(CMainPropertySheet::Instance()).y);
+    const int catalog = ToolkitMinimumSize(CCatalogNoteBook::Instance()->GetNotebook()).y;
+    SetMinimumPaneSize(std::max({GetMinimumPaneSize(), details, catalog}));
     SplitHorizontally(m_catalog, m_details, kInitialSash);
 }
 

@@ -385,6 +385,42 @@ TEST_P(InternetCommandsGuiTest, StartAdAsksForTheApplicationThenLocksAndOpensThe
     Service().RunSql("DELETE FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4111");
 }
 
+TEST_P(InternetCommandsGuiTest, AFlashScriptThatCannotBeOpenedIsSaidSo)
+{
+    const wxString script = m_share.Path() + "/scripts/JSFL/Kestrovan.jsfl";
+    struct Case
+    {
+        const char* what;
+        bool scriptThere;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"no program opens it", true,
+         "Flash could not be started: no program on this computer opens \"" + script + "\"."},
+        {"the script is missing", false, "Flash could not be started: \"" + script + "\" is missing."},
+    };
+    m_opened->SetCanOpen(false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.scriptThere)
+            wxRemoveFile(script);
+        m_prompt->Clear();
+        Select("W4001-4111");
+        OnceShown act([&] {
+            wxSingleChoiceDialog* choice = ShownDialog<wxSingleChoiceDialog>();
+            ASSERT_TRUE(choice);
+            choice->SetSelection(1);
+            choice->EndModal(wxID_OK);
+        });
+        m_view->OnStartAdLaunch();
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].message, c.message);
+        EXPECT_EQ(shown[0].caption, "Application Error");
+    }
+}
+
 TEST_P(InternetCommandsGuiTest, RestartAndLocate)
 {
     Select("W4001-4110");

@@ -6,6 +6,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/printlist/ProofPages.h"
 #include "src/shell/ResultExports.h"
+#include "src/shell/ui/CHtmlPrinting.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/TempDir.h"
@@ -86,8 +87,9 @@ TEST_F(ResultsPrintGuiTest, ExportsTheListAsItShowsThroughTheSaveDialog)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-/// Opens the preview of `html`, saves its screenshot under `name` and closes it.
-void PreviewAndShoot(wxHtmlEasyPrinting& printer, const wxString& html, const wxString& basePath, const wxString& name)
+/// Opens the preview of `html` as the program does, saves its screenshot
+/// under `name` and closes it.
+void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxString& basePath, const wxString& name)
 {
     ASSERT_TRUE(printer.PreviewText(html, basePath));
     wxPreviewFrame* preview = nullptr;
@@ -98,7 +100,6 @@ void PreviewAndShoot(wxHtmlEasyPrinting& printer, const wxString& html, const wx
         return false;
     });
     ASSERT_NE(preview, nullptr);
-    preview->SetSize(900, 700);
     Settle();
     SaveScreenshot(preview, name);
     preview->Close(true);
@@ -109,7 +110,7 @@ TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
 {
     wxString table;
     ASSERT_TRUE(m_view->BuildResultsHtml(table));
-    wxHtmlEasyPrinting printer("Kestrovan Ad Catalog", m_frame);
+    CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
     PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");
 }
@@ -132,6 +133,6 @@ TEST_F(ResultsPrintGuiTest, ProofPreviewShowsHeaderScheduleAndImage)
     data.totalInsertions = "1";
     const KvProofJob job = BuildProofJob({image}, [&](const wxString& path) { return BuildProofPageHtml(data, path); });
     EXPECT_EQ(job.basePath, dir.Path());
-    wxHtmlEasyPrinting printer("Kestrovan Ad Catalog", m_frame);
+    CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     PreviewAndShoot(printer, job.html, job.basePath, "ProofPrintPreview");
 }

@@ -1,7 +1,9 @@
 // Every dialog and preferences page of the program, opened over the main
 // window with the demo data: each control gets at least its best size, lies
 // inside its parent and over no other, and the dialog is centred on the main
-// window. A clipped or collapsed window fails here by name.
+// window. A clipped or collapsed window fails here by name. Each dialog is
+// also opened first in a fresh program under a window manager, where the
+// toolkit does not know the window manager's frames yet.
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "src/Dialogs/CEProofMailDlg.h"
@@ -28,19 +30,23 @@
 #include "src/customers/ui/CCustContactDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/customers/ui/CCustomerNotesDlg.h"
+#include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/prefs/ui/CPrefsDlg.h"
 #include "src/prefs/ui/CResetPasswordDlg.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CLogPathDlg.h"
+#include "tests/support/FreshProgram.h"
 #include "tests/support/GuiDialogFit.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
 
 #include <functional>
@@ -51,6 +57,7 @@ struct DialogCase
 {
     const char* name;
     std::function<wxDialog*(wxWindow* parent)> make;
+    bool onScreen = false;  ///< centred on the screen rather than on the main window
 };
 
 const DialogCase kDialogs[] = {
@@ -59,7 +66,15 @@ const DialogCase kDialogs[] = {
     {"Email as Eproof", [](wxWindow* p) { return new CEProofMailDlg(p, wxDEFAULT_DIALOG_STYLE, 0); }},
     {"Notes", [](wxWindow* p) { return new CNotesShowDlg(p); }},
     {"Order Info", [](wxWindow* p) { return new COrderInfoDlg(p, "660"); }},
-    {"Ad Preview", [](wxWindow* p) { return new CPrevDlg(p); }},
+    {"Ad Preview",
+     [](wxWindow* p) {
+         auto* preview = new CPrevDlg(p);
+         wxImage page(300, 200);
+         page.Clear(0xff);
+         preview->FitImage(page);
+         return preview;
+     },
+     true},
     {"Revert to Version", [](wxWindow* p) { return new CReverttoVersionDlg(p); }},
     {"Password", [](wxWindow* p) { return new CSetKVPasswordDlg(p); }},
     {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, "Ad is Opened"); }},
@@ -81,37 +96,55 @@ const DialogCase kDialogs[] = {
     {"Customer Search", [](wxWindow* p) { return new CCustSearchDlg(p, false); }},
     {"Customer Notes", [](wxWindow* p) { return new CCustomerNotesDlg(p); }},
     {"Outsourcing", [](wxWindow* p) { return new COutsourcingDlg(p); }},
+    {"Import JobJacket", [](wxWindow* p) { return new CImportJobJacket(p); }},
     {"Reset Password", [](wxWindow* p) { return new CResetPasswordDlg(p); }},
     {"Save Search", [](wxWindow* p) { return new CSaveSearchDlg(p); }},
-    {"About", [](wxWindow* p) { return new CAboutDlg(p); }},
+    {"About", [](wxWindow* p) { return new CAboutDlg(p); }, true},
     {"Log Path", [](wxWindow* p) { return new CLogPathDlg(p); }},
 };
 
+wxString ShotName(const wxString& prefix, const wxString& name)
+{
+    wxString shot = prefix + name;
+    shot.Replace(" ", "_");
+    return shot;
+}
+
+/// Shows `dialog` as it opens for the user and reports what does not fit.
+std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false)
+{
+    dialog->InitDialog();
+    dialog->Show();
+    Settle(15);
+    // Under a window manager the dialog takes its frame a moment later.
+    WaitUntil([&] { return dialog->IsShownOnScreen(); }, 3000);
+    Settle(15);
+    std::vector<wxString> problems = DialogFitProblems(dialog);
+    // Centred on the main window, or on the screen where the dialog is made
+    // so (the window manager may move it a few pixels).
+    const wxRect screen = wxDisplay(dialog).GetClientArea();
+    const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
+    const wxRect around = onScreen ? screen : frame->GetScreenRect();
+    const wxPoint wanted = around.GetPosition() + around.GetSize() / 2;
+    if (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40)
+        problems.push_back(wxString::Format("not centred on the %s: centre %d,%d, wanted %d,%d",
+                                            onScreen ? "screen" : "main window", centre.x, centre.y, wanted.x,
+                                            wanted.y));
+    // On the screen whole: a dialog taller than the screen hides its buttons.
+    if (!screen.Contains(dialog->GetScreenRect()))
+        problems.push_back(wxString::Format("not on the screen: %d,%d %dx%d on %dx%d", dialog->GetScreenRect().x,
+                                            dialog->GetScreenRect().y, dialog->GetSize().x, dialog->GetSize().y,
+                                            screen.width, screen.height));
+    SaveScreenshot(dialog, shot);
+    return problems;
+}
+
+const char* const kPreferences = "Preferences";
+// Appended to a dialog's name: the main window of the fresh program has a frame.
+const char* const kFramedMain = " over a framed main window";
+
 class DialogFitGuiTest : public ProgramGuiTest
 {
-protected:
-    /// Shows `dialog` as it opens for the user and reports what does not fit.
-    static std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot)
-    {
-        dialog->InitDialog();
-        dialog->Show();
-        Settle(15);
-        std::vector<wxString> problems = DialogFitProblems(dialog);
-        // Centred on the main window (the window manager may move it a few pixels).
-        const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
-        const wxPoint wanted = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
-        if (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40)
-            problems.push_back(wxString::Format("not centred on the main window: centre %d,%d, wanted %d,%d",
-                                                centre.x, centre.y, wanted.x, wanted.y));
-        // On the screen whole: a dialog taller than the screen hides its buttons.
-        const wxRect screen = wxDisplay(dialog).GetClientArea();
-        if (!screen.Contains(dialog->GetScreenRect()))
-            problems.push_back(wxString::Format("not on the screen: %d,%d %dx%d on %dx%d", dialog->GetScreenRect().x,
-                                                dialog->GetScreenRect().y, dialog->GetSize().x,
-                                                dialog->GetSize().y, screen.width, screen.height));
-        SaveScreenshot(dialog, shot);
-        return problems;
-    }
 };
 }  // namespace
 
@@ -124,9 +157,7 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
     {
         wxDialog* dialog = c.make(frame);
         ASSERT_NE(dialog, nullptr) << c.name;
-        wxString shot = wxString("fit_") + c.name;
-        shot.Replace(" ", "_");
-        for (const wxString& problem : ShowAndCheck(dialog, frame, shot))
+        for (const wxString& problem : ShowAndCheck(dialog, frame, ShotName("fit_", c.name), c.onScreen))
             ADD_FAILURE() << c.name << ": " << problem;
         dialog->Destroy();
         Settle(3);
@@ -139,9 +170,7 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
     {
         prefs->SelectPage(static_cast<int>(page));
         const wxString title = book->GetPageText(page);
-        wxString shot = "fit_Preferences_" + title;
-        shot.Replace(" ", "_");
-        for (const wxString& problem : ShowAndCheck(prefs, frame, shot))
+        for (const wxString& problem : ShowAndCheck(prefs, frame, ShotName("fit_Preferences_", title)))
             ADD_FAILURE() << "Preferences, page " << title << ": " << problem;
     }
     prefs->Destroy();
@@ -149,3 +178,52 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));
+
+TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
+{
+    std::vector<std::string> names;
+    for (const DialogCase& c : kDialogs)
+        names.push_back(c.name);
+    names.push_back(kPreferences);
+    for (const FreshRun& run : RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram", names))
+        EXPECT_EQ(run.status, 0) << run.value << ", opened first in a fresh program:\n" << FreshRunFailures(run);
+    // The component dialog on a screen smaller than itself keeps to the
+    // screen's work area and scrolls to the rest of its controls (over a
+    // main window with a frame, as the program's is).
+    for (const FreshRun& run : RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram",
+                                                {std::string("Import Component") + kFramedMain}, "640x400x24"))
+        EXPECT_EQ(run.status, 0) << run.value << ", on a 640x400 screen:\n" << FreshRunFailures(run);
+}
+
+// One dialog as the first window of its kind: over a main window without a
+// frame of its own (unless the case asks for one), with no data behind it.
+TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
+{
+    std::string name = FreshProgramCase();
+    if (name.empty())
+        GTEST_SKIP() << "runs as a fresh program, started by EveryDialogOpensWholeAndCentredTheFirstTime";
+    const size_t framed = name.find(kFramedMain);
+    if (framed != std::string::npos)
+        name.erase(framed);
+    ScopedTestPrompt prompt;
+    const wxRect area = wxDisplay(0u).GetClientArea().Deflate(30);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Main", area.GetPosition(), area.GetSize(),
+                              framed != std::string::npos ? wxDEFAULT_FRAME_STYLE : wxBORDER_NONE);
+    frame->Show();
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 5000));
+    Settle(25);
+    const DialogCase* dialogCase = nullptr;
+    for (const DialogCase& c : kDialogs)
+        if (name == c.name)
+            dialogCase = &c;
+    wxDialog* dialog = dialogCase ? dialogCase->make(frame) : name == kPreferences ? new CPrefsDlg(frame) : nullptr;
+    ASSERT_NE(dialog, nullptr) << name;
+    const wxString shot = ShotName(wxString::Format("first_open_%dx%d_", wxDisplay(0u).GetGeometry().width,
+                                                    wxDisplay(0u).GetGeometry().height),
+                                   name);
+    for (const wxString& problem : ShowAndCheck(dialog, frame, shot, dialogCase && dialogCase->onScreen))
+        ADD_FAILURE() << problem;
+    dialog->Destroy();
+    frame->Destroy();
+    Settle(3);
+}

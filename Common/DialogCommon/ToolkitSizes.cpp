@@ -1,0 +1,117 @@
+#include "Common/DialogCommon/ToolkitSizes.h"
+
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <dlfcn.h>
+
+wxSize ToolkitMinimumSize(wxWindow* window)
+{
+    // wx asks GTK only for natural sizes; the program runs on GTK alone, whose
+    // functions are already loaded with the toolkit.
+    using Preferred = void (*)(void* widget, int* minimum, int* natural);
+    static const auto width = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    static const auto height = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    if (!widget || !width || !height)
+        return wxSize();
+    int minimumWidth = 0, naturalWidth = 0, minimumHeight = 0, naturalHeight = 0;
+    width(widget, &minimumWidth, &naturalWidth);
+    height(widget, &minimumHeight, &naturalHeight);
+    return wxSize(minimumWidth, minimumHeight);
+}
+
+void KeepPagesAtBookSize(wxBookCtrlBase* book)
+{
+    book->Bind(wxEVT_SIZE, [book](wxSizeEvent& event) {
+        event.Skip();
+        if (book->IsShownOnScreen())
+            return;
+        // The tabs' room, as the book itself reckons it.
+        const wxSize area = book->GetClientSize() - book->CalcSizeFromPage(wxSize(0, 0));
+        if (area.x <= 0 || area.y <= 0)
+            return;
+        // The pages' controls are laid out for that area, and never below
+        // what they need (nor below a scrolled page's whole extent); the pages
+        // themselves keep the size the toolkit gives them: a size set on a
+        // page would become the book's minimum.
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+        {
+            wxWindow* page = book->GetPage(i);
+            if (!page || !page->GetSizer() || page->GetSize() == area)
+                continue;
+            wxSize size = area;
+            size.IncTo(page->GetSizer()->GetMinSize());
+            size.IncTo(page->GetVirtualSize());
+            page->GetSizer()->SetDimension(wxPoint(0, 0), size);
+        }
+    });
+}
+
+void FitListBoxesToToolkit(wxDialog& dialog)
+{
+    bool grown = false;
+    for (wxWindow* child : dialog.GetChildren())
+    {
+        auto* list = dynamic_cast<wxListBox*>(child);
+        if (!list)
+            continue;
+        wxSize least = list->GetBestSize();
+        least.IncTo(list->GetMinSize());
+        const wxSize toolkit = ToolkitMinimumSize(list);
+        if (least.x >= toolkit.x && least.y >= toolkit.y)
+            continue;
+        least.IncTo(toolkit);
+        list->SetMinSize(least);
+        grown = true;
+    }
+    if (grown)
+    {
+        FitToSizer(&dialog);
+        dialog.Centre();
+    }
+}
+
+namespace
+{
+wxSize OwnFrame(wxWindow* window)
+{
+    wxSize frame = window->GetSize() - window->GetClientSize();
+    // A main window's menu, tool and status bars stand outside its inside too.
+    if (auto* main = dynamic_cast<wxFrame*>(window))
+        for (wxWindow* bar : {static_cast<wxWindow*>(main->GetMenuBar()), static_cast<wxWindow*>(main->GetToolBar()),
+                              static_cast<wxWindow*>(main->GetStatusBar())})
+            if (bar && bar->IsShown())
+                frame.y -= bar->GetSize().y;
+    return frame;
+}
+}  // namespace
+
+wxSize FrameOf(wxTopLevelWindow* window)
+{
+    wxSize frame = OwnFrame(window);
+    if (frame == wxSize(0, 0) && window->GetParent())
+        if (wxWindow* owner = wxGetTopLevelParent(window->GetParent()))
+            frame = OwnFrame(owner);
+    return frame;
+}
+
+void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
+{
+    if (wxSizer* sizer = window->GetSizer())
+        sizer->SetSizeHints(window);
+    if (leastOuter == wxDefaultSize)
+        return;
+    wxSize inside = window->GetClientSize();
+    inside.IncTo(leastOuter - FrameOf(window));
+    if (inside != window->GetClientSize())
+        window->SetClientSize(inside);
+}

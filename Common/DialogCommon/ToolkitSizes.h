@@ -1,0 +1,39 @@
+#pragma once
+/// Sizes as GTK and the window manager see them. GTK prints a critical
+/// warning on the terminal for every widget it is made to allocate below its
+/// minimum (a notebook's tabs, a scrollbar, a button's frame); wx neither
+/// knows nor keeps these minimums, so the windows that can be made small ask
+/// here. Top-level windows are sized by their inside, as the window
+/// manager's frame around them may not be known yet.
+#include <wx/gdicmn.h>
+
+class wxBookCtrlBase;
+class wxDialog;
+class wxTopLevelWindow;
+class wxWindow;
+
+/// The least size GTK draws `window` in; (0, 0) when it cannot tell.
+wxSize ToolkitMinimumSize(wxWindow* window);
+
+/// Keeps the pages of `book` at the book's page area while the book is not
+/// on the screen (before its window is first shown, or on a hidden page):
+/// GTK allocates every page of a notebook, the hidden ones too, and a page
+/// still laid out for its first default size would hand its controls less
+/// than their minimum.
+void KeepPagesAtBookSize(wxBookCtrlBase* book);
+
+/// Gives the list boxes of `dialog` at least the toolkit's least size (room
+/// for the scrollbar GTK keeps beside a short list) and fits the dialog again,
+/// centred. For dialogs the toolkit builds, such as wxSingleChoiceDialog.
+void FitListBoxesToToolkit(wxDialog& dialog);
+
+/// The window manager's frame around `window` (its outer size less its
+/// inside): its own once known, else that of the window it belongs to.
+wxSize FrameOf(wxTopLevelWindow* window);
+
+/// Fits `window` to its sizer, which also becomes its least size, and makes
+/// it at least `leastOuter` with its frame. Only the inside is sized: until a
+/// window of its kind has been shown, the toolkit does not know the window
+/// manager's frame, and an outer size set before the first show costs the
+/// inside the frame's height and the window its place on the screen.
+void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter = wxDefaultSize);
