@@ -118,6 +118,11 @@ wxWindow* CEProofMailDlg::CreatePage(int page, int entryHeight)
     row->Add(p.remove, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(row, 0, wxALL | wxEXPAND, 3);
     p.list = new wxListBox(panel, ID_MAIL_LIST + page, wxDefaultPosition, wxSize(-1, 70), 0, nullptr, wxLB_SINGLE);
+    // Room for the scrollbar GTK gives the list once it holds an address:
+    // measured with one in it, as an empty list needs none.
+    p.list->Append(wxT("@"));
+    p.list->SetMinSize(wxSize(-1, std::max(70, ToolkitMinimumSize(p.list).GetHeight())));
+    p.list->Clear();
     column->Add(p.list, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 3);
     p.add->Disable();
     p.remove->Disable();
