@@ -6,12 +6,12 @@
 
 namespace
 {
-/// The length of a UTF-8 sequence at `p` for a character above U+00FF, or 0.
-size_t WideSequence(const unsigned char* p, size_t left)
+/// The length of the well-formed UTF-8 sequence at `p` (a byte above 127)
+/// and its character in `c`, or 0.
+size_t Utf8Sequence(const unsigned char* p, size_t left, uint32_t& c)
 {
     size_t n = 0;
-    uint32_t c = 0;
-    if (p[0] >= 0xC4 && p[0] <= 0xDF)
+    if (p[0] >= 0xC2 && p[0] <= 0xDF)
         n = 2, c = p[0] & 0x1F;
     else if (p[0] >= 0xE0 && p[0] <= 0xEF)
         n = 3, c = p[0] & 0x0F;
@@ -28,6 +28,49 @@ size_t WideSequence(const unsigned char* p, size_t left)
     const bool shortest = (n == 2) || (n == 3 && c >= 0x800) || (n == 4 && c >= 0x10000);
     const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
     return shortest && scalar ? n : 0;
+}
+
+/// The length of a UTF-8 sequence at `p` for a character above U+00FF, or 0.
+size_t WideSequence(const unsigned char* p, size_t left)
+{
+    uint32_t c = 0;
+    const size_t n = p[0] >= 0xC4 ? Utf8Sequence(p, left, c) : 0;
+    return c > 0xFF ? n : 0;
+}
+
+/// Values of up to this many characters are widened on the stack.
+constexpr size_t kShortValue = 128;
+/// `length` for a value that ends at its NUL byte.
+constexpr size_t kUpToNul = static_cast<size_t>(-1);
+
+/// Most values are short and well-formed UTF-8, most of them ASCII: such a
+/// value is widened into `wide` (kShortValue characters) in one pass, so
+/// that its text is then allocated once. Answers the count of characters, or
+/// kShortValue + 1 when the value is longer or not well-formed; the full
+/// conversion then decides alone how such bytes read.
+size_t WidenShortUtf8(const char* bytes, size_t length, wchar_t* wide)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    size_t count = 0;
+    for (size_t i = 0; i < length; ++count)
+    {
+        if (p[i] < 0x80)
+        {
+            if (p[i] == 0 && length == kUpToNul)
+                break;
+            if (count == kShortValue)
+                return kShortValue + 1;
+            wide[count] = p[i++];
+            continue;
+        }
+        uint32_t c = 0;
+        const size_t n = Utf8Sequence(p + i, length - i, c);
+        if (n == 0 || count == kShortValue)
+            return kShortValue + 1;
+        wide[count] = static_cast<wchar_t>(c);
+        i += n;
+    }
+    return count;
 }
 
 /// Bytes that are not UTF-8 as a whole: the one-byte characters of the
@@ -49,6 +92,38 @@ void DecodeMixed(const char* bytes, size_t length, wxString& out)
             out += wxUniChar(static_cast<unsigned>(p[i++]));
     }
 }
+
+/// A value that is long or not well-formed UTF-8.
+void DecodeLongOrMixed(const char* bytes, size_t length, wxString& out)
+{
+    bool ascii = true;
+    for (size_t i = 0; i < length && ascii; ++i)
+        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (ascii)
+    {
+        out = wxString::FromAscii(bytes, length);
+        return;
+    }
+    out = wxString::FromUTF8(bytes, length);
+    if (out.empty())
+        DecodeMixed(bytes, length, out);
+}
+
+/// `length` may be kUpToNul.
+void DecodeInto(const char* bytes, size_t length, wxString& out)
+{
+    if (!bytes || length == 0)
+    {
+        out.clear();
+        return;
+    }
+    wchar_t wide[kShortValue];
+    const size_t count = WidenShortUtf8(bytes, length, wide);
+    if (count <= kShortValue)
+        out.assign(wide, count);
+    else
+        DecodeLongOrMixed(bytes, length == kUpToNul ? std::strlen(bytes) : length, out);
+}
 }  // namespace
 
 std::string EncodeSqlText(const wxString& text)
@@ -68,31 +143,7 @@ std::string SevenBitText(const wxString& text)
 
 void DecodeDbTextInto(const char* bytes, size_t length, wxString& out)
 {
-    if (!bytes || length == 0)
-    {
-        out.clear();
-        return;
-    }
-    bool ascii = true;
-    for (size_t i = 0; i < length && ascii; ++i)
-        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-    if (ascii)
-    {
-        // Most values are short ASCII: widen on the stack, allocate once.
-        wchar_t wide[128];
-        if (length <= sizeof(wide) / sizeof(wide[0]))
-        {
-            for (size_t i = 0; i < length; ++i)
-                wide[i] = static_cast<wchar_t>(bytes[i]);
-            out.assign(wide, length);
-        }
-        else
-            out = wxString::FromAscii(bytes, length);
-        return;
-    }
-    out = wxString::FromUTF8(bytes, length);
-    if (out.empty())
-        DecodeMixed(bytes, length, out);
+    DecodeInto(bytes, length, out);
 }
 
 void DecodeReplyTextInto(const char* utf8, wxString& out)
@@ -113,7 +164,20 @@ void DecodeReplyTextInto(const char* utf8, wxString& out)
 
 void DecodeDbTextInto(const char* bytes, wxString& out)
 {
-    DecodeDbTextInto(bytes, bytes ? std::strlen(bytes) : 0, out);
+    DecodeInto(bytes, kUpToNul, out);
+}
+
+void AppendDbText(const char* bytes, std::vector<wxString>& texts)
+{
+    wchar_t wide[kShortValue];
+    const size_t count = bytes ? WidenShortUtf8(bytes, kUpToNul, wide) : 0;
+    if (count <= kShortValue)
+        texts.emplace_back(wide, count);
+    else
+    {
+        texts.emplace_back();
+        DecodeLongOrMixed(bytes, std::strlen(bytes), texts.back());
+    }
 }
 
 wxString DecodeDbText(const char* bytes, size_t length)
@@ -125,7 +189,9 @@ wxString DecodeDbText(const char* bytes, size_t length)
 
 wxString DecodeDbText(const char* bytes)
 {
-    return bytes ? DecodeDbText(bytes, std::strlen(bytes)) : wxString();
+    wxString text;
+    DecodeInto(bytes, kUpToNul, text);
+    return text;
 }
 
 wxString WidenBytes(const char* bytes)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// SQL and free text as the service expects them: UTF-8.
 std::string EncodeSqlText(const wxString& text);
@@ -20,6 +21,8 @@ wxString DecodeDbText(const char* bytes);
 /// The same into an existing text (no temporary to copy).
 void DecodeDbTextInto(const char* bytes, size_t length, wxString& out);
 void DecodeDbTextInto(const char* bytes, wxString& out);
+/// The same as a new last text of `texts`, made in one step.
+void AppendDbText(const char* bytes, std::vector<wxString>& texts);
 /// A text of a typed search row, which the call read as UTF-8: first into
 /// the form the select wrappers hand texts over (KeepReplyBytes), then
 /// decoded as any value. Null gives the empty text.

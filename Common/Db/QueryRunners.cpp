@@ -139,10 +139,7 @@ void ReadListRows(const CResultXml& xml, std::vector<wxString>& values)
     values.clear();
     values.reserve(CountRows(xml));
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
-    {
-        values.emplace_back();
-        DecodeDbTextInto(CResultXml::RawText(row->FirstChildElement()), values.back());
-    }
+        AppendDbText(CResultXml::RawText(row->FirstChildElement()), values);
 }
 
 void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
@@ -157,10 +154,7 @@ void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names
     const size_t n = std::min(names.size(), columns.size());
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
         for (size_t i = 0; i < n; ++i)
-        {
-            columns[i]->emplace_back();
-            DecodeDbTextInto(CResultXml::RawColumn(row, names[i]), columns[i]->back());
-        }
+            AppendDbText(CResultXml::RawColumn(row, names[i]), *columns[i]);
 }
 
 void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& columns, int n)
@@ -176,8 +170,7 @@ void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& 
         const XMLElement* col = row->FirstChildElement();
         for (size_t i = 0; i < count; ++i)
         {
-            columns[i].emplace_back();
-            DecodeDbTextInto(CResultXml::RawText(col), columns[i].back());
+            AppendDbText(CResultXml::RawText(col), columns[i]);
             if (col)
                 col = col->NextSiblingElement();
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 TEST(SqlTextTest, LiteralsDoubleEveryQuote)
 {
@@ -66,12 +68,36 @@ TEST(DbTextTest, ValuesDecodeAsUtf8OrByteByByte)
     EXPECT_EQ(DecodeDbText("M\xFCller"), wxString(L"M\u00FCller"));
     EXPECT_EQ(DecodeDbText(nullptr), "");
     EXPECT_EQ(WidenBytes("\xC3\xBC"), wxString(L"\u00C3\u00BC"));
+    // Short and long values, at the edges of each sequence length, and bytes
+    // that start a sequence wrongly or cut one short (Latin-1 as a whole).
+    const std::string longText(200, 'a');
+    const struct
+    {
+        std::string bytes;
+        wxString expected;
+    } cases[] = {
+        {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", L"\u0080\u07FF\u0800\uFFFF"},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", L"\U00010000\U0010FFFF"},
+        {"\xC0\xAF", L"\u00C0\u00AF"},
+        {"\xC3\xBC" "ab\xC3", L"\u00C3\u00BC" L"ab\u00C3"},
+        {std::string(126, 'a') + "\xC3\xBC", wxString(std::string(126, 'a')) + L"\u00FC"},
+        {longText + "\xC3\xBC", wxString(longText) + L"\u00FC"},
+        {longText + "\xFC", wxString(longText) + L"\u00FC"},
+    };
+    std::vector<wxString> appended;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(DecodeDbText(c.bytes.c_str()), c.expected) << c.bytes;
+        EXPECT_EQ(DecodeDbText(c.bytes.data(), c.bytes.size()), c.expected) << c.bytes;
+        AppendDbText(c.bytes.c_str(), appended);
+        EXPECT_EQ(appended.back(), c.expected) << c.bytes;
+    }
+    // Forms the UTF-8 conversion takes though they are not well-formed (too
+    // long, a surrogate, beyond U+10FFFF) read as it reads them.
+    for (const char* bytes : {"\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_TRUE(DecodeDbText(bytes) == wxString::FromUTF8(bytes)) << bytes;
 }
 
-// What another SOAP stack sends as characters reaches us as the select
-// wrappers hand texts over: up to 255 one byte, above it the UTF-8 bytes.
-// Each name reads back exactly; a service that sends UTF-8 bytes (one
-// character each) reads as before.
 TEST(DbTextTest, NamesBeyondLatin1ReadBackWhole)
 {
     const char* const names[] = {"\xC5\x81\xC3\xB3" "d\xC5\xBA",              // Łódź
