@@ -4,10 +4,13 @@
 
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -71,6 +74,127 @@ void CloseAllDescriptorsBut(int keep)
             close(fd);
 }
 }
+
+/// The watched launches' intermediate children, each reporting its program's
+/// exit status through a pipe: one thread waits on all of them and is joined
+/// when the processes object goes.
+class CLaunchWatches
+{
+public:
+    ~CLaunchWatches()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stop = true;
+        }
+        Wake();
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const Watch& watch : m_watches)
+        {
+            close(watch.fd);
+            waitpid(watch.middle, nullptr, WNOHANG);
+        }
+        for (int fd : m_wake)
+            if (fd >= 0)
+                close(fd);
+    }
+
+    /// `fd` carries the status once the program ends (or closes without it);
+    /// `middle` is reaped after it.
+    void Add(int fd, pid_t middle, IProcesses::Failed failed)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_wake[0] < 0 && pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        {
+            m_wake[0] = m_wake[1] = -1;
+            close(fd);
+            waitpid(middle, nullptr, WNOHANG);
+            return;
+        }
+        m_watches.push_back(Watch{fd, middle, std::move(failed)});
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { Run(); });
+        Wake();
+    }
+
+private:
+    struct Watch
+    {
+        int fd;
+        pid_t middle;
+        IProcesses::Failed failed;
+    };
+
+    void Wake()
+    {
+        const char byte = 0;
+        if (m_wake[1] >= 0)
+        {
+            ssize_t ignored = write(m_wake[1], &byte, 1);
+            (void)ignored;
+        }
+    }
+
+    void Run()
+    {
+        for (;;)
+        {
+            std::vector<pollfd> fds;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                if (m_stop)
+                    return;
+                fds.push_back(pollfd{m_wake[0], POLLIN, 0});
+                for (const Watch& watch : m_watches)
+                    fds.push_back(pollfd{watch.fd, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+                return;
+            char drain[64];
+            while (read(m_wake[0], drain, sizeof drain) > 0)
+            {
+            }
+            for (size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents != 0)
+                    Finish(fds[i].fd);
+        }
+    }
+
+    /// Reads the status of the watch on `fd`, reaps its child and tells a
+    /// failure (outside the lock: the listener may take its time).
+    void Finish(int fd)
+    {
+        Watch done{};
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            auto it = std::find_if(m_watches.begin(), m_watches.end(), [fd](const Watch& w) { return w.fd == fd; });
+            if (it == m_watches.end())
+                return;
+            done = std::move(*it);
+            m_watches.erase(it);
+        }
+        int code = 0;
+        ssize_t n;
+        while ((n = read(done.fd, &code, sizeof code)) < 0 && errno == EINTR)
+        {
+        }
+        close(done.fd);
+        while (waitpid(done.middle, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+        if (n == sizeof code && code != 0)
+            done.failed(code);
+    }
+
+    std::mutex m_lock;
+    std::vector<Watch> m_watches;
+    std::thread m_thread;
+    int m_wake[2] = {-1, -1};
+    bool m_stop = false;
+};
+
+CLinuxProcesses::~CLinuxProcesses() = default;
 
 bool IProcesses::IsRunning(const wxString& namePart)
 {
@@ -270,21 +394,13 @@ bool CLinuxProcesses::LaunchWatched(const wxString& program, const std::vector<w
         }
         return started;
     }
-    // The intermediate child ends within watchMs; a thread waits for its word.
-    std::thread([fd = ended[0], middle, failed = std::move(failed)] {
-        int code = 0;
-        ssize_t n;
-        while ((n = read(fd, &code, sizeof code)) < 0 && errno == EINTR)
-        {
-        }
-        close(fd);
-        int status = 0;
-        while (waitpid(middle, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        if (n == sizeof code && code != 0)
-            failed(code);
-    }).detach();
+    // The intermediate child ends within watchMs; the watches wait for its word.
+    {
+        std::lock_guard<std::mutex> guard(m_watchesLock);
+        if (!m_watches)
+            m_watches = std::make_unique<CLaunchWatches>();
+    }
+    m_watches->Add(ended[0], middle, std::move(failed));
     return true;
 }
 

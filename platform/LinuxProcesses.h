@@ -18,12 +18,17 @@
 #include "platform/Processes.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
+
+class CLaunchWatches;
 
 class CLinuxProcesses : public IProcesses
 {
 public:
     /// `procRoot`: the proc file system to read (another folder in tests).
     explicit CLinuxProcesses(const wxString& procRoot = "/proc");
+    ~CLinuxProcesses() override;
 
     bool ListProcesses(std::vector<CProcessEntry>& processes) override;
     bool Launch(const wxString& program, const std::vector<wxString>& args) override;
@@ -47,4 +52,7 @@ private:
     static std::map<wxString, wxString> PlayedNames();
 
     wxString m_procRoot;
+    /// Waits for the watched launches; made at the first one.
+    std::unique_ptr<CLaunchWatches> m_watches;
+    std::mutex m_watchesLock;
 };

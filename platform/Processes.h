@@ -41,12 +41,7 @@ public:
     /// its own, with the program's exit status when it ends within `watchMs`
     /// with a status other than 0. Those that cannot watch only launch.
     virtual bool LaunchWatched(const wxString& program, const std::vector<wxString>& args, int watchMs,
-                               Failed failed)
-    {
-        (void)watchMs;
-        (void)failed;
-        return Launch(program, args);
-    }
+                               Failed failed) = 0;
     /// The top-level windows of the desktop, topmost first.
     virtual std::vector<CTopWindow> ListTopWindows() = 0;
     /// Makes the window the foreground window, restoring it first when asked.

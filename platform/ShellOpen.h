@@ -20,9 +20,8 @@ public:
     /// on this computer opens ..."); called at once or, from a thread of its
     /// own, when the opener gives up within its first seconds.
     using Failed = std::function<void(const wxString& why)>;
-    /// As Open, and says why when the file cannot be opened. Openers that
-    /// cannot tell say only that no program opens it when Open refuses.
-    virtual bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed);
+    /// As Open, and says why when the file cannot be opened.
+    virtual bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed) = 0;
 
     /// The opener in use: the desktop's unless replaced.
     static std::shared_ptr<IShellOpen> Instance();

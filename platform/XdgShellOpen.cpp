@@ -22,15 +22,6 @@ std::shared_ptr<IShellOpen> IShellOpen::Replace(std::shared_ptr<IShellOpen> open
     return g_shellOpen.Replace(std::move(opener));
 }
 
-bool IShellOpen::OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed)
-{
-    if (Open(path, args))
-        return true;
-    if (failed)
-        failed(wxString::Format(_("no program on this computer opens \"%s\""), path));
-    return false;
-}
-
 CXdgShellOpen::CXdgShellOpen(std::vector<wxString> opener) : m_opener(std::move(opener))
 {
 }

@@ -17,6 +17,11 @@ bool FakeProcesses::Launch(const wxString& program, const std::vector<wxString>&
     return m_launchResult;
 }
 
+bool FakeProcesses::LaunchWatched(const wxString& program, const std::vector<wxString>& args, int, Failed)
+{
+    return Launch(program, args);
+}
+
 std::vector<CTopWindow> FakeProcesses::ListTopWindows()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -21,6 +21,9 @@ class FakeProcesses : public IProcesses
 public:
     bool ListProcesses(std::vector<CProcessEntry>& processes) override;
     bool Launch(const wxString& program, const std::vector<wxString>& args) override;
+    /// Records as Launch; a launched program never ends here, so `failed` is not called.
+    bool LaunchWatched(const wxString& program, const std::vector<wxString>& args, int watchMs,
+                       Failed failed) override;
     std::vector<CTopWindow> ListTopWindows() override;
     void BringToFront(const CTopWindow& window, bool restore) override;
 

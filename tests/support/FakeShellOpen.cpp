@@ -7,6 +7,15 @@ bool FakeShellOpen::Open(const wxString& path, const std::vector<wxString>& args
     return m_canOpen;
 }
 
+bool FakeShellOpen::OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed)
+{
+    if (Open(path, args))
+        return true;
+    if (failed)
+        failed(wxString::Format("no program on this computer opens \"%s\"", path));
+    return false;
+}
+
 std::vector<RecordedOpen> FakeShellOpen::Opened() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -15,6 +15,8 @@ class FakeShellOpen : public IShellOpen
 {
 public:
     bool Open(const wxString& path, const std::vector<wxString>& args) override;
+    /// As Open; when the desktop cannot open it, says that no program opens it.
+    bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed) override;
     std::vector<RecordedOpen> Opened() const;
     /// Whether the desktop can open what is asked (true); recorded either way.
     void SetCanOpen(bool can) { m_canOpen = can; }
