@@ -11,6 +11,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 
 wxSize ToolkitMinimumSize(wxWindow* window)
@@ -27,6 +28,11 @@ wxSize ToolkitMinimumSize(wxWindow* window)
     width(widget, &minimumWidth, &naturalWidth);
     height(widget, &minimumHeight, &naturalHeight);
     return wxSize(minimumWidth, minimumHeight);
+}
+
+int CheckBoxWidth(wxWindow* check)
+{
+    return std::max(check->GetTextExtent(check->GetLabel()).x + 32, ToolkitMinimumSize(check).x);
 }
 
 void KeepPagesAtBookSize(wxBookCtrlBase* book)

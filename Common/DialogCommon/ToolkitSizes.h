@@ -15,6 +15,11 @@ class wxWindow;
 /// The least size GTK draws `window` in; (0, 0) when it cannot tell.
 wxSize ToolkitMinimumSize(wxWindow* window);
 
+/// The width a check box needs for its box, the gap and its caption in the
+/// caption's font (a bold caption is wider than the toolkit reckons), or the
+/// toolkit's least width when that is more.
+int CheckBoxWidth(wxWindow* check);
+
 /// Keeps the pages of `book` at the book's page area while the book is not
 /// on the screen (before its window is first shown, or on a hidden page):
 /// GTK allocates every page of a notebook, the hidden ones too, and a page

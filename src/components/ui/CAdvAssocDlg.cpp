@@ -87,11 +87,7 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     inputs->Add(customerRow, 0, wxLEFT | wxRIGHT, 5);
     m_cameraReady = new wxCheckBox(this, ID_ASSOC_CAMERA_READY, _("Camera Ready"));
     m_cameraReady->SetFont(bold);
-    // The box and its gap come on top of the bold caption; the toolkit may
-    // want more.
-    m_cameraReady->SetMinSize(wxSize(
-        std::max(m_cameraReady->GetTextExtent(m_cameraReady->GetLabel()).x + 32, ToolkitMinimumSize(m_cameraReady).x),
-        -1));
+    m_cameraReady->SetMinSize(wxSize(CheckBoxWidth(m_cameraReady), -1));
     m_cameraReady->Disable();
     inputs->Add(m_cameraReady, 0, wxALL, 10);
     for (wxBitmapButton* button : {m_adLookup, m_customerLookup})

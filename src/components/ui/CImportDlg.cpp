@@ -264,11 +264,7 @@ void CImportDlg::CreateControls()
     }
     m_cameraReadyCheck = new wxCheckBox(page, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
     m_cameraReadyCheck->SetFont(bold);
-    // The box and its gap come on top of the bold caption; the toolkit may
-    // want more.
-    m_cameraReadyCheck->SetSize(std::max(m_cameraReadyCheck->GetTextExtent(m_cameraReadyCheck->GetLabel()).x + 32,
-                                         ToolkitMinimumSize(m_cameraReadyCheck).x),
-                                -1);
+    m_cameraReadyCheck->SetSize(CheckBoxWidth(m_cameraReadyCheck), -1);
     m_advancedAssociationButton = new wxButton(page, ID_IMPORT_ADVANCED, _("Advance Association ..."),
                                                wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
     section(_("Notes"), "notes.gif", 10, 282, 380);
