@@ -209,8 +209,12 @@ TEST_F(NetworkClientTest, InDesignThatDoesNotRunIsStartedFromItsRegistration)
     m_registry->WriteValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + kInDesignCC + "\\LocalServer32", "",
                            "/opt/indesign/InDesign.exe");
     CProgIds::SetStartTimeout(std::chrono::milliseconds(3000));
-    std::thread appears([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The plug-in comes up once the program was started, however long the
+    // client took to find it missing.
+    std::thread appears([this, &processes] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (processes->Launches().empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         m_peer.Serve(kInDesignCC);
     });
     CKestrovanQuitRequest quit;
