@@ -5,7 +5,16 @@
 # service (not one this script started), the program uses that one instead.
 # While the program runs (started by this script or not), a second run starts
 # the program alone, which finds the first one and ends; it touches nothing.
+# The demo's database and files persist between runs; --fresh starts the demo
+# as shipped (it removes them first, and only when this run starts the demo).
 set -euo pipefail
+fresh=0
+for arg in "$@"; do
+  case "$arg" in
+    --fresh) fresh=1 ;;
+    *) echo "usage: scripts/run.sh [--fresh]" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 # Every Python helper runs on Debian's interpreter, the one whose packages
@@ -84,6 +93,7 @@ program_runs() {
 }
 if ! flock -n 9 || program_runs; then
   echo "Kestrovan is already running; the preference file and the service are left as they are."
+  [ "$fresh" = 1 ] && echo "The demo was not started afresh: quit the running program first."
   exec "$program"
 fi
 
@@ -106,7 +116,15 @@ trap cleanup EXIT
 
 if [ -n "$current" ] && ! grep -qxF -- "$current" "$ours" 2>/dev/null; then
   echo "Using the service named in $prefs: $current"
+  [ "$fresh" = 1 ] && echo "--fresh only starts the demo afresh: nothing was removed."
 else
+  if [ "$fresh" = 1 ]; then
+    # What the demo's roads change: its database, the demo file server
+    # (drive S:) and the outsourcers' FTP folder; all are made again below.
+    rm -f "$state/demo.sqlite" "$state/demo.sqlite-journal"
+    rm -rf "$config/drives/S" "$state/ftp"
+    echo "The demo starts afresh."
+  fi
   urlfile="$state/testservice.url"
   : >"$urlfile"
   "$py" "$root/testservice/kvservice.py" --port 0 --db "$state/demo.sqlite" \

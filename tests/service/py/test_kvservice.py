@@ -488,6 +488,35 @@ class ShimTests(unittest.TestCase):
                 self.assertIn(part, str(caught.exception))
 
 
+class DemoMailsTests(unittest.TestCase):
+    """What testservice/demo_mails.py prints of the running demo's recorded mails."""
+
+    def test_recorded_mails_are_printed_whole_and_a_stopped_service_is_said(self):
+        service = Service("oracle")
+        try:
+            service.sql("INSERT INTO KV_SERVICEMAILS (OPERATION, ADNUMBER, TOLIST, CCLIST, BCCLIST, BODY) VALUES "
+                        "('SendEProof', 'A1000', 'proof@example.invalid', '', 'desk@example.invalid', "
+                        "'Dear customer,' || char(10) || 'your proof' || char(9) || 'is ready.')")
+            with tempfile.TemporaryDirectory() as state:
+                with open(os.path.join(state, "testservice.url"), "w", encoding="ascii") as f:
+                    f.write(service.url + "\n")
+                script = os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "demo_mails.py")
+                run = subprocess.run([sys.executable, script, state], capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertIn("Mail 1 (SendEProof) of ad A1000", run.stdout)
+                self.assertIn("  To: proof@example.invalid\n  Bcc: desk@example.invalid\n", run.stdout)
+                self.assertNotIn("Cc:", run.stdout.replace("Bcc:", ""))
+                self.assertIn("  | Dear customer,\n  | your proof\tis ready.\n", run.stdout)
+                service.stop()
+                service = None
+                run = subprocess.run([sys.executable, script, state], capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 1)
+                self.assertIn("does not answer", run.stderr)
+        finally:
+            if service:
+                service.stop()
+
+
 class FaultAndHookTests(BothDialects):
     SELECT = text_request("WS_ExecuteSelect", strQuery="SELECT ID AS COL FROM AOZONES WHERE ID = 1")
 

@@ -47,7 +47,11 @@ until [ -f "$work/starts" ] || ! kill -0 "$first" 2>/dev/null || [ "$SECONDS" -g
 first_url="$(url)"
 [ -n "$first_url" ] || fail "no address written"
 
-bash "$root/scripts/run.sh" >"$work/second.out" 2>&1 || true
+# Asking for a fresh demo while the program runs removes nothing.
+mkdir -p "$XDG_CONFIG_HOME/Kestrovan/drives/S"
+touch "$XDG_CONFIG_HOME/Kestrovan/drives/S/kept"
+bash "$root/scripts/run.sh" --fresh >"$work/second.out" 2>&1 || true
+[ -f "$XDG_CONFIG_HOME/Kestrovan/drives/S/kept" ] || fail "a fresh start under a running program removed the demo files"
 [ "$(url)" = "$first_url" ] || fail "the second run changed the preference file"
 grep -q "Local test service" "$work/second.out" && fail "the second run started a service"
 [ "$(tail -n1 "$work/starts")" = second ] || fail "the second program did not start"
@@ -61,4 +65,17 @@ bash "$root/scripts/run.sh" >"$work/third.out" 2>&1 || true
 grep -q "Using the service named in" "$work/third.out" && fail "adopted the address of a service that is gone: $(cat "$work/third.out")"
 grep -q "Local test service at" "$work/third.out" || fail "no new service: $(cat "$work/third.out")"
 [ "$(url)" != "$first_url" ] || fail "the address of the gone service stayed"
+
+# The demo keeps what its roads changed; --fresh brings it back as shipped.
+db="$XDG_STATE_HOME/kestrovan/demo.sqlite"
+first_name() { /usr/bin/python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT USERFNAME FROM USRUSERS WHERE USERID = 1").fetchone()[0])' "$db"; }
+/usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE USRUSERS SET USERFNAME = '"'"'Changed'"'"' WHERE USERID = 1"); c.commit()' "$db"
+touch "$work/release"
+bash "$root/scripts/run.sh" >"$work/fourth.out" 2>&1 || true
+[ "$(first_name)" = Changed ] || fail "the demo database did not persist"
+touch "$work/release"
+bash "$root/scripts/run.sh" --fresh >"$work/fifth.out" 2>&1 || true
+grep -q "The demo starts afresh" "$work/fifth.out" || fail "no fresh start: $(cat "$work/fifth.out")"
+[ "$(first_name)" = Ada ] || fail "the fresh demo kept the changed database"
+[ -f "$XDG_CONFIG_HOME/Kestrovan/drives/S/kept" ] && fail "the fresh demo kept a file of the old file server"
 echo ok
