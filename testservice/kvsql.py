@@ -765,6 +765,25 @@ def _rewrite_oracle_concat(tokens):
     return out
 
 
+_TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
+
+
+def _table_hint_end(tokens, open_index):
+    """The index of the ")" that closes a list of table hints opened at
+    `open_index`; None when the parentheses hold anything else."""
+    if open_index >= len(tokens) or tokens[open_index].text != "(":
+        return None
+    index = _significant(tokens, open_index, 1)
+    while index < len(tokens) and tokens[index].is_word(*_TABLE_HINTS):
+        after = _significant(tokens, index, 1)
+        if after < len(tokens) and tokens[after].text == ")":
+            return after
+        if after >= len(tokens) or tokens[after].text != ",":
+            return None
+        index = _significant(tokens, after, 1)
+    return None
+
+
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
@@ -792,7 +811,9 @@ def translate(sql, dialect):
                 if before >= 0 and tokens[before].is_word("SELECT"):
                     tokens[index] = Token("word", "DISTINCT")
     else:
-        # WITH (NOLOCK) and bare (NOLOCK) table hints.
+        # Table hints: WITH (NOLOCK), WITH (UPDLOCK, HOLDLOCK) and the bare
+        # (NOLOCK). SQLite runs one statement at a time, so what a lock hint
+        # asks for holds already.
         cleaned = []
         index = 0
         while index < len(tokens):
@@ -801,14 +822,11 @@ def translate(sql, dialect):
                 probe = index
                 if token.is_word("WITH"):
                     probe = _significant(tokens, index, 1)
-                if probe < len(tokens) and tokens[probe].text == "(":
-                    inner = _significant(tokens, probe, 1)
-                    close = _significant(tokens, inner, 1)
-                    if inner < len(tokens) and tokens[inner].is_word("NOLOCK") and \
-                            close < len(tokens) and tokens[close].text == ")":
-                        cleaned.append(Token("ws", " "))
-                        index = close + 1
-                        continue
+                close = _table_hint_end(tokens, probe)
+                if close is not None:
+                    cleaned.append(Token("ws", " "))
+                    index = close + 1
+                    continue
             cleaned.append(token)
             index += 1
         tokens = _rewrite_top(cleaned)

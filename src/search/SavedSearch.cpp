@@ -29,6 +29,11 @@ const wxString kParkedProgram = "-161";
 // The switch moves the rows it replaces here, apart from other replaces'
 // parked pieces, until they are removed.
 const wxString kRetiredProgram = "-1161";
+// Both, as a list: rows of a name under them are left over from replaces.
+const wxString kSetAsidePrograms = kParkedProgram + ", " + kRetiredProgram;
+// How often a replace whose switch went unanswered sends the statement that
+// stops it, waiting for one answer before it reads what the name holds.
+const int kStopAttempts = 3;
 
 std::atomic<int32_t> s_defaultSearchDays{0};
 
@@ -128,6 +133,26 @@ void RemoveRows(const std::vector<int32_t>& ids)
     DeleteRows("Delete from ShappSettings WHERE ID IN (" + IdList(ids) + ")");
 }
 
+/// Removes the rows of `storedName` that replaces left parked or retired
+/// (`programs`: a list of those program numbers) and their group links. The
+/// rows go first, each only while it is still set aside: a switch still held
+/// at the service may move parked pieces in, and those must keep their links.
+/// A switch that finds its pieces gone changes nothing.
+void RemoveSetAsideRows(const wxString& storedName, const wxString& programs)
+{
+    std::vector<int32_t> ids;
+    if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID IN (" + programs + ") AND " +
+                     NameCondition("VARNAME", storedName),
+                 ids) ||
+        ids.empty())
+        return;
+    const wxString list = IdList(ids);
+    if (!DeleteRows("Delete from ShappSettings WHERE ID IN (" + list + ") AND PROGRAMID IN (" + programs + ")"))
+        return;
+    DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (" + list +
+               ") AND SHAPPSETTINGID NOT IN (SELECT ID FROM SHAPPSETTINGS WHERE ID IN (" + list + "))");
+}
+
 /// Writes the pieces; `written` gets the ids of the rows written, also
 /// when a later step fails.
 bool WritePieces(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
@@ -173,6 +198,9 @@ wxString NameIs(const wxString& column, const wxString& equals, const wxString& 
 
 bool RemoveOldRows(const wxString& storedName, SavedSearchRows rows)
 {
+    // Parked pieces first: a replace's switch still held at the service then
+    // finds them gone and cannot bring the search back.
+    RemoveSetAsideRows(storedName, kSetAsidePrograms);
     if (rows != SavedSearchRows::OfUser)
     {
         // Its result is not what counts: a search may have no links.
@@ -295,6 +323,7 @@ std::vector<wxString> CutSavedSearchText(const wxString& text)
 
 bool StoreSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral)
 {
+    RemoveSetAsideRows(storedName, kSetAsidePrograms);
     std::vector<int32_t> written;
     if (WritePieces(storedName, text, groupId, isGeneral, written))
         return true;
@@ -349,11 +378,15 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
     if (RunListQuery(check, clash) && !clash.empty())
         return SaveSearchResult::NameExists;
 
+    // What earlier replaces of the name left set aside goes now. A replace of
+    // another workstation still under way loses its pieces with it and fails,
+    // as it would have lost the race to this one.
+    RemoveSetAsideRows(storedName, kSetAsidePrograms);
+
     // The new pieces are parked under a program number nothing reads, then one
     // statement moves them in and every other row of the name and scope out,
     // also rows another workstation switched in since the check: whichever
-    // step fails, the name holds one whole search, the old or the new. What
-    // a failed clean-up leaves parked or retired is read by nothing.
+    // step fails, the name holds one whole search, the old or the new.
     std::vector<int32_t> written;
     if (!WritePieces(storedName, text, groupId, isGeneral, written, kParkedProgram))
     {
@@ -361,36 +394,49 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
         return SaveSearchResult::Failed;
     }
     // The switch runs only while every new piece is still parked: one the
-    // service still holds after the client gave up must not find the pieces
-    // withdrawn and move the old rows out alone.
+    // service still holds after the client gave up, or one whose pieces a
+    // delete took, changes nothing. The count and the rows moved must see one
+    // state. Oracle reads a whole statement at one moment; SQL Server at read
+    // committed does not, so there the count locks what it reads until the
+    // statement ends, and a retirement or delete waits for the switch or runs
+    // wholly before it.
     const wxString mine = "ID IN (" + IdList(written) + ")";
+    const wxString counted = IsOracleDialect ? "SHAPPSETTINGS" : "SHAPPSETTINGS WITH (UPDLOCK, HOLDLOCK)";
     const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram + " ELSE " +
-                          kRetiredProgram + " END WHERE (" + mine + " OR (" + OldRowsCondition(storedName, oldRows) +
-                          ")) AND (SELECT COUNT(*) FROM SHAPPSETTINGS WHERE PROGRAMID = " + kParkedProgram + " AND " +
-                          mine + ") = " + SqlInt(static_cast<int32_t>(written.size()));
-    bool saved = RunWriteQuery(swap);
-    if (!saved)
+                          kRetiredProgram + " END WHERE ((" + mine + " AND PROGRAMID = " + kParkedProgram + ") OR (" +
+                          OldRowsCondition(storedName, oldRows) + ")) AND (SELECT COUNT(*) FROM " + counted +
+                          " WHERE PROGRAMID = " + kParkedProgram + " AND " + mine + ") = " +
+                          SqlInt(static_cast<int32_t>(written.size()));
+    // A lost answer does not say whether the switch ran, and one still under
+    // way may yet run. Retiring the pieces still parked stops it; once that
+    // is answered, nothing moves them any more and the pieces live say
+    // whether it ran. The retirement may run twice without harm.
+    bool settled = RunWriteQuery(swap);
+    for (int attempt = 0; !settled && attempt < kStopAttempts; ++attempt)
+        settled = RunWriteQuery("UPDATE SHAPPSETTINGS SET PROGRAMID = " + kRetiredProgram + " WHERE PROGRAMID = " +
+                                kParkedProgram + " AND " + mine);
+    std::vector<int32_t> live;
+    if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kProgram + " AND " + mine, live))
     {
-        // A lost answer does not say whether the switch ran, and one still
-        // under way may yet run. Retiring the pieces still parked stops it;
-        // then the pieces live say whether it ran.
-        RunWriteQuery("UPDATE SHAPPSETTINGS SET PROGRAMID = " + kRetiredProgram + " WHERE PROGRAMID = " +
-                      kParkedProgram + " AND " + mine);
-        std::vector<int32_t> live;
-        if (!ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kProgram + " AND " + mine, live))
-        {
-            KVLOG("Whether a saved search was replaced is not known; nothing is removed", storedName);
-            return SaveSearchResult::Failed;
-        }
-        saved = live.size() == written.size();
-        if (!saved)
-            KVLOG("A saved search could not be replaced; the old one is kept", storedName);
+        KVLOG("Whether a saved search was replaced is not known; nothing is removed", storedName);
+        return SaveSearchResult::Failed;
     }
-    std::vector<int32_t> retired;
-    if (ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE PROGRAMID = " + kRetiredProgram + " AND " +
-                    NameCondition("VARNAME", storedName),
-                retired))
-        RemoveRows(retired);
+    const bool saved = live.size() == written.size();
+    if (!settled && !saved)
+    {
+        // A switch the service still holds may yet run; its pieces stay
+        // parked until the name's next save, replace or delete takes them.
+        KVLOG("No stop of a saved search's replace was answered; it is reported as not replaced, which is wrong "
+              "if the service still runs the switch",
+              storedName);
+    }
+    else if (!saved)
+    {
+        KVLOG("A saved search could not be replaced; the old one is kept", storedName);
+        // Also links written to pieces another workstation's clean-up took.
+        RemoveRows(written);
+    }
+    RemoveSetAsideRows(storedName, kRetiredProgram);
     return saved ? SaveSearchResult::Saved : SaveSearchResult::Failed;
 }
 

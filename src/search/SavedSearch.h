@@ -47,7 +47,8 @@ enum class SavedSearchRows
 /// Stores a new saved search: a group search when groupId > 0, a general one
 /// when isGeneral, else one of the logged-in user. True when every row and
 /// link was written; on a failure what was written is removed again, so a
-/// failed store leaves no half search behind.
+/// failed store leaves no half search behind. Rows of the name that earlier
+/// replaces left set aside are removed first.
 bool StoreSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral);
 /// Reads the stored rows into the global criteria list. False without rows
 /// (silently) or when the document is invalid (told to the user unless the
@@ -66,19 +67,23 @@ enum class SaveSearchResult
     Failed       ///< "Search could not be saved to db"; the old search is kept
 };
 /// Saves an edited search again under its name: checks that no other search
-/// holds the name, stores the new rows aside, then in one statement puts them
-/// in and every other row of the name that `oldRows` picks (the panels'
-/// choice of statement) out, so that the name holds one search also when
-/// another workstation saved it meanwhile. A clash or a failed store leaves
-/// the old search as it was. The switch changes nothing unless all the new
-/// rows are still set aside. When its answer is lost, the new rows still
-/// aside are withdrawn (a switch the service still holds then changes
-/// nothing) and what the service holds decides: Saved when the switch ran;
-/// else the new rows are removed again (Failed); when that can't be read,
-/// nothing is removed (Failed).
+/// holds the name, removes what earlier replaces of the name left set aside,
+/// stores the new rows aside, then in one statement puts them in and every
+/// other row of the name that `oldRows` picks (the panels' choice of
+/// statement) out, so that the name holds one search also when another
+/// workstation saved it meanwhile. A clash or a failed store leaves the old
+/// search as it was. The switch changes nothing unless all the new rows are
+/// still set aside. When its answer is lost, the new rows still aside are
+/// withdrawn (a few attempts, until one is answered: a switch the service
+/// still holds then changes nothing) and what the service holds decides:
+/// Saved when the new rows are in, else Failed. Only when no withdrawal was
+/// answered may a switch still run after Failed (the log says so); when the
+/// outcome can't be read, nothing is removed (Failed).
 SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
                                     SavedSearchRows oldRows);
-/// Removes a saved search's rows (and for shared rows its group links).
+/// Removes a saved search's rows (and for shared rows its group links), and
+/// first the rows of the name that replaces left set aside, so that a replace
+/// still under way at the service cannot bring the search back.
 bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows);
 
 /// Writes one group link (SaveProdGroupShAppSettings: out id, group id or

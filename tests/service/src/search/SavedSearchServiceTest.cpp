@@ -13,6 +13,7 @@
 #include "webservice/CWsCallContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <thread>
@@ -32,6 +33,26 @@ const SearchKind kKinds[] = {
     {"General.kvx", -1, true, SavedSearchRows::Shared},
     {"Group.kvx", 1, false, SavedSearchRows::AnyOwner},
     {"Mine.kvx", -1, false, SavedSearchRows::OfUser},
+};
+
+/// While it lives, every call waits at most this long for its answer, so a
+/// statement the service holds longer is given up on.
+class ShortReceiveWait
+{
+public:
+    explicit ShortReceiveWait(std::chrono::milliseconds wait)
+    {
+        s_microseconds = static_cast<int>(wait.count() * 1000);
+        // Negative: microseconds.
+        m_previous = ReplaceWsTransportHook([](struct soap* soap) { soap->recv_timeout = -s_microseconds; });
+    }
+    ~ShortReceiveWait() { ReplaceWsTransportHook(m_previous); }
+    ShortReceiveWait(const ShortReceiveWait&) = delete;
+    ShortReceiveWait& operator=(const ShortReceiveWait&) = delete;
+
+private:
+    static inline std::atomic<int> s_microseconds{0};
+    WsTransportHook m_previous = nullptr;
 };
 
 class SavedSearchServiceTest : public DbServiceFixture
@@ -94,6 +115,30 @@ protected:
         EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
                                    "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
                   "0");
+    }
+    /// Rows of the name that replaces left parked or retired, and links
+    /// whose settings row is gone: what must not outlive the next save,
+    /// replace or delete of the name.
+    std::vector<std::string> LeftOver(const std::string& name)
+    {
+        return {m_service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE PROGRAMID IN (-161, -1161) AND "
+                                 "VARNAME = '" + name + "'")[0][0],
+                m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
+                                 "(SELECT ID FROM SHAPPSETTINGS)")[0][0]};
+    }
+    /// Where the request log shows the statement starting with `start` for
+    /// `name` once the service has run it (1-based; 0: not within seconds).
+    size_t WaitUntilRun(const std::string& start, const std::string& name)
+    {
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            const auto log = m_service.RequestLog();
+            for (size_t i = 0; i < log.size(); ++i)
+                if (log[i].text.rfind(start, 0) == 0 && log[i].text.find(name) != std::string::npos)
+                    return i + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
     }
     /// Every further settings row of a saved search fails to be inserted.
     void FailInsertsAfter(int rows)
@@ -236,31 +281,50 @@ TEST_P(SavedSearchServiceTest, AnEditWhoseOldRowsStayIsUndone)
 
 TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
 {
-    for (const SavedSearchRows kind : {SavedSearchRows::Shared, SavedSearchRows::OfUser})
+    const struct
     {
-        const std::string name = kind == SavedSearchRows::Shared ? "Team.kvx" : "Mine.kvx";
+        const char* name;
+        SavedSearchRows kind;
+        bool thenDelete;  // the name's next operation: a delete, else a replace
+    } cases[] = {
+        {"Team.kvx", SavedSearchRows::Shared, false},
+        {"Mine.kvx", SavedSearchRows::OfUser, false},
+        {"Team gone.kvx", SavedSearchRows::Shared, true},
+        {"Mine gone.kvx", SavedSearchRows::OfUser, true},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = c.name;
+        const bool shared = c.kind == SavedSearchRows::Shared;
         SCOPED_TRACE(name);
-        ASSERT_TRUE(StoreSavedSearch(name, Document(name, "old"), -1, kind == SavedSearchRows::Shared));
+        ASSERT_TRUE(StoreSavedSearch(name, Document(name, "old"), -1, shared));
         const std::string ids =
             "SELECT GROUP_CONCAT(ID) FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = '" + name + "'";
         const std::string before = m_service.RunSql(ids)[0][0];
 
         // Every write fails until cleared: the pieces (procedures) go in, the
-        // switch and the clean-up do not.
+        // switch, its stops and the clean-up do not.
         ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
-        EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, kind == SavedSearchRows::Shared, kind),
-                  SaveSearchResult::Failed);
+        EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, shared, c.kind), SaveSearchResult::Failed);
         EXPECT_EQ(m_service.RunSql(ids)[0][0], before);
         ASSERT_TRUE(LoadSavedSearch(name));
         EXPECT_EQ(LoadedCustomer(), "old");
         ASSERT_TRUE(m_service.ClearFaults());
         m_prompt->Clear();
 
-        // Once writes work again the next replace goes through whole.
-        EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, kind == SavedSearchRows::Shared, kind),
-                  SaveSearchResult::Saved);
-        ASSERT_TRUE(LoadSavedSearch(name));
-        EXPECT_EQ(LoadedCustomer(), "new");
+        // Once writes work again the next replace goes through whole, or
+        // the delete takes everything; nothing set aside stays.
+        if (c.thenDelete)
+        {
+            EXPECT_TRUE(DeleteSavedSearch(name, c.kind));
+            EXPECT_TRUE(Rows(name).empty());
+        }
+        else
+        {
+            EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), -1, shared, c.kind), SaveSearchResult::Saved);
+            ExpectOnly(name, Document(name, "new"), shared);
+        }
+        EXPECT_EQ(LeftOver(name), (std::vector<std::string>{"0", "0"}));
         EXPECT_TRUE(m_prompt->Shown().empty());
     }
 }
@@ -278,10 +342,11 @@ TEST_P(SavedSearchServiceTest, AReplaceWhoseAnswerIsLostKeepsWhatTheServiceHolds
         EXPECT_EQ(ReplaceSavedSearch(c.name, doc, c.groupId, c.general, c.rows), SaveSearchResult::Saved);
         ExpectOnly(c.name, doc, c.Shared());
 
-        // The read that would tell is lost as well (the name check before it
-        // too, which counts as no clash): nothing is removed, the new search stays.
+        // The read that would tell is lost as well (the name check and the
+        // look for rows set aside before it too, which count as no clash and
+        // none): nothing is removed, the new search stays.
         ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Truncate, 2));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Truncate, 3));
         EXPECT_EQ(ReplaceSavedSearch(c.name, Document(c.name, "newer"), c.groupId, c.general, c.rows),
                   SaveSearchResult::Failed);
         ASSERT_TRUE(m_service.ClearFaults());
@@ -298,14 +363,10 @@ TEST_P(SavedSearchServiceTest, ASwitchThatRunsAfterTheClientGaveUpKeepsTheOldSea
     for (const SearchKind& c : kKinds)
         ASSERT_TRUE(StoreSavedSearch(late(c), Document(late(c), "old"), c.groupId, c.general));
 
-    // The client waits half a second for an answer (negative: microseconds);
-    // the service holds each switch longer, as behind another session's lock,
-    // and runs it once the client has given up and cleaned up.
-    struct ShortWait
-    {
-        WsTransportHook previous = ReplaceWsTransportHook([](struct soap* soap) { soap->recv_timeout = -500000; });
-        ~ShortWait() { ReplaceWsTransportHook(previous); }
-    } shortWait;
+    // The client waits half a second for an answer; the service holds each
+    // switch longer, as behind another session's lock, and runs it once the
+    // client has given up and cleaned up.
+    const ShortReceiveWait shortWait(std::chrono::milliseconds(500));
     ASSERT_TRUE(m_service.ClearLog());
     std::vector<size_t> cleanedUp;
     for (const SearchKind& c : kKinds)
@@ -340,6 +401,124 @@ TEST_P(SavedSearchServiceTest, ASwitchThatRunsAfterTheClientGaveUpKeepsTheOldSea
     }
 }
 
+TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADeleteStaysDeleted)
+{
+    using std::chrono::milliseconds;
+    const std::string kSwitch = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE";
+    const std::string kDelete = "Delete from ShappSettings WHERE ProgramID = 161";
+    ASSERT_TRUE(m_service.ClearLog());
+    enum class Then
+    {
+        Nothing,
+        DeleteWhileHeld,     // another workstation deletes while the switch is still held
+        DeleteOnceAllRan,    // ... once every held statement has run
+    };
+    const struct
+    {
+        const char* name;
+        bool general;
+        int heldWrites;      // writes the service holds (0: every write until the replace ended)
+        milliseconds hold;   // how long it holds each
+        milliseconds wait;   // how long the client waits for an answer
+        Then then;
+        SaveSearchResult result;  // what the replace answers (not checked when nothing could tell)
+        const char* holds;        // what the name holds at the end ("" none)
+    } cases[] = {
+        // The switch and the first stop are held past the client's wait; a
+        // later stop is answered before the switch runs, which then finds
+        // its pieces withdrawn.
+        {"Held General.kvx", true, 2, milliseconds(750), milliseconds(250), Then::Nothing,
+         SaveSearchResult::Failed, "old"},
+        {"Held Mine.kvx", false, 2, milliseconds(750), milliseconds(250), Then::Nothing, SaveSearchResult::Failed,
+         "old"},
+        // The switch runs while the client still waits for a stop.
+        {"Ran General.kvx", true, 2, milliseconds(750), milliseconds(500), Then::Nothing, SaveSearchResult::Saved,
+         "new"},
+        // No stop is answered: the switch may still run after the replace
+        // ended, but not once the search is deleted.
+        {"Gone General.kvx", true, 0, milliseconds(1200), milliseconds(200), Then::DeleteWhileHeld,
+         SaveSearchResult::Failed, ""},
+        {"Gone Mine.kvx", false, 0, milliseconds(1200), milliseconds(200), Then::DeleteWhileHeld,
+         SaveSearchResult::Failed, ""},
+        // A switch and stops that ran late leave rows set aside; the delete
+        // takes them too.
+        {"After General.kvx", true, 0, milliseconds(1200), milliseconds(200), Then::DeleteOnceAllRan,
+         SaveSearchResult::Failed, ""},
+        {"After Mine.kvx", false, 0, milliseconds(1200), milliseconds(200), Then::DeleteOnceAllRan,
+         SaveSearchResult::Failed, ""},
+    };
+    const auto rowsOf = [](bool general) { return general ? SavedSearchRows::Shared : SavedSearchRows::OfUser; };
+    for (const auto& c : cases)
+        ASSERT_TRUE(StoreSavedSearch(c.name, Document(c.name, "old"), -1, c.general));
+
+    // The cases overlap: each replace runs while the writes of the ones
+    // before may still be held, under names of their own.
+    std::vector<SaveSearchResult> results;
+    auto allRun = std::chrono::steady_clock::now();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, c.heldWrites,
+                                          c.hold.count() / 1000.0));
+        {
+            const ShortReceiveWait shortWait(c.wait);
+            results.push_back(ReplaceSavedSearch(c.name, Document(c.name, "new"), -1, c.general, rowsOf(c.general)));
+        }
+        // Every held write was sent by now.
+        allRun = std::max(allRun, std::chrono::steady_clock::now() + c.hold + milliseconds(200));
+        ASSERT_TRUE(m_service.ClearFaults());
+        if (c.then == Then::DeleteWhileHeld)
+        {
+            EXPECT_TRUE(DeleteSavedSearch(c.name, rowsOf(c.general)));
+        }
+    }
+    std::this_thread::sleep_until(allRun);
+    for (const auto& c : cases)
+    {
+        if (c.then == Then::DeleteOnceAllRan)
+        {
+            EXPECT_TRUE(DeleteSavedSearch(c.name, rowsOf(c.general)));
+        }
+    }
+
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        const std::string name = c.name;
+        SCOPED_TRACE(name);
+        if (c.then == Then::Nothing)
+        {
+            EXPECT_EQ(results[i], c.result);
+        }
+        const size_t switched = WaitUntilRun(kSwitch, name);
+        ASSERT_GT(switched, 0u);
+        if (c.then != Then::Nothing)
+        {
+            const size_t deleted = WaitUntilRun(kDelete, name);
+            if (c.then == Then::DeleteWhileHeld)
+            {
+                EXPECT_LT(deleted, switched);
+            }
+            else
+            {
+                EXPECT_GT(deleted, switched);
+            }
+        }
+        if (*c.holds)
+        {
+            ExpectOnly(name, Document(name, c.holds), c.general);
+            ASSERT_TRUE(LoadSavedSearch(name));
+            EXPECT_EQ(LoadedCustomer(), c.holds);
+        }
+        else
+        {
+            EXPECT_TRUE(Rows(name).empty());
+            EXPECT_FALSE(LoadSavedSearch(name));
+        }
+        EXPECT_EQ(LeftOver(name), (std::vector<std::string>{"0", "0"}));
+    }
+}
+
 TEST_P(SavedSearchServiceTest, TwoWorkstationsReplacingOneGroupSearchLeaveOneWholeSearch)
 {
     const std::string name = "Shared.kvx";
@@ -358,11 +537,14 @@ TEST_P(SavedSearchServiceTest, TwoWorkstationsReplacingOneGroupSearchLeaveOneWho
         }
         return SaveProdGroupShAppSettings(linkId, groupId, rowId);
     });
-    EXPECT_EQ(ReplaceSavedSearch(name, first, 1, false, SavedSearchRows::AnyOwner), SaveSearchResult::Saved);
+    // The other's save cleared what was set aside under the name, this one's
+    // first piece with it: this one lost the race and says so, leaving no
+    // piece or link of its own behind.
+    EXPECT_EQ(ReplaceSavedSearch(name, first, 1, false, SavedSearchRows::AnyOwner), SaveSearchResult::Failed);
     ASSERT_TRUE(otherSaved);
-    ExpectOnly(name, first, true);
+    ExpectOnly(name, second, true);
     ASSERT_TRUE(LoadSavedSearch(name));
-    EXPECT_EQ(LoadedCustomer(), "first");
+    EXPECT_EQ(LoadedCustomer(), "second");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
@@ -372,8 +554,8 @@ TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
                               "SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = 'S.kvx')";
     const std::string rows = "Delete from ShappSettings WHERE ProgramID = 161 AND VarName ='S.kvx' ";
     const std::vector<std::string> replaced = {"UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (",
-                                               "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (",
-                                               "Delete from ShappSettings WHERE ID IN ("};
+                                               "Delete from ShappSettings WHERE ID IN (",
+                                               "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN ("};
     const struct
     {
         const char* name;
@@ -384,7 +566,7 @@ TEST_P(SavedSearchServiceTest, DeletesSendTheirStatementsAsWritten)
         {"tree, user search", SavedSearchRows::OfUser, false, {rows + " AND USERID =1"}},
         {"tree, shared search", SavedSearchRows::AnyOwner, false, {links, rows}},
         // A replace moves its new rows in and the old ones out in one
-        // statement, then removes the old ones by id.
+        // statement, then removes the old ones by id, and their links.
         {"panel, user search", SavedSearchRows::OfUser, true, replaced},
         {"panel, general search", SavedSearchRows::Shared, true, replaced},
         {"panel, group chosen", SavedSearchRows::AnyOwner, true, replaced},
