@@ -447,6 +447,16 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         if (anyWritten)
             unpacked = true;
     }
+    // No next entry means the end of the archive only when the stream says
+    // so: a directory that cannot be read on hides entries never reached.
+    const auto directoryBroken = [&] {
+        if (zip->GetLastError() == wxSTREAM_EOF)
+            return;
+        everyEntryCopied = false;
+        history(kZipCorrupted);
+    };
+    if (!entry)
+        directoryBroken();
     // An entry larger than it claimed, or an archive over its bound, ends the
     // unpacking: the note names every file left behind.
     if (stop != EntryCopy::Copied)
@@ -464,6 +474,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                                    megabytes(g_packetEntryLimit))
                 : wxString::Format("The job jacket is larger than %lld MB unpacked.", megabytes(g_packetTotalLimit));
         notCopied(reasonText + " Files not copied: " + names + ".");
+        directoryBroken();
     }
     if (!ownPreview && reason == "Proof")
         MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);

@@ -225,6 +225,30 @@ TEST_F(JobJacketFtpTest, OnlyRegularFilesOfTheComponentFolderBecomeComponents)
     EXPECT_EQ(ReadFileBytes(m_files.File("mine/partial.txt")), "mine");
 }
 
+TEST_F(JobJacketFtpTest, AnArchiveWhoseDirectoryBreaksOffIsKeptAndRecordedAsCorrupt)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}, {"4711/4711.txt", "notes"}, {"4711/logo.eps", "logo"}});
+    // One byte of the second central-directory record's signature flipped:
+    // the directory cannot be read past the first entry.
+    const wxString served = m_server.File("in/proof/4711_12-05-2026.zip");
+    std::string bytes = ReadFileBytes(served);
+    const size_t first = bytes.find("PK\x01\x02");
+    const size_t second = first == std::string::npos ? first : bytes.find("PK\x01\x02", first + 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + 1] = 'X';
+    ASSERT_TRUE(WriteFileBytes(served, bytes));
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711.txt")));
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied", kZipCorrupted,
+                                                           "Importing JobJacket Success"}));
+}
+
 TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
 {
     Serve("4711_12-05-2026.zip", {{"4711/big.tif", std::string(2 << 20, 'x')}, {"4711/4711.indd", "layout"}});
