@@ -217,8 +217,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     {
         stepText(5, " 5% ");
         adNumber = ad.adNumber + "-" + wxString::Format("%u", ad.campaignUnitId);
-        folder = BuildJobFolderPath(adNumber, ad.customerName);
-        if (!folder.empty())
+        bool created = false;
+        folder = BuildJobFolderPath(adNumber, ad.customerName, &created);
+        if (created)
             step(10, wxString(" 10% ") + _("Completed...."));
     }
     else

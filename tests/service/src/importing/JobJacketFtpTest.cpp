@@ -91,10 +91,10 @@ protected:
                 comments.push_back(call.values.at(2));
         return comments;
     }
-    bool Import()
+    bool Import(const OutsourceProgress& progress = nullptr)
     {
         CAdRowChanges changes;
-        return ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+        return ImportJobJacket(ad, {"Proof", false, 0}, progress, nullptr, changes);
     }
 
     std::shared_ptr<JobJacketMailBackend> m_mail = std::make_shared<JobJacketMailBackend>();
@@ -247,6 +247,47 @@ TEST_F(JobJacketFtpTest, AnArchiveWhoseDirectoryBreaksOffIsKeptAndRecordedAsCorr
     EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied", kZipCorrupted,
                                                            "Importing JobJacket Success"}));
+}
+
+TEST_F(JobJacketFtpTest, AnInternetImportShowsTheTenPercentStepOnlyForAJobFolderItMade)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::AdFolderStruct, "{Root path}\\{Order}");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsRemoveLeadZero, "1");
+    m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"78"});
+    ad.internet = true;
+    ad.adId = "4000";
+    ad.campaignUnitId = 5;
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const struct
+    {
+        bool folderThere;
+        std::vector<int> steps;
+    } cases[] = {
+        {true, {5, 30, 60, 70, 90, 95, 97, 100}},
+        {false, {5, 10, 30, 60, 70, 90, 95, 97, 100}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folderThere);
+        const wxString jobFolder = m_files.File("ads/4711-5");
+        if (c.folderThere)
+            ASSERT_TRUE(wxFileName::Mkdir(jobFolder, 0777));
+        else
+            ASSERT_TRUE(!wxFileName::DirExists(jobFolder) || wxFileName::Rmdir(jobFolder, wxPATH_RMDIR_RECURSIVE));
+        Serve("4711-5_12-05-2026.zip", {{"4711-5.indd", "layout"}});
+        std::vector<int> steps;
+        wxString tenPercent;
+        EXPECT_TRUE(Import([&](int value, const wxString& message) {
+            steps.push_back(value);
+            if (value == 10)
+                tenPercent = message;
+        }));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(tenPercent, c.folderThere ? "" : " 10% Completed....");
+        EXPECT_EQ(ReadFileBytes(jobFolder + "/4711-5.indd"), "layout");
+    }
 }
 
 TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
