@@ -11,6 +11,8 @@
 
 namespace
 {
+const char kPartPrefix[] = ".kvpart-";
+
 bool Fail(wxString* error, const wxString& what, int code)
 {
     if (error)
@@ -33,7 +35,7 @@ int CreateBeside(const std::string& target, std::string& name)
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = folder + ".kvpart-";
+        name = folder + kPartPrefix;
         for (int i = 0; i < 8; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -166,6 +168,11 @@ bool CFilePart::Commit()
         return true;
     ::unlink(m_part.c_str());
     return false;
+}
+
+bool CFilePart::IsPartName(const wxString& fileName)
+{
+    return fileName.StartsWith(kPartPrefix);
 }
 
 void CFilePart::Drop()

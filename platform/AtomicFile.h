@@ -38,6 +38,9 @@ public:
     bool Commit();
     /// Removes the part, leaving the target as it was.
     void Drop();
+    /// Whether `fileName` is a part file's name: one a crash may have left
+    /// behind, never a finished file.
+    static bool IsPartName(const wxString& fileName);
 
 private:
     std::string m_target;

@@ -1,12 +1,15 @@
 #include "Common/Files/CFolderTree.h"
 
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +23,33 @@ namespace
 std::string LocalName(const wxString& path)
 {
     return std::string(CPathMap::ToLocal(path).fn_str());
+}
+
+// The local path of the entry `path` names, without the trailing separators
+// and "." components behind which the system follows a link; false for a
+// path that names no entry or ends in "..".
+bool EntryName(const wxString& path, std::string& local)
+{
+    local = LocalName(path);
+    for (bool trimmed = true; trimmed;)
+    {
+        trimmed = false;
+        while (!local.empty() && local.back() == '/')
+        {
+            local.pop_back();
+            trimmed = true;
+        }
+        if (local == ".")
+            local.clear();
+        else if (local.size() >= 2 && local.compare(local.size() - 2, 2, "/.") == 0)
+        {
+            local.resize(local.size() - 1);
+            trimmed = true;
+        }
+    }
+    const size_t slash = local.rfind('/');
+    const std::string last = slash == std::string::npos ? local : local.substr(slash + 1);
+    return !last.empty() && last != "..";
 }
 
 bool RemoveEntryAt(int parent, const char* name);
@@ -60,19 +90,23 @@ bool RemoveEntryAt(int parent, const char* name)
 
 bool RemoveTree(const wxString& path)
 {
-    return RemoveEntryAt(AT_FDCWD, LocalName(path).c_str());
+    std::string local;
+    return EntryName(path, local) && RemoveEntryAt(AT_FDCWD, local.c_str());
 }
 
 bool IsRealFolder(const wxString& path)
 {
+    std::string local;
     struct stat st;
-    return ::lstat(LocalName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return EntryName(path, local) && ::lstat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool MakeRealFolder(const wxString& path, bool& replacedLink)
 {
     replacedLink = false;
-    const std::string local = LocalName(path);
+    std::string local;
+    if (!EntryName(path, local))
+        return false;
     struct stat st;
     if (::lstat(local.c_str(), &st) == 0)
     {
@@ -83,8 +117,114 @@ bool MakeRealFolder(const wxString& path, bool& replacedLink)
         replacedLink = true;
     }
     wxLogNull quiet;
-    wxFileName::Mkdir(CPathMap::ToLocal(path), 0777, wxPATH_MKDIR_FULL);
-    return IsRealFolder(path);
+    wxFileName::Mkdir(wxString(local.c_str(), *wxConvFileName), 0777, wxPATH_MKDIR_FULL);
+    return ::lstat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<wxString> RealFolderEntries(const wxString& path)
+{
+    std::vector<wxString> names;
+    std::string local;
+    if (!EntryName(path, local))
+        return names;
+    const int fd = ::open(local.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name, *wxConvFileName);
+    ::closedir(dir);
+    return names;
+}
+
+namespace
+{
+// Copies everything from `from` to `to`; false on a read or write error.
+bool CopyDescriptor(int from, int to)
+{
+    std::vector<char> buffer(65536);
+    for (;;)
+    {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0)
+            return true;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;)
+        {
+            const ssize_t put = ::write(to, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put > 0)
+                done += put;
+            else if (put == 0 || errno != EINTR)
+                return false;
+        }
+    }
+}
+}  // namespace
+
+wxString CopyRealFile(const wxString& path, const wxString& targetFolder)
+{
+    std::string local;
+    if (!EntryName(path, local))
+        return wxString();
+    const size_t slash = local.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : local.substr(0, slash);
+    const std::string name = slash == std::string::npos ? local : local.substr(slash + 1);
+    // The folder is opened first, so a link put in its place is not gone
+    // through either; the file without blocking, so a pipe in its place
+    // cannot hold the import.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return wxString();
+    const int in = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(dir);
+    if (in < 0)
+        return wxString();
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
+    {
+        ::close(in);
+        return wxString();
+    }
+    const std::string copy = std::string(targetFolder.fn_str()) + "/" + name;
+    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool copied = out >= 0 && CopyDescriptor(in, out);
+    if (out >= 0)
+    {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        copied = ::close(out) == 0 && copied;
+    }
+    ::close(in);
+    if (!copied)
+    {
+        if (out >= 0)
+            ::unlink(copy.c_str());
+        return wxString();
+    }
+    return wxString(copy.c_str(), *wxConvFileName);
+}
+
+CPrivateFolder::CPrivateFolder()
+{
+    std::string pattern = std::string(CSystemPaths::TempFolder().fn_str()) + "/kvprivate-XXXXXX";
+    if (::mkdtemp(&pattern[0]))
+        m_path = wxString(pattern.c_str(), *wxConvFileName);
+}
+
+CPrivateFolder::~CPrivateFolder()
+{
+    if (!m_path.empty())
+        RemoveEntryAt(AT_FDCWD, m_path.fn_str());
 }
 
 bool MoveFolderFiles(const wxString& source, const wxString& target)

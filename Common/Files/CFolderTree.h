@@ -1,7 +1,18 @@
 #pragma once
 /// Folder moves around the job-jacket import and the moves of ads and
 /// components. Paths are Windows-style texts; entries are joined with "\".
+///
+/// RemoveTree, IsRealFolder and MakeRealFolder act on the entry the path's
+/// last component names, never on what a link there points at. A path
+/// spelled with trailing separators of either kind or trailing "."
+/// components ("dir\", "dir/.", "dir\.\", "dir//") names dir itself: the
+/// system would follow a link named dir because of such a tail. A path whose
+/// last component is ".." (which means wherever a link before it leads), or
+/// that names no entry at all (empty, only separators, "." alone), is
+/// refused: the functions answer false and touch nothing.
 #include <wx/string.h>
+
+#include <vector>
 
 /// Deletes a file, or a folder with everything in it. A symbolic link, at
 /// the top or anywhere below, is removed itself and never followed: what it
@@ -16,6 +27,37 @@ bool IsRealFolder(const wxString& path);
 /// points at) and `replacedLink` says so. False when something else stands
 /// there or the folder cannot be made.
 bool MakeRealFolder(const wxString& path, bool& replacedLink);
+
+/// The names in the folder `path`, in the order the file system lists them,
+/// hidden ones included ("." and ".." left out). A link in the folder's place
+/// lists nothing.
+std::vector<wxString> RealFolderEntries(const wxString& path);
+
+/// Copies the file `path` into the local folder `targetFolder` under its own
+/// name when it is a regular file of its own: not a symbolic link, not in a
+/// folder that is one, not a device or pipe, and not a second hard link of a
+/// file that lives elsewhere too. The file is opened once without following
+/// links and judged by what was opened, so a swap for a link after any check
+/// gains nothing; the copy keeps its access and modification times. Returns
+/// the copy's path, or empty text (nothing left behind) when `path` is no
+/// such file or the copy failed.
+wxString CopyRealFile(const wxString& path, const wxString& targetFolder);
+
+/// A new folder of the user's own (mode 0700) in the temporary folder, which
+/// no one else can write; removed with everything in it when this goes.
+class CPrivateFolder
+{
+public:
+    CPrivateFolder();
+    ~CPrivateFolder();
+    CPrivateFolder(const CPrivateFolder&) = delete;
+    CPrivateFolder& operator=(const CPrivateFolder&) = delete;
+    /// The folder's local path; empty when it could not be made.
+    const wxString& Path() const { return m_path; }
+
+private:
+    wxString m_path;
+};
 
 /// Moves the files directly in `source` into `target` (overwriting); each
 /// source file goes once its copy succeeded, and the source folder goes when

@@ -3,6 +3,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Base/Prompt.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 
 #include <wx/app.h>
@@ -220,33 +221,28 @@ wxDateTime ArchiveDate(const wxString& name)
 }
 
 // Copies the server file into the local file; true only when every byte the
-// server announced arrived and was written. The bytes go to a temporary file
-// beside the local one, which replaces it only when complete, so a failed
-// transfer leaves an earlier copy as it was.
+// server announced arrived and was written. The bytes go to a fresh part file
+// beside the local one (never an existing file or a link someone left in the
+// folder), which replaces it only when complete, so a failed transfer leaves
+// an earlier copy as it was.
 bool Transfer(CFtpClient& ftp, const wxString& name, const wxString& localPath)
 {
     const long long expected = ftp.RemoteSize(name);
-    const wxString partPath = localPath + ".part";
     std::unique_ptr<wxSocketBase> in(ftp.OpenDataConnection("RETR " + name));
     if (!in)
         return false;
-    bool written = true;
+    CFilePart out(localPath);
+    bool written = out.IsOpen();
     long long received = 0;
+    char buffer[65536];
+    while (written)
     {
-        wxFileOutputStream out(partPath);
-        written = out.IsOk();
-        char buffer[65536];
-        while (written)
-        {
-            in->Read(buffer, sizeof buffer);
-            const size_t n = in->LastCount();
-            if (n == 0)
-                break;
-            out.Write(buffer, n);
-            written = out.LastWrite() == n;
-            received += (long long)n;
-        }
-        written = out.Close() && written;
+        in->Read(buffer, sizeof buffer);
+        const size_t n = in->LastCount();
+        if (n == 0)
+            break;
+        written = out.Write(buffer, n);
+        received += (long long)n;
     }
     // Only a connection the server closed ended the file; a silent one
     // timed out.
@@ -254,11 +250,7 @@ bool Transfer(CFtpClient& ftp, const wxString& name, const wxString& localPath)
     in.reset();
     // The server's verdict on the transfer follows the closed connection.
     const bool confirmed = readToEnd && ftp.Confirmed();
-    const bool complete = written && confirmed && (expected < 0 || received == expected) &&
-                          wxRenameFile(partPath, localPath, true);
-    if (!complete)
-        wxRemoveFile(partPath);
-    return complete;
+    return written && confirmed && (expected < 0 || received == expected) && out.Commit();
 }
 }
 

@@ -113,13 +113,16 @@ wxString BuildAdFolderPath(const wxString& adNumber, const wxString& customerNam
     return path;
 }
 
-wxString BuildJobFolderPath(const wxString& adNumber, const wxString& customerName)
+wxString BuildJobFolderPath(const wxString& adNumber, const wxString& customerName, bool* created)
 {
+    const bool existed = wxDirExists(CPathMap::ToLocal(BuildAdFolderPath(adNumber, customerName, 0, false)));
     wxString path = Setting(CReadPrefs::RootPath);
     MakeLevel(path);
     path += "\\";
     AppendLevels(path, FolderAdNumber(adNumber), customerName, true);
     if (!wxDirExists(CPathMap::ToLocal(path)))
         wxFileName::Mkdir(CPathMap::ToLocal(path), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (created)
+        *created = !existed && wxDirExists(CPathMap::ToLocal(path));
     return path;
 }

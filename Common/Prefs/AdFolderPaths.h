@@ -17,4 +17,5 @@ wxString BuildAdFolderPath(const wxString& adNumber, const wxString& customerNam
                            bool archive);
 /// The same folder under the root, creating every missing level on the way.
 /// A level that can't be created is logged and the path still returned.
-wxString BuildJobFolderPath(const wxString& adNumber, const wxString& customerName);
+/// `created` (when given) says whether the folder was missing and is made now.
+wxString BuildJobFolderPath(const wxString& adNumber, const wxString& customerName, bool* created = nullptr);

@@ -19,10 +19,10 @@
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ImportIntake.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "src/importing/JobJacketPacket.h"
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 
 namespace
@@ -46,20 +46,6 @@ wxString JobJacketSetting(const wxString& groupId, const char* name)
 bool JobJacketRootUsable(const wxString& root)
 {
     return root.length() >= 3 && wxFileName::DirExists(CPathMap::ToLocal(root));
-}
-
-// The entries of the component folder in the order the file system lists them.
-std::vector<wxString> ComponentFolderEntries(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(CPathMap::ToLocal(folder));
-    if (!dir.IsOpened())
-        return names;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        names.push_back(name);
-    return names;
 }
 }  // namespace
 
@@ -117,8 +103,16 @@ void ImportPacketComponent(const wxString& filePath, const wxString& adId, const
                            const PacketFileMeasure& measure)
 {
     (void)row, (void)adFolder;
-    const wxString local = CPathMap::ToLocal(filePath);
-    if (!wxFileName::FileExists(local))
+    // The component folder lies on a share others write to. Only a regular
+    // file of its own is imported: never what a link points at, nor a part
+    // file an unpacking cut short left behind. It is read once, through what
+    // was opened, into a folder of the user's own, and every later step reads
+    // that copy, so swapping the entry afterwards changes nothing.
+    if (CFilePart::IsPartName(wxFileName(CPathMap::ToLocal(filePath)).GetFullName()))
+        return;
+    const CPrivateFolder scratch;
+    const wxString local = scratch.Path().empty() ? wxString() : CopyRealFile(filePath, scratch.Path());
+    if (local.empty())
         return;
     const wxString tracking = _("Tracking ImportJobJacket Request....");
     wxFileName file(local);
@@ -223,8 +217,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     {
         stepText(5, " 5% ");
         adNumber = ad.adNumber + "-" + wxString::Format("%u", ad.campaignUnitId);
-        folder = BuildJobFolderPath(adNumber, ad.customerName);
-        if (!folder.empty())
+        bool created = false;
+        folder = BuildJobFolderPath(adNumber, ad.customerName, &created);
+        if (created)
             step(10, wxString(" 10% ") + _("Completed...."));
     }
     else
@@ -313,7 +308,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         // Never through a link: files behind it are no components of the ad.
         if (IsRealFolder(components))
         {
-            for (const wxString& name : ComponentFolderEntries(components))
+            for (const wxString& name : RealFolderEntries(components))
             {
                 const wxString path = components + "\\" + name;
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "

@@ -57,7 +57,9 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
                                              CComponentFileInfo& record, wxString& previewPath)>;
 
 /// Imports one file of the component folder as a component of the ad (or
-/// ties an identical stored component to it). `adColour` is the print row's
+/// ties an identical stored component to it). Only a regular file of its own
+/// is taken; a link, anything in a folder that is one, and a part file left by
+/// an unpacking cut short are passed over. `adColour` is the print row's
 /// colour text, which the file's colour content is checked against.
 void ImportPacketComponent(const wxString& filePath, const wxString& adId, const wxString& adNumber,
                            const wxString& customerName, bool preprint, const wxString& adColour, int row,

@@ -24,8 +24,12 @@
 #include <wx/zipstrm.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 const char* const kJobJacketCompTemp = "JobJacketCompTemp";
@@ -225,6 +229,20 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
     return EntryCopy::Copied;
 }
 
+// The archive lies in the ad folder, which others can write: only a regular
+// file of its own is read, never what a link in its place points at.
+FILE* OpenPacketArchive(const wxString& archivePath)
+{
+    const int fd = ::open(CPathMap::ToLocal(archivePath).fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        if (FILE* file = ::fdopen(fd, "rb"))
+            return file;
+    if (fd >= 0)
+        ::close(fd);
+    return nullptr;
+}
+
 void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
                  bool colour)
 {
@@ -352,7 +370,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
             statusSet = true;
     };
     wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
-    wxFFileInputStream file(CPathMap::ToLocal(archivePath));
+    wxFFileInputStream file(OpenPacketArchive(archivePath));
     std::unique_ptr<wxZipInputStream> zip;
     std::unique_ptr<wxZipEntry> entry;
     if (file.IsOk())
@@ -429,6 +447,16 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         if (anyWritten)
             unpacked = true;
     }
+    // No next entry means the end of the archive only when the stream says
+    // so: a directory that cannot be read on hides entries never reached.
+    const auto directoryBroken = [&] {
+        if (zip->GetLastError() == wxSTREAM_EOF)
+            return;
+        everyEntryCopied = false;
+        history(kZipCorrupted);
+    };
+    if (!entry)
+        directoryBroken();
     // An entry larger than it claimed, or an archive over its bound, ends the
     // unpacking: the note names every file left behind.
     if (stop != EntryCopy::Copied)
@@ -446,6 +474,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                                    megabytes(g_packetEntryLimit))
                 : wxString::Format("The job jacket is larger than %lld MB unpacked.", megabytes(g_packetTotalLimit));
         notCopied(reasonText + " Files not copied: " + names + ".");
+        directoryBroken();
     }
     if (!ownPreview && reason == "Proof")
         MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);

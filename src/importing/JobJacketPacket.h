@@ -56,7 +56,9 @@ void SetPacketLimits(int64_t entryBytes, int64_t totalBytes);
 /// is left half-written. An entry whose own size is over its bound is
 /// refused before it is read and the rest unpacked; an entry that comes out
 /// larger than it claimed, or one that takes the archive over its bound,
-/// ends the unpacking, and the history names every file left behind. A target
+/// ends the unpacking, and the history names every file left behind. An
+/// archive whose directory cannot be read to its end (entries after a damaged
+/// record are never reached) gets the corrupted row. A target
 /// that cannot be written gets a history row saying so. True when at least
 /// one file entry was read and written where it belongs (or had nowhere to
 /// go); `statusSet` when at least one history row, and so the status, was

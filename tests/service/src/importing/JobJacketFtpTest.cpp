@@ -9,6 +9,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
 
@@ -57,9 +58,10 @@ protected:
     }
     void Settings(const wxString& port, const wxString& password = kFtpTestPassword)
     {
-        OutsourcingSettingsList = {{"3", "OSConnectivityPath", "127.0.0.1"}, {"3", "OSftpPort", port},
-                                   {"3", "OSftpUsername", kFtpTestUser},     {"3", "OSftpPassword", password},
-                                   {"3", "OSFtpInProof", "in/proof"},        {"3", "OSJJProof", "5"}};
+        const wxString g = ad.groupId;
+        OutsourcingSettingsList = {{g, "OSConnectivityPath", "127.0.0.1"}, {g, "OSftpPort", port},
+                                   {g, "OSftpUsername", kFtpTestUser},     {g, "OSftpPassword", password},
+                                   {g, "OSFtpInProof", "in/proof"},        {g, "OSJJProof", "5"}};
     }
     void Serve(const wxString& name, const std::vector<std::pair<wxString, std::string>>& entries)
     {
@@ -89,10 +91,10 @@ protected:
                 comments.push_back(call.values.at(2));
         return comments;
     }
-    bool Import()
+    bool Import(const OutsourceProgress& progress = nullptr)
     {
         CAdRowChanges changes;
-        return ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+        return ImportJobJacket(ad, {"Proof", false, 0}, progress, nullptr, changes);
     }
 
     std::shared_ptr<JobJacketMailBackend> m_mail = std::make_shared<JobJacketMailBackend>();
@@ -171,6 +173,121 @@ TEST_F(JobJacketFtpTest, AComponentFolderThatIsALinkIsNeitherReadNorWrittenNorEm
     const std::string log = LogText();
     EXPECT_NE(log.find("JobJacketCompTemp\\logo.eps"), std::string::npos);
     EXPECT_EQ(log.find("keep.txt"), std::string::npos);
+}
+
+TEST_F(JobJacketFtpTest, OnlyRegularFilesOfTheComponentFolderBecomeComponents)
+{
+    // The "Ads" group (id 1), whose components are stored under S:\Comp.
+    const ComponentShare share;
+    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\Comp", share.Local("Comp")}, {"S:", m_files.Path()}});
+    m_service->FailUnknown(0);  // no stored component has the checksum
+    m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
+    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
+    ad.groupId = "1";
+    // Whoever can write the ad folder leaves, beside the files the archive
+    // brings: a link to a file of the importing user, the part file of an
+    // unpacking cut short, and a link where a download's part file once was.
+    ASSERT_TRUE(wxFileName::Mkdir(m_files.File("mine"), 0700));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("mine/secret.txt"), "my secret"));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("mine/partial.txt"), "mine"));
+    ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ads/4711/JobJacketCompTemp"), 0777));
+    ASSERT_EQ(::symlink(m_files.File("mine/secret.txt").fn_str(),
+                        m_files.File("ads/4711/JobJacketCompTemp/notes.txt").fn_str()),
+              0);
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/JobJacketCompTemp/.kvpart-Ab3dE6gH"), "half a logo"));
+    ASSERT_EQ(::symlink(m_files.File("mine/partial.txt").fn_str(),
+                        m_files.File("ads/4711/4711_12-05-2026.zip.part").fn_str()),
+              0);
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}, {"4711/logo.txt", "the logo"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
+    // One component, the archive's logo.
+    std::vector<std::string> rows;
+    for (const CProcedureCall& call : m_service->Procedures())
+        if (call.procedureName == "PI_KV_GRAPHICADLOGO")
+            rows.push_back(::testing::PrintToString(call.values));
+    ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
+    EXPECT_NE(rows[0].find("logo.txt"), std::string::npos) << rows[0];
+    EXPECT_EQ(ReadFileBytes(share.Local("Comp/Ads/77/Original/77.txt")), "the logo");
+    // Nothing of the user's reached the share, and the files stay as they were.
+    wxArrayString stored;
+    wxDir::GetAllFiles(share.Local("Comp"), &stored, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& path : stored)
+    {
+        const std::string bytes = ReadFileBytes(path);
+        EXPECT_TRUE(bytes.find("secret") == std::string::npos && bytes.find("half") == std::string::npos) << path;
+    }
+    EXPECT_EQ(ReadFileBytes(m_files.File("mine/secret.txt")), "my secret");
+    EXPECT_EQ(ReadFileBytes(m_files.File("mine/partial.txt")), "mine");
+}
+
+TEST_F(JobJacketFtpTest, AnArchiveWhoseDirectoryBreaksOffIsKeptAndRecordedAsCorrupt)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}, {"4711/4711.txt", "notes"}, {"4711/logo.eps", "logo"}});
+    // One byte of the second central-directory record's signature flipped:
+    // the directory cannot be read past the first entry.
+    const wxString served = m_server.File("in/proof/4711_12-05-2026.zip");
+    std::string bytes = ReadFileBytes(served);
+    const size_t first = bytes.find("PK\x01\x02");
+    const size_t second = first == std::string::npos ? first : bytes.find("PK\x01\x02", first + 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + 1] = 'X';
+    ASSERT_TRUE(WriteFileBytes(served, bytes));
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711.txt")));
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied", kZipCorrupted,
+                                                           "Importing JobJacket Success"}));
+}
+
+TEST_F(JobJacketFtpTest, AnInternetImportShowsTheTenPercentStepOnlyForAJobFolderItMade)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::AdFolderStruct, "{Root path}\\{Order}");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsRemoveLeadZero, "1");
+    m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"78"});
+    ad.internet = true;
+    ad.adId = "4000";
+    ad.campaignUnitId = 5;
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const struct
+    {
+        bool folderThere;
+        std::vector<int> steps;
+    } cases[] = {
+        {true, {5, 30, 60, 70, 90, 95, 97, 100}},
+        {false, {5, 10, 30, 60, 70, 90, 95, 97, 100}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folderThere);
+        const wxString jobFolder = m_files.File("ads/4711-5");
+        if (c.folderThere)
+            ASSERT_TRUE(wxFileName::Mkdir(jobFolder, 0777));
+        else
+            ASSERT_TRUE(!wxFileName::DirExists(jobFolder) || wxFileName::Rmdir(jobFolder, wxPATH_RMDIR_RECURSIVE));
+        Serve("4711-5_12-05-2026.zip", {{"4711-5.indd", "layout"}});
+        std::vector<int> steps;
+        wxString tenPercent;
+        EXPECT_TRUE(Import([&](int value, const wxString& message) {
+            steps.push_back(value);
+            if (value == 10)
+                tenPercent = message;
+        }));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(tenPercent, c.folderThere ? "" : " 10% Completed....");
+        EXPECT_EQ(ReadFileBytes(jobFolder + "/4711-5.indd"), "layout");
+    }
 }
 
 TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)

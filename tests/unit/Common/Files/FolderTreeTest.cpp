@@ -2,8 +2,10 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,4 +79,99 @@ TEST(FolderTreeTest, MoveFolderFilesMovesFilesAndKeepsWhatItCouldNotMove)
     wxFileName::Mkdir(dir.File("empty"), 0700);
     EXPECT_FALSE(MoveFolderFiles(dir.File("empty"), dir.File("to")));
     EXPECT_FALSE(MoveFolderFiles(dir.File("missing"), dir.File("to")));
+}
+
+TEST(FolderTreeTest, ATailOfSeparatorsOrDotsNamesTheEntryItselfNeverWhatALinkThereLeadsTo)
+{
+    // The system follows a link named before a trailing "/" or "/.", even
+    // when told not to follow links.
+    for (const char* tail : {"/", "/.", "\\", "\\.", "//", "/./", "\\.\\", "/.\\."})
+    {
+        SCOPED_TRACE(tail);
+        TempDir dir;
+        Make(dir, {"mine/keep.txt", "real/a.txt"});
+        const wxString link = dir.File("link") + tail;
+        ASSERT_EQ(::symlink(dir.File("mine").fn_str(), dir.File("link").fn_str()), 0);
+        struct stat st;
+
+        EXPECT_FALSE(IsRealFolder(link));
+        EXPECT_TRUE(IsRealFolder(dir.File("real") + tail));
+
+        bool replacedLink = false;
+        EXPECT_TRUE(MakeRealFolder(link, replacedLink));
+        EXPECT_TRUE(replacedLink);
+        EXPECT_TRUE(::lstat(dir.File("link").fn_str(), &st) == 0 && S_ISDIR(st.st_mode));
+
+        ASSERT_EQ(::rmdir(dir.File("link").fn_str()), 0);
+        ASSERT_EQ(::symlink(dir.File("mine").fn_str(), dir.File("link").fn_str()), 0);
+        EXPECT_TRUE(RemoveTree(link));
+        EXPECT_NE(::lstat(dir.File("link").fn_str(), &st), 0);
+        EXPECT_TRUE(RemoveTree(dir.File("real") + tail));
+        EXPECT_FALSE(wxFileName::DirExists(dir.File("real")));
+
+        EXPECT_EQ(ReadFileBytes(dir.File("mine/keep.txt")), "mine/keep.txt");
+    }
+
+    // ".." at the end means wherever a link before it leads; a path of
+    // separators names nothing. Such paths are refused.
+    TempDir dir;
+    Make(dir, {"mine/keep.txt", "sub/b.txt"});
+    for (const wxString& path : {dir.File("sub/.."), dir.File("sub\\..\\"), dir.File("sub/../.")})
+    {
+        SCOPED_TRACE(path);
+        bool replacedLink = true;
+        EXPECT_FALSE(IsRealFolder(path));
+        EXPECT_FALSE(MakeRealFolder(path, replacedLink));
+        EXPECT_FALSE(replacedLink);
+        EXPECT_FALSE(RemoveTree(path));
+    }
+    for (const wxString& path : {wxString(), wxString("\\"), wxString("/."), wxString(".")})
+    {
+        bool replacedLink = false;
+        EXPECT_FALSE(IsRealFolder(path)) << path;
+        EXPECT_FALSE(MakeRealFolder(path, replacedLink)) << path;
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/keep.txt")), "mine/keep.txt");
+    EXPECT_EQ(ReadFileBytes(dir.File("sub/b.txt")), "sub/b.txt");
+}
+
+TEST(FolderTreeTest, OnlyARegularFileOfItsOwnIsCopiedOutOfAFolder)
+{
+    TempDir dir;
+    TempDir into;
+    Make(dir, {"mine/secret.txt", "folder/plain.txt"});
+    struct timespec times[2] = {{1700000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("folder/plain.txt").fn_str(), times, 0), 0);
+    ASSERT_EQ(::symlink(dir.File("mine/secret.txt").fn_str(), dir.File("folder/link.txt").fn_str()), 0);
+    ASSERT_EQ(::link(dir.File("mine/secret.txt").fn_str(), dir.File("folder/hard.txt").fn_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.File("folder/pipe.txt").fn_str(), 0600), 0);
+    ASSERT_EQ(::symlink(dir.File("mine").fn_str(), dir.File("folder-link").fn_str()), 0);
+
+    const wxString copy = CopyRealFile(dir.Path() + "\\folder\\plain.txt", into.Path());
+    EXPECT_EQ(copy, into.File("plain.txt"));
+    EXPECT_EQ(ReadFileBytes(copy), "folder/plain.txt");
+    struct stat st;
+    ASSERT_EQ(::stat(copy.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1600000000);
+
+    // None of these leaves anything behind, and the pipe does not hold the call.
+    for (const char* refused : {"folder/link.txt", "folder/hard.txt", "folder/pipe.txt", "folder-link/secret.txt",
+                                "folder/missing.txt", "folder"})
+        EXPECT_EQ(CopyRealFile(dir.File(refused), into.Path()), "") << refused;
+    wxArrayString left;
+    wxDir::GetAllFiles(into.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/secret.txt")), "mine/secret.txt");
+
+    // A private folder is the user's alone and goes with everything in it.
+    wxString privatePath;
+    {
+        const CPrivateFolder scratch;
+        privatePath = scratch.Path();
+        ASSERT_FALSE(privatePath.empty());
+        ASSERT_EQ(::stat(privatePath.fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(CopyRealFile(dir.File("folder/plain.txt"), privatePath).empty());
+    }
+    EXPECT_FALSE(wxFileName::DirExists(privatePath));
 }

@@ -430,6 +430,14 @@ TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
     EXPECT_FALSE(Unpack("S:\\ad\\4711_1.zip", "Output"));
     EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
     EXPECT_TRUE(m_statusSet);
+
+    // A link in the archive's place is not read through.
+    MakeZip({{"job/4711.indd", "layout"}});
+    ASSERT_TRUE(wxRenameFile(m_files.File("ad/4711_20261213.zip"), m_files.File("theirs.zip")));
+    ASSERT_EQ(::symlink(m_files.File("theirs.zip").fn_str(), m_files.File("ad/4711_2.zip").fn_str()), 0);
+    EXPECT_FALSE(Unpack("S:\\ad\\4711_2.zip", "Output"));
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd")));
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{kZipCorrupted, kZipCorrupted}));
 }
 
 TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
