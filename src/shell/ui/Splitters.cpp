@@ -6,6 +6,8 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "Common/Prefs/CReadPrefs.h"
 
+#include <wx/bookctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -26,6 +28,35 @@ int AlongSplit(const wxSplitterWindow& splitter, const wxSize& size)
     return splitter.GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
 }
 
+// The least size of a notebook page: what GTK draws it in, and for a page
+// that does not scroll, the height its controls need (GTK stacks a page
+// under the tabs and cannot give it less; a page's width is cut at the
+// right as in any narrow window).
+wxSize PageLeast(wxWindow* page)
+{
+    wxSize least = ToolkitMinimumSize(page);
+    if (page->GetSizer() && !dynamic_cast<wxScrollHelperBase*>(page))
+        least.y = std::max(least.y, page->GetSizer()->GetMinSize().y);
+    return least;
+}
+
+// The least size of a pane's window. GTK's own answer for a window placed
+// in a splitter is the size it was last given, so it is taken once, before
+// the first layout; a notebook's is its tabs and its largest page.
+wxSize WindowLeast(wxWindow* window, const wxSize& beforeLayout)
+{
+    wxSize least = beforeLayout;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+    {
+        wxSize pages;
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (wxWindow* page = book->GetPage(i))
+                pages.IncTo(PageLeast(page));
+        least.IncTo(book->CalcSizeFromPage(pages));
+    }
+    return least;
+}
+
 // Keeps a splitter's panes at least as large as GTK draws their windows (a
 // notebook's tabs and its largest page, a tree's scrollbars): below that GTK
 // prints a critical warning for every layout and the pane is cut. A sash
@@ -41,6 +72,10 @@ public:
     CSashKeeper(wxSplitterWindow& splitter, Windows first, Windows second)
         : m_splitter(splitter), m_first(std::move(first)), m_second(std::move(second))
     {
+        for (const Windows* windows : {&m_first, &m_second})
+            for (wxWindow* window : (*windows)())
+                if (window)
+                    m_beforeLayout[window] = ToolkitMinimumSize(window);
     }
 
     /// `wanted` as far as both panes keep their least sizes now.
@@ -98,12 +133,18 @@ private:
     {
         int least = m_splitter.GetMinimumPaneSize();
         for (wxWindow* window : windows())
-            if (window)
-                least = std::max(least, AlongSplit(m_splitter, ToolkitMinimumSize(window)));
+        {
+            if (!window)
+                continue;
+            const auto measured = m_beforeLayout.find(window);
+            const wxSize beforeLayout = measured != m_beforeLayout.end() ? measured->second : wxSize();
+            least = std::max(least, AlongSplit(m_splitter, WindowLeast(window, beforeLayout)));
+        }
         return least;
     }
 
     wxSplitterWindow& m_splitter;
+    std::map<const wxWindow*, wxSize> m_beforeLayout;
     Windows m_first;
     Windows m_second;
     int m_wanted = 0;  // 0: the sash stands where it was put
@@ -244,8 +285,10 @@ CSearchPaneSplitter::CSearchPaneSplitter(wxWindow* parent)
             return std::vector<wxWindow*>{catalog ? catalog->GetNotebook() : nullptr};
         },
         [] { return std::vector<wxWindow*>{CMainPropertySheet::Instance()}; });
-    const int details = CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y;
-    SetMinimumPaneSize(std::max(GetMinimumPaneSize(), details));
+    const int details = std::max(CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y,
+                                 ToolkitMinimumSize(CMainPropertySheet::Instance()).y);
+    const int catalog = ToolkitMinimumSize(CCatalogNoteBook::Instance()->GetNotebook()).y;
+    SetMinimumPaneSize(std::max({GetMinimumPaneSize(), details, catalog}));
     SplitHorizontally(m_catalog, m_details, kInitialSash);
 }
 
