@@ -151,6 +151,8 @@ TEST(ShellRules, StoredSashKeepsEveryPaneAtItsLeastSize)
         {"from the far edge, fits", -130, 600, 6, 40, 120, 470},
         {"from the far edge, pane 2 would be too small", -50, 600, 6, 40, 120, 474},
         {"from the far edge past the start", -700, 600, 6, 40, 120, 40},
+        {"0: the middle, as the toolkit takes it", 0, 600, 6, 40, 120, 300},
+        {"0 in a short window: the middle, then pane 2's least", 0, 200, 6, 40, 120, 74},
         {"window holds less than both: pane 1 first", 300, 200, 6, 150, 150, 150},
         {"not laid out yet: left alone", 552, 0, 6, 40, 200, 552},
         {"no least sizes: only the window's ends", 900, 600, 6, 0, 0, 594},

@@ -108,9 +108,13 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         if (!child->IsShown())
             continue;
         if (auto* text = dynamic_cast<wxStaticText*>(child); text && !text->GetLabel().empty())
+        {
             EXPECT_GE(text->GetSize().x, text->GetTextExtent(text->GetLabel()).x) << text->GetLabel();
+        }
         if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+        {
             EXPECT_GE(box->GetSize().x, 150) << "a note box";
+        }
     }
 }
 
