@@ -172,12 +172,16 @@ void Prepare(wxSplitterWindow& splitter, int minimumPaneSize, CSashKeeper::Windo
         (Keepers()[&splitter] = std::make_unique<CSashKeeper>(splitter, std::move(first), std::move(second))).get();
     splitter.Bind(wxEVT_SIZE, &CSashKeeper::OnSize, keeper);
     // The user drags the sash no further than the panes can be drawn.
-    splitter.Bind(wxEVT_SPLITTER_SASH_POS_CHANGING,
-                  [keeper](wxSplitterEvent& event) { event.SetSashPosition(keeper->Within(event.GetSashPosition())); });
+    splitter.Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [&splitter](wxSplitterEvent& event) {
+        if (CSashKeeper* kept = KeeperOf(&splitter))
+            event.SetSashPosition(kept->Within(event.GetSashPosition()));
+    });
 }
 
-void Forget(const wxSplitterWindow* splitter)
+void Forget(wxSplitterWindow* splitter)
 {
+    if (CSashKeeper* keeper = KeeperOf(splitter))
+        splitter->Unbind(wxEVT_SIZE, &CSashKeeper::OnSize, keeper);
     Keepers().erase(splitter);
 }
 
