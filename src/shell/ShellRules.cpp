@@ -167,3 +167,12 @@ int SashToStore(int shown, int shiftApplied)
 {
     return shown - shiftApplied;
 }
+
+int SashWithinLeastSizes(int wanted, int length, int sashSize, int least1, int least2)
+{
+    if (length <= 0)
+        return wanted;
+    const int position = wanted < 0 ? length + wanted : wanted == 0 ? length / 2 : wanted;
+    const int last = length - sashSize - std::max(least2, 0);
+    return std::max(std::max(least1, 0), std::min(position, last));
+}

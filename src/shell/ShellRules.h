@@ -118,3 +118,12 @@ int SashToRestore(int stored, int initial);
 /// does not add up from one run to the next.
 constexpr int kSearchSashStartupShift = -10;
 int SashToStore(int shown, int shiftApplied);
+
+/// Where a sash may stand in a splitter as it is now: `wanted` (counted from
+/// the far edge when negative, the middle when 0, as the toolkit takes it) moved just far enough that pane 1 keeps
+/// `least1` and pane 2 `least2` pixels of the splitter's `length`, less the
+/// sash's `sashSize`. A position kept from a larger window is so honoured as
+/// far as the window allows. When the splitter cannot hold both least sizes,
+/// pane 1 keeps its own and pane 2 the rest, as the toolkit does. A splitter
+/// not laid out yet (`length` 0 or less) leaves `wanted` as it is.
+int SashWithinLeastSizes(int wanted, int length, int sashSize, int least1, int least2);

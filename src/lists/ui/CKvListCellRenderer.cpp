@@ -45,9 +45,17 @@ void CKvListCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, con
     grid.DrawTextRectangle(dc, cell.text, textRect, hAlign, vAlign);
 }
 
+int CKvListCellRenderer::CellWidth(int image, int textWidth) const
+{
+    // As Draw lays the cell out: the image and a margin, then the text with a
+    // margin on either side.
+    const int imageWidth = ImageWidth(image);
+    return (imageWidth ? imageWidth + kMargin : 0) + textWidth + 2 * kMargin;
+}
+
 wxSize CKvListCellRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col)
 {
     wxSize size = wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col);
-    size.x += ImageWidth(m_list.Data().GetCell(row, col).image) + 2 * kMargin;
+    size.x = CellWidth(m_list.Data().GetCell(row, col).image, size.x);
     return size;
 }

@@ -14,6 +14,10 @@ public:
     wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
     wxGridCellRenderer* Clone() const override { return new CKvListCellRenderer(m_list); }
 
+    /// The width that shows a cell's image (0 without one) and `textWidth`
+    /// pixels of text whole.
+    int CellWidth(int image, int textWidth) const;
+
 private:
     /// Width taken by a cell's image, with its margin; 0 without one.
     int ImageWidth(int image) const;

@@ -2,7 +2,10 @@
 #include "src/lists/ui/CKvListCellRenderer.h"
 #include "src/lists/ui/CKvListTable.h"
 
+#include <wx/dcclient.h>
 #include <wx/renderer.h>
+
+#include <algorithm>
 
 CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          std::unique_ptr<CKvListData> data, long border)
@@ -12,6 +15,7 @@ CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     CKvListCellRenderer* renderer = new CKvListCellRenderer(*this);
     SetTable(new CKvListTable(*m_data, renderer), true, wxGridSelectRows);
     renderer->DecRef();
+    m_renderer = renderer;
     m_data->SetListener(this);
 
     SetRowLabelSize(0);
@@ -153,6 +157,8 @@ void CKvListCtrl::OnItemsInserted(int pos, int count)
                                                               : wxGRIDTABLE_NOTIFY_ROWS_INSERTED,
                            pos >= GetNumberRows() ? count : pos, count);
     ProcessTableMessage(msg);
+    if (m_pictureTextsWhole)
+        OnCellsChanged();
 }
 
 void CKvListCtrl::OnItemsDeleted(int pos, int count)
@@ -181,6 +187,8 @@ void CKvListCtrl::OnColumnChanged(int col)
 {
     if (!m_takingUserWidth)
         ApplyColumnWidth(col);
+    if (m_pictureTextsWhole)
+        OnCellsChanged();
     GetGridColLabelWindow()->Refresh();
 }
 
@@ -192,8 +200,34 @@ void CKvListCtrl::OnCellsChanged()
     m_refreshQueued = true;
     CallAfter([this] {
         m_refreshQueued = false;
+        if (m_pictureTextsWhole)
+            ShowPictureTextsWhole();
         ForceRefresh();
     });
+}
+
+void CKvListCtrl::KeepPictureTextsWhole()
+{
+    m_pictureTextsWhole = true;
+    OnCellsChanged();
+}
+
+void CKvListCtrl::ShowPictureTextsWhole()
+{
+    wxClientDC dc(GetGridWindow());
+    dc.SetFont(GetDefaultCellFont());
+    for (int col = 0; col < m_data->GetColumnCount() && col < GetNumberCols(); ++col)
+    {
+        int needed = 0;
+        for (int row = 0; row < m_data->GetItemCount(); ++row)
+        {
+            const CKvListCell cell = m_data->GetCell(row, col);
+            if (cell.image >= 0 && !cell.text.empty())
+                needed = std::max(needed, m_renderer->CellWidth(cell.image, dc.GetTextExtent(cell.text).x));
+        }
+        if (GetColSize(col) < needed)
+            SetColSize(col, needed);
+    }
 }
 
 void CKvListCtrl::OnColumnMove(wxGridEvent& event)

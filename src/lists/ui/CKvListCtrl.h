@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CKvListCellRenderer;
 class wxImageList;
 
 class CKvListCtrl : public wxGrid, private CKvListData::Listener
@@ -46,6 +47,11 @@ public:
 
     int GetColumnWidth(int col) const;
     void SetColumnWidth(int col, int width);
+    /// From now on, whenever rows change, a column whose cells show a
+    /// picture beside a text is shown at least as wide as the widest of them
+    /// needs: large thumbnails would otherwise leave their texts cut. The
+    /// column's stated width (the user's, the stored one) is kept.
+    void KeepPictureTextsWhole();
     /// Column indices in display order.
     std::vector<int> GetColumnsOrder() const;
     /// Shows the columns in this order (indices in display order).
@@ -78,13 +84,16 @@ private:
     void OnCellsChanged() override;
 
     void ApplyColumnWidth(int col);
+    void ShowPictureTextsWhole();
     void OnColumnMove(wxGridEvent& event);
     void OnColumnSize(wxGridSizeEvent& event);
 
     std::unique_ptr<CKvListData> m_data;
     wxImageList* m_images = nullptr;
+    CKvListCellRenderer* m_renderer = nullptr;  // the table's
     bool m_refreshQueued = false;
     bool m_takingUserWidth = false;
+    bool m_pictureTextsWhole = false;
 };
 
 /// Moves list column `col` with its header, width and every row's text and

@@ -15,6 +15,8 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
+#include <algorithm>
+
 namespace
 {
 COrderInfoPanel* g_orderInfoPanel = nullptr;
@@ -26,6 +28,17 @@ const int kNotesTitleId = 10073;
 const int kContactsId = 10090;
 const int kCustomerNotesId = 10091;
 const int kNoteIds[kNoteCount] = {10084, 10087, 10086, 10085, 10092, 10093};
+
+const int kAdCaptionWidth = 110;
+const int kNoteCaptionWidth = 150;
+const int kScrollUnit = 20;
+const int kScrollUnits = 50;
+
+/// A caption is as wide as stated, or as its text where that is more.
+void FitCaption(wxStaticText* caption, int stated)
+{
+    caption->SetMinSize(wxSize(std::max(stated, caption->GetTextExtent(caption->GetLabel()).x), -1));
+}
 
 /// The page's face, or the toolkit's swiss face where it isn't installed.
 wxFont PanelFont(bool bold)
@@ -55,11 +68,12 @@ COrderInfoButtons& COrderInfoPanel::Buttons()
 }
 
 COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL)
 {
     BuildLayout();
     SetWindowStyle(wxTAB_TRAVERSAL);
-    SetScrollbars(20, 20, 50, 50, 0, 0);
+    SetScrollbars(kScrollUnit, kScrollUnit, kScrollUnits, kScrollUnits, 0, 0);
+    FitScrollArea();
     Bind(wxEVT_SIZE, &COrderInfoPanel::OnSize, this);
     for (int id : kNoteIds)
         Bind(wxEVT_BUTTON, &COrderInfoPanel::OnNoteButton, this, id);
@@ -88,6 +102,7 @@ void COrderInfoPanel::BuildLayout()
     const auto caption = [&](const wxString& text, int width) {
         auto* made = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
         made->SetFont(bold);
+        FitCaption(made, width);
         return made;
     };
     const auto value = [&](int width) {
@@ -116,7 +131,7 @@ void COrderInfoPanel::BuildLayout()
     for (int i = 0; i < 12; ++i)
     {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_captions[i] = caption(m_model.Caption(i), 110);
+        m_captions[i] = caption(m_model.Caption(i), kAdCaptionWidth);
         m_values[i] = value(120);
         line(row, m_captions[i], m_values[i], i != 8);
         adColumn->Add(row, 0, wxEXPAND | wxLEFT, 5);
@@ -169,7 +184,7 @@ void COrderInfoPanel::BuildLayout()
                                                _("Ad Manus Text")};
     for (int note = 0; note < kNoteCount; ++note)
     {
-        wxStaticText* noteCaption = caption(noteCaptions[note], 150);
+        wxStaticText* noteCaption = caption(noteCaptions[note], kNoteCaptionWidth);
         if (note == kNoteProdComments)
             m_prodCommentsCaption = noteCaption;
         if (note == kNoteOrderNotes)
@@ -179,6 +194,8 @@ void COrderInfoPanel::BuildLayout()
         m_notes[note] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_notes[note]->SetFont(normal);
+        // A box no narrower than its caption's stated width.
+        m_notes[note]->SetMinSize(wxSize(kNoteCaptionWidth, note ? 25 : 24));
         m_noteButtons[note] = new wxBitmapButton(this, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
                                                  wxBORDER_NONE | wxBU_EXACTFIT);
         m_noteButtons[note]->SetBitmapDisabled(addDisabled);
@@ -215,7 +232,21 @@ void COrderInfoPanel::ShowModel()
     }
     m_prodCommentsCaption->SetLabel(m_model.ProdCommentsCaption());
     m_orderNotesCaption->SetLabel(m_model.OrderNotesCaption());
+    for (int i = 0; i < 12; ++i)
+        FitCaption(m_captions[i], kAdCaptionWidth);
+    FitCaption(m_prodCommentsCaption, kNoteCaptionWidth);
+    FitCaption(m_orderNotesCaption, kNoteCaptionWidth);
+    FitScrollArea();
     Layout();
+}
+
+void COrderInfoPanel::FitScrollArea()
+{
+    const wxSize least = GetSizer()->GetMinSize();
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    SetScrollbars(kScrollUnit, kScrollUnit, std::max(kScrollUnits, (least.x + kScrollUnit - 1) / kScrollUnit),
+                  std::max(kScrollUnits, (least.y + kScrollUnit - 1) / kScrollUnit), x, y);
 }
 
 void COrderInfoPanel::LoadAd(const AdReference& ad)

@@ -62,6 +62,10 @@ private:
     void BuildLayout();
     /// Copies the model into the controls.
     void ShowModel();
+    /// The scrolled area: 1000 x 1000 pixels, or the controls' least size
+    /// where that is more, so that a narrow page scrolls instead of squeezing
+    /// the columns.
+    void FitScrollArea();
     void OnSize(wxSizeEvent& event);
     void OnNoteButton(wxCommandEvent& event);
     void OnContacts(wxCommandEvent& event);

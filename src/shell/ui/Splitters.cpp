@@ -6,10 +6,15 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "Common/Prefs/CReadPrefs.h"
 
+#include <wx/bookctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,50 +23,175 @@ CVerticalSplitter* g_vertical = nullptr;
 CPreviewPaneSplitter* g_preview = nullptr;
 CSearchPaneSplitter* g_search = nullptr;
 
-// A sash that a smaller window pushed back goes back to where it stood once
-// the window is large enough again; one that was moved since stays.
-void KeepSashThroughShrinking(wxSplitterWindow& splitter)
+int AlongSplit(const wxSplitterWindow& splitter, const wxSize& size)
 {
-    struct State
-    {
-        int wanted = 0;  // 0: the sash stands where it was put
-        int pushedTo = 0;
-    };
-    auto state = std::make_shared<State>();
-    splitter.Bind(wxEVT_SIZE, [&splitter, state](wxSizeEvent& event) {
-        const int before = splitter.GetSashPosition();
-        if (state->wanted != 0 && before != state->pushedTo)
-            state->wanted = 0;
-        splitter.wxSplitterWindow::OnSize(event);
-        if (!splitter.IsSplit())
-            return;
-        const int after = splitter.GetSashPosition();
-        if (after < before)
-        {
-            state->wanted = std::max(state->wanted, before);
-            state->pushedTo = after;
-            return;
-        }
-        if (state->wanted <= after)
-            return;
-        const wxSize size = splitter.GetClientSize();
-        const int length = splitter.GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
-        const int room = std::min(length - splitter.GetSashSize() - splitter.GetMinimumPaneSize(), length - 6);
-        const int target = std::min(state->wanted, room);
-        if (target > after)
-            splitter.SetSashPosition(target);
-        if (target >= state->wanted)
-            state->wanted = 0;
-        else
-            state->pushedTo = splitter.GetSashPosition();
-    });
+    return splitter.GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
 }
 
-void Prepare(wxSplitterWindow& splitter, int minimumPaneSize)
+// The least size of a notebook page: what GTK draws it in, and for a page
+// that does not scroll, the height its controls need (GTK stacks a page
+// under the tabs and cannot give it less; a page's width is cut at the
+// right as in any narrow window).
+wxSize PageLeast(wxWindow* page)
+{
+    wxSize least = ToolkitMinimumSize(page);
+    if (page->GetSizer() && !dynamic_cast<wxScrollHelperBase*>(page))
+        least.y = std::max(least.y, page->GetSizer()->GetMinSize().y);
+    return least;
+}
+
+// The least size of a pane's window. GTK's own answer for a window placed
+// in a splitter is the size it was last given, so it is taken once, before
+// the first layout; a notebook's is its tabs and its largest page.
+wxSize WindowLeast(wxWindow* window, const wxSize& beforeLayout)
+{
+    wxSize least = beforeLayout;
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window))
+    {
+        wxSize pages;
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (wxWindow* page = book->GetPage(i))
+                pages.IncTo(PageLeast(page));
+        least.IncTo(book->CalcSizeFromPage(pages));
+    }
+    return least;
+}
+
+// Keeps a splitter's panes at least as large as GTK draws their windows (a
+// notebook's tabs and its largest page, a tree's scrollbars): below that GTK
+// prints a critical warning for every layout and the pane is cut. A sash
+// that a smaller window pushed back goes back to where it stood once the
+// window is large enough again; one that was moved since stays.
+class CSashKeeper
+{
+public:
+    /// The windows that make up each pane, measured whenever a sash moves:
+    /// a notebook's least size changes with its pages.
+    using Windows = std::function<std::vector<wxWindow*>()>;
+
+    CSashKeeper(wxSplitterWindow& splitter, Windows first, Windows second)
+        : m_splitter(splitter), m_first(std::move(first)), m_second(std::move(second))
+    {
+        for (const Windows* windows : {&m_first, &m_second})
+            for (wxWindow* window : (*windows)())
+                if (window)
+                    m_beforeLayout[window] = ToolkitMinimumSize(window);
+    }
+
+    /// `wanted` as far as both panes keep their least sizes now.
+    int Within(int wanted) const
+    {
+        return SashWithinLeastSizes(wanted, AlongSplit(m_splitter, m_splitter.GetClientSize()),
+                                    m_splitter.GetSashSize(), Least(m_first), Least(m_second));
+    }
+
+    /// Puts the sash at `wanted`, or as near as the panes allow; a position
+    /// held back by a small window is taken up again when it grows.
+    void Place(int wanted)
+    {
+        const int placed = Within(wanted);
+        m_splitter.SetSashPosition(placed);
+        const int length = AlongSplit(m_splitter, m_splitter.GetClientSize());
+        const int asked = wanted < 0 && length > 0 ? length + wanted : wanted;
+        m_wanted = placed < asked ? asked : 0;
+        m_pushedTo = placed;
+    }
+
+    void OnSize(wxSizeEvent& event)
+    {
+        const int before = m_splitter.GetSashPosition();
+        if (m_wanted != 0 && before != m_pushedTo)
+            m_wanted = 0;
+        m_splitter.wxSplitterWindow::OnSize(event);
+        if (!m_splitter.IsSplit())
+            return;
+        const int after = m_splitter.GetSashPosition();
+        const int kept = Within(after);
+        if (kept < before)
+        {
+            m_wanted = std::max(m_wanted, before);
+            if (kept != after)
+                m_splitter.SetSashPosition(kept);
+            m_pushedTo = kept;
+            return;
+        }
+        if (kept != after)
+            m_splitter.SetSashPosition(kept);
+        if (m_wanted <= kept)
+            return;
+        const int target = Within(m_wanted);
+        if (target > kept)
+            m_splitter.SetSashPosition(target);
+        if (target >= m_wanted)
+            m_wanted = 0;
+        else
+            m_pushedTo = target;
+    }
+
+private:
+    int Least(const Windows& windows) const
+    {
+        int least = m_splitter.GetMinimumPaneSize();
+        for (wxWindow* window : windows())
+        {
+            if (!window)
+                continue;
+            const auto measured = m_beforeLayout.find(window);
+            const wxSize beforeLayout = measured != m_beforeLayout.end() ? measured->second : wxSize();
+            least = std::max(least, AlongSplit(m_splitter, WindowLeast(window, beforeLayout)));
+        }
+        return least;
+    }
+
+    wxSplitterWindow& m_splitter;
+    std::map<const wxWindow*, wxSize> m_beforeLayout;
+    Windows m_first;
+    Windows m_second;
+    int m_wanted = 0;  // 0: the sash stands where it was put
+    int m_pushedTo = 0;
+};
+
+std::map<const wxSplitterWindow*, std::unique_ptr<CSashKeeper>>& Keepers()
+{
+    static std::map<const wxSplitterWindow*, std::unique_ptr<CSashKeeper>> keepers;
+    return keepers;
+}
+
+CSashKeeper* KeeperOf(const wxSplitterWindow* splitter)
+{
+    const auto found = Keepers().find(splitter);
+    return found != Keepers().end() ? found->second.get() : nullptr;
+}
+
+void Prepare(wxSplitterWindow& splitter, int minimumPaneSize, CSashKeeper::Windows first,
+             CSashKeeper::Windows second)
 {
     splitter.SetMinimumPaneSize(minimumPaneSize);
     splitter.SetSashGravity(0.0);
-    KeepSashThroughShrinking(splitter);
+    CSashKeeper* keeper =
+        (Keepers()[&splitter] = std::make_unique<CSashKeeper>(splitter, std::move(first), std::move(second))).get();
+    splitter.Bind(wxEVT_SIZE, &CSashKeeper::OnSize, keeper);
+    // The user drags the sash no further than the panes can be drawn.
+    splitter.Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [&splitter](wxSplitterEvent& event) {
+        if (CSashKeeper* kept = KeeperOf(&splitter))
+            event.SetSashPosition(kept->Within(event.GetSashPosition()));
+    });
+}
+
+void Forget(wxSplitterWindow* splitter)
+{
+    if (CSashKeeper* keeper = KeeperOf(splitter))
+        splitter->Unbind(wxEVT_SIZE, &CSashKeeper::OnSize, keeper);
+    Keepers().erase(splitter);
+}
+
+/// Puts the sash of `splitter` at `wanted` as far as its panes allow.
+void PlaceSash(wxSplitterWindow& splitter, int wanted)
+{
+    if (CSashKeeper* keeper = KeeperOf(&splitter))
+        keeper->Place(wanted);
+    else
+        splitter.SetSashPosition(wanted);
 }
 }  // namespace
 
@@ -76,18 +206,20 @@ CVerticalSplitter::CVerticalSplitter(wxWindow* parent)
     : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "SplitterWnd")
 {
     g_vertical = this;
-    Prepare(*this, 1);
     wxWindow* right = CSearchPaneSplitter::Instance(this);
     wxWindow* left = CPreviewPaneSplitter::Instance(this);
-    // The user drags the sash no further than this toolkit can draw the
-    // saved-search tree on the left and the notebooks on the right.
-    const int leftLeast = ToolkitMinimumSize(CPreviewPaneSplitter::Instance()->GetTreeWindow()).x;
-    const int rightLeast = std::max(ToolkitMinimumSize(CMainPropertySheet::Instance()).x,
-                                    ToolkitMinimumSize(CCatalogNoteBook::Instance()->GetNotebook()).x);
-    Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this, leftLeast, rightLeast](wxSplitterEvent& event) {
-        const int right = GetClientSize().x - GetSashSize() - rightLeast;
-        event.SetSashPosition(std::max(leftLeast, std::min(event.GetSashPosition(), right)));
-    });
+    // The saved searches and the preview on the left, the notebooks on the right.
+    Prepare(
+        *this, 1,
+        [] {
+            CPreviewPaneSplitter* column = CPreviewPaneSplitter::Instance();
+            return column ? std::vector<wxWindow*>{column->GetTreeWindow(), column->GetPreviewPane()->GetWindow()}
+                          : std::vector<wxWindow*>();
+        },
+        [] {
+            CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+            return std::vector<wxWindow*>{CMainPropertySheet::Instance(), catalog ? catalog->GetNotebook() : nullptr};
+        });
     SplitVertically(left, right, kInitialSash);
 }
 
@@ -95,6 +227,7 @@ CVerticalSplitter::~CVerticalSplitter()
 {
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SetVerSashPos(GetSashPosition());
+    Forget(this);
     g_vertical = nullptr;
 }
 
@@ -109,9 +242,11 @@ CPreviewPaneSplitter::CPreviewPaneSplitter(wxWindow* parent)
     : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "SplitterWnd2")
 {
     g_preview = this;
-    Prepare(*this, 5);
     m_preview = CreatePreviewPane(this);
     m_tree = CreateSavedSearchTree(this);
+    Prepare(
+        *this, 5, [this] { return std::vector<wxWindow*>{m_tree}; },
+        [this] { return std::vector<wxWindow*>{m_preview->GetWindow()}; });
     SplitHorizontally(m_tree, m_preview->GetWindow(), kInitialSash);
 }
 
@@ -119,6 +254,7 @@ CPreviewPaneSplitter::~CPreviewPaneSplitter()
 {
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SetPreviewSashPos(GetSashPosition());
+    Forget(this);
     g_preview = nullptr;
 }
 
@@ -127,8 +263,7 @@ void CPreviewPaneSplitter::Resplit(int position)
     Unsplit();
     if (!IsSplit())
         SplitHorizontally(m_tree, m_preview->GetWindow(), position);
-    else
-        SetSashPosition(position);
+    PlaceSash(*this, position);
     Refresh(true);
 }
 
@@ -143,11 +278,17 @@ CSearchPaneSplitter::CSearchPaneSplitter(wxWindow* parent)
     : wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "SplitterWnd")
 {
     g_search = this;
-    Prepare(*this, 28);
     m_catalog = CCatalogNoteBook::Instance(this);
     m_details = CMainPropertySheet::Instance(this);
-    // No pane lower than either notebook's tabs: this toolkit cannot draw a
-    // notebook below that height (the catalog's tabs stand one above another).
+    // No notebook lower than its tabs and its largest page need (the
+    // catalog's tabs stand one above another).
+    Prepare(
+        *this, 28,
+        [] {
+            CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+            return std::vector<wxWindow*>{catalog ? catalog->GetNotebook() : nullptr};
+        },
+        [] { return std::vector<wxWindow*>{CMainPropertySheet::Instance()}; });
     const int details = std::max(CMainPropertySheet::Instance()->CalcSizeFromPage(wxSize(0, 0)).y,
                                  ToolkitMinimumSize(CMainPropertySheet::Instance()).y);
     const int catalog = ToolkitMinimumSize(CCatalogNoteBook::Instance()->GetNotebook()).y;
@@ -159,6 +300,7 @@ CSearchPaneSplitter::~CSearchPaneSplitter()
 {
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SetSearchSashPos(SashToStore(GetSashPosition(), m_startupShift));
+    Forget(this);
     g_search = nullptr;
 }
 
@@ -167,15 +309,14 @@ void CSearchPaneSplitter::Resplit(int position)
     Unsplit();
     if (!IsSplit())
         SplitHorizontally(m_catalog, m_details, position);
-    else
-        SetSashPosition(position);
+    PlaceSash(*this, position);
     Refresh(true);
 }
 
 void CSearchPaneSplitter::RestoreSash(int stored)
 {
     m_restored = SashToRestore(stored, kInitialSash);
-    SetSashPosition(m_restored + m_startupShift);
+    PlaceSash(*this, m_restored + m_startupShift);
 }
 
 void CSearchPaneSplitter::ApplyStartupShift()
@@ -184,7 +325,7 @@ void CSearchPaneSplitter::ApplyStartupShift()
     // the splitter may still report a clamped one.
     const int standing = m_restored != 0 ? m_restored + m_startupShift : GetSashPosition();
     m_startupShift += kSearchSashStartupShift;
-    SetSashPosition(standing + kSearchSashStartupShift);
+    PlaceSash(*this, standing + kSearchSashStartupShift);
 }
 
 void RestoreSplitterSashes()
@@ -200,10 +341,10 @@ void RestoreSplitterSashes()
         if (auto* left = CPreviewPaneSplitter::Instance())
             if (wxWindow* tree = left->GetTreeWindow())
                 initial = std::max(initial, tree->GetBestSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree));
-        s->SetSashPosition(SashToRestore(prefs->GetVerSashPos(), initial));
+        PlaceSash(*s, SashToRestore(prefs->GetVerSashPos(), initial));
     }
     if (auto* s = CPreviewPaneSplitter::Instance())
-        s->SetSashPosition(SashToRestore(prefs->GetPreviewSashPos(), CPreviewPaneSplitter::kInitialSash));
+        PlaceSash(*s, SashToRestore(prefs->GetPreviewSashPos(), CPreviewPaneSplitter::kInitialSash));
     const auto& filtersHeight = KvShellPanes().services.searchFiltersHeight;
     const int filters = prefs->GetSearchSashPos() == 0 && filtersHeight ? filtersHeight() : 0;
     if (filters > 0)

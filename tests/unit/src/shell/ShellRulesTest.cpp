@@ -133,6 +133,34 @@ TEST(ShellRules, SearchSashNudgeDoesNotDrift)
     EXPECT_EQ(SashToRestore(0, 200), 200);
 }
 
+// A sash kept from one window, shown in another: it stands where it was as
+// far as both panes keep their least sizes.
+TEST(ShellRules, StoredSashKeepsEveryPaneAtItsLeastSize)
+{
+    struct Case
+    {
+        const char* what;
+        int wanted, length, sashSize, least1, least2;
+        int expected;
+    };
+    const Case cases[] = {
+        {"fits: as stored", 300, 600, 6, 40, 200, 300},
+        {"from a taller window: pane 2 keeps its least", 552, 600, 6, 40, 200, 394},
+        {"exactly at pane 2's least", 394, 600, 6, 40, 200, 394},
+        {"too near the start: pane 1 keeps its least", 10, 600, 6, 40, 200, 40},
+        {"from the far edge, fits", -130, 600, 6, 40, 120, 470},
+        {"from the far edge, pane 2 would be too small", -50, 600, 6, 40, 120, 474},
+        {"from the far edge past the start", -700, 600, 6, 40, 120, 40},
+        {"0: the middle, as the toolkit takes it", 0, 600, 6, 40, 120, 300},
+        {"0 in a short window: the middle, then pane 2's least", 0, 200, 6, 40, 120, 74},
+        {"window holds less than both: pane 1 first", 300, 200, 6, 150, 150, 150},
+        {"not laid out yet: left alone", 552, 0, 6, 40, 200, 552},
+        {"no least sizes: only the window's ends", 900, 600, 6, 0, 0, 594},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SashWithinLeastSizes(c.wanted, c.length, c.sashSize, c.least1, c.least2), c.expected) << c.what;
+}
+
 // Menus and tools: every command id is unique across the bar (except the
 // shared print submenu id) and is one of the program's command ids.
 TEST(MainMenuTables, IdsAreUniqueAndToolbarHasItsPositions)

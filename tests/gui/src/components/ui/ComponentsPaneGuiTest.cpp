@@ -108,6 +108,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     CKvListCtrl& medium = *pane->List(kComponentsMedium);
     EXPECT_EQ(ColumnTexts(medium.Data(), "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
     EXPECT_EQ(medium.GetImageList()->GetImageCount(), 6);
+    // Each id beside its 48-pixel picture reads whole: the picture and the
+    // text with the cell's margins (2 pixels each side of both).
+    Settle(3);
+    for (int row = 0; row < medium.Data().GetItemCount(); ++row)
+    {
+        const CKvListCell cell = medium.Data().GetCell(row, 0);
+        EXPECT_GE(medium.GetColSize(0), 48 + medium.GetTextExtent(cell.text).x + 4 * 2) << cell.text;
+    }
     SaveScreenshot(frame, wxString("components_medium_") + GetParam());
     pane->Notebook()->SetSelection(kComponentsLarge);
     Settle();
