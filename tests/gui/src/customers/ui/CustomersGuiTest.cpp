@@ -17,6 +17,7 @@
 #include "src/customers/ui/OrderInfoCustomerButtons.h"
 #include "src/dialogmodels/DialogsState.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiLogin.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -211,19 +212,10 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
         for (const auto& step : steps)
         {
             SCOPED_TRACE(testing::Message() << "key " << step.key << ", row " << step.click);
-            wxUIActionSimulator sim;
             if (step.click >= 0)
-            {
-                const wxRect cell = grid->CellToRect(step.click, 1);
-                const wxPoint middle = grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2);
-                if (step.key)
-                    sim.KeyDown(step.key);
-                ClickMouse(grid->GetGridWindow()->ClientToScreen(middle));
-                if (step.key)
-                    sim.KeyUp(step.key);
-            }
+                ClickCellHolding(*grid, step.click, 1, step.key);
             else
-                sim.Char(WXK_DOWN, step.key == WXK_SHIFT ? wxMOD_SHIFT : wxMOD_NONE);
+                wxUIActionSimulator().Char(WXK_DOWN, step.key == WXK_SHIFT ? wxMOD_SHIFT : wxMOD_NONE);
             Settle();
             EXPECT_EQ(grid->GetSelectedItems(), std::vector<int>{step.row});
             EXPECT_EQ(grid->GetFocusedItem(), step.row);
