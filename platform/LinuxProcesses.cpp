@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -90,11 +91,8 @@ public:
         Wake();
         if (m_thread.joinable())
             m_thread.join();
-        for (const Watch& watch : m_watches)
-        {
-            close(watch.fd);
-            waitpid(watch.middle, nullptr, WNOHANG);
-        }
+        // Left only when no loop ran: a loop ends its own.
+        EndWatches(m_watches);
         for (int fd : m_wake)
             if (fd >= 0)
                 close(fd);
@@ -109,12 +107,18 @@ public:
         {
             m_wake[0] = m_wake[1] = -1;
             close(fd);
-            waitpid(middle, nullptr, WNOHANG);
+            EndChild(middle);
             return;
         }
         m_watches.push_back(Watch{fd, middle, std::move(failed)});
-        if (!m_thread.joinable())
+        if (!m_running)
+        {
+            // A loop that gave up has ended its watches; a new one takes over.
+            if (m_thread.joinable())
+                m_thread.join();
+            m_running = true;
             m_thread = std::thread([this] { Run(); });
+        }
         Wake();
     }
 
@@ -136,7 +140,39 @@ private:
         }
     }
 
+    /// Ends a child that is no longer waited for and reaps it, so that it
+    /// stays neither running nor a zombie; its program runs on.
+    static void EndChild(pid_t middle)
+    {
+        kill(middle, SIGKILL);
+        while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+    }
+
+    static void EndWatches(const std::vector<Watch>& watches)
+    {
+        for (const Watch& watch : watches)
+        {
+            close(watch.fd);
+            EndChild(watch.middle);
+        }
+    }
+
+    /// However the loop ends, no child it watched is left behind.
     void Run()
+    {
+        Loop();
+        std::vector<Watch> pending;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            pending.swap(m_watches);
+            m_running = false;
+        }
+        EndWatches(pending);
+    }
+
+    void Loop()
     {
         for (;;)
         {
@@ -192,6 +228,7 @@ private:
     std::thread m_thread;
     int m_wake[2] = {-1, -1};
     bool m_stop = false;
+    bool m_running = false;
 };
 
 CLinuxProcesses::~CLinuxProcesses() = default;

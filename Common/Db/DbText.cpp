@@ -101,7 +101,13 @@ void DecodeLongOrMixed(const char* bytes, size_t length, wxString& out)
         ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
     if (ascii)
     {
-        out = wxString::FromAscii(bytes, length);
+        // Widened here: the toolkit's ASCII conversion would end the value
+        // at a NUL byte, where UTF-8 (and every other road here) keeps it.
+        wxStringBufferLength buffer(out, length);
+        wxChar* wide = buffer;
+        for (size_t i = 0; i < length; ++i)
+            wide[i] = static_cast<wxChar>(bytes[i]);
+        buffer.SetLength(length);
         return;
     }
     out = wxString::FromUTF8(bytes, length);

@@ -48,10 +48,11 @@ wxEND_EVENT_TABLE()
 CAdNumLookupDlg::CAdNumLookupDlg(wxWindow* parent, bool oracle, bool multiple, long style)
     : wxDialog(parent, wxID_ANY, _("Ad Number Lookup"), wxDefaultPosition, wxDefaultSize, style),
       m_oracle(oracle),
-      m_multiple(multiple),
       m_runner(RunLookupStatements)
 {
     CreateControls();
+    if (!multiple)
+        m_list->SelectOneRowAtMost();
     CentreOnParent();
 }
 
@@ -87,7 +88,6 @@ void CAdNumLookupDlg::CreateControls()
     SetupColumns();
 
     m_list->Bind(wxEVT_GRID_COL_SORT, &CAdNumLookupDlg::OnHeaderClick, this);
-    m_list->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CAdNumLookupDlg::OnCellClick, this);
     m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CAdNumLookupDlg::OnCellDoubleClick, this);
     m_list->Bind(wxEVT_KEY_DOWN, &CAdNumLookupDlg::OnListKey, this);
 }
@@ -215,19 +215,6 @@ void CAdNumLookupDlg::MoveColumn(int from, int to)
 void CAdNumLookupDlg::OnHeaderClick(wxGridEvent& event)
 {
     OnColumnClick(event.GetCol());
-}
-
-void CAdNumLookupDlg::OnCellClick(wxGridEvent& event)
-{
-    if (m_multiple || event.GetRow() < 0)
-    {
-        event.Skip();
-        return;
-    }
-    // One row at most: a click replaces the selection.
-    m_list->ClearSelection();
-    m_list->SetGridCursor(event.GetRow(), event.GetCol() < 0 ? 0 : event.GetCol());
-    m_list->SelectRow(event.GetRow());
 }
 
 void CAdNumLookupDlg::OnCellDoubleClick(wxGridEvent&)

@@ -56,7 +56,6 @@ private:
 
     void OnCancel(wxCommandEvent& event);
     void OnHeaderClick(wxGridEvent& event);
-    void OnCellClick(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
     void OnListKey(wxKeyEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
@@ -70,7 +69,6 @@ private:
     wxButton* m_clear = nullptr;
     std::vector<CAdNumLookupItem> m_results;
     bool m_oracle;
-    bool m_multiple;
     StatementRunner m_runner;
 
     wxDECLARE_EVENT_TABLE();

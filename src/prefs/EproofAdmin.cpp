@@ -218,6 +218,11 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmai
     return SetCustomerProofEmail(customerId, added) ? SaveEmailsResult::Saved : SaveEmailsResult::Failed;
 }
 
+EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before)
+{
+    return result == SaveEmailsResult::Saved ? EmailButtons{} : before;
+}
+
 bool PasswordEntriesMatch(const wxString& password, const wxString& again)
 {
     return !password.empty() && !again.empty() && password == again;

@@ -77,6 +77,22 @@ enum class SaveEmailsResult
 /// deleted.
 SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmail>& items);
 
+/// Whether "Save", add and remove of the e-mail list are enabled.
+struct EmailButtons
+{
+    bool save = false;
+    bool add = false;
+    bool remove = false;
+    bool operator==(const EmailButtons& other) const
+    {
+        return save == other.save && add == other.add && remove == other.remove;
+    }
+};
+/// The buttons once a save ended with `result`: after addresses were stored
+/// all three are disabled until the user types or picks an address (reading
+/// the list back enables none of them); otherwise they stay as `before`.
+EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before);
+
 /// The two entries of a new password are both filled and equal (nothing trimmed).
 bool PasswordEntriesMatch(const wxString& password, const wxString& again);
 /// Sets a new password for the contacts; tells the user whether it worked.

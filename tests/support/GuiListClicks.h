@@ -24,3 +24,17 @@ inline wxPoint HeaderPoint(CKvListCtrl& list, int col)
     wxWindow* header = list.GetGridColLabelWindow();
     return header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
 }
+
+/// Clicks the middle of a cell as a user does while holding `key` (a
+/// modifier such as WXK_CONTROL, or 0 for none).
+inline void ClickCellHolding(CKvListCtrl& list, int row, int col, int key)
+{
+    const wxPoint at = CellPoint(list, row, col);
+    wxUIActionSimulator sim;
+    if (key)
+        sim.KeyDown(key);
+    ClickMouse(at);
+    if (key)
+        sim.KeyUp(key);
+    Settle();
+}

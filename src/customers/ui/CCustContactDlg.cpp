@@ -37,7 +37,7 @@ CCustContactDlg::CCustContactDlg(wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_list = new CKvListCtrl(this, ID_CONTACTS_LIST, wxDefaultPosition, wxSize(600, 150));
     m_list->EnableGridLines(true);
-    m_list->SetSelectionMode(wxGrid::wxGridSelectRows);
+    m_list->SelectOneRowAtMost();
     CKvListData& data = m_list->Data();
     data.InsertColumn(0, _("First Name"), KvAlign::Left, 90);
     data.InsertColumn(1, _("Last Name"), KvAlign::Left, 90);
@@ -112,10 +112,9 @@ void CCustContactDlg::OnContactButton(wxCommandEvent& event)
         return;
     if (event.GetId() == ID_VIEW_CONTACT)
     {
-        const std::vector<int> selected = m_list->GetSelectedItems();
-        if (selected.empty())
+        const int index = m_list->GetFocusedItem();
+        if (index < 0)
             return;
-        const int index = selected.front();
         m_openRecord(this, index);
         LoadContacts(m_accountId);
         m_list->SelectOnly(index);

@@ -91,6 +91,52 @@ void CKvListCtrl::SelectOnly(int row)
     EnsureVisible(row);
 }
 
+void CKvListCtrl::SelectOneRowAtMost()
+{
+    if (m_oneRowAtMost)
+        return;
+    m_oneRowAtMost = true;
+    // A click selects its row alone, whatever key is held.
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& event) {
+        if (event.GetRow() < 0)
+        {
+            event.Skip();
+            return;
+        }
+        SetFocus();
+        SelectOnly(event.GetRow());
+    });
+    // A key that moves the cursor selects the row it lands on alone; Shift
+    // adds no rows.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        event.Skip();
+        switch (event.GetKeyCode())
+        {
+            case WXK_UP: case WXK_DOWN: case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_HOME: case WXK_END:
+            case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN: case WXK_NUMPAD_PAGEUP: case WXK_NUMPAD_PAGEDOWN:
+            case WXK_NUMPAD_HOME: case WXK_NUMPAD_END:
+                event.SetShiftDown(false);
+                CallAfter([this] { SelectOnly(GetGridCursorRow()); });
+                break;
+            default:
+                break;
+        }
+    });
+    // Any other way to several rows (select all, a drag) ends with the
+    // cursor's row alone.
+    Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& event) {
+        event.Skip();
+        if (event.Selecting() && GetSelectedRows().size() > 1)
+            CallAfter([this] { SelectOnly(GetGridCursorRow()); });
+    });
+}
+
+int CKvListCtrl::GetFocusedItem() const
+{
+    const int row = GetGridCursorRow();
+    return row >= 0 && row < GetNumberRows() && IsInSelection(row, 0) ? row : -1;
+}
+
 std::vector<int> CKvListCtrl::TakeSelectionForHeaderClick()
 {
     std::vector<int> selected = GetSelectedItems();

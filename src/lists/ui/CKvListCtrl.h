@@ -64,6 +64,13 @@ public:
     /// Clears the selection, then selects `row` alone with the cursor on it
     /// and scrolls to it; an out-of-range row leaves nothing selected.
     void SelectOnly(int row);
+    /// From now on one row at most is selected: a click, with or without
+    /// Ctrl or Shift, or a key that moves the cursor selects its row alone.
+    void SelectOneRowAtMost();
+    /// The row that has the focus: the cursor's row when it is selected, or
+    /// -1 (the grid keeps a cursor, on row 0 after a refill, even where
+    /// nobody chose a row).
+    int GetFocusedItem() const;
 
     /// A header press may clear the selection before the click is seen (the
     /// grid starts a column drag): the press keeps it, and the click takes
@@ -76,6 +83,7 @@ protected:
 
 private:
     std::vector<int> m_selectionAtHeaderPress;
+    bool m_oneRowAtMost = false;
     void OnItemsInserted(int pos, int count) override;
     void OnItemsDeleted(int pos, int count) override;
     void OnColumnsInserted(int pos, int count) override;

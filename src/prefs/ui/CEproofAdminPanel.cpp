@@ -250,6 +250,12 @@ void CEproofAdminPanel::LoadSalesRepApproval()
 
 void CEproofAdminPanel::LoadProofEmails()
 {
+    if (FillProofEmails())
+        EnableEmailButtons(true);
+}
+
+bool CEproofAdminPanel::FillProofEmails()
+{
     const std::vector<ProofEmail> items = EproofAdmin::LoadProofEmails(m_customerId);
     m_emails->DeleteAllItems();
     for (size_t i = 0; i < items.size(); ++i)
@@ -257,8 +263,7 @@ void CEproofAdminPanel::LoadProofEmails()
         const long item = m_emails->InsertItem(static_cast<long>(i), items[i].address);
         m_emails->SetItemData(item, items[i].id);
     }
-    if (!items.empty())
-        EnableEmailButtons(true);
+    return !items.empty();
 }
 
 void CEproofAdminPanel::EnableEmailButtons(bool enable)
@@ -431,14 +436,14 @@ void CEproofAdminPanel::OnSaveEmails()
     std::vector<ProofEmail> items;
     for (long i = 0; i < m_emails->GetItemCount(); ++i)
         items.push_back({static_cast<long>(m_emails->GetItemData(i)), m_emails->GetItemText(i)});
+    const EmailButtons before{m_save->IsEnabled(), m_add->IsEnabled(), m_remove->IsEnabled()};
     const SaveEmailsResult result = SaveProofEmails(m_customerId, items);
-    if (result == SaveEmailsResult::Saved)
-    {
-        m_save->Disable();
-        EnableEmailButtons(false);
-    }
     // The list shows what is stored now, with the ids of the new rows, so a
     // second save does not store them again.
     if (result == SaveEmailsResult::Saved || result == SaveEmailsResult::NothingNew)
-        LoadProofEmails();
+        FillProofEmails();
+    const EmailButtons after = EmailButtonsAfterSave(result, before);
+    m_save->Enable(after.save);
+    m_add->Enable(after.add);
+    m_remove->Enable(after.remove);
 }

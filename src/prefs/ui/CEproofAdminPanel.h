@@ -68,6 +68,8 @@ public:
     wxButton* GetApplyButton() const { return m_apply; }
     wxButton* GetResetPasswordButton() const { return m_resetPassword; }
     wxButton* GetSaveButton() const { return m_save; }
+    wxBitmapButton* GetAddButton() const { return m_add; }
+    wxBitmapButton* GetRemoveButton() const { return m_remove; }
     wxTextCtrl* GetEmailField() const { return m_email; }
     wxListCtrl* GetEmailList() const { return m_emails; }
     wxString GetDetailText(int line) const;
@@ -80,6 +82,8 @@ private:
     void LoadContacts();
     void LoadSalesRepApproval();
     void LoadProofEmails();
+    /// Reads the list back; true when it holds addresses.
+    bool FillProofEmails();
     void ShowCheckedContactRoles();
     std::vector<wxString> CheckedContactIds() const;
     bool AnyRoleUndetermined() const;

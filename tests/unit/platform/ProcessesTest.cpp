@@ -3,13 +3,18 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,6 +33,27 @@ std::string WaitForFile(const wxString& path)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return "(never written)";
+}
+
+// The processes whose parent is this one, zombies included.
+std::set<pid_t> ChildrenOfThisProcess()
+{
+    std::set<pid_t> children;
+    wxDir proc("/proc");
+    wxString entry;
+    for (bool more = proc.GetFirst(&entry, wxEmptyString, wxDIR_DIRS); more; more = proc.GetNext(&entry))
+    {
+        long pid = 0;
+        if (!entry.ToLong(&pid))
+            continue;
+        const std::string stat = ReadFileBytes("/proc/" + entry + "/stat");
+        const size_t name = stat.rfind(')');
+        int parent = 0;
+        if (name != std::string::npos && std::sscanf(stat.c_str() + name + 1, " %*c %d", &parent) == 1 &&
+            parent == getpid())
+            children.insert(static_cast<pid_t>(pid));
+    }
+    return children;
 }
 
 wxString WriteScript(const TempDir& dir, const wxString& name, const std::string& body)
@@ -174,4 +200,43 @@ TEST(LinuxProcessesTest, TheStartedProgramInheritsNoDescriptorOfOurs)
     close(held);
     EXPECT_NE(open, "(never written)");
     EXPECT_EQ(open.find("held.txt"), std::string::npos) << open;
+}
+
+TEST(LinuxProcessesTest, WatchesPendingWhenTheObjectGoesLeaveNoChildBehind)
+{
+    TempDir dir;
+    const wxString pidFile = dir.File("running.pid");
+    const std::set<pid_t> before = ChildrenOfThisProcess();
+    std::set<pid_t> started;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CLinuxProcesses processes;
+        // Still running, ended with a failure, ended well: each watched far
+        // longer than the object lives.
+        for (const char* script : {"echo $$ > \"$0\".tmp && mv \"$0\".tmp \"$0\" && exec sleep 5", "exit 3", "exit 0"})
+            ASSERT_TRUE(processes.LaunchWatched("/bin/sh", {"-c", script, pidFile}, 60000, [](int) {}));
+        ASSERT_NE(WaitForFile(pidFile), "(never written)");
+        for (pid_t child : ChildrenOfThisProcess())
+            if (!before.count(child))
+                started.insert(child);
+        ASSERT_FALSE(started.empty()) << "the running program's watch is pending";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "nobody waits out the watch";
+    for (pid_t child : started)
+    {
+        errno = 0;
+        EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1) << child;
+        EXPECT_EQ(errno, ECHILD) << child << " is still a child of ours";
+    }
+    for (pid_t child : ChildrenOfThisProcess())
+        if (!before.count(child))
+        {
+            ADD_FAILURE() << "child " << child << " is left";
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    // The program itself is the user's: it runs on.
+    const pid_t program = static_cast<pid_t>(std::stol(ReadFileBytes(pidFile)));
+    EXPECT_EQ(kill(program, 0), 0);
+    kill(program, SIGTERM);
 }

@@ -12,6 +12,7 @@
 #include "src/lists/ui/CKvListCtrl.h"
 #include "tests/support/GuiLogin.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -148,6 +149,35 @@ TEST_F(DialogsGuiTest, ADoubleClickReturnsTheFirstSelectedRowAndAnEmptyNumberWai
     EXPECT_EQ(dialog.Search(items), wxID_OK);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].adNumber, "0000000982-01");
+}
+
+TEST_F(DialogsGuiTest, TheSingleRowLookupKeepsOneRowWhateverKeyIsHeld)
+{
+    CAdNumLookupDlg dialog(nullptr, true, false, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    dialog.SetStatementRunner([](const CAdLookupStatements&) { return FloristRows(); });
+    std::vector<CAdNumLookupItem> items(1);
+    items[0].adNumber = "982";
+    items[0].accountId = "-1";
+    CKvListCtrl* list = dialog.GetList();
+    wxString chosen;
+    OnceShown act([&] {
+        ASSERT_EQ(list->Data().GetItemCount(), 4);
+        ClickCellHolding(*list, 0, 0, 0);
+        ClickCellHolding(*list, 2, 0, WXK_CONTROL);
+        EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{2});
+        ClickCellHolding(*list, 0, 0, WXK_SHIFT);
+        EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{0});
+        wxUIActionSimulator().Char(WXK_DOWN, wxMOD_SHIFT);
+        Settle();
+        EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
+        chosen = list->Data().GetCell(1, 0).text;
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_keyCode = WXK_RETURN;
+        list->GetEventHandler()->ProcessEvent(enter);
+    });
+    EXPECT_EQ(dialog.Search(items), wxID_OK);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].adNumber, chosen);
 }
 
 TEST_F(DialogsGuiTest, TheNotesEditorSavesOneCategoryAndHandsItOver)

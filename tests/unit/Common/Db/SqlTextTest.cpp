@@ -83,14 +83,22 @@ TEST(DbTextTest, ValuesDecodeAsUtf8OrByteByByte)
         {std::string(126, 'a') + "\xC3\xBC", wxString(std::string(126, 'a')) + L"\u00FC"},
         {longText + "\xC3\xBC", wxString(longText) + L"\u00FC"},
         {longText + "\xFC", wxString(longText) + L"\u00FC"},
+        // A NUL byte inside a value is a character like any other, short or long.
+        {std::string("a\0b", 3), wxString(L"a\0b", 3)},
+        {longText + std::string("\0b", 2), wxString(longText) + wxString(L"\0b", 2)},
+        {std::string("\xC3\xBC\0b", 4), wxString(L"\u00FC\0b", 3)},
+        {longText + std::string("\xC3\xBC\0b", 4), wxString(longText) + wxString(L"\u00FC\0b", 3)},
+        {std::string("\xFC\0b", 3), wxString(L"\u00FC\0b", 3)},
     };
     std::vector<wxString> appended;
     for (const auto& c : cases)
     {
-        EXPECT_EQ(DecodeDbText(c.bytes.c_str()), c.expected) << c.bytes;
         EXPECT_EQ(DecodeDbText(c.bytes.data(), c.bytes.size()), c.expected) << c.bytes;
+        // Without a length the value ends at its first NUL byte.
+        const wxString expected = c.expected.substr(0, c.expected.find(wxUniChar(0)));
+        EXPECT_EQ(DecodeDbText(c.bytes.c_str()), expected) << c.bytes;
         AppendDbText(c.bytes.c_str(), appended);
-        EXPECT_EQ(appended.back(), c.expected) << c.bytes;
+        EXPECT_EQ(appended.back(), expected) << c.bytes;
     }
     // Forms the UTF-8 conversion takes though they are not well-formed (too
     // long, a surrogate, beyond U+10FFFF) read as it reads them.

@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -72,22 +73,31 @@ TEST(AtomicFile, WriteIfChangedLeavesAFileThatHoldsTheBytes)
 {
     TempDir dir;
     const wxString path = dir.File("prefs.xml");
-    const auto inode = [&] {
-        struct stat st;
-        return ::stat(path.fn_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    // Whether the path still names the file open on `fd`. While that file is
+    // open its device and inode number cannot pass to another file, so a
+    // replaced file shows as another one.
+    const auto namesOpenFile = [&](int fd) {
+        struct stat open, named;
+        return ::fstat(fd, &open) == 0 && ::stat(path.fn_str(), &named) == 0 && open.st_dev == named.st_dev &&
+               open.st_ino == named.st_ino;
     };
     ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, "<a>1</a>"));
     EXPECT_EQ(ReadFileBytes(path), "<a>1</a>");
-    const ino_t first = inode();
+    int held = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, "<a>1</a>"));
-    EXPECT_EQ(inode(), first) << "the same bytes were written again";
+    EXPECT_TRUE(namesOpenFile(held)) << "the same bytes were written again";
     // Same length, other bytes; then longer, then shorter: each replaces it.
     for (const char* next : {"<a>2</a>", "<a>22</a>", "<a/>"})
     {
         ASSERT_TRUE(CAtomicFile::WriteIfChanged(path, next));
         EXPECT_EQ(ReadFileBytes(path), next);
+        EXPECT_FALSE(namesOpenFile(held)) << next;
+        ::close(held);
+        held = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
     }
-    EXPECT_NE(inode(), first);
+    ::close(held);
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 

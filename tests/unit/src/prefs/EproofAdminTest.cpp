@@ -58,6 +58,28 @@ TEST(EproofAdminRules, ProofEmailRule)
         EXPECT_EQ(CheckProofEmail(c.address), c.check) << "[" << c.address << "]";
 }
 
+TEST(EproofAdminRules, AStoredSaveDisablesTheEmailButtons)
+{
+    const EmailButtons on{true, true, true};
+    const EmailButtons mixed{true, false, true};
+    const struct
+    {
+        SaveEmailsResult result;
+        EmailButtons before;
+        EmailButtons after;
+    } cases[] = {
+        {SaveEmailsResult::Saved, on, EmailButtons{}},
+        {SaveEmailsResult::Saved, mixed, EmailButtons{}},
+        // Nothing new stored, refused or too long: the buttons are as they were.
+        {SaveEmailsResult::NothingNew, on, on},
+        {SaveEmailsResult::NothingNew, mixed, mixed},
+        {SaveEmailsResult::Failed, on, on},
+        {SaveEmailsResult::TooMany, mixed, mixed},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(EmailButtonsAfterSave(c.result, c.before) == c.after) << static_cast<int>(c.result);
+}
+
 class EproofAdminService : public DbTestFixture
 {
 protected:

@@ -17,6 +17,7 @@
 #include "src/customers/ui/OrderInfoCustomerButtons.h"
 #include "src/dialogmodels/DialogsState.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiLogin.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -194,6 +195,35 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
         });
         Press(contacts->GetViewButton());
         EXPECT_EQ(contacts->GetList()->GetSelectedItems(), std::vector<int>{0});
+
+        // One row at a time, whatever key the user holds while clicking or
+        // moving; "View" opens the row that has the focus.
+        CKvListCtrl* grid = contacts->GetList();
+        std::vector<int> opened;
+        contacts->SetRecordOpener([&](wxWindow*, int index) { opened.push_back(index); });
+        const struct
+        {
+            int key;    ///< held down
+            int click;  ///< the row clicked, or -1 for the key Up or Down
+            int row;    ///< the row selected and focused after it
+        } steps[] = {
+            {WXK_CONTROL, 1, 1}, {WXK_CONTROL, 0, 0}, {WXK_SHIFT, 1, 1}, {0, 0, 0}, {WXK_SHIFT, -1, 1},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(testing::Message() << "key " << step.key << ", row " << step.click);
+            if (step.click >= 0)
+                ClickCellHolding(*grid, step.click, 1, step.key);
+            else
+                wxUIActionSimulator().Char(WXK_DOWN, step.key == WXK_SHIFT ? wxMOD_SHIFT : wxMOD_NONE);
+            Settle();
+            EXPECT_EQ(grid->GetSelectedItems(), std::vector<int>{step.row});
+            EXPECT_EQ(grid->GetFocusedItem(), step.row);
+            EXPECT_TRUE(contacts->GetViewButton()->IsEnabled());
+            Press(contacts->GetViewButton());
+            EXPECT_EQ(opened, std::vector<int>{step.row});
+            opened.clear();
+        }
         contacts->EndModal(wxID_OK);
     });
     OnContacts(m_frame, FloristPrintAd(), 1, "160");

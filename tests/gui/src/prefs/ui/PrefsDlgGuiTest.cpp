@@ -14,6 +14,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -188,9 +189,16 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
         EXPECT_EQ(admin->GetEmailField()->GetValue(), "new@bakery.example.invalid");
         admin->OnSaveEmails();
         EXPECT_FALSE(admin->GetSaveButton()->IsEnabled());
+        EXPECT_FALSE(admin->GetAddButton()->IsEnabled());
+        EXPECT_FALSE(admin->GetRemoveButton()->IsEnabled());
         ASSERT_EQ(admin->GetEmailList()->GetItemCount(), 3);
         for (long item = 0; item < 3; ++item)
             EXPECT_NE(admin->GetEmailList()->GetItemData(item), -1) << "reloaded with stored ids";
+        // Typing another address brings add and remove back.
+        admin->GetEmailField()->SetValue("next@bakery.example.invalid");
+        EXPECT_TRUE(admin->GetAddButton()->IsEnabled());
+        EXPECT_TRUE(admin->GetRemoveButton()->IsEnabled());
+        EXPECT_FALSE(admin->GetSaveButton()->IsEnabled());
 
         Press(dialog->FindWindow(PREFS_ID_OK));
     });
