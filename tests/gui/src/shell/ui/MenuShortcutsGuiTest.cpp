@@ -211,11 +211,18 @@ TEST_P(MenuShortcutsGuiTest, BleedInfoShortcutFollowsTheAdSelectedWhenPressed)
         };
         m_frame->Bind(wxEVT_MENU, record);
         m_prompt->Clear();
-        Press(kBleedInfo);
-        Settle(25);
+        shown = 0;
+        {
+            WhenShown<CBleedInfoDlg> close([&](CBleedInfoDlg& dialog) {
+                ++shown;
+                dialog.EndModal(wxID_OK);
+            });
+            Press(kBleedInfo);
+            Settle(25);
+        }
         m_frame->Unbind(wxEVT_MENU, record);
         EXPECT_TRUE(dispatched.empty()) << dispatched.front();
-        EXPECT_EQ(::Shown<CBleedInfoDlg>(), nullptr);
+        EXPECT_EQ(shown, 0);
         EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
     }
 }
@@ -245,6 +252,8 @@ TEST_P(MenuShortcutsGuiTest, EveryShortcutFollowsTheRulesOfTheMomentItIsPressed)
     const std::vector<Shortcut> keys = Shortcuts();
     ASSERT_GE(keys.size(), 40u);
     std::set<int> ran, held;
+    wxWindow* grid = CPrintAdView::Instance()->GetGridWindow();
+    Focus(grid);
     for (const auto& c : kCases)
         for (const Shortcut& key : keys)
         {
@@ -252,7 +261,7 @@ TEST_P(MenuShortcutsGuiTest, EveryShortcutFollowsTheRulesOfTheMomentItIsPressed)
             ASSERT_TRUE(Select(c.lastOpened.page, c.lastOpened.adNumber));
             OpenMenus();
             ASSERT_TRUE(Select(c.pressed.page, c.pressed.adNumber));
-            Focus(CPrintAdView::Instance()->GetGridWindow());
+            grid->SetFocus();
             dispatched.clear();
             Press(key);
             const bool offered = Offered(key.id);
