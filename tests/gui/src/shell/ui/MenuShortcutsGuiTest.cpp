@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -95,12 +96,10 @@ protected:
         }
     }
 
-    /// What a menu opened now offers: the item and the menus that hold it enabled.
+    /// What the menus offer: the item and the menus that hold it enabled.
     bool Offered(int id)
     {
-        OpenMenus();
-        wxMenuBar* bar = m_frame->GetMenuBar();
-        wxMenuItem* item = bar->FindItem(id);
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(id);
         if (!item || !item->IsEnabled())
             return false;
         for (const wxMenu* menu = item->GetMenu(); menu && menu->GetParent(); menu = menu->GetParent())
@@ -108,6 +107,31 @@ protected:
                 if (holder->GetSubMenu() == menu && !holder->IsEnabled())
                     return false;
         return true;
+    }
+
+    /// The state of every item and submenu as the last opening left it:
+    /// all that the menus keep between two openings.
+    std::vector<std::pair<wxMenuItem*, bool>> MenuStates()
+    {
+        std::vector<std::pair<wxMenuItem*, bool>> states;
+        std::function<void(wxMenu*)> collect = [&](wxMenu* menu) {
+            for (wxMenuItem* item : menu->GetMenuItems())
+            {
+                states.emplace_back(item, item->IsEnabled());
+                if (item->GetSubMenu())
+                    collect(item->GetSubMenu());
+            }
+        };
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            collect(bar->GetMenu(i));
+        return states;
+    }
+    static void Restore(const std::vector<std::pair<wxMenuItem*, bool>>& states)
+    {
+        for (const auto& [item, enabled] : states)
+            if (!item->IsSeparator())
+                item->Enable(enabled);
     }
 
     /// Keeps keyboard input (which without a window manager follows the
@@ -255,19 +279,27 @@ TEST_P(MenuShortcutsGuiTest, EveryShortcutFollowsTheRulesOfTheMomentItIsPressed)
     wxWindow* grid = CPrintAdView::Instance()->GetGridWindow();
     Focus(grid);
     for (const auto& c : kCases)
+    {
+        ASSERT_TRUE(Select(c.lastOpened.page, c.lastOpened.adNumber));
+        OpenMenus();
+        const auto lastOpened = MenuStates();
+        // What a menu opened at the moment of the keys offers.
+        ASSERT_TRUE(Select(c.pressed.page, c.pressed.adNumber));
+        OpenMenus();
+        std::map<int, bool> offered;
+        for (const Shortcut& key : keys)
+            offered[key.id] = Offered(key.id);
+        grid->SetFocus();
         for (const Shortcut& key : keys)
         {
             SCOPED_TRACE(key.label + wxString::Format(" pressed on page %d, ad '%s'", c.pressed.page, c.pressed.adNumber));
-            ASSERT_TRUE(Select(c.lastOpened.page, c.lastOpened.adNumber));
-            OpenMenus();
-            ASSERT_TRUE(Select(c.pressed.page, c.pressed.adNumber));
-            grid->SetFocus();
+            Restore(lastOpened);
             dispatched.clear();
             Press(key);
-            const bool offered = Offered(key.id);
-            EXPECT_EQ(dispatched, offered ? std::vector<int>{key.id} : std::vector<int>{});
-            (offered ? ran : held).insert(key.id);
+            EXPECT_EQ(dispatched, offered[key.id] ? std::vector<int>{key.id} : std::vector<int>{});
+            (offered[key.id] ? ran : held).insert(key.id);
         }
+    }
     m_frame->Unbind(wxEVT_MENU, holdBack);
     // The cases reach both ways for most ad commands.
     EXPECT_GE(ran.size(), 30u);
