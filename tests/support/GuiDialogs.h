@@ -29,7 +29,7 @@ public:
     explicit WhenShown(std::function<void(Dialog&)> action) : m_action(std::move(action)) { Start(100); }
     void Notify() override
     {
-        Dialog* dialog = Shown<Dialog>();
+        Dialog* dialog = ::Shown<Dialog>();
         if (!dialog && ++m_ticks < 100)
             return;
         Stop();

@@ -152,6 +152,7 @@ wxBEGIN_EVENT_TABLE(CFrame, wxFrame)
     EVT_MENU_OPEN(CFrame::OnMenuOpen)
     EVT_SIZE(CFrame::OnSize)
     EVT_CHAR(CFrame::OnChar)
+    EVT_CHAR_HOOK(CFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
 CFrame* CFrame::Get()
@@ -228,6 +229,7 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
 
     SetMenuBar(CreateMenuBar());
     GetMenuBar()->Enable(KV_ID_START_AD, PluginsEnabled());
+    CollectMenuShortcuts();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);

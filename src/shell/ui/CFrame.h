@@ -74,8 +74,23 @@ public:
     /// The length limit of the quick-search text (13, 20 or 25).
     int GetQuickSearchLimit() const { return m_quickSearchLimit; }
 
+    /// A shortcut key of the menu bar: the item's id, the modifiers
+    /// (wxMOD_ALT, wxMOD_CONTROL, wxMOD_SHIFT) and the key code.
+    struct MenuShortcut
+    {
+        int id;
+        int modifiers;
+        int keyCode;
+    };
+
 private:
     void BuildToolBar();
+    /// Enables the menu items and sets Start Ad's label by the menu rules,
+    /// for the selections and the page of this moment: when a menu opens and
+    /// before a shortcut runs.
+    void ApplyMenuRules();
+    /// The shortcuts the menu bar's labels carry.
+    void CollectMenuShortcuts();
     /// Prints or previews the proof pages of the selected print ad; the images used.
     std::vector<wxString> PrintProofPages(bool preview);
     /// One row for both toolbars where they fit side by side, two where not;
@@ -142,6 +157,8 @@ private:
     void OnQuickSearch(wxCommandEvent& event);
     void OnRemoveSearchFilter(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    /// Runs a menu shortcut by the rules of the moment it is pressed.
+    void OnCharHook(wxKeyEvent& event);
 
     wxChoice* m_searchBy = nullptr;
     wxChoice* m_adKind = nullptr;
@@ -156,6 +173,9 @@ private:
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_prodGroupLabel = nullptr;
     int m_quickSearchLimit = 20;
+    std::vector<MenuShortcut> m_shortcuts;
+    /// A command started by a shortcut has not yet returned.
+    bool m_runningShortcut = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
+#include "Common/Base/ReentryGuard.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -30,6 +31,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
+#include <wx/accel.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -39,6 +41,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace
@@ -440,6 +444,11 @@ void CFrame::OnQuickSearch(wxCommandEvent&)
 void CFrame::OnMenuOpen(wxMenuEvent& event)
 {
     event.Skip();
+    ApplyMenuRules();
+}
+
+void CFrame::ApplyMenuRules()
+{
     wxMenuBar* bar = GetMenuBar();
     if (!bar)
         return;
@@ -486,4 +495,105 @@ void CFrame::OnMenuOpen(wxMenuEvent& event)
     if (!states.startAdLabel.empty())
         if (wxMenuItem* item = bar->FindItem(KV_ID_START_AD))
             item->SetItemLabel(wxGetTranslation(states.startAdLabel));
+}
+
+// ---- Shortcuts of the menu bar -------------------------------------------------
+// The toolkit runs a shortcut by the enabled state its item got when a menu
+// last opened, which may have been on another ad or page. The frame takes the
+// menus' shortcut keys first, works the menu rules out for this moment and
+// runs the command only when its item is then enabled, as a menu opened now
+// would offer it.
+
+namespace
+{
+/// The key as the menus write shortcuts: Alt, Ctrl and Shift, and the key code.
+int ShortcutModifiers(const wxKeyEvent& event)
+{
+    return event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+}
+
+int ShortcutModifiers(const wxAcceleratorEntry& accel)
+{
+    const int flags = accel.GetFlags();
+    return ((flags & wxACCEL_ALT) ? wxMOD_ALT : 0) | ((flags & wxACCEL_CTRL) ? wxMOD_CONTROL : 0) |
+           ((flags & wxACCEL_SHIFT) ? wxMOD_SHIFT : 0);
+}
+
+void CollectShortcuts(const wxMenu& menu, std::vector<CFrame::MenuShortcut>& shortcuts)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        if (const wxMenu* submenu = item->GetSubMenu())
+            CollectShortcuts(*submenu, shortcuts);
+        else if (const std::unique_ptr<wxAcceleratorEntry> accel{item->GetAccel()}; accel && accel->IsOk())
+            shortcuts.push_back({item->GetId(), ShortcutModifiers(*accel), accel->GetKeyCode()});
+    }
+}
+
+/// The item is enabled, and so is every menu that holds it.
+bool OfferedByMenus(const wxMenuBar& bar, const wxMenuItem* item)
+{
+    if (!item || !item->IsEnabled())
+        return false;
+    const wxMenu* menu = item->GetMenu();
+    for (; menu && menu->GetParent(); menu = menu->GetParent())
+        for (const wxMenuItem* holder : menu->GetParent()->GetMenuItems())
+            if (holder->GetSubMenu() == menu && !holder->IsEnabled())
+                return false;
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        if (bar.GetMenu(i) == menu)
+            return bar.IsEnabledTop(i);
+    return false;
+}
+
+/// The keys a text field edits with (select all, copy, paste, cut, undo,
+/// redo) stay with the field where one has the focus.
+bool TextFieldKeepsKey(const wxKeyEvent& event)
+{
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!dynamic_cast<wxTextEntry*>(window) || ShortcutModifiers(event) != wxMOD_CONTROL)
+        return false;
+    switch (event.GetKeyCode())
+    {
+    case 'A': case 'C': case 'V': case 'X': case 'Z': case 'Y':
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+void CFrame::CollectMenuShortcuts()
+{
+    m_shortcuts.clear();
+    if (const wxMenuBar* bar = GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            CollectShortcuts(*bar->GetMenu(i), m_shortcuts);
+}
+
+void CFrame::OnCharHook(wxKeyEvent& event)
+{
+    const int modifiers = ShortcutModifiers(event);
+    const auto shortcut = std::find_if(m_shortcuts.begin(), m_shortcuts.end(), [&](const MenuShortcut& s) {
+        return s.modifiers == modifiers && s.keyCode == event.GetKeyCode();
+    });
+    wxMenuBar* bar = GetMenuBar();
+    if (shortcut == m_shortcuts.end() || !bar || TextFieldKeepsKey(event))
+    {
+        event.Skip();
+        return;
+    }
+    // From here the key is the menu's, whatever the command's state: a
+    // shortcut that is off now does nothing rather than reach the focused
+    // control or a mnemonic. A command that runs on (a box it shows, a
+    // repeated key while it works) is not started a second time.
+    const CReentryGuard guard(m_runningShortcut);
+    if (!guard.Entered())
+        return;
+    ApplyMenuRules();
+    if (!OfferedByMenus(*bar, bar->FindItem(shortcut->id)))
+        return;
+    wxCommandEvent command(wxEVT_MENU, shortcut->id);
+    command.SetEventObject(this);
+    ProcessWindowEvent(command);
 }
