@@ -1,5 +1,6 @@
 #include "Common/Files/CFolderTree.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
@@ -142,35 +143,6 @@ std::vector<wxString> RealFolderEntries(const wxString& path)
     return names;
 }
 
-namespace
-{
-// Copies everything from `from` to `to`; false on a read or write error.
-bool CopyDescriptor(int from, int to)
-{
-    std::vector<char> buffer(65536);
-    for (;;)
-    {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0)
-            return true;
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;)
-        {
-            const ssize_t put = ::write(to, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put > 0)
-                done += put;
-            else if (put == 0 || errno != EINTR)
-                return false;
-        }
-    }
-}
-}  // namespace
-
 wxString CopyRealFile(const wxString& path, const wxString& targetFolder)
 {
     std::string local;
@@ -195,23 +167,28 @@ wxString CopyRealFile(const wxString& path, const wxString& targetFolder)
         ::close(in);
         return wxString();
     }
-    const std::string copy = std::string(targetFolder.fn_str()) + "/" + name;
-    const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool copied = out >= 0 && CopyDescriptor(in, out);
-    if (out >= 0)
+    const wxString copy = targetFolder + "/" + wxString(name.c_str(), *wxConvFileName);
+    CFilePart out(copy);
+    bool copied = out.IsOpen();
+    std::vector<char> buffer(65536);
+    while (copied)
     {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-        copied = ::close(out) == 0 && copied;
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            copied = got == 0 && out.Commit();
+            break;
+        }
+        copied = out.Write(buffer.data(), static_cast<size_t>(got));
     }
     ::close(in);
     if (!copied)
-    {
-        if (out >= 0)
-            ::unlink(copy.c_str());
         return wxString();
-    }
-    return wxString(copy.c_str(), *wxConvFileName);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, copy.fn_str(), times, AT_SYMLINK_NOFOLLOW);
+    return copy;
 }
 
 CPrivateFolder::CPrivateFolder()
