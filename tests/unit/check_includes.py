@@ -21,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layers import INCLUDE, resolve, sources as layered_sources  # noqa: E402
+from check_layers import INCLUDE, resolve, run_check, sources as layered_sources  # noqa: E402
 
 TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src', 'tests', 'bench')
 HEADER_ENDINGS = ('.h', '.hpp', '.inl')
@@ -268,12 +268,7 @@ def check(root):
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
-    errors = check(root)
-    for e in errors:
-        print(e)
-    print(f'{len(errors)} names used without their header')
-    return 1 if errors else 0
+    return run_check(check, 'names used without their header')
 
 
 if __name__ == '__main__':

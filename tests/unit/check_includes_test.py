@@ -2,11 +2,11 @@
 """Cases for the include check: each builds a small tree and names the errors it must report."""
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_includes  # noqa: E402
+from tree_cases import run_tree_cases  # noqa: E402
 
 PANES = ('#pragma once\nenum KvDetailPage\n{\n    kDetailOrderInfo,\n    kDetailSearch\n};\n'
          'struct KvShellServices { int count; };\nclass CPane;\nvoid ShowPage(int page);\n'
@@ -47,19 +47,7 @@ CASES = [
 
 class CheckIncludesTest(unittest.TestCase):
     def test_cases(self):
-        for name, files, expected in CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for rel, text in files.items():
-                    path = os.path.join(root, rel)
-                    os.makedirs(os.path.dirname(path), exist_ok=True)
-                    with open(path, 'w') as f:
-                        f.write(text)
-                errors = check_includes.check(root)
-                if not expected:
-                    self.assertEqual(errors, [])
-                for wanted in expected:
-                    self.assertTrue(any(wanted in e for e in errors), f'{wanted!r} not in {errors}')
-                self.assertEqual(len(errors), len(expected), errors)
+        run_tree_cases(self, CASES, check_includes.check, exact=True)
 
 
 if __name__ == '__main__':

@@ -330,14 +330,18 @@ def check(root):
     return sorted(set(errors))
 
 
-def main():
+def run_check(check_tree, what):
+    """Checks the tree named on the command line (the project by default) and prints what it found."""
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
-    found = check(root)
-    errors = found
+    errors = check_tree(root)
     for e in errors:
         print(e)
-    print(f'{len(errors)} layering errors')
+    print(f'{len(errors)} {what}')
     return 1 if errors else 0
+
+
+def main():
+    return run_check(check, 'layering errors')
 
 
 if __name__ == '__main__':

@@ -2,11 +2,11 @@
 """Cases for the layer check: each builds a small tree and names the errors it must report."""
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
+from tree_cases import run_tree_cases  # noqa: E402
 
 CASES = [
     ('clean tree', {
@@ -88,18 +88,7 @@ CASES = [
 
 class CheckLayersTest(unittest.TestCase):
     def test_cases(self):
-        for name, files, expected in CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for rel, text in files.items():
-                    path = os.path.join(root, rel)
-                    os.makedirs(os.path.dirname(path), exist_ok=True)
-                    with open(path, 'w') as f:
-                        f.write(text)
-                errors = check_layers.check(root)
-                if not expected:
-                    self.assertEqual(errors, [])
-                for wanted in expected:
-                    self.assertTrue(any(wanted in e for e in errors), f'{wanted!r} not in {errors}')
+        run_tree_cases(self, CASES, check_layers.check)
 
 
 if __name__ == '__main__':

@@ -58,6 +58,16 @@ protected:
         ad.adFolder = "S:\\ads\\4711";
         ad.colourText = "Black";
     }
+    // Components the archives bring are new to the service and are stored
+    // under the share's component folder.
+    void NewComponentsGoTo(const ComponentShare& share)
+    {
+        CPathMap::SetTable(
+            {{"C:\\dblogs", m_dir.Path()}, {"S:\\Comp", share.Local("Comp")}, {"S:", m_files.Path()}});
+        m_service->FailUnknown(0);  // no stored component has the checksum
+        m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
+    }
+
     void Settings(const wxString& port, const wxString& password = kFtpTestPassword)
     {
         const wxString g = ad.groupId;
@@ -182,10 +192,8 @@ TEST_F(JobJacketFtpTest, OnlyRegularFilesOfTheComponentFolderBecomeComponents)
 {
     // The "Ads" group (id 1), whose components are stored under S:\Comp.
     const ComponentShare share;
-    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\Comp", share.Local("Comp")}, {"S:", m_files.Path()}});
-    m_service->FailUnknown(0);  // no stored component has the checksum
+    NewComponentsGoTo(share);
     m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
-    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
     ad.groupId = "1";
     // Whoever can write the ad folder leaves, beside the files the archive
     // brings: a link to a file of the importing user, the part file of an
@@ -235,10 +243,8 @@ TEST_F(JobJacketFtpTest, OnlyRegularFilesOfTheComponentFolderBecomeComponents)
 TEST_F(JobJacketFtpTest, AListedNameThatNamesAFileElsewhereIsPassedOver)
 {
     const ComponentShare share;
-    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\Comp", share.Local("Comp")}, {"S:", m_files.Path()}});
-    m_service->FailUnknown(0);  // no stored component has the checksum
+    NewComponentsGoTo(share);
     m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
-    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
     ad.groupId = "1";
     // The user's own folder beside the share; four levels above the
     // component folder is the folder that holds both.
@@ -400,9 +406,7 @@ TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
 TEST_F(JobJacketFtpTest, AnArchiveWhoseComponentWasNotStoredStaysInTheAdFolder)
 {
     const ComponentShare share;
-    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:\\Comp", share.Local("Comp")}, {"S:", m_files.Path()}});
-    m_service->FailUnknown(0);  // no stored component has the checksum
-    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
+    NewComponentsGoTo(share);
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
     const struct

@@ -189,14 +189,7 @@ TEST_F(ComponentImportTest, ARolledBackImportLeavesNoFilesBehind)
 
 TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
 {
-    const std::string detailsSql =
-        "SELECT KVG.graphicAdLogoID as C1 , KVG.description as C2 , KVG.ExternalName as C3, KVG.notes as C4, "
-        "KVG.dateCreated as C5, KVG.dateLastModified as C6 , KVG.dateLastAccessed as C7, KVG.colorContentType as C8, "
-        "KVG.graphicType as C9, KVG.xPixelCount as C10, KVG.yPixelCount as C11, KVG.creatinguserid C12, "
-        "KVG.lastmodifyuserid as C13, KVG.lastaccessuserid as C14, KVG.AssignedProductionGroup as C15, KVG.StatusId "
-        "as C17, KVG.CompSize as C18,KVG.WatchfolderId as C20, KVG.AttributeId as C21 , KVG.USEDCOUNT as C22, "
-        "KVG.ASSOCIATIONCOUNT as C23, KVG.NEVERDELETEFLAG as C24, KVG.FILESTATUS as C25, KVG.LASTEDITDATE as C26 From "
-        "KV_GraphicAdlogo KVG  WHERE KVG.GRAPHICADLOGOID = 12";
+    const std::string detailsSql = ComponentDetailsSql("12");
     wxString newId = "unset", path = "unset";
     m_service->Answer(detailsSql, ResultXml({}));
     CopyComponentToProductionGroup("12", "1", "2", {}, 555, newId, path, 1);
