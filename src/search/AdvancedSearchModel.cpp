@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
+#include "src/search/SearchTreeModel.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -124,7 +125,8 @@ const char* AdvancedCategoryKey(int category)
 
 wxString LoadedSearchLabel(const wxString& storedName)
 {
-    wxString label = storedName;
+    // The name as the tree shows it, not as it is stored.
+    wxString label = SearchNameShown(storedName);
     label.Replace("&", "&&");
     return label.Left(25);
 }

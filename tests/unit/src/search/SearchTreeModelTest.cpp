@@ -1,6 +1,7 @@
 // The searches tree without its window: day labels, nodes, menus, the day
 // and default searches it starts.
 #include "src/search/SearchTreeModel.h"
+#include "src/search/AdvancedSearchModel.h"
 
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SavedSearch.h"
@@ -63,17 +64,28 @@ TEST_F(SearchTreeModel, DayLabels)
     EXPECT_EQ(ToDoDayLabel(wxDateTime(28, wxDateTime::Dec, 2026), 5), "Saturday      (2-Jan-2027 )");
 }
 
+// The tree and the search panel's label show one name; the label doubles
+// "&" so that it shows literally.
 TEST_F(SearchTreeModel, NamesShowTheirAmpersand)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Ads &amp; Proofs", "Ads & Proofs"},
-        {"A &amp;&amp; B", "A && B"},
-        {"Typed &amp;amp;", "Typed &amp;"},  // the user typed "&amp;"
-        {"Plain", "Plain"},
-        {"Bare & kept", "Bare & kept"},
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        const char* label;
+    } cases[] = {
+        {"Ads &amp; Proofs.kvx", "Ads & Proofs.kvx", "Ads && Proofs.kvx"},
+        {"A &amp;&amp; B", "A && B", "A &&&& B"},
+        {"Typed &amp;amp;", "Typed &amp;", "Typed &&amp;"},  // the user typed "&amp;"
+        {"Plain", "Plain", "Plain"},
+        {"Bare & kept", "Bare & kept", "Bare && kept"},
+        {"R&amp;D of the long names.kvx", "R&D of the long names.kvx", "R&&D of the long names.kv"},
     };
-    for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(SearchNameShown(stored), shown) << stored;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SearchNameShown(c.stored), c.shown) << c.stored;
+        EXPECT_EQ(LoadedSearchLabel(c.stored), c.label) << c.stored;
+    }
 }
 
 TEST_F(SearchTreeModel, NodesOfTheTree)
