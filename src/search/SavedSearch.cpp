@@ -118,17 +118,19 @@ std::vector<wxString> NameSpellings(const wxString& storedName)
 }
 
 /// column ='name', or column IN ('a','b') when "&" gives the name two spellings.
+/// With `lower`, letter case is ignored; the service folds both sides, as the
+/// client's own folding depends on its locale (under "C" it folds no "Ü").
 wxString NameCondition(const wxString& column, const wxString& storedName, bool lower = false)
 {
-    std::vector<wxString> names = NameSpellings(storedName);
-    if (lower)
-        for (wxString& name : names)
-            name = name.Lower();
+    const std::vector<wxString> names = NameSpellings(storedName);
+    const auto literal = [lower](const wxString& name) {
+        return lower ? "lower(" + SqlQuote(name) + ")" : SqlQuote(name);
+    };
     if (names.size() == 1)
-        return column + " ='" + SqlEscape(names.front()) + "'";
+        return column + " =" + literal(names.front());
     wxString list;
     for (const wxString& name : names)
-        list += (list.empty() ? "" : ",") + SqlQuote(name);
+        list += (list.empty() ? "" : ",") + literal(name);
     return column + " IN (" + list + ")";
 }
 
