@@ -406,13 +406,13 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
         // In only while the name is free (any owner, any letter case): of two
         // workstations saving one new name, the first switch wins and the
         // other changes nothing. The switch also takes every other piece
-        // parked under the name, unchanged: on Oracle two switches then meet
-        // on the same rows, and the one that waits reads again what the
-        // first put in.
+        // parked under the name in any letter case, unchanged: on Oracle two
+        // switches then meet on the same rows, and the one that waits reads
+        // again what the first put in.
         const wxString mine = "ID IN (" + IdList(written) + ")";
         const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram +
                               " ELSE " + kParkedProgram + " END WHERE PROGRAMID = " + kParkedProgram + " AND " +
-                              NameCondition("VARNAME", storedName) + " AND " + AllStillParked(written) +
+                              NameCondition("lower(VARNAME)", storedName, true) + " AND " + AllStillParked(written) +
                               " AND NOT EXISTS (SELECT 1 FROM " + LockedForSwitch() + " WHERE PROGRAMID = " +
                               kProgram + " AND " + NameCondition("lower(VARNAME)", storedName, true) + ")";
         outcome = RunSwitch(storedName, written, swap);

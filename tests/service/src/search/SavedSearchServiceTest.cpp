@@ -808,6 +808,24 @@ TEST_P(SavedSearchServiceTest, TwoWorkstationsSavingOneNewNameLeaveOneWholeSearc
     }
 }
 
+TEST_P(SavedSearchServiceTest, ANewSavesSwitchTakesWhatOthersParkedUnderTheNameInAnyLetterCase)
+{
+    // Where two switches run at once (Oracle), only rows both take make the
+    // later one wait and read again what the first put in: pieces other
+    // workstations parked for the name in other letter case are among them,
+    // and stay as they were.
+    for (const char* other : {"Walk.kvx", "walk.kvx", "WALK.KVX"})
+        m_service.RunSql(std::string("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES "
+                                     "(NULL, -161, '") + other + "', 'theirs')");
+    // Rows an update took and left parked.
+    m_service.RunSql("CREATE TABLE touched (ID INTEGER, VARNAME TEXT)");
+    m_service.RunSql("CREATE TRIGGER record_touched AFTER UPDATE OF PROGRAMID ON SHAPPSETTINGS WHEN OLD.PROGRAMID = "
+                     "-161 AND NEW.PROGRAMID = -161 BEGIN INSERT INTO touched VALUES (OLD.ID, OLD.VARNAME); END");
+    EXPECT_EQ(StoreSavedSearch("Walk.kvx", Document("Walk.kvx", "mine"), 1, false), SaveSearchResult::Saved);
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(DISTINCT ID) FROM touched WHERE VARNAME IN ('walk.kvx', 'WALK.KVX')")[0][0],
+              "2");
+}
+
 TEST_P(SavedSearchServiceTest, ADeleteOverlappingAReplaceWhoseSwitchIsHeldStaysDeleted)
 {
     // The other workstation replaces the search just before the delete's
