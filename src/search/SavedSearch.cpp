@@ -118,17 +118,19 @@ std::vector<wxString> NameSpellings(const wxString& storedName)
 }
 
 /// column ='name', or column IN ('a','b') when "&" gives the name two spellings.
+/// With `lower`, letter case is ignored; the service folds both sides, as the
+/// client's own folding depends on its locale (under "C" it folds no "Ü").
 wxString NameCondition(const wxString& column, const wxString& storedName, bool lower = false)
 {
-    std::vector<wxString> names = NameSpellings(storedName);
-    if (lower)
-        for (wxString& name : names)
-            name = name.Lower();
+    const std::vector<wxString> names = NameSpellings(storedName);
+    const auto literal = [lower](const wxString& name) {
+        return lower ? "lower(" + SqlQuote(name) + ")" : SqlQuote(name);
+    };
     if (names.size() == 1)
-        return column + " ='" + SqlEscape(names.front()) + "'";
+        return column + " =" + literal(names.front());
     wxString list;
     for (const wxString& name : names)
-        list += (list.empty() ? "" : ",") + SqlQuote(name);
+        list += (list.empty() ? "" : ",") + literal(name);
     return column + " IN (" + list + ")";
 }
 
@@ -404,13 +406,13 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
         // In only while the name is free (any owner, any letter case): of two
         // workstations saving one new name, the first switch wins and the
         // other changes nothing. The switch also takes every other piece
-        // parked under the name, unchanged: on Oracle two switches then meet
-        // on the same rows, and the one that waits reads again what the
-        // first put in.
+        // parked under the name in any letter case, unchanged: on Oracle two
+        // switches then meet on the same rows, and the one that waits reads
+        // again what the first put in.
         const wxString mine = "ID IN (" + IdList(written) + ")";
         const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram +
                               " ELSE " + kParkedProgram + " END WHERE PROGRAMID = " + kParkedProgram + " AND " +
-                              NameCondition("VARNAME", storedName) + " AND " + AllStillParked(written) +
+                              NameCondition("lower(VARNAME)", storedName, true) + " AND " + AllStillParked(written) +
                               " AND NOT EXISTS (SELECT 1 FROM " + LockedForSwitch() + " WHERE PROGRAMID = " +
                               kProgram + " AND " + NameCondition("lower(VARNAME)", storedName, true) + ")";
         outcome = RunSwitch(storedName, written, swap);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <functional>
 #include <iterator>
 #include <thread>
@@ -331,6 +332,64 @@ TEST_P(SavedSearchServiceTest, NamesWithAmpersandsAreFoundInEitherSpelling)
     EXPECT_EQ(LoadedCustomer(), "b");
     EXPECT_TRUE(DeleteSavedSearch("P&L.kvx", SavedSearchRows::OfUser));
     EXPECT_FALSE(SavedSearchExists("P&L.kvx"));
+}
+
+TEST_P(SavedSearchServiceTest, AnyNameIsOneNameWhateverItHoldsAndWhateverTheWorkstationsLocale)
+{
+    // Typed names, and the same name in other letter case.
+    const struct
+    {
+        const char* typed;
+        const char* otherCase;
+    } cases[] = {
+        {"R&D \"Q1\" 100% a_b", "r&d \"q1\" 100% A_B"},
+        {"back\\slash/../up", "BACK\\SLASH/../UP"},
+        {"  lead and trail  ", "  LEAD AND TRAIL  "},
+        {"\xC3\x9C" "ber Stra\xC3\x9F" "e", "\xC3\xBC" "BER STRA\xC3\x9F" "E"},
+        {"a&amp;b", "A&AMP;B"},
+        {"Named.kvx", "NAMED.KVX"},
+        {"LONG xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         "long XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
+         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    const std::string processLocale = std::setlocale(LC_CTYPE, nullptr);
+    // A workstation under the "C" locale folds no letter beyond ASCII.
+    for (const char* locale : {processLocale.c_str(), "C"})
+    {
+        ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(locale) + ": " + c.typed);
+            const wxString name = StoredSearchName(wxString::FromUTF8(c.typed) + ".kvx");
+            const wxString other = StoredSearchName(wxString::FromUTF8(c.otherCase) + ".kvx");
+            const wxString first = Document(name, "first");
+            EXPECT_EQ(StoreSavedSearch(name, first, 1, false), SaveSearchResult::Saved);
+            for (const wxString& again : {name, other})
+            {
+                EXPECT_TRUE(SavedSearchExists(again));
+                EXPECT_EQ(StoreSavedSearch(again, Document(again, "again"), 1, false), SaveSearchResult::NameExists);
+            }
+            // One whole search, each piece live and linked, nothing else.
+            wxString text;
+            EXPECT_TRUE(ReadSavedSearchText(name, text));
+            EXPECT_EQ(text, first);
+            const std::string pieces = std::to_string(CutSavedSearchText(first).size());
+            EXPECT_EQ(m_service.RunSql("SELECT COUNT(*), SUM(s.PROGRAMID = 161), COUNT(l.ID) FROM SHAPPSETTINGS s "
+                                       "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
+                                       "WHERE s.VARNAME LIKE '%.kvx'")[0],
+                      (std::vector<std::string>{pieces, pieces, pieces}));
+            std::vector<wxString> listed;
+            ASSERT_TRUE(ReadGroupSearchNames(1, listed));
+            EXPECT_EQ(listed, std::vector<wxString>{name});
+            ASSERT_TRUE(LoadSavedSearch(name));
+            EXPECT_EQ(LoadedCustomer(), "first");
+            EXPECT_TRUE(DeleteSavedSearch(name, SavedSearchRows::AnyOwner));
+            EXPECT_FALSE(SavedSearchExists(other));
+            EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME LIKE '%.kvx'")[0][0], "0");
+        }
+    }
+    std::setlocale(LC_CTYPE, processLocale.c_str());
 }
 
 TEST_P(SavedSearchServiceTest, AFailedStoreLeavesNoRowsBehind)
@@ -747,6 +806,24 @@ TEST_P(SavedSearchServiceTest, TwoWorkstationsSavingOneNewNameLeaveOneWholeSearc
         ASSERT_TRUE(LoadSavedSearch(name));
         EXPECT_EQ(LoadedCustomer(), "theirs");
     }
+}
+
+TEST_P(SavedSearchServiceTest, ANewSavesSwitchTakesWhatOthersParkedUnderTheNameInAnyLetterCase)
+{
+    // Where two switches run at once (Oracle), only rows both take make the
+    // later one wait and read again what the first put in: pieces other
+    // workstations parked for the name in other letter case are among them,
+    // and stay as they were.
+    for (const char* other : {"Walk.kvx", "walk.kvx", "WALK.KVX"})
+        m_service.RunSql(std::string("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES "
+                                     "(NULL, -161, '") + other + "', 'theirs')");
+    // Rows an update took and left parked.
+    m_service.RunSql("CREATE TABLE touched (ID INTEGER, VARNAME TEXT)");
+    m_service.RunSql("CREATE TRIGGER record_touched AFTER UPDATE OF PROGRAMID ON SHAPPSETTINGS WHEN OLD.PROGRAMID = "
+                     "-161 AND NEW.PROGRAMID = -161 BEGIN INSERT INTO touched VALUES (OLD.ID, OLD.VARNAME); END");
+    EXPECT_EQ(StoreSavedSearch("Walk.kvx", Document("Walk.kvx", "mine"), 1, false), SaveSearchResult::Saved);
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(DISTINCT ID) FROM touched WHERE VARNAME IN ('walk.kvx', 'WALK.KVX')")[0][0],
+              "2");
 }
 
 TEST_P(SavedSearchServiceTest, ADeleteOverlappingAReplaceWhoseSwitchIsHeldStaysDeleted)
