@@ -1,5 +1,6 @@
 #include "src/layoutapps/CallbackHandlers.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/layoutapps/OpenDocLists.h"
 
@@ -16,12 +17,17 @@ void NoHandler(int32_t kind)
     KVLOG("Plug-in message dropped: no handler for", RequestTypeName(kind));
 }
 
+// Each report is one piece of work: with the service gone every call its
+// handler makes fails, and the user sees one box for it. Its step runs from
+// the mailbox, outside any event of the toolkit.
+//
 // std::function wants a copyable step; the message moves out of it once.
 template <class T, class Handler>
 void PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*slot)
 {
     auto held = std::make_shared<std::unique_ptr<T>>(static_cast<T*>(message.release()));
     CallbackMailbox().Post([held, slot] {
+        const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!*held)
             return;
@@ -36,6 +42,7 @@ void PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*s
 {
     std::shared_ptr<const T> held(static_cast<T*>(message.release()));
     CallbackMailbox().Post([held, slot] {
+        const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!handler)
             return NoHandler(held->GetType());

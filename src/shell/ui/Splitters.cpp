@@ -158,18 +158,23 @@ public:
     // further than the panes can be drawn.
     void OnChanging(wxSplitterEvent& event)
     {
+        if (!m_dragging)
+            m_dragFrom = m_splitter.GetSashPosition();
         event.SetSashPosition(Within(event.GetSashPosition()));
         m_dragging = true;
     }
 
     // Sent when a drag ends, and also when the toolkit itself moves the sash
-    // as the window shrinks: only the first is the user's choice.
+    // as the window shrinks: only the first is the user's choice, and only
+    // when it moved the sash (a click on it asks the same questions).
     void OnChanged(wxSplitterEvent& event)
     {
         event.Skip();
         if (!m_dragging)
             return;
         m_dragging = false;
+        if (event.GetSashPosition() == m_dragFrom)
+            return;
         m_chosen = event.GetSashPosition();
         m_userChose = true;
         m_wanted = 0;
@@ -202,6 +207,7 @@ private:
     int m_wanted = 0;  // 0: the sash stands where it was put
     int m_pushedTo = 0;
     bool m_dragging = false;
+    int m_dragFrom = 0;  // where the sash stood when the drag began
     bool m_userChose = false;
     int m_chosen = 0;
 };

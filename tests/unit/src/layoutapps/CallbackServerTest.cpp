@@ -1,6 +1,7 @@
 // The callback server the plug-ins report to: its class factory and objects,
 // what each method answers and hands to the UI thread, and the whole road
 // through the host's socket with well-formed, broken and oversized frames.
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/CKVComServer.h"
@@ -9,6 +10,7 @@
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/ServerChild.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,31 @@ TEST_F(CallbackServerTest, UnwiredSlotsDropTheirMessagesAndTheQuitsAreWired)
     CallbackMailbox().Drain();
     EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
     EXPECT_FALSE(QuarkOpenDocs.IsEmpty());
+}
+
+TEST_F(CallbackServerTest, EachReportGivesOneFailureBoxWhenAllItsCallsFail)
+{
+    // With the service gone every call of a report's handler fails (a closed
+    // document: unlock, end the session, read the status).
+    ScopedTestPrompt prompt;
+    CCallbackHandlers handlers;
+    handlers.documentQuit = [](const CQxpIndnDocQuitRequest&) {
+        ShowWebserviceError();
+        ShowWebserviceError();
+    };
+    handlers.changeStatus = handlers.addComment = [](const CChangeStatusRequest&) {
+        ShowWebserviceError();
+        ShowWebserviceError();
+    };
+    InstallCallbackHandlers(handlers);
+    for (int32_t kind : {QXPINDNDOCQUIT_REQUEST, CHANGESTATUS_REQUEST, QXPINDNDOCQUIT_REQUEST})
+    {
+        auto message = MakeRequest(kind);
+        ASSERT_TRUE(message->FromXml(GoodXml(kind)));
+        PostToCallbackHandler(std::move(message));
+    }
+    CallbackMailbox().Drain();
+    EXPECT_EQ(prompt->Shown().size(), 3u);
 }
 
 namespace

@@ -207,6 +207,14 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         ShrinkToTheLeastSize(frame);
         ExpectEveryPageWhole("at the window's least size");
 
+        // A click on a sash held back by the small window moves nothing: it
+        // is no choice of position.
+        CSearchPaneSplitter* search = CSearchPaneSplitter::Instance();
+        const int shown = search->GetSashPosition();
+        ClickMouse(search->ClientToScreen(wxPoint(search->GetClientSize().x / 2, shown + search->GetSashSize() / 2)));
+        Settle(5);
+        EXPECT_EQ(search->GetSashPosition(), shown);
+
         // No sash was dragged: the larger screen's positions stay stored.
         QuitProgram(frame);
         const std::map<std::string, std::string> stored = StoredSashes();
