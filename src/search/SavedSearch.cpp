@@ -41,6 +41,9 @@ const wxString kSetAside = kRetiredProgram + ", " + kWithdrawnProgram;
 // answer each.
 const int kStopAttempts = 3;
 const int kReadAttempts = 3;
+// Logged when a clean-up of the name went unanswered.
+const char* const kSetAsideStays =
+    "Rows a saved search's operations set aside stay until the name's next save, replace or delete";
 
 std::atomic<int32_t> s_defaultSearchDays{0};
 
@@ -134,26 +137,10 @@ wxString NameCondition(const wxString& column, const wxString& storedName, bool 
     return column + " IN (" + list + ")";
 }
 
-wxString IdList(const std::vector<int32_t>& ids)
+/// ID IN (1,2,...): the rows `ids` names.
+wxString IdsIn(const std::vector<int32_t>& ids)
 {
-    return SqlIntList(ids);
-}
-
-/// The ids a one-column query gives; false when it fails or gives no number.
-bool ReadIds(const wxString& sql, std::vector<int32_t>& ids)
-{
-    std::vector<wxString> texts;
-    if (!RunListQuery(sql, texts))
-        return false;
-    ids.clear();
-    for (const wxString& text : texts)
-    {
-        long id = 0;
-        if (!text.ToLong(&id))
-            return false;
-        ids.push_back(static_cast<int32_t>(id));
-    }
-    return true;
+    return "ID IN (" + SqlIntList(ids) + ")";
 }
 
 /// A subquery's table in a switch. Oracle reads a whole statement at one
@@ -171,7 +158,7 @@ wxString LockedForSwitch()
 wxString WithdrawParked(const wxString& storedName, const std::vector<int32_t>& ids = {})
 {
     return "UPDATE SHAPPSETTINGS SET PROGRAMID = " + kWithdrawnProgram + " WHERE PROGRAMID = " + kParkedProgram +
-           " AND " + (ids.empty() ? NameCondition("VARNAME", storedName) : "ID IN (" + IdList(ids) + ")");
+           " AND " + (ids.empty() ? NameCondition("VARNAME", storedName) : IdsIn(ids));
 }
 
 /// Removes the name's retired and withdrawn rows, links first; a row goes
@@ -197,8 +184,7 @@ void ClearSetAside(const wxString& storedName)
 {
     const bool withdrawn = RunWriteQuery(WithdrawParked(storedName));
     if (!RemoveRetired(storedName) || !withdrawn)
-        KVLOG("Rows a saved search's operations set aside stay until the name's next save, replace or delete",
-              storedName);
+        KVLOG(kSetAsideStays, storedName);
 }
 
 /// Writes the pieces parked; `written` gets the ids of the rows written,
@@ -225,22 +211,34 @@ bool WritePieces(const wxString& storedName, const wxString& text, int32_t group
     return true;
 }
 
+/// The owners `rows` names, as " AND ..." (nothing for any owner).
+wxString OwnerCondition(SavedSearchRows rows)
+{
+    if (rows == SavedSearchRows::OfUser)
+        return " AND USERID =" + UserIdText();
+    if (rows == SavedSearchRows::Shared)
+        return " AND USERID is null";
+    return wxString();
+}
+
 /// The rows of `storedName` that `rows` names, as a condition after WHERE.
 wxString OldRowsCondition(const wxString& storedName, SavedSearchRows rows)
 {
-    wxString condition = "ProgramID = " + kProgram + " AND " + NameCondition("VarName", storedName);
-    if (rows == SavedSearchRows::OfUser)
-        condition += " AND USERID =" + UserIdText();
-    else if (rows == SavedSearchRows::Shared)
-        condition += " AND USERID is null";
-    return condition;
+    return "ProgramID = " + kProgram + " AND " + NameCondition("VarName", storedName) + OwnerCondition(rows);
+}
+
+/// The name's live rows in any letter case, as a query.
+wxString NameHoldersQuery(const wxString& storedName)
+{
+    return "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
+           NameCondition("lower(VARNAME)", storedName, true);
 }
 
 /// The guard every switch carries: all the new pieces are still parked.
 wxString AllStillParked(const std::vector<int32_t>& written)
 {
-    return "(SELECT COUNT(*) FROM " + LockedForSwitch() + " WHERE PROGRAMID = " + kParkedProgram + " AND ID IN (" +
-           IdList(written) + ")) = " + SqlInt(static_cast<int32_t>(written.size()));
+    return "(SELECT COUNT(*) FROM " + LockedForSwitch() + " WHERE PROGRAMID = " + kParkedProgram + " AND " +
+           IdsIn(written) + ") = " + SqlInt(static_cast<int32_t>(written.size()));
 }
 
 enum class SwitchOutcome
@@ -264,8 +262,7 @@ SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& 
     std::vector<wxString> programs;
     bool read = false;
     for (int attempt = 0; !read && attempt < kReadAttempts; ++attempt)
-        read = RunListQuery("SELECT PROGRAMID as COL FROM SHAPPSETTINGS WHERE ID IN (" + IdList(written) + ")",
-                            programs);
+        read = RunListQuery("SELECT PROGRAMID as COL FROM SHAPPSETTINGS WHERE " + IdsIn(written), programs);
     const auto any = [&](const wxString& program) {
         return std::find(programs.begin(), programs.end(), program) != programs.end();
     };
@@ -409,7 +406,7 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
         // parked under the name in any letter case, unchanged: on Oracle two
         // switches then meet on the same rows, and the one that waits reads
         // again what the first put in.
-        const wxString mine = "ID IN (" + IdList(written) + ")";
+        const wxString mine = IdsIn(written);
         const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram +
                               " ELSE " + kParkedProgram + " END WHERE PROGRAMID = " + kParkedProgram + " AND " +
                               NameCondition("lower(VARNAME)", storedName, true) + " AND " + AllStillParked(written) +
@@ -459,9 +456,7 @@ bool LoadSavedSearch(const wxString& storedName)
 bool SavedSearchExists(const wxString& storedName)
 {
     std::vector<wxString> rows;
-    const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
-                         NameCondition("lower(VARNAME)", storedName, true);
-    return RunListQuery(sql, rows) && !rows.empty();
+    return RunListQuery(NameHoldersQuery(storedName), rows) && !rows.empty();
 }
 
 SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId,
@@ -469,9 +464,8 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
 {
     // The name may only be held by the search being replaced.
     std::vector<wxString> clash;
-    const wxString check = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
-                           NameCondition("lower(VARNAME)", storedName, true) + " AND ID NOT IN (SELECT ID FROM " +
-                           "SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, oldRows) + ")";
+    const wxString check = NameHoldersQuery(storedName) + " AND ID NOT IN (SELECT ID FROM SHAPPSETTINGS WHERE " +
+                           OldRowsCondition(storedName, oldRows) + ")";
     if (RunListQuery(check, clash) && !clash.empty())
         return SaveSearchResult::NameExists;
 
@@ -488,7 +482,7 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
         ClearSetAside(storedName);
         return SaveSearchResult::Failed;
     }
-    const wxString mine = "ID IN (" + IdList(written) + ")";
+    const wxString mine = IdsIn(written);
     const wxString old = OldRowsCondition(storedName, oldRows);
     const wxString swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN " + mine + " THEN " + kProgram + " ELSE " +
                           kRetiredProgram + " END WHERE ((" + mine + " AND PROGRAMID = " + kParkedProgram + ") OR (" +
@@ -508,32 +502,25 @@ bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
     // The search and every piece parked under its name go out at one moment:
     // a switch that comes later finds neither its pieces nor a search to
     // replace, and changes nothing.
-    wxString scope;
-    if (rows == SavedSearchRows::OfUser)
-        scope = " AND USERID =" + UserIdText();
-    else if (rows == SavedSearchRows::Shared)
-        scope = " AND USERID is null";
     const bool answered =
         RunWriteQuery("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = " + kParkedProgram + " THEN " +
                       kWithdrawnProgram + " ELSE " + kRetiredProgram + " END WHERE " +
                       NameCondition("VARNAME", storedName) + " AND (PROGRAMID = " + kParkedProgram +
-                      " OR (PROGRAMID = " + kProgram + scope + "))");
+                      " OR (PROGRAMID = " + kProgram + OwnerCondition(rows) + "))");
     bool gone = answered;
     if (!answered)
     {
         // The answer may have been lost after the search went out.
-        std::vector<int32_t> live;
+        std::vector<wxString> live;
         bool read = false;
         for (int attempt = 0; !read && attempt < kReadAttempts; ++attempt)
-            read = ReadIds("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, rows), live);
+            read = RunListQuery("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, rows),
+                                live);
         gone = read && live.empty();
         ClearSetAside(storedName);
     }
     else if (!RemoveRetired(storedName))
-    {
-        KVLOG("Rows a saved search's operations set aside stay until the name's next save, replace or delete",
-              storedName);
-    }
+        KVLOG(kSetAsideStays, storedName);
     return gone;
 }
 
