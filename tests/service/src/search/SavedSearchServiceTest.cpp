@@ -73,8 +73,7 @@ public:
     {
         Answered,
         Refused,
-        Lost,
-        Held
+        Lost
     };
 
     explicit StatementScript(TestServiceProcess& service)
@@ -137,7 +136,7 @@ private:
         }
         if (!m_holdFrom.empty() && request.find(m_holdFrom) != std::string::npos)
             m_holding = true;
-        if (m_holding || fate == Fate::Held)
+        if (m_holding)
         {
             m_held.push_back(request);
             return std::string();
@@ -209,6 +208,13 @@ protected:
                                 "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
                                 "WHERE s.VARNAME = '" + name + "' ORDER BY s.ID");
     }
+    /// Of the settings rows `where` picks (s: the row): how many, how many
+    /// live, how many linked.
+    std::vector<std::string> PieceCounts(const std::string& where)
+    {
+        return m_service.RunSql("SELECT COUNT(*), SUM(s.PROGRAMID = 161), COUNT(l.ID) FROM SHAPPSETTINGS s "
+                                "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID WHERE " + where)[0];
+    }
     /// The name holds `doc` and nothing else: every row live, none parked or
     /// retired, and a shared search's rows each linked.
     void ExpectOnly(const std::string& name, const wxString& doc, bool shared)
@@ -217,9 +223,7 @@ protected:
         ASSERT_TRUE(ReadSavedSearchText(name, text));
         EXPECT_EQ(text, doc);
         const std::string pieces = std::to_string(CutSavedSearchText(doc).size());
-        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*), SUM(s.PROGRAMID = 161), COUNT(l.ID) FROM SHAPPSETTINGS s "
-                                   "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
-                                   "WHERE s.VARNAME = '" + name + "'")[0],
+        EXPECT_EQ(PieceCounts("s.VARNAME = '" + name + "'"),
                   (std::vector<std::string>{pieces, pieces, shared ? pieces : "0"}));
         EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID NOT IN "
                                    "(SELECT ID FROM SHAPPSETTINGS)")[0][0],
@@ -375,10 +379,7 @@ TEST_P(SavedSearchServiceTest, AnyNameIsOneNameWhateverItHoldsAndWhateverTheWork
             EXPECT_TRUE(ReadSavedSearchText(name, text));
             EXPECT_EQ(text, first);
             const std::string pieces = std::to_string(CutSavedSearchText(first).size());
-            EXPECT_EQ(m_service.RunSql("SELECT COUNT(*), SUM(s.PROGRAMID = 161), COUNT(l.ID) FROM SHAPPSETTINGS s "
-                                       "LEFT JOIN KV_PRODGROUPSHAPPSETTINGS l ON l.SHAPPSETTINGID = s.ID "
-                                       "WHERE s.VARNAME LIKE '%.kvx'")[0],
-                      (std::vector<std::string>{pieces, pieces, pieces}));
+            EXPECT_EQ(PieceCounts("s.VARNAME LIKE '%.kvx'"), (std::vector<std::string>{pieces, pieces, pieces}));
             std::vector<wxString> listed;
             ASSERT_TRUE(ReadGroupSearchNames(1, listed));
             EXPECT_EQ(listed, std::vector<wxString>{name});
