@@ -181,12 +181,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = self._read_body()
         except kvsoap.SoapFault as fault:
             sys.stderr.write("rejected request: %s\n" % fault.text)
-            self.server.hooks.add_log("", "", "", [], "rejected: " + fault.text)
+            self.server.state.hooks.add_log("", "", "", [], "rejected: " + fault.text)
             return self._fault(fault)
         except OSError:
             self.close_connection = True
             return
-        self._reply(soap_reply(self.server, body, self.headers.get("SOAPAction")))
+        self._reply(soap_reply(self.server.state, body, self.headers.get("SOAPAction")))
 
     def _reply(self, reply):
         self._send(reply.status, reply.body, reply.content_type, reply.truncate, reply.watch)
@@ -209,7 +209,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = self._read_body() if self.command == "POST" else b""
         except kvsoap.SoapFault as fault:
             return self._send(fault.http_status, (fault.text + "\n").encode("utf-8"), "text/plain")
-        self._reply(control_reply(self.server, self.command, self.path, body))
+        self._reply(control_reply(self.server.state, self.command, self.path, body))
 
 
 class Reply:
@@ -239,8 +239,7 @@ def fault_reply(fault):
 
 def soap_reply(state, body, action_header):
     """The answer to one SOAP request, with what the watch query reads right
-    after it. `state` holds the service, the hooks (log and faults) and the
-    watch query: the HTTP server, or the pipe's stand-in for it."""
+    after it (`state`: see State)."""
     reply = soap_answer(state, body, action_header)
     watch = state.watch
     if watch:
@@ -370,8 +369,9 @@ def load_canned():
 
 
 class State:
-    """What the answers need, where no HTTP server holds it: the service, the
-    hooks, and the state /_test/reset goes back to."""
+    """What the answers need, over a port or a pipe: the service, the hooks
+    (log and faults), the watch query, and the state /_test/reset goes back
+    to."""
 
     def __init__(self, service, hooks, canned, snapshot):
         self.service = service
@@ -451,25 +451,22 @@ def main(argv=None):
     if args.pipe:
         # Nothing outlives a piped service's test: its writes need no journal on disk.
         db.connection.execute("PRAGMA journal_mode = MEMORY")
-        snapshot = sqlite3.connect(":memory:", check_same_thread=False)
-        db.connection.backup(snapshot)
+    # The database as it starts, for /_test/reset: copying it back is far
+    # cheaper than starting and seeding another service.
+    snapshot = sqlite3.connect(":memory:", check_same_thread=False)
+    db.connection.backup(snapshot)
+    state = State(service, Hooks(), dict(service.canned), snapshot)
+    if args.pipe:
         sys.stdout.write("pipe\n")
         sys.stdout.flush()
         try:
-            serve_pipe(State(service, Hooks(), dict(service.canned), snapshot), sys.stdin.buffer, sys.stdout.buffer)
+            serve_pipe(state, sys.stdin.buffer, sys.stdout.buffer)
         finally:
             db.close()
         return 0
 
     server = Server(("127.0.0.1", args.port), Handler)
-    server.service = service
-    server.hooks = Hooks()
-    server.watch = None
-    # The database as it starts, for /_test/reset: copying it back is far
-    # cheaper than starting and seeding another service.
-    server.canned = dict(service.canned)
-    server.snapshot = sqlite3.connect(":memory:", check_same_thread=False)
-    db.connection.backup(server.snapshot)
+    server.state = state
 
     def stop(signum, frame):
         threading.Thread(target=server.shutdown, daemon=True).start()
