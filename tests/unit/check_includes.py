@@ -21,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layers import INCLUDE, resolve, run_check, sources as layered_sources  # noqa: E402
+from check_layers import INCLUDE, reachable, resolve, run_check, sources as layered_sources  # noqa: E402
 
 TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src', 'tests', 'bench')
 HEADER_ENDINGS = ('.h', '.hpp', '.inl')
@@ -237,13 +237,7 @@ def check(root):
 
     def closure(rel):
         if rel not in closures:
-            seen, todo = set(), list(resolved.get(rel, ()))
-            while todo:
-                header = todo.pop()
-                if header not in seen:
-                    seen.add(header)
-                    todo.extend(resolved.get(header, ()))
-            closures[rel] = seen
+            closures[rel] = reachable(resolved, rel)
         return closures[rel]
 
     always = set()
