@@ -81,7 +81,8 @@ wxBitmap PanelBitmap(const char* file)
 // The stated width of the filter lists; wider where an entry needs it.
 constexpr int kFilterListWidth = 90;
 
-void ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int selection)
+// Shows the entries and the selection; true when the entries changed.
+bool ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int selection)
 {
     bool same = choice->GetCount() == entries.size();
     for (size_t i = 0; same && i < entries.size(); ++i)
@@ -95,6 +96,7 @@ void ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int sel
     }
     if (choice->GetSelection() != selection)
         choice->SetSelection(selection);
+    return !same;
 }
 }  // namespace
 
@@ -252,6 +254,7 @@ void CSearchPanel::CreateControls()
         label->SetMinSize(wxSize(std::max(92, label->GetBestSize().x), -1));
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         m_filters[r.filter] = new wxChoice(this, r.listId, wxDefaultPosition, wxSize(kFilterListWidth, -1));
+        FitChoiceToEntries(m_filters[r.filter], kFilterListWidth);
         grid->Add(m_filters[r.filter], 1, wxEXPAND | wxALL, 2);
         m_checks[r.check] = new wxCheckBox(this, r.checkId, wxGetTranslation(r.checkLabel));
         // The stated width, or more where this toolkit's box and label need it.
@@ -300,13 +303,15 @@ void CSearchPanel::ShowModel()
     for (int i = 0; i < M::FilterCount; ++i)
     {
         const auto f = static_cast<M::Filter>(i);
-        ShowEntries(m_filters[i], m.GetEntries(f), m.GetSelection(f));
-        m_filters[i]->Enable(m.IsEnabled(f));
         // Every entry reads whole; the page scrolls where that makes it wider
-        // than its room.
-        const int before = m_filters[i]->GetMinSize().x;
-        FitChoiceToEntries(m_filters[i], kFilterListWidth);
-        resized = resized || m_filters[i]->GetMinSize().x != before;
+        // than its room. Measured only when the entries change.
+        if (ShowEntries(m_filters[i], m.GetEntries(f), m.GetSelection(f)))
+        {
+            const int before = m_filters[i]->GetMinSize().x;
+            FitChoiceToEntries(m_filters[i], kFilterListWidth);
+            resized = resized || m_filters[i]->GetMinSize().x != before;
+        }
+        m_filters[i]->Enable(m.IsEnabled(f));
     }
     for (int i = 0; i < M::CheckCount; ++i)
     {
