@@ -8,6 +8,7 @@
 #include <wx/translation.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace
@@ -15,21 +16,39 @@ namespace
 // Failure boxes open now, on any thread: a box's event loop runs idle time,
 // timers and the workers' boxes, whose calls fail the same way meanwhile.
 std::atomic<int> g_openErrorBoxes{0};
+// A piece of work's flag: whether its box was shown. A piece of this
+// thread's own has none until it is claimed, so that the scope every event
+// opens costs no allocation.
+using PieceFlag = std::shared_ptr<std::atomic<bool>>;
 // The pieces of work the calling thread is in (its open CWebserviceErrorScopes,
 // outermost first); whether a box was shown since its innermost
 // CWebserviceErrorBoundary began; whether it is showing the failure box.
-thread_local std::vector<CWebserviceWork> t_pieces;
+thread_local std::vector<PieceFlag> t_pieces;
 thread_local bool t_shownInBoundary = false;
 thread_local bool t_showingBox = false;
+
+// Marks a piece reported, in one step; true when it was already.
+bool Claim(PieceFlag& piece)
+{
+    if (!piece)
+    {
+        piece = std::make_shared<std::atomic<bool>>(true);
+        return false;
+    }
+    return piece->exchange(true);
+}
 }  // namespace
 
 CWebserviceWork::CWebserviceWork() : m_reported(std::make_shared<std::atomic<bool>>(false)) {}
 
-CWebserviceErrorScope::CWebserviceErrorScope() : CWebserviceErrorScope(CWebserviceWork()) {}
+CWebserviceErrorScope::CWebserviceErrorScope()
+{
+    t_pieces.emplace_back();
+}
 
 CWebserviceErrorScope::CWebserviceErrorScope(const CWebserviceWork& work)
 {
-    t_pieces.push_back(work);
+    t_pieces.push_back(work.m_reported);
 }
 
 CWebserviceErrorScope::~CWebserviceErrorScope()
@@ -53,12 +72,12 @@ CWebserviceErrorBoundary::~CWebserviceErrorBoundary()
     t_showingBox = m_failureBox;
     if (m_failureBox)
         return;
-    for (CWebserviceWork& piece : t_pieces)
+    for (PieceFlag& piece : t_pieces)
     {
         if (shown)
-            piece.m_reported->store(true);
+            Claim(piece);
         else
-            piece = CWebserviceWork();
+            piece.reset();
     }
 }
 
@@ -67,8 +86,8 @@ void ShowWebserviceError()
     // Every piece this failure belongs to is claimed, each in one step: two
     // parts of one piece of work may fail at once on two threads.
     bool reported = g_openErrorBoxes.load() > 0;
-    for (const CWebserviceWork& piece : t_pieces)
-        reported = piece.m_reported->exchange(true) || reported;
+    for (PieceFlag& piece : t_pieces)
+        reported = Claim(piece) || reported;
     if (reported)
     {
         KVLOG("Webservice Error", "already reported");

@@ -20,8 +20,7 @@ public:
     CWebserviceWork();
 
 private:
-    friend void ShowWebserviceError();
-    friend class CWebserviceErrorBoundary;
+    friend class CWebserviceErrorScope;
     std::shared_ptr<std::atomic<bool>> m_reported;
 };
 
@@ -57,7 +56,7 @@ public:
     CWebserviceErrorBoundary& operator=(const CWebserviceErrorBoundary&) = delete;
 
 private:
-    std::vector<CWebserviceWork> m_outer;
+    std::vector<std::shared_ptr<std::atomic<bool>>> m_outer;
     bool m_outerShown;
     bool m_failureBox;
 };

@@ -21,10 +21,10 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layers import INCLUDE, resolve, run_check, sources as layered_sources  # noqa: E402
+from check_layers import (  # noqa: E402
+    HEADER_ENDINGS, INCLUDE, reachable, resolve, run_check, sources as layered_sources)
 
 TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src', 'tests', 'bench')
-HEADER_ENDINGS = ('.h', '.hpp', '.inl')
 # Compiled into every file of their targets.
 PRECOMPILED = ('Common/pch.h', 'src/pch_gui.h', 'tests/support/TestPch.h')
 # The service's interface description, read by the code generator only; the
@@ -237,13 +237,7 @@ def check(root):
 
     def closure(rel):
         if rel not in closures:
-            seen, todo = set(), list(resolved.get(rel, ()))
-            while todo:
-                header = todo.pop()
-                if header not in seen:
-                    seen.add(header)
-                    todo.extend(resolved.get(header, ()))
-            closures[rel] = seen
+            closures[rel] = reachable(resolved, rel)
         return closures[rel]
 
     always = set()

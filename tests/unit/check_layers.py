@@ -62,6 +62,7 @@ LAYERS = [
 
 TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src')
 SOURCE_ENDINGS = ('.h', '.hpp', '.c', '.cc', '.cpp', '.inl')
+HEADER_ENDINGS = ('.h', '.hpp', '.inl')
 GUI_PLACES = ('src/Dialogs', 'Common/DialogCommon', 'src/pch_gui.h', 'src/KestrovanMain.cpp')
 
 # wx headers that wxBase (and wxNet) provide. Any other wx/ header needs
@@ -285,7 +286,7 @@ def check(root):
     # against that file, so a use from below it is an upward link.
     above = []
     for rel in resolved:
-        if rel.endswith(('.h', '.hpp', '.inl')):
+        if rel.endswith(HEADER_ENDINGS):
             continue
         members, functions = None, None
         for header in reachable(resolved, rel):

@@ -2,7 +2,6 @@
 
 #include "Common/Db/WebserviceErrors.h"
 
-#include <wx/dialog.h>
 #include <wx/modalhook.h>
 
 #include <memory>

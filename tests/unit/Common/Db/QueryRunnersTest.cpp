@@ -168,18 +168,7 @@ TEST_F(QueryRunnersTest, APieceOfWorkDoneOnTwoThreadsShowsOneBox)
 TEST_F(QueryRunnersTest, WorkWithinAnEventIsPartOfItAndADialogItOpensIsWorkOfItsOwn)
 {
     // A message box shown as the program shows one: a modal dialog.
-    struct DialogPrompt : IPromptHandler
-    {
-        int Show(const wxString& message, const wxString&, long) override
-        {
-            const CWebserviceErrorBoundary dialog;
-            shown.push_back(message);
-            return wxOK;
-        }
-        std::vector<wxString> shown;
-    };
-    auto boxes = std::make_shared<DialogPrompt>();
-    const auto previous = IPromptHandler::Replace(boxes);
+    m_prompt->WhileOpen([] { const CWebserviceErrorBoundary dialog; });
     m_service->Fail(kSql);
     wxString value;
     const CWebserviceWork click;
@@ -197,7 +186,7 @@ TEST_F(QueryRunnersTest, WorkWithinAnEventIsPartOfItAndADialogItOpensIsWorkOfIts
             EXPECT_FALSE(RunScalarQuery(kSql, fetched));
         });
         preview.join();
-        EXPECT_EQ(boxes->shown.size(), 1u);
+        EXPECT_EQ(Boxes().size(), 1u);
         {
             // A dialog the event opened: its OK button is work of its own,
             // whose box counts for the rest of the event.
@@ -207,51 +196,37 @@ TEST_F(QueryRunnersTest, WorkWithinAnEventIsPartOfItAndADialogItOpensIsWorkOfIts
             EXPECT_FALSE(RunScalarQuery(kSql, value));
         }
         EXPECT_FALSE(RunScalarQuery(kSql, value));
-        EXPECT_EQ(boxes->shown.size(), 2u);
+        EXPECT_EQ(Boxes().size(), 2u);
         {
             // A dialog answered without a failure: what follows answers it.
             const CWebserviceErrorBoundary question;
         }
         EXPECT_FALSE(RunScalarQuery(kSql, value));
         EXPECT_FALSE(RunScalarQuery(kSql, value));
-        EXPECT_EQ(boxes->shown.size(), 3u);
+        EXPECT_EQ(Boxes().size(), 3u);
     }
-    IPromptHandler::Replace(previous);
 }
 
 TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
 {
     // A modal box runs idle time and timers, and workers go on meanwhile:
     // their failed calls must not stack box upon box.
-    struct NestingPrompt : IPromptHandler
-    {
-        int Show(const wxString& message, const wxString&, long) override
-        {
-            shown.push_back(message);
-            if (shown.size() == 1)
-            {
-                wxString value;
-                RunScalarQuery(kSql, value);
-                std::thread worker([] {
-                    wxString other;
-                    RunScalarQuery(kSql, other);
-                });
-                worker.join();
-            }
-            return wxOK;
-        }
-        std::vector<wxString> shown;
-    };
-    auto nesting = std::make_shared<NestingPrompt>();
-    const auto previous = IPromptHandler::Replace(nesting);
+    m_prompt->WhileOpen([] {
+        wxString value;
+        RunScalarQuery(kSql, value);
+        std::thread worker([] {
+            wxString other;
+            RunScalarQuery(kSql, other);
+        });
+        worker.join();
+    });
     m_service->Fail(kSql);
     wxString value;
     EXPECT_FALSE(RunScalarQuery(kSql, value));
-    EXPECT_EQ(nesting->shown.size(), 1u);
+    EXPECT_EQ(Boxes().size(), 1u);
     // Once it is closed, the next failure is shown again.
     EXPECT_FALSE(RunScalarQuery(kSql, value));
-    EXPECT_EQ(nesting->shown.size(), 2u);
-    IPromptHandler::Replace(previous);
+    EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames)

@@ -41,6 +41,12 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         return m_shown;
     }
+    /// The boxes shown after the first `count`.
+    std::vector<wxString> ShownAfter(size_t count) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return std::vector<wxString>(m_shown.begin() + std::min(count, m_shown.size()), m_shown.end());
+    }
 
 private:
     int Box(const wxString& message, const wxString& caption, long style)
@@ -130,10 +136,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     }
     EXPECT_TRUE(confirmed);
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
-    const std::vector<wxString> afterStatus = prompt->Shown();
-    EXPECT_EQ(
-        std::vector<wxString>(afterStatus.begin() + std::min(beforeStatus, afterStatus.size()), afterStatus.end()),
-        (std::vector<wxString>{problem, problem, "Message: Unable to Update Status in Database"}));
+    EXPECT_EQ(prompt->ShownAfter(beforeStatus),
+              (std::vector<wxString>{problem, problem, "Message: Unable to Update Status in Database"}));
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.
@@ -144,10 +148,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     Settle(3);
     keys.Char(WXK_F5, wxMOD_SHIFT);
     WaitUntil([] { return false; }, 8000);
+    EXPECT_EQ(prompt->ShownAfter(beforeRefresh), std::vector<wxString>{problem});
     const std::vector<wxString> afterRefresh = prompt->Shown();
-    EXPECT_EQ(std::vector<wxString>(afterRefresh.begin() + std::min(beforeRefresh, afterRefresh.size()),
-                                    afterRefresh.end()),
-              std::vector<wxString>{problem});
     for (size_t i = 0; i < beforeStatus && i < afterRefresh.size(); ++i)
         EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error")) << afterRefresh[i];
 
