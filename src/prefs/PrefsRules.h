@@ -14,11 +14,11 @@ namespace PrefsRules
 int32_t NumberOf(const wxString& text);
 
 /// Whether a check box shows a stored text as checked.
-/// R5 / "flag value": its number is not 0.
+/// A flag value: its number is not 0.
 bool FlagValue(const wxString& text);
-/// R6: everything but exactly "0" (an empty text too).
+/// Everything but exactly "0" (an empty text too).
 bool UnlessZero(const wxString& text);
-/// R8: exactly "1".
+/// Exactly "1".
 bool ExactlyOne(const wxString& text);
 
 /// "(..." + zeros + "X"s + ")": 13 positions for ad numbers (group index 0),

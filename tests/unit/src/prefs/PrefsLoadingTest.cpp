@@ -98,11 +98,11 @@ TEST_F(PrefsLoading, GroupRulesForStoredValues)
     Load();
     EXPECT_TRUE(m_sink.checks.at(PREFS_ID_PICK_FROM_FILESERVER));
     EXPECT_EQ(m_sink.checks.count(PREFS_ID_PICK_FROM_DATABASE), 0u);
-    EXPECT_FALSE(m_sink.checks.at(PREFS_ID_PROOF_TO_AD_FOLDER)) << "R8: exactly \"1\"";
-    EXPECT_TRUE(m_sink.checks.at(PREFS_ID_OUTPUT_TO_AD_FOLDER)) << "R5: its number";
-    EXPECT_TRUE(m_sink.checks.at(PREFS_ID_USE_COLUMN_DEF)) << "R6: not exactly \"0\"";
-    EXPECT_EQ(m_sink.texts.at(PREFS_ID_PROOF_FORMAT), "TIFF") << "R9: shown although no item";
-    // R3 in a list that can be typed into: an item is chosen, the text is never shown.
+    EXPECT_FALSE(m_sink.checks.at(PREFS_ID_PROOF_TO_AD_FOLDER)) << "exactly \"1\"";
+    EXPECT_TRUE(m_sink.checks.at(PREFS_ID_OUTPUT_TO_AD_FOLDER)) << "its number";
+    EXPECT_TRUE(m_sink.checks.at(PREFS_ID_USE_COLUMN_DEF)) << "not exactly \"0\"";
+    EXPECT_EQ(m_sink.texts.at(PREFS_ID_PROOF_FORMAT), "TIFF") << "shown although no item";
+    // A stored value in a list that can be typed into: an item is chosen, the text is never shown.
     EXPECT_EQ(m_sink.items.at(PREFS_ID_FINAL_NAMING), "JobNumber");
     EXPECT_EQ(m_sink.texts.count(PREFS_ID_FINAL_NAMING), 0u);
     EXPECT_EQ(m_sink.indexes.at(PREFS_ID_AD_SCENARIO), 0);

@@ -11,9 +11,9 @@ TEST(PrefsRules, StoredTextsBecomeCheckMarks)
     struct Case
     {
         const char* text;
-        bool flagValue;   // R5
-        bool unlessZero;  // R6
-        bool exactlyOne;  // R8
+        bool flagValue;
+        bool unlessZero;
+        bool exactlyOne;
     } cases[] = {
         {"", false, true, false},    {"0", false, false, false}, {"1", true, true, true},
         {"2", true, true, false},    {"00", false, true, false}, {" 3x", true, true, false},
