@@ -429,6 +429,13 @@ bool ShareMakeFolder(const wxString& path)
     return CShareFolder::Make(path).IsOpen();
 }
 
+bool ShareMakeLastFolder(const wxString& path)
+{
+    wxString name;
+    const CShareFolder parent = CShareFolder::OpenParent(path, name);
+    return parent.IsOpen() ? parent.Sub(name, true).IsOpen() : ShareFolderExists(path);
+}
+
 bool ShareReadFile(const wxString& path, std::string& bytes)
 {
     wxString name;

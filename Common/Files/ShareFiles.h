@@ -113,6 +113,9 @@ ShareEntry ShareKind(const wxString& path);
 bool ShareFileExists(const wxString& path);
 bool ShareFolderExists(const wxString& path);
 bool ShareMakeFolder(const wxString& path);
+/// Makes the last folder of `path` only, in a parent that is there; true
+/// when `path` then names a folder (a root that is there included).
+bool ShareMakeLastFolder(const wxString& path);
 bool ShareReadFile(const wxString& path, std::string& bytes);
 bool ShareWriteFile(const wxString& path, const std::string& bytes);
 /// Copies the file `from` to `to`, replacing what stands at `to`; the

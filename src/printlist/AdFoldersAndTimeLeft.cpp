@@ -71,9 +71,7 @@ wxString GetAdFolder(int32_t row)
     SanitizeFileName(customer);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId, false);
     // Only the last level is made: a missing parent means the share is not there.
-    wxString name;
-    const CShareFolder parent = CShareFolder::OpenParent(folder, name);
-    if (parent.Kind(name) != ShareEntry::Folder && !parent.Sub(name, true).IsOpen())
+    if (!ShareMakeLastFolder(folder))
         wxLogWarning("Could not create the ad folder %s", CPathMap::ToLocal(folder));
     return folder;
 }
