@@ -242,6 +242,13 @@ CShareFolder CShareFolder::OpenParent(const wxString& path, wxString& name, bool
     return CShareFolder(Walk(root, parts, parts.size() - 1, make), path);
 }
 
+bool CShareFolder::IsSameAs(const CShareFolder& other) const
+{
+    struct stat one, two;
+    return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &one) == 0 && ::fstat(other.m_fd, &two) == 0 &&
+           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
 CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
 {
     if (m_fd < 0 || !IsPlainName(name))

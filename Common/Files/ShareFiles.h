@@ -67,6 +67,8 @@ public:
     const wxString& Path() const { return m_path; }
     /// For the few steps done with the system's own calls (the archive unpack).
     int Descriptor() const { return m_fd; }
+    /// Whether both are open and are one folder, however each was reached.
+    bool IsSameAs(const CShareFolder& other) const;
 
     /// The subfolder `name`, not through a link; made when missing and `make`.
     CShareFolder Sub(const wxString& name, bool make = false) const;
