@@ -87,6 +87,8 @@ bool CopyFolderFiles(const wxString& source, const wxString& target)
 {
     const CShareFolder from = CShareFolder::Open(source);
     const CShareFolder to = CShareFolder::Open(target);
+    if (from.IsSameAs(to))
+        return false;
     bool result = false;
     for (const wxString& file : from.FileNames())
         if (!file.StartsWith("."))

@@ -70,5 +70,5 @@ bool MoveFolderFiles(const wxString& source, const wxString& target);
 /// Copies the visible regular files directly in `source` (no hidden file,
 /// folder or link) into `target`, replacing what stands there (a link is
 /// replaced, never written through). The result is that of the last copy
-/// (false when there was no file).
+/// (false when there was no file, or both name one folder).
 bool CopyFolderFiles(const wxString& source, const wxString& target);

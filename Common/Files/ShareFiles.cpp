@@ -149,7 +149,27 @@ ShareEntry KindOf(const struct stat& st)
     return ShareEntry::Other;
 }
 
-bool CopyOpened(int in, const struct stat& st, CFilePart& out, bool keepTimes)
+// Opens `name` in `folder` (AT_FDCWD: a local path as it stands) for reading
+// when it is a regular file, `flags` added to the open's; `single` refuses a
+// second hard link of a file that lives elsewhere too. Judged without
+// blocking, so a pipe in the file's place cannot hold the caller. -1 otherwise.
+int OpenRegularAt(int folder, const char* name, int flags, bool single)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (single && st.st_nlink > 1))
+    {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Copies the opened file `in` into `out` and commits it; `in` stays open.
+bool CopyOpened(int in, CFilePart& out, bool keepTimes)
 {
     bool copied = out.IsOpen();
     std::vector<char> buffer(65536);
@@ -166,7 +186,8 @@ bool CopyOpened(int in, const struct stat& st, CFilePart& out, bool keepTimes)
         }
         copied = out.Write(buffer.data(), static_cast<size_t>(got));
     }
-    if (copied && keepTimes)
+    struct stat st;
+    if (copied && keepTimes && ::fstat(in, &st) == 0)
     {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         out.SetTimes(times);
@@ -242,6 +263,13 @@ CShareFolder CShareFolder::OpenParent(const wxString& path, wxString& name, bool
     return CShareFolder(Walk(root, parts, parts.size() - 1, make), path);
 }
 
+bool CShareFolder::IsSameAs(const CShareFolder& other) const
+{
+    struct stat one, two;
+    return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &one) == 0 && ::fstat(other.m_fd, &two) == 0 &&
+           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
 CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
 {
     if (m_fd < 0 || !IsPlainName(name))
@@ -295,18 +323,7 @@ int CShareFolder::OpenFile(const wxString& name) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return -1;
-    // Without blocking, so a pipe in the file's place cannot hold the caller.
-    const int fd = ::openat(m_fd, Bytes(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
-    {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return OpenRegularAt(m_fd, Bytes(name).c_str(), O_NOFOLLOW, true);
 }
 
 bool CShareFolder::Read(const wxString& name, std::string& bytes) const
@@ -351,13 +368,7 @@ bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wx
     const int in = OpenFile(name);
     if (in < 0)
         return false;
-    struct stat st;
-    bool copied = ::fstat(in, &st) == 0;
-    if (copied)
-    {
-        const std::unique_ptr<CFilePart> out = to.NewFile(toName);
-        copied = CopyOpened(in, st, *out, keepTimes);
-    }
+    const bool copied = CopyOpened(in, *to.NewFile(toName), keepTimes);
     ::close(in);
     return copied;
 }
@@ -429,6 +440,13 @@ bool ShareMakeFolder(const wxString& path)
     return CShareFolder::Make(path).IsOpen();
 }
 
+bool ShareMakeLastFolder(const wxString& path)
+{
+    wxString name;
+    const CShareFolder parent = CShareFolder::OpenParent(path, name);
+    return parent.IsOpen() ? parent.Sub(name, true).IsOpen() : ShareFolderExists(path);
+}
+
 bool ShareReadFile(const wxString& path, std::string& bytes)
 {
     wxString name;
@@ -464,18 +482,11 @@ bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode)
     const CShareFolder target = CShareFolder::OpenParent(to, name);
     if (!target.IsOpen() || localPath.empty())
         return false;
-    // Without blocking, so a pipe in the file's place cannot hold the caller.
-    const int in = ::open(Bytes(localPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int in = OpenRegularAt(AT_FDCWD, Bytes(localPath).c_str(), 0, false);
     if (in < 0)
         return false;
-    struct stat st;
-    bool copied = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    if (copied)
-    {
-        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-        const std::unique_ptr<CFilePart> out = target.NewFile(name);
-        copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) && CopyOpened(in, st, *out, false);
-    }
+    const std::unique_ptr<CFilePart> out = target.NewFile(name);
+    const bool copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) && CopyOpened(in, *out, false);
     ::close(in);
     return copied;
 }

@@ -67,6 +67,8 @@ public:
     const wxString& Path() const { return m_path; }
     /// For the few steps done with the system's own calls (the archive unpack).
     int Descriptor() const { return m_fd; }
+    /// Whether both are open and are one folder, however each was reached.
+    bool IsSameAs(const CShareFolder& other) const;
 
     /// The subfolder `name`, not through a link; made when missing and `make`.
     CShareFolder Sub(const wxString& name, bool make = false) const;
@@ -113,6 +115,9 @@ ShareEntry ShareKind(const wxString& path);
 bool ShareFileExists(const wxString& path);
 bool ShareFolderExists(const wxString& path);
 bool ShareMakeFolder(const wxString& path);
+/// Makes the last folder of `path` only, in a parent that is there; true
+/// when `path` then names a folder (a root that is there included).
+bool ShareMakeLastFolder(const wxString& path);
 bool ShareReadFile(const wxString& path, std::string& bytes);
 bool ShareWriteFile(const wxString& path, const std::string& bytes);
 /// Copies the file `from` to `to`, replacing what stands at `to`; the

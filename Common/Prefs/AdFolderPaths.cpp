@@ -25,10 +25,7 @@ bool KeepsLeadingZeros() { return Setting(CReadPrefs::PrefsAppIsRemoveLeadZero) 
 /// Creates one missing folder level; the parent is expected to exist.
 void MakeLevel(const wxString& windowsPath)
 {
-    if (windowsPath.empty() || ShareFolderExists(windowsPath))
-        return;
-    wxString name;
-    if (!CShareFolder::OpenParent(windowsPath, name).Sub(name, true).IsOpen())
+    if (!windowsPath.empty() && !ShareMakeLastFolder(windowsPath))
         wxLogError("Could not create the folder %s", CPathMap::ToLocal(windowsPath));
 }
 

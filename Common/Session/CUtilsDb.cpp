@@ -177,7 +177,7 @@ wxString FindPreflightResultFiles(const wxString& base)
     const size_t cut = base.find_last_of("\\/");
     const wxString folder = cut == wxString::npos ? wxString() : base.substr(0, cut + 1);
     const wxString name = cut == wxString::npos ? base : base.substr(cut + 1);
-    const CShareFolder opened = CShareFolder::Open(folder.empty() ? wxString(".") : folder);
+    const CShareFolder opened = CShareFolder::Open(folder);
     if (!opened.IsOpen())
         return wxString();
     // The folder's own files only: a link among the reports is none.

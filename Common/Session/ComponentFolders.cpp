@@ -58,14 +58,6 @@ wxString TwoDigitFolder(const wxString& componentId)
 {
     return wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100));
 }
-
-// One level, made only below a folder that is there; a link in the folder's
-// place, or anywhere above it, is no folder and is left as it is.
-void CreateFolder(const wxString& windowsPath)
-{
-    wxString name;
-    CShareFolder::OpenParent(windowsPath, name).Sub(name, true);
-}
 }
 
 wxString GetGroupFileServerPath(const wxString& groupName)
@@ -105,22 +97,22 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     if (pattern.groupFolder)
     {
         path << groupName << "\\";
-        CreateFolder(path);
+        ShareMakeLastFolder(path);
     }
     if (pattern.twoDigitFolder)
     {
         path << TwoDigitFolder(componentId) << "\\";
-        CreateFolder(path);
+        ShareMakeLastFolder(path);
     }
     path << componentId << "\\";
-    CreateFolder(path);
+    ShareMakeLastFolder(path);
 
     const wxString original = path + "Original\\";
     const wxString lowRes = path + "LowRes\\";
     const wxString highRes = path + "HighRes\\";
-    CreateFolder(original);
-    CreateFolder(lowRes);
-    CreateFolder(highRes);
+    ShareMakeLastFolder(original);
+    ShareMakeLastFolder(lowRes);
+    ShareMakeLastFolder(highRes);
     if (originalPath)
         *originalPath = original;
     if (lowResPath)

@@ -20,11 +20,6 @@ enum
     ID_PREVIOUS = 1001
 };
 
-bool Exists(const wxString& path)
-{
-    return ShareFileExists(path);
-}
-
 /// Page `page` of an EPS or PDF on the share rendered through Ghostscript
 /// and read back. Ghostscript reads a copy under the file's own name in a
 /// private folder (it crops an EPS by its extension), never the share's path.
@@ -105,7 +100,7 @@ void CPrevDlg::LoadPage(const wxString& path)
     const int page = path == m_path ? m_pager.Page() : 1;
     wxImage picture;
     bool loaded = false;
-    if (Exists(path))
+    if (ShareFileExists(path))
         switch (PreviewSourceOf(path))
         {
         case PreviewSource::RenderPdf:
@@ -128,7 +123,7 @@ void CPrevDlg::LoadPage(const wxString& path)
 
 wxString CPrevDlg::GetPageFileName() const
 {
-    return PreviewFileForPage(m_path, m_pager.Page(), Exists);
+    return PreviewFileForPage(m_path, m_pager.Page(), ShareFileExists);
 }
 
 void CPrevDlg::OnNext(wxCommandEvent&)

@@ -353,14 +353,15 @@ bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFold
     const wxString archiveCopy = originalFolder + info.id + "_Archive." + info.extension;
     originalFolder += info.id + "." + info.extension;
     alternateFolder += info.id + "." + info.extension;
-    if (!ShareFileExists(originalFolder) && !ShareFileExists(alternateFolder))
+    const bool inOriginal = ShareFileExists(originalFolder);
+    if (!inOriginal && !ShareFileExists(alternateFolder))
     {
         if (ShareFileExists(archiveCopy))
             ShowMessage(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
                         wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
         return false;
     }
-    if (!ShareFileExists(originalFolder))
+    if (!inOriginal)
         originalFolder = alternateFolder;
     const wxString file = originalFolder;
     const CTakenFile taken(file);

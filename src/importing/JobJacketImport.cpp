@@ -112,7 +112,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if (!IsPlainName(name) || CFilePart::IsPartName(name))
         return true;
     const CPrivateFolder scratch;
-    if (scratch.Path().empty() || !folder.CopyTo(name, CShareFolder::Open(scratch.Path()), name, true))
+    if (!folder.CopyTo(name, CShareFolder::Open(scratch.Path()), name, true))
         return folder.Kind(name) != ShareEntry::File;
     const wxString local = scratch.Path() + "/" + name;
     const wxString tracking = _("Tracking ImportJobJacket Request....");

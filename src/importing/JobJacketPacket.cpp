@@ -383,7 +383,7 @@ void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const
     // what a link points at), kept under its name: the renderer tells an EPS
     // by it.
     const CPrivateFolder scratch;
-    const wxString local = scratch.Path().empty() ? wxString() : CopyRealFile(source, scratch.Path());
+    const wxString local = CopyRealFile(source, scratch.Path());
     wxString jpeg;
     if (local.empty() || !RenderPageToJpeg(local, jpeg, 1))
         return;

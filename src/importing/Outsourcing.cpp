@@ -160,10 +160,8 @@ COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& ac
     OutsourcingLog(_("Tracking Outsourcing Request...."), root);
     if (!OutsourceRootUsable(root))
     {
-        // One level, in a folder reached without following a link.
-        wxString name;
         if (!root.empty())
-            CShareFolder::OpenParent(root, name).Sub(name, true);
+            ShareMakeLastFolder(root);
         if (!OutsourceRootUsable(root))
         {
             ShowMessage("AdFolder RootPath not found.", "Outsource Error!", wxOK | wxCENTRE);

@@ -30,16 +30,6 @@
 
 namespace
 {
-wxString InetLocal(const wxString& windowsPath)
-{
-    return CPathMap::ToLocal(windowsPath);
-}
-
-bool InetFileExists(const wxString& windowsPath)
-{
-    return !windowsPath.empty() && ShareFileExists(windowsPath);
-}
-
 /// The current group's root path is a folder of at least 3 characters.
 bool UsableRootPath(const CReadPrefs& prefs)
 {
@@ -100,7 +90,7 @@ wxString CInternetAdController::FindAdPsdFile(const wxString& adNumber, const wx
     for (const bool archive : {false, true})
     {
         const wxString path = BuildAdFolderPath(adNumber, customerName, groupId, archive) + adNumber + ".psd";
-        if (InetFileExists(path))
+        if (ShareFileExists(path))
             return path;
     }
     return wxString();
@@ -149,15 +139,15 @@ bool CInternetAdController::HasProofFile()
     if (!specified.empty())
         for (const wxString& name : {adNumber + ".eps", adNumber + ".pdf", prefix + ".eps", prefix + ".pdf",
                                      BaseNumber(adNumber)})
-            if (InetFileExists(JoinWindowsPath(specified, name)))
+            if (ShareFileExists(JoinWindowsPath(specified, name)))
                 return true;
     for (const CReadPrefs::Key key : {CReadPrefs::PrefsEProofPath, CReadPrefs::PrefsProofColorPath})
         if (AnyFileBelow(prefs.Text(key), [&](const wxString& name) { return name.StartsWith(adNumber); }))
             return true;
     const wxString finalColor = prefs.Text(CReadPrefs::PrefsFinalColorPath);
     const wxString finalName = FinalOutputName(adNumber, prefs.Text(CReadPrefs::PrefsFinalNamingConvn));
-    return !finalColor.empty() && (InetFileExists(JoinWindowsPath(finalColor, finalName + ".eps")) ||
-                                   InetFileExists(JoinWindowsPath(finalColor, finalName + ".pdf")));
+    return !finalColor.empty() && (ShareFileExists(JoinWindowsPath(finalColor, finalName + ".eps")) ||
+                                   ShareFileExists(JoinWindowsPath(finalColor, finalName + ".pdf")));
 }
 
 InternetMenuState CInternetAdController::GetMenuState()
@@ -328,7 +318,7 @@ void CInternetAdController::OnLocateAd()
         return;
     // The desktop's file manager stands for Explorer; the folder goes to it
     // as one argument.
-    const wxString folder = InetLocal(psd.BeforeLast('\\') + "\\");
+    const wxString folder = CPathMap::ToLocal(psd.BeforeLast('\\') + "\\");
     if (!OpenFolderInFileManager(folder))
         ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
                     wxOK | wxICON_INFORMATION);

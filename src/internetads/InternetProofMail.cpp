@@ -7,11 +7,6 @@
 
 namespace
 {
-bool ProofFileExists(const wxString& path)
-{
-    return ShareFileExists(path);
-}
-
 // The customer forms a proof file may be named with: the name without its
 // dots and trailing blanks, then (only when it has a dot) the name as it is.
 std::vector<wxString> ProofCustomerForms(const wxString& customerName)
@@ -61,9 +56,9 @@ bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, 
         for (const wxString& form : ProofCustomerForms(customerName))
         {
             const wxString name = InternetProofFileName(adNumber, form) + ".jpg";
-            if (ProofFileExists(prefs.GetPrefsEProofPath() + "\\" + name))
+            if (ShareFileExists(prefs.GetPrefsEProofPath() + "\\" + name))
                 return true;
-            if (ProofFileExists(prefs.GetPrefsEproofArchivePath() + "\\" + name))
+            if (ShareFileExists(prefs.GetPrefsEproofArchivePath() + "\\" + name))
             {
                 ShowMessage(_("Proof Document has been archived"), _("Message"));
                 return false;
@@ -73,7 +68,7 @@ bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, 
         return false;
     }
     for (const wxString& form : ProofCustomerForms(customerName))
-        if (ProofFileExists(prefs.GetPrefsProofColorPath() + "\\" + InternetProofFileName(adNumber, form) + "." +
+        if (ShareFileExists(prefs.GetPrefsProofColorPath() + "\\" + InternetProofFileName(adNumber, form) + "." +
                    prefs.GetPrefsProofFormat()))
             return true;
     ShowMessage(_("Proof Document missing"), _("Message"));

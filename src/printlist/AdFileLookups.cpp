@@ -34,7 +34,7 @@ bool RootIsThere(const CReadPrefs* prefs)
 /// p + ".eps" or p + ".pdf"; p itself when the convention drops extensions.
 bool OutputExists(const wxString& p, bool withExtension)
 {
-    return withExtension ? WindowsFileExists(p + ".eps") || WindowsFileExists(p + ".pdf") : WindowsFileExists(p);
+    return withExtension ? ShareFileExists(p + ".eps") || ShareFileExists(p + ".pdf") : ShareFileExists(p);
 }
 }  // namespace
 
@@ -98,7 +98,7 @@ bool HasAdFiles(int32_t row)
         return false;
     const wxString base = JoinWindowsPath(GetOutputFolder(row), ad->m_strAdNumber);
     for (const char* ending : {".indd", ".qxp", ".qxd", ".eps", ".pdf", "_P1.pdf", "_P1.eps"})
-        if (WindowsFileExists(base + ending))
+        if (ShareFileExists(base + ending))
             return true;
     bool withExtension = true;
     const wxString name = FinalOutputName(ad->m_strAdNumber, prefs->GetPrefsFinalNamingConvn(), 0, withExtension);

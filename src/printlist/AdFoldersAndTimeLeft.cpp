@@ -16,11 +16,6 @@
 
 namespace
 {
-bool FileExists(const wxString& windowsPath)
-{
-    return ShareFileExists(windowsPath);
-}
-
 /// The row's folder under the root or the archive, with the customer name as given.
 wxString RowFolder(int32_t row, bool archive)
 {
@@ -71,9 +66,7 @@ wxString GetAdFolder(int32_t row)
     SanitizeFileName(customer);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId, false);
     // Only the last level is made: a missing parent means the share is not there.
-    wxString name;
-    const CShareFolder parent = CShareFolder::OpenParent(folder, name);
-    if (parent.Kind(name) != ShareEntry::Folder && !parent.Sub(name, true).IsOpen())
+    if (!ShareMakeLastFolder(folder))
         wxLogWarning("Could not create the ad folder %s", CPathMap::ToLocal(folder));
     return folder;
 }
@@ -111,7 +104,7 @@ bool FindAdDocumentFile(const wxString& adNumber, const wxString& customerName, 
         for (const auto& kind : kinds)
         {
             const wxString candidate = base + kind.extension;
-            if (!FileExists(candidate))
+            if (!ShareFileExists(candidate))
                 continue;
             if (path)
                 *path = candidate;
@@ -151,7 +144,7 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
         SelectProdGroupPrefs(ad.m_nProdGroupId);
         const wxString base = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false) +
                               ad.m_strAdNumber + (ad.m_bPreprint ? "_Final_P1" : "_Final");
-        if (!FileExists(base + ".pdf") && !FileExists(base + ".eps"))
+        if (!ShareFileExists(base + ".pdf") && !ShareFileExists(base + ".eps"))
             return false;
     }
     return true;
@@ -172,7 +165,7 @@ bool OpenManuscript(const wxString& adNumber)
         folder + "\\" + WithoutLeadingZeros(shortNumber) + ".pdf",
     };
     for (const wxString& candidate : candidates)
-        if (FileExists(candidate))
+        if (ShareFileExists(candidate))
             return IShellOpen::Instance()->Open(CPathMap::ToLocal(candidate), {});
     return false;
 }

@@ -140,7 +140,7 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     const char* second = application == 1 ? ".indd" : ".qxd";
     bool found = false;
     for (const wxString& base : {folder + adNumber, archiveFolder + adNumber})
-        if (!found && (WindowsFileExists(base + first) || WindowsFileExists(base + second)))
+        if (!found && (ShareFileExists(base + first) || ShareFileExists(base + second)))
             found = true;
     if (!found)
         return 2;

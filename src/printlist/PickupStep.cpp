@@ -22,8 +22,6 @@
 
 #include <wx/intl.h>
 
-#include <sys/stat.h>
-
 namespace
 {
 const char* const kPickupComponents =
@@ -43,24 +41,6 @@ const char* const kCopyAllSetting =
 
 const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
 
-bool PickupFileThere(const wxString& windowsPath)
-{
-    return ShareFileExists(windowsPath);
-}
-
-bool PickupFolderThere(const wxString& windowsPath)
-{
-    return !windowsPath.empty() && ShareFolderExists(windowsPath);
-}
-
-/// Whether two open share folders are one folder.
-bool PickupSameFolder(const CShareFolder& first, const CShareFolder& second)
-{
-    struct stat one, two;
-    return first.IsOpen() && second.IsOpen() && ::fstat(first.Descriptor(), &one) == 0 &&
-           ::fstat(second.Descriptor(), &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
-}
-
 /// The first of the four candidates that exists is copied under the ad's number.
 void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFolder, const wxString& sourceNumber,
                         const wxString& ownFolder, const wxString& adNumber, const wxString& extension)
@@ -68,17 +48,18 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
     const CShareFolder target = CShareFolder::Open(ownFolder);
     for (const wxString& folder : {sourceFolder, documentFolder})
         for (const wxString& ext : {extension, wxString(".qxd")})
-            if (PickupFileThere(folder + sourceNumber + ext))
-            {
-                wxString name;
-                const CShareFolder source = CShareFolder::OpenParent(folder + sourceNumber + ext, name);
-                // A pickup of the ad's own number finds its own document:
-                // it stays as it is.
-                if (PickupSameFolder(source, target) && name == adNumber + ext)
-                    return;
-                source.CopyTo(name, target, adNumber + ext);
+        {
+            wxString name;
+            const CShareFolder source = CShareFolder::OpenParent(folder + sourceNumber + ext, name);
+            if (source.Kind(name) != ShareEntry::File)
+                continue;
+            // A pickup of the ad's own number finds its own document: it
+            // stays as it is.
+            if (source.IsSameAs(target) && name == adNumber + ext)
                 return;
-            }
+            source.CopyTo(name, target, adNumber + ext);
+            return;
+        }
 }
 
 void RecordPickupRebill(const CPrintAdSearch& ad)
@@ -155,7 +136,7 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
         uint8_t isPreprint = ad.m_bPreprint ? 1 : 0;
         if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly))
         {
-            if (!PickupFolderThere(GetAdFolderForNumber(source, row)))
+            if (!ShareFolderExists(GetAdFolderForNumber(source, row)))
             {
                 ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
                 return false;
@@ -188,15 +169,13 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     wxString archive;
     const wxString sourceFolder =
         folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
-    if (!ownFolder.empty() && !PickupFolderThere(ownFolder))
-        ShareMakeFolder(ownFolder);
+    ShareMakeFolder(ownFolder);
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp");
 
     // A database without the setting copies no further files, as "0" would.
     wxString copyAll = "0";
     RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
-    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()) &&
-        !PickupSameFolder(CShareFolder::Open(sourceFolder), CShareFolder::Open(ownFolder)))
+    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
         CopyFolderFiles(sourceFolder, ownFolder);
 
     if (pass == 1)

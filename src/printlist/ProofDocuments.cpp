@@ -2,10 +2,9 @@
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "platform/PathMap.h"
 
-#include <wx/filefn.h>
 #include <wx/intl.h>
 
 namespace
@@ -62,17 +61,17 @@ bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t 
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (WindowsFileExists(bw + names.name + ext) || WindowsFileExists(colour + names.name + ext))
+        if (ShareFileExists(bw + names.name + ext) || ShareFileExists(colour + names.name + ext))
             return true;
-        if (!names.second.empty() && (WindowsFileExists(bw + names.second + ext) || WindowsFileExists(colour + names.second + ext)))
+        if (!names.second.empty() && (ShareFileExists(bw + names.second + ext) || ShareFileExists(colour + names.second + ext)))
             return true;
         return Missing();
     }
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (WindowsFileExists(colour + names.name + Page(n) + ext))
+        if (ShareFileExists(colour + names.name + Page(n) + ext))
             return true;
-        if (!names.second.empty() && WindowsFileExists(colour + names.second + Page(n) + ext))
+        if (!names.second.empty() && ShareFileExists(colour + names.second + Page(n) + ext))
             return true;
     }
     return Missing();
@@ -87,23 +86,23 @@ bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (WindowsFileExists(eproofs + names.name + ".jpg"))
+        if (ShareFileExists(eproofs + names.name + ".jpg"))
             return true;
         // Archived images are not mailed: say so once and stop.
-        if (WindowsFileExists(archive + names.name + ".jpg"))
+        if (ShareFileExists(archive + names.name + ".jpg"))
             return Archived();
         if (names.second.empty())
             return Missing();
-        if (WindowsFileExists(eproofs + names.second + ".jpg"))
+        if (ShareFileExists(eproofs + names.second + ".jpg"))
             return true;
-        return WindowsFileExists(archive + names.second + ".jpg") ? Archived() : Missing();
+        return ShareFileExists(archive + names.second + ".jpg") ? Archived() : Missing();
     }
     bool archived = false;
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (WindowsFileExists(eproofs + names.name + Page(n) + ".jpg"))
+        if (ShareFileExists(eproofs + names.name + Page(n) + ".jpg"))
             return true;
-        if (WindowsFileExists(archive + names.name + Page(n) + ".jpg"))
+        if (ShareFileExists(archive + names.name + Page(n) + ".jpg"))
             archived = true;
     }
     return archived ? Archived() : Missing();

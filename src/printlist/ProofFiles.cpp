@@ -86,7 +86,7 @@ std::vector<wxString> CollectProofFiles(int row)
     std::vector<wxString> images;
     for (const wxString& file : files)
     {
-        const wxString copy = copies.Path().empty() ? wxString() : CopyRealFile(file, copies.Path());
+        const wxString copy = CopyRealFile(file, copies.Path());
         images.push_back(copy.empty() ? wxString() : ProofImageMaker()(copy));
     }
     return images;
