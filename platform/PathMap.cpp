@@ -67,6 +67,15 @@ void CPathMap::SetTable(const std::vector<std::pair<wxString, wxString>>& table)
     g_table = table;
 }
 
+std::vector<wxString> CPathMap::MappedFolders()
+{
+    std::lock_guard<std::mutex> guard(g_mapLock);
+    std::vector<wxString> folders;
+    for (const auto& entry : g_table)
+        folders.push_back(entry.second);
+    return folders;
+}
+
 void CPathMap::Split(const wxString& windowsPath, wxString& localRoot, wxString& rest)
 {
     const wxString slashed = Slashes(windowsPath);

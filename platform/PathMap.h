@@ -18,6 +18,22 @@
 class CPathMap
 {
 public:
+    /// Replaces the mapping table (tests, or the file read at start-up).
+    static void SetTable(const std::vector<std::pair<wxString, wxString>>& table);
+    /// The folder that holds unmapped drives and shares.
+    static void SetDrivesRoot(const wxString& folder);
+
+private:
+    // A share path becomes a local one only where nothing below its root is
+    // followed (the folder walk the share's files and the main log stand
+    // on), in the one path handed to another program (Common/Files), for a
+    // registered program's start, and where the tests plant their files.
+    // Code anywhere else cannot compile a call.
+    friend class CFolderWalk;
+    friend wxString ShareHandOffPath(const wxString& path);
+    friend class CProgIds;
+    friend class CPathMapFixture;
+
     static wxString ToLocal(const wxString& windowsPath);
     /// ToLocal in two: the local folder the path's mapping starts from (the
     /// mapped folder, the drive's or share's folder, the temporary folder for a
@@ -27,10 +43,7 @@ public:
     /// root is the user's own configuration; the rest comes from stored data,
     /// which is why the share's files are reached part by part below the root.
     static void Split(const wxString& windowsPath, wxString& localRoot, wxString& rest);
-
-    /// Replaces the mapping table (tests, or the file read at start-up).
-    static void SetTable(const std::vector<std::pair<wxString, wxString>>& table);
-    /// The folder that holds unmapped drives and shares.
-    static void SetDrivesRoot(const wxString& folder);
     static wxString DrivesRoot();
+    /// The local folders of the mapping table.
+    static std::vector<wxString> MappedFolders();
 };

@@ -3,7 +3,6 @@
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/EpsPreview.h"
-#include "platform/PathMap.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -102,7 +101,7 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture)
 {
     EnsureImageHandlers();
     wxLogNull quiet;
-    if (DecodeWholeFile(CPathMap::ToLocal(path), picture))
+    if (DecodeWholeFile(path, picture))
         return true;
     // No reader knows EPS; one with a TIFF preview still has a picture.
     wxString tiff;

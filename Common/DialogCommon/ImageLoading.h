@@ -27,8 +27,8 @@ wxBitmap LoadProgramBitmap(const wxString& name, int blankSize = 0);
 /// The icon file `name` from the image folder; an invalid icon when it can't be read.
 wxIcon LoadProgramIcon(const wxString& name);
 
-/// Reads the whole file at `path` (a Windows or local path, taken as it
-/// stands: a file of the program's own or one the user chose) and decodes it
+/// Reads the whole file at `path` (a local name taken as it stands: a file of
+/// the program's own, a private copy, a held file's name) and decodes it
 /// in any format a reader knows into `picture`; an EPS gives its TIFF preview
 /// (ExtractEpsTiffPreview). False, `picture` untouched, on failure.
 bool LoadImageFromFile(const wxString& path, wxImage& picture);

@@ -1,12 +1,12 @@
 #include "Common/Files/CLaunchApp.h"
 
+#include "Common/Files/ShareFiles.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Log/CLogWriter.h"
-#include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "platform/ProgIds.h"
 #include "platform/Registry.h"
 
-#include <wx/filefn.h>
 
 #include <mutex>
 
@@ -255,7 +255,7 @@ bool LaunchQuarkXPress(int32_t code)
         if (!ReadSized(kQuarkKey, name, folder, size) || size < 3)
             return false;
         program = folder + "QuarkXPress.exe";
-        if (!wxFileExists(CPathMap::ToLocal(program)))
+        if (!ShareFileExists(program))
             program = folder + "QuarkXPress Passport.exe";
     }
     else if (code == 7)
@@ -278,7 +278,8 @@ bool LaunchQuarkXPress(int32_t code)
     else
         return false;
     // The program and no arguments: a path with blanks stays one program.
-    return IProcesses::Instance()->Launch(CPathMap::ToLocal(program), {});
+    const wxString local = ShareHandOffPath(program);
+    return !local.empty() && IProcesses::Instance()->Launch(local, {});
 }
 
 bool StartInDesignByProgID(int32_t code)

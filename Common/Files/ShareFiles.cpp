@@ -2,7 +2,7 @@
 
 #include "Common/Log/CLogWriter.h"
 #include "platform/AtomicFile.h"
-#include "platform/PathMap.h"
+#include "platform/FolderWalk.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -24,85 +24,6 @@ std::string Bytes(const wxString& name)
 wxString Text(const char* name)
 {
     return wxString(name, *wxConvFileName);
-}
-
-// The local root of `path` and the parts below it; false when a part steps
-// out with "..", which means wherever a link before it leads, and for a path
-// without a root (empty, or relative), which would be taken from whatever the
-// current folder is.
-bool Locate(const wxString& path, std::string& root, std::vector<std::string>& parts)
-{
-    wxString localRoot, rest;
-    CPathMap::Split(path, localRoot, rest);
-    if (localRoot.empty())
-        return false;
-    root = Bytes(localRoot);
-    const std::string below = Bytes(rest);
-    // The system reads a path up to its first NUL, and a character no file
-    // name can hold leaves no bytes at all: either would name another entry.
-    if (Text(below.c_str()) != rest)
-        return false;
-    size_t start = 0;
-    while (start <= below.size())
-    {
-        size_t slash = below.find('/', start);
-        if (slash == std::string::npos)
-            slash = below.size();
-        const std::string part = below.substr(start, slash - start);
-        if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        start = slash + 1;
-    }
-    return true;
-}
-
-// Opened for the *at calls only (O_PATH), so a folder the user may search
-// but not list is still reached; the type is checked on what was opened.
-int OpenFolderAt(int parent, const char* name)
-{
-    const int fd = ::openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)))
-    {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int StepInto(int parent, const std::string& part, bool make)
-{
-    int fd = OpenFolderAt(parent, part.c_str());
-    if (fd < 0 && make && errno == ENOENT && (::mkdirat(parent, part.c_str(), 0777) == 0 || errno == EEXIST))
-        fd = OpenFolderAt(parent, part.c_str());
-    return fd;
-}
-
-int OpenRoot(const std::string& root, bool make)
-{
-    int fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && make && errno == ENOENT)
-    {
-        wxLogNull quiet;
-        wxFileName::Mkdir(Text(root.c_str()), 0777, wxPATH_MKDIR_FULL);
-        fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }
-    return fd;
-}
-
-// Opens the root and then `count` of the parts, each without following a link.
-int Walk(const std::string& root, const std::vector<std::string>& parts, size_t count, bool make)
-{
-    int fd = OpenRoot(root, make);
-    for (size_t i = 0; i < count && fd >= 0; ++i)
-    {
-        const int next = StepInto(fd, parts[i], make);
-        ::close(fd);
-        fd = next;
-    }
-    return fd;
 }
 
 bool RemoveAt(int parent, const char* name);
@@ -149,7 +70,7 @@ ShareEntry KindOf(const struct stat& st)
     return ShareEntry::Other;
 }
 
-// Opens `name` in `folder` (AT_FDCWD: a local path as it stands) for reading
+// Opens `name` in `folder` for reading
 // when it is a regular file, `flags` added to the open's; `single` refuses a
 // second hard link of a file that lives elsewhere too. Judged without
 // blocking, so a pipe in the file's place cannot hold the caller. -1 otherwise.
@@ -236,31 +157,17 @@ CShareFolder& CShareFolder::operator=(CShareFolder&& other) noexcept
 
 CShareFolder CShareFolder::Open(const wxString& path)
 {
-    std::string root;
-    std::vector<std::string> parts;
-    if (!Locate(path, root, parts))
-        return CShareFolder();
-    return CShareFolder(Walk(root, parts, parts.size(), false), path);
+    return CShareFolder(CFolderWalk::Open(path, false), path);
 }
 
 CShareFolder CShareFolder::Make(const wxString& path)
 {
-    std::string root;
-    std::vector<std::string> parts;
-    if (!Locate(path, root, parts))
-        return CShareFolder();
-    return CShareFolder(Walk(root, parts, parts.size(), true), path);
+    return CShareFolder(CFolderWalk::Open(path, true), path);
 }
 
 CShareFolder CShareFolder::OpenParent(const wxString& path, wxString& name, bool make)
 {
-    name.clear();
-    std::string root;
-    std::vector<std::string> parts;
-    if (!Locate(path, root, parts) || parts.empty())
-        return CShareFolder();
-    name = Text(parts.back().c_str());
-    return CShareFolder(Walk(root, parts, parts.size() - 1, make), path);
+    return CShareFolder(CFolderWalk::OpenParent(path, name, make), path);
 }
 
 bool CShareFolder::IsSameAs(const CShareFolder& other) const
@@ -274,7 +181,7 @@ CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return CShareFolder();
-    return CShareFolder(StepInto(m_fd, Bytes(name), make), m_path + "\\" + name);
+    return CShareFolder(CFolderWalk::Sub(m_fd, Bytes(name), make), m_path + "\\" + name);
 }
 
 ShareEntry CShareFolder::Kind(const wxString& name) const
@@ -408,21 +315,13 @@ bool CShareFolder::RemoveEmptyFolder(const wxString& name) const
 
 ShareEntry ShareKind(const wxString& path)
 {
-    std::string root;
-    std::vector<std::string> parts;
-    if (!Locate(path, root, parts))
-        return ShareEntry::None;
-    if (parts.empty())
-    {
-        // A drive's, share's or mapped folder is the user's own setting and
-        // may itself be a link; "/" names no share.
-        struct stat st;
-        if (root == "/" || ::stat(root.c_str(), &st) != 0)
-            return ShareEntry::None;
-        return KindOf(st);
-    }
     wxString name;
-    return CShareFolder::OpenParent(path, name).Kind(name);
+    const CShareFolder parent = CShareFolder::OpenParent(path, name);
+    if (!name.empty())
+        return parent.Kind(name);
+    // A drive's, share's or mapped folder is the user's own setting and
+    // may itself be a link.
+    return CShareFolder::Open(path).IsOpen() ? ShareEntry::Folder : ShareEntry::None;
 }
 
 bool ShareFileExists(const wxString& path)
@@ -482,7 +381,13 @@ bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode)
     const CShareFolder target = CShareFolder::OpenParent(to, name);
     if (!target.IsOpen() || localPath.empty())
         return false;
-    const int in = OpenRegularAt(AT_FDCWD, Bytes(localPath).c_str(), 0, false);
+    // Reached as any path is: one that lies below a share's root is walked
+    // as a share path, whichever road brought it.
+    wxString fromName;
+    const CShareFolder source = CShareFolder::OpenParent(localPath, fromName);
+    const int in = source.IsOpen() && IsPlainName(fromName)
+                       ? OpenRegularAt(source.Descriptor(), Bytes(fromName).c_str(), O_NOFOLLOW, false)
+                       : -1;
     if (in < 0)
         return false;
     const std::unique_ptr<CFilePart> out = target.NewFile(name);

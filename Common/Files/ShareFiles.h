@@ -3,14 +3,13 @@
 /// on the share: ad folders, the component store and its archive, output,
 /// proof and outsourcing folders.
 ///
-/// Paths are the Windows paths the program keeps. CPathMap::Split gives a
-/// path's local root (the user's own configuration, taken as it stands) and
-/// the parts below it, which come from stored data and from whoever can write
-/// the share. Those parts are opened one at a time, each without following a
-/// link: a link anywhere below the root makes the path name nothing. A part
-/// ".." is refused; empty and "." parts are passed over. A path without a
-/// root (empty, relative, or a share's without its host and share) names
-/// nothing, and so does one with a NUL in it. Whatever is then done
+/// Paths are the Windows paths the program keeps, or local ones. The folder
+/// walk (platform/FolderWalk.h) gives a path's local root (the user's own
+/// configuration, taken as it stands) and opens the parts below it, which
+/// come from stored data and from whoever can write the share, one at a
+/// time, each without following a link: a link anywhere below the root makes
+/// the path name nothing. A local path that reaches a share's root is a share
+/// path from there on. Whatever is then done
 /// is done in the folder so opened, to a name in it: a link found there is a
 /// link (listed, removed or replaced as one, never gone through); a new file
 /// is a part file created exclusively in its folder and renamed in place.
@@ -124,11 +123,11 @@ bool ShareWriteFile(const wxString& path, const std::string& bytes);
 /// target's folder must exist.
 bool ShareCopyFile(const wxString& from, const wxString& to, bool keepTimes = false);
 bool ShareMoveFile(const wxString& from, const wxString& to);
-/// Copies a local file that is no part of the share (a picture made in the
-/// program's own temporary folder, a file the user chose or dropped), read
-/// by its local path as it stands, to `to` on the share, replacing what
-/// stands at `to`; the target's folder must exist. `mode`, when given, is
-/// the new file's permission bits as they stand.
+/// Copies a local file (a picture made in the program's own temporary
+/// folder, a file the user chose or dropped) to `to` on the share, replacing
+/// what stands at `to`; the target's folder must exist. The source is
+/// reached as any path is: one below a share's root is a share path. `mode`,
+/// when given, is the new file's permission bits as they stand.
 bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode = -1);
 /// Removes the entry `path` names, as CShareFolder::Remove. Refuses a path
 /// that names a root.

@@ -1,7 +1,7 @@
 #include "Common/Files/ShellUtils.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
-#include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "platform/ShellOpen.h"
 
@@ -56,15 +56,18 @@ bool OpensForReading(const wxString& localPath)
     return isFile;
 }
 
-// The local path of the first reading of `path` that names a readable file.
-bool FindLocalFile(const char* path, wxString& local)
+// The local path of the first reading of `path` that names a readable file;
+// `refused` says whether a reading was not handed over for a link on its way.
+bool FindLocalFile(const char* path, wxString& local, bool* refused = nullptr)
 {
     if (!path)
         return false;
     for (const wxString& reading : Readings(path))
     {
-        const wxString candidate = CPathMap::ToLocal(reading);
-        if (OpensForReading(candidate))
+        const wxString candidate = ShareHandOffPath(reading);
+        if (candidate.empty() && refused)
+            *refused = true;
+        if (!candidate.empty() && OpensForReading(candidate))
         {
             local = candidate;
             return true;
@@ -100,7 +103,9 @@ void OpenWithShell(const wxString& path)
 {
     if (path.empty())
         return;
-    IShellOpen::Instance()->Open(CPathMap::ToLocal(path), {});
+    const wxString local = ShareHandOffPath(path);
+    if (!local.empty())
+        IShellOpen::Instance()->Open(local, {});
 }
 
 bool FileExistsUtf8(const char* path)
@@ -117,12 +122,14 @@ bool OpenFileWithShell(const char* path, const char* parameters)
 bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed)
 {
     wxString local;
-    if (!FindLocalFile(path, local))
+    bool refused = false;
+    if (!FindLocalFile(path, local, &refused))
     {
         if (failed)
         {
             const std::vector<wxString> readings = path ? Readings(path) : std::vector<wxString>();
-            failed(wxString::Format(_("\"%s\" is missing"), readings.empty() ? wxString() : readings.front()));
+            const wxString name = readings.empty() ? wxString() : readings.front();
+            failed(refused ? ShareHandOffRefusal(name) : wxString::Format(_("\"%s\" is missing"), name));
         }
         return false;
     }

@@ -3,8 +3,9 @@
 /// to the front, testing that a file exists, and opening files with the
 /// application the desktop associates with them. Stateless; any thread.
 ///
-/// Paths may be Windows paths from the database; they are mapped to local
-/// paths (CPathMap) at the moment the file is touched.
+/// Paths may be Windows paths from the database; what goes to the opener is
+/// their local path from ShareHandOffPath (ShareHandOff.h), never through a
+/// link on the share.
 #include "platform/ShellOpen.h"
 #include <wx/string.h>
 

@@ -1,9 +1,9 @@
 #include "Common/Graphics/CGhostscript.h"
 
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Text/CUtils.h"
 #include "platform/ChildProcess.h"
-#include "platform/PathMap.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 
@@ -34,7 +34,7 @@ typedef void (*DeleteInstanceFn)(void* instance);
 
 std::string LocalBytes(const wxString& path)
 {
-    return std::string(CPathMap::ToLocal(path).fn_str());
+    return std::string(path.fn_str());
 }
 
 bool IsExecutable(const wxString& path)
@@ -172,7 +172,7 @@ bool LocateGhostscript(wxString& path)
             wxString value;
             if (!registry->ReadValue(key + "\\" + version, "GS_DLL", value) || value.empty())
                 continue;
-            const wxString local = CPathMap::ToLocal(wxExpandEnvVars(value));
+            const wxString local = ShareHandOffPath(wxExpandEnvVars(value));
             const wxString beside = CGhostscript::ProgramBesideLibrary(local);
             if (wxFileName::FileExists(local) && !beside.empty())
             {
@@ -250,15 +250,14 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
 
     // A page number past the end of the document runs without error but
     // leaves the file empty.
-    if (code != 0 || !wxFileName::FileExists(CPathMap::ToLocal(jpegPath)) ||
-        wxFileName::GetSize(CPathMap::ToLocal(jpegPath)) == 0)
+    if (code != 0 || !wxFileName::FileExists(jpegPath) || wxFileName::GetSize(jpegPath) == 0)
         return fail();
     return true;
 }
 
 void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxString& height)
 {
-    FILE* file = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
+    FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
     {
         width = "0";
@@ -307,7 +306,7 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
 
 bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
 {
-    FILE* file = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
+    FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
         return false;
     std::string data;

@@ -3,6 +3,9 @@
 /// library renders pages to JPEG, its console program measures bounding
 /// boxes. Both always run with -dSAFER -dBATCH -dNOPAUSE, in a child process
 /// bounded by a time-out.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 #include <string>

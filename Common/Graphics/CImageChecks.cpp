@@ -3,7 +3,6 @@
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
 
 #include <wx/filename.h>
 #include <wx/iconloc.h>
@@ -113,24 +112,23 @@ int ProcessColorsCode(const std::string& value)
 
 int GetFileColorContent(const wxString& path)
 {
-    const wxString local = CPathMap::ToLocal(path);
-    if (!wxFileName::FileExists(local))
+    if (!wxFileName::FileExists(path))
         return -2;
     const wxString ext = path.Contains(".") ? path.AfterLast('.').Lower() : wxString();
     if (ext == "txt" || ext == "text")
         return 5;
     if (ext == "tif" || ext == "tiff")
-        return GetTiffColorContent(local);
+        return GetTiffColorContent(path);
     if (ext == "jpg" || ext == "jpeg")
         return GetJpegColorContent(path);
     if (ext == "png")
-        return GetPngColorContent(local);
+        return GetPngColorContent(path);
     return -2;
 }
 
 int GetEpsColorContent(const wxString& path)
 {
-    FILE* f = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
+    FILE* f = std::fopen(path.fn_str(), "rb");
     if (!f)
         return -2;
     std::string data;

@@ -2,6 +2,9 @@
 /// Colour checks of component files from their headers or PostScript
 /// comments, never their pixels. Codes: 2 grey, 3 RGB, 4 CMYK, 5 text file,
 /// 0 a TIFF the TIFF library cannot open, -2 missing, unreadable or not told.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 /// By extension: text files, TIFF (photometric tag), JPEG (colour space)

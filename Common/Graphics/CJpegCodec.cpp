@@ -1,7 +1,6 @@
 #include "Common/Graphics/CJpegCodec.h"
 
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <csetjmp>
@@ -59,7 +58,7 @@ jpeg_error_mgr* InstallErrors(KvJpegErrorMgr& err)
 
 FILE* Open(const wxString& path, const char* mode)
 {
-    return std::fopen(CPathMap::ToLocal(path).fn_str(), mode);
+    return std::fopen(path.fn_str(), mode);
 }
 }
 

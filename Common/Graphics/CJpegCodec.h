@@ -2,6 +2,9 @@
 /// JPEG reading and writing through libjpeg for the colour checks and the
 /// previews: the colour space of a JPEG, RGB copies of CMYK JPEGs, and JPEG
 /// files written from RGB pictures.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 #include <csetjmp>

@@ -2,7 +2,6 @@
 
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Log/CLogWriter.h"
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <algorithm>
@@ -39,7 +38,7 @@ int Clamp255(int v)
 
 FILE* OpenForReading(const wxString& path)
 {
-    return std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
+    return std::fopen(path.fn_str(), "rb");
 }
 }
 

@@ -2,6 +2,9 @@
 /// Reader for Photoshop documents (version 1): draws the merged image of a
 /// document into a 24-bit RGB picture, converting its colour mode on the way.
 /// Layers are skipped. One object serves one load.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 #include <cstdint>

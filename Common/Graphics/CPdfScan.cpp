@@ -1,6 +1,5 @@
 #include "Common/Graphics/CPdfScan.h"
 
-#include "platform/PathMap.h"
 
 #include <cstdlib>
 #include <functional>
@@ -63,7 +62,7 @@ void ReadFileRest(FILE* file, std::string& data)
 
 int ScanPdfColorContent(const wxString& path)
 {
-    FILE* file = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
+    FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
         return -2;
     std::string data;

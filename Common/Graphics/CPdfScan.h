@@ -4,6 +4,9 @@
 /// two questions the production asks of PDF components: does the file use
 /// RGB colour, and what is the page box of its first page. Cross-reference
 /// tables are not read and stream contents are never examined.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "Common/Graphics/EpsPreview.h"
 
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/ffile.h>
@@ -39,7 +38,7 @@ bool FindEpsTiffSection(const unsigned char* bytes, size_t size, size_t& offset,
 
 bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
 {
-    wxFFile eps(CPathMap::ToLocal(epsPath), "rb");
+    wxFFile eps(epsPath, "rb");
     if (!eps.IsOpened())
         return false;
     unsigned char header[kHeaderSize];

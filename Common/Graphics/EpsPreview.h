@@ -2,6 +2,9 @@
 /// The TIFF preview that a DOS EPS file (one with the binary header C5 D0 D3
 /// C6) may carry beside its PostScript: the picture shown when Ghostscript
 /// cannot render the file.
+/// Files are local names taken as they stand (the program's own files, the
+/// import's private copy, the name CShareFileReader holds): nothing here
+/// turns a share path into a local one.
 #include <wx/string.h>
 
 #include <cstddef>

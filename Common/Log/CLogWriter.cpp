@@ -1,14 +1,15 @@
 #include "Common/Log/CLogWriter.h"
 #include "platform/Clock.h"
-#include "platform/PathMap.h"
+#include "platform/FolderWalk.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -31,6 +32,31 @@ std::vector<PendingEntry> g_pending;
 const size_t kMaxPending = 100;
 
 const wxString kStars = wxString('*', 36);
+
+// What an entry records stays on its line: a line break or another control
+// character (C0, DEL and the C1 range, which some readers take for a line
+// break too) becomes its escape. A backslash stays as it is: paths are full
+// of them.
+wxString OnOneLine(const wxString& text)
+{
+    wxString kept;
+    kept.reserve(text.length());
+    for (wxUniChar c : text)
+    {
+        const unsigned long v = c.GetValue();
+        if (v == '\n')
+            kept << "\\n";
+        else if (v == '\r')
+            kept << "\\r";
+        else if (v == '\t')
+            kept << "\\t";
+        else if (v < 0x20 || (v >= 0x7F && v < 0xA0))
+            kept << wxString::Format("\\x%02lX", v);
+        else
+            kept << c;
+    }
+    return kept;
+}
 
 wxString AppName()
 {
@@ -78,31 +104,31 @@ CLogWriter::CLogWriter(const wxString& folder)
         m_path += "\\";
     m_path += name;
 
-    // A file left from the same weekday of an earlier week is replaced.
-    // Nothing here may show an error: the log never fails visibly.
-    wxLogNull quiet;
-    const wxString local = GetLocalPath();
-    if (wxFileName::FileExists(local))
+    // A file left from the same weekday of an earlier week is replaced. The
+    // folder may lie on the share: it is walked without following a link, and
+    // whatever stands at the name that is not a file of the log's own (a
+    // link, a second name of another file, a pipe) goes too, itself, so that
+    // no entry reaches what it points at. Nothing here may show an error: the
+    // log never fails visibly.
+    wxString fileName;
+    const int logFolder = CFolderWalk::OpenParent(m_path, fileName, true);
+    if (logFolder < 0)
+        return;
+    const std::string bytes(fileName.fn_str());
+    struct stat st;
+    if (::fstatat(logFolder, bytes.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
     {
-        wxDateTime modified;
         bool sameDay = false;
-        if (wxFileName(local).GetTimes(nullptr, &modified, nullptr) && modified.IsValid())
-            sameDay = modified.GetYear() == today.GetYear() && modified.GetMonth() == today.GetMonth() &&
-                      modified.GetDay() == today.GetDay();
+        if (S_ISREG(st.st_mode) && st.st_nlink == 1)
+        {
+            const wxDateTime modified(static_cast<time_t>(st.st_mtime));
+            sameDay = modified.IsValid() && modified.GetYear() == today.GetYear() &&
+                      modified.GetMonth() == today.GetMonth() && modified.GetDay() == today.GetDay();
+        }
         if (!sameDay)
-            wxRemoveFile(local);
+            ::unlinkat(logFolder, bytes.c_str(), 0);
     }
-    else
-    {
-        const wxString dir = wxFileName(local).GetPath();
-        if (!dir.empty() && !wxFileName::DirExists(dir))
-            wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL);
-    }
-}
-
-wxString CLogWriter::GetLocalPath() const
-{
-    return CPathMap::ToLocal(m_path);
+    ::close(logFolder);
 }
 
 wxString CLogWriter::ComposeEntry(const wxString& message, int32_t optionalInt,
@@ -111,12 +137,12 @@ wxString CLogWriter::ComposeEntry(const wxString& message, int32_t optionalInt,
 {
     wxString entry;
     entry << kStars << "\n"
-          << " MSG: " << message << "\n"
-          << " File: " << file << "\n"
+          << " MSG: " << OnOneLine(message) << "\n"
+          << " File: " << OnOneLine(file) << "\n"
           << " Line: " << wxString::Format("%ld", static_cast<long>(line)) << "\n"
-          << " Function: " << function << "\n"
+          << " Function: " << OnOneLine(function) << "\n"
           << " OptionalInt: " << wxString::Format("%ld", static_cast<long>(optionalInt)) << "\n"
-          << " OptionalString: " << optionalString << "\n"
+          << " OptionalString: " << OnOneLine(optionalString) << "\n"
           << kStars << "\n";
     return entry;
 }
@@ -138,13 +164,32 @@ void CLogWriter::Write(const wxChar* message, int32_t optionalInt, wxString opti
         else
             bytes += v <= 0xFF ? static_cast<char>(v) : '?';
     }
-    const wxString local = GetLocalPath();
     std::lock_guard<std::mutex> guard(g_writeLock);
-    FILE* f = std::fopen(local.fn_str(), "ab");
-    if (!f)
+    wxString fileName;
+    const int folder = CFolderWalk::OpenParent(m_path, fileName, false);
+    if (folder < 0)
         return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    // Never through a link at the name: a file of the log's own, made here
+    // when missing, or nothing.
+    const int fd = ::openat(folder, fileName.fn_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    ::close(folder);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+    {
+        for (size_t done = 0; done < bytes.size();)
+        {
+            const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                break;
+            done += static_cast<size_t>(wrote);
+        }
+    }
+    ::close(fd);
 }
 
 void KvLogEntry(const wxString& message, const wxString& detail, const char* file, int line)

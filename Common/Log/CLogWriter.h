@@ -22,12 +22,15 @@ public:
     void Write(const wxChar* message, int32_t optionalInt, wxString optionalString,
                const wxChar* file, int32_t line, const char* function);
 
-    /// The log file as the program names it (Windows form).
+    /// The log file as the program names it (Windows form). Its folder may
+    /// lie on the share: it is reached as the share's files are, without
+    /// following a link below its root, and no entry goes through a link at
+    /// the file's name.
     const wxString& GetPath() const { return m_path; }
-    /// Where the file really lives on this machine.
-    wxString GetLocalPath() const;
 
-    /// The eight lines of one entry, each closed by a line feed.
+    /// The eight lines of one entry, each closed by a line feed. A control
+    /// character in a value is escaped ("\n", "\r", "\t", "\x1B"), so that
+    /// whatever an entry records stays on its own line.
     static wxString ComposeEntry(const wxString& message, int32_t optionalInt,
                                  const wxString& optionalString, const wxString& file,
                                  int32_t line, const wxString& function);

@@ -4,7 +4,6 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
-#include "platform/PathMap.h"
 
 #include <wx/log.h>
 
@@ -26,7 +25,7 @@ bool KeepsLeadingZeros() { return Setting(CReadPrefs::PrefsAppIsRemoveLeadZero) 
 void MakeLevel(const wxString& windowsPath)
 {
     if (!windowsPath.empty() && !ShareMakeLastFolder(windowsPath))
-        wxLogError("Could not create the folder %s", CPathMap::ToLocal(windowsPath));
+        wxLogError("Could not create the folder %s", windowsPath);
 }
 
 /// The ad number as folder names use it: padded to 13 characters unless

@@ -1,5 +1,4 @@
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <zlib.h>
@@ -125,7 +124,7 @@ double FromTwips(double twips, int unit)
 uint32_t ComputeFileCrc32(wxString path)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
-    FILE* f = std::fopen(CPathMap::ToLocal(path).utf8_str(), "rb");
+    FILE* f = std::fopen(path.fn_str(), "rb");
     if (!f)
         return static_cast<uint32_t>(crc);
     std::array<unsigned char, 10000> block;

@@ -10,7 +10,6 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/NumberText.h"
-#include "platform/PathMap.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentPictureMaker.h"
 
@@ -49,16 +48,16 @@ bool IsConvertedKind(const wxString& extension)
 
 bool CopyFailed(const wxString& source, const wxString& target)
 {
-    wxLogSysError(wxGetTranslation("Failed to copy the file '%s' to '%s'"), CPathMap::ToLocal(source),
-                  CPathMap::ToLocal(target));
+    wxLogSysError(wxGetTranslation("Failed to copy the file '%s' to '%s'"), source, target);
     return false;
 }
 
-/// The file being imported (the user's own, or one made in a temporary
-/// folder) onto the component store.
+/// The file being imported (the user's own, one made in a temporary folder,
+/// or one on the share, which is reached as the share's files are) onto the
+/// component store.
 bool CopyComponentFile(const wxString& source, const wxString& target)
 {
-    return ShareCopyLocalFile(CPathMap::ToLocal(source), target) || CopyFailed(source, target);
+    return ShareCopyLocalFile(source, target) || CopyFailed(source, target);
 }
 
 /// A file of the component store to another place in it.

@@ -2,7 +2,6 @@
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Text/CodePage.h"
-#include "platform/PathMap.h"
 
 #include <wx/ffile.h>
 
@@ -15,7 +14,7 @@ class CPlainPictureMaker : public IComponentPictureMaker
 public:
     bool SaveImageFileScaled(const wxString& target, const wxString& source, int, int) override
     {
-        return ShareCopyLocalFile(CPathMap::ToLocal(source), target);
+        return ShareCopyFile(source, target);
     }
     bool SaveTextPreview(const wxString&, const wxString&, int) override { return false; }
     wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString&) override { return thumbnailPath; }
@@ -48,7 +47,10 @@ std::shared_ptr<IComponentPictureMaker> IComponentPictureMaker::Replace(std::sha
 wxString ReadComponentTextStart(const wxString& path, int& count)
 {
     count = 0;
-    wxFFile file(CPathMap::ToLocal(path), "rb");
+    const CShareFileReader held(path);
+    if (!held.IsOpen())
+        return wxString();
+    wxFFile file(held.Name(), "rb");
     if (!file.IsOpened())
         return wxString();
     char buffer[1000];

@@ -18,7 +18,6 @@
 #include "Common/RefData/CAoPreprintTypeTbl.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FileTimes.h"
-#include "platform/PathMap.h"
 #include "src/components/ComponentPictureMaker.h"
 
 #include <wx/filefn.h>
@@ -82,16 +81,16 @@ private:
     wxString m_copy;
 };
 
-/// A conversion that failed but left its (empty) file behind made no preview.
+/// A conversion that failed but left its (empty) file behind made no
+/// preview. The conversion's file is the program's own temporary one.
 void DropEmptyConversion(wxString& temporary)
 {
     if (temporary.empty())
         return;
-    const wxString local = CPathMap::ToLocal(temporary);
-    if (wxFileExists(local) && wxFileName::GetSize(local) > 0)
+    if (wxFileExists(temporary) && wxFileName::GetSize(temporary) > 0)
         return;
-    if (wxFileExists(local))
-        wxRemoveFile(local);
+    if (wxFileExists(temporary))
+        wxRemoveFile(temporary);
     temporary.clear();
 }
 
@@ -392,7 +391,7 @@ bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFold
     DropEmptyConversion(temporary);
 
     IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
-    const wxString fileKind = wxFileName(CPathMap::ToLocal(file)).GetExt().Lower();
+    const wxString fileKind = wxFileName(file.AfterLast('\\').AfterLast('/')).GetExt().Lower();
     bool result = true;
     if (fileKind == "txt" || fileKind == "text")
     {

@@ -13,7 +13,6 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
@@ -116,10 +115,15 @@ CImportAssocData AssocFromSettings(const CComponentImportSettings& s)
 }
 } // namespace
 
-bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComponentImportSettings& remembered,
+bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CComponentImportSettings& remembered,
                        const CDropTargets& current, const CDroppedFileOps& ops)
 {
-    if (!wxFileExists(CPathMap::ToLocal(path)))
+    // Whatever was dropped is read once, into a copy every step then reads.
+    const CImportSource source(dropped);
+    if (!source.Refusal().empty())
+        ShowMessage(source.Refusal(), _("Import Error"), wxOK);
+    const wxString& path = source.Path();
+    if (path.empty())
         return false;
     const wxString extension = NormaliseImportExtension(path);
     CComponentImportSettings settings = remembered;
@@ -138,7 +142,7 @@ bool ImportDroppedFile(const wxString& path, bool useDialogSettings, const CComp
         return false;
     }
     const int colourContent = ReadImportColourContent(path, extension);
-    const wxFileName file(CPathMap::ToLocal(path));
+    const wxFileName file(path);
     if (!useDialogSettings)
     {
         if (!RgbPolicyAllows(colourContent, prefs ? prefs->GetPrefsAppIsBlockRGB() : wxString(), file.GetFullName()))

@@ -1,6 +1,7 @@
 #include "src/components/ImportIntake.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
@@ -8,7 +9,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
+#include "platform/FolderWalk.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/filefn.h>
@@ -64,9 +65,9 @@ CIntakeGroupRules DefaultIntakeGroupRules()
     return rules;
 }
 
-int ReadImportColourContent(const wxString& path, const wxString& extension)
+int ReadImportColourContent(const wxString& localCopy, const wxString& extension)
 {
-    const wxString local = CPathMap::ToLocal(path);
+    const wxString& local = localCopy;
     if (extension == "psd")
         return GetPsdColorContent(local);
     if (extension == "eps")
@@ -76,10 +77,11 @@ int ReadImportColourContent(const wxString& path, const wxString& extension)
     return GetFileColorContent(local);
 }
 
-CIntakeResult CheckImportFile(const wxString& path, const wxString& groupId, const CIntakeGroupRules& rules)
+CIntakeResult CheckImportFile(const CImportSource& source, const wxString& groupId, const CIntakeGroupRules& rules)
 {
     CIntakeResult result;
-    if (!wxFileExists(CPathMap::ToLocal(path)))
+    const wxString& path = source.Path();
+    if (path.empty())
         return result;
     result.extension = NormaliseImportExtension(path);
     result.graphicTypeId = CGraphicTypeTbl::Instance()->FindByExtension(result.extension, result.asset);
@@ -106,6 +108,36 @@ CIntakeResult CheckImportFile(const wxString& path, const wxString& groupId, con
     }
     result.verdict = IntakeVerdict::Accepted;
     return result;
+}
+
+CImportSource::CImportSource(const wxString& path)
+{
+    wxString name;
+    const CShareFolder folder = CShareFolder::OpenParent(path, name);
+    // The copy keeps the name the file was given by, which the component
+    // is named after, even where a link of the user's own led to it.
+    const wxString given = path.AfterLast('\\').AfterLast('/');
+    if (folder.IsOpen() && IsPlainName(given) &&
+        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), given, true))
+    {
+        m_copy = m_folder.Path() + "/" + given;
+        return;
+    }
+    const ShareEntry kind = folder.IsOpen() ? folder.Kind(name) : ShareEntry::None;
+    const bool link = CFolderWalk::MeetsLink(path);
+    // What is simply not there stays the silent refusal it always was.
+    if (!link && kind == ShareEntry::None)
+        return;
+    wxString why;
+    if (kind == ShareEntry::Link)
+        why = _("it is a link, and such a link is not followed");
+    else if (name.empty())
+        why = _("its path names no file of its own (a part \"..\" is not followed)");
+    else if (link)
+        why = _("a link stands on the way to it, and such a link is not followed");
+    else
+        why = _("it is not a file of its own that can be read");
+    m_refusal = wxString::Format(_("%s was not imported: %s."), path, why);
 }
 
 bool RgbPolicyAllows(int colourContent, const wxString& blockRgb, const wxString& fileName)

@@ -4,6 +4,8 @@
 /// colour content and checksum, what a known checksum means in each mode,
 /// whether RGB data may come in, and how the preview sits in its area.
 /// Messages go through the prompt seam.
+#include "Common/Files/CFolderTree.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -64,12 +66,41 @@ struct CIntakeGroupRules
 };
 CIntakeGroupRules DefaultIntakeGroupRules();
 
-/// Existence, extension, type for the group `groupId`, colour content and
-/// checksum, in that order; stops at the first refusal.
-CIntakeResult CheckImportFile(const wxString& path, const wxString& groupId, const CIntakeGroupRules& rules);
+/// The file being imported, taken into a folder of the user's own before
+/// anything reads it, under the name it was given by and with its times. A
+/// source that lies on the share (a plug-in's request, a drop or a chosen
+/// file may name one, in either spelling) is reached as the share's files
+/// are, never through a link below its root; every later step (the checks,
+/// the checksum, the previews, the copy onto the store) reads the copy, so
+/// nothing done to the share afterwards reaches them.
+class CImportSource
+{
+public:
+    explicit CImportSource(const wxString& path);
+    CImportSource(const CImportSource&) = delete;
+    CImportSource& operator=(const CImportSource&) = delete;
+    /// The copy's local path; empty when there is none.
+    const wxString& Path() const { return m_copy; }
+    /// Why there is no copy, in words for the user; empty when there is one
+    /// or when nothing stands at the path.
+    const wxString& Refusal() const { return m_refusal; }
 
-/// The colour-content code of a file by its (normalised) extension.
-int ReadImportColourContent(const wxString& path, const wxString& extension);
+private:
+    CPrivateFolder m_folder;
+    wxString m_copy;
+    wxString m_refusal;
+};
+
+/// Existence, extension, type for the group `groupId`, colour content and
+/// checksum of the file taken, in that order; stops at the first refusal.
+/// Without a copy the file counts as missing (why there is none is the
+/// caller's to tell).
+CIntakeResult CheckImportFile(const CImportSource& source, const wxString& groupId, const CIntakeGroupRules& rules);
+
+/// The colour-content code of a file by its (normalised) extension. The
+/// file is a copy of the program's own (CImportSource, a job jacket's
+/// component), read as it stands.
+int ReadImportColourContent(const wxString& localCopy, const wxString& extension);
 
 /// The application's RGB policy ("1" ask, "2" refuse, anything else
 /// allow) for a file of colour content `colourContent`; false when the file

@@ -15,7 +15,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/LoginState.h"
 #include "platform/AtomicFile.h"
-#include "platform/PathMap.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -229,6 +228,14 @@ enum class EntryCopy
 /// part file in the target's folder put in its place once the entry is
 /// whole; `written` says which targets got it. `unpacked` counts the
 /// archive's bytes so far. A broken or oversized entry leaves no file behind.
+// Whether two paths name one entry of one folder, however each is spelt.
+bool IsSameShareEntry(const wxString& one, const wxString& two)
+{
+    wxString first, second;
+    const CShareFolder folder = CShareFolder::OpenParent(one, first);
+    return CShareFolder::OpenParent(two, second).IsSameAs(folder) && first == second;
+}
+
 EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, const wxString (&targets)[3],
                           CPacketTargets& files, bool (&written)[3], int64_t& unpacked)
 {
@@ -245,9 +252,8 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
         written[i] = false;
         if (targets[i].empty())
             continue;
-        const wxString local = CPathMap::ToLocal(targets[i]);
         for (int j = 0; j < i && sameAs[i] < 0; ++j)
-            if (!targets[j].empty() && CPathMap::ToLocal(targets[j]) == local)
+            if (!targets[j].empty() && IsSameShareEntry(targets[j], targets[i]))
                 sameAs[i] = j;
         if (sameAs[i] >= 0)
             continue;

@@ -2,6 +2,7 @@
 // tests, rights, the booking-order lock, the editing-lock holder, priority,
 // the component-import collection and Locate Ad.
 #include "src/internetads/CInternetAdController.h"
+#include "Common/Files/ShareHandOff.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -18,7 +19,6 @@
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FolderOpener.h"
-#include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/internetads/IInternetAdListView.h"
@@ -318,8 +318,10 @@ void CInternetAdController::OnLocateAd()
         return;
     // The desktop's file manager stands for Explorer; the folder goes to it
     // as one argument.
-    const wxString folder = CPathMap::ToLocal(psd.BeforeLast('\\') + "\\");
-    if (!OpenFolderInFileManager(folder))
+    const wxString folder = ShareHandOffPath(psd.BeforeLast('\\') + "\\");
+    if (folder.empty())
+        ShowMessage(ShareHandOffRefusal(psd.BeforeLast('\\')), _("Locate Ad"), wxOK | wxICON_INFORMATION);
+    else if (!OpenFolderInFileManager(folder))
         ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
                     wxOK | wxICON_INFORMATION);
 }

@@ -2,6 +2,7 @@
 // reads, the Photoshop and Flash roads, and the production group's status
 // rule for opening and restarting an ad.
 #include "src/internetads/CInternetAdController.h"
+#include "Common/Files/ShareHandOff.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -21,7 +22,6 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdBlobTexts.h"
@@ -282,7 +282,13 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
 
     if (launchChoice == 0)
     {
-        const wxString psd = CPathMap::ToLocal(adFolder + adNumber + ".psd");
+        // Photoshop opens the document itself: never through a link on the share.
+        const wxString psd = ShareHandOffPath(adFolder + adNumber + ".psd");
+        if (psd.empty())
+        {
+            ShowMessage(ShareHandOffRefusal(adFolder + adNumber + ".psd"), _("Start Ad Error"), wxOK | wxICON_ERROR);
+            return false;
+        }
         LaunchLog(wxT("calling Locate Photoshop"), adNumber);
         int32_t found = 0;
         if (!FindPhotoshop(CReadPrefs::Instance()->GetPhotoshopVersion(), &found))

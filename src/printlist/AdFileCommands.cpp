@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileCommands.h"
+#include "Common/Files/ShareHandOff.h"
 #include "src/lists/HistoryPage.h"
 #include "Common/Text/CUtils.h"
 
@@ -14,7 +15,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "platform/FolderOpener.h"
-#include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -51,11 +51,6 @@ CReadPrefs& SelectedGroupPrefs(int32_t groupId)
     CReadPrefs* prefs = CReadPrefs::Instance();
     prefs->SelectProdGroup(groupId);
     return *prefs;
-}
-
-wxString Local(const wxString& windowsPath)
-{
-    return CPathMap::ToLocal(windowsPath);
 }
 
 wxString PageSuffix(bool preprint, int32_t page)
@@ -432,8 +427,10 @@ void LocateAd(int32_t row)
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId);
-    const wxString local = folder.empty() ? wxString() : Local(folder);
-    if (!OpenFolderInFileManager(local))
+    const wxString local = folder.empty() ? wxString() : ShareHandOffPath(folder);
+    if (!folder.empty() && local.empty())
+        ShowMessage(ShareHandOffRefusal(folder), _("Locate Ad"), wxOK | wxICON_INFORMATION);
+    else if (!OpenFolderInFileManager(local))
         ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + local, _("Locate Ad"),
                     wxOK | wxICON_INFORMATION);
 }

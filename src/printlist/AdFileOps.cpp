@@ -3,10 +3,6 @@
 
 #include "Common/Files/ShareFiles.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-
 #include <mutex>
 
 namespace
@@ -37,11 +33,9 @@ bool CAdFileOps::Remove(const wxString& path)
 // only repeat them.
 bool CAdFileOps::Export(const wxString& from, const wxString& to)
 {
-    wxLogNull quiet;
-    const CShareFileReader source(from);
-    if (!source.IsOpen() || !wxCopyFile(source.Name(), to, true) || !wxFileExists(to))
-        return false;
-    return wxFileName::GetSize(source.Name()) == wxFileName::GetSize(to);
+    // The folder the user chose may lie on the share too: the copy is made
+    // in it as on the share, never through a link at its name.
+    return ShareCopyFile(from, to);
 }
 
 std::shared_ptr<CAdFileOps> CAdFileOps::Instance()

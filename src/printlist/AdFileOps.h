@@ -21,7 +21,8 @@ public:
     /// Removes the file or link `path` names on the share; never a folder.
     virtual bool Remove(const wxString& path);
     /// Copies the share file `from` to the local file `to` in a folder the
-    /// user chose, replacing it; true only when the copy has the source's size.
+    /// user chose (which may lie on the share itself), replacing it; true
+    /// only when the whole copy took its place.
     virtual bool Export(const wxString& from, const wxString& to);
 
     static std::shared_ptr<CAdFileOps> Instance();

@@ -1,4 +1,5 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "Common/Files/ShareHandOff.h"
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Files/ShareFiles.h"
@@ -7,7 +8,6 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
 #include "platform/Clock.h"
-#include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "src/printlist/CPrintAdController.h"
 
@@ -67,7 +67,7 @@ wxString GetAdFolder(int32_t row)
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, customer, ad.m_nProdGroupId, false);
     // Only the last level is made: a missing parent means the share is not there.
     if (!ShareMakeLastFolder(folder))
-        wxLogWarning("Could not create the ad folder %s", CPathMap::ToLocal(folder));
+        wxLogWarning("Could not create the ad folder %s", folder);
     return folder;
 }
 
@@ -166,7 +166,10 @@ bool OpenManuscript(const wxString& adNumber)
     };
     for (const wxString& candidate : candidates)
         if (ShareFileExists(candidate))
-            return IShellOpen::Instance()->Open(CPathMap::ToLocal(candidate), {});
+        {
+            const wxString local = ShareHandOffPath(candidate);
+            return !local.empty() && IShellOpen::Instance()->Open(local, {});
+        }
     return false;
 }
 

@@ -8,7 +8,6 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
-#include "platform/PathMap.h"
 
 #include <wx/log.h>
 
@@ -19,7 +18,7 @@ namespace
 void Create(const wxString& windowsFolder)
 {
     if (!ShareMakeFolder(windowsFolder))
-        wxLogError("Could not create the folder %s", CPathMap::ToLocal(windowsFolder));
+        wxLogError("Could not create the folder %s", windowsFolder);
 }
 
 wxString ProdGroupOfAd(const wxString& adNumber)

@@ -12,6 +12,7 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/PathMap.h"
 #include "src/components/ComponentPictureMaker.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <wx/ffile.h>
@@ -27,13 +28,13 @@ public:
     bool SaveImageFileScaled(const wxString& target, const wxString& source, int, int) override
     {
         calls.push_back("scaled " + Name(source) + " -> " + Name(target));
-        return wxCopyFile(CPathMap::ToLocal(source), CPathMap::ToLocal(target), true);
+        return wxCopyFile(LocalPathOf(source), LocalPathOf(target), true);
     }
     bool SaveTextPreview(const wxString& target, const wxString& text, int count) override
     {
         calls.push_back(wxString::Format("text %d -> ", count) + Name(target));
         lastText = text;
-        wxFFile(CPathMap::ToLocal(target), "wb").Write(wxString("jpeg"));
+        wxFFile(LocalPathOf(target), "wb").Write(wxString("jpeg"));
         return true;
     }
     wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString& sourcePath) override

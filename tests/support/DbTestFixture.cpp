@@ -6,6 +6,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 
 const wxString kWebserviceProblem = "Problem with Webservice, Please contact your network administrator";
 
@@ -41,5 +42,5 @@ std::vector<wxString> DbTestFixture::Boxes() const
 std::string DbTestFixture::LogText() const
 {
     CLogWriter* log = CLogWriter::Get();
-    return log ? ReadFileBytes(log->GetLocalPath()) : std::string();
+    return log ? ReadFileBytes(LocalPathOf(log->GetPath())) : std::string();
 }

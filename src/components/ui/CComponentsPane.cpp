@@ -7,12 +7,12 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/SharedLookups.h"
-#include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentFiles.h"
@@ -603,7 +603,13 @@ void CComponentsPane::LocateComponent()
         return;
     }
     // The desktop's file manager shows the folder; the outcome is not awaited.
-    IShellOpen::Instance()->Open(CPathMap::ToLocal(folder), {});
+    const wxString local = ShareHandOffPath(folder);
+    if (local.empty())
+    {
+        ShowMessage(_("Component Folder Not Exist."), _("Component Error"), wxOK);
+        return;
+    }
+    IShellOpen::Instance()->Open(local, {});
 }
 
 void CComponentsPane::OnOpenComponent()
@@ -612,8 +618,9 @@ void CComponentsPane::OnOpenComponent()
     if (selected.empty())
         return;
     const wxString file = ComponentFileToOpen(selected.front());
-    if (!file.empty())
-        IShellOpen::Instance()->Open(CPathMap::ToLocal(file), {});
+    const wxString local = file.empty() ? wxString() : ShareHandOffPath(file);
+    if (!local.empty())
+        IShellOpen::Instance()->Open(local, {});
 }
 
 void CComponentsPane::OnGridActivated(wxGridEvent& event)

@@ -5,7 +5,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
-#include "platform/PathMap.h"
+#include "Common/Files/ShareHandOff.h"
 #include "platform/ShellOpen.h"
 #include "src/components/ComponentActions.h"
 #include "src/components/ui/CComponentChangeStatusDlg.h"
@@ -71,8 +71,9 @@ void CComponentsPane::OpenPreflightLog()
     if (rows.empty())
         return;
     const wxString log = FindComponentPreflightLog(rows.front());
-    if (!log.empty())
-        IShellOpen::Instance()->Open(CPathMap::ToLocal(log), {});
+    const wxString local = log.empty() ? wxString() : ShareHandOffPath(log);
+    if (!local.empty())
+        IShellOpen::Instance()->Open(local, {});
 }
 
 void CComponentsPane::OnMarkArtUsable()

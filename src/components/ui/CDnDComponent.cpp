@@ -2,16 +2,15 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/SharedLookups.h"
-#include "platform/PathMap.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/components/ui/CImportDlg.h"
 
-#include <wx/filefn.h>
 
 bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
 {
@@ -35,7 +34,7 @@ bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
     bool importAll = false;
     for (const wxString& path : files)
     {
-        if (wxDirExists(CPathMap::ToLocal(path)))
+        if (ShareFolderExists(path))
             continue;
         if (importAll)
         {

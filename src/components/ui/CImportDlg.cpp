@@ -24,7 +24,6 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CodePage.h"
-#include "platform/PathMap.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ComponentAssociations.h"
@@ -110,7 +109,10 @@ void DropFailedImportPreview(wxString& previewPath)
 /// The first 840 bytes of a text file, cut at the first zero byte.
 wxString ReadImportTextHead(const wxString& path)
 {
-    wxFile file(CPathMap::ToLocal(path));
+    const CShareFileReader held(path);
+    if (!held.IsOpen())
+        return wxString();
+    wxFile file(held.Name());
     if (!file.IsOpened())
         return wxString();
     char buffer[840];
@@ -700,7 +702,18 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         }
     } removeDownload{downloaded};
 
-    const CIntakeResult intake = CheckImportFile(path, m_contextProdGroupId, DefaultIntakeGroupRules());
+    // From here on every step reads a copy of the file, taken once.
+    const CImportSource source(path);
+    if (source.Path().empty())
+    {
+        if (source.Refusal().empty())
+            return -99;
+        ShowMessage(source.Refusal(), _("Import Error"), wxOK | kPromptStayOnTop);
+        return -1;
+    }
+    path = source.Path();
+
+    const CIntakeResult intake = CheckImportFile(source, m_contextProdGroupId, DefaultIntakeGroupRules());
     if (intake.verdict == IntakeVerdict::Missing)
         return -99;
     PresetStatus();
@@ -809,7 +822,7 @@ void CImportDlg::ShowPreview()
 {
     m_previewFilePath.clear();
     const wxString user = ImportUserName(m_fileUserId);
-    wxFileName file(CPathMap::ToLocal(m_filePath));
+    wxFileName file(m_filePath);
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     wxDateTime accessed, modified, created;
     file.GetTimes(&accessed, &modified, &created);
@@ -957,7 +970,7 @@ void CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& ex
 void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                              const wxString& previewPath, CComponentFileInfo& record)
 {
-    wxFileName file(CPathMap::ToLocal(filePath));
+    wxFileName file(filePath);
     if (!filePath.empty())
     {
         const wxULongLong length = file.GetSize();

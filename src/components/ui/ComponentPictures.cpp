@@ -6,33 +6,17 @@
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/EpsPreview.h"
-#include "platform/PathMap.h"
 #include "src/lists/ui/StatusIcons.h"
 
 #include <wx/dcmemory.h>
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
-bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
-{
-    wxLogNull quiet;
-    wxFFile file(CPathMap::ToLocal(path), "rb");
-    if (!file.IsOpened())
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 /// Saved in a private folder first: the image writer opens its target by
 /// path, which on the share would go through whatever link stands there.
 bool SaveJpeg(const wxString& target, const wxImage& image)
@@ -67,8 +51,9 @@ bool LoadEpsPreviewFromBuffer(const unsigned char* bytes, size_t size, wxImage& 
 
 bool LoadEpsPreviewFromFile(const wxString& path, wxImage& image)
 {
-    std::vector<unsigned char> bytes;
-    return ReadWholeFile(path, bytes) && LoadEpsPreviewFromBuffer(bytes.data(), bytes.size(), image);
+    std::string bytes;
+    return ShareReadFile(path, bytes) &&
+           LoadEpsPreviewFromBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image);
 }
 
 void ShrinkImageToFit(wxImage& image, int w, int h)
@@ -88,14 +73,14 @@ void ShrinkImageToFit(wxImage& image, int w, int h)
 bool SaveImageFileScaled(const wxString& target, const wxString& source, int w, int h)
 {
     wxImage image;
-    if (!LoadImageFromFile(source, image))
+    if (!LoadShareImage(source, image))
         return false;
     if (image.GetWidth() > w || image.GetHeight() > h)
     {
         ShrinkImageToFit(image, w, h);
         return SaveJpeg(target, image);
     }
-    return ShareCopyLocalFile(CPathMap::ToLocal(source), target);
+    return ShareCopyFile(source, target);
 }
 
 bool SaveImageAsJpeg(const wxString& target, wxImage image)

@@ -3,7 +3,6 @@
 // menu's command, and the files and history entries that follow.
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/AdFolderPaths.h"
-#include "platform/PathMap.h"
 #include "src/Dialogs/CReverttoVersionDlg.h"
 #include "src/lists/ui/AdListView.h"
 #include "src/search/SearchRun.h"
@@ -15,6 +14,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiQuickSearch.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -41,7 +41,7 @@ protected:
     wxString PutAdFiles()
     {
         CReadPrefs::Instance()->SelectProdGroup(1);
-        const wxString local = CPathMap::ToLocal(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
+        const wxString local = LocalPathOf(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
         // Where scripts/run.sh puts the same files for a demo run.
         EXPECT_TRUE(local.EndsWith("/drives/S/Ads/Display/0000000982-01/0000000982-01/")) << local;
         EXPECT_TRUE(wxFileName::Mkdir(local + "/" + kAd + "_1", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));

@@ -4,7 +4,6 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "platform/PathMap.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
@@ -14,6 +13,7 @@
 #include "src/search/SearchState.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "tests/support/GuiPeerProgramFixture.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -25,7 +25,7 @@ class LayoutAppsProgramTest : public InDesignPeerProgramTest
 protected:
     static void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         WriteFileBytes(local, "x");
     }
@@ -72,9 +72,9 @@ TEST_P(LayoutAppsProgramTest, FilesOfAnAdEnableItsCommandsAndQuittingReachesTheP
     const wxString adNumber = rows->GetRow(row).m_strAdNumber;
     const wxString folder = GetOutputFolder(row);
     ASSERT_FALSE(folder.empty());
-    wxFileName::Mkdir(CPathMap::ToLocal(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(LocalPathOf(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     Touch(folder + adNumber + ".pdf");
-    wxFileName::Mkdir(CPathMap::ToLocal(folder + adNumber + "_1"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(LocalPathOf(folder + adNumber + "_1"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_EQ(menuStates(), std::vector<bool>(4, true)) << folder;
 
     // A document is open in InDesign as the program quits, and the user

@@ -1,6 +1,7 @@
 #include "Common/Files/CFtpDownload.h"
 #include "Common/Log/CLogWriter.h"
 #include "platform/PathMap.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -56,7 +57,7 @@ protected:
     }
     std::set<wxString> ServerNames() const { return FileNames(m_root.File("jackets")); }
     std::set<wxString> LocalNames() const { return FileNames(m_local.Path()); }
-    std::string Log() const { return ReadFileBytes(CLogWriter::Get()->GetLocalPath()); }
+    std::string Log() const { return ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath())); }
     bool Download(const LoopbackFtpServer& server, wxString& newest, const wxString& pattern = "SHOP_*.zip")
     {
         return DownloadZipFromFtp(m_local.Path(), pattern, "127.0.0.1", kUser, kPassword, server.Port(), "jackets",

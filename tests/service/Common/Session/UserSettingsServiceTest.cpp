@@ -4,6 +4,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "platform/PathMap.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
     m_service.ClearFaults();
     EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
     EXPECT_EQ(Stored(m_service, "FrameHeight"), "0");
-    const std::string log = ReadFileBytes(CLogWriter::Get()->GetLocalPath());
+    const std::string log = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
     EXPECT_NE(log.find("MaxResults FrameHeight (print-list columns)"), std::string::npos) << log;
     CLogWriter::Reset();
     CPathMap::SetTable({});

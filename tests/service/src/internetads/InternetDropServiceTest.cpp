@@ -13,6 +13,7 @@
 #include "src/internetads/InternetDropTargets.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeInternetAdListView.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -34,7 +35,7 @@ protected:
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
         CUser::Instance("1");
         CPathMap::SetTable({{"S:\\", m_share.Path() + "/"}});
-        wxFileName::Mkdir(CPathMap::ToLocal("S:\\Comp\\Display"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(LocalPathOf("S:\\Comp\\Display"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         Rows().CopyRows({Unit("W4001", 4001, 4110, 1), Unit("W4002", 4002, 4120, 2)});
         Rows().SetView(&m_view);
     }

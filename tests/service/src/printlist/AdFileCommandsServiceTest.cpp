@@ -13,6 +13,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -43,11 +44,11 @@ protected:
     std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }
-    bool Has(const wxString& windowsPath) { return wxFileExists(CPathMap::ToLocal(windowsPath)); }
+    bool Has(const wxString& windowsPath) { return wxFileExists(LocalPathOf(windowsPath)); }
     /// Demo print ads by number, id and order, in the Display group.
     static CPrintAdSearch Row(const char* number, int32_t id, const char* order, int32_t status)
     {
@@ -102,7 +103,7 @@ TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
     rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
     Touch("S:\\Ads\\Display\\A1000\\A1000\\A1000_Final.pdf");
     for (const char* folder : {"Specified", "FinalColor"})
-        wxFileName::Mkdir(CPathMap::ToLocal(wxString("S:\\Output\\Display\\") + folder), wxS_DIR_DEFAULT,
+        wxFileName::Mkdir(LocalPathOf(wxString("S:\\Output\\Display\\") + folder), wxS_DIR_DEFAULT,
                           wxPATH_MKDIR_FULL);
     ASSERT_TRUE(CreateFinalOutput({0}));
     EXPECT_TRUE(Has("S:\\Output\\Display\\Specified\\A1000.pdf"));

@@ -29,6 +29,7 @@
 // decides when each statement reaches it; the first breach is printed with
 // its order, statement by statement.
 #include "tests/support/TempDir.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
 
@@ -638,7 +639,7 @@ private:
         CLogWriter* log = CLogWriter::Get();
         if (!log)
             return 0;
-        std::ifstream file(log->GetLocalPath().utf8_string(), std::ios::binary);
+        std::ifstream file(LocalPathOf(log->GetPath()).utf8_string(), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(m_logRead));
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         for (size_t at = text.find("not known"); at != std::string::npos; at = text.find("not known", at + 1))

@@ -14,6 +14,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
+#include "tests/support/LocalPaths.h"
 #include "webservice/CWsCallContext.h"
 
 #include <algorithm>
@@ -515,7 +516,7 @@ TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysFai
     CLogWriter::Reset();
     CLogWriter::Instance("C:\\dblogs");
     const auto notKnown = [] {
-        const std::string text = ReadFileBytes(CLogWriter::Get()->GetLocalPath());
+        const std::string text = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
         size_t count = 0;
         for (size_t at = text.find("not known"); at != std::string::npos; at = text.find("not known", at + 1))
             ++count;

@@ -5,6 +5,7 @@
 #include "platform/PluginConnector.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <wx/filename.h>
@@ -150,7 +151,7 @@ TEST_F(LaunchAppTest, QuarkXPressIsStartedAsAProgramWithoutArguments)
     ASSERT_TRUE(LaunchQuarkXPress(6));
     EXPECT_FALSE(LaunchQuarkXPress(8));  // an empty folder value
     EXPECT_FALSE(LaunchQuarkXPress(5));
-    const wxString folder = CPathMap::ToLocal("C:\\Program Files\\Quark 6\\");
+    const wxString folder = LocalPathOf("C:\\Program Files\\Quark 6\\");
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     WriteFileBytes(folder + "QuarkXPress.exe", "x");
     ASSERT_TRUE(LaunchQuarkXPress(6));

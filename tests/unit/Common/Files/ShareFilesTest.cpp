@@ -1,7 +1,10 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/ShareHandOff.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -131,11 +134,11 @@ TEST_F(ShareFilesTest, APathStartsWhereItsSpellingSaysOrNamesNothing)
     EXPECT_EQ(ReadFileBytes(m_share.File("Comp/7001/Original/7001.jpg")), "Comp/7001/Original/7001.jpg");
 
     EXPECT_TRUE(ShareFileExists("\\\\host\\share\\ads\\x.txt"));
-    EXPECT_EQ(CPathMap::ToLocal("\\\\host\\share\\ads\\x.txt"), drives.File("unc/host/share/ads/x.txt"));
+    EXPECT_EQ(LocalPathOf("\\\\host\\share\\ads\\x.txt"), drives.File("unc/host/share/ads/x.txt"));
     EXPECT_TRUE(ShareFileExists("\\\\host\\linked\\y.txt"));
     EXPECT_TRUE(ShareMakeFolder("S:\\Components\\7001"));
     EXPECT_TRUE(wxDirExists(m_share.File("Components/7001")));
-    EXPECT_EQ(CPathMap::ToLocal("S:\\Components\\7001"), m_share.File("Components/7001"));
+    EXPECT_EQ(LocalPathOf("S:\\Components\\7001"), m_share.File("Components/7001"));
     EXPECT_TRUE(ShareMakeFolder("S:\\Comp\\7002"));
     EXPECT_EQ(RealFolderEntries(comp.Path()), std::vector<wxString>{"7002"});
     CPathMap::SetDrivesRoot(wxString());
@@ -223,6 +226,101 @@ TEST_F(ShareFilesTest, NoStepGoesThroughALinkAnywhereInThePath)
     // Untouched by every refused step: the share's own files.
     EXPECT_EQ(ReadFileBytes(m_share.File("ads/A1/A1.qxp")), "ads/A1/A1.qxp");
     EXPECT_EQ(ReadFileBytes(m_share.File("Comp/7001/Original/7001.jpg")), "Comp/7001/Original/7001.jpg");
+}
+
+// A local path is a share path as soon as it reaches a share's root (a
+// mapped folder, a drive's or share's folder, each as its setting leads),
+// whatever the spelling and whatever links of the user's own led there: below
+// the root no link is followed. A local path that reaches no share is the
+// user's own file, and the user's links lead where they lead.
+TEST_F(ShareFilesTest, ALocalPathThatReachesAShareIsASharePath)
+{
+    TempDir drives, tdrive, desk, programTemp;
+    // Paths in the program's own temporary folder are walked from it; these
+    // folders stand for others.
+    CSystemPaths::ReplaceTempFolder(programTemp.Path());
+    CPathMap::SetDrivesRoot(drives.Path());
+    ASSERT_EQ(::symlink(tdrive.Path().fn_str(), drives.File("T").fn_str()), 0);  // the user's setting
+    Put(tdrive, "ads/ok.txt", "T's own");
+    Put(m_share, "ads/ok.txt", "S's own");
+    Link(m_mine.File("secret.txt"), "ads/A1/logo.jpg");
+    Link(m_mine.Path(), "ads/L");
+    ASSERT_EQ(::symlink(m_mine.File("secret.txt").fn_str(), tdrive.File("ads/logo.jpg").fn_str()), 0);
+    // Links of the user's own: to the share, to a drive, to a file of theirs.
+    ASSERT_EQ(::symlink(m_share.Path().fn_str(), desk.File("share").fn_str()), 0);
+    ASSERT_EQ(::symlink(drives.File("T/ads").fn_str(), desk.File("tads").fn_str()), 0);
+    ASSERT_EQ(::symlink(m_mine.File("sub/victim.txt").fn_str(), desk.File("mine.txt").fn_str()), 0);
+    ASSERT_EQ(::symlink("share/ads", desk.File("relative").fn_str()), 0);
+
+    const std::vector<std::pair<wxString, const char*>> paths = {
+        {m_share.File("ads/A1/logo.jpg"), nullptr},
+        {m_share.File("ads/L/secret.txt"), nullptr},
+        {m_share.File("ads/A1/../L/secret.txt"), nullptr},
+        {m_share.File("ads/L/../A1/A1.qxp"), nullptr},
+        {desk.File("share/ads/A1/logo.jpg"), nullptr},
+        {desk.File("share/ads/L/secret.txt"), nullptr},
+        {desk.File("relative/L/secret.txt"), nullptr},
+        {desk.File("../") + desk.Path().AfterLast('/') + "/share/ads/L/secret.txt", nullptr},
+        {drives.File("T/ads/logo.jpg"), nullptr},
+        {desk.File("tads/logo.jpg"), nullptr},
+        {m_share.File("ads/ok.txt"), "S's own"},
+        {desk.File("share/ads/ok.txt"), "S's own"},
+        {desk.File("relative/ok.txt"), "S's own"},
+        {desk.File("tads/ok.txt"), "T's own"},
+        {drives.File("T/ads/ok.txt"), "T's own"},
+        {desk.File("mine.txt"), "sub/victim.txt"},
+        {m_mine.File("sub/deep/../victim.txt"), "sub/victim.txt"},
+    };
+    for (const auto& [path, expected] : paths)
+    {
+        SCOPED_TRACE(path);
+        std::string bytes;
+        EXPECT_EQ(ShareReadFile(path, bytes), expected != nullptr);
+        EXPECT_EQ(bytes, expected ? expected : "");
+        EXPECT_EQ(CShareFileReader(path).IsOpen(), expected != nullptr);
+        EXPECT_EQ(ShareCopyLocalFile(path, "S:\\ads\\A1\\got.txt"), expected != nullptr);
+        EXPECT_EQ(ReadFileBytes(m_share.File("ads/A1/got.txt")), expected ? expected : "");
+        ::unlink(m_share.File("ads/A1/got.txt").fn_str());
+        EXPECT_EQ(CopyRealFile(path, desk.Path()).empty(), expected == nullptr);
+    }
+    // Writes in either spelling act on the link itself, never through it.
+    EXPECT_TRUE(ShareWriteFile(desk.File("share/ads/A1/logo.jpg"), "new"));
+    EXPECT_TRUE(ShareWriteFile(drives.File("T/ads/logo.jpg"), "new"));
+    EXPECT_FALSE(ShareWriteFile(desk.File("share/ads/L/secret.txt"), "new"));
+    EXPECT_FALSE(ShareMakeFolder(m_share.File("ads/L/made")));
+    CPathMap::SetDrivesRoot(wxString());
+    CSystemPaths::ReplaceTempFolder(wxString());
+    ExpectMineUntouched();
+}
+
+// Another program (the desktop's opener, the file manager, a layout
+// application) follows whatever it is handed: a path reaches it only when no
+// link stands below its root. What is simply not there is handed over.
+TEST_F(ShareFilesTest, APathGoesToAnotherProgramOnlyWithoutALinkBelowItsRoot)
+{
+    Link(m_mine.File("secret.txt"), "ads/A1/logo.jpg");
+    Link(m_mine.Path(), "ads/L");
+    Link(m_mine.File("gone.txt"), "ads/A1/dangling.jpg");
+    const std::vector<std::pair<wxString, wxString>> handed = {
+        {"S:\\ads\\A1\\A1.qxp", m_share.File("ads/A1/A1.qxp")},
+        {"S:\\ads\\A1\\", m_share.File("ads/A1/")},
+        {"S:\\ads\\A1\\new.psd", m_share.File("ads/A1/new.psd")},
+        {"S:\\ads\\B2\\B2.qxp", m_share.File("ads/B2/B2.qxp")},
+        {"S:\\", m_share.Path()},
+        {m_share.File("ads/A1/A1.qxp"), m_share.File("ads/A1/A1.qxp")},
+        {"S:\\ads\\A1\\logo.jpg", ""},
+        {"S:\\ads\\A1\\dangling.jpg", ""},
+        {"S:\\ads\\L", ""},
+        {"S:\\ads\\L\\secret.txt", ""},
+        {"S:\\ads\\L\\missing\\x.txt", ""},
+        {"S:\\ads\\A1\\..\\L\\secret.txt", ""},
+        {m_share.File("ads/L/secret.txt"), ""},
+    };
+    for (const auto& [path, local] : handed)
+        EXPECT_EQ(ShareHandOffPath(path), local) << path;
+    EXPECT_EQ(ShareHandOffRefusal("S:\\ads\\L"),
+              "S:\\ads\\L is not opened: a link stands at it or on the way to it (or a part \"..\"), and such a link "
+              "is not followed.");
 }
 
 TEST_F(ShareFilesTest, AFolderListsPlainNamesOnlyAndCopiesAndMovesWithinTheShare)

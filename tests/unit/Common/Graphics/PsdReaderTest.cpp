@@ -2,6 +2,7 @@
 #include "Common/Graphics/CPSDDevice.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/Common/Graphics/JpegTestFiles.h"
 #include "tests/unit/Common/Graphics/PsdTestFile.h"
@@ -269,7 +270,7 @@ TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissing
     CPathMap::SetTable({{"C:\\logs", m_dir.Path()}});
     CLogWriter::Reset();
     CLogWriter::Instance("C:\\logs");
-    const wxString logFile = CLogWriter::Get()->GetLocalPath();
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
 
     PsdTestFile zip = Flat(3, 8, {1, 2, 3});
     zip.compression = 2;

@@ -2,11 +2,15 @@
 #include "platform/Clock.h"
 #include "platform/PathMap.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -36,18 +40,17 @@ TEST_F(LogWriterTest, PathIsFolderAppNameAndWeekdayWithOrWithoutTrailingBackslas
     EXPECT_EQ(CLogWriter::Instance("C:\\logs\\")->GetPath(), "C:\\logs\\Kestrovan_Monday.txt");
     CLogWriter::Reset();
     EXPECT_EQ(CLogWriter::Instance("C:\\logs")->GetPath(), "C:\\logs\\Kestrovan_Monday.txt");
-    EXPECT_EQ(CLogWriter::Get()->GetLocalPath(), m_dir.File("Kestrovan_Monday.txt"));
 }
 
 TEST_F(LogWriterTest, EntryIsEightFramedLinesWithCrLf)
 {
     CLogWriter::Instance("C:\\logs")->Write(L"Query Failed", -5, "", L"F", 8356, "");
-    CLogWriter::Get()->Write(nullptr, 3, "x\ny", nullptr, -1, nullptr);
+    CLogWriter::Get()->Write(nullptr, 3, "x", nullptr, -1, nullptr);
     const std::string stars(36, '*');
     const std::string expected = stars + "\r\n MSG: Query Failed\r\n File: F\r\n Line: 8356\r\n Function: \r\n"
                                          " OptionalInt: -5\r\n OptionalString: \r\n" + stars + "\r\n" +
                                  stars + "\r\n MSG: \r\n File: \r\n Line: -1\r\n Function: \r\n"
-                                         " OptionalInt: 3\r\n OptionalString: x\r\ny\r\n" + stars + "\r\n";
+                                         " OptionalInt: 3\r\n OptionalString: x\r\n" + stars + "\r\n";
     EXPECT_EQ(ReadFileBytes(m_dir.File("Kestrovan_Monday.txt")), expected);
 }
 
@@ -145,4 +148,103 @@ TEST_F(LogWriterTest, EntriesBeforeTheWriterExistsAreWrittenFirst)
     ASSERT_NE(early, std::string::npos);
     EXPECT_LT(early, bytes.find(" MSG: KESTROVAN LAUNCH START\r\n"));
     EXPECT_NE(bytes.find(" OptionalString: detail\r\n"), std::string::npos);
+}
+
+// Whatever an entry records stays on its own line: a file name or a detail
+// holding a line break, a carriage return or another control character
+// (C0, DEL, C1) cannot add a line of its own to the file.
+TEST_F(LogWriterTest, AnEntryNeverSpansLines)
+{
+    CLogWriter::Instance("C:\\logs")->Write(L"Could not copy\n$(true)", -5, "S:\\ads\\x\n$(true)\r\x1b[2J\x7f\tend",
+                                           L"F\r\nG", 1, "f\n\x85");
+    KVLOG("pending", wxString(wxUniChar(0x85)) + "x\n");
+    const std::string bytes = ReadFileBytes(m_dir.File("Kestrovan_Monday.txt"));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 16u) << bytes;
+    EXPECT_EQ(lines[1], " MSG: Could not copy\\n$(true)");
+    EXPECT_EQ(lines[2], " File: F\\r\\nG");
+    EXPECT_EQ(lines[4], " Function: f\\n\\x85");
+    EXPECT_EQ(lines[6], " OptionalString: S:\\ads\\x\\n$(true)\\r\\x1B[2J\\x7F\\tend");
+    EXPECT_EQ(lines[14], " OptionalString: \\x85x\\n");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find_first_of("\r\n\x1b\x7f\x85"), std::string::npos) << line;
+}
+
+// The log folder may lie on the share (Log Path takes any folder, in either
+// spelling): no entry goes through a link planted at the day's name, at the
+// folder or on the way to it, nor into a second name of someone's file, and
+// the user's own files stay as they were.
+TEST_F(LogWriterTest, ALogFolderOnTheShareWritesNothingThroughALink)
+{
+    struct Case
+    {
+        const char* what;
+        const char* folder;  // below the share; "" for the share's local spelling
+        std::function<void(const wxString& share, const UsersOwnFiles& mine)> plant;
+        bool plantAfterStart;
+        bool logged;  // the entries land in a file of the log's own
+    };
+    const wxString name = "Kestrovan_Monday.txt";
+    auto link = [](const wxString& to, const wxString& at) {
+        wxFileName::Mkdir(wxFileName(at).GetPath(), 0777, wxPATH_MKDIR_FULL);
+        ASSERT_EQ(::symlink(to.fn_str(), at.fn_str()), 0) << at;
+    };
+    const std::vector<Case> cases = {
+        {"a link at the day's name", "S:\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) { link(mine.File("secret.txt"), share + "/logs/" + name); },
+         false, true},
+        {"a dangling link at the day's name", "S:\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) { link(mine.File("new.txt"), share + "/logs/" + name); },
+         false, true},
+        {"a link planted at the name once the log runs", "S:\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) {
+             ::unlink((share + "/logs/" + name).fn_str());
+             link(mine.File("secret.txt"), share + "/logs/" + name);
+         },
+         true, false},
+        {"the log folder a link", "S:\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) { link(mine.Path(), share + "/logs"); }, false, false},
+        {"a folder on the way a link", "S:\\a\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) { link(mine.Path(), share + "/a"); }, false, false},
+        {"the folder in its local spelling, a link at the name", "",
+         [&](const wxString& share, const UsersOwnFiles& mine) { link(mine.File("secret.txt"), share + "/logs/" + name); },
+         false, true},
+        {"a second name of the user's file at the day's name", "S:\\logs",
+         [&](const wxString& share, const UsersOwnFiles& mine) {
+             wxFileName::Mkdir(share + "/logs", 0777, wxPATH_MKDIR_FULL);
+             // Both folders are temporary ones, on one file system.
+             ASSERT_EQ(::link(mine.File("secret.txt").fn_str(), (share + "/logs/" + name).fn_str()), 0);
+         },
+         false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CLogWriter::Reset();
+        TempDir share;
+        UsersOwnFiles mine({"secret.txt"});
+        CPathMap::SetTable({{"C:\\logs", m_dir.Path()}, {"S:\\", share.Path()}});
+        const wxString folder = *c.folder ? wxString(c.folder) : share.File("logs");
+        if (!c.plantAfterStart)
+            c.plant(share.Path(), mine);
+        CLogWriter::Instance(folder)->Write(L"first", -5, "", L"f", 1, "");
+        if (c.plantAfterStart)
+            c.plant(share.Path(), mine);
+        KVLOG("second", "");
+        mine.ExpectUntouched(share.Path());
+        struct stat st;
+        const wxString log = share.Path() + "/logs/" + name;
+        if (c.logged)
+        {
+            ASSERT_EQ(::lstat(log.fn_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1);
+            const std::string text = ReadFileBytes(log);
+            EXPECT_NE(text.find(" MSG: first\r\n"), std::string::npos);
+            EXPECT_NE(text.find(" MSG: second\r\n"), std::string::npos);
+        }
+        else
+            EXPECT_TRUE(::lstat(log.fn_str(), &st) != 0 || !S_ISREG(st.st_mode));
+    }
 }

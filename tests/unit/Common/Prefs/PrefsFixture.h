@@ -10,6 +10,7 @@
 #include "platform/PathMap.h"
 #include "platform/SecretStore.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
@@ -104,7 +105,7 @@ protected:
         CLogWriter* log = CLogWriter::Get();
         if (!log)
             return messages;
-        const wxString text = wxString::FromUTF8(ReadFileBytes(log->GetLocalPath()));
+        const wxString text = wxString::FromUTF8(ReadFileBytes(LocalPathOf(log->GetPath())));
         size_t at = 0;
         while ((at = text.find(" MSG: ", at)) != wxString::npos)
         {

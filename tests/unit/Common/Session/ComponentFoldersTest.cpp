@@ -8,6 +8,7 @@
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(ComponentFoldersTest, ComponentFolderFollowsThePatternAndIsCreated)
         EXPECT_EQ(lowRes, path + "LowRes\\");
         EXPECT_EQ(highRes, path + "HighRes\\");
         for (const wxString& folder : {original, lowRes, highRes})
-            EXPECT_TRUE(wxDirExists(CPathMap::ToLocal(folder))) << folder;
+            EXPECT_TRUE(wxDirExists(LocalPathOf(folder))) << folder;
     }
     EXPECT_TRUE(Exists("Display/1234/HighRes"));
     EXPECT_TRUE(Exists("07/1207/Original"));
@@ -132,7 +133,7 @@ TEST_F(ComponentFoldersTest, ArchiveFoldersComeFromTheGroupsProductionSettings)
     EXPECT_EQ(full, "A:\\TwoOrig\\Classified\\07\\1207\\");
     EXPECT_EQ(low, "A:\\TwoLow\\Classified\\07\\1207\\");
     EXPECT_EQ(high, "A:\\TwoHigh\\Classified\\07\\1207\\");
-    EXPECT_FALSE(wxDirExists(CPathMap::ToLocal(full)));
+    EXPECT_FALSE(wxDirExists(LocalPathOf(full)));
 
     // A group without component preferences: the first group's roots, no pattern.
     CReadPrefs::Instance()->GetGroupFolderPath("Display", "1207", &full);

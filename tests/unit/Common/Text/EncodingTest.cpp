@@ -1,4 +1,5 @@
 #include "Common/Text/CUtils.h"
+#include "Common/Files/ShareFiles.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
@@ -54,9 +55,11 @@ TEST(FileCrc32, MatchesTheStandardCheckValueAndLargeFiles)
     const uLong expected = crc32(0L, reinterpret_cast<const Bytef*>(big.data()), static_cast<uInt>(big.size()));
     EXPECT_EQ(ComputeFileCrc32(dir.File("big.bin")), static_cast<uint32_t>(expected));
 
-    // A Windows path from the database reaches the same file.
+    // A share path is no name here: a share's file comes as the name of the
+    // file held open for it, or as a copy of the program's own.
     CPathMap::SetTable({{"S:\\Comp", dir.Path()}});
-    EXPECT_EQ(ComputeFileCrc32("S:\\Comp\\check.txt"), 0xCBF43926u);
+    EXPECT_EQ(ComputeFileCrc32("S:\\Comp\\check.txt"), 0u);
+    EXPECT_EQ(ComputeFileCrc32(CShareFileReader("S:\\Comp\\check.txt").Name()), 0xCBF43926u);
     CPathMap::SetTable({});
 }
 

@@ -2,13 +2,19 @@
 // planted where a road reads, where it writes and in a folder on the way,
 // and with names from stored data that step out with "\..": a folder of the
 // user's own beside the share must come out as it went in, and none of its
-// files may turn up on the share.
+// files may turn up on the share. An import whose source lies on the share
+// (a plug-in's request, a drop) is such a road too, in any spelling of the
+// source: the share's Windows path, its local path, or a path through a link
+// of the user's own to the share.
 #include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/ComponentFolders.h"
+#include "platform/SystemPaths.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ComponentStatusChange.h"
+#include "src/components/DroppedFileImport.h"
+#include "src/components/ImportIntake.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 
@@ -90,6 +96,7 @@ protected:
     void TearDown() override
     {
         m_share.reset();
+        CSystemPaths::ReplaceTempFolder(wxString());
         DbTestFixture::TearDown();
     }
 
@@ -123,6 +130,12 @@ protected:
         for (const char* folder : {"Live/HighRes", "Live/LowRes"})
             wxFileName::Mkdir(m_share->Local(folder), 0777, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(WriteFileBytes(m_dir.File("logo.tif"), "the logo being imported"));
+        m_share->Put("ads/4711/logo.tif", "the share's logo");
+        // A link of the user's own to the share, and a temporary folder of
+        // the program's elsewhere: local paths below it are walked from it.
+        m_desk.emplace();
+        ASSERT_EQ(::symlink(m_share->share.Path().fn_str(), m_desk->File("share").fn_str()), 0);
+        CSystemPaths::ReplaceTempFolder(m_programTemp.Path());
     }
 
     /// A name that, joined below a folder `levels` deep in the share, names
@@ -166,7 +179,7 @@ protected:
     }
 
     // The roads.
-    void Import()
+    void Import(const wxString& source)
     {
         CComponentFileInfo record;
         record.extension = "tif";
@@ -175,8 +188,17 @@ protected:
         int outcome = 0;
         const bool skip = false;
         wxString original;
-        ImportComponentFiles(m_dir.File("logo.tif"), record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"},
-                             {0}, &skip, original, wxString());
+        ImportComponentFiles(source, record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"}, {0}, &skip,
+                             original, wxString());
+    }
+    void Import() { Import(m_dir.File("logo.tif")); }
+    /// The drop's road, which takes its own copy of the source first.
+    bool Drop(const wxString& source)
+    {
+        CComponentImportSettings settings;
+        settings.productionGroupId = "1";
+        settings.productionGroupName = "Ads";
+        return ImportDroppedFile(source, true, settings, CDropTargets(), CDroppedFileOps());
     }
     void CopyToGroup()
     {
@@ -219,6 +241,8 @@ protected:
 
     std::optional<ComponentShare> m_share;
     std::optional<TempDir> m_mine;
+    std::optional<TempDir> m_desk;
+    TempDir m_programTemp;
     std::map<std::string, RoadEntry> m_mineBefore;
 };
 } // namespace
@@ -244,6 +268,24 @@ TEST_F(ComponentShareRoadsTest, NoRoadReadsWritesOrMakesAnythingThroughALinkOrAS
         {"import: the original's folder a link", [&] { Link("Comp/Ads/77/Original", ""); }, [&] { Import(); }},
         {"import: the component's folder a link", [&] { Link("Comp/Ads/77", ""); }, [&] { Import(); }},
         {"import: the group's stored folder steps out", steppingGroupFolder, [&] { Import(); }},
+
+        // The import of a file that lies on the share.
+        {"import from the share: the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
+         [&] { Import("S:\\ads\\4711\\logo.tif"); }},
+        {"import from the share: the source's folder a link", [&] { Link("ads/4711", ""); },
+         [&] { Import("S:\\ads\\4711\\secret.txt"); }},
+        {"import from the share: a name that steps out", [] {},
+         [&] { Import("S:\\ads\\" + Stepping(3, "secret.txt")); }},
+        {"import from the share, spelt locally: the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
+         [&] { Import(m_share->Local("ads/4711/logo.tif")); }},
+        {"import from the share, spelt locally: a name that steps out", [] {},
+         [&] { Import(m_share->Local("ads/") + Stepping(3, "secret.txt")); }},
+        {"import from the share through the user's link to it: the folder a link", [&] { Link("ads/4711", ""); },
+         [&] { Import(m_desk->File("share/ads/4711/12.pdf")); }},
+        {"drop from the share: the source a link", [&] { Link("ads/4711/logo.tif", "12.tif"); },
+         [&] { Drop("S:\\ads\\4711\\logo.tif"); }},
+        {"drop from the share through the user's link to it: the source a link",
+         [&] { Link("ads/4711/logo.tif", "12.jpg"); }, [&] { Drop(m_desk->File("share/ads/4711/logo.tif")); }},
 
         {"copy to a group: the original a link", [&] { Link("Comp/Ads/12/Original/12.pdf", "12.pdf"); },
          [&] { CopyToGroup(); }},
@@ -301,12 +343,70 @@ TEST_F(ComponentShareRoadsTest, NoRoadReadsWritesOrMakesAnythingThroughALinkOrAS
     }
 }
 
+// What an import from the share did not take reaches the user as what it is:
+// the file named, and why, in the road's own message.
+TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        std::function<wxString()> source;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
+         [] { return wxString("S:\\ads\\4711\\logo.tif"); }, "it is a link, and such a link is not followed"},
+        {"the source's folder a link", [&] { Link("ads/4711", ""); },
+         [] { return wxString("S:\\ads\\4711\\secret.txt"); },
+         "a link stands on the way to it, and such a link is not followed"},
+        {"a name that steps out", [] {}, [&] { return "S:\\ads\\" + Stepping(3, "secret.txt"); },
+         "its path names no file of its own (a part \"..\" is not followed)"},
+        {"spelt locally, the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
+         [&] { return m_share->Local("ads/4711/logo.tif"); }, "it is a link, and such a link is not followed"},
+        {"through the user's link to the share, the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
+         [&] { return m_desk->File("share/ads/4711/logo.tif"); }, "it is a link, and such a link is not followed"},
+        {"the source a folder", [&] { Folder("ads/4711/folder.tif"); },
+         [] { return wxString("S:\\ads\\4711\\folder.tif"); }, "it is not a file of its own that can be read"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        c.plant();
+        m_prompt->Clear();
+        const wxString source = c.source();
+        EXPECT_FALSE(CImportSource(source).Refusal().empty());
+        EXPECT_FALSE(Drop(source));
+        EXPECT_EQ(Boxes(), std::vector<wxString>{source + " was not imported: " + c.why + "."});
+        ExpectMineUntouchedAndNotOnTheShare();
+        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.tif"));
+    }
+    // A source that is simply not there stays the silent refusal it was.
+    Fresh();
+    m_prompt->Clear();
+    EXPECT_FALSE(Drop("S:\\ads\\4711\\missing.tif"));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ComponentShareRoadsTest, WithoutLinksEveryRoadStillReachesItsFiles)
 {
     Fresh();
     Import();
     EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/77/Original/77.tif")), "the logo being imported");
     EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/77/LowRes/77.tif")), "the logo being imported");
+    // From the share, in each spelling.
+    const std::vector<std::function<wxString()>> spellings = {
+        [] { return wxString("S:\\ads\\4711\\logo.tif"); }, [&] { return m_share->Local("ads/4711/logo.tif"); },
+        [&] { return m_desk->File("share/ads/4711/logo.tif"); }};
+    for (const auto& spelling : spellings)
+    {
+        Fresh();
+        const wxString source = spelling();
+        SCOPED_TRACE(source);
+        Import(source);
+        EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/77/Original/77.tif")), "the share's logo");
+    }
 
     Fresh();
     CopyToGroup();

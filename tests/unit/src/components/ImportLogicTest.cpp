@@ -60,28 +60,32 @@ TEST_F(ImportLogicTest, IntakeRefusesMissingEmptyAndUnwantedFiles)
     WriteFileBytes(dir.File("bundle.zip"), "PK zipped");
     WriteFileBytes(dir.File("odd.xyz"), "unknown type");
 
-    EXPECT_EQ(CheckImportFile(dir.File("missing.pdf"), "3", Rules(true, true)).verdict, IntakeVerdict::Missing);
-    EXPECT_EQ(CheckImportFile(dir.Path(), "3", Rules(true, true)).verdict, IntakeVerdict::Missing);
+    EXPECT_EQ(CheckImportFile(CImportSource(dir.File("missing.pdf")), "3", Rules(true, true)).verdict,
+              IntakeVerdict::Missing);
+    EXPECT_EQ(CheckImportFile(CImportSource(dir.Path()), "3", Rules(true, true)).verdict, IntakeVerdict::Missing);
     EXPECT_TRUE(prompt->Shown().empty());
 
-    EXPECT_EQ(CheckImportFile(dir.File("empty.pdf"), "3", Rules(true, true)).verdict, IntakeVerdict::ZeroChecksum);
+    EXPECT_EQ(CheckImportFile(CImportSource(dir.File("empty.pdf")), "3", Rules(true, true)).verdict,
+              IntakeVerdict::ZeroChecksum);
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].message, "File with 0 CRC value cant be Imported");
     prompt->Clear();
 
     // A non-asset type the group doesn't list, an asset type it doesn't take.
-    EXPECT_EQ(CheckImportFile(dir.File("art.pdf"), "3", Rules(true, false)).verdict, IntakeVerdict::RefusedType);
-    EXPECT_EQ(CheckImportFile(dir.File("bundle.zip"), "3", Rules(false, true)).verdict, IntakeVerdict::RefusedType);
+    EXPECT_EQ(CheckImportFile(CImportSource(dir.File("art.pdf")), "3", Rules(true, false)).verdict,
+              IntakeVerdict::RefusedType);
+    EXPECT_EQ(CheckImportFile(CImportSource(dir.File("bundle.zip")), "3", Rules(false, true)).verdict,
+              IntakeVerdict::RefusedType);
     ASSERT_EQ(prompt->Shown().size(), 2u);
     EXPECT_EQ(prompt->Shown()[0].message, "File with this extension cannot be Imported in Kestrovan.");
     prompt->Clear();
 
-    const CIntakeResult accepted = CheckImportFile(dir.File("art.pdf"), "3", Rules(false, true));
+    const CIntakeResult accepted = CheckImportFile(CImportSource(dir.File("art.pdf")), "3", Rules(false, true));
     EXPECT_EQ(accepted.verdict, IntakeVerdict::Accepted);
     EXPECT_EQ(accepted.graphicTypeId, 1);
     EXPECT_NE(accepted.crc, 0u);
     // A type the table doesn't know passes here (Import refuses it).
-    const CIntakeResult unknown = CheckImportFile(dir.File("odd.xyz"), "3", Rules(false, false));
+    const CIntakeResult unknown = CheckImportFile(CImportSource(dir.File("odd.xyz")), "3", Rules(false, false));
     EXPECT_EQ(unknown.verdict, IntakeVerdict::Accepted);
     EXPECT_EQ(unknown.graphicTypeId, -1);
     EXPECT_TRUE(prompt->Shown().empty());

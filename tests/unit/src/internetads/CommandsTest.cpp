@@ -14,6 +14,7 @@
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
 #include "tests/support/FakeInternetAdListView.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/UserRights.h"
 #include "tests/support/UsersOwnFiles.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
@@ -46,11 +47,11 @@ class InetHeldFiles : public CAdFileOps
 public:
     bool Remove(const wxString& path) override
     {
-        return held.count(CPathMap::ToLocal(path)) ? false : CAdFileOps::Remove(path);
+        return held.count(LocalPathOf(path)) ? false : CAdFileOps::Remove(path);
     }
     bool Copy(const wxString& from, const wxString& to) override
     {
-        return uncopyable.count(CPathMap::ToLocal(from)) ? false : CAdFileOps::Copy(from, to);
+        return uncopyable.count(LocalPathOf(from)) ? false : CAdFileOps::Copy(from, to);
     }
     std::set<wxString> held, uncopyable;
 };
@@ -78,7 +79,7 @@ protected:
         ProdGroupSettingsList = {group, group};
         CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
         for (const char* folder : {"ads", "arch", "spec", "col", "eproof", "proofcol"})
-            wxFileName::Mkdir(CPathMap::ToLocal(wxString("M:\\") + folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            wxFileName::Mkdir(LocalPathOf(wxString("M:\\") + folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         CInternetAdSearch ad = Unit("C1001-A", 57);
         ad.m_nCampaignId = 4600;
         ad.m_nStatusId = 5;
@@ -124,7 +125,7 @@ protected:
     }
     wxString Touch(const wxString& windowsPath, const char* text = "x")
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write(text);
         return local;
@@ -132,7 +133,7 @@ protected:
     wxString Read(const wxString& windowsPath)
     {
         wxString text;
-        wxFFile(CPathMap::ToLocal(windowsPath)).ReadAll(&text);
+        wxFFile(LocalPathOf(windowsPath)).ReadAll(&text);
         return text;
     }
     /// Every file of the share, relative and sorted, joined by blanks.
@@ -206,8 +207,8 @@ TEST_F(InternetCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFold
                              "M:\\proofcol\\C1001-A-57_Bloom.pdf"})
         Touch(name);
     const wxString outsideFolder = wxFileName(outside).GetPath();
-    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\eproof\\linked").fn_str()), 0);
-    ASSERT_EQ(symlink(outside.fn_str(), CPathMap::ToLocal(folder + "C1001-A-57.lnk").fn_str()), 0);
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\eproof\\linked").fn_str()), 0);
+    ASSERT_EQ(symlink(outside.fn_str(), LocalPathOf(folder + "C1001-A-57.lnk").fn_str()), 0);
     m_prompt->Answer(wxYES);
     EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
     const wxString files = Files();
@@ -243,7 +244,7 @@ TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)
         Touch("M:\\proofcol\\C1001-A-57.eps", "proof");
         const wxString before = Files();
         const auto local = [&](const char* name) {
-            return CPathMap::ToLocal(wxString(name).StartsWith("M:") ? wxString(name) : folder + name);
+            return LocalPathOf(wxString(name).StartsWith("M:") ? wxString(name) : folder + name);
         };
         m_ops->held = {};
         m_ops->uncopyable = {};
@@ -516,7 +517,7 @@ TEST_F(InternetCommandsTest, RestartNeverGoesThroughALink)
         {"an ad file's name that climbs out", {"C1001-A-57.psd"},
          [this](const UsersOwnFiles& mine, const auto&) {
              Touch(AdFolder() + "C1001-A-57_x\\keep.txt");
-             wxFFile(CPathMap::ToLocal(AdFolder()) + "C1001-A-57_x\\..\\..\\..\\..\\" + mine.Name() + "\\C1001-A-57.psd",
+             wxFFile(LocalPathOf(AdFolder()) + "C1001-A-57_x\\..\\..\\..\\..\\" + mine.Name() + "\\C1001-A-57.psd",
                      "w")
                  .Write("planted");
          }},
@@ -528,15 +529,15 @@ TEST_F(InternetCommandsTest, RestartNeverGoesThroughALink)
         const UsersOwnFiles mine(c.mine);
         CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
         c.plant(mine, [](const wxString& target, const wxString& at) {
-            const wxString local = CPathMap::ToLocal(at);
+            const wxString local = LocalPathOf(at);
             wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             ASSERT_EQ(::symlink(target.fn_str(), local.fn_str()), 0) << at;
         });
         for (const char* folder : {"ads", "arch", "spec", "col", "eproof", "proofcol"})
-            wxFileName::Mkdir(CPathMap::ToLocal(wxString("M:\\") + folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            wxFileName::Mkdir(LocalPathOf(wxString("M:\\") + folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         m_ops->held = {};
         if (*c.held)
-            m_ops->held.insert(CPathMap::ToLocal(c.held));
+            m_ops->held.insert(LocalPathOf(c.held));
         m_prompt->Clear();
         m_prompt->Answer(wxYES);
         Rows().OnRestartAd();

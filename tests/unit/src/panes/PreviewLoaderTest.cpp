@@ -6,6 +6,7 @@
 #include "src/panes/PreviewLoader.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
     }
     void Put(const wxString& windowsPath, const std::string& bytes)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         WriteFileBytes(local, bytes);
     }

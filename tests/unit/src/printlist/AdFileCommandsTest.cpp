@@ -16,6 +16,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/UserRights.h"
 #include "tests/support/UsersOwnFiles.h"
 
@@ -58,7 +59,7 @@ public:
     bool Remove(const wxString& path) override
     {
         for (const wxString& file : held)
-            if (!file.empty() && CPathMap::ToLocal(file) == CPathMap::ToLocal(path))
+            if (!file.empty() && LocalPathOf(file) == LocalPathOf(path))
                 return false;
         return CAdFileOps::Remove(path);
     }
@@ -115,25 +116,25 @@ protected:
     }
     void Touch(const wxString& windowsPath, const char* text = "x")
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write(text);
     }
     void Mkdir(const wxString& windowsPath)
     {
-        wxFileName::Mkdir(CPathMap::ToLocal(windowsPath), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(LocalPathOf(windowsPath), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
-    bool Has(const wxString& windowsPath) { return wxFileExists(CPathMap::ToLocal(windowsPath)); }
+    bool Has(const wxString& windowsPath) { return wxFileExists(LocalPathOf(windowsPath)); }
     wxString Read(const wxString& windowsPath)
     {
         wxString text;
-        wxFFile(CPathMap::ToLocal(windowsPath)).ReadAll(&text);
+        wxFFile(LocalPathOf(windowsPath)).ReadAll(&text);
         return text;
     }
     /// Every file below a folder of the share, relative and sorted, joined by blanks.
     wxString Files(const wxString& windowsFolder)
     {
-        const wxString local = CPathMap::ToLocal(windowsFolder);
+        const wxString local = LocalPathOf(windowsFolder);
         wxArrayString all;
         if (wxDirExists(local))
             wxDir::GetAllFiles(local, &all, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
@@ -406,17 +407,17 @@ TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
 TEST_F(AdFileCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFolders)
 {
     Touch("M:\\outside\\A1000.pdf");  // under the share but reached only through links
-    const wxString outsideFolder = CPathMap::ToLocal("M:\\outside");
+    const wxString outsideFolder = LocalPathOf("M:\\outside");
     Touch("M:\\ads\\A1000\\A1000.indd");
     Touch("M:\\ads\\A1000\\XA1000.txt");
     for (const char* name : {"M:\\eproof\\A10001.pdf", "M:\\proofbw\\A10002.jpg",
                              "M:\\proofcol\\A100099_Harbour Bakery.pdf", "M:\\proofcol\\A1000_Harbour Bakery.pdf",
                              "M:\\eproof\\A1000.jpg", "M:\\proofbw\\A1000"})
         Touch(name);
-    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\eproof\\linked").fn_str()), 0);
-    ASSERT_EQ(symlink((outsideFolder + "/A1000.pdf").fn_str(), CPathMap::ToLocal("M:\\proofbw\\A1000.pdf").fn_str()),
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\eproof\\linked").fn_str()), 0);
+    ASSERT_EQ(symlink((outsideFolder + "/A1000.pdf").fn_str(), LocalPathOf("M:\\proofbw\\A1000.pdf").fn_str()),
               0);
-    ASSERT_EQ(symlink(outsideFolder.fn_str(), CPathMap::ToLocal("M:\\ads\\A1000\\links").fn_str()), 0);
+    ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\ads\\A1000\\links").fn_str()), 0);
     Load({Numbered("A1000", 1000)});
     EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
     EXPECT_EQ(Files("M:\\ads\\A1000"), "XA1000.txt links/A1000.pdf");
@@ -681,8 +682,8 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     LocateAd(0);
     const std::vector<RecordedOpen> opened = opener->Opened();
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[0].path, CPathMap::ToLocal("M:\\ads\\A1 \"x\""));
-    EXPECT_EQ(opened[1].path, CPathMap::ToLocal("M:\\ads\\archive\\B2"));
+    EXPECT_EQ(opened[0].path, LocalPathOf("M:\\ads\\A1 \"x\""));
+    EXPECT_EQ(opened[1].path, LocalPathOf("M:\\ads\\archive\\B2"));
     EXPECT_EQ(opened[2].path, wxGetHomeDir());  // no document: the default place
     EXPECT_TRUE(opened[0].args.empty());
     EXPECT_EQ(Messages(), std::vector<wxString>{"User don't have sufficient Privileges to Locate Ad"});
@@ -693,7 +694,7 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     SetGroup(CProdGroupPrefs::RootPath, "M:\\ads");
     LocateAd(1);
     EXPECT_EQ(Messages(), std::vector<wxString>{"No file manager could be started to show the ad's folder:\n" +
-                                                CPathMap::ToLocal("M:\\ads\\archive\\B2")});
+                                                LocalPathOf("M:\\ads\\archive\\B2")});
 }
 
 // ---- No road through a link ------------------------------------------------------------------
@@ -765,14 +766,14 @@ TEST_F(AdFileCommandsTest, RestartFinalOutputAndTheAdFolderNeverGoThroughALink)
              Touch("M:\\ads\\A1\\A1.indd");
              Mkdir("M:\\ads\\A1\\A1_x");
              // One folder of the ad folder, named "A1_x\..\..\..\..\<the user's folder>".
-             ASSERT_TRUE(wxFileName::Mkdir(CPathMap::ToLocal("M:\\ads\\A1") + "/A1_x\\..\\..\\..\\..\\" + mine.Name()));
+             ASSERT_TRUE(wxFileName::Mkdir(LocalPathOf("M:\\ads\\A1") + "/A1_x\\..\\..\\..\\..\\" + mine.Name()));
          },
          restart},
         {"restart: an ad file's name that climbs out", {"A1.pdf"},
          [this](const UsersOwnFiles& mine, const auto&) {
              Touch("M:\\ads\\A1\\A1.indd");
              Mkdir("M:\\ads\\A1\\A1_y");
-             wxFFile(CPathMap::ToLocal("M:\\ads\\A1") + "/A1_y\\..\\..\\..\\..\\" + mine.Name() + "\\A1.pdf", "w")
+             wxFFile(LocalPathOf("M:\\ads\\A1") + "/A1_y\\..\\..\\..\\..\\" + mine.Name() + "\\A1.pdf", "w")
                  .Write("planted");
          },
          restart},
@@ -807,13 +808,13 @@ TEST_F(AdFileCommandsTest, RestartFinalOutputAndTheAdFolderNeverGoThroughALink)
         const UsersOwnFiles mine(c.mine);
         CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
         const auto link = [](const wxString& target, const wxString& at) {
-            const wxString local = CPathMap::ToLocal(at);
+            const wxString local = LocalPathOf(at);
             wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             ASSERT_EQ(::symlink(target.fn_str(), local.fn_str()), 0) << at;
         };
         c.plant(mine, link);
         for (const char* folder : {"ads", "spec", "bw", "col", "proofbw", "proofcol", "eproof", "eproofarch"})
-            if (!wxFileName::Exists(CPathMap::ToLocal(wxString("M:\\") + folder), wxFILE_EXISTS_SYMLINK))
+            if (!wxFileName::Exists(LocalPathOf(wxString("M:\\") + folder), wxFILE_EXISTS_SYMLINK))
                 Mkdir(wxString("M:\\") + folder);
         m_ops->held = {c.held};
         Load({Numbered("A1", 1000)});

@@ -4,6 +4,7 @@
 #include "Common/Prefs/PrefsState.h"
 #include "platform/PathMap.h"
 #include "src/printlist/AdFileLookups.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -30,13 +31,13 @@ protected:
     }
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }
     void Mkdir(const wxString& windowsPath)
     {
-        wxFileName::Mkdir(CPathMap::ToLocal(windowsPath), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(LocalPathOf(windowsPath), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
     TempDir m_share;
 };

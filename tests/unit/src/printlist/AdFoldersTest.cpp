@@ -5,6 +5,7 @@
 #include "platform/PathMap.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -24,7 +25,7 @@ protected:
     /// Makes the file (and its folders) at a Windows path of the share.
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }
@@ -62,9 +63,9 @@ TEST_F(AdFoldersTest, FoldersOfRows)
     EXPECT_EQ(GetOutputFolder(-1), "");
     EXPECT_EQ(GetArchivedAdFolder(0), "M:\\ads\\archive\\A1\\");
     // Only the last level is made; the group's root must be there.
-    wxFileName::Mkdir(CPathMap::ToLocal("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(LocalPathOf("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_EQ(GetAdFolder(0), "M:\\ads\\A1\\");
-    EXPECT_TRUE(wxDirExists(CPathMap::ToLocal("M:\\ads\\A1")));
+    EXPECT_TRUE(wxDirExists(LocalPathOf("M:\\ads\\A1")));
     EXPECT_EQ(GetAdFolderForNumber("Z9", 0), "M:\\ads\\Z9\\");
     EXPECT_EQ(GetAdFolderForNumber("Z9", -1), "");
 }
@@ -94,8 +95,8 @@ TEST_F(AdFoldersTest, ManuscriptIsOpenedFromTheFirstCandidateFound)
     EXPECT_TRUE(OpenManuscript("0012345678-01"));
     const std::vector<RecordedOpen> opened = shell->Opened();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].path, CPathMap::ToLocal("M:\\ms\\12345678.pdf"));
-    EXPECT_EQ(opened[1].path, CPathMap::ToLocal("M:\\ms\\78\\0012345678.pdf"));
+    EXPECT_EQ(opened[0].path, LocalPathOf("M:\\ms\\12345678.pdf"));
+    EXPECT_EQ(opened[1].path, LocalPathOf("M:\\ms\\78\\0012345678.pdf"));
 }
 
 TEST(TimeLeftTest, TextsAndImages)

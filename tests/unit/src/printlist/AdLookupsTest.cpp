@@ -5,6 +5,7 @@
 #include "platform/PathMap.h"
 #include "src/printlist/AdNumberLookups.h"
 #include "src/printlist/VersionFolders.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -28,12 +29,12 @@ protected:
     }
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }
-    bool IsDir(const wxString& windowsPath) { return wxDirExists(CPathMap::ToLocal(windowsPath)); }
-    bool IsFile(const wxString& windowsPath) { return wxFileExists(CPathMap::ToLocal(windowsPath)); }
+    bool IsDir(const wxString& windowsPath) { return wxDirExists(LocalPathOf(windowsPath)); }
+    bool IsFile(const wxString& windowsPath) { return wxFileExists(LocalPathOf(windowsPath)); }
 
     TempDir m_share;
 };

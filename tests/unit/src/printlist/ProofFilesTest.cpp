@@ -2,9 +2,9 @@
 // fallback stem with the customer's name.
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/printlist/ProofFiles.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
 
@@ -16,7 +16,7 @@ namespace
 std::vector<wxString> Find(const TempDir& dir, bool preprint, int pages, const wxString& customer = "Bloom, Inc.")
 {
     return FindProofFiles(dir.Path(), "Q-982", customer, preprint, pages,
-                          [](const wxString& p) { return wxFileExists(CPathMap::ToLocal(p)); });
+                          [](const wxString& p) { return wxFileExists(LocalPathOf(p)); });
 }
 
 std::vector<wxString> Names(const TempDir& dir, std::vector<const char*> names)

@@ -5,6 +5,7 @@
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "platform/PathMap.h"
 #include "src/printlist/ProofMails.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -87,7 +88,7 @@ protected:
     }
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }

@@ -7,6 +7,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/Session/CUser.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
@@ -159,7 +160,7 @@ protected:
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
         LoggedInUserId = 1;
         CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
-        wxFileName::Mkdir(CPathMap::ToLocal("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(LocalPathOf("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         SetGroup(CProdGroupPrefs::Application, "Adobe InDesign");
         // The stored width is the ad's width, not a column grid's.
         SetGroup(CProdGroupPrefs::PrefsIsUseColDef, "0");
@@ -233,7 +234,7 @@ protected:
     }
     void Touch(const wxString& windowsPath)
     {
-        const wxString local = CPathMap::ToLocal(windowsPath);
+        const wxString local = LocalPathOf(windowsPath);
         wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFFile(local, "w").Write("x");
     }
@@ -409,7 +410,7 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_EQ(request.m_prodWidth, "144.00000000");
     EXPECT_EQ(request.m_userId, "1");
     // The ad folder exists for the plug-in to save into.
-    EXPECT_TRUE(wxDirExists(CPathMap::ToLocal("M:\\ads\\0000123456-01")));
+    EXPECT_TRUE(wxDirExists(LocalPathOf("M:\\ads\\0000123456-01")));
 }
 
 TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsAd)
@@ -448,7 +449,7 @@ TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded
 
     TearDown();
     SetUp();
-    wxRemoveFile(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.qxp"));
+    wxRemoveFile(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.qxp"));
     CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
     Run();
     EXPECT_EQ(m_ui.shown, (std::vector<wxString>{"gutter", "status"}));
@@ -633,7 +634,7 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        wxFileName::Rmdir(CPathMap::ToLocal("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
         TearDown();
         SetUp();
         for (const char* file : c.sourceFiles)
@@ -649,7 +650,7 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
             m_prompt->Answer(wxYES);  // "Document is missing for Pickup, do you want to continue"
         EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
         for (const char* name : {"0000123456-01.indd", "0000123456-01.qxd"})
-            EXPECT_EQ(wxFileExists(CPathMap::ToLocal(wxString("M:\\ads\\0000123456-01\\") + name)),
+            EXPECT_EQ(wxFileExists(LocalPathOf(wxString("M:\\ads\\0000123456-01\\") + name)),
                       c.copied && wxString(c.copied) == name)
                 << name;
         // Only a source the database knows has components to link.
@@ -670,7 +671,7 @@ TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
     CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000123456-01";
     EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
     wxString text;
-    wxFFile(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")).ReadAll(&text);
+    wxFFile(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")).ReadAll(&text);
     EXPECT_EQ(text, "x");
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("KV_GRAPHICASADINFO"), std::string::npos);
@@ -687,8 +688,8 @@ TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
     m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
     CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
     EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 1));
-    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\0000123456-01.indd")));
-    EXPECT_TRUE(wxFileExists(CPathMap::ToLocal("M:\\ads\\0000123456-01\\logo.eps")));
+    EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+    EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\logo.eps")));
     bool recorded = false;
     for (const CProcedureCall& call : m_service->Procedures())
         recorded = recorded || std::find(call.values.begin(), call.values.end(), "Order Rebilled") != call.values.end();
@@ -714,7 +715,7 @@ TEST_F(StartAdTest, APickupNumberThatIsAPathIsInvalid)
         EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
         EXPECT_EQ(Messages(), std::vector<wxString>{"Invalid Pickup Number"});
         EXPECT_TRUE(m_service->Sent().empty());
-        EXPECT_FALSE(wxDirExists(CPathMap::ToLocal("M:\\ads\\0000123456-01")));
+        EXPECT_FALSE(wxDirExists(LocalPathOf("M:\\ads\\0000123456-01")));
     }
 }
 
@@ -764,7 +765,7 @@ TEST_F(StartAdTest, APickupNeverGoesThroughALink)
         {"a name in the source folder that climbs out", {"secret.txt"},
          [this](const UsersOwnFiles& mine, const auto&) {
              Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
-             wxFFile(CPathMap::ToLocal("M:\\ads\\0000000777-01") + "/..\\..\\..\\" + mine.Name() + "\\new.eps", "w")
+             wxFFile(LocalPathOf("M:\\ads\\0000000777-01") + "/..\\..\\..\\" + mine.Name() + "\\new.eps", "w")
                  .Write("planted");
          }},
     };
@@ -776,9 +777,9 @@ TEST_F(StartAdTest, APickupNeverGoesThroughALink)
         TempDir share;
         const UsersOwnFiles mine(c.mine);
         CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
-        wxFileName::Mkdir(CPathMap::ToLocal("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(LocalPathOf("M:\\ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         c.plant(mine, [](const wxString& target, const wxString& at) {
-            const wxString local = CPathMap::ToLocal(at);
+            const wxString local = LocalPathOf(at);
             wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             ASSERT_EQ(::symlink(target.fn_str(), local.fn_str()), 0) << at;
         });

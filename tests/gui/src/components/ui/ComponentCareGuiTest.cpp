@@ -1,7 +1,6 @@
 // Looking after components in the real program against the test service:
 // Mark Art Usable through its status dialog, Unassociate taking a row away,
 // and component texts dropped on the ad preview asking in their dialogs.
-#include "platform/PathMap.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 #include "src/components/ui/CComponentChangeStatusDlg.h"
 #include "src/components/ui/CComponentsPane.h"
@@ -13,6 +12,7 @@
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/ListColumns.h"
+#include "tests/support/LocalPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -56,7 +56,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     Settle(25);
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
+    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
     ASSERT_GE(QuickSearchAndSelect("982", "0000000982-01"), 0);
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);

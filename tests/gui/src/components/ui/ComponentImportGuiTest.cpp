@@ -8,7 +8,6 @@
 #include "Common/Db/QueryRunners.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ComponentQueries.h"
-#include "platform/PathMap.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CAdvAssocDlg.h"
 #include "src/components/ui/CComponentsPane.h"
@@ -17,6 +16,7 @@
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/layoutapps/PluginRequests.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "src/printlist/ImportRequests.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -25,17 +25,22 @@
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/ListColumns.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
+#include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -93,7 +98,7 @@ protected:
         Settle(25);
         const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
         wxArrayString output, errors;
-        if (wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\"", output, errors,
+        if (wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors,
                       wxEXEC_SYNC) != 0)
             return nullptr;
         CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
@@ -433,6 +438,47 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
     CImportDlg other(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
     other.LoadAdContext(odd);
     EXPECT_TRUE(other.ContextProdGroupId().empty());
+}
+
+// A plug-in's request and a drop that name a file on the share which is a
+// link to the user's own file: nothing is imported, the import dialog never
+// opens, and the user is told which file was not taken and why.
+TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    UsersOwnFiles mine({"secret.txt"});
+    const wxString folder = LocalPathOf("S:\\ads\\4711");
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString local = folder + "/logo.jpg";
+    ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), local.fn_str()), 0);
+    const int before = pane->List(kComponentsSmall)->Data().GetItemCount();
+
+    ScopedTestPrompt prompt;
+    bool shown = false;
+    OnceShown guard([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            shown = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    ASSERT_TRUE(ImportFileDialogRunner());
+    EXPECT_EQ(ImportFileDialogRunner()(request, "S:\\ads\\4711\\logo.jpg").code, -1);
+    CDnDComponent target(pane);
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &local)));
+    Settle(10);
+
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    const wxString why = " was not imported: it is a link, and such a link is not followed.";
+    EXPECT_EQ(prompt->Shown()[0].message, "S:\\ads\\4711\\logo.jpg" + why);
+    EXPECT_EQ(prompt->Shown()[1].message, local + why);
+    EXPECT_EQ(pane->List(kComponentsSmall)->Data().GetItemCount(), before);
+    mine.ExpectUntouched(LocalPathOf("S:\\"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -3,7 +3,6 @@
 // shows its components on the three pages, a header click sorts, the popup
 // menu follows the selection, Locate and Open reach the desktop's opener,
 // Full View shows the preview dialog, and an imported component is added.
-#include "platform/PathMap.h"
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/components/ui/CComponentsPane.h"
@@ -17,6 +16,7 @@
 #include "tests/support/GuiSettle.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/ListColumns.h"
+#include "tests/support/LocalPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
@@ -66,7 +66,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     // The demo file server, as scripts/run.sh fills it.
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
+    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
 
     CMainPropertySheet* details = CMainPropertySheet::Instance();
@@ -141,8 +141,8 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     pane->RunMenuCommand(kCompMenuOpen);
     const std::vector<RecordedOpen> opened = opener->Opened();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].path, CPathMap::ToLocal("S:\\Comp\\Display\\7001\\Original"));
-    EXPECT_EQ(opened[1].path, CPathMap::ToLocal("S:\\Comp\\Display\\7001\\Original\\7001.png"));
+    EXPECT_EQ(opened[0].path, LocalPathOf("S:\\Comp\\Display\\7001\\Original"));
+    EXPECT_EQ(opened[1].path, LocalPathOf("S:\\Comp\\Display\\7001\\Original\\7001.png"));
 
     wxSize shown;
     wxTimer closeDialog;
@@ -168,7 +168,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     pane->GetEventHandler()->ProcessEvent(unknown);
     EXPECT_EQ(small.Data().GetItemCount(), 3);
     wxCommandEvent imported(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
-    imported.SetString("7006#" + CPathMap::ToLocal("S:\\Comp\\Display\\7006\\Original\\7006.jpg"));
+    imported.SetString("7006#" + LocalPathOf("S:\\Comp\\Display\\7006\\Original\\7006.jpg"));
     pane->GetEventHandler()->ProcessEvent(imported);
     EXPECT_EQ(small.Data().GetItemCount(), 4);
     EXPECT_EQ(medium.Data().GetItemCount(), 4);

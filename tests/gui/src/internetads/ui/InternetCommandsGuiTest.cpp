@@ -28,6 +28,7 @@
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/SearchTestSetup.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -146,7 +147,7 @@ protected:
     static wxString LocalAdFolder(const wxString& adNumber, int32_t group)
     {
         CReadPrefs::Instance()->SelectProdGroup(group);
-        return CPathMap::ToLocal(BuildAdFolderPath(adNumber, wxString(), group, false));
+        return LocalPathOf(BuildAdFolderPath(adNumber, wxString(), group, false));
     }
     void Touch(const wxString& pathOrRelative)
     {

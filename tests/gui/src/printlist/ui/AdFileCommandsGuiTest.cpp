@@ -4,7 +4,6 @@
 // menu, Export PDF and Restart Ad with their progress boxes, Outsourcer.
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/AdFolderPaths.h"
-#include "platform/PathMap.h"
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/ui/CPrintAdView.h"
@@ -14,6 +13,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiQuickSearch.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/filename.h>
 #include <wx/progdlg.h>
@@ -92,8 +92,8 @@ TEST_P(AdFileCommandsGuiTest, TheFourCommandsOnTheDemoAd)
     ASSERT_NE(nullptr, m_frame);
     Settle(25);
     CReadPrefs::Instance()->SelectProdGroup(1);
-    const wxString folder = CPathMap::ToLocal(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
-    const wxString output = CPathMap::ToLocal("S:\\Output\\Display\\");
+    const wxString folder = LocalPathOf(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
+    const wxString output = LocalPathOf("S:\\Output\\Display\\");
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     for (const char* sub : {"Specified", "FinalBW", "FinalColor", "ProofColor"})
         ASSERT_TRUE(wxFileName::Mkdir(output + sub, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));

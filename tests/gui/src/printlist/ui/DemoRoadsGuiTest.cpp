@@ -8,7 +8,6 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "platform/PathMap.h"
 #include "src/actions/ResizeCalc.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/panes/ui/CHistoryPane.h"
@@ -30,6 +29,7 @@
 #include "src/customers/ui/CCustomerInfoView.h"
 #include "src/importing/ui/CImportJobJacket.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/GuiDialogs.h"
@@ -213,7 +213,7 @@ TEST_P(DemoRoadsGuiTest, StartAdEproofCommentsAndStatusesWorkOnTheDemoAsShipped)
     EXPECT_NEAR(ResizeContext::FromSettings("1").ColumnTwips(), 2340.0, 0.5);
 
     // A1000's e-proof, where scripts/run.sh puts it, is found by its ad number.
-    const wxString eproofs = CPathMap::ToLocal(prefs.GetPrefsEProofPath());
+    const wxString eproofs = LocalPathOf(prefs.GetPrefsEProofPath());
     ASSERT_TRUE(wxFileName::Mkdir(eproofs, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     wxFFile(eproofs + "/A1000.jpg", "w").Write("demo e-proof\n");
     EXPECT_TRUE(FindEProofDocument("A1000", "", 1, "Harbour Bakery", false));
@@ -253,12 +253,12 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     ASSERT_TRUE(StartProgram());
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + CPathMap::DrivesRoot() + "\" --ads --job-jacket \"" +
+    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\" --ads --job-jacket \"" +
                             ftp.File("in/proof") + "\"",
                         output, errors, wxEXEC_SYNC),
               0);
     ASSERT_TRUE(output.empty()) << output[0];  // nothing skipped
-    const wxString drive = CPathMap::ToLocal("S:\\");
+    const wxString drive = LocalPathOf("S:\\");
     wxFrame* frame = m_app->GetMainFrame();
 
     // Start Ad on an ad without a document: so the entry reads; the peer

@@ -6,7 +6,6 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/PathMap.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/printlist/CPrintAdController.h"
@@ -17,6 +16,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/LocalPaths.h"
 
 #include <wx/choicdlg.h>
 #include <wx/filename.h>
@@ -78,7 +78,7 @@ TEST_P(StartAdProgramTest, TheOpenAdRequestReachesThePluginAndItsStatusReachesTh
     print->OnRowSelected(row);
     Settle(5);
     CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
-    wxFileName::Mkdir(CPathMap::ToLocal(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(LocalPathOf(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 
     bool chosen = false;
     OnceShown chooser([&] {

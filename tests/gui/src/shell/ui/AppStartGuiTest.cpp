@@ -20,6 +20,7 @@
 #include "tests/support/GuiLogin.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/StartupGolden.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -111,7 +112,7 @@ protected:
             if (!screenshot.empty())
                 SaveScreenshot(frame, screenshot + "_search");
         }
-        const wxString logPath = CLogWriter::Get()->GetLocalPath();
+        const wxString logPath = LocalPathOf(CLogWriter::Get()->GetPath());
 
         QuitProgram(frame);
         result.log = ReadText(logPath);
