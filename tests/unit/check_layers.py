@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an include runs up a layer, folders include each other round a
 cycle, code without windows includes a windowing header, a window holds SQL,
-or a raw file call writes, copies, renames, lists or deletes a share path
-outside the share module.
+or a file takes the name of a friend of the path mapping (CPathMap) away from
+that friend's home.
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
 layer and anything below it. Windowed code (ui/ folders, src/Dialogs,
@@ -94,13 +94,21 @@ NOT_NAMES = {'if', 'for', 'while', 'switch', 'return', 'sizeof', 'operator', 'de
 STRING_RUN = re.compile(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+')
 SQL_TEXT = re.compile(r'\bselect\b.*\bfrom\b|\binsert\s+into\b|\bupdate\s+\w+\s+set\b|\bdelete\s+from\b',
                       re.IGNORECASE | re.DOTALL)
-# A file on the share is written, copied, renamed or deleted only through the
-# share module (Common/Files/ShareFiles), which never follows a link below the
-# share's root: a raw call handed a share path (a mapped Windows path) would.
-RAW_FILE_CALL = re.compile(r'\b(wxCopyFile|wxRenameFile|wxRemoveFile|wxRmdir|wxMkdir|Mkdir|Rmdir|GetAllFiles|SaveFile|'
-                           r'remove|rename|unlink|wxDir|wxFFile|wxFile)(?:\s+\w+)?\s*\(([^;]*)')
-SHARE_PATH = re.compile(r'\bToLocal\s*\(')
-WRITE_MODE = re.compile(r'"[wa]|wxFile::(?:write|read_write)')
+# Only the file module turns a share path into a local one. The build holds
+# that: CPathMap keeps the mapping to its friends, and
+# tests/unit/check_share_shape.py compiles each way round it, which must fail.
+# What no compiler sees is a file that takes a friend's name for itself, or
+# redefines the access keywords: each friend is defined in its home only.
+PATH_MAP = 'platform/PathMap.h'
+FRIEND_HOMES = {
+    'CFolderWalk': ('platform/FolderWalk.h', 'platform/FolderWalk.cpp'),
+    'ShareHandOffPath': ('Common/Files/ShareHandOff.h', 'Common/Files/ShareHandOff.cpp'),
+    'CProgIds': ('platform/ProgIds.h', 'platform/ProgIds.cpp'),
+    'CPathMapFixture': ('tests/support/LocalPaths.cpp',),
+}
+FRIEND = re.compile(r'\bfriend\s+(?:class\s+(\w+)|[^;(]*?\b(\w+)\s*\()')
+ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protected|public|class|struct|friend)\b',
+                          re.MULTILINE)
 QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|ExecuteDbWrite|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
@@ -234,10 +242,30 @@ def reachable(resolved, rel):
     return seen
 
 
+def friend_errors(rel, text):
+    """A friend of the path mapping defined away from its home, or the access keywords redefined."""
+    errors = []
+    macro = ACCESS_MACRO.search(text)
+    if macro:
+        errors.append(f'{rel} redefines "{macro.group(1)}", which would open what CPathMap keeps to the file module')
+    defined_here = set(CLASS_BODY.findall(text))
+    for qualified, _ in DEFINITION.findall(text):
+        parts = qualified.split('::')
+        defined_here.add(parts[0] if len(parts) > 1 else parts[-1])
+    for name, homes in FRIEND_HOMES.items():
+        if name in defined_here and rel not in homes:
+            errors.append(f'{rel} defines {name}, a friend of CPathMap, away from its home ({homes[0]})')
+    return errors
+
+
 def check(root):
     errors = []
     files = list(sources(root))
     texts = {rel: read(root, rel) for rel in files}
+    if PATH_MAP in texts:
+        befriended = {klass or function for klass, function in FRIEND.findall(texts[PATH_MAP])}
+        for name in sorted(befriended ^ set(FRIEND_HOMES)):
+            errors.append(f'{PATH_MAP}: {name} is not both a friend of CPathMap and in FRIEND_HOMES of check_layers.py')
     resolved = {}
     for rel in files:
         mine = layer_of(rel)
@@ -255,10 +283,7 @@ def check(root):
             runner = QUERY_RUNNER.search(texts[rel])
             if runner:
                 errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
-        for call, args in RAW_FILE_CALL.findall(COMMENT.sub('', texts[rel])):
-            if SHARE_PATH.search(args) and (call not in ('wxFFile', 'wxFile') or WRITE_MODE.search(args)):
-                errors.append(f'{rel} calls {call} on a share path: reach the share through Common/Files/ShareFiles')
-                break
+        errors.extend(friend_errors(rel, texts[rel]))
         for bracket, name in INCLUDE.findall(texts[rel]):
             if name.startswith('wx/'):
                 header = name[len('wx/'):]

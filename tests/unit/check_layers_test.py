@@ -67,19 +67,28 @@ CASES = [
         'src/components/ImportAdContext.cpp': 'const char* k = "select A.id from aoadinfo A";\n'
                                               'void Load() { RunFourValueQuery(k, a, b, c, d); }\n',
     }, []),
-    ('raw file calls on a share path', {
-        'src/printlist/Restart.cpp': 'void R() { wxRemoveFile(CPathMap::ToLocal(folder + "\\\\" + name)); }\n',
-        'src/components/Thumbs.cpp': 'void T() { picture.SaveFile(CPathMap::ToLocal(target), wxBITMAP_TYPE_JPEG); }\n',
-        'src/importing/Out.cpp': 'void O() { wxFFile file(CPathMap::ToLocal(path), "wb"); }\n',
-        'src/panes/Walk.cpp': 'void W() { wxDir::GetAllFiles(CPathMap::ToLocal(f), &files); }\n',
-    }, ['src/printlist/Restart.cpp calls wxRemoveFile on a share path', 'src/components/Thumbs.cpp calls SaveFile',
-        'src/importing/Out.cpp calls wxFFile', 'src/panes/Walk.cpp calls GetAllFiles']),
-    ('reads of a share path, and raw calls on the program\'s own files', {
-        'src/components/Read.cpp': 'void R() { wxFFile file(CPathMap::ToLocal(path), "rb"); }\n',
-        'src/panes/Temp.cpp': 'void T() { wxRemoveFile(temporary); wxCopyFile(a, b, true); }\n',
-        'src/printlist/Open.cpp': '// wxRemoveFile(CPathMap::ToLocal(x)) was the old way\n'
-                                  'void O() { Open(CPathMap::ToLocal(folder)); }\n',
+    ('a friend of the path mapping defined in its home, and used elsewhere', {
+        'platform/PathMap.h': 'class CPathMap {\n    friend class CFolderWalk;\n'
+                              '    friend wxString ShareHandOffPath(const wxString& path);\n'
+                              '    friend class CProgIds;\n    friend class CPathMapFixture;\n};\n',
+        'platform/FolderWalk.h': 'class CFolderWalk {\npublic:\n    static int Open(const wxString& p);\n};\n',
+        'platform/FolderWalk.cpp': 'int CFolderWalk::Open(const wxString& p)\n{\n    return -1;\n}\n',
+        'Common/Files/ShareHandOff.cpp': 'wxString ShareHandOffPath(const wxString& path)\n{\n    return path;\n}\n',
+        'src/components/Open.cpp': 'void O(const wxString& p)\n{\n    Open(ShareHandOffPath(p));\n'
+                                   '    CFolderWalk::Open(p);\n}\n',
     }, []),
+    ('a file that takes a friend\'s name, or opens the access keywords', {
+        'src/printlist/Restart.cpp': 'class CFolderWalk\n{\npublic:\n    static wxString L(const wxString& p) '
+                                     '{ return CPathMap::ToLocal(p); }\n};\n',
+        'src/components/Thumbs.cpp': 'wxString ShareHandOffPath(const wxString& p)\n{\n    return CPathMap::ToLocal(p);\n}\n',
+        'src/importing/Out.cpp': '#define private public\n#include "platform/PathMap.h"\n',
+        'src/panes/Walk.cpp': 'struct CPathMapFixture {};\n',
+    }, ['src/printlist/Restart.cpp defines CFolderWalk, a friend of CPathMap',
+        'src/components/Thumbs.cpp defines ShareHandOffPath, a friend of CPathMap',
+        'src/importing/Out.cpp redefines "private"', 'src/panes/Walk.cpp defines CPathMapFixture']),
+    ('a friend the check does not know', {
+        'platform/PathMap.h': 'class CPathMap {\n    friend class CFolderWalk;\n    friend class CMine;\n};\n',
+    }, ['CMine is not both a friend of CPathMap and in FRIEND_HOMES', 'ShareHandOffPath is not both']),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Only the file module turns a share path into a local one, and the build
+holds it: each way a file outside it could try (the path mapping called
+directly, kept in a variable, wrapped in a helper, reached through a
+template, a derived class or the function's address, the drives folder
+joined by hand, the log's old local path) is compiled here as a file of the
+program would be, and must fail to compile, for the reason named. The roads
+the program is meant to take must compile, so that a failure cannot come
+from the probe itself.
+
+Usage: check_share_shape.py COMPILER FLAG...
+"""
+import os
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+HEADERS = '''#include "Common/Files/ShareFiles.h"
+#include "Common/Files/ShareHandOff.h"
+#include "Common/Log/CLogWriter.h"
+#include "platform/FolderWalk.h"
+#include "platform/PathMap.h"
+#include "platform/ShellOpen.h"
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <wx/ffile.h>
+#include <wx/textfile.h>
+#include <wx/wfstream.h>
+'''
+
+PRIVATE = 'private'
+
+# (what, body, the reason the compiler must give); a body is a file's text
+# after the headers.
+BYPASSES = [
+    ('a raw open of the mapped path',
+     'void F(const wxString& p) { wxFFile file(CPathMap::ToLocal(p), "wb"); }', PRIVATE),
+    ('the mapped path kept in a variable first',
+     'void F(const wxString& p) { const wxString local = CPathMap::ToLocal(p);\n'
+     '    std::ofstream out(local.ToStdString()); }', PRIVATE),
+    ('a helper that wraps the mapping',
+     'wxString Local(const wxString& p) { return CPathMap::ToLocal(p); }\n'
+     'void F(const wxString& p) { std::FILE* f = std::fopen(Local(p).fn_str(), "a"); (void)f; }', PRIVATE),
+    ('open(O_CREAT) in a lambda',
+     'void F(const wxString& p) { auto local = [&] { return CPathMap::ToLocal(p); };\n'
+     '    ::open(local().fn_str(), O_CREAT | O_WRONLY, 0644); }', PRIVATE),
+    ('a stream and a text file',
+     'void F(const wxString& p) { wxFileOutputStream out(CPathMap::ToLocal(p)); wxTextFile t(CPathMap::ToLocal(p)); }',
+     PRIVATE),
+    ('std::filesystem', 'void F(const wxString& p) { std::filesystem::remove(CPathMap::ToLocal(p).ToStdString()); }',
+     PRIVATE),
+    ('the desktop opener', 'void F(const wxString& p) { IShellOpen::Instance()->Open(CPathMap::ToLocal(p), {}); }',
+     PRIVATE),
+    ('the function\'s address', 'wxString (*const kMap)(const wxString&) = &CPathMap::ToLocal;', PRIVATE),
+    ('an unevaluated use', 'using Local = decltype(CPathMap::ToLocal(wxString()));', PRIVATE),
+    ('a template handed the class',
+     'template <class M> wxString L(const wxString& p) { return M::ToLocal(p); }\n'
+     'wxString F(const wxString& p) { return L<CPathMap>(p); }', PRIVATE),
+    ('a class derived from the mapping',
+     'struct CMine : CPathMap { static wxString L(const wxString& p) { return ToLocal(p); } };', PRIVATE),
+    ('the mapping split in two',
+     'void F(const wxString& p) { wxString root, rest; CPathMap::Split(p, root, rest); }', PRIVATE),
+    ('the drives folder joined by hand',
+     'wxString F() { return CPathMap::DrivesRoot() + "/S/ads/4711/logo.jpg"; }', PRIVATE),
+    ('the mapped folders', 'void F() { (void)CPathMap::MappedFolders(); }', PRIVATE),
+    ('the folder walk\'s own locating',
+     'struct CWalkMine : CFolderWalk { static void L(const wxString& p) { std::string r; std::vector<std::string> s;\n'
+     '    Locate(p, r, s); } };', PRIVATE),
+    ('the log\'s local path', 'wxString F() { return CLogWriter::Get()->GetLocalPath(); }', 'GetLocalPath'),
+]
+
+# What code outside the module is meant to do; it must compile.
+ROADS = '''void F(const wxString& p)
+{
+    CPathMap::SetTable({{"S:\\\\", "/srv/share"}});
+    CPathMap::SetDrivesRoot("/tmp/drives");
+    wxString name;
+    const CShareFolder folder = CShareFolder::OpenParent(p, name);
+    std::string bytes;
+    folder.Read(name, bytes);
+    ShareCopyFile(p, p + "2");
+    const CShareFileReader held(p);
+    wxFFile file(held.Name(), "rb");
+    const wxString local = ShareHandOffPath(p);
+    if (!local.empty())
+        IShellOpen::Instance()->Open(local, {});
+    (void)CFolderWalk::Open(p, false);
+    (void)CLogWriter::Get()->GetPath();
+}
+'''
+
+
+def compile_text(compiler, flags, folder, name, body):
+    source = os.path.join(folder, name + '.cpp')
+    with open(source, 'w') as f:
+        f.write(HEADERS + body + '\n')
+    done = subprocess.run([compiler, *flags, '-fsyntax-only', source], capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+def main():
+    compiler, flags = sys.argv[1], sys.argv[2:]
+    failures = []
+    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=4) as pool:
+        road = pool.submit(compile_text, compiler, flags, folder, 'roads', ROADS)
+        tries = [(what, reason, pool.submit(compile_text, compiler, flags, folder, 'bypass%d' % i, body))
+                 for i, (what, body, reason) in enumerate(BYPASSES)]
+        code, errors = road.result()
+        if code != 0:
+            failures.append('the module\'s own roads do not compile (the probe is wrong):\n' + errors)
+        for what, reason, result in tries:
+            code, errors = result.result()
+            if code == 0:
+                failures.append(f'{what}: compiles, a bypass of the file module')
+            elif reason not in errors:
+                failures.append(f'{what}: fails, but not for "{reason}":\n{errors}')
+    for failure in failures:
+        print(failure)
+    print(f'{len(BYPASSES)} bypasses tried, {len(failures)} problems')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
