@@ -99,13 +99,15 @@ bool EnumWindowsActivateQuark()
     });
 }
 
-void OpenWithShell(const wxString& path)
+bool OpenWithShell(const wxString& path)
 {
     if (path.empty())
-        return;
+        return true;
     const wxString local = ShareHandOffPath(path);
-    if (!local.empty())
-        IShellOpen::Instance()->Open(local, {});
+    if (local.empty())
+        return false;
+    IShellOpen::Instance()->Open(local, {});
+    return true;
 }
 
 bool FileExistsUtf8(const char* path)

@@ -19,8 +19,9 @@ bool EnumWindowsActivate();
 bool EnumWindowsActivateQuark();
 
 /// Opens the file with its associated application; nothing for an empty
-/// path. The outcome is not examined.
-void OpenWithShell(const wxString& path);
+/// path. False when the path was not handed over (ShareHandOffPath gave
+/// nothing); whether the application then opens it is not examined.
+bool OpenWithShell(const wxString& path);
 
 /// Whether the file can be opened for reading. The path is UTF-8, or text in
 /// the Windows code page when it is not valid UTF-8. False for null.

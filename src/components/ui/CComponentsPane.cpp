@@ -606,7 +606,7 @@ void CComponentsPane::LocateComponent()
     const wxString local = ShareHandOffPath(folder);
     if (local.empty())
     {
-        ShowMessage(_("Component Folder Not Exist."), _("Component Error"), wxOK);
+        ShowMessage(ShareHandOffRefusal(folder), _("Component Error"), wxOK);
         return;
     }
     IShellOpen::Instance()->Open(local, {});
@@ -618,8 +618,12 @@ void CComponentsPane::OnOpenComponent()
     if (selected.empty())
         return;
     const wxString file = ComponentFileToOpen(selected.front());
-    const wxString local = file.empty() ? wxString() : ShareHandOffPath(file);
-    if (!local.empty())
+    if (file.empty())
+        return;
+    const wxString local = ShareHandOffPath(file);
+    if (local.empty())
+        ShowMessage(ShareHandOffRefusal(file), _("Component Error"), wxOK);
+    else
         IShellOpen::Instance()->Open(local, {});
 }
 

@@ -71,8 +71,12 @@ void CComponentsPane::OpenPreflightLog()
     if (rows.empty())
         return;
     const wxString log = FindComponentPreflightLog(rows.front());
-    const wxString local = log.empty() ? wxString() : ShareHandOffPath(log);
-    if (!local.empty())
+    if (log.empty())
+        return;
+    const wxString local = ShareHandOffPath(log);
+    if (local.empty())
+        ShowMessage(ShareHandOffRefusal(log), _("Component Error"), wxOK);
+    else
         IShellOpen::Instance()->Open(local, {});
 }
 

@@ -1,7 +1,9 @@
 #include "src/printlist/ui/PrintAdCommands.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Files/ShellUtils.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
@@ -29,7 +31,8 @@ constexpr unsigned kNotInternet = kPrintAdPage | kOtherAdPage;
 void OpenEach(const std::vector<wxString>& files)
 {
     for (const wxString& file : files)
-        OpenWithShell(file);
+        if (!OpenWithShell(file))
+            ShowMessage(ShareHandOffRefusal(file), _("Preflight Error"), wxOK | wxICON_INFORMATION);
 }
 
 /// The one selected row; -1 when none or several.

@@ -1,4 +1,5 @@
 #include "Common/Files/ShellUtils.h"
+#include "Common/Files/ShareHandOff.h"
 #include "platform/PathMap.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -129,12 +132,29 @@ TEST_F(ShellFileTest, FileExistsForUtf8AndCodePagePathsAndMappedWindowsPaths)
 
 TEST_F(ShellFileTest, OpenWithShellOpensTheLocalFileAndNothingForAnEmptyPath)
 {
-    OpenWithShell("");
-    OpenWithShell("S:\\Comp\\Ad 1\\it's \"new\".pdf");
+    EXPECT_TRUE(OpenWithShell(""));
+    EXPECT_TRUE(OpenWithShell("S:\\Comp\\Ad 1\\it's \"new\".pdf"));
     const auto opened = m_opener->Opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, m_dir.Path() + "/Ad 1/it's \"new\".pdf");
     EXPECT_TRUE(opened[0].args.empty());
+}
+
+// The opener follows whatever it is handed: a file on the share that is a
+// link, or lies behind one, never reaches it, and the caller hears why.
+TEST_F(ShellFileTest, NothingBehindALinkOnTheShareGoesToTheOpener)
+{
+    TempDir mine;
+    WriteFileBytes(mine.File("secret.txt"), "mine");
+    ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), m_dir.File("log.txt").fn_str()), 0);
+    ASSERT_EQ(::symlink(mine.Path().fn_str(), m_dir.File("linked").fn_str()), 0);
+    EXPECT_FALSE(OpenWithShell("S:\\Comp\\log.txt"));
+    EXPECT_FALSE(OpenWithShell("S:\\Comp\\linked\\secret.txt"));
+    EXPECT_FALSE(FileExistsUtf8("S:\\Comp\\linked\\secret.txt"));
+    wxString why;
+    EXPECT_FALSE(OpenFileWithShell("S:\\Comp\\log.txt", nullptr, [&](const wxString& text) { why = text; }));
+    EXPECT_EQ(why, ShareHandOffRefusal("S:\\Comp\\log.txt"));
+    EXPECT_TRUE(m_opener->Opened().empty());
 }
 
 TEST_F(ShellFileTest, OpenFileWithShellOpensOnlyExistingFilesAndSplitsTheParameters)
