@@ -3,6 +3,7 @@
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Log/CLogWriter.h"
 #include "platform/PathMap.h"
 
 #include <wx/ffile.h>
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 void EnsureImageHandlers()
@@ -82,19 +84,27 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
     if (!file.IsOpened())
         return false;
     const wxFileOffset size = file.Length();
-    if (size <= 0)
+    if (size <= 0 || static_cast<uint64_t>(size) > kSharePictureBound)
         return false;
-    // Not cleared first: the read fills it, and a picture runs to megabytes.
-    const size_t length = static_cast<size_t>(size);
-    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-    if (file.Read(bytes.get(), length) != length)
+    // A picture that memory cannot hold is not shown; the program goes on.
+    try
+    {
+        // Not cleared first: the read fills it, and a picture runs to megabytes.
+        const size_t length = static_cast<size_t>(size);
+        const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
+        if (file.Read(bytes.get(), length) != length)
+            return false;
+        wxMemoryInputStream stream(bytes.get(), length);
+        wxImage image;
+        if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
+            return false;
+        picture = image;
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
-    wxMemoryInputStream stream(bytes.get(), length);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
-        return false;
-    picture = image;
-    return true;
+    }
 }
 }  // namespace
 
@@ -116,5 +126,10 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture)
 bool LoadShareImage(const wxString& path, wxImage& picture)
 {
     const CShareFileReader file(path);
+    if (file.IsOpen() && file.Size() > kSharePictureBound)
+    {
+        KVLOG("A picture is not shown", ShareBlock{ShareRefusal::TooLarge, path, kSharePictureBound}.Text());
+        return false;
+    }
     return file.IsOpen() && LoadImageFromFile(file.Name(), picture);
 }

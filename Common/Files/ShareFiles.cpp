@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -24,6 +25,28 @@ std::string Bytes(const wxString& name)
 wxString Text(const char* name)
 {
     return wxString(name, *wxConvFileName);
+}
+
+// A listed name as a person reads it in a message or the log: its UTF-8 as
+// it stands, each other byte (and each control character) as \xNN.
+wxString Readable(const char* name)
+{
+    const wxString text = wxString::FromUTF8(name);
+    bool plain = !text.empty() || *name == '\0';
+    for (const char* at = name; plain && *at; ++at)
+        plain = static_cast<unsigned char>(*at) >= 0x20 && *at != 0x7f;
+    if (plain)
+        return text;
+    wxString shown;
+    for (const char* at = name; *at; ++at)
+    {
+        const unsigned char byte = static_cast<unsigned char>(*at);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += wxUniChar(byte);
+        else
+            shown += wxString::Format("\\x%02X", byte);
+    }
+    return shown;
 }
 
 // The local root of `path` and the parts below it; false when a part steps
@@ -150,16 +173,15 @@ ShareEntry KindOf(const struct stat& st)
 }
 
 // Opens `name` in `folder` (AT_FDCWD: a local path as it stands) for reading
-// when it is a regular file, `flags` added to the open's; `single` refuses a
-// second hard link of a file that lives elsewhere too. Judged without
+// when it is a regular file, `flags` added to the open's. Judged without
 // blocking, so a pipe in the file's place cannot hold the caller. -1 otherwise.
-int OpenRegularAt(int folder, const char* name, int flags, bool single)
+int OpenRegularAt(int folder, const char* name, int flags)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (single && st.st_nlink > 1))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         ::close(fd);
         return -1;
@@ -168,31 +190,52 @@ int OpenRegularAt(int folder, const char* name, int flags, bool single)
     return fd;
 }
 
-// Copies the opened file `in` into `out` and commits it; `in` stays open.
-bool CopyOpened(int in, CFilePart& out, bool keepTimes)
+// Whether the opened file `in` holds more than `bound` bytes now.
+bool LargerThan(int in, uint64_t bound)
 {
-    bool copied = out.IsOpen();
+    struct stat st;
+    return bound != kShareNoBound && ::fstat(in, &st) == 0 && static_cast<uint64_t>(st.st_size) > bound;
+}
+
+// Reads the opened file `in` to its end, each piece to `take`; false on a
+// read error, a refused piece, or past `bound` bytes (a file that grows while
+// it is read is held to its bound too).
+template <typename Take>
+bool ReadOpened(int in, uint64_t bound, Take take)
+{
+    if (LargerThan(in, bound))
+        return false;
     std::vector<char> buffer(65536);
-    while (copied)
+    uint64_t total = 0;
+    for (;;)
     {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-        {
-            if (got < 0)
-                copied = false;
-            break;
-        }
-        copied = out.Write(buffer.data(), static_cast<size_t>(got));
+            return got == 0;
+        total += static_cast<uint64_t>(got);
+        if (total > bound || !take(buffer.data(), static_cast<size_t>(got)))
+            return false;
     }
+}
+
+// Copies the opened file `in` into `out` (with its permission bits when
+// `keepMode`, its times when `keepTimes`) and commits it; `in` stays open.
+bool CopyOpened(int in, CFilePart& out, bool keepMode, bool keepTimes, uint64_t bound)
+{
+    if (!out.IsOpen() ||
+        !ReadOpened(in, bound, [&out](const char* data, size_t size) { return out.Write(data, size); }))
+        return false;
     struct stat st;
-    if (copied && keepTimes && ::fstat(in, &st) == 0)
+    if (::fstat(in, &st) != 0 || (keepMode && !out.SetMode(st.st_mode & 0777)))
+        return false;
+    if (keepTimes)
     {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         out.SetTimes(times);
     }
-    return copied && out.Commit();
+    return out.Commit();
 }
 }  // namespace
 
@@ -270,11 +313,19 @@ bool CShareFolder::IsSameAs(const CShareFolder& other) const
            one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
+wxString CShareFolder::PathOf(const wxString& name) const
+{
+    wxString path = m_path;
+    while (path.EndsWith("\\") || path.EndsWith("/"))
+        path.RemoveLast();
+    return path + "\\" + name;
+}
+
 CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return CShareFolder();
-    return CShareFolder(StepInto(m_fd, Bytes(name), make), m_path + "\\" + name);
+    return CShareFolder(StepInto(m_fd, Bytes(name), make), PathOf(name));
 }
 
 ShareEntry CShareFolder::Kind(const wxString& name) const
@@ -285,7 +336,15 @@ ShareEntry CShareFolder::Kind(const wxString& name) const
     return KindOf(st);
 }
 
-std::vector<wxString> CShareFolder::Names() const
+bool CShareFolder::CanList() const
+{
+    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+std::vector<wxString> CShareFolder::Names(std::vector<wxString>* passedOver) const
 {
     std::vector<wxString> names;
     const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -300,11 +359,18 @@ std::vector<wxString> CShareFolder::Names() const
     {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
+        // A name whose bytes its text does not give back would reach
+        // another entry (bytes that are not UTF-8 come back as the UTF-8 of
+        // the characters they were read as).
         const wxString name = Text(entry->d_name);
-        if (IsPlainName(name))
+        if (IsPlainName(name) && Bytes(name) == entry->d_name)
+        {
             names.push_back(name);
-        else
-            KVLOG("Passed over a file whose name is no plain name", m_path + " | " + wxString::FromUTF8(entry->d_name));
+            continue;
+        }
+        KVLOG("Passed over a file whose name is no plain name", m_path + " | " + Readable(entry->d_name));
+        if (passedOver)
+            passedOver->push_back(Readable(entry->d_name));
     }
     ::closedir(dir);
     return names;
@@ -323,30 +389,22 @@ int CShareFolder::OpenFile(const wxString& name) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return -1;
-    return OpenRegularAt(m_fd, Bytes(name).c_str(), O_NOFOLLOW, true);
+    return OpenRegularAt(m_fd, Bytes(name).c_str(), O_NOFOLLOW);
 }
 
-bool CShareFolder::Read(const wxString& name, std::string& bytes) const
+bool CShareFolder::Read(const wxString& name, std::string& bytes, uint64_t bound) const
 {
     bytes.clear();
     const int fd = OpenFile(name);
     if (fd < 0)
         return false;
-    char buffer[65536];
-    bool read = true;
-    for (;;)
-    {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-        {
-            read = got == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
+    const bool read = ReadOpened(fd, bound, [&bytes](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
     ::close(fd);
+    if (!read)
+        bytes.clear();
     return read;
 }
 
@@ -363,12 +421,19 @@ bool CShareFolder::Write(const wxString& name, const std::string& bytes) const
     return part->IsOpen() && part->Write(bytes.data(), bytes.size()) && part->Commit();
 }
 
-bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes) const
+bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes,
+                          uint64_t bound) const
 {
     const int in = OpenFile(name);
     if (in < 0)
         return false;
-    const bool copied = CopyOpened(in, *to.NewFile(toName), keepTimes);
+    // Refused before a part file is made: nothing is written for it.
+    if (LargerThan(in, bound))
+    {
+        ::close(in);
+        return false;
+    }
+    const bool copied = CopyOpened(in, *to.NewFile(toName), true, keepTimes, bound);
     ::close(in);
     return copied;
 }
@@ -377,10 +442,10 @@ bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wx
 {
     if (m_fd < 0 || to.m_fd < 0 || !IsPlainName(name) || !IsPlainName(toName))
         return false;
-    // A link or a second name of someone else's file is not taken along.
+    // A link is not taken along: it is no file of this folder.
     struct stat st;
     const std::string from = Bytes(name);
-    if (::fstatat(m_fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
+    if (::fstatat(m_fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (::renameat(m_fd, from.c_str(), to.m_fd, Bytes(toName).c_str()) == 0)
         return true;
@@ -447,10 +512,10 @@ bool ShareMakeLastFolder(const wxString& path)
     return parent.IsOpen() ? parent.Sub(name, true).IsOpen() : ShareFolderExists(path);
 }
 
-bool ShareReadFile(const wxString& path, std::string& bytes)
+bool ShareReadFile(const wxString& path, std::string& bytes, uint64_t bound)
 {
     wxString name;
-    return CShareFolder::OpenParent(path, name).Read(name, bytes);
+    return CShareFolder::OpenParent(path, name).Read(name, bytes, bound);
 }
 
 bool ShareWriteFile(const wxString& path, const std::string& bytes)
@@ -482,11 +547,12 @@ bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode)
     const CShareFolder target = CShareFolder::OpenParent(to, name);
     if (!target.IsOpen() || localPath.empty())
         return false;
-    const int in = OpenRegularAt(AT_FDCWD, Bytes(localPath).c_str(), 0, false);
+    const int in = OpenRegularAt(AT_FDCWD, Bytes(localPath).c_str(), 0);
     if (in < 0)
         return false;
     const std::unique_ptr<CFilePart> out = target.NewFile(name);
-    const bool copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) && CopyOpened(in, *out, false);
+    const bool copied =
+        (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) && CopyOpened(in, *out, false, false, kShareNoBound);
     ::close(in);
     return copied;
 }
@@ -512,4 +578,118 @@ CShareFileReader::~CShareFileReader()
 wxString CShareFileReader::Name() const
 {
     return m_fd < 0 ? wxString() : wxString::Format("/proc/self/fd/%d", m_fd);
+}
+
+uint64_t CShareFileReader::Size() const
+{
+    struct stat st;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+namespace
+{
+// What stands at `name` in `folder` against what was wanted there; `shown`
+// is the entry's path for the message.
+ShareBlock JudgeEntry(int folder, const std::string& name, ShareEntry wanted, uint64_t bound, const wxString& shown)
+{
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? ShareRefusal::Missing : ShareRefusal::Failed, shown};
+    if (S_ISLNK(st.st_mode))
+        return {ShareRefusal::Link, shown};
+    if (wanted == ShareEntry::Folder)
+    {
+        if (!S_ISDIR(st.st_mode))
+            return {ShareRefusal::NotAFolder, shown};
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return {ShareRefusal::Failed, shown};
+        ::close(fd);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode))
+        return {ShareRefusal::NotAFile, shown};
+    if (bound != kShareNoBound && static_cast<uint64_t>(st.st_size) > bound)
+        return {ShareRefusal::TooLarge, shown, bound};
+    const int fd = OpenRegularAt(folder, name.c_str(), O_NOFOLLOW);
+    if (fd < 0)
+        return {ShareRefusal::Failed, shown};
+    ::close(fd);
+    return {};
+}
+}  // namespace
+
+ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound)
+{
+    std::string root;
+    std::vector<std::string> parts;
+    if (!Locate(path, root, parts))
+        return {ShareRefusal::NotPlain, path};
+    // The parts are shown as the path spells its root, then one by one.
+    wxString localRoot, rest;
+    CPathMap::Split(path, localRoot, rest);
+    wxString shown = path.Left(path.length() - std::min(path.length(), rest.length()));
+    while (shown.EndsWith("\\") || shown.EndsWith("/"))
+        shown.RemoveLast();
+    int fd = OpenRoot(root, false);
+    if (fd < 0)
+        return {errno == ENOENT ? ShareRefusal::Missing : ShareRefusal::Failed, shown.empty() ? path : shown};
+    ShareBlock block;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        shown << "\\" << Text(parts[i].c_str());
+        const bool last = i + 1 == parts.size();
+        block = JudgeEntry(fd, parts[i], last ? wanted : ShareEntry::Folder, bound, shown);
+        if (block.Stops() || last)
+            break;
+        const int next = OpenFolderAt(fd, parts[i].c_str());
+        ::close(fd);
+        fd = next;
+        if (fd < 0)
+            return {ShareRefusal::Failed, shown};
+    }
+    ::close(fd);
+    // A path that names its root is a folder, and no file.
+    if (parts.empty() && wanted != ShareEntry::Folder)
+        return {ShareRefusal::NotAFile, path};
+    return block;
+}
+
+bool ShareBlock::IsRefusal() const
+{
+    return why == ShareRefusal::Link || why == ShareRefusal::NotPlain || why == ShareRefusal::NotAFile ||
+           why == ShareRefusal::NotAFolder || why == ShareRefusal::TooLarge;
+}
+
+wxString ShareBlock::Text() const
+{
+    switch (why)
+    {
+    case ShareRefusal::None: return wxString();
+    case ShareRefusal::Missing: return at + " is not there.";
+    case ShareRefusal::Link: return at + " is a link, which is not followed.";
+    case ShareRefusal::NotPlain: return "The name " + at + " is not one plain name and is passed over.";
+    case ShareRefusal::NotAFile: return at + " is not a file.";
+    case ShareRefusal::NotAFolder: return at + " is not a folder.";
+    case ShareRefusal::TooLarge:
+        return wxString::Format("%s is larger than %llu MB.", at, static_cast<unsigned long long>(bound >> 20));
+    case ShareRefusal::Failed: return at + " could not be read.";
+    case ShareRefusal::CopyFailed: return at + " could not be copied.";
+    case ShareRefusal::MoveFailed: return at + " could not be moved.";
+    }
+    return wxString();
+}
+
+ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound)
+{
+    const ShareBlock block = ShareBlockOf(from, ShareEntry::File, bound);
+    return block.Stops() ? block : ShareBlock{ShareRefusal::CopyFailed, from};
+}
+
+wxString ShareBlockLines(const std::vector<ShareBlock>& blocks)
+{
+    wxString lines;
+    for (const ShareBlock& block : blocks)
+        lines << (lines.empty() ? "" : "\n") << block.Text();
+    return lines;
 }

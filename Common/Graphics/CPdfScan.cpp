@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <new>
 
 namespace
 {
@@ -53,15 +54,38 @@ int LeadingInteger(const std::string& text)
 }
 }
 
-void ReadFileRest(FILE* file, std::string& data)
+bool ReadFileRest(FILE* file, std::string& data)
 {
-    std::string block(102400, '\0');
-    size_t n;
-    while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
-        data.append(block, 0, n);
+    const size_t before = data.size();
+    try
+    {
+        std::string block(102400, '\0');
+        uint64_t total = 0;
+        size_t n;
+        while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
+        {
+            total += n;
+            if (total > kMaxScanBytes)
+            {
+                data.resize(before);
+                return false;
+            }
+            data.append(block, 0, n);
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The program goes on without the scan, whatever the file's size.
+        data.resize(before);
+        data.shrink_to_fit();
+        return false;
+    }
 }
 
-int ScanPdfColorContent(const wxString& path)
+namespace
+{
+int ScanPdfFileColours(const wxString& path)
 {
     FILE* file = std::fopen(CPathMap::ToLocal(path).fn_str(), "rb");
     if (!file)
@@ -97,6 +121,20 @@ int ScanPdfColorContent(const wxString& path)
         return -2;
     return result;
 }
+}  // namespace
+
+int ScanPdfColorContent(const wxString& path)
+{
+    // A file memory cannot hold is one that cannot be read: the program goes on.
+    try
+    {
+        return ScanPdfFileColours(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return -2;
+    }
+}
 
 int GetPdfColorContent(const wxString& path)
 {
@@ -105,14 +143,21 @@ int GetPdfColorContent(const wxString& path)
 
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText)
 {
-    ReadFileRest(file, data);
-    if (!IsPdfHeader(data))
+    if (!ReadFileRest(file, data) || !IsPdfHeader(data))
         return false;
     bool found = false;
-    WalkObjects(data, objectText, [&](const std::string& text) {
-        found = IsPdfPageWithMediaBox(text);
-        return !found;
-    });
+    try
+    {
+        WalkObjects(data, objectText, [&](const std::string& text) {
+            found = IsPdfPageWithMediaBox(text);
+            return !found;
+        });
+    }
+    catch (const std::bad_alloc&)
+    {
+        objectText.clear();
+        return false;
+    }
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "Common/Graphics/EpsPreview.h"
 
+#include "Common/Files/ShareFiles.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
@@ -52,7 +53,8 @@ bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
     const wxFileOffset size = eps.Length();
     // The header's numbers come from the file: read only a section that lies
     // within it.
-    if (offset == 0 || length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size))
+    if (offset == 0 || length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size) ||
+        length > kSharePictureBound)
         return false;
     std::vector<unsigned char> preview(static_cast<size_t>(length));
     if (!eps.Seek(static_cast<wxFileOffset>(offset)) || eps.Read(preview.data(), preview.size()) != preview.size())

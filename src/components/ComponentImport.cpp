@@ -61,10 +61,15 @@ bool CopyComponentFile(const wxString& source, const wxString& target)
     return ShareCopyLocalFile(CPathMap::ToLocal(source), target) || CopyFailed(source, target);
 }
 
-/// A file of the component store to another place in it.
+/// A file of the component store to another place in it. A failure names
+/// what stood in its way, not whatever the system's last error was.
 bool CopyStoredComponentFile(const wxString& source, const wxString& target)
 {
-    return ShareCopyFile(source, target) || CopyFailed(source, target);
+    if (ShareCopyFile(source, target))
+        return true;
+    wxLogError("%s", wxString::Format(wxGetTranslation("Failed to copy the file '%s' to '%s'"), source, target) +
+                         "\n" + ShareCopyBlock(source).Text());
+    return false;
 }
 
 /// Only a file of its own goes: never a folder, nor what a link points at.

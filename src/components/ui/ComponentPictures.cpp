@@ -15,6 +15,7 @@
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,18 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
     if (!file.IsOpened())
         return false;
     const wxFileOffset length = file.Length();
-    if (length < 0)
+    // Only its preview is shown: an EPS larger than may be copied off the
+    // share is not read into memory.
+    if (length < 0 || static_cast<uint64_t>(length) > kShareCopyBound)
         return false;
-    bytes.resize(static_cast<size_t>(length));
+    try
+    {
+        bytes.resize(static_cast<size_t>(length));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
     return file.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
@@ -203,7 +213,7 @@ wxImage LoadPicture(const CPictureSource& source, const CPictureSet& pictures)
     case KvPicture::Text:
     {
         std::string bytes;
-        if (ShareReadFile(source.path, bytes))
+        if (ShareReadFile(source.path, bytes, kSharePictureBound))
         {
             // At most the first 840 bytes, up to a NUL, as 8-bit text.
             size_t n = 0;
