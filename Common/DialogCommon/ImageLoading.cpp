@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -78,6 +79,16 @@ wxIcon LoadProgramIcon(const wxString& name)
 
 namespace
 {
+bool DecodeBytes(const void* bytes, size_t length, wxImage& picture)
+{
+    wxMemoryInputStream stream(bytes, length);
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return false;
+    picture = image;
+    return true;
+}
+
 bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
 {
     wxFFile file(localPath, "rb");
@@ -92,14 +103,7 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
         // Not cleared first: the read fills it, and a picture runs to megabytes.
         const size_t length = static_cast<size_t>(size);
         const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-        if (file.Read(bytes.get(), length) != length)
-            return false;
-        wxMemoryInputStream stream(bytes.get(), length);
-        wxImage image;
-        if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
-            return false;
-        picture = image;
-        return true;
+        return file.Read(bytes.get(), length) == length && DecodeBytes(bytes.get(), length, picture);
     }
     catch (const std::bad_alloc&)
     {
@@ -126,10 +130,30 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture)
 bool LoadShareImage(const wxString& path, wxImage& picture)
 {
     const CShareFileReader file(path);
-    if (file.IsOpen() && file.Size() > kSharePictureBound)
+    // Decoded from the bytes read through what was opened; an EPS gives the
+    // TIFF preview it carries.
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    try
     {
-        KVLOG("A picture is not shown", ShareBlock{ShareRefusal::TooLarge, path, kSharePictureBound}.Text());
+        std::string bytes;
+        if (!file.Read(bytes, kSharePictureBound))
+        {
+            if (file.Size() > kSharePictureBound)
+            {
+                const ShareBlock tooLarge{ShareRefusal::TooLarge, path, kSharePictureBound};
+                KVLOG("A picture is not shown", tooLarge.Text());
+            }
+            return false;
+        }
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        size_t offset = 0, length = 0;
+        return DecodeBytes(data, bytes.size(), picture) ||
+               (FindEpsTiffSection(data, bytes.size(), offset, length) &&
+                DecodeBytes(data + offset, length, picture));
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
-    return file.IsOpen() && LoadImageFromFile(file.Name(), picture);
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,10 +115,91 @@ int OpenRoot(const std::string& root, bool make)
     }
     return fd;
 }
+}  // namespace
+
+struct CShareWalkScope::Folders
+{
+    /// Folders held at most: enough for a store and the folders of the file
+    /// being reached, few enough that a long fill keeps its descriptors.
+    static constexpr size_t kHeld = 16;
+    struct Held
+    {
+        int fd;
+        uint64_t used;
+    };
+    /// By the root and the parts below it, each after a NUL.
+    std::map<std::string, Held> opened;
+    uint64_t uses = 0;
+
+    /// A descriptor of its own of the folder `key` names; -1 when none is held.
+    int Take(const std::string& key)
+    {
+        const auto found = opened.find(key);
+        if (found == opened.end())
+            return -1;
+        found->second.used = ++uses;
+        return ::fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
+    }
+    /// Holds a copy of `fd` for `key`, letting the longest unused one go.
+    void Keep(const std::string& key, int fd)
+    {
+        if (opened.count(key))
+            return;
+        if (opened.size() >= kHeld)
+        {
+            auto oldest = opened.begin();
+            for (auto it = opened.begin(); it != opened.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            ::close(oldest->second.fd);
+            opened.erase(oldest);
+        }
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy >= 0)
+            opened.emplace(key, Held{copy, ++uses});
+    }
+};
+
+namespace
+{
+thread_local CShareWalkScope::Folders* t_walkFolders = nullptr;
+
+// Walk within the thread's scope: from the deepest folder on the way that a
+// walk before opened, each newly opened one kept for the walks after.
+int WalkInScope(const std::string& root, const std::vector<std::string>& parts, size_t count, bool make)
+{
+    CShareWalkScope::Folders& folders = *t_walkFolders;
+    // keys[k] stands for the root and the first k parts.
+    std::vector<std::string> keys(1, root);
+    for (size_t i = 0; i < count; ++i)
+        keys.push_back(keys.back() + '\0' + parts[i]);
+    int fd = -1;
+    size_t done = keys.size();
+    while (fd < 0 && done-- > 0)
+        fd = folders.Take(keys[done]);
+    if (fd < 0)
+    {
+        done = 0;
+        fd = OpenRoot(root, make);
+        if (fd >= 0)
+            folders.Keep(keys[0], fd);
+    }
+    for (size_t i = done; i < count && fd >= 0; ++i)
+    {
+        const int next = StepInto(fd, parts[i], make);
+        ::close(fd);
+        fd = next;
+        if (fd >= 0)
+            folders.Keep(keys[i + 1], fd);
+    }
+    return fd;
+}
 
 // Opens the root and then `count` of the parts, each without following a link.
 int Walk(const std::string& root, const std::vector<std::string>& parts, size_t count, bool make)
 {
+    if (t_walkFolders)
+        return WalkInScope(root, parts, count, make);
     int fd = OpenRoot(root, make);
     for (size_t i = 0; i < count && fd >= 0; ++i)
     {
@@ -186,7 +268,8 @@ int OpenRegularAt(int folder, const char* name, int flags)
         ::close(fd);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Only the status flags change, and of those only O_NONBLOCK was set.
+    ::fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
@@ -243,6 +326,20 @@ bool IsPlainName(const wxString& name)
 {
     return !name.empty() && name != "." && name != ".." && !name.Contains("/") && !name.Contains("\\") &&
            name.find(wxUniChar(0)) == wxString::npos;
+}
+
+CShareWalkScope::CShareWalkScope()
+    : m_folders(std::make_unique<Folders>())
+    , m_outer(t_walkFolders)
+{
+    t_walkFolders = m_folders.get();
+}
+
+CShareWalkScope::~CShareWalkScope()
+{
+    t_walkFolders = m_outer;
+    for (const auto& folder : m_folders->opened)
+        ::close(folder.second.fd);
 }
 
 CShareFolder::CShareFolder(int fd, const wxString& path)
@@ -318,7 +415,8 @@ wxString CShareFolder::PathOf(const wxString& name) const
     wxString path = m_path;
     while (path.EndsWith("\\") || path.EndsWith("/"))
         path.RemoveLast();
-    return path + "\\" + name;
+    // Joined as the path joins its parts: a local path's with "/".
+    return path + (path.Contains("\\") || !path.Contains("/") ? "\\" : "/") + name;
 }
 
 CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
@@ -509,7 +607,11 @@ bool ShareMakeLastFolder(const wxString& path)
 {
     wxString name;
     const CShareFolder parent = CShareFolder::OpenParent(path, name);
-    return parent.IsOpen() ? parent.Sub(name, true).IsOpen() : ShareFolderExists(path);
+    if (!parent.IsOpen())
+        return ShareFolderExists(path);
+    // A folder there is looked at, not opened: most calls find one.
+    const ShareEntry kind = parent.Kind(name);
+    return kind == ShareEntry::Folder || (kind == ShareEntry::None && parent.Sub(name, true).IsOpen());
 }
 
 bool ShareReadFile(const wxString& path, std::string& bytes, uint64_t bound)
@@ -586,6 +688,19 @@ uint64_t CShareFileReader::Size() const
     return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
+bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
+{
+    bytes.clear();
+    const bool read = m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 &&
+                      ReadOpened(m_fd, bound, [&bytes](const char* data, size_t size) {
+                          bytes.append(data, size);
+                          return true;
+                      });
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
 namespace
 {
 // What stands at `name` in `folder` against what was wanted there; `shown`
@@ -635,9 +750,11 @@ ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound)
     if (fd < 0)
         return {errno == ENOENT ? ShareRefusal::Missing : ShareRefusal::Failed, shown.empty() ? path : shown};
     ShareBlock block;
+    // Joined as the path joins its parts: a local path's with "/".
+    const wxString separator = path.Contains("\\") ? "\\" : "/";
     for (size_t i = 0; i < parts.size(); ++i)
     {
-        shown << "\\" << Text(parts[i].c_str());
+        shown << separator << Text(parts[i].c_str());
         const bool last = i + 1 == parts.size();
         block = JudgeEntry(fd, parts[i], last ? wanted : ShareEntry::Folder, bound, shown);
         if (block.Stops() || last)
@@ -688,8 +805,16 @@ ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound)
 
 wxString ShareBlockLines(const std::vector<ShareBlock>& blocks)
 {
+    // A road that met one entry twice (a candidate, then a whole folder) names it once.
+    std::vector<wxString> shown;
     wxString lines;
     for (const ShareBlock& block : blocks)
-        lines << (lines.empty() ? "" : "\n") << block.Text();
+    {
+        const wxString text = block.Text();
+        if (std::find(shown.begin(), shown.end(), text) != shown.end())
+            continue;
+        shown.push_back(text);
+        lines << (lines.empty() ? "" : "\n") << text;
+    }
     return lines;
 }

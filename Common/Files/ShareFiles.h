@@ -102,7 +102,7 @@ ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound 
 /// reading it, else a CopyFailed one (its target's side failed).
 ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound = kShareNoBound);
 
-/// The lines of several blocks, one a line.
+/// The lines of several blocks, one a line, each line once.
 wxString ShareBlockLines(const std::vector<ShareBlock>& blocks);
 
 /// A folder on the share, opened once.
@@ -182,6 +182,27 @@ private:
     wxString m_path;
 };
 
+/// While one lives, every folder a path on this thread is walked through is
+/// opened once and taken again by the later walks of the thread: a fill that
+/// reaches many files below one store walks the store's folders once. Each
+/// stays the folder it was when first opened, never a link put in its place
+/// later. Scopes may nest; the innermost one holds the folders.
+class CShareWalkScope
+{
+public:
+    CShareWalkScope();
+    ~CShareWalkScope();
+    CShareWalkScope(const CShareWalkScope&) = delete;
+    CShareWalkScope& operator=(const CShareWalkScope&) = delete;
+
+    /// The folders it holds (ShareFiles.cpp).
+    struct Folders;
+
+private:
+    std::unique_ptr<Folders> m_folders;
+    Folders* m_outer = nullptr;
+};
+
 /// The same steps for one path each.
 ShareEntry ShareKind(const wxString& path);
 bool ShareFileExists(const wxString& path);
@@ -221,6 +242,8 @@ public:
     wxString Name() const;
     /// The opened file's size in bytes; 0 when it is not open.
     uint64_t Size() const;
+    /// The opened file's bytes from its start; false past `bound` bytes.
+    bool Read(std::string& bytes, uint64_t bound = kShareNoBound) const;
 
 private:
     int m_fd = -1;

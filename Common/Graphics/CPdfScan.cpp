@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <sys/stat.h>
 
 namespace
 {
@@ -57,6 +58,12 @@ int LeadingInteger(const std::string& text)
 bool ReadFileRest(FILE* file, std::string& data)
 {
     const size_t before = data.size();
+    // A file whose rest is past the bound is not read at all.
+    struct stat st;
+    const long at = std::ftell(file);
+    if (::fstat(::fileno(file), &st) == 0 && at >= 0 &&
+        static_cast<uint64_t>(st.st_size) > static_cast<uint64_t>(at) + kMaxScanBytes)
+        return false;
     try
     {
         std::string block(102400, '\0');

@@ -42,14 +42,13 @@ const char* const kCopyAllSetting =
 const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
 
 /// The first of the four candidates that exists is copied under the ad's
-/// number; one that is there but cannot be taken or copied lets the next try,
-/// and goes to `notCopied` when none is copied.
+/// number; one that is there but cannot be taken or copied lets the next
+/// try, and goes to `notCopied`.
 void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFolder, const wxString& sourceNumber,
                         const wxString& ownFolder, const wxString& adNumber, const wxString& extension,
                         std::vector<ShareBlock>& notCopied)
 {
     const CShareFolder target = CShareFolder::Open(ownFolder);
-    std::vector<ShareBlock> tried;
     for (const wxString& folder : {sourceFolder, documentFolder})
         for (const wxString& ext : {extension, wxString(".qxd")})
         {
@@ -60,7 +59,7 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
             {
                 if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File);
                     block.Stops() && block.why != ShareRefusal::Missing)
-                    tried.push_back(block);
+                    notCopied.push_back(block);
                 continue;
             }
             // A pickup of the ad's own number finds its own document: it
@@ -69,9 +68,8 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
                 return;
             if (source.CopyTo(name, target, adNumber + ext))
                 return;
-            tried.push_back(ShareCopyBlock(path));
+            notCopied.push_back(ShareCopyBlock(path));
         }
-    notCopied.insert(notCopied.end(), tried.begin(), tried.end());
 }
 
 void RecordPickupRebill(const CPrintAdSearch& ad)

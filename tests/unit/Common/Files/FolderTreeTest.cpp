@@ -270,3 +270,25 @@ TEST(FolderTreeTest, CopyFolderFilesNeverReadsOrWritesThroughALink)
         mine.ExpectUntouched(share.Path());
     }
 }
+
+TEST(FolderTreeTest, AFolderMoveAnswersForEveryFileNotForTheLast)
+{
+    TempDir dir;
+    Make(dir, {"arch/Thumbs.db", "mine/12.tif", "orig/keep.txt"});
+    // The archived original is a link: what it leads to is no file of the
+    // folder, and the folder's move is not whole without it.
+    ASSERT_EQ(::symlink(dir.File("mine/12.tif").fn_str(), dir.File("arch/12.tif").fn_str()), 0);
+    std::vector<ShareBlock> left;
+    EXPECT_FALSE(MoveFolderFiles(dir.File("arch"), dir.File("orig"), &left));
+    EXPECT_EQ(ReadFileBytes(dir.File("orig/Thumbs.db")), "arch/Thumbs.db");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].why, ShareRefusal::Link);
+    EXPECT_TRUE(left[0].at.EndsWith("12.tif")) << left[0].at;
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/12.tif")), "mine/12.tif");
+
+    // Every file moved: the answer is yes, and the folder goes.
+    Make(dir, {"arch2/12.tif", "arch2/Thumbs.db"});
+    EXPECT_TRUE(MoveFolderFiles(dir.File("arch2"), dir.File("orig")));
+    EXPECT_EQ(ReadFileBytes(dir.File("orig/12.tif")), "arch2/12.tif");
+    EXPECT_FALSE(wxFileName::DirExists(dir.File("arch2")));
+}

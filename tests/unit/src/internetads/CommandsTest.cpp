@@ -538,3 +538,22 @@ TEST_F(InternetCommandsTest, RestartNeverGoesThroughALink)
     }
     m_ops->held.clear();
 }
+
+TEST_F(InternetCommandsTest, RestartTakesNothingWhileTheAdFolderCannotBeRead)
+{
+    // The ad's document behind a link at its folder is not "nothing there":
+    // the outputs stay and no restart status is written.
+    const UsersOwnFiles mine({"C1001-A-57.psd"});
+    const wxString adFolder = AdFolder().BeforeLast('\\');
+    wxFileName::Mkdir(wxFileName(CPathMap::ToLocal(adFolder)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_EQ(::symlink(mine.Path().fn_str(), CPathMap::ToLocal(adFolder).fn_str()), 0);
+    Touch("M:\\spec\\C1001-A-57.pdf", "out");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Refused);
+    EXPECT_EQ(m_prompt->Shown().back().message,
+              "Restart Ad Is not possible, these files of the ad cannot be taken:\n" + adFolder +
+                  " is a link, which is not followed.");
+    EXPECT_EQ(Read("M:\\spec\\C1001-A-57.pdf"), "out");
+    EXPECT_TRUE(Procedures().empty());
+    mine.ExpectUntouched(CPathMap::ToLocal("M:\\"));
+}
