@@ -357,3 +357,36 @@ TEST_F(ShareFilesTest, ABlockNamesThePartThatStoppedTheStep)
     }
     ExpectMineUntouched();
 }
+
+TEST_F(ShareFilesTest, AWalkScopeTakesEachFolderOnceAndNeverALinkPutInItsPlace)
+{
+    const auto openDescriptors = [] {
+        return RealFolderEntries("/proc/self/fd").size();
+    };
+    for (int i = 0; i < 200; ++i)
+        Put(m_share, "Comp/" + std::to_string(i) + "/LowRes/p.jpg", std::to_string(i));
+    const size_t before = openDescriptors();
+    {
+        const CShareWalkScope scope;
+        std::string bytes;
+        for (int i = 0; i < 200; ++i)
+        {
+            ASSERT_TRUE(ShareReadFile("S:\\Comp\\" + std::to_string(i) + "\\LowRes\\p.jpg", bytes)) << i;
+            EXPECT_EQ(bytes, std::to_string(i));
+        }
+        // A long fill holds a few folders, not one for each file it reached.
+        EXPECT_LT(openDescriptors(), before + 20);
+
+        // The store swapped for a link meanwhile: the walks go on in the
+        // folder that was opened, never where the link leads.
+        ASSERT_EQ(::rename(m_share.File("Comp").fn_str(), m_share.File("Moved").fn_str()), 0);
+        Put(m_mine, "7/LowRes/p.jpg", "mine");
+        Link(m_mine.Path(), "Comp");
+        ASSERT_TRUE(ShareReadFile("S:\\Comp\\199\\LowRes\\p.jpg", bytes));
+        EXPECT_EQ(bytes, "199");
+        EXPECT_NE(bytes, "mine");
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    std::string bytes;
+    EXPECT_FALSE(ShareReadFile("S:\\Comp\\199\\LowRes\\p.jpg", bytes));
+}
