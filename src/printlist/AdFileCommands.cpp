@@ -458,6 +458,8 @@ bool ExportPdfSelected(int32_t row, const wxString& destination)
                 continue;
             if (CAdFileOps::Instance()->Export(file, target + name))
                 ++copied;
+            else if (const ShareBlock block = ShareBlockOf(file, ShareEntry::File, kShareCopyBound); block.IsRefusal())
+                failed.push_back(block.Text());
             else
                 failed.push_back(name);
         }

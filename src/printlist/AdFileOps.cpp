@@ -39,7 +39,10 @@ bool CAdFileOps::Export(const wxString& from, const wxString& to)
 {
     wxLogNull quiet;
     const CShareFileReader source(from);
-    if (!source.IsOpen() || !wxCopyFile(source.Name(), to, true) || !wxFileExists(to))
+    // A file larger than any copy off the share may be is not written into
+    // the user's folder.
+    if (!source.IsOpen() || source.Size() > kShareCopyBound || !wxCopyFile(source.Name(), to, true) ||
+        !wxFileExists(to))
         return false;
     return wxFileName::GetSize(source.Name()) == wxFileName::GetSize(to);
 }

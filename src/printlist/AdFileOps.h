@@ -21,7 +21,8 @@ public:
     /// Removes the file or link `path` names on the share; never a folder.
     virtual bool Remove(const wxString& path);
     /// Copies the share file `from` to the local file `to` in a folder the
-    /// user chose, replacing it; true only when the copy has the source's size.
+    /// user chose, replacing it; true only when the copy has the source's
+    /// size. A file larger than kShareCopyBound is not copied.
     virtual bool Export(const wxString& from, const wxString& to);
 
     static std::shared_ptr<CAdFileOps> Instance();

@@ -16,6 +16,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/UserRights.h"
 #include "tests/support/UsersOwnFiles.h"
 
@@ -801,6 +802,17 @@ TEST_F(AdFileCommandsTest, ExportFallsBackToTheArchiveAndReportsFailures)
     m_progress.steps.clear();
     EXPECT_TRUE(ExportPdfSelected(0, destination.Path()));  // the archive's copy went through
     EXPECT_EQ(Messages(), std::vector<wxString>{"These PDF files could not be copied:\nA1.pdf"});
+
+    // One larger than a copy off the share may be is not written at all.
+    {
+        const SparseFile huge(std::string(CPathMap::ToLocal("M:\\ads\\A1\\A1_big.pdf").fn_str()),
+                              kShareCopyBound + 1, "%PDF-");
+        m_prompt->Clear();
+        ExportPdfSelected(0, destination.Path());
+        EXPECT_FALSE(wxFileExists(destination.Path() + "/A1_big.pdf"));
+        EXPECT_EQ(Messages(), std::vector<wxString>{"These PDF files could not be copied:\nA1.pdf\nM:\\ads\\A1\\"
+                                                    "A1_big.pdf is larger than 1024 MB."});
+    }
 
     m_prompt->Clear();
     TempDir empty;
