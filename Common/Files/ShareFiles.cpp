@@ -704,8 +704,10 @@ bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
 namespace
 {
 // What stands at `name` in `folder` against what was wanted there; `shown`
-// is the entry's path for the message.
-ShareBlock JudgeEntry(int folder, const std::string& name, ShareEntry wanted, uint64_t bound, const wxString& shown)
+// is the entry's path for the message. A folder on the way need only be
+// searched; the folder wanted itself is listed.
+ShareBlock JudgeEntry(int folder, const std::string& name, ShareEntry wanted, bool last, uint64_t bound,
+                      const wxString& shown)
 {
     struct stat st;
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -716,7 +718,8 @@ ShareBlock JudgeEntry(int folder, const std::string& name, ShareEntry wanted, ui
     {
         if (!S_ISDIR(st.st_mode))
             return {ShareRefusal::NotAFolder, shown};
-        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = last ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : OpenFolderAt(folder, name.c_str());
         if (fd < 0)
             return {ShareRefusal::Failed, shown};
         ::close(fd);
@@ -756,7 +759,7 @@ ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound)
     {
         shown << separator << Text(parts[i].c_str());
         const bool last = i + 1 == parts.size();
-        block = JudgeEntry(fd, parts[i], last ? wanted : ShareEntry::Folder, bound, shown);
+        block = JudgeEntry(fd, parts[i], last ? wanted : ShareEntry::Folder, last, bound, shown);
         if (block.Stops() || last)
             break;
         const int next = OpenFolderAt(fd, parts[i].c_str());

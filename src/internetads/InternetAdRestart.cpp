@@ -1,7 +1,8 @@
 // Restart Ad on an internet ad: the ad's files, its final outputs and its
-// proofs go, so that production starts again. Every file is set aside
-// first (a verified copy) and only deleted for good once every removal went
-// through; otherwise all of them are put back.
+// proofs go, so that production starts again. Every file is set aside first
+// (renamed) and only deleted for good once every removal went through;
+// otherwise all of them are put back. Nothing is taken while any of them
+// cannot be reached.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Base/Prompt.h"

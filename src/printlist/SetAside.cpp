@@ -123,7 +123,7 @@ void CollectFilesBelow(const CShareFolder& folder, const wxString& below,
         }
         else if (kind == ShareEntry::File && wanted(name))
             found.push_back(below + name);
-        else if (kind != ShareEntry::File && wanted(name))
+        else if ((kind == ShareEntry::Link || kind == ShareEntry::Other) && wanted(name))
             notFollowed.push_back(PassedOver(folder.PathOf(name), ShareEntry::File));
     }
     for (const wxString& name : passedOver)
