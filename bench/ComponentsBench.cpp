@@ -1,7 +1,7 @@
 // The Components page's three picture lists for 300 components of mixed
 // kinds on a temporary file server, beside a bare load-and-scale of the same
 // files to the three sizes. Prints both times and their ratio; fails when the
-// lists take more than 1.5 times the bare work.
+// lists take more than 1.35 times the bare work.
 // Needs a display: xvfb-run -a build/bench/bench_components
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -105,9 +105,9 @@ int main(int argc, char** argv)
     std::printf("three picture lists: %.3f s\n", best[0]);
     std::printf("bare load and scale: %.3f s\n", best[1]);
     const double ratio = best[1] > 0 ? best[0] / best[1] : 0.0;
-    std::printf("ratio: %.2f (target: at most 1.5)\n", ratio);
+    std::printf("ratio: %.2f (target: at most 1.35)\n", ratio);
     frame->Destroy();
     wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     wxEntryCleanup();
-    return ratio <= 1.5 ? 0 : 1;
+    return ratio <= 1.35 ? 0 : 1;
 }

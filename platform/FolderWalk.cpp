@@ -7,9 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -211,9 +213,91 @@ int OpenRoot(const std::string& root, bool make)
     return fd;
 }
 
+}  // namespace
+
+struct CFolderWalkScope::Folders
+{
+    /// Folders held at most: enough for a store and the folders of the file
+    /// being reached, few enough that a long fill keeps its descriptors.
+    static constexpr size_t kHeld = 16;
+    struct Held
+    {
+        int fd;
+        uint64_t used;
+    };
+    /// By the root and the parts below it, each after a NUL.
+    std::map<std::string, Held> opened;
+    uint64_t uses = 0;
+
+    /// A descriptor of its own of the folder `key` names; -1 when none is held.
+    int Take(const std::string& key)
+    {
+        const auto found = opened.find(key);
+        if (found == opened.end())
+            return -1;
+        found->second.used = ++uses;
+        return ::fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
+    }
+    /// Holds a copy of `fd` for `key`, letting the longest unused one go.
+    void Keep(const std::string& key, int fd)
+    {
+        if (opened.count(key))
+            return;
+        if (opened.size() >= kHeld)
+        {
+            auto oldest = opened.begin();
+            for (auto it = opened.begin(); it != opened.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            ::close(oldest->second.fd);
+            opened.erase(oldest);
+        }
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy >= 0)
+            opened.emplace(key, Held{copy, ++uses});
+    }
+};
+
+namespace
+{
+thread_local CFolderWalkScope::Folders* t_walkFolders = nullptr;
+
+// Walk within the thread's scope: from the deepest folder on the way that a
+// walk before opened, each newly opened one kept for the walks after.
+int WalkInScope(const std::string& root, const std::vector<std::string>& parts, size_t count, bool make)
+{
+    CFolderWalkScope::Folders& folders = *t_walkFolders;
+    // keys[k] stands for the root and the first k parts.
+    std::vector<std::string> keys(1, root);
+    for (size_t i = 0; i < count; ++i)
+        keys.push_back(keys.back() + '\0' + parts[i]);
+    int fd = -1;
+    size_t done = keys.size();
+    while (fd < 0 && done-- > 0)
+        fd = folders.Take(keys[done]);
+    if (fd < 0)
+    {
+        done = 0;
+        fd = OpenRoot(root, make);
+        if (fd >= 0)
+            folders.Keep(keys[0], fd);
+    }
+    for (size_t i = done; i < count && fd >= 0; ++i)
+    {
+        const int next = StepInto(fd, parts[i], make);
+        ::close(fd);
+        fd = next;
+        if (fd >= 0)
+            folders.Keep(keys[i + 1], fd);
+    }
+    return fd;
+}
+
 // Opens the root and then `count` of the parts, each without following a link.
 int Walk(const std::string& root, const std::vector<std::string>& parts, size_t count, bool make)
 {
+    if (t_walkFolders)
+        return WalkInScope(root, parts, count, make);
     int fd = OpenRoot(root, make);
     for (size_t i = 0; i < count && fd >= 0; ++i)
     {
@@ -305,4 +389,28 @@ bool CFolderWalk::MeetsLink(const wxString& path)
     if (fd >= 0)
         ::close(fd);
     return link;
+}
+
+bool CFolderWalk::Start(const wxString& path, int& root, std::vector<std::string>& parts)
+{
+    root = -1;
+    std::string rootPath;
+    if (!Locate(path, rootPath, parts))
+        return false;
+    root = OpenRoot(rootPath, false);
+    return true;
+}
+
+CFolderWalkScope::CFolderWalkScope()
+    : m_folders(std::make_unique<Folders>())
+    , m_outer(t_walkFolders)
+{
+    t_walkFolders = m_folders.get();
+}
+
+CFolderWalkScope::~CFolderWalkScope()
+{
+    t_walkFolders = m_outer;
+    for (const auto& folder : m_folders->opened)
+        ::close(folder.second.fd);
 }

@@ -19,6 +19,7 @@
 /// user's own file: its folder is where its links lead.
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,34 @@ public:
     /// part "..", or no root at all. A part that is simply not there stops
     /// nothing.
     static bool MeetsLink(const wxString& path);
+    /// The root `path` starts from, opened (O_PATH), and the parts below it
+    /// in `parts`, for a caller that takes each step itself (Sub) and judges
+    /// what it meets there. False, nothing opened, when the path names no
+    /// root or steps out with ".."; otherwise `root` is -1 (errno told why)
+    /// when the root can't be opened. The caller closes it.
+    static bool Start(const wxString& path, int& root, std::vector<std::string>& parts);
 
 private:
     static bool Locate(const wxString& path, std::string& root, std::vector<std::string>& parts);
+};
+
+/// While one lives, every folder a walk on this thread (Open, OpenParent) goes
+/// through is opened once and taken again by the later walks of the thread:
+/// a fill that reaches many files below one store walks the store's folders
+/// once. Each stays the folder it was when first opened, never a link put in
+/// its place later. Scopes may nest; the innermost one holds the folders.
+class CFolderWalkScope
+{
+public:
+    CFolderWalkScope();
+    ~CFolderWalkScope();
+    CFolderWalkScope(const CFolderWalkScope&) = delete;
+    CFolderWalkScope& operator=(const CFolderWalkScope&) = delete;
+
+    /// The folders it holds (FolderWalk.cpp).
+    struct Folders;
+
+private:
+    std::unique_ptr<Folders> m_folders;
+    Folders* m_outer = nullptr;
 };

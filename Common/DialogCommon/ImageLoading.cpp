@@ -3,6 +3,7 @@
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Log/CLogWriter.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -12,6 +13,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <new>
 #include <vector>
 
 void EnsureImageHandlers()
@@ -75,25 +78,36 @@ wxIcon LoadProgramIcon(const wxString& name)
 
 namespace
 {
+bool DecodeBytes(const void* bytes, size_t length, wxImage& picture)
+{
+    wxMemoryInputStream stream(bytes, length);
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return false;
+    picture = image;
+    return true;
+}
+
 bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
 {
     wxFFile file(localPath, "rb");
     if (!file.IsOpened())
         return false;
     const wxFileOffset size = file.Length();
-    if (size <= 0)
+    if (size <= 0 || static_cast<uint64_t>(size) > kSharePictureBound)
         return false;
-    // Not cleared first: the read fills it, and a picture runs to megabytes.
-    const size_t length = static_cast<size_t>(size);
-    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-    if (file.Read(bytes.get(), length) != length)
+    // A picture that memory cannot hold is not shown; the program goes on.
+    try
+    {
+        // Not cleared first: the read fills it, and a picture runs to megabytes.
+        const size_t length = static_cast<size_t>(size);
+        const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
+        return file.Read(bytes.get(), length) == length && DecodeBytes(bytes.get(), length, picture);
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
-    wxMemoryInputStream stream(bytes.get(), length);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
-        return false;
-    picture = image;
-    return true;
+    }
 }
 }  // namespace
 
@@ -115,5 +129,30 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture)
 bool LoadShareImage(const wxString& path, wxImage& picture)
 {
     const CShareFileReader file(path);
-    return file.IsOpen() && LoadImageFromFile(file.Name(), picture);
+    // Decoded from the bytes read through what was opened; an EPS gives the
+    // TIFF preview it carries.
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    try
+    {
+        std::string bytes;
+        if (!file.Read(bytes, kSharePictureBound))
+        {
+            if (file.Size() > kSharePictureBound)
+            {
+                const ShareBlock tooLarge{ShareRefusal::TooLarge, path, kSharePictureBound};
+                KVLOG("A picture is not shown", tooLarge.Text());
+            }
+            return false;
+        }
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        size_t offset = 0, length = 0;
+        return DecodeBytes(data, bytes.size(), picture) ||
+               (FindEpsTiffSection(data, bytes.size(), offset, length) &&
+                DecodeBytes(data + offset, length, picture));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }

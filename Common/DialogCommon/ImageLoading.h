@@ -30,10 +30,11 @@ wxIcon LoadProgramIcon(const wxString& name);
 /// Reads the whole file at `path` (a local name taken as it stands: a file of
 /// the program's own, a private copy, a held file's name) and decodes it
 /// in any format a reader knows into `picture`; an EPS gives its TIFF preview
-/// (ExtractEpsTiffPreview). False, `picture` untouched, on failure.
+/// (ExtractEpsTiffPreview). False, `picture` untouched, on failure, for a
+/// file larger than kSharePictureBound, and for a picture memory cannot hold.
 bool LoadImageFromFile(const wxString& path, wxImage& picture);
 
 /// The same for a file on the share (a component's preview, an ad's
 /// picture): read from the file held open (CShareFileReader), so a link
-/// anywhere on its path shows nothing.
+/// anywhere on its path shows nothing; one past the bound is logged.
 bool LoadShareImage(const wxString& path, wxImage& picture);

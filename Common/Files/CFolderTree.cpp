@@ -44,11 +44,11 @@ std::vector<wxString> RealFolderEntries(const wxString& path)
     return CShareFolder::Open(path).Names();
 }
 
-wxString CopyRealFile(const wxString& path, const wxString& targetFolder)
+wxString CopyRealFile(const wxString& path, const wxString& targetFolder, uint64_t bound)
 {
     wxString name;
     const CShareFolder folder = CShareFolder::OpenParent(path, name);
-    if (!folder.CopyTo(name, CShareFolder::Open(targetFolder), name, true))
+    if (!folder.CopyTo(name, CShareFolder::Open(targetFolder), name, true, bound))
         return wxString();
     return targetFolder + "/" + name;
 }
@@ -66,32 +66,81 @@ CPrivateFolder::~CPrivateFolder()
         ShareRemove(m_path);
 }
 
-bool MoveFolderFiles(const wxString& source, const wxString& target)
+namespace
+{
+/// What a step over the entries of `folder` met: its regular files, and a
+/// block for each entry that may stand for a file but is none (a link, a
+/// pipe or device, a name that is no plain name); `visibleOnly` leaves out
+/// the names that begin with ".".
+std::vector<wxString> FolderFiles(const CShareFolder& folder, bool visibleOnly, std::vector<ShareBlock>& blocks)
+{
+    std::vector<wxString> passedOver;
+    std::vector<wxString> files;
+    for (const wxString& name : folder.Names(&passedOver))
+    {
+        if (visibleOnly && name.StartsWith("."))
+            continue;
+        switch (folder.Kind(name))
+        {
+        case ShareEntry::File: files.push_back(name); break;
+        case ShareEntry::Link: blocks.push_back({ShareRefusal::Link, folder.PathOf(name)}); break;
+        case ShareEntry::Other: blocks.push_back({ShareRefusal::NotAFile, folder.PathOf(name)}); break;
+        default: break;
+        }
+    }
+    for (const wxString& name : passedOver)
+        if (!visibleOnly || !name.StartsWith("."))
+            blocks.push_back({ShareRefusal::NotPlain, folder.PathOf(name)});
+    return files;
+}
+
+/// A folder that is there but is not taken as it stands (a link, a file).
+void NoteRefusedFolder(const wxString& path, std::vector<ShareBlock>* blocks)
+{
+    const ShareBlock block = ShareBlockOf(path, ShareEntry::Folder);
+    if (blocks && block.IsRefusal())
+        blocks->push_back(block);
+}
+}  // namespace
+
+bool MoveFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* left)
 {
     wxString name;
     const CShareFolder parent = CShareFolder::OpenParent(source, name);
     const CShareFolder from = parent.Sub(name);
     const CShareFolder to = CShareFolder::Open(target);
+    std::vector<ShareBlock> blocks;
     if (!from.IsOpen())
+    {
+        NoteRefusedFolder(source, left);
         return false;
-    bool result = false;
-    for (const wxString& file : from.FileNames())
-        result = from.MoveTo(file, to, file);
+    }
+    const std::vector<wxString> files = FolderFiles(from, false, blocks);
+    for (const wxString& file : files)
+        if (!from.MoveTo(file, to, file))
+            blocks.push_back({ShareRefusal::MoveFailed, from.PathOf(file)});
     // Files whose move failed, links and subfolders stay where they are
     // rather than being deleted with the folder.
     parent.RemoveEmptyFolder(name);
-    return result;
+    if (left)
+        left->insert(left->end(), blocks.begin(), blocks.end());
+    return !files.empty() && blocks.empty();
 }
 
-bool CopyFolderFiles(const wxString& source, const wxString& target)
+bool CopyFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* notCopied)
 {
     const CShareFolder from = CShareFolder::Open(source);
     const CShareFolder to = CShareFolder::Open(target);
     if (from.IsSameAs(to))
         return false;
-    bool result = false;
-    for (const wxString& file : from.FileNames())
-        if (!file.StartsWith("."))
-            result = from.CopyTo(file, to, file);
-    return result;
+    std::vector<ShareBlock> blocks;
+    if (!from.IsOpen())
+        NoteRefusedFolder(source, notCopied);
+    const std::vector<wxString> files = FolderFiles(from, true, blocks);
+    for (const wxString& file : files)
+        if (!from.CopyTo(file, to, file))
+            blocks.push_back(ShareCopyBlock(from.PathOf(file)));
+    if (notCopied)
+        notCopied->insert(notCopied->end(), blocks.begin(), blocks.end());
+    return !files.empty() && blocks.empty();
 }

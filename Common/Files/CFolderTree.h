@@ -12,6 +12,8 @@
 /// names no entry below its root (empty, only separators, "." alone, a drive
 /// or share root such as "S:", "S:\" or "s:/"), is refused: the functions
 /// answer false and touch nothing.
+#include "Common/Files/ShareFiles.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -36,14 +38,14 @@ bool MakeRealFolder(const wxString& path, bool& replacedLink);
 std::vector<wxString> RealFolderEntries(const wxString& path);
 
 /// Copies the file `path` into the local folder `targetFolder` under its own
-/// name when it is a regular file of its own: not a symbolic link, not in a
-/// folder that is one, not a device or pipe, and not a second hard link of a
-/// file that lives elsewhere too. The file is opened once without following
-/// links and judged by what was opened, so a swap for a link after any check
-/// gains nothing; the copy keeps its access and modification times. Returns
-/// the copy's path, or empty text (nothing left behind) when `path` is no
-/// such file or the copy failed.
-wxString CopyRealFile(const wxString& path, const wxString& targetFolder);
+/// name when it is a regular file (a hard-linked one too): not a symbolic
+/// link, not in a folder that is one, not a device or pipe, and not larger
+/// than `bound`. The file is opened once without following links and judged
+/// by what was opened, so a swap for a link after any check gains nothing;
+/// the copy keeps its permission bits and its access and modification times.
+/// Returns the copy's path, or empty text (nothing left behind) when `path`
+/// is no such file or the copy failed; ShareBlockOf tells which.
+wxString CopyRealFile(const wxString& path, const wxString& targetFolder, uint64_t bound = kShareCopyBound);
 
 /// A new folder of the user's own (mode 0700) in the temporary folder, which
 /// no one else can write; removed with everything in it when this goes.
@@ -63,12 +65,15 @@ private:
 
 /// Moves the files directly in `source` into `target` (overwriting); each
 /// source file goes once its copy succeeded, and the source folder goes when
-/// nothing is left in it. The result is that of the last copy (false when
-/// there was no file).
-bool MoveFolderFiles(const wxString& source, const wxString& target);
+/// nothing is left in it. True only when there was a file and every one
+/// moved: a file whose move failed, a link (which may stand for a file) and a
+/// name that is no plain name stay, and each is added to `left` when given.
+bool MoveFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* left = nullptr);
 
-/// Copies the visible regular files directly in `source` (no hidden file,
-/// folder or link) into `target`, replacing what stands there (a link is
-/// replaced, never written through). The result is that of the last copy
-/// (false when there was no file, or both name one folder).
-bool CopyFolderFiles(const wxString& source, const wxString& target);
+/// Copies the visible regular files directly in `source` (no hidden file or
+/// folder) into `target`, replacing what stands there (a link is replaced,
+/// never written through). True only when there was a file and every one was
+/// copied (false too when both name one folder); a visible link or a name
+/// that is no plain name is not copied, and each such entry, and each file
+/// whose copy failed, is added to `notCopied` when given.
+bool CopyFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* notCopied = nullptr);

@@ -4,15 +4,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/FolderWalk.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -24,6 +23,28 @@ std::string Bytes(const wxString& name)
 wxString Text(const char* name)
 {
     return wxString(name, *wxConvFileName);
+}
+
+// A listed name as a person reads it in a message or the log: its UTF-8 as
+// it stands, each other byte (and each control character) as \xNN.
+wxString Readable(const char* name)
+{
+    const wxString text = wxString::FromUTF8(name);
+    bool plain = !text.empty() || *name == '\0';
+    for (const char* at = name; plain && *at; ++at)
+        plain = static_cast<unsigned char>(*at) >= 0x20 && *at != 0x7f;
+    if (plain)
+        return text;
+    wxString shown;
+    for (const char* at = name; *at; ++at)
+    {
+        const unsigned char byte = static_cast<unsigned char>(*at);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += wxUniChar(byte);
+        else
+            shown += wxString::Format("\\x%02X", byte);
+    }
+    return shown;
 }
 
 bool RemoveAt(int parent, const char* name);
@@ -70,50 +91,71 @@ ShareEntry KindOf(const struct stat& st)
     return ShareEntry::Other;
 }
 
-// Opens `name` in `folder` for reading
-// when it is a regular file, `flags` added to the open's; `single` refuses a
-// second hard link of a file that lives elsewhere too. Judged without
-// blocking, so a pipe in the file's place cannot hold the caller. -1 otherwise.
-int OpenRegularAt(int folder, const char* name, int flags, bool single)
+// Opens `name` in `folder` for reading when it is a regular file, `flags`
+// added to the open's. Judged without blocking, so a pipe in the file's
+// place cannot hold the caller. -1 otherwise.
+int OpenRegularAt(int folder, const char* name, int flags)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (single && st.st_nlink > 1))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         ::close(fd);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Only the status flags change, and of those only O_NONBLOCK was set.
+    ::fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
-// Copies the opened file `in` into `out` and commits it; `in` stays open.
-bool CopyOpened(int in, CFilePart& out, bool keepTimes)
+// Whether the opened file `in` holds more than `bound` bytes now.
+bool LargerThan(int in, uint64_t bound)
 {
-    bool copied = out.IsOpen();
+    struct stat st;
+    return bound != kShareNoBound && ::fstat(in, &st) == 0 && static_cast<uint64_t>(st.st_size) > bound;
+}
+
+// Reads the opened file `in` to its end, each piece to `take`; false on a
+// read error, a refused piece, or past `bound` bytes (a file that grows while
+// it is read is held to its bound too).
+template <typename Take>
+bool ReadOpened(int in, uint64_t bound, Take take)
+{
+    if (LargerThan(in, bound))
+        return false;
     std::vector<char> buffer(65536);
-    while (copied)
+    uint64_t total = 0;
+    for (;;)
     {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-        {
-            if (got < 0)
-                copied = false;
-            break;
-        }
-        copied = out.Write(buffer.data(), static_cast<size_t>(got));
+            return got == 0;
+        total += static_cast<uint64_t>(got);
+        if (total > bound || !take(buffer.data(), static_cast<size_t>(got)))
+            return false;
     }
+}
+
+// Copies the opened file `in` into `out` (with its permission bits when
+// `keepMode`, its times when `keepTimes`) and commits it; `in` stays open.
+bool CopyOpened(int in, CFilePart& out, bool keepMode, bool keepTimes, uint64_t bound)
+{
+    if (!out.IsOpen() ||
+        !ReadOpened(in, bound, [&out](const char* data, size_t size) { return out.Write(data, size); }))
+        return false;
     struct stat st;
-    if (copied && keepTimes && ::fstat(in, &st) == 0)
+    if (::fstat(in, &st) != 0 || (keepMode && !out.SetMode(st.st_mode & 0777)))
+        return false;
+    if (keepTimes)
     {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         out.SetTimes(times);
     }
-    return copied && out.Commit();
+    return out.Commit();
 }
 }  // namespace
 
@@ -177,11 +219,20 @@ bool CShareFolder::IsSameAs(const CShareFolder& other) const
            one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
+wxString CShareFolder::PathOf(const wxString& name) const
+{
+    wxString path = m_path;
+    while (path.EndsWith("\\") || path.EndsWith("/"))
+        path.RemoveLast();
+    // Joined as the path joins its parts: a local path's with "/".
+    return path + (path.Contains("\\") || !path.Contains("/") ? "\\" : "/") + name;
+}
+
 CShareFolder CShareFolder::Sub(const wxString& name, bool make) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return CShareFolder();
-    return CShareFolder(CFolderWalk::Sub(m_fd, Bytes(name), make), m_path + "\\" + name);
+    return CShareFolder(CFolderWalk::Sub(m_fd, Bytes(name), make), PathOf(name));
 }
 
 ShareEntry CShareFolder::Kind(const wxString& name) const
@@ -192,7 +243,15 @@ ShareEntry CShareFolder::Kind(const wxString& name) const
     return KindOf(st);
 }
 
-std::vector<wxString> CShareFolder::Names() const
+bool CShareFolder::CanList() const
+{
+    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
+
+std::vector<wxString> CShareFolder::Names(std::vector<wxString>* passedOver) const
 {
     std::vector<wxString> names;
     const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -207,11 +266,18 @@ std::vector<wxString> CShareFolder::Names() const
     {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
+        // A name whose bytes its text does not give back would reach
+        // another entry (bytes that are not UTF-8 come back as the UTF-8 of
+        // the characters they were read as).
         const wxString name = Text(entry->d_name);
-        if (IsPlainName(name))
+        if (IsPlainName(name) && Bytes(name) == entry->d_name)
+        {
             names.push_back(name);
-        else
-            KVLOG("Passed over a file whose name is no plain name", m_path + " | " + wxString::FromUTF8(entry->d_name));
+            continue;
+        }
+        KVLOG("Passed over a file whose name is no plain name", m_path + " | " + Readable(entry->d_name));
+        if (passedOver)
+            passedOver->push_back(Readable(entry->d_name));
     }
     ::closedir(dir);
     return names;
@@ -230,30 +296,22 @@ int CShareFolder::OpenFile(const wxString& name) const
 {
     if (m_fd < 0 || !IsPlainName(name))
         return -1;
-    return OpenRegularAt(m_fd, Bytes(name).c_str(), O_NOFOLLOW, true);
+    return OpenRegularAt(m_fd, Bytes(name).c_str(), O_NOFOLLOW);
 }
 
-bool CShareFolder::Read(const wxString& name, std::string& bytes) const
+bool CShareFolder::Read(const wxString& name, std::string& bytes, uint64_t bound) const
 {
     bytes.clear();
     const int fd = OpenFile(name);
     if (fd < 0)
         return false;
-    char buffer[65536];
-    bool read = true;
-    for (;;)
-    {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-        {
-            read = got == 0;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
+    const bool read = ReadOpened(fd, bound, [&bytes](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
     ::close(fd);
+    if (!read)
+        bytes.clear();
     return read;
 }
 
@@ -270,12 +328,19 @@ bool CShareFolder::Write(const wxString& name, const std::string& bytes) const
     return part->IsOpen() && part->Write(bytes.data(), bytes.size()) && part->Commit();
 }
 
-bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes) const
+bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes,
+                          uint64_t bound) const
 {
     const int in = OpenFile(name);
     if (in < 0)
         return false;
-    const bool copied = CopyOpened(in, *to.NewFile(toName), keepTimes);
+    // Refused before a part file is made: nothing is written for it.
+    if (LargerThan(in, bound))
+    {
+        ::close(in);
+        return false;
+    }
+    const bool copied = CopyOpened(in, *to.NewFile(toName), true, keepTimes, bound);
     ::close(in);
     return copied;
 }
@@ -284,10 +349,10 @@ bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wx
 {
     if (m_fd < 0 || to.m_fd < 0 || !IsPlainName(name) || !IsPlainName(toName))
         return false;
-    // A link or a second name of someone else's file is not taken along.
+    // A link is not taken along: it is no file of this folder.
     struct stat st;
     const std::string from = Bytes(name);
-    if (::fstatat(m_fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)
+    if (::fstatat(m_fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (::renameat(m_fd, from.c_str(), to.m_fd, Bytes(toName).c_str()) == 0)
         return true;
@@ -343,13 +408,17 @@ bool ShareMakeLastFolder(const wxString& path)
 {
     wxString name;
     const CShareFolder parent = CShareFolder::OpenParent(path, name);
-    return parent.IsOpen() ? parent.Sub(name, true).IsOpen() : ShareFolderExists(path);
+    if (!parent.IsOpen())
+        return ShareFolderExists(path);
+    // A folder there is looked at, not opened: most calls find one.
+    const ShareEntry kind = parent.Kind(name);
+    return kind == ShareEntry::Folder || (kind == ShareEntry::None && parent.Sub(name, true).IsOpen());
 }
 
-bool ShareReadFile(const wxString& path, std::string& bytes)
+bool ShareReadFile(const wxString& path, std::string& bytes, uint64_t bound)
 {
     wxString name;
-    return CShareFolder::OpenParent(path, name).Read(name, bytes);
+    return CShareFolder::OpenParent(path, name).Read(name, bytes, bound);
 }
 
 bool ShareWriteFile(const wxString& path, const std::string& bytes)
@@ -359,12 +428,12 @@ bool ShareWriteFile(const wxString& path, const std::string& bytes)
     return folder.IsOpen() && folder.Write(name, bytes);
 }
 
-bool ShareCopyFile(const wxString& from, const wxString& to, bool keepTimes)
+bool ShareCopyFile(const wxString& from, const wxString& to, bool keepTimes, uint64_t bound)
 {
     wxString fromName, toName;
     const CShareFolder source = CShareFolder::OpenParent(from, fromName);
     const CShareFolder target = CShareFolder::OpenParent(to, toName);
-    return source.IsOpen() && target.IsOpen() && source.CopyTo(fromName, target, toName, keepTimes);
+    return source.IsOpen() && target.IsOpen() && source.CopyTo(fromName, target, toName, keepTimes, bound);
 }
 
 bool ShareMoveFile(const wxString& from, const wxString& to)
@@ -385,13 +454,18 @@ bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode)
     // as a share path, whichever road brought it.
     wxString fromName;
     const CShareFolder source = CShareFolder::OpenParent(localPath, fromName);
-    const int in = source.IsOpen() && IsPlainName(fromName)
-                       ? OpenRegularAt(source.Descriptor(), Bytes(fromName).c_str(), O_NOFOLLOW, false)
-                       : -1;
+    const int in = source.OpenFile(fromName);
     if (in < 0)
         return false;
+    // Refused before a part file is made: nothing is written for it.
+    if (LargerThan(in, kShareCopyBound))
+    {
+        ::close(in);
+        return false;
+    }
     const std::unique_ptr<CFilePart> out = target.NewFile(name);
-    const bool copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) && CopyOpened(in, *out, false);
+    const bool copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) &&
+                        CopyOpened(in, *out, false, false, kShareCopyBound);
     ::close(in);
     return copied;
 }
@@ -417,4 +491,176 @@ CShareFileReader::~CShareFileReader()
 wxString CShareFileReader::Name() const
 {
     return m_fd < 0 ? wxString() : wxString::Format("/proc/self/fd/%d", m_fd);
+}
+
+uint64_t CShareFileReader::Size() const
+{
+    struct stat st;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
+{
+    bytes.clear();
+    const bool read = m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 &&
+                      ReadOpened(m_fd, bound, [&bytes](const char* data, size_t size) {
+                          bytes.append(data, size);
+                          return true;
+                      });
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
+namespace
+{
+// Where each part of `path` (an empty or "." one passed over) starts in
+// its text.
+std::vector<size_t> PartStarts(const wxString& path)
+{
+    std::vector<size_t> starts;
+    const auto separator = [&path](size_t at) { return path[at] == '\\' || path[at] == '/'; };
+    size_t at = 0;
+    while (at < path.length())
+    {
+        while (at < path.length() && separator(at))
+            ++at;
+        const size_t start = at;
+        while (at < path.length() && !separator(at))
+            ++at;
+        if (at > start && path.Mid(start, at - start) != ".")
+            starts.push_back(start);
+    }
+    return starts;
+}
+
+// What stands at `name` in `folder` against what was wanted there; `shown`
+// is the entry's path for the message. A folder on the way need only be
+// searched; the folder wanted itself is listed.
+ShareBlock JudgeEntry(int folder, const std::string& name, ShareEntry wanted, bool last, uint64_t bound,
+                      const wxString& shown)
+{
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? ShareRefusal::Missing : ShareRefusal::Failed, shown};
+    if (S_ISLNK(st.st_mode))
+        return {ShareRefusal::Link, shown};
+    if (wanted == ShareEntry::Folder)
+    {
+        if (!S_ISDIR(st.st_mode))
+            return {ShareRefusal::NotAFolder, shown};
+        const int fd = last ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : CFolderWalk::Sub(folder, name, false);
+        if (fd < 0)
+            return {ShareRefusal::Failed, shown};
+        ::close(fd);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode))
+        return {ShareRefusal::NotAFile, shown};
+    if (bound != kShareNoBound && static_cast<uint64_t>(st.st_size) > bound)
+        return {ShareRefusal::TooLarge, shown, bound};
+    const int fd = OpenRegularAt(folder, name.c_str(), O_NOFOLLOW);
+    if (fd < 0)
+        return {ShareRefusal::Failed, shown};
+    ::close(fd);
+    return {};
+}
+}  // namespace
+
+ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound)
+{
+    int fd = -1;
+    std::vector<std::string> parts;
+    if (!CFolderWalk::Start(path, fd, parts))
+        return {ShareRefusal::NotPlain, path};
+    const int rootError = errno;
+    // The parts are shown as the path spells its root, then one by one; a
+    // path whose text does not end in the parts below its root (a link of
+    // the user's own on the way led elsewhere) is shown whole.
+    wxString rootShown = path;
+    const std::vector<size_t> starts = PartStarts(path);
+    bool spelt = !parts.empty() && starts.size() >= parts.size();
+    const size_t first = spelt ? starts.size() - parts.size() : 0;
+    for (size_t i = 0; i < parts.size() && spelt; ++i)
+        spelt = path.Mid(starts[first + i]).BeforeFirst('\\').BeforeFirst('/') == Text(parts[i].c_str());
+    if (spelt)
+    {
+        rootShown = path.Left(starts[first]);
+        while (rootShown.EndsWith("\\") || rootShown.EndsWith("/"))
+            rootShown.RemoveLast();
+    }
+    // Joined as the path joins its parts: a local path's with "/".
+    const wxString separator = path.Contains("\\") ? "\\" : "/";
+    std::vector<wxString> shown(parts.size(), path);
+    for (size_t i = 0; spelt && i < parts.size(); ++i)
+        shown[i] = (i == 0 ? rootShown : shown[i - 1]) + separator + Text(parts[i].c_str());
+    if (fd < 0)
+        return {rootError == ENOENT ? ShareRefusal::Missing : ShareRefusal::Failed,
+                rootShown.empty() ? path : rootShown};
+    ShareBlock block;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const bool last = i + 1 == parts.size();
+        block = JudgeEntry(fd, parts[i], last ? wanted : ShareEntry::Folder, last, bound, shown[i]);
+        if (block.Stops() || last)
+            break;
+        const int next = CFolderWalk::Sub(fd, parts[i], false);
+        ::close(fd);
+        fd = next;
+        if (fd < 0)
+            return {ShareRefusal::Failed, shown[i]};
+    }
+    ::close(fd);
+    // A path that names its root is a folder, and no file.
+    if (parts.empty() && wanted != ShareEntry::Folder)
+        return {ShareRefusal::NotAFile, path};
+    return block;
+}
+
+bool ShareBlock::IsRefusal() const
+{
+    return why == ShareRefusal::Link || why == ShareRefusal::NotPlain || why == ShareRefusal::NotAFile ||
+           why == ShareRefusal::NotAFolder || why == ShareRefusal::TooLarge;
+}
+
+wxString ShareBlock::Text() const
+{
+    switch (why)
+    {
+    case ShareRefusal::None: return wxString();
+    case ShareRefusal::Missing: return at + " is not there.";
+    case ShareRefusal::Link: return at + " is a link, which is not followed.";
+    case ShareRefusal::NotPlain: return "The name " + at + " is not one plain name and is passed over.";
+    case ShareRefusal::NotAFile: return at + " is not a file.";
+    case ShareRefusal::NotAFolder: return at + " is not a folder.";
+    case ShareRefusal::TooLarge:
+        return wxString::Format("%s is larger than %llu MB.", at, static_cast<unsigned long long>(bound >> 20));
+    case ShareRefusal::Failed: return at + " could not be read.";
+    case ShareRefusal::CopyFailed: return at + " could not be copied.";
+    case ShareRefusal::MoveFailed: return at + " could not be moved.";
+    }
+    return wxString();
+}
+
+ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound)
+{
+    const ShareBlock block = ShareBlockOf(from, ShareEntry::File, bound);
+    return block.Stops() ? block : ShareBlock{ShareRefusal::CopyFailed, from};
+}
+
+wxString ShareBlockLines(const std::vector<ShareBlock>& blocks)
+{
+    // A road that met one entry twice (a candidate, then a whole folder) names it once.
+    std::vector<wxString> shown;
+    wxString lines;
+    for (const ShareBlock& block : blocks)
+    {
+        const wxString text = block.Text();
+        if (std::find(shown.begin(), shown.end(), text) != shown.end())
+            continue;
+        shown.push_back(text);
+        lines << (lines.empty() ? "" : "\n") << text;
+    }
+    return lines;
 }

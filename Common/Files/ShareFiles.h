@@ -16,9 +16,22 @@
 ///
 /// Names that come from outside (a folder listing, an archive entry, an FTP
 /// listing) are checked with IsPlainName where they enter; Names() does it for
-/// the folders listed here.
+/// the folders listed here, and passes over a listed name whose bytes do not
+/// come back from its text (one that is not UTF-8): its text would reach
+/// another entry.
+///
+/// Hard-linked files are read, copied and moved as any other file: the
+/// system lets no one link a file they could not read and write themselves,
+/// and no write here goes through a link of either kind. A copy keeps the
+/// source's permission bits (never set-id or sticky). A copy off the share
+/// that a caller bounds stops at its bound; what a step refused is told by
+/// ShareBlockOf, in the words of ShareBlock::Text.
+#include "platform/FolderWalk.h"
+
 #include <wx/string.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +52,59 @@ enum class ShareEntry
     Link,
     Other
 };
+
+/// No bound on a copy.
+constexpr uint64_t kShareNoBound = std::numeric_limits<uint64_t>::max();
+/// The largest file copied off the share into the user's own folders: as
+/// large as one entry of a job jacket may be unpacked.
+constexpr uint64_t kShareCopyBound = uint64_t(1) << 30;
+/// The largest picture decoded whole for a pane (a preview, a thumbnail).
+constexpr uint64_t kSharePictureBound = uint64_t(256) << 20;
+
+/// Why a step on the share was not done.
+enum class ShareRefusal
+{
+    None,        ///< nothing stood in the way
+    Missing,     ///< nothing stands there, or a folder on the way is missing
+    Link,        ///< a link stands there, or in the place of a folder on the way
+    NotPlain,    ///< a name that is not one plain name, or a path that steps out with ".."
+    NotAFile,    ///< a folder, pipe or device where a file was wanted
+    NotAFolder,  ///< a file or anything else where a folder was wanted
+    TooLarge,    ///< larger than the step's bound
+    Failed,      ///< the system refused to read it (rights, a file in use)
+    CopyFailed,  ///< it was read, but its copy could not be made (a full disk, the target's rights)
+    MoveFailed   ///< the system refused to move it
+};
+
+/// A refusal and the path it stopped at, for the road's message or history.
+struct ShareBlock
+{
+    ShareRefusal why = ShareRefusal::None;
+    /// The path of the part that stopped the step (a folder on the way, or
+    /// the entry itself), as the program spells paths.
+    wxString at;
+    /// The bound a TooLarge file went past.
+    uint64_t bound = 0;
+
+    bool Stops() const { return why != ShareRefusal::None; }
+    /// Whether the program itself declined the step (a link, a name, a kind,
+    /// a size), rather than finding nothing there or the system failing it.
+    bool IsRefusal() const;
+    /// One sentence: "S:\ads\4711 is a link, which is not followed."
+    wxString Text() const;
+};
+
+/// Why `path` names no `wanted` entry (a File or a Folder) that a step could
+/// take, a file larger than `bound` included; looked at anew, for the message
+/// of a step that failed or before a road commits to what it found.
+ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound = kShareNoBound);
+
+/// Why a copy of the file `from` failed: the block that stood in the way of
+/// reading it, else a CopyFailed one (its target's side failed).
+ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound = kShareNoBound);
+
+/// The lines of several blocks, one a line, each line once.
+wxString ShareBlockLines(const std::vector<ShareBlock>& blocks);
 
 /// A folder on the share, opened once.
 class CShareFolder
@@ -64,6 +130,8 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     /// The path it was opened by, for the log and for messages.
     const wxString& Path() const { return m_path; }
+    /// The path of the entry `name` in it, for the log and for messages.
+    wxString PathOf(const wxString& name) const;
     /// For the few steps done with the system's own calls (the archive unpack).
     int Descriptor() const { return m_fd; }
     /// Whether both are open and are one folder, however each was reached.
@@ -72,23 +140,29 @@ public:
     /// The subfolder `name`, not through a link; made when missing and `make`.
     CShareFolder Sub(const wxString& name, bool make = false) const;
     ShareEntry Kind(const wxString& name) const;
-    /// Every plain name in the folder; any other name is passed over and logged.
-    std::vector<wxString> Names() const;
+    /// Whether its entries can be listed: a folder may be open to be searched
+    /// but not to be read.
+    bool CanList() const;
+    /// Every plain name in the folder; any other name is passed over, logged
+    /// and, when `passedOver` is given, added to it (its bytes made readable).
+    std::vector<wxString> Names(std::vector<wxString>* passedOver = nullptr) const;
     /// The plain names of the regular files in it (no link, no folder).
     std::vector<wxString> FileNames() const;
 
-    /// Opens `name` for reading when it is a regular file of its own: not a
-    /// link, pipe or device, and not a second hard link of a file that lives
-    /// elsewhere too. Judged by what was opened, so a swap after any check
-    /// gains nothing. -1 otherwise; the caller closes it.
+    /// Opens `name` for reading when it is a regular file: not a link, pipe
+    /// or device. Judged by what was opened, so a swap after any check gains
+    /// nothing. -1 otherwise; the caller closes it.
     int OpenFile(const wxString& name) const;
-    bool Read(const wxString& name, std::string& bytes) const;
+    /// The whole file `name`; false past `bound` bytes.
+    bool Read(const wxString& name, std::string& bytes, uint64_t bound = kShareNoBound) const;
     /// Creates or replaces `name` with `bytes`.
     bool Write(const wxString& name, const std::string& bytes) const;
     /// A part file that takes the place of `name` on Commit.
     std::unique_ptr<CFilePart> NewFile(const wxString& name) const;
-    /// Copies the file `name` (as OpenFile takes it) to `toName` in `to`.
-    bool CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes = false) const;
+    /// Copies the file `name` (as OpenFile takes it) to `toName` in `to`,
+    /// with its permission bits; nothing when it is larger than `bound`.
+    bool CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes = false,
+                uint64_t bound = kShareNoBound) const;
     /// Moves the file `name` to `toName` in `to`, replacing what stands
     /// there; across file systems it is copied, and the source goes once the
     /// copy is whole.
@@ -109,6 +183,13 @@ private:
     wxString m_path;
 };
 
+/// While one lives, every folder a path on this thread is walked through is
+/// opened once and taken again by the later walks of the thread (the folder
+/// walk's own scope, platform/FolderWalk.h): a fill that reaches many files
+/// below one store walks the store's folders once. Each stays the folder it
+/// was when first opened, never a link put in its place later.
+using CShareWalkScope = CFolderWalkScope;
+
 /// The same steps for one path each.
 ShareEntry ShareKind(const wxString& path);
 bool ShareFileExists(const wxString& path);
@@ -117,17 +198,20 @@ bool ShareMakeFolder(const wxString& path);
 /// Makes the last folder of `path` only, in a parent that is there; true
 /// when `path` then names a folder (a root that is there included).
 bool ShareMakeLastFolder(const wxString& path);
-bool ShareReadFile(const wxString& path, std::string& bytes);
+bool ShareReadFile(const wxString& path, std::string& bytes, uint64_t bound = kShareNoBound);
 bool ShareWriteFile(const wxString& path, const std::string& bytes);
 /// Copies the file `from` to `to`, replacing what stands at `to`; the
-/// target's folder must exist.
-bool ShareCopyFile(const wxString& from, const wxString& to, bool keepTimes = false);
+/// target's folder must exist. Nothing when `from` is larger than `bound`.
+bool ShareCopyFile(const wxString& from, const wxString& to, bool keepTimes = false,
+                   uint64_t bound = kShareNoBound);
 bool ShareMoveFile(const wxString& from, const wxString& to);
 /// Copies a local file (a picture made in the program's own temporary
 /// folder, a file the user chose or dropped) to `to` on the share, replacing
 /// what stands at `to`; the target's folder must exist. The source is
-/// reached as any path is: one below a share's root is a share path. `mode`,
-/// when given, is the new file's permission bits as they stand.
+/// reached as any path is: one below a share's root is a share path. A file
+/// larger than kShareCopyBound is not copied (ShareCopyBlock tells why).
+/// `mode`, when given, is the new file's permission bits as they stand;
+/// otherwise the new file has the program's own (the umask's).
 bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode = -1);
 /// Removes the entry `path` names, as CShareFolder::Remove. Refuses a path
 /// that names a root.
@@ -146,6 +230,10 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     /// The opened file's own name; empty when it is not open.
     wxString Name() const;
+    /// The opened file's size in bytes; 0 when it is not open.
+    uint64_t Size() const;
+    /// The opened file's bytes from its start; false past `bound` bytes.
+    bool Read(std::string& bytes, uint64_t bound = kShareNoBound) const;
 
 private:
     int m_fd = -1;

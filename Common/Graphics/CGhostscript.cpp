@@ -310,8 +310,10 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     if (!file)
         return false;
     std::string data;
-    ReadFileRest(file, data);
+    const bool read = ReadFileRest(file, data);
     std::fclose(file);
+    if (!read)
+        return false;
 
     static const char kComment[] = "%%BoundingBox:";
     const unsigned char* at =

@@ -132,8 +132,11 @@ int GetEpsColorContent(const wxString& path)
     if (!f)
         return -2;
     std::string data;
-    ReadFileRest(f, data);
+    // A file too large to scan is one whose colours cannot be read.
+    const bool read = ReadFileRest(f, data);
     std::fclose(f);
+    if (!read)
+        return -2;
 
     if (Find(data, 0, "%%CMYKCustomColor") || Find(data, 0, "%%CMYKProcessColor"))
         return 4;

@@ -1,9 +1,10 @@
 #include "Common/Graphics/CPdfScan.h"
 
-
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <new>
+#include <sys/stat.h>
 
 namespace
 {
@@ -52,15 +53,44 @@ int LeadingInteger(const std::string& text)
 }
 }
 
-void ReadFileRest(FILE* file, std::string& data)
+bool ReadFileRest(FILE* file, std::string& data)
 {
-    std::string block(102400, '\0');
-    size_t n;
-    while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
-        data.append(block, 0, n);
+    const size_t before = data.size();
+    // A file whose rest is past the bound is not read at all.
+    struct stat st;
+    const long at = std::ftell(file);
+    if (::fstat(::fileno(file), &st) == 0 && at >= 0 &&
+        static_cast<uint64_t>(st.st_size) > static_cast<uint64_t>(at) + kMaxScanBytes)
+        return false;
+    try
+    {
+        std::string block(102400, '\0');
+        uint64_t total = 0;
+        size_t n;
+        while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
+        {
+            total += n;
+            if (total > kMaxScanBytes)
+            {
+                data.resize(before);
+                return false;
+            }
+            data.append(block, 0, n);
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The program goes on without the scan, whatever the file's size.
+        data.resize(before);
+        data.shrink_to_fit();
+        return false;
+    }
 }
 
-int ScanPdfColorContent(const wxString& path)
+namespace
+{
+int ScanPdfFileColours(const wxString& path)
 {
     FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
@@ -96,6 +126,20 @@ int ScanPdfColorContent(const wxString& path)
         return -2;
     return result;
 }
+}  // namespace
+
+int ScanPdfColorContent(const wxString& path)
+{
+    // A file memory cannot hold is one that cannot be read: the program goes on.
+    try
+    {
+        return ScanPdfFileColours(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return -2;
+    }
+}
 
 int GetPdfColorContent(const wxString& path)
 {
@@ -104,14 +148,21 @@ int GetPdfColorContent(const wxString& path)
 
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText)
 {
-    ReadFileRest(file, data);
-    if (!IsPdfHeader(data))
+    if (!ReadFileRest(file, data) || !IsPdfHeader(data))
         return false;
     bool found = false;
-    WalkObjects(data, objectText, [&](const std::string& text) {
-        found = IsPdfPageWithMediaBox(text);
-        return !found;
-    });
+    try
+    {
+        WalkObjects(data, objectText, [&](const std::string& text) {
+            found = IsPdfPageWithMediaBox(text);
+            return !found;
+        });
+    }
+    catch (const std::bad_alloc&)
+    {
+        objectText.clear();
+        return false;
+    }
     return found;
 }
 

@@ -9,12 +9,19 @@
 /// turns a share path into a local one.
 #include <wx/string.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+/// The most a scan reads of one file: as large as a file copied off the
+/// share may be (the scans read whole files into memory).
+constexpr uint64_t kMaxScanBytes = uint64_t(1) << 30;
+
 /// Appends what the file holds from its position to its end (a read error
-/// ends the reading; what was read is kept).
-void ReadFileRest(FILE* file, std::string& data);
+/// ends the reading; what was read is kept). A file with more than
+/// kMaxScanBytes left, or one that memory cannot hold, leaves `data` as it
+/// was and gives false: nothing is scanned of it.
+bool ReadFileRest(FILE* file, std::string& data);
 
 /// Colour content of a PDF: 3 when an object uses RGB, 4 otherwise, -2 when
 /// the file cannot be read, is not a PDF, or keeps its objects in compressed

@@ -1,11 +1,13 @@
 #include "Common/Graphics/EpsPreview.h"
 
+#include "Common/Files/ShareFiles.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace
@@ -51,9 +53,19 @@ bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
     const wxFileOffset size = eps.Length();
     // The header's numbers come from the file: read only a section that lies
     // within it.
-    if (offset == 0 || length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size))
+    if (offset == 0 || length == 0 || size < 0 || offset + length > static_cast<uint64_t>(size) ||
+        length > kSharePictureBound)
         return false;
-    std::vector<unsigned char> preview(static_cast<size_t>(length));
+    // A preview that memory cannot hold is not shown; the program goes on.
+    std::vector<unsigned char> preview;
+    try
+    {
+        preview.resize(static_cast<size_t>(length));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
     if (!eps.Seek(static_cast<wxFileOffset>(offset)) || eps.Read(preview.data(), preview.size()) != preview.size())
         return false;
 

@@ -13,8 +13,9 @@
 /// Writes the TIFF preview section of `epsPath` (offset at byte 20, length
 /// at byte 24, little-endian) into a new temporary file named in `tiffPath`.
 /// False, and no file, when the file is no DOS EPS, is shorter than its
-/// 30-byte header, has no preview, or names a section that does not lie
-/// wholly within the file.
+/// 30-byte header, has no preview, names a section that does not lie
+/// wholly within the file, or one larger than a picture a pane shows
+/// (kSharePictureBound).
 bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath);
 
 /// The unsigned 32-bit little-endian value at `bytes`.

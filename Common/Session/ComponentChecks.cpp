@@ -29,8 +29,15 @@ bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, cons
                               const wxString& adColorName, int32_t productionGroupId, const wxString& extension,
                               int& colorContent)
 {
-    if (colorContent == 1)
-        RefreshComponentColorContent(componentId, productionGroupId, extension, colorContent);
+    ShareBlock unread;
+    if (colorContent == 1 && !RefreshComponentColorContent(componentId, productionGroupId, extension, colorContent, &unread))
+    {
+        // Not measured is no match and no mismatch: the user decides, knowing why.
+        const wxString message = FillSqlTemplate(
+            wxGetTranslation("Color space of component (ID : ^1) could not be checked:"), {componentId});
+        return AskYesNo(message + "\n" + unread.Text() + "\n" + wxGetTranslation(" Do you want to continue?"),
+                        wxGetTranslation("Warning"), wxYES_NO | wxICON_EXCLAMATION | kPromptStayOnTop);
+    }
     const bool blackAndWhiteAd = !colorFlag && (adColorValue.empty() || adColorValue == "0");
     const bool mismatch = blackAndWhiteAd ? !IsMonochrome(colorContent) : IsMonochrome(colorContent);
     if (!mismatch)
@@ -42,18 +49,28 @@ bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, cons
     return AskYesNo(message, wxGetTranslation("Warning"), wxYES_NO | wxICON_EXCLAMATION | kPromptStayOnTop);
 }
 
-void RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
-                                  int& colorContent)
+bool RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
+                                  int& colorContent, ShareBlock* why)
 {
     wxString id;
     if (!SqlCheckedInt(componentId, id))
-        return;
+        return false;
     const wxString folder =
         BuildComponentFilePath(GetCompGroupNameById(SqlInt(productionGroupId)), componentId, nullptr, nullptr, nullptr);
     // Read from a private copy under the file's own name (the colour checks go
     // by the extension): the share's file itself, never what a link points at.
+    // A file that cannot be read gets the code for it; one the share module
+    // declined (a link, one too large) is not measured, and keeps its code.
     const CPrivateFolder taken;
-    const wxString path = CopyRealFile(folder + "\\" + componentId + "." + extension, taken.Path());
+    const wxString file = folder + "\\" + componentId + "." + extension;
+    const wxString path = CopyRealFile(file, taken.Path());
+    if (const ShareBlock block = path.empty() ? ShareCopyBlock(file, kShareCopyBound) : ShareBlock();
+        block.IsRefusal())
+    {
+        if (why)
+            *why = block;
+        return false;
+    }
     if (extension == "psd")
         colorContent = GetPsdColorContent(path);
     else if (extension == "eps")
@@ -64,6 +81,7 @@ void RefreshComponentColorContent(const wxString& componentId, int32_t productio
         colorContent = GetFileColorContent(path);
     RunWriteQuery(FillSqlTemplate("Update KV_GRAPHICADLOGO set COLORCONTENTTYPE = ^1 where GRAPHICADLOGOID = ^2 ",
                                   {SqlInt(colorContent), id}));
+    return true;
 }
 
 bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint)

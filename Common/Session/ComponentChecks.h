@@ -6,19 +6,25 @@
 ///
 /// Colour-content codes: 1 not yet determined, 2 greyscale, 3 RGB, 4 CMYK,
 /// 0 other, -2 unreadable. 0, 1, 2 and 5 count as monochrome.
+#include "Common/Files/ShareFiles.h"
+
 #include <wx/string.h>
 #include <cstddef>
 #include <cstdint>
 
 /// True when the component may be used with the ad: the colours fit, or the
 /// user answered Yes to going on. A component whose code is still 1 is
-/// measured and stored first (`colorContent` gets the new code).
+/// measured and stored first (`colorContent` gets the new code); when the
+/// share module declined its file, the user is told why and asked whether to
+/// go on.
 bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, const wxString& componentId,
                               const wxString& adColorName, int32_t productionGroupId, const wxString& extension,
                               int& colorContent);
-/// Reads the colour content of the component's file and stores it.
-void RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
-                                  int& colorContent);
+/// Reads the colour content of the component's file and stores it (-2 for a
+/// file that cannot be read); false, nothing stored, when the share module
+/// declined the file (a link, one too large: `why` says which, when given).
+bool RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
+                                  int& colorContent, ShareBlock* why = nullptr);
 /// Whether the first selected print ad (`adId`, `preprint`) has a
 /// camera-ready component (that one, when an id is given); true at once
 /// when `selectedCount` is 2 or more.

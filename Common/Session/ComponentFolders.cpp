@@ -94,25 +94,25 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     const FolderPattern pattern = PatternOf(record ? record->m_compFolderStruct : wxString());
 
     path << "\\";
+    // Each level is made in the one before it, opened once; the root is the
+    // group's own setting and is not made. Without one nothing is made.
+    CShareFolder folder = record && !record->m_compFileServPath.empty() ? CShareFolder::Open(path) : CShareFolder();
+    const auto level = [&](const wxString& name) {
+        path << name << "\\";
+        folder = folder.Sub(name, true);
+    };
     if (pattern.groupFolder)
-    {
-        path << groupName << "\\";
-        ShareMakeLastFolder(path);
-    }
+        level(groupName);
     if (pattern.twoDigitFolder)
-    {
-        path << TwoDigitFolder(componentId) << "\\";
-        ShareMakeLastFolder(path);
-    }
-    path << componentId << "\\";
-    ShareMakeLastFolder(path);
+        level(TwoDigitFolder(componentId));
+    level(componentId);
+    for (const char* sub : {"Original", "LowRes", "HighRes"})
+        if (folder.Kind(sub) != ShareEntry::Folder)
+            folder.Sub(sub, true);
 
     const wxString original = path + "Original\\";
     const wxString lowRes = path + "LowRes\\";
     const wxString highRes = path + "HighRes\\";
-    ShareMakeLastFolder(original);
-    ShareMakeLastFolder(lowRes);
-    ShareMakeLastFolder(highRes);
     if (originalPath)
         *originalPath = original;
     if (lowResPath)

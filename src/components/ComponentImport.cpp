@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace
@@ -46,9 +47,12 @@ bool IsConvertedKind(const wxString& extension)
            extension == "psd";
 }
 
-bool CopyFailed(const wxString& source, const wxString& target)
+/// A failed copy names what stood in its way, not whatever the system's
+/// last error was.
+bool CopyFailed(const wxString& source, const wxString& target, uint64_t bound)
 {
-    wxLogSysError(wxGetTranslation("Failed to copy the file '%s' to '%s'"), source, target);
+    wxLogError("%s", wxString::Format(wxGetTranslation("Failed to copy the file '%s' to '%s'"), source, target) +
+                         "\n" + ShareCopyBlock(source, bound).Text());
     return false;
 }
 
@@ -57,13 +61,13 @@ bool CopyFailed(const wxString& source, const wxString& target)
 /// component store.
 bool CopyComponentFile(const wxString& source, const wxString& target)
 {
-    return ShareCopyLocalFile(source, target) || CopyFailed(source, target);
+    return ShareCopyLocalFile(source, target) || CopyFailed(source, target, kShareCopyBound);
 }
 
 /// A file of the component store to another place in it.
 bool CopyStoredComponentFile(const wxString& source, const wxString& target)
 {
-    return ShareCopyFile(source, target) || CopyFailed(source, target);
+    return ShareCopyFile(source, target) || CopyFailed(source, target, kShareNoBound);
 }
 
 /// Only a file of its own goes: never a folder, nor what a link points at.

@@ -63,7 +63,17 @@ public:
         : m_held(sharePath)
     {
         const wxString name = sharePath.AfterLast('\\').AfterLast('/');
-        if (!m_held.IsOpen() || m_folder.Path().empty() || !IsPlainName(name))
+        if (!m_held.IsOpen())
+        {
+            m_refused = ShareBlockOf(sharePath, ShareEntry::File);
+            return;
+        }
+        if (m_held.Size() > kShareCopyBound)
+        {
+            m_refused = {ShareRefusal::TooLarge, sharePath, kShareCopyBound};
+            return;
+        }
+        if (m_folder.Path().empty() || !IsPlainName(name))
             return;
         wxLogNull quiet;
         const wxString copy = m_folder.Path() + "/" + name;
@@ -72,6 +82,8 @@ public:
     }
     /// The copy's local path; empty when the file could not be read.
     const wxString& Copy() const { return m_copy; }
+    /// What stood in the way when the file was not opened or is too large.
+    const ShareBlock& Refused() const { return m_refused; }
     /// A name of the file on the share itself, for its times.
     wxString Held() const { return m_held.Name(); }
 
@@ -79,6 +91,7 @@ private:
     CShareFileReader m_held;
     CPrivateFolder m_folder;
     wxString m_copy;
+    ShareBlock m_refused;
 };
 
 /// A conversion that failed but left its (empty) file behind made no
@@ -303,6 +316,14 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     if (!SqlCheckedInt(componentId, id))
         return false;
     const wxString& local = taken.Copy();
+    // A file the share module declined (a link, one too large) is told as
+    // what it is, not as a checksum of 0.
+    if (taken.Refused().IsRefusal())
+    {
+        ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Refused().Text(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        return false;
+    }
     const uint32_t crc = local.empty() ? 0 : ComputeFileCrc32(local);
     if (crc == 0)
     {
@@ -358,6 +379,15 @@ bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFold
         if (ShareFileExists(archiveCopy))
             ShowMessage(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
                         wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
+        // A file there but not taken as it stands is not read, and not missing.
+        else
+            for (const wxString& path : {originalFolder, alternateFolder})
+                if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.IsRefusal())
+                {
+                    ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                                wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+                    break;
+                }
         return false;
     }
     if (!inOriginal)

@@ -7,6 +7,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/NumberText.h"
@@ -124,7 +125,13 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
             continue;
         wxString archivedOriginal, archivedLowRes, archivedHighRes;
         BuildComponentFolderPath(groupId, id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
-        if (MoveFolderFiles(archivedOriginal, original))
+        // Only a component all of whose archived originals came back is
+        // present; one whose files stayed (partly) keeps its archived state.
+        std::vector<ShareBlock> left;
+        const bool moved = MoveFolderFiles(archivedOriginal, original, &left);
+        for (const ShareBlock& block : left)
+            KVLOG("A reactivated component's file stays in the archive", block.Text());
+        if (moved)
         {
             // A component still marked archived is left as it is, previews and all.
             if (!RunWriteQuery("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))

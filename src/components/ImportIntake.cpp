@@ -118,7 +118,7 @@ CImportSource::CImportSource(const wxString& path)
     // is named after, even where a link of the user's own led to it.
     const wxString given = path.AfterLast('\\').AfterLast('/');
     if (folder.IsOpen() && IsPlainName(given) &&
-        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), given, true))
+        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), given, true, kShareCopyBound))
     {
         m_copy = m_folder.Path() + "/" + given;
         return;
@@ -135,8 +135,13 @@ CImportSource::CImportSource(const wxString& path)
         why = _("its path names no file of its own (a part \"..\" is not followed)");
     else if (link)
         why = _("a link stands on the way to it, and such a link is not followed");
+    else if (const ShareBlock block = ShareCopyBlock(path, kShareCopyBound); block.why == ShareRefusal::TooLarge)
+        why = wxString::Format(_("it is larger than %llu MB, the most a file taken in may be"),
+                               static_cast<unsigned long long>(block.bound >> 20));
+    else if (block.why == ShareRefusal::CopyFailed)
+        why = _("its copy could not be made in the program's own folder");
     else
-        why = _("it is not a file of its own that can be read");
+        why = _("it is not a file that can be read");
     m_refusal = wxString::Format(_("%s was not imported: %s."), path, why);
 }
 

@@ -70,7 +70,9 @@ CIntakeGroupRules DefaultIntakeGroupRules();
 /// anything reads it, under the name it was given by and with its times. A
 /// source that lies on the share (a plug-in's request, a drop or a chosen
 /// file may name one, in either spelling) is reached as the share's files
-/// are, never through a link below its root; every later step (the checks,
+/// are, never through a link below its root. A hard-linked file is taken as
+/// any other; one larger than kShareCopyBound (as large as an archive's
+/// entry may be unpacked) is not. Every later step (the checks,
 /// the checksum, the previews, the copy onto the store) reads the copy, so
 /// nothing done to the share afterwards reaches them.
 class CImportSource

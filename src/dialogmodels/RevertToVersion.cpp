@@ -86,16 +86,40 @@ int RevertToVersion(const CRevertAd& ad, const wxString& versionName, const CRev
     const CShareFolder adFolder = CShareFolder::Open(ad.adFolder);
     const CShareFolder versionFolder = adFolder.Sub(versionName);
     const wxString comment = RevertComment(versionName);
+    // What is not copied back is told: a version or ad folder not taken as
+    // it stands, an entry of the ad's that is a link or has no plain name,
+    // and a file whose copy failed.
+    std::vector<ShareBlock> notCopied;
+    wxString versionPath = ad.adFolder;
+    while (versionPath.EndsWith("\\") || versionPath.EndsWith("/"))
+        versionPath.RemoveLast();
+    versionPath << "\\" << versionName;
+    for (const wxString& folder : {ad.adFolder, versionPath})
+        if (const ShareBlock block = ShareBlockOf(folder, ShareEntry::Folder); block.Stops() && notCopied.empty())
+            notCopied.push_back(block);
+    std::vector<wxString> passedOver;
     int copied = 0;
-    for (const wxString& name : EntriesStartingWith(versionFolder, ad.adNumber, ShareEntry::File))
+    for (const wxString& name : versionFolder.Names(&passedOver))
     {
-        if (!versionFolder.CopyTo(name, adFolder, name))
+        if (!name.StartsWith(ad.adNumber))
+            continue;
+        const ShareEntry kind = versionFolder.Kind(name);
+        if (kind == ShareEntry::Folder)
+            continue;
+        if (kind != ShareEntry::File || !versionFolder.CopyTo(name, adFolder, name))
         {
-            KVLOG("Revert to Version could not copy a file back", ad.adFolder + "\\" + versionName + "\\" + name);
+            notCopied.push_back(ShareCopyBlock(versionFolder.PathOf(name)));
+            KVLOG("Revert to Version could not copy a file back", notCopied.back().Text());
             continue;
         }
         ++copied;
         AddRevertHistory(history, ad.adId, ad.isPreprint, -1, comment);
     }
+    for (const wxString& name : passedOver)
+        if (name.StartsWith(ad.adNumber))
+            notCopied.push_back({ShareRefusal::NotPlain, versionFolder.PathOf(name)});
+    if (!notCopied.empty())
+        ShowMessage(_("These files were not copied back:") + "\n" + ShareBlockLines(notCopied),
+                    _("Revert to Version"), wxOK | wxICON_ERROR);
     return copied;
 }

@@ -100,7 +100,7 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure)
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused)
 {
     (void)row, (void)adFolder;
     const wxString filePath = folder.Path() + "\\" + name;
@@ -112,8 +112,16 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if (!IsPlainName(name) || CFilePart::IsPartName(name))
         return true;
     const CPrivateFolder scratch;
-    if (!folder.CopyTo(name, CShareFolder::Open(scratch.Path()), name, true))
+    const uint64_t bound = static_cast<uint64_t>(PacketEntryLimit());
+    if (!folder.CopyTo(name, CShareFolder::Open(scratch.Path()), name, true, bound))
+    {
+        const ShareBlock block = ShareCopyBlock(filePath, bound);
+        ImportLog(_("Tracking ImportJobJacket Request...."), block.Text());
+        if (refused && block.IsRefusal())
+            *refused = block;
+        // A file too large for the import stays in the archive, which is kept.
         return folder.Kind(name) != ShareEntry::File;
+    }
     const wxString local = scratch.Path() + "/" + name;
     const wxString tracking = _("Tracking ImportJobJacket Request....");
     wxFileName file(local);
@@ -316,9 +324,15 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
                                       : "Importing component from JobJackettmp: ",
                           components.Path() + "\\" + name);
+                ShareBlock refused;
                 if (!ImportPacketComponent(components, name, ad.adId, adNumber, ad.customerName, preprint,
-                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure))
+                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused))
                     everyComponentStored = false;
+                // What was declined is in the ad's history, as an entry not copied is.
+                if (refused.Stops())
+                    WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
+                                          "The file " + name + " is not imported: " + refused.Text(), ad.internet,
+                                          ad.campaignUnitId);
             }
             adFolder.Remove(kJobJacketCompTemp);
         }

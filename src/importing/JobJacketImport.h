@@ -14,6 +14,7 @@
 #include <functional>
 
 class CShareFolder;
+struct ShareBlock;
 
 /// The outsourcer's FTP account of one production group.
 struct CJobJacketSettings
@@ -66,12 +67,14 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
 /// against. True when the file is dealt with: imported, tied to a stored
 /// component, or nothing the group can take (an empty file, a type it
 /// refuses, anything but a regular file of its own). False when a file that
-/// could become a component was not stored (it could not be read, the
-/// group's file server is not there, or the service refused the import).
+/// could become a component was not stored (it could not be read or is
+/// larger than an entry may unpack to, the group's file server is not there,
+/// or the service refused the import). What the share module declined (a
+/// link, a file too large) goes to `refused` when given.
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure);
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"); true when the service took it.

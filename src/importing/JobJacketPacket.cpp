@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -291,6 +292,31 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
     return EntryCopy::Copied;
 }
 
+// Whether an entry named as a folder holds data: then it is a file the
+// archive named as a folder, and nothing of it is written.
+bool PacketFolderHoldsData(wxZipInputStream& zip, wxZipEntry& entry)
+{
+    if (entry.GetSize() > 0)
+        return true;
+    char byte = 0;
+    if (!zip.OpenEntry(entry))
+        return false;
+    zip.Read(&byte, 1);
+    return zip.LastRead() > 0;
+}
+
+// The key of a target path among the targets of one archive: two spellings
+// of one path ("\\" or "/" between its parts, doubled or not) are one key.
+wxString PacketTargetKey(const wxString& target)
+{
+    wxString key = target;
+    key.Replace("/", "\\");
+    while (key.Replace("\\\\", "\\") > 0)
+    {
+    }
+    return key;
+}
+
 uint64_t PacketLittleEndian(const unsigned char* at, int bytes)
 {
     uint64_t value = 0;
@@ -555,6 +581,11 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     EntryCopy stop = EntryCopy::Copied;
     wxString stoppedAt;
     CPacketTargets files(adFolder);
+    // Which entry wrote each target: an entry of the same archive whose name
+    // comes to the same file (its folders dropped, or named after the ad) is
+    // not written over it, as the archive would then be the only copy left
+    // of the first.
+    std::map<wxString, wxString> writtenBy;
     for (; entry; entry.reset(zip->GetNextEntry()))
     {
         ++entriesRead;
@@ -562,7 +593,11 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         if (IsPacketPreviewName(name, adNumber))
             ownPreview = true;
         if (entry->IsDir())
+        {
+            if (PacketFolderHoldsData(*zip, *entry))
+                notCopied("The file " + entry->GetInternalName() + "/ is not copied: its name is a folder's.");
             continue;
+        }
         // A file whose name leaves no name of its own to write it under
         // ("4711/..", "4711/.", "4711/   ") is not written, and the archive
         // is not whole without it.
@@ -574,6 +609,15 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         wxString targets[3];
         ResolvePacketFileTargets(name, adFolder, adNumber, customerKey, reason, targets[0], targets[1], targets[2],
                                  preprint, colour);
+        for (wxString& target : targets)
+        {
+            const auto earlier = target.empty() ? writtenBy.end() : writtenBy.find(PacketTargetKey(target));
+            if (earlier == writtenBy.end())
+                continue;
+            notCopied("The file " + entry->GetInternalName() + " is not copied: " + earlier->second +
+                      " of the same job jacket has its name.");
+            target.clear();
+        }
         bool written[3] = {false, false, false};
         const EntryCopy copy = zip->OpenEntry(*entry)
                                    ? CopyPacketEntry(*zip, entry->GetSize(), targets, files, written, unpackedBytes)
@@ -608,6 +652,8 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                 notCopied("The file " + target + " is not copied.");
             else if (i > 0 || !target.Contains(kJobJacketCompTemp))
                 history("The file " + target + " is copied");
+            if (written[i])
+                writtenBy.emplace(PacketTargetKey(target), entry->GetInternalName());
             anyWritten = anyWritten || written[i];
         }
         if (anyWritten)
@@ -654,6 +700,11 @@ void SetPacketLimits(int64_t entryBytes, int64_t totalBytes)
 {
     g_packetEntryLimit = entryBytes > 0 ? entryBytes : kMaxPacketEntryBytes;
     g_packetTotalLimit = totalBytes > 0 ? totalBytes : kMaxPacketTotalBytes;
+}
+
+int64_t PacketEntryLimit()
+{
+    return g_packetEntryLimit.load();
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,

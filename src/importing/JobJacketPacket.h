@@ -49,6 +49,9 @@ constexpr int64_t kMaxPacketEntryBytes = int64_t(1) << 30;
 constexpr int64_t kMaxPacketTotalBytes = int64_t(4) << 30;
 /// Tests lower the bounds; zero or less puts the constant back.
 void SetPacketLimits(int64_t entryBytes, int64_t totalBytes);
+/// The bound one entry is held to now; the component folder's files are
+/// copied off the share under it too.
+int64_t PacketEntryLimit();
 
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof

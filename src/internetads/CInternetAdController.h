@@ -30,7 +30,7 @@ class IInternetAdListView;
 /// What became of Restart Ad.
 enum class InternetRestartOutcome
 {
-    Refused,       ///< no right, no row, locked, declined: nothing touched
+    Refused,       ///< no right, no row, locked, declined, a file not reachable: nothing touched
     Reverted,      ///< a removal failed; every file set aside is back
     Committed,     ///< the ad's files, outputs and proofs are gone, status applied
     StatusFailed   ///< committed, but the status write failed

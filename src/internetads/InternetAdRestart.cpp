@@ -1,7 +1,8 @@
 // Restart Ad on an internet ad: the ad's files, its final outputs and its
-// proofs go, so that production starts again. Every file is set aside
-// first (a verified copy) and only deleted for good once every removal went
-// through; otherwise all of them are put back.
+// proofs go, so that production starts again. Every file is set aside first
+// (renamed) and only deleted for good once every removal went through;
+// otherwise all of them are put back. Nothing is taken while any of them
+// cannot be reached.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Base/Prompt.h"
@@ -25,31 +26,34 @@ void InetRestartBox(const char* message, const char* caption = kInetRestartCapti
     ShowMessage(wxGetTranslation(message), wxGetTranslation(caption), wxOK | wxCENTRE);
 }
 
-/// Sets the named outputs of one folder setting aside; an empty setting is
-/// skipped (it would name the drive's root). False when a removal failed.
-bool AsideNamedOutputs(CSetAside& aside, const wxString& folder, const std::vector<wxString>& names)
+/// The named outputs of one folder setting; an empty setting names none (it
+/// would name the drive's root).
+std::vector<wxString> InetOutputNames(const wxString& folder, const std::vector<wxString>& names)
 {
-    if (folder.empty())
-        return true;
-    for (const wxString& name : names)
-    {
-        const wxString path = JoinWindowsPath(folder, name);
-        if (ShareFileExists(path) && !aside.Take(path, aside.BesideName(path)))
-            return false;
-    }
-    return true;
+    std::vector<wxString> paths;
+    if (!folder.empty())
+        for (const wxString& name : names)
+            paths.push_back(JoinWindowsPath(folder, name));
+    return paths;
 }
 
-/// The same for every file below a proof folder whose name begins with the ad number as a whole part.
-bool AsideProofs(CSetAside& aside, const wxString& folder, const wxString& adNumber)
+/// Sets the files aside; false when one could not be.
+bool AsideAll(CSetAside& aside, const std::vector<wxString>& files)
 {
-    if (folder.empty())
-        return true;
-    for (const wxString& file :
-         FilesBelow(folder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
+    for (const wxString& file : files)
         if (!aside.Take(file, aside.BesideName(file)))
             return false;
     return true;
+}
+
+/// Every file below a proof folder whose name begins with the ad number as a whole part.
+std::vector<wxString> InetProofs(const wxString& folder, const wxString& adNumber,
+                                 std::vector<ShareBlock>& notFollowed)
+{
+    if (folder.empty())
+        return {};
+    return FilesBelow(
+        folder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }, &notFollowed);
 }
 }  // namespace
 
@@ -95,10 +99,33 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     progress->Update(15, _("Retrieving file server path....."));
     const wxString adFolder = BuildAdFolderPath(adNumber, customer, GetProdGroupId(a), false);
 
+    // What the restart takes, found before anything is taken: while any of
+    // it cannot be reached nothing is taken, as a restart that left it behind
+    // would read as done.
+    std::vector<ShareBlock> notFollowed;
+    const std::vector<wxString> adFiles = FilesBelow(
+        adFolder, [&](const wxString& fileName) { return NamesAdNumber(fileName, adNumber, false); }, &notFollowed);
+    const auto outputs = [&](const wxString& folder, const std::vector<wxString>& names) {
+        return OutputsThere(InetOutputNames(folder, names), notFollowed);
+    };
+    const std::vector<wxString> specifiedAd = outputs(folders.specified, {adNumber + ".eps", adNumber + ".pdf"});
+    const std::vector<wxString> specifiedCampaign = outputs(folders.specified, {prefix + ".eps", prefix + ".pdf"});
+    const std::vector<wxString> specifiedBase = outputs(folders.specified, {base});
+    const std::vector<wxString> colourAd = outputs(folders.finalColor, {adNumber + ".eps", adNumber + ".pdf"});
+    const std::vector<wxString> colourCampaign = outputs(folders.finalColor, {prefix + ".eps", prefix + ".pdf"});
+    const std::vector<wxString> colourBase = outputs(folders.finalColor, {base});
+    const std::vector<wxString> eproofs = InetProofs(folders.eproof, adNumber, notFollowed);
+    const std::vector<wxString> colourProofs = InetProofs(folders.proofColor, adNumber, notFollowed);
+    if (!notFollowed.empty())
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        ShowMessage(RestartNotPossibleText(notFollowed), _(kInetRestartCaption), wxOK | wxCENTRE);
+        return InternetRestartOutcome::Refused;
+    }
+
     progress->Update(30, _("Cleaning Ad Folder....."));
     CSetAside aside;
-    for (const wxString& file :
-         FilesBelow(adFolder, [&](const wxString& fileName) { return NamesAdNumber(fileName, adNumber, false); }))
+    for (const wxString& file : adFiles)
     {
         if (!aside.Take(file, aside.InFolderName(adFolder, file)))
         {
@@ -112,21 +139,21 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     // are set aside as well so that a failure brings everything back.
     bool ok = true;
     progress->Update(40, _("Removing from Archived Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.specified, {adNumber + ".eps", adNumber + ".pdf"});
+    ok = ok && AsideAll(aside, specifiedAd);
     progress->Update(45, _("Removing from Archived Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.specified, {prefix + ".eps", prefix + ".pdf"});
+    ok = ok && AsideAll(aside, specifiedCampaign);
     progress->Update(50, _("Removing from Archived Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.specified, {base});
+    ok = ok && AsideAll(aside, specifiedBase);
     progress->Update(60, _("Removing from Color Output Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {adNumber + ".eps", adNumber + ".pdf"});
+    ok = ok && AsideAll(aside, colourAd);
     progress->Update(65, _("Removing from Color Output Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {prefix + ".eps", prefix + ".pdf"});
+    ok = ok && AsideAll(aside, colourCampaign);
     progress->Update(67, _("Removing from Color Output Folder....."));
-    ok = ok && AsideNamedOutputs(aside, folders.finalColor, {base});
+    ok = ok && AsideAll(aside, colourBase);
     progress->Update(70, _("Removing from Color Proof Folder....."));
-    ok = ok && AsideProofs(aside, folders.eproof, adNumber);
+    ok = ok && AsideAll(aside, eproofs);
     progress->Update(75, _("Removing from Color Proof Folder....."));
-    ok = ok && AsideProofs(aside, folders.proofColor, adNumber);
+    ok = ok && AsideAll(aside, colourProofs);
 
     if (!ok)
     {

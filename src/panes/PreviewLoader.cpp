@@ -86,6 +86,7 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     const CWebserviceErrorScope oneReport(request.work);
     m_pageCount = request.pageCount;
     m_sourcePath.clear();
+    m_refused.clear();
     const wxString& ad = request.adNumber;
     if (request.adPreview == "0" && !request.preprint)
         LoadFromDatabase(ad);
@@ -101,6 +102,7 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     result.attempted = true;
     result.pageCount = m_pageCount;
     result.sourcePath = m_sourcePath;
+    result.refused = m_refused;
     return result;
 }
 
@@ -116,28 +118,50 @@ wxString CPreviewLoader::BuildPreviewSubfolder(const wxString& adNumber, const w
 // a copy under their own name in a private folder (Ghostscript crops an EPS
 // by its extension): a link on the way shows nothing of what it points at.
 
-bool CPreviewLoader::Exists(const wxString& path) const
+// A file there but not taken as it stands (a link, a folder of its name, the
+// ad folder a link) is not shown, and the result says so: it is not missing.
+bool CPreviewLoader::Exists(const wxString& path)
 {
-    return ShareFileExists(path);
+    if (ShareFileExists(path))
+        return true;
+    if (m_refused.empty())
+        NoteRefusal(ShareBlockOf(path, ShareEntry::File));
+    return false;
 }
 
+void CPreviewLoader::NoteRefusal(const ShareBlock& block)
+{
+    if (m_refused.empty() && block.IsRefusal())
+        m_refused = block.Text();
+}
+
+wxString CPreviewLoader::TakeCopy(const wxString& path, const wxString& folder, uint64_t bound)
+{
+    const wxString copy = CopyRealFile(path, folder, bound);
+    if (copy.empty())
+        NoteRefusal(ShareCopyBlock(path, bound));
+    return copy;
+}
+
+// A picture decoded whole is held to a pane's bound; an EPS or PDF that
+// Ghostscript renders, to the bound of any copy off the share.
 bool CPreviewLoader::Load(const wxString& path)
 {
     const CPrivateFolder taken;
-    return m_decoder.LoadFile(CopyRealFile(path, taken.Path()));
+    return m_decoder.LoadFile(TakeCopy(path, taken.Path(), kSharePictureBound));
 }
 
 bool CPreviewLoader::Embedded(const wxString& path)
 {
     const CPrivateFolder taken;
-    return m_decoder.LoadEmbeddedPreview(CopyRealFile(path, taken.Path()));
+    return m_decoder.LoadEmbeddedPreview(TakeCopy(path, taken.Path(), kShareCopyBound));
 }
 
 bool CPreviewLoader::Render(const wxString& path)
 {
     wxString jpeg;
     const CPrivateFolder taken;
-    if (!m_render(CopyRealFile(path, taken.Path()), jpeg))
+    if (!m_render(TakeCopy(path, taken.Path(), kShareCopyBound), jpeg))
     {
         RemoveIfThere(jpeg);
         return false;

@@ -6,6 +6,7 @@
 /// of the row and of the row's production group comes in a CPreviewRequest
 /// made on the UI thread, and the picture itself is held by the decoder.
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Files/ShareFiles.h"
 
 #include <wx/string.h>
 
@@ -57,6 +58,9 @@ struct CPreviewResult
     int pageCount = 1;
     /// The file a multi-page picture came from; empty otherwise.
     wxString sourcePath;
+    /// What was not shown and why, when a file was there but not taken as it
+    /// stands (a link, one larger than a pane shows); empty otherwise.
+    wxString refused;
 };
 
 class CPreviewLoader
@@ -87,12 +91,17 @@ public:
     const wxString& SourcePath() const { return m_sourcePath; }
 
 private:
-    bool Exists(const wxString& path) const;
+    bool Exists(const wxString& path);
     bool Render(const wxString& path);
     bool Embedded(const wxString& path);
     bool Load(const wxString& path);
     void NoPreview();
     void Record(const wxString& path);
+    /// Keeps the first refusal of a run for the result.
+    void NoteRefusal(const ShareBlock& block);
+    /// A local copy of the share file `path` (in `folder`) no larger than
+    /// `bound`; empty, the refusal noted, when there is none.
+    wxString TakeCopy(const wxString& path, const wxString& folder, uint64_t bound);
     /// Writes the bytes to a new temporary file; empty on failure.
     wxString WriteTemp(const wxString& prefix, const std::vector<unsigned char>& data) const;
     /// The proof whose file was made last, "" when none matches.
@@ -103,4 +112,5 @@ private:
     PageRender m_render;
     int m_pageCount = 1;
     wxString m_sourcePath;
+    wxString m_refused;
 };

@@ -66,19 +66,50 @@ bool HasRight(bool (CUser::*right)() const)
 
 // ---- Create Final Output --------------------------------------------------------------
 
+/// What declined a delivery of `source` to `target`: the source or the
+/// target's folder not taken as it stands, or a folder at the target's name.
+/// A copy the system failed stays unreported, as the spec's road has it.
+void NoteDeliveryRefusal(const wxString& source, const wxString& target, std::vector<ShareBlock>& refused)
+{
+    wxString name;
+    const ShareBlock blocks[] = {ShareBlockOf(source, ShareEntry::File),
+                                 ShareBlockOf(target.BeforeLast('\\'), ShareEntry::Folder),
+                                 CShareFolder::OpenParent(target, name).Kind(name) == ShareEntry::Folder
+                                     ? ShareBlock{ShareRefusal::NotAFile, target}
+                                     : ShareBlock{}};
+    for (const ShareBlock& block : blocks)
+        if (block.IsRefusal())
+        {
+            refused.push_back(block);
+            return;
+        }
+}
+
 /// One output file: both delivered copies, then the plain name in the ad
 /// folder. True only when both copies are there; the source keeps its name
-/// otherwise.
+/// otherwise, and what the share module declined goes to `refused`.
 bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxString& suffix, const wxString& ext,
-                 const wxString& specified, const wxString& finalFolder)
+                 const wxString& specified, const wxString& finalFolder, std::vector<ShareBlock>& refused)
 {
     CAdFileOps& ops = *CAdFileOps::Instance();
     const wxString source = adFolder + adNumber + "_Final" + suffix + ext;
     const wxString name = adNumber + suffix + ext;
-    if (!ops.Copy(source, JoinWindowsPath(specified, name)) || !ops.Copy(source, JoinWindowsPath(finalFolder, name)))
-        return false;
+    for (const wxString& target : {JoinWindowsPath(specified, name), JoinWindowsPath(finalFolder, name)})
+        if (!ops.Copy(source, target))
+        {
+            NoteDeliveryRefusal(source, target, refused);
+            return false;
+        }
     ops.Move(source, adFolder + name);
     return true;
+}
+
+/// Says which final output files were not delivered, and why.
+void ShowDeliveryRefusals(const std::vector<ShareBlock>& refused)
+{
+    if (!refused.empty())
+        ShowMessage(_("These final output files were not delivered:") + "\n" + ShareBlockLines(refused),
+                    _("Create Final Output Error"), wxOK | wxICON_ERROR);
 }
 
 /// The status and history of a delivered ad; false when the write failed.
@@ -126,36 +157,32 @@ struct RemovalTally
     }
 };
 
-void AsideIfThere(CSetAside& aside, RemovalTally& tally, const wxString& windowsPath)
-{
-    if (ShareFileExists(windowsPath))
-        tally.Add(aside.Take(windowsPath, aside.BesideName(windowsPath)));
-}
-
 /// The outputs named after the ad, its order and its stripped number in one
-/// output folder; page names only where `pages` > 0. An empty setting is
-/// skipped: it would name the file system's root.
-void AsideOutputs(CSetAside& aside, RemovalTally& tally, const wxString& folder, const wxString& adNumber,
-                  const wxString& orderNumber, const wxString& stripped, int32_t pages)
+/// output folder; page names only where `pages` > 0. An empty setting names
+/// none: it would name the file system's root.
+std::vector<wxString> OutputNames(const wxString& folder, const wxString& adNumber, const wxString& orderNumber,
+                                  const wxString& stripped, int32_t pages)
 {
+    std::vector<wxString> paths;
     if (folder.empty())
-        return;
+        return paths;
     for (const wxString& name : {adNumber, orderNumber})
     {
         if (name.empty())
             continue;
         for (const char* ext : {".eps", ".pdf"})
         {
-            AsideIfThere(aside, tally, JoinWindowsPath(folder, name + ext));
+            paths.push_back(JoinWindowsPath(folder, name + ext));
             for (int32_t n = 1; n <= pages; ++n)
-                AsideIfThere(aside, tally, JoinWindowsPath(folder, name + PageSuffix(true, n) + ext));
+                paths.push_back(JoinWindowsPath(folder, name + PageSuffix(true, n) + ext));
         }
     }
     if (stripped.empty())
-        return;
-    AsideIfThere(aside, tally, JoinWindowsPath(folder, stripped));
+        return paths;
+    paths.push_back(JoinWindowsPath(folder, stripped));
     for (int32_t n = 1; n <= pages; ++n)
-        AsideIfThere(aside, tally, JoinWindowsPath(folder, stripped + PageSuffix(true, n)));
+        paths.push_back(JoinWindowsPath(folder, stripped + PageSuffix(true, n)));
+    return paths;
 }
 
 const char* const kRestartCaption = "Restart Ad";
@@ -189,9 +216,14 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
         if (row >= 0)
             selectedRows.push_back(row);
     }
-    if (!HasFinalOutputFiles(selectedRows))
+    std::vector<ShareBlock> refused;
+    if (!HasFinalOutputFiles(selectedRows, &refused))
     {
-        ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
+        // A file that is there but not taken as it stands is not missing.
+        if (!refused.empty())
+            ShowDeliveryRefusals(refused);
+        else
+            ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
         return false;
     }
     for (int32_t row : selectedRows)
@@ -225,12 +257,16 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
             {
                 ++required;
                 if (DeliverFile(adFolder, ad.m_strAdNumber, PageSuffix(ad.m_bPreprint, n), ext, specified,
-                                finalFolder))
+                                finalFolder, refused))
                     ++delivered;
             }
         if (required > 0 && delivered == required && !RecordFinalOutput(row, prefs))
+        {
+            ShowDeliveryRefusals(refused);
             return false;
+        }
     }
+    ShowDeliveryRefusals(refused);
     return true;
 }
 
@@ -277,11 +313,39 @@ RestartOutcome RestartAd(int32_t row)
 
     progress->Update(15, _("Retrieving file server path....."));
     const wxString adFolder = GetOutputFolder(row);
+    // What the restart takes, found before anything is taken: while any of
+    // it cannot be reached (a folder that cannot be read, a link or a name
+    // that is not plain in the ad's place) nothing is taken, as a restart
+    // that left it behind would read as done.
+    std::vector<ShareBlock> notFollowed;
+    const std::vector<wxString> adFiles =
+        FilesBelow(adFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }, &notFollowed);
+    const int32_t pageNames = ad.m_bPreprint ? pages : 0;
+    const std::vector<wxString> outputs[] = {
+        OutputsThere(OutputNames(prefs.GetSpecifiedPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames),
+                     notFollowed),
+        OutputsThere(OutputNames(prefs.GetPrefsFinalBWPath(), adNumber, ad.m_strOrderNumber, stripped, 0),
+                     notFollowed),
+        OutputsThere(OutputNames(prefs.GetPrefsFinalColorPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames),
+                     notFollowed)};
+    std::vector<wxString> proofs;
+    for (const wxString& folder :
+         {prefs.GetPrefsEProofPath(), prefs.GetPrefsProofBWPath(), prefs.GetPrefsProofColorPath()})
+        if (!folder.empty())
+            for (const wxString& file : FilesBelow(
+                     folder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }, &notFollowed))
+                proofs.push_back(file);
+    if (!notFollowed.empty())
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        ShowMessage(RestartNotPossibleText(notFollowed), _(kRestartCaption), wxOK | wxCENTRE);
+        return RestartOutcome::Refused;
+    }
+
     progress->Update(30, _("Cleaning Ad Folder....."));
     CSetAside aside;
     RemovalTally tally;
-    for (const wxString& file :
-         FilesBelow(adFolder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, false); }))
+    for (const wxString& file : adFiles)
     {
         if (!aside.Take(file, aside.InFolderName(adFolder, file)))
         {
@@ -292,22 +356,21 @@ RestartOutcome RestartAd(int32_t row)
         tally.Add(true);
     }
 
+    const auto takeOutputs = [&](const std::vector<wxString>& files) {
+        for (const wxString& file : files)
+            tally.Add(aside.Take(file, aside.BesideName(file)));
+    };
     progress->Update(40, _("Removing from Archived Folder....."));
-    const int32_t pageNames = ad.m_bPreprint ? pages : 0;
-    AsideOutputs(aside, tally, prefs.GetSpecifiedPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
+    takeOutputs(outputs[0]);
     progress->Update(50, _("Removing from B/W Output Folder....."));
-    AsideOutputs(aside, tally, prefs.GetPrefsFinalBWPath(), adNumber, ad.m_strOrderNumber, stripped, 0);
+    takeOutputs(outputs[1]);
     progress->Update(60, _("Removing from Color Output Folder....."));
-    AsideOutputs(aside, tally, prefs.GetPrefsFinalColorPath(), adNumber, ad.m_strOrderNumber, stripped, pageNames);
+    takeOutputs(outputs[2]);
     progress->Update(70, _("Removing from B/W Proof Folder....."));
     // Proofs are set aside too, so that a revert brings them back; they do
     // not decide whether the restart commits.
-    for (const wxString& folder :
-         {prefs.GetPrefsEProofPath(), prefs.GetPrefsProofBWPath(), prefs.GetPrefsProofColorPath()})
-        if (!folder.empty())
-            for (const wxString& file :
-                 FilesBelow(folder, [&](const wxString& name) { return NamesAdNumber(name, adNumber, true); }))
-                aside.Take(file, aside.BesideName(file));
+    for (const wxString& file : proofs)
+        aside.Take(file, aside.BesideName(file));
 
     if (tally.removed == 0 || tally.failed)
     {
@@ -390,6 +453,8 @@ bool ExportPdfSelected(int32_t row, const wxString& destination)
                 continue;
             if (CAdFileOps::Instance()->Export(file, target + name))
                 ++copied;
+            else if (const ShareBlock block = ShareBlockOf(file, ShareEntry::File, kShareCopyBound); block.IsRefusal())
+                failed.push_back(block.Text());
             else
                 failed.push_back(name);
         }

@@ -16,7 +16,9 @@
 /// Delivers the "_Final" outputs of the selected ads to the group's Specified
 /// and final folders, gives each plain name in the ad folder, and sets the
 /// create-output status of every ad whose required files were all delivered.
-/// False when the command was refused or its status write failed.
+/// A file the share module declined (a link, a folder in its place) is named
+/// in one message. False when the command was refused or its status write
+/// failed.
 bool CreateFinalOutput(const std::vector<int32_t>& selectedRows);
 
 // ---- Restart Ad -----------------------------------------------------------------
@@ -30,14 +32,16 @@ RestartStatusStep SetRestartStatusStep(RestartStatusStep step);
 /// Outcome of one restart.
 enum class RestartOutcome
 {
-    Refused,    ///< open or locked: no file touched
+    Refused,    ///< open, locked, or some of the ad's files not reachable: no file touched
     Reverted,   ///< every set-aside file put back
     Committed,  ///< the ad's files, outputs and proofs are gone
     StatusFailed  ///< committed, but the status step failed
 };
-/// Sets the ad's files aside, removes its delivered outputs and proofs, then
-/// deletes the set-aside copies (and the version folders) or puts them all
-/// back, with a progress box.
+/// Sets the ad's files aside (renamed, so a revert puts back the very files),
+/// removes its delivered outputs and proofs, then deletes what was set aside
+/// (and the version folders) or puts it all back, with a progress box. While
+/// any of it cannot be reached (the ad folder a link, a link or a name that
+/// is not plain among its files) nothing is taken and the message says why.
 RestartOutcome RestartAd(int32_t row);
 /// The whole command on the selection: CheckRestartAd's checks (one row
 /// whose ad has content, the right, the order lock, the question), the

@@ -34,8 +34,9 @@ bool CAdFileOps::Remove(const wxString& path)
 bool CAdFileOps::Export(const wxString& from, const wxString& to)
 {
     // The folder the user chose may lie on the share too: the copy is made
-    // in it as on the share, never through a link at its name.
-    return ShareCopyFile(from, to);
+    // in it as on the share, never through a link at its name. A file
+    // larger than any copy off the share may be is not written there.
+    return ShareCopyFile(from, to, false, kShareCopyBound);
 }
 
 std::shared_ptr<CAdFileOps> CAdFileOps::Instance()

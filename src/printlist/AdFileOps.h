@@ -22,7 +22,8 @@ public:
     virtual bool Remove(const wxString& path);
     /// Copies the share file `from` to the local file `to` in a folder the
     /// user chose (which may lie on the share itself), replacing it; true
-    /// only when the whole copy took its place.
+    /// only when the whole copy took its place. A file larger than
+    /// kShareCopyBound is not copied.
     virtual bool Export(const wxString& from, const wxString& to);
 
     static std::shared_ptr<CAdFileOps> Instance();

@@ -131,7 +131,7 @@ wxString BuildAdFolderPath(const wxString& adNumber, const wxString& customerNam
     return slash == wxNOT_FOUND ? path : path.Left(static_cast<size_t>(slash));
 }
 
-bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
+bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows, std::vector<ShareBlock>* notFollowed)
 {
     CPrintAdController* rows = CPrintAdController::Instance();
     if (selectedRows.empty())
@@ -144,8 +144,13 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
         SelectProdGroupPrefs(ad.m_nProdGroupId);
         const wxString base = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false) +
                               ad.m_strAdNumber + (ad.m_bPreprint ? "_Final_P1" : "_Final");
-        if (!ShareFileExists(base + ".pdf") && !ShareFileExists(base + ".eps"))
-            return false;
+        if (ShareFileExists(base + ".pdf") || ShareFileExists(base + ".eps"))
+            continue;
+        for (const char* ext : {".pdf", ".eps"})
+            if (const ShareBlock block = ShareBlockOf(base + ext, ShareEntry::File);
+                notFollowed && block.why != ShareRefusal::Missing && block.Stops())
+                notFollowed->push_back(block);
+        return false;
     }
     return true;
 }

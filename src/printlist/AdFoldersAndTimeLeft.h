@@ -4,6 +4,7 @@
 /// Windows paths as the production group's settings hold them; files are
 /// looked for through the path mapping.
 #include "Common/Db/CPrintAdSearch.h"
+#include "Common/Files/ShareFiles.h"
 
 #include <wx/string.h>
 #include <cstdint>
@@ -36,8 +37,10 @@ wxString GetAdDocumentPath(const wxString& adNumber, const wxString& customerNam
 /// BuildAdFolderPath builds a folder whether or not anything is in it.)
 wxString BuildAdFolderPath(const wxString& adNumber, const wxString& customerName, int32_t groupId);
 /// Every selected row (controller indices, list order) has a final output
-/// file (PDF, else EPS) in its ad folder; false for no selection.
-bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows);
+/// file (PDF, else EPS) in its ad folder; false for no selection. When a row
+/// has none, what stands in the way of its files other than their absence
+/// (a link, a folder that cannot be read) goes to `notFollowed` when given.
+bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows, std::vector<ShareBlock>* notFollowed = nullptr);
 /// Opens the ad's manuscript PDF from the current group's manuscript folder
 /// through the desktop; nothing when there is none. True when one was opened.
 bool OpenManuscript(const wxString& adNumber);

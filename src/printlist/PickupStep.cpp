@@ -41,24 +41,34 @@ const char* const kCopyAllSetting =
 
 const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
 
-/// The first of the four candidates that exists is copied under the ad's number.
+/// The first of the four candidates that exists is copied under the ad's
+/// number; one that is there but cannot be taken or copied lets the next
+/// try, and goes to `notCopied`.
 void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFolder, const wxString& sourceNumber,
-                        const wxString& ownFolder, const wxString& adNumber, const wxString& extension)
+                        const wxString& ownFolder, const wxString& adNumber, const wxString& extension,
+                        std::vector<ShareBlock>& notCopied)
 {
     const CShareFolder target = CShareFolder::Open(ownFolder);
     for (const wxString& folder : {sourceFolder, documentFolder})
         for (const wxString& ext : {extension, wxString(".qxd")})
         {
+            const wxString path = folder + sourceNumber + ext;
             wxString name;
-            const CShareFolder source = CShareFolder::OpenParent(folder + sourceNumber + ext, name);
+            const CShareFolder source = CShareFolder::OpenParent(path, name);
             if (source.Kind(name) != ShareEntry::File)
+            {
+                if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File);
+                    block.Stops() && block.why != ShareRefusal::Missing)
+                    notCopied.push_back(block);
                 continue;
+            }
             // A pickup of the ad's own number finds its own document: it
             // stays as it is.
             if (source.IsSameAs(target) && name == adNumber + ext)
                 return;
-            source.CopyTo(name, target, adNumber + ext);
-            return;
+            if (source.CopyTo(name, target, adNumber + ext))
+                return;
+            notCopied.push_back(ShareCopyBlock(path));
         }
 }
 
@@ -170,13 +180,18 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     const wxString sourceFolder =
         folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
     ShareMakeFolder(ownFolder);
-    CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp");
+    std::vector<ShareBlock> notCopied;
+    CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp",
+                       notCopied);
 
     // A database without the setting copies no further files, as "0" would.
     wxString copyAll = "0";
     RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
     if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
-        CopyFolderFiles(sourceFolder, ownFolder);
+        CopyFolderFiles(sourceFolder, ownFolder, &notCopied);
+    if (!notCopied.empty())
+        ShowMessage(_("These files of the pickup were not copied:") + "\n" + ShareBlockLines(notCopied),
+                    _("Warning"), wxOK | wxICON_WARNING);
 
     if (pass == 1)
         RecordPickupRebill(ad);

@@ -3,6 +3,7 @@
 #include "Common/Files/ShareFiles.h"
 #include "src/printlist/AdFileOps.h"
 
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -19,19 +20,20 @@ wxString AsideFolderBase(wxString folder)
 
 bool CSetAside::Take(const wxString& path, const wxString& copy)
 {
+    // A path named twice (an order number that is the ad number) is taken once.
+    for (const auto& file : m_files)
+        if (file.first == path)
+            return true;
     CAdFileOps& ops = *CAdFileOps::Instance();
-    if (!ops.Copy(path, copy))
+    if (ops.Move(path, copy))
     {
-        ops.Remove(copy);
-        return false;
+        m_files.push_back({path, copy});
+        return true;
     }
-    if (!ops.Remove(path))
-    {
+    // A move across file systems whose original could not go leaves its copy.
+    if (ShareFileExists(path))
         ops.Remove(copy);
-        return false;
-    }
-    m_files.push_back({path, copy});
-    return true;
+    return false;
 }
 
 wxString CSetAside::BesideName(const wxString& path)
@@ -88,29 +90,64 @@ wxString CSetAside::Unique(const wxString& folder, const wxString& name)
 
 namespace
 {
+// Why the entry `path` was passed over; read again, so an entry that changed
+// meanwhile is still named.
+ShareBlock PassedOver(const wxString& path, ShareEntry wanted)
+{
+    const ShareBlock block = ShareBlockOf(path, wanted);
+    return block.Stops() ? block : ShareBlock{ShareRefusal::Failed, path};
+}
+
 // `below`: the path from the listed folder down to `folder`, with "/" after
 // each part, so that the sorted list runs as the folder's tree does.
 void CollectFilesBelow(const CShareFolder& folder, const wxString& below,
-                  const std::function<bool(const wxString&)>& wanted, std::vector<wxString>& found)
+                       const std::function<bool(const wxString&)>& wanted, std::vector<wxString>& found,
+                       std::vector<ShareBlock>& notFollowed)
 {
-    for (const wxString& name : folder.Names())
+    if (!folder.CanList())
+    {
+        notFollowed.push_back({ShareRefusal::Failed, folder.Path()});
+        return;
+    }
+    std::vector<wxString> passedOver;
+    for (const wxString& name : folder.Names(&passedOver))
     {
         const ShareEntry kind = folder.Kind(name);
         if (kind == ShareEntry::Folder)
-            CollectFilesBelow(folder.Sub(name), below + name + "/", wanted, found);
+        {
+            const CShareFolder sub = folder.Sub(name);
+            if (sub.IsOpen())
+                CollectFilesBelow(sub, below + name + "/", wanted, found, notFollowed);
+            else
+                notFollowed.push_back(PassedOver(folder.PathOf(name), ShareEntry::Folder));
+        }
         else if (kind == ShareEntry::File && wanted(name))
             found.push_back(below + name);
+        else if ((kind == ShareEntry::Link || kind == ShareEntry::Other) && wanted(name))
+            notFollowed.push_back(PassedOver(folder.PathOf(name), ShareEntry::File));
     }
+    for (const wxString& name : passedOver)
+        if (wanted(name))
+            notFollowed.push_back({ShareRefusal::NotPlain, folder.PathOf(name)});
 }
 }  // namespace
 
-std::vector<wxString> FilesBelow(const wxString& folder, const std::function<bool(const wxString&)>& wanted)
+std::vector<wxString> FilesBelow(const wxString& folder, const std::function<bool(const wxString&)>& wanted,
+                                 std::vector<ShareBlock>* notFollowed)
 {
     const wxString base = AsideFolderBase(folder);
     std::vector<wxString> found;
     if (base.empty())
         return found;
-    CollectFilesBelow(CShareFolder::Open(base), wxString(), wanted, found);
+    std::vector<ShareBlock> blocks;
+    const CShareFolder opened = CShareFolder::Open(base);
+    if (opened.IsOpen())
+        CollectFilesBelow(opened, wxString(), wanted, found, blocks);
+    else if (const ShareBlock block = ShareBlockOf(base, ShareEntry::Folder);
+             block.why != ShareRefusal::Missing && block.Stops())
+        blocks.push_back(block);
+    if (notFollowed)
+        notFollowed->insert(notFollowed->end(), blocks.begin(), blocks.end());
     std::sort(found.begin(), found.end());
     for (wxString& file : found)
     {
@@ -118,6 +155,27 @@ std::vector<wxString> FilesBelow(const wxString& folder, const std::function<boo
         file = base + "\\" + file;
     }
     return found;
+}
+
+std::vector<wxString> OutputsThere(const std::vector<wxString>& paths, std::vector<ShareBlock>& notFollowed)
+{
+    std::vector<wxString> there;
+    for (const wxString& path : paths)
+    {
+        wxString name;
+        const ShareEntry kind = CShareFolder::OpenParent(path, name).Kind(name);
+        if (kind == ShareEntry::File)
+            there.push_back(path);
+        else if (const ShareBlock block = PassedOver(path, ShareEntry::File); block.why != ShareRefusal::Missing)
+            notFollowed.push_back(block);
+    }
+    return there;
+}
+
+wxString RestartNotPossibleText(const std::vector<ShareBlock>& notFollowed)
+{
+    return wxGetTranslation("Restart Ad Is not possible, these files of the ad cannot be taken:") + "\n" +
+           ShareBlockLines(notFollowed);
 }
 
 bool NamesAdNumber(const wxString& fileName, const wxString& adNumber, bool atStart)

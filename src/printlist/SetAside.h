@@ -1,8 +1,12 @@
 #pragma once
-/// Files taken out of the way while an ad restarts: each copy is confirmed
-/// before its original is deleted, so that a revert can always put it back,
-/// and no two files of one run share a copy's name. Paths are the Windows
-/// paths the program keeps, reached through the share module.
+/// Files taken out of the way while an ad restarts: each is moved to a name
+/// of its own (renamed within the share, so that a revert puts back the very
+/// file, its owner and permissions with it; across file systems a copy that
+/// keeps its bits, whose original goes only once it is whole), and no two
+/// files of one run share a set-aside name. Paths are the Windows paths the
+/// program keeps, reached through the share module.
+#include "Common/Files/ShareFiles.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -13,7 +17,7 @@
 class CSetAside
 {
 public:
-    /// Sets the share file `path` aside as `copy`; true when the original is gone.
+    /// Moves the share file `path` aside to `copy`; true when the original is gone.
     bool Take(const wxString& path, const wxString& copy);
     /// A name next to `path` in its own folder ("nameTemp.ext").
     wxString BesideName(const wxString& path);
@@ -40,7 +44,20 @@ private:
 /// so a run is repeatable. Symbolic links are neither listed nor followed
 /// (what they lead to is not the folder's), and a link anywhere on the way
 /// to the folder lists nothing; a name that is no plain name is passed over.
-std::vector<wxString> FilesBelow(const wxString& folder, const std::function<bool(const wxString&)>& wanted);
+/// What was passed over goes to `notFollowed` when given: the folder itself
+/// when it is there but cannot be read, a sub-folder that cannot be read,
+/// and each entry whose name passes `wanted` but that is a link, no file, or
+/// no plain name.
+std::vector<wxString> FilesBelow(const wxString& folder, const std::function<bool(const wxString&)>& wanted,
+                                 std::vector<ShareBlock>* notFollowed = nullptr);
+
+/// The paths among `paths` (output files named after an ad) at which a file
+/// stands, in their order; a path at which something else stands (a link, a
+/// folder), or whose folder cannot be read, goes to `notFollowed`.
+std::vector<wxString> OutputsThere(const std::vector<wxString>& paths, std::vector<ShareBlock>& notFollowed);
+
+/// What Restart Ad says when it takes nothing because of `notFollowed`.
+wxString RestartNotPossibleText(const std::vector<ShareBlock>& notFollowed);
 
 /// Whether the file name holds the ad number as a whole part: the number
 /// followed by a character that is not a letter or digit, or by the end, so

@@ -223,6 +223,9 @@ void CComponentsPane::BuildThumbnails()
     m_pictures.clear();
     // The set's pictures stand in for many rows; each is fitted once.
     const CPictureSet& set = PictureSet();
+    // Every row's pictures lie below the group's store: its folders are
+    // opened once for the whole fill.
+    const CShareWalkScope oneWalk;
     int shared[3] = {-1, -1, -1};
     for (CComponentItem& item : m_model->Rows(kComponentsSmall))
     {

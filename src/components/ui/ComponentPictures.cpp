@@ -13,6 +13,7 @@
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
+#include <new>
 #include <string>
 
 namespace
@@ -51,9 +52,18 @@ bool LoadEpsPreviewFromBuffer(const unsigned char* bytes, size_t size, wxImage& 
 
 bool LoadEpsPreviewFromFile(const wxString& path, wxImage& image)
 {
-    std::string bytes;
-    return ShareReadFile(path, bytes) &&
-           LoadEpsPreviewFromBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image);
+    // Only its preview is shown: an EPS larger than may be copied off the
+    // share is not read into memory, nor one that memory cannot hold.
+    try
+    {
+        std::string bytes;
+        return ShareReadFile(path, bytes, kShareCopyBound) &&
+               LoadEpsPreviewFromBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
 void ShrinkImageToFit(wxImage& image, int w, int h)
@@ -188,7 +198,7 @@ wxImage LoadPicture(const CPictureSource& source, const CPictureSet& pictures)
     case KvPicture::Text:
     {
         std::string bytes;
-        if (ShareReadFile(source.path, bytes))
+        if (ShareReadFile(source.path, bytes, kSharePictureBound))
         {
             // At most the first 840 bytes, up to a NUL, as 8-bit text.
             size_t n = 0;

@@ -12,6 +12,7 @@
 #include "src/panes/ui/CPreviewThread.h"
 
 #include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/statbmp.h>
 
 namespace
@@ -182,6 +183,7 @@ void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewRe
     if (!pane)
         return;
     pane->SetImage(image, result.sourcePath);
+    pane->ShowRefusal(result.refused);
     wxCommandEvent ready(wxEVT_MENU, KV_ID_PREVIEW_READY);
     ready.SetExtraLong(request.row);
     pane->GetEventHandler()->AddPendingEvent(ready);
@@ -196,6 +198,14 @@ void CPreviewPane::SetImage(const wxImage& image, const wxString& sourcePath)
 {
     m_image = image;
     m_sourcePath = sourcePath;
+}
+
+void CPreviewPane::ShowRefusal(const wxString& refused)
+{
+    m_bitmap->SetToolTip(refused.empty() ? _("Ad Preview") : refused);
+    if (wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
+        if (!refused.empty() && frame->GetStatusBar())
+            frame->SetStatusText(refused, 0);
 }
 
 void CPreviewPane::OnPreviewReady(wxCommandEvent& event)

@@ -53,6 +53,9 @@ public:
 
     /// Keeps a delivered picture; shown by the next FitPreview.
     void SetImage(const wxImage& image, const wxString& sourcePath);
+    /// Says what the loader did not show and why (empty: nothing refused),
+    /// in the picture's tool tip and the main window's status bar.
+    void ShowRefusal(const wxString& refused);
     /// Scales the picture into the pane and shows it.
     void FitPreview();
 

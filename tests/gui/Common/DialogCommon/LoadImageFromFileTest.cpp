@@ -1,4 +1,7 @@
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/Files/ShareFiles.h"
+#include "platform/PathMap.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +72,32 @@ TEST(LoadImageFromFileTest, PicturesAndTheTiffPreviewOfAnEpsLoad)
         EXPECT_FALSE(LoadImageFromFile(dir.File(name), kept));
         EXPECT_EQ(kept.GetSize(), wxSize(3, 3));
     }
+}
+
+// A share's picture is decoded from what was opened, an EPS's TIFF preview
+// too; one larger than a pane shows is not read at all.
+TEST(LoadImageFromFileTest, ASharePictureIsBoundedAndAnEpsGivesItsPreview)
+{
+    EnsureImageHandlers();
+    TempDir share;
+    CPathMap::SetTable({{"S:\\", share.Path()}});
+    wxImage picture(40, 30);
+    picture.SetRGB(wxRect(0, 0, 40, 30), 10, 200, 30);
+    ASSERT_TRUE(WriteFileBytes(share.File("logo.eps"), DosEpsWith(Encoded(picture, wxBITMAP_TYPE_TIFF))));
+    ASSERT_TRUE(WriteFileBytes(share.File("logo.png"), Encoded(picture, wxBITMAP_TYPE_PNG)));
+    for (const char* name : {"S:\\logo.eps", "S:\\logo.png"})
+    {
+        wxImage loaded;
+        EXPECT_TRUE(LoadShareImage(name, loaded)) << name;
+        EXPECT_EQ(loaded.GetSize(), wxSize(40, 30)) << name;
+    }
+    {
+        const SparseFile huge(std::string(share.File("huge.png").fn_str()), kSharePictureBound + 1,
+                              Encoded(picture, wxBITMAP_TYPE_PNG));
+        wxImage kept(3, 3);
+        EXPECT_FALSE(LoadShareImage("S:\\huge.png", kept));
+        EXPECT_FALSE(LoadImageFromFile(share.File("huge.png"), kept));
+        EXPECT_EQ(kept.GetSize(), wxSize(3, 3));
+    }
+    CPathMap::SetTable({});
 }

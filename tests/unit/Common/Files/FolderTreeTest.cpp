@@ -138,13 +138,16 @@ TEST(FolderTreeTest, ATailOfSeparatorsOrDotsNamesTheEntryItselfNeverWhatALinkThe
     EXPECT_EQ(ReadFileBytes(dir.File("sub/b.txt")), "sub/b.txt");
 }
 
-TEST(FolderTreeTest, OnlyARegularFileOfItsOwnIsCopiedOutOfAFolder)
+TEST(FolderTreeTest, OnlyARegularFileIsCopiedOutOfAFolderWithItsModeAndTimes)
 {
     TempDir dir;
     TempDir into;
     Make(dir, {"mine/secret.txt", "folder/plain.txt"});
     struct timespec times[2] = {{1700000000, 0}, {1600000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("folder/plain.txt").fn_str(), times, 0), 0);
+    // Set-id bits are no part of a copy; the permission bits are.
+    ASSERT_EQ(::chmod(dir.File("folder/plain.txt").fn_str(), 04750), 0);
+    ASSERT_EQ(::chmod(dir.File("mine/secret.txt").fn_str(), 0604), 0);
     ASSERT_EQ(::symlink(dir.File("mine/secret.txt").fn_str(), dir.File("folder/link.txt").fn_str()), 0);
     ASSERT_EQ(::link(dir.File("mine/secret.txt").fn_str(), dir.File("folder/hard.txt").fn_str()), 0);
     ASSERT_EQ(::mkfifo(dir.File("folder/pipe.txt").fn_str(), 0600), 0);
@@ -156,14 +159,21 @@ TEST(FolderTreeTest, OnlyARegularFileOfItsOwnIsCopiedOutOfAFolder)
     struct stat st;
     ASSERT_EQ(::stat(copy.fn_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1600000000);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+
+    // A second hard link of a file is read as the file it is.
+    const wxString hard = CopyRealFile(dir.File("folder/hard.txt"), into.Path());
+    EXPECT_EQ(ReadFileBytes(hard), "mine/secret.txt");
+    ASSERT_EQ(::stat(hard.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
 
     // None of these leaves anything behind, and the pipe does not hold the call.
-    for (const char* refused : {"folder/link.txt", "folder/hard.txt", "folder/pipe.txt", "folder-link/secret.txt",
-                                "folder/missing.txt", "folder"})
+    for (const char* refused : {"folder/link.txt", "folder/pipe.txt", "folder-link/secret.txt", "folder/missing.txt",
+                                "folder"})
         EXPECT_EQ(CopyRealFile(dir.File(refused), into.Path()), "") << refused;
     wxArrayString left;
     wxDir::GetAllFiles(into.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.size(), 2u);
     EXPECT_EQ(ReadFileBytes(dir.File("mine/secret.txt")), "mine/secret.txt");
 
     // A private folder is the user's alone and goes with everything in it.
@@ -259,4 +269,26 @@ TEST(FolderTreeTest, CopyFolderFilesNeverReadsOrWritesThroughALink)
         CPathMap::SetTable({});
         mine.ExpectUntouched(share.Path());
     }
+}
+
+TEST(FolderTreeTest, AFolderMoveAnswersForEveryFileNotForTheLast)
+{
+    TempDir dir;
+    Make(dir, {"arch/Thumbs.db", "mine/12.tif", "orig/keep.txt"});
+    // The archived original is a link: what it leads to is no file of the
+    // folder, and the folder's move is not whole without it.
+    ASSERT_EQ(::symlink(dir.File("mine/12.tif").fn_str(), dir.File("arch/12.tif").fn_str()), 0);
+    std::vector<ShareBlock> left;
+    EXPECT_FALSE(MoveFolderFiles(dir.File("arch"), dir.File("orig"), &left));
+    EXPECT_EQ(ReadFileBytes(dir.File("orig/Thumbs.db")), "arch/Thumbs.db");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].why, ShareRefusal::Link);
+    EXPECT_TRUE(left[0].at.EndsWith("12.tif")) << left[0].at;
+    EXPECT_EQ(ReadFileBytes(dir.File("mine/12.tif")), "mine/12.tif");
+
+    // Every file moved: the answer is yes, and the folder goes.
+    Make(dir, {"arch2/12.tif", "arch2/Thumbs.db"});
+    EXPECT_TRUE(MoveFolderFiles(dir.File("arch2"), dir.File("orig")));
+    EXPECT_EQ(ReadFileBytes(dir.File("orig/12.tif")), "arch2/12.tif");
+    EXPECT_FALSE(wxFileName::DirExists(dir.File("arch2")));
 }

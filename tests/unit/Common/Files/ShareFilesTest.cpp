@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -363,4 +365,130 @@ TEST_F(ShareFilesTest, AFolderListsPlainNamesOnlyAndCopiesAndMovesWithinTheShare
     const CShareFileReader reader("S:\\ads\\A1\\old.qxp");
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(ReadFileBytes(reader.Name()), "new");
+}
+
+TEST_F(ShareFilesTest, AHardLinkedFileIsReadCopiedAndMovedWithItsPermissionBits)
+{
+    // A share de-duplicated with hard links: two names of one file.
+    ASSERT_EQ(::chmod(m_share.File("ads/A1/A1.qxp").fn_str(), 04664), 0);
+    ASSERT_EQ(::link(m_share.File("ads/A1/A1.qxp").fn_str(), m_share.File("ads/A1/A1_v1/A1.qxp").fn_str()), 0);
+    std::string bytes;
+    EXPECT_TRUE(ShareReadFile("S:\\ads\\A1\\A1_v1\\A1.qxp", bytes));
+    EXPECT_EQ(bytes, "ads/A1/A1.qxp");
+    EXPECT_TRUE(CShareFileReader("S:\\ads\\A1\\A1_v1\\A1.qxp").IsOpen());
+
+    // The copy is a file of its own with the source's bits, set-id left out.
+    EXPECT_TRUE(ShareCopyFile("S:\\ads\\A1\\A1_v1\\A1.qxp", "S:\\Comp\\A1.qxp"));
+    struct stat st;
+    ASSERT_EQ(::stat(m_share.File("Comp/A1.qxp").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(ReadFileBytes(m_share.File("Comp/A1.qxp")), "ads/A1/A1.qxp");
+
+    // A move renames the name it was given; the other name stays the file's.
+    EXPECT_TRUE(ShareMoveFile("S:\\ads\\A1\\A1_v1\\A1.qxp", "S:\\ads\\A1\\moved.qxp"));
+    EXPECT_FALSE(Exists(m_share.File("ads/A1/A1_v1/A1.qxp")));
+    EXPECT_EQ(ReadFileBytes(m_share.File("ads/A1/moved.qxp")), "ads/A1/A1.qxp");
+    EXPECT_EQ(ReadFileBytes(m_share.File("ads/A1/A1.qxp")), "ads/A1/A1.qxp");
+    ExpectMineUntouched();
+}
+
+TEST_F(ShareFilesTest, ANameWhoseBytesAreNotUtf8IsPassedOverNotTakenForItsTwin)
+{
+    // "café.tif" in Latin-1 beside its UTF-8 twin: reading the first by its
+    // text would reach the second.
+    const std::string latin = "caf\xE9.tif", twin = "caf\xC3\xA9.tif";
+    const std::string folder = std::string(m_share.File("ads/A1").fn_str());
+    for (const auto& [name, bytes] : {std::make_pair(latin, "latin"), std::make_pair(twin, "twin")})
+    {
+        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ASSERT_EQ(::write(fd, bytes, std::strlen(bytes)), static_cast<ssize_t>(std::strlen(bytes)));
+        ::close(fd);
+    }
+    const CShareFolder opened = CShareFolder::Open("S:\\ads\\A1");
+    std::vector<wxString> passedOver;
+    std::vector<wxString> names = opened.Names(&passedOver);
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2], wxString::FromUTF8(twin.c_str()));
+    EXPECT_EQ(passedOver, std::vector<wxString>{"caf\\xE9.tif"});
+    std::string bytes;
+    EXPECT_TRUE(opened.Read(names[2], bytes));
+    EXPECT_EQ(bytes, "twin");
+}
+
+TEST_F(ShareFilesTest, ABlockNamesThePartThatStoppedTheStep)
+{
+    Link(m_mine.Path(), "linked");
+    Link(m_mine.File("secret.txt"), "ads/A1/secret.txt");
+    const struct
+    {
+        const char* path;
+        ShareEntry wanted;
+        uint64_t bound;
+        ShareRefusal why;
+        const char* text;
+    } cases[] = {
+        {"S:\\ads\\A1\\A1.qxp", ShareEntry::File, kShareNoBound, ShareRefusal::None, ""},
+        {"S:\\ads\\A1", ShareEntry::Folder, kShareNoBound, ShareRefusal::None, ""},
+        {"S:\\linked\\secret.txt", ShareEntry::File, kShareNoBound, ShareRefusal::Link,
+         "S:\\linked is a link, which is not followed."},
+        {"S:\\linked", ShareEntry::Folder, kShareNoBound, ShareRefusal::Link,
+         "S:\\linked is a link, which is not followed."},
+        {"S:\\ads\\A1\\secret.txt", ShareEntry::File, kShareNoBound, ShareRefusal::Link,
+         "S:\\ads\\A1\\secret.txt is a link, which is not followed."},
+        {"S:\\ads\\B2\\B2.qxp", ShareEntry::File, kShareNoBound, ShareRefusal::Missing, "S:\\ads\\B2 is not there."},
+        {"S:\\ads\\A1\\A1_v1", ShareEntry::File, kShareNoBound, ShareRefusal::NotAFile,
+         "S:\\ads\\A1\\A1_v1 is not a file."},
+        {"S:\\ads\\A1\\A1.qxp\\x", ShareEntry::File, kShareNoBound, ShareRefusal::NotAFolder,
+         "S:\\ads\\A1\\A1.qxp is not a folder."},
+        {"S:\\ads\\A1\\A1.qxp", ShareEntry::File, 4, ShareRefusal::TooLarge, "S:\\ads\\A1\\A1.qxp is larger than 0 MB."},
+        {"S:\\ads\\..\\A1.qxp", ShareEntry::File, kShareNoBound, ShareRefusal::NotPlain,
+         "The name S:\\ads\\..\\A1.qxp is not one plain name and is passed over."},
+    };
+    for (const auto& c : cases)
+    {
+        const ShareBlock block = ShareBlockOf(c.path, c.wanted, c.bound);
+        EXPECT_EQ(block.why, c.why) << c.path;
+        EXPECT_EQ(block.Text(), c.text) << c.path;
+    }
+    // A share path spelt locally names the part as it is spelt.
+    const ShareBlock local = ShareBlockOf(m_share.File("linked/secret.txt"), ShareEntry::File);
+    EXPECT_EQ(local.why, ShareRefusal::Link);
+    EXPECT_EQ(local.Text(), m_share.File("linked") + " is a link, which is not followed.");
+    ExpectMineUntouched();
+}
+
+TEST_F(ShareFilesTest, AWalkScopeTakesEachFolderOnceAndNeverALinkPutInItsPlace)
+{
+    const auto openDescriptors = [] {
+        return RealFolderEntries("/proc/self/fd").size();
+    };
+    for (int i = 0; i < 200; ++i)
+        Put(m_share, "Comp/" + std::to_string(i) + "/LowRes/p.jpg", std::to_string(i));
+    const size_t before = openDescriptors();
+    {
+        const CShareWalkScope scope;
+        std::string bytes;
+        for (int i = 0; i < 200; ++i)
+        {
+            ASSERT_TRUE(ShareReadFile("S:\\Comp\\" + std::to_string(i) + "\\LowRes\\p.jpg", bytes)) << i;
+            EXPECT_EQ(bytes, std::to_string(i));
+        }
+        // A long fill holds a few folders, not one for each file it reached.
+        EXPECT_LT(openDescriptors(), before + 20);
+
+        // The store swapped for a link meanwhile: the walks go on in the
+        // folder that was opened, never where the link leads.
+        ASSERT_EQ(::rename(m_share.File("Comp").fn_str(), m_share.File("Moved").fn_str()), 0);
+        Put(m_mine, "7/LowRes/p.jpg", "mine");
+        Link(m_mine.Path(), "Comp");
+        ASSERT_TRUE(ShareReadFile("S:\\Comp\\199\\LowRes\\p.jpg", bytes));
+        EXPECT_EQ(bytes, "199");
+        EXPECT_NE(bytes, "mine");
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    std::string bytes;
+    EXPECT_FALSE(ShareReadFile("S:\\Comp\\199\\LowRes\\p.jpg", bytes));
 }

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CPdfScan.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
 
@@ -178,4 +179,21 @@ TEST_F(PdfScanTest, DamagedFilesNeverCrash)
         std::fclose(f);
         ASSERT_LE(object.size(), bytes.size());
     }
+}
+
+TEST_F(PdfScanTest, AFilePastTheScanBoundIsNotReadAtAll)
+{
+    // A PDF of an RGB page followed by a hole past the bound: read whole it
+    // would take a gigabyte of memory; it is not read, and counts as unreadable.
+    const std::string page = Pdf({"<< /Type /Page /MediaBox [0 0 10 10] /ColorSpace /DeviceRGB >>"});
+    const SparseFile huge(std::string(m_dir.File("huge.pdf").fn_str()), kMaxScanBytes + 1, page);
+    EXPECT_EQ(ScanPdfColorContent(m_dir.File("huge.pdf")), -2);
+    FILE* f = std::fopen(m_dir.File("huge.pdf").fn_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string data = "kept";
+    EXPECT_FALSE(ReadFileRest(f, data));
+    std::fclose(f);
+    EXPECT_EQ(data, "kept");
+    // The same page whole is read.
+    EXPECT_EQ(ScanPdfColorContent(Write(page)), 3);
 }

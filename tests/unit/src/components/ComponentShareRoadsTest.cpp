@@ -8,6 +8,7 @@
 // of the user's own to the share.
 #include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
+#include "Common/Session/ComponentChecks.h"
 #include "Common/Session/ComponentFolders.h"
 #include "platform/SystemPaths.h"
 #include "src/components/ComponentImport.h"
@@ -17,10 +18,12 @@
 #include "src/components/ImportIntake.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/SparseFile.h"
 
 #include <wx/log.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <optional>
@@ -161,6 +164,35 @@ protected:
         ASSERT_EQ(::symlink(to.fn_str(), local.fn_str()), 0) << at;
     }
     void Folder(const std::string& at) { wxFileName::Mkdir(m_share->Local(at), 0777, wxPATH_MKDIR_FULL); }
+    /// `at` in the share made a second name of the share's file `file`,
+    /// which gets the permission bits `mode`.
+    void HardLink(const std::string& file, const std::string& at, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(m_share->Local(file).fn_str(), mode), 0) << file;
+        ::unlink(m_share->Local(at).fn_str());
+        wxFileName::Mkdir(wxFileName(m_share->Local(at)).GetPath(), 0777, wxPATH_MKDIR_FULL);
+        ASSERT_EQ(::link(m_share->Local(file).fn_str(), m_share->Local(at).fn_str()), 0) << at;
+    }
+    /// A file whose name is "café" in Latin-1 bytes (not UTF-8) in the share's folder `folder`.
+    void Latin1Name(const std::string& folder)
+    {
+        const std::string local = std::string(m_share->Local(folder).fn_str()) + "/caf\xE9.tif";
+        const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    bool Sent(const std::string& statement) const
+    {
+        for (const std::string& sent : m_service->Sent())
+            if (sent.find(statement) != std::string::npos)
+                return true;
+        return false;
+    }
+    static mode_t Mode(const wxString& local)
+    {
+        struct stat st;
+        return ::stat(local.fn_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
 
     void ExpectMineUntouchedAndNotOnTheShare() const
     {
@@ -367,7 +399,7 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
         {"through the user's link to the share, the source a link", [&] { Link("ads/4711/logo.tif", "secret.txt"); },
          [&] { return m_desk->File("share/ads/4711/logo.tif"); }, "it is a link, and such a link is not followed"},
         {"the source a folder", [&] { Folder("ads/4711/folder.tif"); },
-         [] { return wxString("S:\\ads\\4711\\folder.tif"); }, "it is not a file of its own that can be read"},
+         [] { return wxString("S:\\ads\\4711\\folder.tif"); }, "it is not a file that can be read"},
     };
     for (const Case& c : cases)
     {
@@ -381,6 +413,16 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
         EXPECT_EQ(Boxes(), std::vector<wxString>{source + " was not imported: " + c.why + "."});
         ExpectMineUntouchedAndNotOnTheShare();
         EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.tif"));
+    }
+    // A source larger than an archive's entry may be unpacked is not copied
+    // at all: the copy would fail at the file-size limit, with another cause.
+    {
+        Fresh();
+        m_prompt->Clear();
+        const SparseFile huge(std::string(m_share->Local("ads/4711/huge.tif").fn_str()), kShareCopyBound + 1, "II*");
+        EXPECT_FALSE(Drop("S:\\ads\\4711\\huge.tif"));
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"S:\\ads\\4711\\huge.tif was not imported: it is larger than "
+                                                 "1024 MB, the most a file taken in may be."});
     }
     // A source that is simply not there stays the silent refusal it was.
     Fresh();
@@ -433,4 +475,126 @@ TEST_F(ComponentShareRoadsTest, WithoutLinksEveryRoadStillReachesItsFiles)
     MakeFolders();
     for (const char* folder : {"Comp/Ads/12/Original", "Comp/Ads/12/LowRes", "Comp/Ads/12/HighRes"})
         EXPECT_TRUE(wxDirExists(m_share->Local(folder))) << folder;
+}
+
+TEST_F(ComponentShareRoadsTest, AHardLinkedFileTakesEveryRoadWithItsPermissionBits)
+{
+    // A share de-duplicated with hard links: each road's source is a second
+    // name of a file that lives elsewhere on the share too.
+    Fresh();
+    m_share->Put("Dedup/12.pdf", "one file, two names");
+    HardLink("Dedup/12.pdf", "Comp/Ads/12/Original/12.pdf", 0640);
+    CopyToGroup();
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Classified/77/Original/77.pdf")), "one file, two names");
+    EXPECT_EQ(Mode(m_share->Local("Comp/Classified/77/Original/77.pdf")), 0640u);
+
+    Fresh();
+    m_share->Put("Dedup/12.tif", "archived");
+    HardLink("Dedup/12.tif", "Arch/Ads/12/12.tif", 0664);
+    Reactivate();
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/Original/12.tif")), "archived");
+    EXPECT_EQ(Mode(m_share->Local("Comp/Ads/12/Original/12.tif")), 0664u);
+    EXPECT_TRUE(Sent("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12"));
+
+    Fresh();
+    m_share->Put("Dedup/12.tif", "archived");
+    HardLink("Dedup/12.tif", "Arch/Ads/12/12.tif", 0664);
+    Restore();
+    EXPECT_TRUE(IsComponentRestored(Row()));
+
+    // An import whose source on the share is a second name of a file.
+    Fresh();
+    m_share->Put("Dedup/logo.tif", "one logo, two names");
+    HardLink("Dedup/logo.tif", "ads/4711/logo.tif", 0640);
+    Import("S:\\ads\\4711\\logo.tif");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/77/Original/77.tif")), "one logo, two names");
+
+    Fresh();
+    m_share->Put("Dedup/12.jpg", "picture");
+    HardLink("Dedup/12.jpg", "Live/Original/12.jpg", 0640);
+    Regenerate("jpg");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/HighRes/12.jpg")), "picture");
+    EXPECT_TRUE(Sent("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = "));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    ExpectMineUntouchedAndNotOnTheShare();
+}
+
+TEST_F(ComponentShareRoadsTest, WhatARoadDoesNotFollowIsToldAndNeverCountedDone)
+{
+    /// The toolkit's error log, where the copy to another group reports.
+    class RecordedLog : public wxLog
+    {
+    public:
+        void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { texts << text << "\n"; }
+        wxString texts;
+    };
+    const char* const notRead = "The component's file could not be read:\n";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+        std::function<void()> road;
+        std::function<void(const wxString& log)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"reactivate: the archived original a link beside a file that moves",
+         [&] {
+             Link("Arch/Ads/12/12.tif", "12.tif");
+             m_share->Put("Arch/Ads/12/Thumbs.db", "thumbs");
+         },
+         [&] { Reactivate(); },
+         [&](const wxString&) {
+             EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/Thumbs.db"));
+             EXPECT_FALSE(Sent("set fileStatus = 0"));
+         }},
+        {"reactivate: a name that does not come back from its text beside the original",
+         [&] { Latin1Name("Arch/Ads/12"); }, [&] { Reactivate(); },
+         [&](const wxString&) {
+             EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+             EXPECT_FALSE(Sent("set fileStatus = 0"));
+         }},
+        {"regenerate: the original a link", [&] { Link("Live/Original/12.tif", "12.tif"); },
+         [&] { Regenerate("tif"); },
+         [&](const wxString&) {
+             ASSERT_EQ(m_prompt->Shown().size(), 1u);
+             EXPECT_EQ(m_prompt->Shown()[0].message,
+                       notRead + wxString("S:\\Live\\Original\\12.tif is a link, which is not followed."));
+             EXPECT_FALSE(Sent("SET CHECKSUM"));
+         }},
+        {"copy to a group: the original a link", [&] { Link("Comp/Ads/12/Original/12.pdf", "12.pdf"); },
+         [&] { CopyToGroup(); },
+         [&](const wxString& log) {
+             EXPECT_TRUE(log.Contains("S:\\Comp\\Ads\\12\\Original\\12.pdf is a link, which is not followed."))
+                 << log;
+         }},
+        {"colour check: the component's file a link", [&] { Link("Comp/Ads/12/12.tif", "12.tif"); },
+         [&] {
+             m_prompt->Answer(wxYES);
+             int code = 1;
+             EXPECT_TRUE(CheckComponentColorSpace("1", false, "12", "Full Colour", 1, "tif", code));
+             EXPECT_EQ(code, 1);
+         },
+         [&](const wxString&) {
+             ASSERT_EQ(m_prompt->Shown().size(), 1u);
+             EXPECT_EQ(m_prompt->Shown()[0].message,
+                       "Color space of component (ID : 12) could not be checked:\nS:\\Comp\\Ads\\12\\12.tif is a "
+                       "link, which is not followed.\n Do you want to continue?");
+             EXPECT_FALSE(Sent("COLORCONTENTTYPE"));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        m_prompt->Clear();
+        c.plant();
+        RecordedLog* log = new RecordedLog;
+        wxLog* previous = wxLog::SetActiveTarget(log);
+        c.road();
+        wxLog::FlushActive();
+        const wxString texts = log->texts;
+        delete wxLog::SetActiveTarget(previous);
+        c.expect(texts);
+        ExpectMineUntouchedAndNotOnTheShare();
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -127,6 +128,32 @@ TEST_F(RevertToVersionTest, NothingIsCopiedWithoutAFolderOrAVersion)
     EXPECT_EQ(RevertToVersion(ad, "0000000982-01_2", Recording(writes, shown)), 0);
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.indd")), "current");
+}
+
+TEST_F(RevertToVersionTest, AHardLinkedFileIsCopiedBackAndALinkIsToldNotSkippedInSilence)
+{
+    ScopedTestPrompt prompt;
+    // A version kept by hard links: its files are second names of the ad's.
+    const wxString version = dir.File("0000000982-01_2/");
+    ASSERT_TRUE(WriteFileBytes(dir.File("kept.indd"), "kept"));
+    ASSERT_EQ(::chmod(dir.File("kept.indd").fn_str(), 0640), 0);
+    ASSERT_EQ(::link(dir.File("kept.indd").fn_str(), (version + "0000000982-01.indd").fn_str()), 0);
+    const UsersOwnFiles mine({"secret.txt"});
+    ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), (version + "0000000982-01.pdf").fn_str()), 0);
+    std::vector<Written> writes;
+    std::vector<CHistoryRow> shown;
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_2", Recording(writes, shown)), 1);
+    EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.indd")), "kept");
+    struct stat st;
+    ASSERT_EQ(::stat(dir.File("0000000982-01.indd").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.pdf")), "current");
+    EXPECT_EQ(writes.size(), 1u);
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].message,
+              "These files were not copied back:\n" + dir.Path() +
+                  "/0000000982-01_2/0000000982-01.pdf is a link, which is not followed.");
+    mine.ExpectUntouched(dir.Path());
 }
 
 TEST(RevertToVersionLinksTest, NoVersionIsReadOrWrittenThroughALink)

@@ -624,6 +624,50 @@ TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameIsNotCopied)
     EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
 }
 
+TEST_F(JobJacketPacketTest, AnEntryAnotherEntryWouldReplaceOrANamedFolderWithDataKeepsTheArchive)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<wxString, std::string>> entries;
+        std::pair<std::string, std::string> renamed;  // an entry given a name the zip writer would not write
+        const char* file;                              // a file of the share and the bytes it keeps
+        const char* bytes;
+        std::string told;
+    } cases[] = {
+        {"two folders' files of one name",
+         {{"4711/Links/logo.tif", "first"}, {"4711/Links/old/logo.tif", "second"}}, {},
+         "ad/JobJacketCompTemp/logo.tif", "first",
+         "The file 4711/Links/old/logo.tif is not copied: 4711/Links/logo.tif of the same job jacket has its name."},
+        {"one name behind either separator",
+         {{"4711\\a\\logo.tif", "first"}, {"4711/b/logo.tif", "second"}}, {}, "ad/JobJacketCompTemp/logo.tif",
+         "first", "The file 4711/b/logo.tif is not copied: 4711\\a\\logo.tif of the same job jacket has its name."},
+        {"two layouts named after the ad",
+         {{"job/4711.indd", "current"}, {"old/4711 v1.indd", "older"}}, {}, "ad/4711.indd", "current",
+         "The file old/4711 v1.indd is not copied: job/4711.indd of the same job jacket has its name."},
+        {"a file named as a folder", {{"job/4711.indd", "layout"}, {"4711/notesX", "data"}},
+         {"4711/notesX", "4711/notes/"}, "ad/4711.indd", "layout",
+         "The file 4711/notes/ is not copied: its name is a folder's."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MakeZip(c.entries);
+        if (!c.renamed.first.empty())
+            RenameEntry(c.renamed.first, c.renamed.second);
+        const size_t before = HistoryComments().size();
+        EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Output"));
+        EXPECT_FALSE(m_everyEntryCopied);
+        const std::vector<std::string> comments = HistoryComments();
+        EXPECT_NE(std::find(comments.begin() + static_cast<long>(before), comments.end(), c.told), comments.end())
+            << ::testing::PrintToString(comments);
+        EXPECT_EQ(ReadFileBytes(m_files.File(c.file)), c.bytes);
+        wxFileName::Rmdir(m_files.File("ad"), wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ad"), 0777, wxPATH_MKDIR_FULL));
+    }
+}
+
 // Whoever can write the share may plant links and swap folders, also while
 // an archive is unpacked. A folder of the user's own stays as it was: nothing
 // in it is read onto the share, changed or removed, and nothing is added.

@@ -6,6 +6,8 @@
 #include "Common/Files/ShareFiles.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/SparseFile.h"
+#include "src/importing/JobJacketPacket.h"
 #include "tests/support/TiffTestFiles.h"
 
 
@@ -115,4 +117,19 @@ TEST_F(PacketComponentTest, TheFilesColourIsCheckedAgainstTheAdsColour)
                 << boxes[0];
         }
     }
+}
+
+TEST_F(PacketComponentTest, AFileLargerThanAnEntryMayUnpackToIsNeverCopiedAndNotStored)
+{
+    // A hole of its size: copied into the user's folder it would pass the
+    // limit on writes, whole it would be a gigabyte.
+    m_share->Put("ad/JobJacketCompTemp/keep.txt", "x");
+    const SparseFile huge(std::string(m_share->Local("ad/JobJacketCompTemp/huge.tif").fn_str()),
+                          static_cast<uint64_t>(kMaxPacketEntryBytes) + 1, "II*");
+    ShareBlock refused;
+    EXPECT_FALSE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "huge.tif", "1000", "A1000",
+                                       "Bakery", false, "Full Colour", 0, "1", "S:\\ad", false, nullptr, &refused));
+    EXPECT_EQ(refused.Text(), "S:\\ad\\JobJacketCompTemp\\huge.tif is larger than 1024 MB.");
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_NE(LogText().find("huge.tif is larger than 1024 MB."), std::string::npos);
 }

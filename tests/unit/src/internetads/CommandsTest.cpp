@@ -41,7 +41,8 @@ private:
     std::vector<int>& m_steps;
 };
 
-/// File operations whose removal or copy of the named local files fails.
+/// File operations whose move or removal of the named local files fails, as
+/// for a file held open by another program.
 class InetHeldFiles : public CAdFileOps
 {
 public:
@@ -49,11 +50,11 @@ public:
     {
         return held.count(LocalPathOf(path)) ? false : CAdFileOps::Remove(path);
     }
-    bool Copy(const wxString& from, const wxString& to) override
+    bool Move(const wxString& from, const wxString& to) override
     {
-        return uncopyable.count(LocalPathOf(from)) ? false : CAdFileOps::Copy(from, to);
+        return held.count(LocalPathOf(from)) ? false : CAdFileOps::Move(from, to);
     }
-    std::set<wxString> held, uncopyable;
+    std::set<wxString> held;
 };
 
 class InternetCommandsTest : public InternetAdsTest
@@ -177,7 +178,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(InternetCommandsTest, RestartRemovesEverythingAfterVerifiedCopies)
+TEST_F(InternetCommandsTest, RestartRemovesTheAdsFilesOutputsAndProofs)
 {
     const wxString folder = AdFolder();
     Touch(folder + "C1001-A-57.psd");
@@ -207,12 +208,12 @@ TEST_F(InternetCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFold
                              "M:\\proofcol\\C1001-A-57_Bloom.pdf"})
         Touch(name);
     const wxString outsideFolder = wxFileName(outside).GetPath();
+    // A link whose name is none of the ad's is no file of the folders.
     ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\eproof\\linked").fn_str()), 0);
-    ASSERT_EQ(symlink(outside.fn_str(), LocalPathOf(folder + "C1001-A-57.lnk").fn_str()), 0);
     m_prompt->Answer(wxYES);
     EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);
     const wxString files = Files();
-    for (const char* kept : {"C1001-A-571.psd", "C1001-A-57.lnk", "eproof/C1001-A-571.pdf",
+    for (const char* kept : {"C1001-A-571.psd", "eproof/C1001-A-571.pdf",
                              "eproof/C1001-A-5799_Bloom.jpg", "eproof/linked/C1001-A-57.psd", "outside/C1001-A-57.psd"})
         EXPECT_NE(files.Find(kept), wxNOT_FOUND) << kept << ": " << files;
     EXPECT_EQ(files.Find("proofcol"), wxNOT_FOUND) << files;
@@ -224,14 +225,12 @@ TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)
     struct Case
     {
         const char* what;
-        const char* held;        ///< a file whose removal fails
-        const char* uncopyable;  ///< a file whose copy fails
+        const char* held;  ///< a file that cannot be moved or removed
     };
     const Case cases[] = {
-        {"document held open", "C1001-A-57.psd", ""},
-        {"copy fails", "", "C1001-A-57.psd"},
-        {"an output held open after the ad folder", "M:\\spec\\C1001-A-57.pdf", ""},
-        {"a proof held open", "M:\\proofcol\\C1001-A-57.eps", ""},
+        {"document held open", "C1001-A-57.psd"},
+        {"an output held open after the ad folder", "M:\\spec\\C1001-A-57.pdf"},
+        {"a proof held open", "M:\\proofcol\\C1001-A-57.eps"},
     };
     for (const Case& c : cases)
     {
@@ -246,12 +245,7 @@ TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)
         const auto local = [&](const char* name) {
             return LocalPathOf(wxString(name).StartsWith("M:") ? wxString(name) : folder + name);
         };
-        m_ops->held = {};
-        m_ops->uncopyable = {};
-        if (*c.held)
-            m_ops->held.insert(local(c.held));
-        if (*c.uncopyable)
-            m_ops->uncopyable.insert(local(c.uncopyable));
+        m_ops->held = {local(c.held)};
         m_prompt->Clear();
         m_prompt->Answer(wxYES);
         EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Reverted);
@@ -544,4 +538,23 @@ TEST_F(InternetCommandsTest, RestartNeverGoesThroughALink)
         mine.ExpectUntouched(share.Path());
     }
     m_ops->held.clear();
+}
+
+TEST_F(InternetCommandsTest, RestartTakesNothingWhileTheAdFolderCannotBeRead)
+{
+    // The ad's document behind a link at its folder is not "nothing there":
+    // the outputs stay and no restart status is written.
+    const UsersOwnFiles mine({"C1001-A-57.psd"});
+    const wxString adFolder = AdFolder().BeforeLast('\\');
+    wxFileName::Mkdir(wxFileName(LocalPathOf(adFolder)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_EQ(::symlink(mine.Path().fn_str(), LocalPathOf(adFolder).fn_str()), 0);
+    Touch("M:\\spec\\C1001-A-57.pdf", "out");
+    m_prompt->Answer(wxYES);
+    EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Refused);
+    EXPECT_EQ(m_prompt->Shown().back().message,
+              "Restart Ad Is not possible, these files of the ad cannot be taken:\n" + adFolder +
+                  " is a link, which is not followed.");
+    EXPECT_EQ(Read("M:\\spec\\C1001-A-57.pdf"), "out");
+    EXPECT_TRUE(Procedures().empty());
+    mine.ExpectUntouched(LocalPathOf("M:\\"));
 }

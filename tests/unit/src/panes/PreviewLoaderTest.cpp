@@ -7,6 +7,7 @@
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/LocalPaths.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -218,12 +219,16 @@ TEST_F(PreviewLoaderTest, ALinkOnTheWayShowsNothingOfWhatItPointsAt)
         const char* at;      // below the share
         const char* target;  // below the user's folder, "" for itself
         bool previewFolder;
+        const char* told;  // what the pane is told was not shown
     } cases[] = {
-        {"the picture a link", "ads/A1000.jpg", "A1000.jpg", false},
-        {"the EPS a link", "ads/A1000.eps", "A1000.eps", false},
-        {"the ad folder a link", "ads", "", false},
-        {"a folder below it a link", "ads/zz", "sub", false},
-        {"the preview folder's EPS a link", "prev/A1000.eps", "A1000.eps", true},
+        {"the picture a link", "ads/A1000.jpg", "A1000.jpg", false,
+         "S:\\ads\\A1000.jpg is a link, which is not followed."},
+        {"the EPS a link", "ads/A1000.eps", "A1000.eps", false, "S:\\ads\\A1000.eps is a link, which is not followed."},
+        {"the ad folder a link", "ads", "", false, "S:\\ads is a link, which is not followed."},
+        // A link whose name is no picture's is no part of the search.
+        {"a folder below it a link", "ads/zz", "sub", false, ""},
+        {"the preview folder's EPS a link", "prev/A1000.eps", "A1000.eps", true,
+         "S:\\prev\\A1000.eps is a link, which is not followed."},
     };
     for (const Case& c : cases)
     {
@@ -241,10 +246,25 @@ TEST_F(PreviewLoaderTest, ALinkOnTheWayShowsNothingOfWhatItPointsAt)
             request.previewPath = "S:\\prev";
             request.subfolderCheck = "0";
         }
-        Loader().LoadPreview(request);
+        const CPreviewResult result = Loader().LoadPreview(request);
         EXPECT_EQ(m_decoder.shown, "nopreview") << c.what;
         EXPECT_EQ(m_decoder.log.find("A1000"), std::string::npos) << c.what << ": " << m_decoder.log;
+        EXPECT_EQ(result.refused, c.told) << c.what;
     }
+}
+
+TEST_F(PreviewLoaderTest, APictureLargerThanAPaneShowsIsToldAndNeverCopied)
+{
+    // A hole of its size: copied whole, it would pass the limit on writes.
+    wxFileName::Mkdir(m_share.File("ads"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const SparseFile huge(std::string(m_share.File("ads/A1000.jpg").fn_str()), kSharePictureBound + 1, "JPEG");
+    const CPreviewResult result = Loader().LoadPreview(AdFolderRequest("A1000"));
+    EXPECT_EQ(result.refused, "S:\\ads\\A1000.jpg is larger than 256 MB.");
+    EXPECT_EQ(m_decoder.shown, "");
+    EXPECT_EQ(m_decoder.lastSize, 0u);
+    wxArrayString left;
+    wxDir::GetAllFiles(m_temp.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left.size();
 }
 
 TEST_F(PreviewLoaderTest, ThePreviewFolderTakesTheAdNumberThenItsBase)

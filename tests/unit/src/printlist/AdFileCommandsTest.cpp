@@ -17,6 +17,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/UserRights.h"
 #include "tests/support/UsersOwnFiles.h"
 
@@ -51,19 +52,23 @@ private:
     wxString m_title;
 };
 
-/// File operations whose removal of the named files (Windows paths) fails,
-/// as for a file held open by another program.
+/// File operations whose move or removal of the named files (Windows paths)
+/// fails, as for a file held open by another program.
 class HeldFiles : public CAdFileOps
 {
 public:
-    bool Remove(const wxString& path) override
+    bool Remove(const wxString& path) override { return !IsHeld(path) && CAdFileOps::Remove(path); }
+    bool Move(const wxString& from, const wxString& to) override { return !IsHeld(from) && CAdFileOps::Move(from, to); }
+    std::set<wxString> held;
+
+private:
+    bool IsHeld(const wxString& path) const
     {
         for (const wxString& file : held)
             if (!file.empty() && LocalPathOf(file) == LocalPathOf(path))
-                return false;
-        return CAdFileOps::Remove(path);
+                return true;
+        return false;
     }
-    std::set<wxString> held;
 };
 
 class AdFileCommandsTest : public PrintListTest
@@ -374,6 +379,51 @@ TEST_F(AdFileCommandsTest, FinalOutputRefusals)
     EXPECT_TRUE(m_service->Procedures().empty());
 }
 
+TEST_F(AdFileCommandsTest, FinalOutputTakesAHardLinkAndTellsWhatItDidNotDeliver)
+{
+    Grant({"13"});
+    // A second name of the plug-in's file is delivered, with its bits.
+    Touch("M:\\ads\\dedup\\A1.pdf", "final");
+    const wxString kept = LocalPathOf("M:\\ads\\dedup\\A1.pdf");
+    ASSERT_EQ(::chmod(kept.fn_str(), 0664), 0);
+    Mkdir("M:\\ads\\A1");
+    ASSERT_EQ(::link(kept.fn_str(), LocalPathOf("M:\\ads\\A1\\A1_Final.pdf").fn_str()), 0);
+    Load({Numbered("A1", 1000)});
+    EXPECT_TRUE(CreateFinalOutput({0}));
+    EXPECT_EQ(Read("M:\\spec\\A1.pdf"), "final");
+    struct stat st;
+    ASSERT_EQ(::stat(LocalPathOf("M:\\bw\\A1.pdf").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(Rows().GetStatusId(0), 5);
+    EXPECT_TRUE(Messages().empty());
+
+    // A source that is a link is there, not missing: it is named as a link,
+    // and the ad keeps its status.
+    const UsersOwnFiles mine({"secret.txt"});
+    for (const char* file : {"M:\\ads\\B2\\B2_Final.pdf", "M:\\ads\\C3\\C3_Final.pdf"})
+    {
+        Mkdir(wxString(file).BeforeLast('\\'));
+        ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), LocalPathOf(file).fn_str()), 0);
+    }
+    Load({Numbered("B2", 1001)});
+    m_prompt->Clear();
+    EXPECT_FALSE(CreateFinalOutput({0}));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"These final output files were not delivered:\nM:\\ads\\B2\\B2_Final.pdf "
+                                                "is a link, which is not followed."});
+    // With WorkFlow "Both" the PDF is found and the EPS, a link, is not delivered.
+    SetGroup(CProdGroupPrefs::WorkFlow, "Both");
+    Touch("M:\\ads\\C3\\C3_Final.eps");
+    ASSERT_EQ(::unlink(LocalPathOf("M:\\ads\\C3\\C3_Final.pdf").fn_str()), 0);
+    ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), LocalPathOf("M:\\ads\\C3\\C3_Final.pdf").fn_str()), 0);
+    Load({Numbered("C3", 1002)});
+    m_prompt->Clear();
+    EXPECT_TRUE(CreateFinalOutput({0}));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"These final output files were not delivered:\nM:\\ads\\C3\\C3_Final.pdf "
+                                                "is a link, which is not followed."});
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    mine.ExpectUntouched(m_share.Path());
+}
+
 // ---- Restart Ad -------------------------------------------------------------------------------
 
 TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
@@ -414,15 +464,14 @@ TEST_F(AdFileCommandsTest, RestartTakesOnlyItsOwnAdsFilesAndStaysInsideItsFolder
                              "M:\\proofcol\\A100099_Harbour Bakery.pdf", "M:\\proofcol\\A1000_Harbour Bakery.pdf",
                              "M:\\eproof\\A1000.jpg", "M:\\proofbw\\A1000"})
         Touch(name);
+    // Links whose names are none of the ad's are no files of the folders.
     ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\eproof\\linked").fn_str()), 0);
-    ASSERT_EQ(symlink((outsideFolder + "/A1000.pdf").fn_str(), LocalPathOf("M:\\proofbw\\A1000.pdf").fn_str()),
-              0);
     ASSERT_EQ(symlink(outsideFolder.fn_str(), LocalPathOf("M:\\ads\\A1000\\links").fn_str()), 0);
     Load({Numbered("A1000", 1000)});
     EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
     EXPECT_EQ(Files("M:\\ads\\A1000"), "XA1000.txt links/A1000.pdf");
     EXPECT_EQ(Files("M:\\eproof"), "A10001.pdf linked/A1000.pdf");
-    EXPECT_EQ(Files("M:\\proofbw"), "A1000.pdf A10002.jpg");
+    EXPECT_EQ(Files("M:\\proofbw"), "A10002.jpg");
     EXPECT_EQ(Files("M:\\proofcol"), "A100099_Harbour Bakery.pdf");
     EXPECT_TRUE(Has("M:\\outside\\A1000.pdf"));
 }
@@ -462,6 +511,102 @@ TEST_F(AdFileCommandsTest, RevertedRestartPutsEverythingBack)
         EXPECT_EQ(Messages(), std::vector<wxString>{open}) << c.held;
         // No set-aside copy is left behind.
         EXPECT_EQ(Files("M:\\").Find("Temp"), wxNOT_FOUND) << Files("M:\\");
+    }
+}
+
+TEST_F(AdFileCommandsTest, ARevertedRestartPutsBackTheVeryFilesAndACommittedOneTakesHardLinks)
+{
+    Touch("M:\\ads\\A1\\A1.indd", "doc");
+    Touch("M:\\ads\\A1\\sub\\A1.pdf", "pdf");
+    Touch("M:\\col\\A1.pdf", "out");
+    const wxString doc = LocalPathOf("M:\\ads\\A1\\A1.indd");
+    ASSERT_EQ(::chmod(doc.fn_str(), 0660), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(doc.fn_str(), &before), 0);
+    // The output held open: the restart is reverted.
+    m_ops->held = {"M:\\col\\A1.pdf"};
+    Load({Numbered("A1", 1000)});
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Reverted);
+    struct stat after;
+    ASSERT_EQ(::stat(doc.fn_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_EQ(Read("M:\\ads\\A1\\sub\\A1.pdf"), "pdf");
+
+    // A second name of a file kept elsewhere is the ad's file all the same.
+    m_ops->held.clear();
+    Touch("M:\\kept\\A1.indd", "shared");
+    ASSERT_EQ(::unlink(doc.fn_str()), 0);
+    ASSERT_EQ(::link(LocalPathOf("M:\\kept\\A1.indd").fn_str(), doc.fn_str()), 0);
+    m_prompt->Clear();
+    EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
+    EXPECT_EQ(Files("M:\\ads\\A1"), "");
+    EXPECT_EQ(Read("M:\\kept\\A1.indd"), "shared");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AdFileCommandsTest, RestartTakesNothingWhileAnyOfTheAdCannotBeReached)
+{
+    int statusSteps = 0;
+    SetRestartStatusStep([&](int32_t) {
+        ++statusSteps;
+        return true;
+    });
+    const wxString notPossible = "Restart Ad Is not possible, these files of the ad cannot be taken:\n";
+    const struct
+    {
+        const char* what;
+        std::function<void(const UsersOwnFiles&)> plant;
+        const char* told;
+    } cases[] = {
+        {"the ad folder a link",
+         [](const UsersOwnFiles& mine) {
+             ASSERT_EQ(::symlink(mine.Path().fn_str(), LocalPathOf("M:\\ads\\A1").fn_str()), 0);
+         },
+         "M:\\ads\\A1 is a link, which is not followed."},
+        {"an ad file a link",
+         [this](const UsersOwnFiles& mine) {
+             Touch("M:\\ads\\A1\\A1.indd");
+             ASSERT_EQ(::symlink(mine.File("A1.indd").fn_str(), LocalPathOf("M:\\ads\\A1\\A1.pdf").fn_str()),
+                       0);
+         },
+         "M:\\ads\\A1\\A1.pdf is a link, which is not followed."},
+        {"an output a link",
+         [this](const UsersOwnFiles& mine) {
+             Touch("M:\\ads\\A1\\A1.indd");
+             ASSERT_EQ(::symlink(mine.File("A1.indd").fn_str(), LocalPathOf("M:\\bw\\A1.eps").fn_str()), 0);
+         },
+         "M:\\bw\\A1.eps is a link, which is not followed."},
+        {"an ad file whose name does not come back from its text",
+         [this](const UsersOwnFiles&) {
+             Touch("M:\\ads\\A1\\A1.indd");
+             const std::string odd = std::string(LocalPathOf("M:\\ads\\A1").fn_str()) + "/A1 caf\xE9.pdf";
+             std::FILE* file = std::fopen(odd.c_str(), "w");
+             ASSERT_NE(file, nullptr);
+             std::fclose(file);
+         },
+         "The name M:\\ads\\A1\\A1 caf\\xE9.pdf is not one plain name and is passed over."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        for (const char* folder : {"ads", "spec", "bw", "col", "proofbw", "proofcol", "eproof"})
+            Mkdir(wxString("M:\\") + folder);
+        const UsersOwnFiles mine({"A1.indd"});
+        Touch("M:\\spec\\A1.pdf", "output");
+        c.plant(mine);
+        const wxString before = Files("M:\\");
+        Load({Numbered("A1", 1000)});
+        m_prompt->Clear();
+        EXPECT_EQ(RestartAd(0), RestartOutcome::Refused);
+        EXPECT_EQ(Messages(), std::vector<wxString>{notPossible + c.told});
+        EXPECT_EQ(statusSteps, 0);
+        EXPECT_EQ(Files("M:\\"), before);
+        EXPECT_EQ(Read("M:\\spec\\A1.pdf"), "output");
+        EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restarting ad failed");
+        mine.ExpectUntouched(share.Path());
     }
 }
 
@@ -658,6 +803,17 @@ TEST_F(AdFileCommandsTest, ExportFallsBackToTheArchiveAndReportsFailures)
     m_progress.steps.clear();
     EXPECT_TRUE(ExportPdfSelected(0, destination.Path()));  // the archive's copy went through
     EXPECT_EQ(Messages(), std::vector<wxString>{"These PDF files could not be copied:\nA1.pdf"});
+
+    // One larger than a copy off the share may be is not written at all.
+    {
+        const SparseFile huge(std::string(LocalPathOf("M:\\ads\\A1\\A1_big.pdf").fn_str()),
+                              kShareCopyBound + 1, "%PDF-");
+        m_prompt->Clear();
+        ExportPdfSelected(0, destination.Path());
+        EXPECT_FALSE(wxFileExists(destination.Path() + "/A1_big.pdf"));
+        EXPECT_EQ(Messages(), std::vector<wxString>{"These PDF files could not be copied:\nA1.pdf\nM:\\ads\\A1\\"
+                                                    "A1_big.pdf is larger than 1024 MB."});
+    }
 
     m_prompt->Clear();
     TempDir empty;

@@ -21,6 +21,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/UsersOwnFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -698,6 +699,71 @@ TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
     for (const std::string& sql : m_service->Sent())
         suffixAsked = suffixAsked || sql.find("and ARS.adorderid = 600") != std::string::npos;
     EXPECT_TRUE(suffixAsked);
+}
+
+TEST_F(StartAdTest, APickupTakesAHardLinkAndTellsWhatItDidNotFollow)
+{
+    const UsersOwnFiles mine({"secret.txt"});
+    const auto link = [](const wxString& target, const wxString& at) {
+        wxFileName::Mkdir(wxFileName(LocalPathOf(at)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_EQ(::symlink(target.fn_str(), LocalPathOf(at).fn_str()), 0) << at;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> plant;
+        const char* copied;  // the new ad's document afterwards
+        unsigned mode;       // its permission bits; 0: not looked at
+        std::vector<wxString> told;
+    } cases[] = {
+        {"the document a second name of a file kept elsewhere",
+         [this] {
+             Touch("M:\\kept\\doc.indd");
+             ASSERT_EQ(::chmod(LocalPathOf("M:\\kept\\doc.indd").fn_str(), 0640), 0);
+             wxFileName::Mkdir(LocalPathOf("M:\\ads\\0000000777-01"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+             ASSERT_EQ(::link(LocalPathOf("M:\\kept\\doc.indd").fn_str(),
+                              LocalPathOf("M:\\ads\\0000000777-01\\0000000777-01.indd").fn_str()),
+                       0);
+         },
+         "0000123456-01.indd", 0640, {}},
+        {"the document a link, the QuarkXPress document after it a file",
+         [&] {
+             link(mine.File("secret.txt"), "M:\\ads\\0000000777-01\\0000000777-01.indd");
+             Touch("M:\\ads\\0000000777-01\\0000000777-01.qxd");
+         },
+         "0000123456-01.qxd", 0,
+         {"These files of the pickup were not copied:\nM:\\ads\\0000000777-01\\0000000777-01.indd is a link, "
+          "which is not followed."}},
+        {"a file the whole folder copy takes a link",
+         [&] {
+             Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+             link(mine.File("secret.txt"), "M:\\ads\\0000000777-01\\logo.eps");
+         },
+         "0000123456-01.indd", 0,
+         {"These files of the pickup were not copied:\nM:\\ads\\0000000777-01\\logo.eps is a link, which is not "
+          "followed."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        c.plant();
+        m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+        m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+            ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});  // copy all
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+        const wxString copied = LocalPathOf(wxString("M:\\ads\\0000123456-01\\") + c.copied);
+        struct stat st;
+        ASSERT_EQ(::stat(copied.fn_str(), &st), 0) << c.copied;
+        if (c.mode)
+            EXPECT_EQ(st.st_mode & 0777, c.mode);
+        EXPECT_EQ(Messages(), c.told);
+    }
+    mine.ExpectUntouched(LocalPathOf("M:\\"));
 }
 
 TEST_F(StartAdTest, APickupNumberThatIsAPathIsInvalid)
