@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -417,6 +418,75 @@ TEST_F(CallbackServerTest, APeerThatNeverReadsItsRepliesIsDroppedAndHoldsNobody)
     EXPECT_TRUE(flooder.ClosedByServer(std::chrono::seconds(3)));
     std::future<void> stopped = std::async(std::launch::async, [&server] { server.reset(); });
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+// A plug-in that reports without pause: once kMaxWaitingReports wait for the
+// UI thread it is told the server is busy, never answered as accepted and
+// then dropped; the UI thread runs what waits a batch at a time while the
+// peer goes on; every report answered as accepted is handled, and no other.
+TEST_F(CallbackServerTest, APeerReportingWithoutPauseIsToldToWaitWhileTheUiThreadTakesBatches)
+{
+    RunningServer<> server;
+    CPluginCaller flooder;
+    ASSERT_TRUE(server.Connect(flooder));
+    std::atomic<int> accepted{0}, busy{0}, other{0};
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        const std::string xml = StatusXml(ADDCOMMENT_REQUEST, "A1000");
+        while (!stop)
+        {
+            int32_t status = -1, result = -1;
+            if (!flooder.Call(ADDCOMMENT_REQUEST, xml, status, result))
+                return (void)++other;
+            if (status == S_OK && result == 1)
+                ++accepted;
+            else if (status == RPC_E_SERVERCALL_RETRYLATER && result == 0)
+                ++busy;
+            else
+                ++other;
+        }
+    });
+    const auto stopPeer = [&] {
+        stop = true;
+        peer.join();
+    };
+    for (int k = 0; k < 3000 && busy == 0 && other == 0; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (busy == 0)
+    {
+        stopPeer();
+        FAIL() << "never told to wait; accepted " << accepted << ", other answers " << other;
+    }
+    // Nothing was handled yet: exactly as many were taken as may wait.
+    EXPECT_EQ(accepted, static_cast<int>(kMaxWaitingReports));
+    EXPECT_TRUE(m_handled.kinds.empty());
+    // Every report kind is refused alike meanwhile; a ping is still answered.
+    CPluginCaller second;
+    ASSERT_TRUE(second.Connect());
+    for (int32_t kind : kMethodKinds)
+    {
+        int32_t status = -1, result = -1;
+        ASSERT_TRUE(second.Call(kind, GoodXml(kind), status, result)) << kind;
+        EXPECT_EQ(kind == kPingCall ? S_OK : RPC_E_SERVERCALL_RETRYLATER, status) << kind;
+        EXPECT_EQ(kind == kPingCall ? 1 : 0, result) << kind;
+    }
+
+    // The stand-in UI thread: one batch per turn of its event loop while the
+    // peer keeps sending.
+    size_t largestBatch = 0;
+    for (int turn = 0; turn < 100; ++turn)
+    {
+        const size_t before = m_handled.kinds.size();
+        EXPECT_LE(accepted - static_cast<int>(before), static_cast<int>(kMaxWaitingReports));
+        CallbackMailbox().DrainBatch();
+        largestBatch = std::max(largestBatch, m_handled.kinds.size() - before);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(largestBatch, CWorkerMailbox::kBatchSteps);
+    stopPeer();
+    CallbackMailbox().Drain();
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(static_cast<int>(m_handled.kinds.size()), accepted.load());
 }
 
 TEST_F(CallbackServerTest, PeersHoldingHalfAFrameHoldNobodyAndFinishTheirCallsLater)
