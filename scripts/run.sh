@@ -81,15 +81,17 @@ PY
 exec 9>"$state/run.lock"
 program_runs() {
   # The program's own single-instance file holds its process id. It lives in
-  # the runtime folder, beside the callback socket (the home folder when that
-  # folder is not private to the user).
+  # the runtime folder, beside the callback socket (in the state folder's
+  # sockets/ when someone else made that folder, the home folder when neither
+  # is private to the user).
   local runtime file pid
   if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
     runtime="$XDG_RUNTIME_DIR/kestrovan"
   else
     runtime="/tmp/kestrovan-$(id -u)"
   fi
-  for file in "$runtime/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" "$HOME/.Kestrovan-$(id -un)"; do
+  for file in "$runtime/Kestrovan-$(id -un)" "$state/sockets/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" \
+    "$HOME/.Kestrovan-$(id -un)"; do
     [ -f "$file" ] || continue
     pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
