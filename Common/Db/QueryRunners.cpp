@@ -6,6 +6,10 @@
 
 #include <wx/datetime.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using tinyxml2::XMLElement;
 
 namespace
@@ -16,6 +20,20 @@ size_t CountRows(const CResultXml& xml)
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
         ++rows;
     return rows;
+}
+
+/// Where `name` is in `names`, looked for from `from` on and then from the
+/// start; names.size() when it is none of them.
+size_t ColumnIndex(const std::vector<const char*>& names, const char* name, size_t from)
+{
+    const size_t count = names.size();
+    for (size_t k = 0; k < count; ++k)
+    {
+        const size_t at = (from + k) % count;
+        if (std::strcmp(name, names[at]) == 0)
+            return at;
+    }
+    return count;
 }
 
 wxString FirstColumn(const XMLElement* row)
@@ -157,23 +175,33 @@ void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names
             AppendDbText(CResultXml::RawColumn(row, names[i]), *columns[i]);
 }
 
-void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& columns, int n)
+void ReadNColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns)
 {
-    if (n <= 0)
-        return;
-    const size_t count = std::min(static_cast<size_t>(n), columns.size());
+    const size_t count = names.size();
+    if (columns.size() < count)
+        columns.resize(count);
     const size_t rows = CountRows(xml);
     for (size_t i = 0; i < count; ++i)
         columns[i].reserve(columns[i].size() + rows);
+    std::vector<const XMLElement*> found(count);
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
     {
-        const XMLElement* col = row->FirstChildElement();
-        for (size_t i = 0; i < count; ++i)
+        std::fill(found.begin(), found.end(), nullptr);
+        // One walk over the row: the columns come in the select's order, so
+        // the name after the last one found is nearly always the next one.
+        size_t next = 0;
+        for (const XMLElement* col = row->FirstChildElement(); col; col = col->NextSiblingElement())
         {
-            AppendDbText(CResultXml::RawText(col), columns[i]);
-            if (col)
-                col = col->NextSiblingElement();
+            const size_t at = ColumnIndex(names, col->Name(), next);
+            if (at == count)
+                continue;  // a column not asked for
+            if (!found[at])
+                found[at] = col;
+            next = at + 1;
         }
+        for (size_t i = 0; i < count; ++i)
+            AppendDbText(CResultXml::RawText(found[i]), columns[i]);
     }
 }
 
@@ -211,9 +239,11 @@ bool ParseFourColumnRows(const std::string& answer, std::vector<wxString>& col1,
     });
 }
 
-bool ParseNColumnRows(const std::string& answer, std::vector<std::vector<wxString>>& columns, int n)
+bool ParseNColumnRows(const std::string& answer, const std::vector<const char*>& names,
+                      std::vector<std::vector<wxString>>& columns)
 {
-    return ReadAnswer(answer, "ParseNColumnRows", [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
+    return ReadAnswer(answer, "ParseNColumnRows",
+                      [&](const CResultXml& xml) { ReadNColumnRows(xml, names, columns); });
 }
 
 bool ParseSevenColumnRows(const std::string& answer, std::vector<CCustomerSearchRow>& rows)
@@ -299,9 +329,10 @@ bool RunFourColumnQuery(const wxString& sql, std::vector<wxString>& col1, std::v
     });
 }
 
-bool RunNColumnQuery(const wxString& sql, std::vector<std::vector<wxString>>& columns, int n)
+bool RunNColumnQuery(const wxString& sql, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns)
 {
-    return RunAndRead(sql, [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
+    return RunAndRead(sql, [&](const CResultXml& xml) { ReadNColumnRows(xml, names, columns); });
 }
 
 bool RunSevenColumnQuery(const wxString& sql, std::vector<CCustomerSearchRow>& rows)

@@ -78,10 +78,11 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     wxString id;
     if (!SqlCheckedInt(adId, id))
         return false;
-    std::vector<std::vector<wxString>> columns(4);
+    // Component, file status, group, extension: the last three may be NULL.
+    std::vector<std::vector<wxString>> columns;
     RunNColumnQuery(FillSqlTemplate(preprint ? kPickupPreprintComponents : kPickupComponents,
                                     {SqlEscape(sourceNumber), id}),
-                    columns, 4);
+                    {"COL", "COL1", "COL2", "COL3"}, columns);
     const std::vector<wxString>& components = columns[0];
     if (components.empty())
         return true;

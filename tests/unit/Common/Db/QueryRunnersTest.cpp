@@ -229,7 +229,7 @@ TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
-TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames)
+TEST_F(QueryRunnersTest, OneColumnReadersTakeTheFirstElementWhateverItsName)
 {
     m_service->Answer(kSql, ResultXml({{{"COL2", "b"}, {"COL1", "a"}}, {}, {{"ANY", "z"}}}));
     wxString value;
@@ -238,16 +238,23 @@ TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames
     Strings list;
     ASSERT_TRUE(RunListQuery(kSql, list));
     EXPECT_EQ(list, (Strings{"b", "", "z"}));
+}
 
-    m_service->Answer(kSql, ResultXml({{{"COL", "1"}, {"COL1", "2"}}, {{"X", "3"}, {"Y", "4"}, {"Z", "5"}}}));
-    std::vector<Strings> columns(4, Strings{"pre"});
-    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 4));
-    EXPECT_EQ(columns[0], (Strings{"pre", "1", "3"}));
-    EXPECT_EQ(columns[1], (Strings{"pre", "2", "4"}));
-    EXPECT_EQ(columns[2], (Strings{"pre", "", "5"}));
-    EXPECT_EQ(columns[3], (Strings{"pre", "", ""}));
-    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 0));
-    EXPECT_EQ(columns[0].size(), 3u);
+// The service leaves a NULL column out of its row: each value is found by its
+// column's name, whatever comes before it, in whatever order.
+TEST_F(QueryRunnersTest, NColumnReaderFindsEachColumnByNamePastTheNullsLeftOut)
+{
+    m_service->Answer(kSql, ResultXml({{{"COL", "1"}, {"COL1", "0"}, {"COL2", "3"}, {"COL3", "eps"}},
+                                       {{"COL", "2"}, {"COL2", "3"}, {"COL3", "tif"}},  // COL1 NULL
+                                       {{"COL3", "jpg"}, {"X", "?"}, {"COL", "4"}, {"COL", "5"}},
+                                       {}}));
+    std::vector<Strings> columns(1, Strings{"pre"});
+    ASSERT_TRUE(RunNColumnQuery(kSql, {"COL", "COL1", "COL2", "COL3"}, columns));
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0], (Strings{"pre", "1", "2", "4", ""}));  // appended; the first of a name counts
+    EXPECT_EQ(columns[1], (Strings{"0", "", "", ""}));
+    EXPECT_EQ(columns[2], (Strings{"3", "3", "", ""}));
+    EXPECT_EQ(columns[3], (Strings{"eps", "tif", "jpg", ""}));
 }
 
 TEST_F(QueryRunnersTest, NamedReadersReplaceTheirVectors)
