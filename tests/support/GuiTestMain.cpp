@@ -175,8 +175,8 @@ int main(int argc, char** argv)
     InitialiseSockets();
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
-    // Made once the toolkit runs (the guard is a timer); the listeners
-    // belong to the test runner from here on.
+    // Made once the toolkit runs (the guard is a timer), and taken back
+    // before it goes.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     auto* modalGuard = new ModalGuard;
     listeners.Append(modalGuard);
