@@ -3,7 +3,7 @@
 /// back (status changes, comments, quits, component imports, e-proof mails),
 /// and its class factory. Every method answers from the message alone, on
 /// the server's thread; what the message asks for is handed to the UI
-/// thread (CallbackHandlers.h).
+/// thread (CallbackHandlers.h), or refused as "busy" while too many wait.
 #include "platform/ComTypes.h"
 
 #include <atomic>

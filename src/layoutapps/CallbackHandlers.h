@@ -4,7 +4,9 @@
 /// threads from the message alone, then hand the message to one of these
 /// handlers on the UI thread and go on without waiting for it: the handlers
 /// touch the lists, the History pane and the current group, show boxes, and
-/// may themselves call a plug-in that is waiting for its own answer.
+/// may themselves call a plug-in that is waiting for its own answer. Only
+/// so many messages wait for the UI thread; beyond them one is refused, and
+/// the plug-in is told so, never answered as if it had been taken.
 #include "Common/Base/WorkerMailbox.h"
 #include "src/layoutapps/PluginRequests.h"
 
