@@ -22,20 +22,6 @@ size_t CountRows(const CResultXml& xml)
     return rows;
 }
 
-/// Where `name` is in `names`, looked for from `from` on and then from the
-/// start; names.size() when it is none of them.
-size_t ColumnIndex(const std::vector<const char*>& names, const char* name, size_t from)
-{
-    const size_t count = names.size();
-    for (size_t k = 0; k < count; ++k)
-    {
-        const size_t at = (from + k) % count;
-        if (std::strcmp(name, names[at]) == 0)
-            return at;
-    }
-    return count;
-}
-
 wxString FirstColumn(const XMLElement* row)
 {
     return DecodeDbText(CResultXml::RawText(row->FirstChildElement()));
@@ -184,24 +170,16 @@ void ReadNColumnRows(const CResultXml& xml, const std::vector<const char*>& name
     const size_t rows = CountRows(xml);
     for (size_t i = 0; i < count; ++i)
         columns[i].reserve(columns[i].size() + rows);
-    std::vector<const XMLElement*> found(count);
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
     {
-        std::fill(found.begin(), found.end(), nullptr);
-        // One walk over the row: the columns come in the select's order, so
-        // the name after the last one found is nearly always the next one.
+        // The columns come in the select's order: read so while they do.
         size_t next = 0;
-        for (const XMLElement* col = row->FirstChildElement(); col; col = col->NextSiblingElement())
-        {
-            const size_t at = ColumnIndex(names, col->Name(), next);
-            if (at == count)
-                continue;  // a column not asked for
-            if (!found[at])
-                found[at] = col;
-            next = at + 1;
-        }
-        for (size_t i = 0; i < count; ++i)
-            AppendDbText(CResultXml::RawText(found[i]), columns[i]);
+        for (const XMLElement* col = row->FirstChildElement();
+             col && next < count && std::strcmp(col->Name(), names[next]) == 0; col = col->NextSiblingElement())
+            AppendDbText(CResultXml::RawText(col), columns[next++]);
+        // From a NULL left out on, each by its name: a missing one is empty.
+        for (; next < count; ++next)
+            AppendDbText(CResultXml::RawColumn(row, names[next]), columns[next]);
     }
 }
 
