@@ -3,6 +3,7 @@
 // when, a command's key gives one, what the user does in its dialog its own,
 // and the program lives on.
 #include "Common/Base/CommandIds.h"
+#include "Common/Db/PrintAdFields.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
@@ -99,6 +100,36 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
 
     auto prompt = std::make_shared<ModalLikePrompt>();
     auto previous = IPromptHandler::Replace(prompt);
+    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
+    const auto refresh = [&] {
+        const wxRect grid = view->GetGridWindow()->GetScreenRect();
+        wxUIActionSimulator keys;
+        keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
+        Settle(3);
+        keys.Char(WXK_F5, wxMOD_SHIFT);
+        WaitUntil([] { return false; }, 4000);
+    };
+
+    // Refresh Kestrovan while the service answers nothing: one box, and the
+    // list keeps what it showed; the next refresh after the service is back
+    // reads the rows again.
+    const int shownRows = view->GetNumberRows();
+    ASSERT_GT(shownRows, 0);
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500));
+    refresh();
+    EXPECT_EQ(prompt->Shown(), std::vector<wxString>{problem});
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
+    EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
+    ASSERT_TRUE(m_service.ClearFaults());
+    m_service.RunSql("UPDATE AOADINFO SET PRODCOMMENTS = 'read again' WHERE ID = 1000");
+    refresh();
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
+    ASSERT_GE(controller.FindRowByAdNumber("A1000"), 0);
+    EXPECT_EQ(controller.GetColumnText(controller.FindRowByAdNumber("A1000"), PrintAdField::ProdComments),
+              "read again");
+    const size_t beforeClick = prompt->Shown().size();
+
     // The service goes while the click's work runs: the detail page's calls
     // fail at once, the preview's (on its worker) only after the page's box
     // was answered. One click is one piece of work: one box.
@@ -110,7 +141,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     // Long enough for a box to be answered and idle time to come back a few times.
     WaitUntil([] { return false; }, 6000);
     const std::vector<wxString> afterFirst = prompt->Shown();
-    EXPECT_EQ(afterFirst.size(), 1u) << (afterFirst.empty() ? wxString() : afterFirst.back());
+    EXPECT_EQ(afterFirst.size(), beforeClick + 1) << (afterFirst.empty() ? wxString() : afterFirst.back());
 
     // Another ad is another failure, with its own one message.
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
@@ -135,20 +166,15 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(status);
     }
     EXPECT_TRUE(confirmed);
-    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
     EXPECT_EQ(prompt->ShownAfter(beforeStatus),
               (std::vector<wxString>{problem, problem, "Message: Unable to Update Status in Database"}));
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.
     const size_t beforeRefresh = prompt->Shown().size();
-    const wxRect grid = view->GetGridWindow()->GetScreenRect();
-    wxUIActionSimulator keys;
-    keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
-    Settle(3);
-    keys.Char(WXK_F5, wxMOD_SHIFT);
-    WaitUntil([] { return false; }, 8000);
+    refresh();
     EXPECT_EQ(prompt->ShownAfter(beforeRefresh), std::vector<wxString>{problem});
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
     const std::vector<wxString> afterRefresh = prompt->Shown();
     for (size_t i = 0; i < beforeStatus && i < afterRefresh.size(); ++i)
         EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error")) << afterRefresh[i];
