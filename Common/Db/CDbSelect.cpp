@@ -16,6 +16,7 @@ namespace
 // Failure boxes open now, on any thread: a box's event loop runs idle time,
 // timers and the workers' boxes, whose calls fail the same way meanwhile.
 std::atomic<int> g_openErrorBoxes{0};
+std::atomic<unsigned> g_errorBoxesShown{0};
 // A piece of work's flag: whether its box was shown. A piece of this
 // thread's own has none until it is claimed, so that the scope every event
 // opens costs no allocation.
@@ -96,10 +97,26 @@ void ShowWebserviceError()
     t_shownInBoundary = true;
     t_showingBox = true;
     ++g_openErrorBoxes;
+    ++g_errorBoxesShown;
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
     --g_openErrorBoxes;
     t_showingBox = false;
+}
+
+unsigned WebserviceErrorBoxesShown()
+{
+    return g_errorBoxesShown.load();
+}
+
+int ShowDatabaseFailure(const wxString& message, const wxString& caption, long style)
+{
+    if (!t_pieces.empty() && t_pieces.back() && t_pieces.back()->load())
+    {
+        KVLOG(caption, message + " (the Webservice Error box told of it)");
+        return wxOK;
+    }
+    return ShowMessage(message, caption, style);
 }
 
 static bool HoldsNul(const wxString& sql)

@@ -1,6 +1,9 @@
 #pragma once
 /// How failed calls to the service reach the user: one box per failure,
 /// and one per piece of work while the service is gone.
+#include <wx/defs.h>
+#include <wx/string.h>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -10,6 +13,19 @@
 /// is open (on any thread), and after the first box of a CWebserviceErrorScope,
 /// further failures are only logged.
 void ShowWebserviceError();
+
+/// How many failure boxes were shown so far. A reading of the service's
+/// state that finds it gone tells of the outage only when none was shown
+/// since the service was last found reachable: the user knows already.
+unsigned WebserviceErrorBoxesShown();
+
+/// A road's own word that its database work failed ("Unable to Update Status
+/// in Database"), shown through the prompt seam unless the failure box
+/// already told of it: when the piece of work this thread is in had its box
+/// (the service failed), a second box would tell the same failure again.
+/// A write the service refused without failing is still told. Returns what
+/// the box returned, wxOK when none was shown.
+int ShowDatabaseFailure(const wxString& message, const wxString& caption = "Message", long style = wxOK | wxCENTRE);
 
 /// One piece of work whose parts run on more than one thread: a row click
 /// loads the detail page on the UI thread and the preview on a worker. Its

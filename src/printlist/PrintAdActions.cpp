@@ -12,6 +12,7 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
@@ -246,7 +247,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     if (!ChangeAdStatus(historyId, AdIdText(*this, i) + ",", -1, comment, ProdActionIdOrNone("Gutter Size Used"), 0,
                         0))
     {
-        ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
         return;
     }
     AddLocalHistory("Gutter Size Used", comment, -1, -1);

@@ -4,6 +4,7 @@
 // and the program lives on.
 #include "Common/Base/CommandIds.h"
 #include "Common/Db/PrintAdFields.h"
+#include "src/actions/ui/CAddCommentDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
@@ -42,6 +43,8 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         return m_shown;
     }
+    /// Questions are answered Yes from now on (No before).
+    void AnswerYes() { m_yes = true; }
     /// The boxes shown after the first `count`.
     std::vector<wxString> ShownAfter(size_t count) const
     {
@@ -71,10 +74,11 @@ private:
             loop.Run();
             --m_depth;
         }
-        return (style & wxYES_NO) ? wxNO : wxOK;
+        return (style & wxYES_NO) ? (m_yes ? wxYES : wxNO) : wxOK;
     }
 
     mutable std::mutex m_lock;
+    bool m_yes = false;
     std::vector<wxString> m_shown;
     int m_depth = 0;
 };
@@ -150,8 +154,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
 
     // What the user does in a dialog is work of its own: Change Status checks
     // the ad's order lock (a failure, its message), and the dialog's OK
-    // writes the status (another failure, another message, then the
-    // dialog's own word that the status was not stored).
+    // writes the status (another failure, another message; the dialog's own
+    // word that the status was not stored would tell the same failure again).
     const size_t beforeStatus = prompt->Shown().size();
     bool confirmed = false;
     {
@@ -166,8 +170,24 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(status);
     }
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(prompt->ShownAfter(beforeStatus),
-              (std::vector<wxString>{problem, problem, "Message: Unable to Update Status in Database"}));
+    EXPECT_EQ(prompt->ShownAfter(beforeStatus), (std::vector<wxString>{problem, problem}));
+
+    // Add Comment's OK: one failure, one box.
+    const size_t beforeComment = prompt->Shown().size();
+    bool commented = false;
+    {
+        WhenShown<CAddCommentDlg> add([&](CAddCommentDlg& dialog) {
+            dialog.GetComment()->SetValue("called the customer");
+            commented = dialog.GetOkButton()->IsEnabled();
+            Press(&dialog, wxID_OK);
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent comment(wxEVT_MENU, KV_ID_ADD_COMMENT);
+        m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(comment);
+    }
+    EXPECT_TRUE(commented);
+    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{problem});
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.
@@ -176,14 +196,36 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     EXPECT_EQ(prompt->ShownAfter(beforeRefresh), std::vector<wxString>{problem});
     EXPECT_EQ(view->GetNumberRows(), shownRows);
     const std::vector<wxString> afterRefresh = prompt->Shown();
-    for (size_t i = 0; i < beforeStatus && i < afterRefresh.size(); ++i)
+    for (size_t i = 0; i < afterRefresh.size(); ++i)
         EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error")) << afterRefresh[i];
-
-    IPromptHandler::Replace(previous);
 
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
+
+    // Quit with an ad document open: the service-status reading, as its
+    // timer makes it, comes while the user answers Exit's question and while
+    // the program ends; the outage was told, and it shows no box of its own.
+    const size_t beforeQuit = prompt->Shown().size();
+    prompt->AnswerYes();
+    KvShellPanes().services.hasOpenDocuments = [] { return true; };
+    wxTimer reading;
+    reading.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        if (KvShellPanes().services.updateServiceStatus)
+            KvShellPanes().services.updateServiceStatus();
+    });
+    reading.Start(200);
+    QuitProgram(frame);
+    reading.Stop();
+    KvShellPanes().services.hasOpenDocuments = nullptr;
+    // The question, and Exit's own failure to store the window's settings.
+    const std::vector<wxString> atQuit = prompt->ShownAfter(beforeQuit);
+    ASSERT_FALSE(atQuit.empty());
+    EXPECT_TRUE(atQuit.front().StartsWith("Warning: Some Ad Documents are still open")) << atQuit.front();
+    EXPECT_LE(atQuit.size(), 2u) << atQuit.back();
+    for (size_t i = 1; i < atQuit.size(); ++i)
+        EXPECT_EQ(atQuit[i], problem);
+    IPromptHandler::Replace(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceGoneGuiTest, ::testing::Values("oracle"));
