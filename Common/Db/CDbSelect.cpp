@@ -42,6 +42,15 @@ bool Claim(PieceFlag& piece)
 
 CWebserviceWork::CWebserviceWork() : m_reported(std::make_shared<std::atomic<bool>>(false)) {}
 
+CWebserviceWork CWebserviceWork::OfThisThread()
+{
+    if (t_pieces.empty())
+        return CWebserviceWork();
+    if (!t_pieces.back())
+        t_pieces.back() = std::make_shared<std::atomic<bool>>(false);
+    return CWebserviceWork(t_pieces.back());
+}
+
 CWebserviceErrorScope::CWebserviceErrorScope()
 {
     t_pieces.emplace_back();
@@ -49,6 +58,14 @@ CWebserviceErrorScope::CWebserviceErrorScope()
 
 CWebserviceErrorScope::CWebserviceErrorScope(const CWebserviceWork& work)
 {
+    // Within a piece that had its box, this part (and its parts on other
+    // threads, which know nothing of the outer piece) has had it too.
+    for (const PieceFlag& outer : t_pieces)
+        if (outer && outer->load())
+        {
+            work.m_reported->store(true);
+            break;
+        }
     t_pieces.push_back(work.m_reported);
 }
 

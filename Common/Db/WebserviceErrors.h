@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// The one failure box of the database layer. Safe on any thread: it only
@@ -34,8 +35,12 @@ class CWebserviceWork
 {
 public:
     CWebserviceWork();
+    /// The piece of work this thread is in (its innermost scope), for a
+    /// worker it starts to be a part of; a piece of its own outside any.
+    static CWebserviceWork OfThisThread();
 
 private:
+    explicit CWebserviceWork(std::shared_ptr<std::atomic<bool>> reported) : m_reported(std::move(reported)) {}
     friend class CWebserviceErrorScope;
     std::shared_ptr<std::atomic<bool>> m_reported;
 };

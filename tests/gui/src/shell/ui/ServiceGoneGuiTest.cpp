@@ -17,7 +17,9 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -202,6 +204,21 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
+
+    // The toolbar's search for an internet ad, from the Print Ads page: one
+    // search, one box.
+    const size_t beforeSearch = prompt->Shown().size();
+    auto* kind = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_AD_KIND));
+    auto* by = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_SEARCH_BY));
+    auto* text = dynamic_cast<wxTextCtrl*>(frame->FindWindow(KV_ID_QUICK_SEARCH_TEXT));
+    ASSERT_TRUE(kind && by && text);
+    kind->SetStringSelection("Internet Ads");
+    by->SetStringSelection("Ad Number");
+    text->SetValue("W4000");
+    wxCommandEvent search(wxEVT_TOOL, KV_ID_TOOL_QUICK_SEARCH);
+    frame->GetEventHandler()->ProcessEvent(search);
+    WaitUntil([] { return false; }, 6000);
+    EXPECT_EQ(prompt->ShownAfter(beforeSearch), std::vector<wxString>{problem});
 
     // Quit with an ad document open: the service-status reading, as its
     // timer makes it, comes while the user answers Exit's question and while
