@@ -21,6 +21,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/IPrintAdListView.h"
 
+#include <algorithm>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -115,6 +116,15 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
             view->SetCellText(row, _("PickUp Number"), pickupNumber);
             view->RepaintRow(row);
         }
+    }
+    // The pages of the ad shown read the row again: its Order Info shows the
+    // new pickup number, as the list does.
+    if (view && view->GetSelectedCount() == 1)
+    {
+        const int shown = view->GetFirstSelected();
+        if (std::find(rows.begin(), rows.end(), shown) != rows.end() && m_controller.IsInside(shown) &&
+            !m_controller.IsPreprint(shown))
+            view->ShowOrderInfo(shown);
     }
 }
 
