@@ -1230,7 +1230,9 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
         m_prompt->Answer(wxOK);
         EXPECT_TRUE(DeleteSearch(name, "Display Ads")) << name;
         if (SearchNameShown(name) == "R&D.kvx")
+        {
             EXPECT_EQ(m_prompt->Shown().back().message, "Are you sure you want to delete R&D.kvx Search");
+        }
     }
     for (const wxString& name : names)
         EXPECT_TRUE(Rows(name.ToStdString()).empty()) << name;

@@ -313,9 +313,9 @@ TEST_F(HistoryModelTest, NewEntriesKeepTheListsInDateOrder)
     LoggedInUserId = 3;
     // Oldest first (as after start-up): the new entry goes to the end.
     HistorySortFlag() = 0;
-    Show({Entry(At(1), 1, "Start", "older"), Entry(At(0), 1, "Open", "oldest")});
+    Show({Entry(At(2), 1, "Start", "older"), Entry(At(1), 1, "Open", "oldest")});
     EXPECT_EQ(Column(kHistoryAll, "Action"), "Open|Start");
-    m_model.InsertLatestHistoryRow(At(2), "Bob Jones", "WS9", "Comments", "newer", "", "");
+    m_model.InsertLatestHistoryRow(At(3), "Bob Jones", "WS9", "Comments", "newer", "", "");
     EXPECT_EQ(Column(kHistoryAll, "Action"), "Open|Start|Comments");
     EXPECT_EQ(Column(kHistoryComments, "Comments"), "oldest|older|newer");
     EXPECT_EQ(m_model.HistoryRows().back().comments, "newer");
