@@ -13,6 +13,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
@@ -98,7 +99,7 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
                         ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0))
     {
-        ShowMessage(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return false;
     }
     rows.SetStatusId(row, statusId);
@@ -333,8 +334,8 @@ RestartOutcome RestartAd(int32_t row)
     }
     if (step && !step(row))
     {
-        ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
-                    wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                            wxOK | wxCENTRE);
         return RestartOutcome::StatusFailed;
     }
     DeleteAdVersionFolder(adFolder, adNumber);

@@ -1250,6 +1250,8 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
     // Deleting one leaves the others whole, and leaves nothing of it.
     m_prompt->Answer(wxOK);
     ASSERT_TRUE(DeleteSearch(names[1], "Display Ads"));
+    // The question names the search as the tree shows it, as it was typed.
+    EXPECT_EQ(m_prompt->Shown().back().message, "Are you sure you want to delete a&amp;b.kvx Search");
     std::vector<wxString> left = names;
     left.erase(left.begin() + 1);
     EXPECT_EQ(listed(), left);
@@ -1262,6 +1264,10 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
     {
         m_prompt->Answer(wxOK);
         EXPECT_TRUE(DeleteSearch(name, "Display Ads")) << name;
+        if (SearchNameShown(name) == "R&D.kvx")
+        {
+            EXPECT_EQ(m_prompt->Shown().back().message, "Are you sure you want to delete R&D.kvx Search");
+        }
     }
     for (const wxString& name : names)
         EXPECT_TRUE(Rows(name.ToStdString()).empty()) << name;

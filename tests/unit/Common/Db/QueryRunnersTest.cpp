@@ -3,6 +3,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 
 #include <thread>
@@ -205,6 +206,69 @@ TEST_F(QueryRunnersTest, WorkWithinAnEventIsPartOfItAndADialogItOpensIsWorkOfIts
         EXPECT_FALSE(RunScalarQuery(kSql, value));
         EXPECT_EQ(Boxes().size(), 3u);
     }
+}
+
+TEST_F(QueryRunnersTest, AWorkerAnEventStartsAndAPartBegunAfterItsBoxShareThatBox)
+{
+    // A search: the event that starts it, its worker's fetches and what is
+    // done with its end (a page switched, a row whose pages load, their
+    // preview worker) are one piece of work.
+    m_service->Fail(kSql);
+    wxString value;
+    {
+        const CWebserviceErrorScope event;
+        const CWebserviceWork search = CWebserviceWork::OfThisThread();
+        std::thread worker([&] {
+            const CWebserviceErrorScope part(search);
+            wxString fetched;
+            EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+        });
+        worker.join();
+        EXPECT_EQ(Boxes().size(), 1u);
+        const CWebserviceErrorScope finished(search);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+        // A row selected now: its pages' work begins within a piece that
+        // had its box, so its preview worker, which knows nothing of that
+        // piece, stays quiet too.
+        const CWebserviceWork click;
+        {
+            const CWebserviceErrorScope page(click);
+        }
+        std::thread preview([&] {
+            const CWebserviceErrorScope part(click);
+            wxString fetched;
+            EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+        });
+        preview.join();
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+    // Outside any event a worker's work is a piece of its own.
+    const CWebserviceWork alone = CWebserviceWork::OfThisThread();
+    {
+        const CWebserviceErrorScope part(alone);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+    }
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(QueryRunnersTest, ARoadsOwnWordAfterTheFailureBoxIsNotShown)
+{
+    // "Unable to Update … in Database" after the service failed tells the
+    // same failure again; after a write the service refused it is the only word.
+    m_service->AnswerWrite(kSql, 28, false);
+    {
+        const CWebserviceErrorScope ok;
+        EXPECT_FALSE(ExecuteDbWrite(kSql));
+        ShowDatabaseFailure("Unable to Update Status in Database");
+    }
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    m_service->AnswerWrite(kSql, 0, false);
+    {
+        const CWebserviceErrorScope ok;
+        EXPECT_FALSE(ExecuteDbWrite(kSql));
+        ShowDatabaseFailure("Unable to Update Status in Database");
+    }
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "Unable to Update Status in Database"}));
 }
 
 TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
