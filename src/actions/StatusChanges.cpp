@@ -15,6 +15,7 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/CActionManager.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/NetworkClient.h"
@@ -234,7 +235,7 @@ bool CChangeStatusModel::Ok()
             failed = true;
     }
     if (failed)
-        ShowMessage(wxGetTranslation("Unable to Update Status in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
     return true;
 }
 
@@ -348,7 +349,7 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         }
         if (!written)
         {
-            ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
             return false;
         }
     }

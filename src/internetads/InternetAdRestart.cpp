@@ -11,6 +11,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/SetAside.h"
 
@@ -168,7 +169,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     progress->Update(96, _("Restart Ad Completed"));
     if (!ApplyOpenRestartStatus(a, true))
     {
-        InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         return InternetRestartOutcome::StatusFailed;
     }
     return InternetRestartOutcome::Committed;

@@ -14,6 +14,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/FolderOpener.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
@@ -124,7 +125,7 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
                         ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0))
     {
-        ShowMessage(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return false;
     }
     rows.SetStatusId(row, statusId);
@@ -391,8 +392,8 @@ RestartOutcome RestartAd(int32_t row)
     }
     if (step && !step(row))
     {
-        ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
-                    wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                            wxOK | wxCENTRE);
         return RestartOutcome::StatusFailed;
     }
     DeleteAdVersionFolder(adFolder, adNumber);

@@ -2,6 +2,7 @@
 #include "Common/Files/ShareHandOff.h"
 #include "src/printlist/PrintListFiles.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -103,8 +104,8 @@ bool FindAdDocumentFile(const wxString& adNumber, const wxString& customerName, 
         const wxString base = BuildAdFolderPath(adNumber, customerName, groupId, archive) + adNumber;
         for (const auto& kind : kinds)
         {
-            const wxString candidate = base + kind.extension;
-            if (!ShareFileExists(candidate))
+            const wxString candidate = FindShareFileAnyExtensionCase(base + kind.extension);
+            if (candidate.empty())
                 continue;
             if (path)
                 *path = candidate;
@@ -144,10 +145,10 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows, std::vector<S
         SelectProdGroupPrefs(ad.m_nProdGroupId);
         const wxString base = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false) +
                               ad.m_strAdNumber + (ad.m_bPreprint ? "_Final_P1" : "_Final");
-        if (ShareFileExists(base + ".pdf") || ShareFileExists(base + ".eps"))
+        if (ShareFileExistsAnyExtensionCase(base + ".pdf") || ShareFileExistsAnyExtensionCase(base + ".eps"))
             continue;
         for (const char* ext : {".pdf", ".eps"})
-            if (const ShareBlock block = ShareBlockOf(base + ext, ShareEntry::File);
+            if (const ShareBlock block = ShareBlockOfAnyExtensionCase(base + ext);
                 notFollowed && block.why != ShareRefusal::Missing && block.Stops())
                 notFollowed->push_back(block);
         return false;
@@ -170,9 +171,9 @@ bool OpenManuscript(const wxString& adNumber)
         folder + "\\" + WithoutLeadingZeros(shortNumber) + ".pdf",
     };
     for (const wxString& candidate : candidates)
-        if (ShareFileExists(candidate))
+        if (const wxString found = FindShareFileAnyExtensionCase(candidate); !found.empty())
         {
-            const wxString local = ShareHandOffPath(candidate);
+            const wxString local = ShareHandOffPath(found);
             return !local.empty() && IShellOpen::Instance()->Open(local, {});
         }
     return false;

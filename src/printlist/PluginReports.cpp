@@ -14,6 +14,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -142,7 +143,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (!ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action), ad.preprint ? 1 : 0,
                         0))
     {
-        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
     wxString statusText;
@@ -181,7 +182,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     if (!ChangeAdStatus(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments), ad.preprint ? 1 : 0,
                         0))
     {
-        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
