@@ -129,7 +129,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     {
         if (!aside.Take(file, aside.InFolderName(adFolder, file)))
         {
-            InetRestartBox(kInetOpenElsewhere);
+            ShowMessage(RestartFailedText(aside, kInetOpenElsewhere), wxGetTranslation(kInetRestartCaption),
+                        wxOK | wxCENTRE);
             aside.PutBack();
             return InternetRestartOutcome::Reverted;
         }
@@ -157,7 +158,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
 
     if (!ok)
     {
-        InetRestartBox(kInetOpenElsewhere);
+        ShowMessage(RestartFailedText(aside, kInetOpenElsewhere), wxGetTranslation(kInetRestartCaption),
+                    wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));
