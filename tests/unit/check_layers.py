@@ -108,6 +108,11 @@ PATH_MAP = 'platform/PathMap.h'
 PATH_MAP_HOMES = ('platform/PathMap.h', 'platform/PathMap.cpp')
 PATH_MAP_NAMED = re.compile(r'\bCPathMap\b(?!\s*::\s*(?:SetTable|SetDrivesRoot)\s*\()')
 TOKEN_PASTE = re.compile(r'^[ \t]*#[ \t]*define\b[^\n]*##', re.MULTILINE)
+# A folder's descriptor turned back into a path (/proc/self/fd/N/name) would
+# follow a link at the name: only the file module and the platform, which
+# hold the descriptors, speak of those folders.
+DESCRIPTOR_PATH = re.compile(r'/proc/|/dev/fd\b')
+DESCRIPTOR_HOMES = ('Common/Files/', 'platform/', 'tests/')
 FRIEND_HOMES = {
     'CFolderWalk': ('platform/FolderWalk.h', 'platform/FolderWalk.cpp'),
     'ShareHandOffPath': ('Common/Files/ShareHandOff.h', 'Common/Files/ShareHandOff.cpp'),
@@ -268,6 +273,8 @@ def friend_errors(rel, text):
             errors.append(f'{rel} names CPathMap other than to set its table or its drives folder')
         if TOKEN_PASTE.search(text.replace('\\\n', ' ')):
             errors.append(f'{rel} pastes tokens in a macro, which could spell CPathMap where no check reads it')
+    if not rel.startswith(DESCRIPTOR_HOMES) and DESCRIPTOR_PATH.search(text):
+        errors.append(f'{rel} turns a descriptor into a path (/proc, /dev/fd), which follows a link at its name')
     return errors
 
 

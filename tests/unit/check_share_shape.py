@@ -89,6 +89,10 @@ BYPASSES = [
      'class CPathMap { public: static wxString ToLocal(const wxString&); };\n'
      'void F(const wxString& p) { std::FILE* f = std::fopen(CPathMap::ToLocal(p).fn_str(), "ab"); (void)f; }',
      LAYER_RULE),
+    ('a folder\'s descriptor turned back into a path',
+     'void F(const wxString& p) { wxString name; const CShareFolder folder = CShareFolder::OpenParent(p, name);\n'
+     '    std::FILE* f = std::fopen(wxString::Format("/proc/self/fd/%d/%s", folder.Descriptor(), name).fn_str(), "ab");\n'
+     '    (void)f; }', LAYER_RULE),
 ]
 
 # What code outside the module is meant to do; it must compile.
