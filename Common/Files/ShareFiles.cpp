@@ -626,6 +626,9 @@ bool ShareBlock::IsRefusal() const
 
 wxString ShareBlock::Text() const
 {
+    // A name on the share may hold a line break: shown as it is, it would
+    // add a line of its own to the lines a road lists.
+    const wxString at = OnOneLine(this->at);
     switch (why)
     {
     case ShareRefusal::None: return wxString();

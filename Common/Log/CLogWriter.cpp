@@ -33,10 +33,15 @@ const size_t kMaxPending = 100;
 
 const wxString kStars = wxString('*', 36);
 
-// What an entry records stays on its line: a line break or another control
-// character (C0, DEL and the C1 range, which some readers take for a line
-// break too) becomes its escape. A backslash stays as it is: paths are full
-// of them.
+wxString AppName()
+{
+    if (wxTheApp && !wxTheApp->GetAppName().empty())
+        return wxTheApp->GetAppName();
+    return "Kestrovan";
+}
+}
+
+// A backslash stays as it is: paths are full of them.
 wxString OnOneLine(const wxString& text)
 {
     wxString kept;
@@ -56,14 +61,6 @@ wxString OnOneLine(const wxString& text)
             kept << c;
     }
     return kept;
-}
-
-wxString AppName()
-{
-    if (wxTheApp && !wxTheApp->GetAppName().empty())
-        return wxTheApp->GetAppName();
-    return "Kestrovan";
-}
 }
 
 CLogWriter* CLogWriter::Instance(const wxString& folder)

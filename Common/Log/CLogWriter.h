@@ -40,6 +40,12 @@ private:
     wxString m_path;
 };
 
+/// `text` on one line: a line break or another control character (C0, DEL
+/// and the C1 range, which some readers take for a line break too) becomes
+/// its escape. What an entry records, and a name a message lists one to a
+/// line, never spans lines.
+wxString OnOneLine(const wxString& text);
+
 /// The shorthand every call site uses: message, -5, detail, source position.
 /// Entries made before the writer exists (at most 100) are written first
 /// when it is created.

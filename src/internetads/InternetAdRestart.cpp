@@ -130,7 +130,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     {
         if (!aside.Take(file, aside.InFolderName(adFolder, file)))
         {
-            InetRestartBox(kInetOpenElsewhere);
+            ShowMessage(RestartFailedText(aside, kInetOpenElsewhere), wxGetTranslation(kInetRestartCaption),
+                        wxOK | wxCENTRE);
             aside.PutBack();
             return InternetRestartOutcome::Reverted;
         }
@@ -158,7 +159,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
 
     if (!ok)
     {
-        InetRestartBox(kInetOpenElsewhere);
+        ShowMessage(RestartFailedText(aside, kInetOpenElsewhere), wxGetTranslation(kInetRestartCaption),
+                    wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));

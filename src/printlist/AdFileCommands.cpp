@@ -350,7 +350,7 @@ RestartOutcome RestartAd(int32_t row)
     {
         if (!aside.Take(file, aside.InFolderName(adFolder, file)))
         {
-            ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
+            ShowMessage(RestartFailedText(aside, kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
             aside.PutBack();
             return RestartOutcome::Reverted;
         }
@@ -375,7 +375,7 @@ RestartOutcome RestartAd(int32_t row)
 
     if (tally.removed == 0 || tally.failed)
     {
-        ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
+        ShowMessage(RestartFailedText(aside, kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));

@@ -33,6 +33,10 @@ bool CSetAside::Take(const wxString& path, const wxString& copy)
     // A move across file systems whose original could not go leaves its copy.
     if (ShareFileExists(path))
         ops.Remove(copy);
+    // Found as a file, and now something else or nothing there: the user is
+    // told that, not that another program holds it.
+    else if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.Stops())
+        m_changed.push_back(block);
     return false;
 }
 
@@ -176,6 +180,11 @@ wxString RestartNotPossibleText(const std::vector<ShareBlock>& notFollowed)
 {
     return wxGetTranslation("Restart Ad Is not possible, these files of the ad cannot be taken:") + "\n" +
            ShareBlockLines(notFollowed);
+}
+
+wxString RestartFailedText(const CSetAside& aside, const char* heldText)
+{
+    return aside.Changed().empty() ? wxGetTranslation(heldText) : RestartNotPossibleText(aside.Changed());
 }
 
 bool NamesAdNumber(const wxString& fileName, const wxString& adNumber, bool atStart)

@@ -28,6 +28,10 @@ public:
     /// Every copy removed.
     void Discard();
     size_t Count() const { return m_files.size(); }
+    /// The files a Take failed for that no longer stood there as files of
+    /// their own (gone, or a link or a folder in their place since they
+    /// were found), each with why; empty when every one was there.
+    const std::vector<ShareBlock>& Changed() const { return m_changed; }
 
 private:
     static wxString TempName(const wxString& name);
@@ -37,6 +41,7 @@ private:
 
     std::vector<std::pair<wxString, wxString>> m_files;
     std::set<wxString> m_used;
+    std::vector<ShareBlock> m_changed;
 };
 
 /// Every file below the share folder (a Windows path), hidden ones and
@@ -58,6 +63,11 @@ std::vector<wxString> OutputsThere(const std::vector<wxString>& paths, std::vect
 
 /// What Restart Ad says when it takes nothing because of `notFollowed`.
 wxString RestartNotPossibleText(const std::vector<ShareBlock>& notFollowed);
+
+/// What Restart Ad says when a file could not be set aside: `heldText` (the
+/// file is held by another program) while each failed file was there,
+/// otherwise what changed since the files were found.
+wxString RestartFailedText(const CSetAside& aside, const char* heldText);
 
 /// Whether the file name holds the ad number as a whole part: the number
 /// followed by a character that is not a letter or digit, or by the end, so

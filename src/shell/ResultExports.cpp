@@ -1,11 +1,14 @@
 #include "src/shell/ResultExports.h"
 
 #include "Common/Base/Prompt.h"
-#include "platform/AtomicFile.h"
+#include "Common/Files/ShareFiles.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/textfile.h>
+
+#include <cerrno>
+#include <cstring>
 
 const char* const kNoAdsMessage = "Number of Ads cannot be zero for this operation";
 
@@ -46,9 +49,16 @@ bool ReadExportScript(const wxString& path, wxString& prefix)
 bool WriteExportFile(const wxString& path, const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
-    wxString error;
-    if (CAtomicFile::Write(path, std::string(bytes.data(), bytes.length()), &error))
+    // The folder chosen may lie on the share, where the dialog shows a link
+    // as the folder it leads to: it is reached as the share's files are, and
+    // a link below the share's root is not followed.
+    wxString name;
+    const CShareFolder folder = CShareFolder::OpenParent(path, name);
+    if (folder.IsOpen() && folder.Write(name, std::string(bytes.data(), bytes.length())))
         return true;
+    const int code = errno;
+    const ShareBlock block = ShareBlockOf(path, ShareEntry::File);
+    const wxString error = !folder.IsOpen() && block.Stops() ? block.Text() : wxString::FromUTF8(std::strerror(code));
     ShowMessage(wxString::Format(_("The file %s could not be written: %s"), path, error), _("Export Error"),
                 wxOK | wxICON_ERROR | wxCENTRE);
     return false;

@@ -99,7 +99,20 @@ SQL_TEXT = re.compile(r'\bselect\b.*\bfrom\b|\binsert\s+into\b|\bupdate\s+\w+\s+
 # tests/unit/check_share_shape.py compiles each way round it, which must fail.
 # What no compiler sees is a file that takes a friend's name for itself, or
 # redefines the access keywords: each friend is defined in its home only.
+# Nor does it see the mapping's name in an explicit instantiation (exempt from
+# access checks, so one can take a private member's address) or in a class
+# declared again by hand: away from the mapping's own files and its friends'
+# homes, CPathMap is named only to set its table and its drives folder, and no
+# macro pastes tokens, which could spell the name where no check reads it.
 PATH_MAP = 'platform/PathMap.h'
+PATH_MAP_HOMES = ('platform/PathMap.h', 'platform/PathMap.cpp')
+PATH_MAP_NAMED = re.compile(r'\bCPathMap\b(?!\s*::\s*(?:SetTable|SetDrivesRoot)\s*\()')
+TOKEN_PASTE = re.compile(r'^[ \t]*#[ \t]*define\b[^\n]*##', re.MULTILINE)
+# A folder's descriptor turned back into a path (/proc/self/fd/N/name) would
+# follow a link at the name: only the file module and the platform, which
+# hold the descriptors, speak of those folders.
+DESCRIPTOR_PATH = re.compile(r'/proc/|/dev/fd\b')
+DESCRIPTOR_HOMES = ('Common/Files/', 'platform/', 'tests/')
 FRIEND_HOMES = {
     'CFolderWalk': ('platform/FolderWalk.h', 'platform/FolderWalk.cpp'),
     'ShareHandOffPath': ('Common/Files/ShareHandOff.h', 'Common/Files/ShareHandOff.cpp'),
@@ -255,6 +268,13 @@ def friend_errors(rel, text):
     for name, homes in FRIEND_HOMES.items():
         if name in defined_here and rel not in homes:
             errors.append(f'{rel} defines {name}, a friend of CPathMap, away from its home ({homes[0]})')
+    if rel not in PATH_MAP_HOMES and not any(rel in homes for homes in FRIEND_HOMES.values()):
+        if PATH_MAP_NAMED.search(text):
+            errors.append(f'{rel} names CPathMap other than to set its table or its drives folder')
+        if TOKEN_PASTE.search(text.replace('\\\n', ' ')):
+            errors.append(f'{rel} pastes tokens in a macro, which could spell CPathMap where no check reads it')
+    if not rel.startswith(DESCRIPTOR_HOMES) and DESCRIPTOR_PATH.search(text):
+        errors.append(f'{rel} turns a descriptor into a path (/proc, /dev/fd), which follows a link at its name')
     return errors
 
 

@@ -86,6 +86,19 @@ CASES = [
     }, ['src/printlist/Restart.cpp defines CFolderWalk, a friend of CPathMap',
         'src/components/Thumbs.cpp defines ShareHandOffPath, a friend of CPathMap',
         'src/importing/Out.cpp redefines "private"', 'src/panes/Walk.cpp defines CPathMapFixture']),
+    ('the mapping named where the compiler does not check access, or declared again by hand', {
+        'src/printlist/Rob.cpp': 'using Fn = wxString (*)(const wxString&);\n'
+                                 'template <Fn F> struct Rob { friend Fn Stolen() { return F; } };\n'
+                                 'template struct Rob<&CPathMap::ToLocal>;\n',
+        'src/panes/Own.cpp': 'class CPathMap\n{\npublic:\n    static wxString ToLocal(const wxString&);\n};\n',
+        'src/importing/Paste.cpp': '#define JOIN(a, b) \\\n    a##b\nJOIN(CPath, Map)::ToLocal(p);\n',
+        'src/shell/Start.cpp': 'void S()\n{\n    CPathMap::SetTable(t);\n    CPathMap :: SetDrivesRoot(d);\n}\n',
+        'src/importing/Fd.cpp': 'auto p = wxString::Format("/proc/self/fd/%d/%s", folder.Descriptor(), name);\n',
+        'Common/Log/Fd.cpp': 'const char* k = "/dev/fd/";\n',
+        'Common/Files/Reader.cpp': 'auto p = wxString::Format("/proc/self/fd/%d", fd);\n',
+    }, ['src/printlist/Rob.cpp names CPathMap other than', 'src/panes/Own.cpp names CPathMap other than',
+        'src/importing/Paste.cpp pastes tokens', 'src/importing/Fd.cpp turns a descriptor into a path',
+        'Common/Log/Fd.cpp turns a descriptor into a path']),
     ('a friend the check does not know', {
         'platform/PathMap.h': 'class CPathMap {\n    friend class CFolderWalk;\n    friend class CMine;\n};\n',
     }, ['CMine is not both a friend of CPathMap and in FRIEND_HOMES', 'ShareHandOffPath is not both']),

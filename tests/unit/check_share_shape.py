@@ -8,6 +8,11 @@ program would be, and must fail to compile, for the reason named. The roads
 the program is meant to take must compile, so that a failure cannot come
 from the probe itself.
 
+A few spellings no compiler refuses (an explicit instantiation, which is
+exempt from access checks, takes a private member's address; a file may
+declare the class again by hand): those the layer check must refuse, as a
+file of the program.
+
 Usage: check_share_shape.py COMPILER FLAG...
 """
 import os
@@ -15,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
 
 HEADERS = '''#include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
@@ -32,6 +40,8 @@ HEADERS = '''#include "Common/Files/ShareFiles.h"
 '''
 
 PRIVATE = 'private'
+# Refused by the layer check's rule, not by the compiler.
+LAYER_RULE = None
 
 # (what, body, the reason the compiler must give); a body is a file's text
 # after the headers.
@@ -70,6 +80,19 @@ BYPASSES = [
      'struct CWalkMine : CFolderWalk { static void L(const wxString& p) { std::string r; std::vector<std::string> s;\n'
      '    Locate(p, r, s); } };', PRIVATE),
     ('the log\'s local path', 'wxString F() { return CLogWriter::Get()->GetLocalPath(); }', 'GetLocalPath'),
+    ('an explicit instantiation taking the function\'s address',
+     'using Fn = wxString (*)(const wxString&);\n'
+     'template <Fn M> struct Rob { friend Fn Stolen() { return M; } };\n'
+     'Fn Stolen();\ntemplate struct Rob<&CPathMap::ToLocal>;\n'
+     'void F(const wxString& p) { std::FILE* f = std::fopen(Stolen()(p).fn_str(), "ab"); (void)f; }', LAYER_RULE),
+    ('the mapping declared again by hand',
+     'class CPathMap { public: static wxString ToLocal(const wxString&); };\n'
+     'void F(const wxString& p) { std::FILE* f = std::fopen(CPathMap::ToLocal(p).fn_str(), "ab"); (void)f; }',
+     LAYER_RULE),
+    ('a folder\'s descriptor turned back into a path',
+     'void F(const wxString& p) { wxString name; const CShareFolder folder = CShareFolder::OpenParent(p, name);\n'
+     '    std::FILE* f = std::fopen(wxString::Format("/proc/self/fd/%d/%s", folder.Descriptor(), name).fn_str(), "ab");\n'
+     '    (void)f; }', LAYER_RULE),
 ]
 
 # What code outside the module is meant to do; it must compile.
@@ -107,10 +130,13 @@ def main():
     with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=4) as pool:
         road = pool.submit(compile_text, compiler, flags, folder, 'roads', ROADS)
         tries = [(what, reason, pool.submit(compile_text, compiler, flags, folder, 'bypass%d' % i, body))
-                 for i, (what, body, reason) in enumerate(BYPASSES)]
+                 for i, (what, body, reason) in enumerate(BYPASSES) if reason is not LAYER_RULE]
         code, errors = road.result()
         if code != 0:
             failures.append('the module\'s own roads do not compile (the probe is wrong):\n' + errors)
+        for what, body, reason in BYPASSES:
+            if reason is LAYER_RULE and not check_layers.friend_errors('src/printlist/Bypass.cpp', HEADERS + body):
+                failures.append(f'{what}: the layer check lets it through, a bypass of the file module')
         for what, reason, result in tries:
             code, errors = result.result()
             if code == 0:

@@ -422,6 +422,7 @@ TEST_F(ShareFilesTest, ABlockNamesThePartThatStoppedTheStep)
 {
     Link(m_mine.Path(), "linked");
     Link(m_mine.File("secret.txt"), "ads/A1/secret.txt");
+    Link(m_mine.File("secret.txt"), "ads/A1/A1.qxp\nRestart Ad Completed.");
     const struct
     {
         const char* path;
@@ -444,6 +445,9 @@ TEST_F(ShareFilesTest, ABlockNamesThePartThatStoppedTheStep)
         {"S:\\ads\\A1\\A1.qxp\\x", ShareEntry::File, kShareNoBound, ShareRefusal::NotAFolder,
          "S:\\ads\\A1\\A1.qxp is not a folder."},
         {"S:\\ads\\A1\\A1.qxp", ShareEntry::File, 4, ShareRefusal::TooLarge, "S:\\ads\\A1\\A1.qxp is larger than 0 MB."},
+        // A name's line break stays on its line.
+        {"S:\\ads\\A1\\A1.qxp\nRestart Ad Completed.", ShareEntry::File, kShareNoBound, ShareRefusal::Link,
+         "S:\\ads\\A1\\A1.qxp\\nRestart Ad Completed. is a link, which is not followed."},
         {"S:\\ads\\..\\A1.qxp", ShareEntry::File, kShareNoBound, ShareRefusal::NotPlain,
          "The name S:\\ads\\..\\A1.qxp is not one plain name and is passed over."},
     };

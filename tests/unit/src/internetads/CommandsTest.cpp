@@ -52,9 +52,13 @@ public:
     }
     bool Move(const wxString& from, const wxString& to) override
     {
+        // A writer on the share takes the file away after it was found.
+        if (gone.count(LocalPathOf(from)))
+            ::unlink(LocalPathOf(from).fn_str());
         return held.count(LocalPathOf(from)) ? false : CAdFileOps::Move(from, to);
     }
     std::set<wxString> held;
+    std::set<wxString> gone;
 };
 
 class InternetCommandsTest : public InternetAdsTest
@@ -257,6 +261,27 @@ TEST_F(InternetCommandsTest, RestartFailuresPutEveryFileBack)
         EXPECT_EQ(m_prompt->Shown()[1].message, kOpenElsewhere);
         EXPECT_TRUE(Procedures().empty());
     }
+}
+
+TEST_F(InternetCommandsTest, AFileGoneBetweenFindingAndTakingIsNamedNotTakenForHeld)
+{
+    const wxString folder = AdFolder();
+    Touch(folder + "C1001-A-57.psd", "doc");
+    Touch("M:\\spec\\C1001-A-57.pdf", "out");
+    for (const wxString& path : {folder + "C1001-A-57.psd", wxString("M:\\spec\\C1001-A-57.pdf")})
+    {
+        SCOPED_TRACE(path);
+        Touch(path, "again");
+        m_ops->gone = {LocalPathOf(path)};
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Reverted);
+        ASSERT_EQ(m_prompt->Shown().size(), 2u);
+        EXPECT_EQ(m_prompt->Shown()[1].message,
+                  "Restart Ad Is not possible, these files of the ad cannot be taken:\n" + path + " is not there.");
+        EXPECT_TRUE(Procedures().empty());
+    }
+    m_ops->gone.clear();
 }
 
 TEST_F(InternetCommandsTest, RestartWithNothingOrOnlyProofsSucceeds)

@@ -610,6 +610,64 @@ TEST_F(AdFileCommandsTest, RestartTakesNothingWhileAnyOfTheAdCannotBeReached)
     }
 }
 
+TEST_F(AdFileCommandsTest, AFileChangedBetweenFindingAndTakingIsNamedAndEverythingGoesBack)
+{
+    // A writer on the share acts after Restart found the ad's files and
+    // before it takes the one named: a link put in its place, or the file gone.
+    struct Swapped : CAdFileOps
+    {
+        wxString at, linkTo;
+        bool Move(const wxString& from, const wxString& to) override
+        {
+            if (from == at)
+            {
+                ::unlink(LocalPathOf(at).fn_str());
+                if (!linkTo.empty())
+                    EXPECT_EQ(::symlink(linkTo.fn_str(), LocalPathOf(at).fn_str()), 0);
+            }
+            return CAdFileOps::Move(from, to);
+        }
+    };
+    const wxString notPossible = "Restart Ad Is not possible, these files of the ad cannot be taken:\n";
+    const char* const files[] = {"M:\\ads\\A1\\A1.indd", "M:\\ads\\A1\\A1.pdf", "M:\\spec\\A1.pdf",
+                                 "M:\\col\\A1.eps"};
+    const struct
+    {
+        const char* at;
+        bool link;
+        const char* told;
+    } cases[] = {
+        {"M:\\ads\\A1\\A1.pdf", true, "M:\\ads\\A1\\A1.pdf is a link, which is not followed."},
+        {"M:\\spec\\A1.pdf", true, "M:\\spec\\A1.pdf is a link, which is not followed."},
+        {"M:\\col\\A1.eps", false, "M:\\col\\A1.eps is not there."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.at);
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        for (const char* folder : {"ads", "spec", "bw", "col", "proofbw", "proofcol", "eproof"})
+            Mkdir(wxString("M:\\") + folder);
+        const UsersOwnFiles mine({"A1.indd"});
+        for (const char* file : files)
+            Touch(file, file);
+        const auto swapped = std::make_shared<Swapped>();
+        swapped->at = c.at;
+        swapped->linkTo = c.link ? mine.File("A1.indd") : wxString();
+        const auto previous = CAdFileOps::Replace(swapped);
+        Load({Numbered("A1", 1000)});
+        m_prompt->Clear();
+        EXPECT_EQ(RestartAd(0), RestartOutcome::Reverted);
+        CAdFileOps::Replace(previous);
+        EXPECT_EQ(Messages(), std::vector<wxString>{notPossible + c.told});
+        for (const char* file : files)
+            if (wxString(file) != c.at)
+                EXPECT_EQ(Read(file), file);
+        EXPECT_EQ(Files("M:\\").Find("Temp"), wxNOT_FOUND) << Files("M:\\");
+        mine.ExpectUntouched(share.Path());
+    }
+}
+
 TEST_F(AdFileCommandsTest, RestartOfAPreprintRemovesEveryPageName)
 {
     CPrintAdSearch row = Preprint("P7");

@@ -1,11 +1,14 @@
 // The exports of the print results: the script file that starts the HTML
 // page, the empty-list message, the save dialog's request, whole-file writes.
 #include "src/shell/ResultExports.h"
+#include "platform/PathMap.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -117,6 +120,28 @@ TEST(ExportCsv, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_EQ(prompt->Shown()[0].caption, "Export Error");
     wxArrayString left;
     EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
+}
+
+TEST(ExportCsv, AFolderOnTheShareIsNeverALinkBelowItsRoot)
+{
+    // A folder of the share that a writer there made a link to the user's own.
+    TempDir share, mine;
+    CPathMap::SetTable({{"S:\\", share.Path()}});
+    WriteFileBytes(mine.File("r.csv"), "the user's own");
+    ASSERT_EQ(::symlink(mine.Path().fn_str(), share.File("Exports").fn_str()), 0);
+    for (const wxString& path : {wxString("S:\\Exports\\r.csv"), share.File("Exports/r.csv")})
+    {
+        ScopedTestPrompt prompt;
+        Chooser chooser{path, {}};
+        EXPECT_FALSE(ExportResultsCsv(Table("a,\n"), chooser.Fn())) << path;
+        ASSERT_EQ(prompt->Shown().size(), 1u) << path;
+        EXPECT_EQ(prompt->Shown()[0].caption, "Export Error");
+        EXPECT_TRUE(prompt->Shown()[0].message.Contains("Exports is a link, which is not followed.")) << path;
+    }
+    EXPECT_EQ(ReadFileBytes(mine.File("r.csv")), "the user's own");
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(mine.Path(), &left), 1u);
+    CPathMap::SetTable({});
 }
 
 TEST(ExportScript, FoundInTheWorkingFolderElseBesideTheProgram)
