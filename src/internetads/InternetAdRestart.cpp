@@ -5,6 +5,7 @@
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -34,8 +35,8 @@ bool AsideNamedOutputs(CSetAside& aside, const wxString& folder, const std::vect
         return true;
     for (const wxString& name : names)
     {
-        const wxString path = JoinWindowsPath(folder, name);
-        if (ShareFileExists(path) && !aside.Take(path, aside.BesideName(path)))
+        const wxString path = FindShareFileAnyExtensionCase(JoinWindowsPath(folder, name));
+        if (!path.empty() && !aside.Take(path, aside.BesideName(path)))
             return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
@@ -79,9 +80,11 @@ bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxStr
                  const wxString& specified, const wxString& finalFolder)
 {
     CAdFileOps& ops = *CAdFileOps::Instance();
-    const wxString source = adFolder + adNumber + "_Final" + suffix + ext;
+    // The check before found the source whatever the case of its extension;
+    // the delivered copies take the configured one.
+    const wxString source = FindShareFileAnyExtensionCase(adFolder + adNumber + "_Final" + suffix + ext);
     const wxString name = adNumber + suffix + ext;
-    if (!ops.Copy(source, JoinWindowsPath(specified, name)) || !ops.Copy(source, JoinWindowsPath(finalFolder, name)))
+    if (source.empty() || !ops.Copy(source, JoinWindowsPath(specified, name)) || !ops.Copy(source, JoinWindowsPath(finalFolder, name)))
         return false;
     ops.Move(source, adFolder + name);
     return true;
@@ -134,8 +137,8 @@ struct RemovalTally
 
 void AsideIfThere(CSetAside& aside, RemovalTally& tally, const wxString& windowsPath)
 {
-    if (ShareFileExists(windowsPath))
-        tally.Add(aside.Take(windowsPath, aside.BesideName(windowsPath)));
+    if (const wxString found = FindShareFileAnyExtensionCase(windowsPath); !found.empty())
+        tally.Add(aside.Take(found, aside.BesideName(found)));
 }
 
 /// The outputs named after the ad, its order and its stripped number in one

@@ -263,6 +263,8 @@ TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
         // A preprint of two pages always goes to the colour folder.
         {"Both", true, 0, {"A1_Final_P1.eps", "A1_Final_P1.pdf", "A1_Final_P2.eps", "A1_Final_P2.pdf"},
          "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf", "M:\\col", "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf"},
+        // The source found whatever the case of its extension is the one delivered.
+        {"PDF", false, 0, {"A1_Final.PDF"}, "A1.pdf", "M:\\bw", "A1.pdf"},
     };
     for (const auto& c : cases)
     {
@@ -388,9 +390,9 @@ TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
     Touch("M:\\ads\\0012-01\\links\\0012-01.pdf");
     Touch("M:\\ads\\0012-01\\0012-01_1\\0012-01.indd");
     Touch("M:\\ads\\0012-01\\notes.txt");
-    Touch("M:\\spec\\0012-01.pdf");
+    Touch("M:\\spec\\0012-01.PDF");  // the share tells the case of an extension
     Touch("M:\\spec\\12-01");  // the stripped number, without extension
-    Touch("M:\\bw\\O-1.eps");
+    Touch("M:\\bw\\O-1.Eps");
     Touch("M:\\proofcol\\sub\\0012-01_x.pdf");
     Load({Numbered("0012-01", 1000)});
     EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
