@@ -2,6 +2,7 @@
 
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -34,6 +35,13 @@ void RemoveIfThere(const wxString& path)
         wxRemoveFile(path);
 }
 
+/// `name` with its extension in lower case, as the proofs' patterns spell it.
+wxString PreviewNameWithLowerExtension(const wxString& name)
+{
+    const int dot = name.Find('.', true);
+    return dot == wxNOT_FOUND ? name : name.Left(static_cast<size_t>(dot)) + name.Mid(static_cast<size_t>(dot)).Lower();
+}
+
 /// Every file below `folder` (opened as `path`, a Windows path ending in
 /// "\") whose name matches `pattern`, with the path below the search's
 /// folder in slashes as the key it is sorted by. A link is neither walked
@@ -45,7 +53,7 @@ void FindFiles(const CShareFolder& folder, const wxString& path, const wxString&
         switch (folder.Kind(name))
         {
         case ShareEntry::File:
-            if (wxMatchWild(pattern, name, false))
+            if (wxMatchWild(pattern, PreviewNameWithLowerExtension(name), false))
                 found.emplace_back(below + name, path + name);
             break;
         case ShareEntry::Folder:
@@ -116,9 +124,13 @@ wxString CPreviewLoader::BuildPreviewSubfolder(const wxString& adNumber, const w
 // a copy under their own name in a private folder (Ghostscript crops an EPS
 // by its extension): a link on the way shows nothing of what it points at.
 
-bool CPreviewLoader::Exists(const wxString& path) const
+bool CPreviewLoader::Exists(wxString& path) const
 {
-    return ShareFileExists(path);
+    const wxString found = FindShareFileAnyExtensionCase(path);
+    if (found.empty())
+        return false;
+    path = found;
+    return true;
 }
 
 bool CPreviewLoader::Load(const wxString& path)
@@ -261,7 +273,7 @@ void CPreviewLoader::LoadFromPreviewFolder(const wxString& adNumber, const wxStr
             NoPreview();
         return;
     }
-    for (const wxString& pdf : {f + adNumber + s + ".pdf", f + b + s + ".pdf"})
+    for (wxString pdf : {f + adNumber + s + ".pdf", f + b + s + ".pdf"})
         if (Exists(pdf))
         {
             if (Render(pdf))
@@ -270,7 +282,7 @@ void CPreviewLoader::LoadFromPreviewFolder(const wxString& adNumber, const wxStr
                 NoPreview();
             return;
         }
-    for (const wxString& jpeg : {f + adNumber + s + ".jpeg", f + adNumber + s + ".jpg", f + b + s + ".jpeg",
+    for (wxString jpeg : {f + adNumber + s + ".jpeg", f + adNumber + s + ".jpg", f + b + s + ".jpeg",
                                  f + b + s + ".jpg"})
         if (Exists(jpeg))
         {
@@ -290,7 +302,7 @@ void CPreviewLoader::LoadFromAdFolder(const wxString& adNumber, const wxString& 
         t.Remove(0, 1);
     const wxString u = adNumber.length() > 10 ? adNumber.Mid(10, 3) : wxString();
 
-    for (const wxString& jpeg : {f + adNumber + ".jpeg", f + adNumber + ".jpg"})
+    for (wxString jpeg : {f + adNumber + ".jpeg", f + adNumber + ".jpg"})
         if (Exists(jpeg))
         {
             Load(jpeg);
@@ -320,10 +332,10 @@ void CPreviewLoader::LoadFromAdFolder(const wxString& adNumber, const wxString& 
         path = f + t + u + s + ".eps";
     if (Exists(path) && eps(path))
         return;
-    for (const wxString& candidate : {f + t + s + ".pdf", f + t + u + s + ".pdf"})
+    for (wxString candidate : {f + t + s + ".pdf", f + t + u + s + ".pdf"})
         if (Exists(candidate))
             return pdf(candidate);
-    for (const wxString& jpeg : {f + t + s + ".jpeg", f + t + s + ".jpg", f + t + u + s + ".jpeg",
+    for (wxString jpeg : {f + t + s + ".jpeg", f + t + s + ".jpg", f + t + u + s + ".jpeg",
                                  f + t + u + s + ".jpg"})
         if (Exists(jpeg))
         {

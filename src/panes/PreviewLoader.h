@@ -87,7 +87,8 @@ public:
     const wxString& SourcePath() const { return m_sourcePath; }
 
 private:
-    bool Exists(const wxString& path) const;
+    /// Whether the file is there, its extension in any case; `path` then names it.
+    bool Exists(wxString& path) const;
     bool Render(const wxString& path);
     bool Embedded(const wxString& path);
     bool Load(const wxString& path);

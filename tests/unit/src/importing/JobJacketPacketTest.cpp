@@ -751,3 +751,26 @@ TEST_F(JobJacketPacketTest, TheUnpackGoesThroughNoLinkOnTheShare)
     IRegistry::Replace(nullptr);
     CSystemPaths::ReplaceTempFolder("");
 }
+
+TEST_F(JobJacketPacketTest, TheProofPreviewIsMadeFromAFinalOutputWhateverTheCaseOfItsExtension)
+{
+    TempDir temp, share;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "scripts/install-deps.sh installs Ghostscript";
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    CPathMap::SetTable({{"C:\\dblogs", m_dir.Path()}, {"S:", share.Path()}});
+    for (const char* folder : {"ad", "proof/colour", "proof/bw", "eproof", "final/colour", "specified"})
+        ASSERT_TRUE(wxFileName::Mkdir(share.File(folder), 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WriteFileBytes(share.File("ad/4711_20261213.zip"), ZipBytes({{"job/4711.pdf", "proof"}})));
+    ASSERT_TRUE(WriteFileBytes(share.File("ad/4711_Final.EPS"), BoxEps(0, 0, 100, 50)));
+    bool statusSet = false, everyEntryCopied = false;
+    UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Proof", "4711", "Smith Ltd.", false, "901", 5, true,
+                         false, 0, statusSet, everyEntryCopied);
+    EXPECT_EQ(ReadFileBytes(share.File("eproof/4711.jpg")).substr(0, 2), "\xff\xd8");
+    CGhostscript::SetInstallation("", "");
+    IRegistry::Replace(nullptr);
+    CSystemPaths::ReplaceTempFolder("");
+}

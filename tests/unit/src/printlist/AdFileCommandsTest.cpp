@@ -11,6 +11,7 @@
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ProofDocuments.h"
 #include "platform/Processes.h"
 #include "tests/support/FakeAdLists.h"
@@ -294,6 +295,16 @@ TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
                   call.values.end());
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AdFileCommandsTest, PreflightFilesAreFoundWhateverTheCaseOfTheirExtension)
+{
+    SetGroup(CProdGroupPrefs::WorkFlow, "Both");
+    Touch("M:\\ads\\A1\\A1.PDF");
+    Touch("M:\\ads\\A1\\A1.eps");
+    Touch("M:\\ads\\A1\\A1_x.pdf");
+    Load({Ad("A1")});
+    EXPECT_EQ(CollectPreflightFiles(0), (std::vector<wxString>{"M:\\ads\\A1\\A1.PDF", "M:\\ads\\A1\\A1.eps"}));
 }
 
 TEST_F(AdFileCommandsTest, APreprintDeliversEveryPageOfEverySide)
