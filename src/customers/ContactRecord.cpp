@@ -1,5 +1,6 @@
 #include "src/customers/ContactRecord.h"
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
@@ -224,7 +225,7 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
         if (result >= 1 && m_contactPersonId.empty())
             m_contactPersonId = newId;
         if (result == 0)
-            ShowMessage(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
+            ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
         return result;
     };
     const int32_t result = run("PDU_CONTACTPERSONDETAILS");

@@ -6,6 +6,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -404,10 +405,10 @@ int OpenPacketArchive(const wxString& archivePath)
 void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
                  bool colour)
 {
-    wxString source = PacketJoin(adFolder, adNumber + "_Final.pdf");
-    if (!ShareFileExists(source))
-        source = PacketJoin(adFolder, adNumber + "_Final.eps");
-    if (!ShareFileExists(source))
+    wxString source = FindShareFileAnyExtensionCase(PacketJoin(adFolder, adNumber + "_Final.pdf"));
+    if (source.empty())
+        source = FindShareFileAnyExtensionCase(PacketJoin(adFolder, adNumber + "_Final.eps"));
+    if (source.empty())
     {
         JobJacketLog("Both pdf and eps not found.", "Unable to make jpg");
         return;

@@ -2,6 +2,7 @@
 
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -34,6 +35,13 @@ void RemoveIfThere(const wxString& path)
         wxRemoveFile(path);
 }
 
+/// `name` with its extension in lower case, as the proofs' patterns spell it.
+wxString PreviewNameWithLowerExtension(const wxString& name)
+{
+    const int dot = name.Find('.', true);
+    return dot == wxNOT_FOUND ? name : name.Left(static_cast<size_t>(dot)) + name.Mid(static_cast<size_t>(dot)).Lower();
+}
+
 /// Every file below `folder` (opened as `path`, a Windows path ending in
 /// "\") whose name matches `pattern`, with the path below the search's
 /// folder in slashes as the key it is sorted by. A link is neither walked
@@ -45,7 +53,7 @@ void FindFiles(const CShareFolder& folder, const wxString& path, const wxString&
         switch (folder.Kind(name))
         {
         case ShareEntry::File:
-            if (wxMatchWild(pattern, name, false))
+            if (wxMatchWild(pattern, PreviewNameWithLowerExtension(name), false))
                 found.emplace_back(below + name, path + name);
             break;
         case ShareEntry::Folder:
@@ -120,12 +128,16 @@ wxString CPreviewLoader::BuildPreviewSubfolder(const wxString& adNumber, const w
 
 // A file there but not taken as it stands (a link, a folder of its name, the
 // ad folder a link) is not shown, and the result says so: it is not missing.
-bool CPreviewLoader::Exists(const wxString& path)
+// The extension may stand in any case; `path` then names the file found.
+bool CPreviewLoader::Exists(wxString& path)
 {
-    if (ShareFileExists(path))
+    if (const wxString found = FindShareFileAnyExtensionCase(path); !found.empty())
+    {
+        path = found;
         return true;
+    }
     if (m_refused.empty())
-        NoteRefusal(ShareBlockOf(path, ShareEntry::File));
+        NoteRefusal(ShareBlockOfAnyExtensionCase(path));
     return false;
 }
 
@@ -285,7 +297,7 @@ void CPreviewLoader::LoadFromPreviewFolder(const wxString& adNumber, const wxStr
             NoPreview();
         return;
     }
-    for (const wxString& pdf : {f + adNumber + s + ".pdf", f + b + s + ".pdf"})
+    for (wxString pdf : {f + adNumber + s + ".pdf", f + b + s + ".pdf"})
         if (Exists(pdf))
         {
             if (Render(pdf))
@@ -294,7 +306,7 @@ void CPreviewLoader::LoadFromPreviewFolder(const wxString& adNumber, const wxStr
                 NoPreview();
             return;
         }
-    for (const wxString& jpeg : {f + adNumber + s + ".jpeg", f + adNumber + s + ".jpg", f + b + s + ".jpeg",
+    for (wxString jpeg : {f + adNumber + s + ".jpeg", f + adNumber + s + ".jpg", f + b + s + ".jpeg",
                                  f + b + s + ".jpg"})
         if (Exists(jpeg))
         {
@@ -314,7 +326,7 @@ void CPreviewLoader::LoadFromAdFolder(const wxString& adNumber, const wxString& 
         t.Remove(0, 1);
     const wxString u = adNumber.length() > 10 ? adNumber.Mid(10, 3) : wxString();
 
-    for (const wxString& jpeg : {f + adNumber + ".jpeg", f + adNumber + ".jpg"})
+    for (wxString jpeg : {f + adNumber + ".jpeg", f + adNumber + ".jpg"})
         if (Exists(jpeg))
         {
             Load(jpeg);
@@ -344,10 +356,10 @@ void CPreviewLoader::LoadFromAdFolder(const wxString& adNumber, const wxString& 
         path = f + t + u + s + ".eps";
     if (Exists(path) && eps(path))
         return;
-    for (const wxString& candidate : {f + t + s + ".pdf", f + t + u + s + ".pdf"})
+    for (wxString candidate : {f + t + s + ".pdf", f + t + u + s + ".pdf"})
         if (Exists(candidate))
             return pdf(candidate);
-    for (const wxString& jpeg : {f + t + s + ".jpeg", f + t + s + ".jpg", f + t + u + s + ".jpeg",
+    for (wxString jpeg : {f + t + s + ".jpeg", f + t + s + ".jpg", f + t + u + s + ".jpeg",
                                  f + t + u + s + ".jpg"})
         if (Exists(jpeg))
         {

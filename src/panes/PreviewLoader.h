@@ -91,7 +91,9 @@ public:
     const wxString& SourcePath() const { return m_sourcePath; }
 
 private:
-    bool Exists(const wxString& path);
+    /// Whether the file is there, its extension in any case; `path` then
+    /// names it. A file there but not taken notes why.
+    bool Exists(wxString& path);
     bool Render(const wxString& path);
     bool Embedded(const wxString& path);
     bool Load(const wxString& path);

@@ -15,6 +15,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "platform/FolderOpener.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
@@ -93,7 +94,11 @@ bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxStr
                  const wxString& specified, const wxString& finalFolder, std::vector<ShareBlock>& refused)
 {
     CAdFileOps& ops = *CAdFileOps::Instance();
-    const wxString source = adFolder + adNumber + "_Final" + suffix + ext;
+    // The check before found the source whatever the case of its extension;
+    // the delivered copies take the configured one.
+    const wxString exact = adFolder + adNumber + "_Final" + suffix + ext;
+    const wxString found = FindShareFileAnyExtensionCase(exact);
+    const wxString source = found.empty() ? exact : found;
     const wxString name = adNumber + suffix + ext;
     for (const wxString& target : {JoinWindowsPath(specified, name), JoinWindowsPath(finalFolder, name)})
         if (!ops.Copy(source, target))

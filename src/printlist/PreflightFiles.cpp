@@ -1,6 +1,7 @@
 #include "src/printlist/PreflightFiles.h"
 
 #include "Common/Db/QueryRunners.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CProductionGroupTbl.h"
@@ -59,8 +60,8 @@ std::vector<wxString> CollectPreflightFiles(int row)
     std::vector<wxString> existing;
     for (const wxString& name :
          PreflightFileNames(base, controller->IsPreprint(row), PagesOf(*controller, row), workFlow))
-        if (ShareFileExists(name))
-            existing.push_back(name);
+        if (const wxString found = FindShareFileAnyExtensionCase(name); !found.empty())
+            existing.push_back(found);
     return existing;
 }
 

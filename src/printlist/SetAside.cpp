@@ -1,5 +1,6 @@
 #include "src/printlist/SetAside.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "src/printlist/AdFileOps.h"
 
@@ -170,8 +171,12 @@ std::vector<wxString> OutputsThere(const std::vector<wxString>& paths, std::vect
         const ShareEntry kind = CShareFolder::OpenParent(path, name).Kind(name);
         if (kind == ShareEntry::File)
             there.push_back(path);
-        else if (const ShareBlock block = PassedOver(path, ShareEntry::File); block.why != ShareRefusal::Missing)
-            notFollowed.push_back(block);
+        // Outputs are named with the configured extension; the share may hold
+        // them in another case ("A1000.PDF").
+        else if (const wxString found = FindShareFileAnyExtensionCase(path); !found.empty())
+            there.push_back(found);
+        else if (const ShareBlock block = ShareBlockOfAnyExtensionCase(path); block.why != ShareRefusal::Missing)
+            notFollowed.push_back(block.Stops() ? block : ShareBlock{ShareRefusal::Failed, path});
     }
     return there;
 }

@@ -1,6 +1,7 @@
 #include "src/search/SaveSearchModel.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SavedSearch.h"
 
@@ -108,7 +109,7 @@ SaveSearchOutcome SaveSearch(const SaveSearchInput& input, const SaveSearchHooks
         return nameExists();
     if (result != SaveSearchResult::Saved)
     {
-        ShowMessage(_("Search could not be saved to db"), _("Database Error"), wxOK | wxICON_ERROR);
+        ShowDatabaseFailure(_("Search could not be saved to db"), _("Database Error"), wxOK | wxICON_ERROR);
         return SaveSearchOutcome::Failed;
     }
     return SaveSearchOutcome::Saved;

@@ -2,6 +2,7 @@
 
 #include "Common/Base/CGuardedValue.h"
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/QueryRunners.h"
@@ -553,7 +554,7 @@ bool WriteDefaultSearchName(const wxString& name)
                          UserIdText() + " AND ProgramID=" + kProgram + " AND VarName ='SavedDefaultSearchName'";
     if (RunWriteQuery(sql))
         return true;
-    ShowMessage("Default search could not be saved to db", "Database Error", wxOK | wxICON_ERROR);
+    ShowDatabaseFailure("Default search could not be saved to db", "Database Error", wxOK | wxICON_ERROR);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "src/search/SearchTreeModel.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -302,7 +303,7 @@ bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& n
     wxString text;
     if (!ReadSavedSearchText(storedName, text))
     {
-        ShowMessage(wxGetTranslation("Search could not be cloned"), wxGetTranslation("Search Error"),
+        ShowDatabaseFailure(wxGetTranslation("Search could not be cloned"), wxGetTranslation("Search Error"),
                     wxOK | wxICON_INFORMATION);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "src/actions/ui/CResizeAdDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -257,6 +258,6 @@ void CResizeAdDlg::OnOK(wxCommandEvent& event)
             m_stored(outcome);
     }
     else
-        ShowMessage(_("Resize Ad operation failed !"), _("Resize Ad Error"));
+        ShowDatabaseFailure(_("Resize Ad operation failed !"), _("Resize Ad Error"));
     event.Skip();
 }

@@ -3,6 +3,7 @@
 // in the searches tree, name clashes, cancel, and editing a loaded search.
 #include "tests/support/DbServiceFixture.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "platform/Clock.h"
@@ -205,6 +206,17 @@ TEST_P(SaveSearchServiceTest, ClashesCancelsAndEditedSearches)
     EXPECT_EQ(m_prompt->Shown().back().message, "Search could not be saved to db");
     ASSERT_TRUE(LoadSavedSearch("Weekly.kvx"));
     EXPECT_NE(Criteria().Find("CustomerName=Jones"), wxNOT_FOUND);
+
+    // A store the service fails on is told once, by the failure's own box.
+    m_prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500));
+    {
+        const CWebserviceErrorScope okButton;
+        EXPECT_EQ(edited.Save(false, true, Dialog("User Searches", "ignored")), SaveSearchOutcome::Failed);
+    }
+    m_service.ClearFaults();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
 }
 
 wxString Collected(const CSearchPanelModel& model)

@@ -73,6 +73,30 @@ std::string ZipBytes(const std::vector<std::pair<wxString, std::string>>& entrie
     return bytes;
 }
 
+/// The proof preview's rendering for one test: Ghostscript where it is
+/// installed, temporary files in a folder of the test's own.
+class PreviewRendering
+{
+public:
+    PreviewRendering()
+    {
+        CSystemPaths::ReplaceTempFolder(m_temp.Path());
+        IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+        CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    }
+    ~PreviewRendering()
+    {
+        CGhostscript::SetInstallation("", "");
+        IRegistry::Replace(nullptr);
+        CSystemPaths::ReplaceTempFolder("");
+    }
+    PreviewRendering(const PreviewRendering&) = delete;
+    PreviewRendering& operator=(const PreviewRendering&) = delete;
+
+private:
+    TempDir m_temp;
+};
+
 class JobJacketPacketTest : public DbTestFixture
 {
 protected:
@@ -673,10 +697,7 @@ TEST_F(JobJacketPacketTest, AnEntryAnotherEntryWouldReplaceOrANamedFolderWithDat
 // in it is read onto the share, changed or removed, and nothing is added.
 TEST_F(JobJacketPacketTest, TheUnpackGoesThroughNoLinkOnTheShare)
 {
-    TempDir temp;
-    CSystemPaths::ReplaceTempFolder(temp.Path());
-    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
-    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    const PreviewRendering rendering;
     wxString library;
     ASSERT_TRUE(LocateGhostscript(library)) << "scripts/install-deps.sh installs Ghostscript";
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
@@ -791,7 +812,18 @@ TEST_F(JobJacketPacketTest, TheUnpackGoesThroughNoLinkOnTheShare)
         if (row.expect)
             row.expect(share);
     }
-    CGhostscript::SetInstallation("", "");
-    IRegistry::Replace(nullptr);
-    CSystemPaths::ReplaceTempFolder("");
+}
+
+TEST_F(JobJacketPacketTest, TheProofPreviewIsMadeFromAFinalOutputWhateverTheCaseOfItsExtension)
+{
+    const PreviewRendering rendering;
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "scripts/install-deps.sh installs Ghostscript";
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), ZipBytes({{"job/4711.pdf", "proof"}})));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_Final.EPS"), BoxEps(0, 0, 100, 50)));
+    bool statusSet = false, everyEntryCopied = false;
+    UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Proof", "4711", "Smith Ltd.", false, "901", 5, true,
+                         false, 0, statusSet, everyEntryCopied);
+    EXPECT_EQ(ReadFileBytes(m_files.File("eproof/4711.jpg")).substr(0, 2), "\xff\xd8");
 }

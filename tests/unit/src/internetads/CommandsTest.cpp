@@ -188,8 +188,9 @@ TEST_F(InternetCommandsTest, RestartRemovesTheAdsFilesOutputsAndProofs)
     Touch(folder + "C1001-A-57.psd");
     Touch(folder + "proof C1001-A-57.pdf");
     Touch(folder + "other.txt");
-    Touch("M:\\spec\\C1001.pdf");
-    Touch("M:\\col\\C1001-A-57.eps");
+    // The share tells the case of an extension, the outputs' makers do not.
+    Touch("M:\\spec\\C1001.PDF");
+    Touch("M:\\col\\C1001-A-57.Eps");
     Touch("M:\\eproof\\C1001-A-57_Bloom.jpg");
     m_prompt->Answer(wxYES);
     EXPECT_EQ(Rows().OnRestartAd(), InternetRestartOutcome::Committed);

@@ -171,6 +171,11 @@ TEST_F(PreviewLoaderTest, TheAdFolderIsSearchedInItsOrder)
         {"P2000", true, {{"P2000.eps", "TIFF"}, {"P2000_P1.pdf", "PAGE"}},
          "render P2000_P1.pdf;load rendered.jpg;", "rendered.jpg", true},
         {"A1000", false, {{"B9.jpg", "JPEG"}}, "nopreview;", "nopreview", false},
+        // The share tells the case of an extension, the files' makers do not.
+        {"A1000", false, {{"A1000.PDF", "PAGE"}}, "render A1000.PDF;load rendered.jpg;", "rendered.jpg", true},
+        {"A1000", false, {{"A1000.Jpg", "JPEG"}}, "load A1000.Jpg;", "A1000.Jpg", false},
+        {"A1000", false, {{"sub\\A1000_PROOF_1.PDF", "PAGE"}}, "render A1000_PROOF_1.PDF;load rendered.jpg;",
+         "rendered.jpg", true},
     };
     for (const Case& c : cases)
     {

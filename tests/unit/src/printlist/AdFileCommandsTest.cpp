@@ -11,6 +11,7 @@
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ProofDocuments.h"
 #include "platform/Processes.h"
 #include "tests/support/FakeAdLists.h"
@@ -269,6 +270,8 @@ TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
         // A preprint of two pages always goes to the colour folder.
         {"Both", true, 0, {"A1_Final_P1.eps", "A1_Final_P1.pdf", "A1_Final_P2.eps", "A1_Final_P2.pdf"},
          "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf", "M:\\col", "A1_P1.eps A1_P1.pdf A1_P2.eps A1_P2.pdf"},
+        // The source found whatever the case of its extension is the one delivered.
+        {"PDF", false, 0, {"A1_Final.PDF"}, "A1.pdf", "M:\\bw", "A1.pdf"},
     };
     for (const auto& c : cases)
     {
@@ -298,6 +301,16 @@ TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)
                   call.values.end());
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AdFileCommandsTest, PreflightFilesAreFoundWhateverTheCaseOfTheirExtension)
+{
+    SetGroup(CProdGroupPrefs::WorkFlow, "Both");
+    Touch("M:\\ads\\A1\\A1.PDF");
+    Touch("M:\\ads\\A1\\A1.eps");
+    Touch("M:\\ads\\A1\\A1_x.pdf");
+    Load({Ad("A1")});
+    EXPECT_EQ(CollectPreflightFiles(0), (std::vector<wxString>{"M:\\ads\\A1\\A1.PDF", "M:\\ads\\A1\\A1.eps"}));
 }
 
 TEST_F(AdFileCommandsTest, APreprintDeliversEveryPageOfEverySide)
@@ -439,9 +452,9 @@ TEST_F(AdFileCommandsTest, CommittedRestartRemovesFilesOutputsProofsAndVersions)
     Touch("M:\\ads\\0012-01\\links\\0012-01.pdf");
     Touch("M:\\ads\\0012-01\\0012-01_1\\0012-01.indd");
     Touch("M:\\ads\\0012-01\\notes.txt");
-    Touch("M:\\spec\\0012-01.pdf");
+    Touch("M:\\spec\\0012-01.PDF");  // the share tells the case of an extension
     Touch("M:\\spec\\12-01");  // the stripped number, without extension
-    Touch("M:\\bw\\O-1.eps");
+    Touch("M:\\bw\\O-1.Eps");
     Touch("M:\\proofcol\\sub\\0012-01_x.pdf");
     Load({Numbered("0012-01", 1000)});
     EXPECT_EQ(RestartAd(0), RestartOutcome::Committed);
