@@ -1,4 +1,5 @@
 #include "webservice/CWsCallContext.h"
+#include "webservice/WsCallTimeout.h"
 
 #include <atomic>
 #include <cstring>
@@ -9,7 +10,6 @@ const char* const kWsAuthUser = "Kestrovan";
 
 namespace
 {
-constexpr int kTimeoutSeconds = 600;
 std::atomic<WsTransportHook> g_transportHook{nullptr};
 int (*g_runtimePostHeader)(struct soap*, const char*, const char*) = nullptr;
 
@@ -45,10 +45,10 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
         soap_ssl_init();
     });
     m_soap.fposthdr = PostHeader;
-    m_soap.recv_timeout = kTimeoutSeconds;
-    m_soap.send_timeout = kTimeoutSeconds;
-    m_soap.connect_timeout = kTimeoutSeconds;
-    m_soap.accept_timeout = kTimeoutSeconds;
+    m_soap.recv_timeout = kWsCallTimeoutSeconds;
+    m_soap.send_timeout = kWsCallTimeoutSeconds;
+    m_soap.connect_timeout = kWsCallTimeoutSeconds;
+    m_soap.accept_timeout = kWsCallTimeoutSeconds;
     m_soap.float_format = "%G";
     m_soap.double_format = "%lG";
     if (utf8Input)

@@ -1,7 +1,9 @@
 // Restart Ad on an internet ad: the ad's files, its final outputs and its
-// proofs go, so that production starts again. Every file is set aside
-// first (a verified copy) and only deleted for good once every removal went
-// through; otherwise all of them are put back.
+// proofs go, so that production starts again. The ad's lock is taken first
+// (after the question), so that nobody opens the ad while its files go, and
+// released at the end. Every file is set aside first (a verified copy) and
+// only deleted for good once every removal went through and the restart
+// status is written; otherwise all of them are put back.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Base/Prompt.h"
@@ -11,6 +13,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/printlist/SetAside.h"
 
 #include <wx/intl.h>
@@ -78,6 +81,24 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     const int a = FindRowByUnit(unit);
     if (a < 0)
         return InternetRestartOutcome::Refused;
+    // Someone may have opened the ad while the question was open.
+    CAdLockKey key;
+    key.objectId = wxString::Format("%d", GetCampaignId(a));
+    key.kind = 2;
+    key.unit = wxString::Format("%d", unit);
+    CAdLock lock, holder;
+    switch (TakeAdLock(key, kRestartLockReason, lock, &holder))
+    {
+    case AdLockResult::Locked:
+        break;
+    case AdLockResult::AlreadyLocked:
+        InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
+        return InternetRestartOutcome::Refused;
+    case AdLockResult::NotLocked:
+        InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        return InternetRestartOutcome::Refused;
+    }
+    const CHeldAdLock held(key, lock);
 
     std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));
     progress->Update(0, _("Restarting Ad") + "....");
@@ -136,13 +157,18 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::Reverted;
     }
-    progress->Update(95, _("Removing temp files....."));
-    aside.Discard();
-    progress->Update(96, _("Restart Ad Completed"));
+    // The status first: a restart whose status could not be written keeps
+    // the ad's files, so it can be done again.
     if (!ApplyOpenRestartStatus(a, true))
     {
         InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        progress->Update(95, _("Reverting process..."));
+        aside.PutBack();
+        progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::StatusFailed;
     }
+    progress->Update(95, _("Removing temp files....."));
+    aside.Discard();
+    progress->Update(96, _("Restart Ad Completed"));
     return InternetRestartOutcome::Committed;
 }

@@ -33,11 +33,13 @@ enum class RestartOutcome
     Refused,    ///< open or locked: no file touched
     Reverted,   ///< every set-aside file put back
     Committed,  ///< the ad's files, outputs and proofs are gone
-    StatusFailed  ///< committed, but the status step failed
+    StatusFailed  ///< the status step failed: every set-aside file put back
 };
-/// Sets the ad's files aside, removes its delivered outputs and proofs, then
-/// deletes the set-aside copies (and the version folders) or puts them all
-/// back, with a progress box.
+/// Takes the ad's lock (nobody may open it while its files go), sets the
+/// ad's files aside, removes its delivered outputs and proofs, writes the
+/// restart status, then deletes the set-aside copies (and the version
+/// folders) or puts them all back, with a progress box. The lock goes at
+/// the end.
 RestartOutcome RestartAd(int32_t row);
 /// The whole command on the selection: CheckRestartAd's checks (one row
 /// whose ad has content, the right, the order lock, the question), the
