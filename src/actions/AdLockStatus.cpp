@@ -106,6 +106,12 @@ bool UserHasRight9()
 
 bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken)
 {
+    // Only a user's open document can be taken over, as the dialog offers.
+    if (IsLockOfCommandOrEnding(shown.reason) || shown.reason == kPreflightLockReason)
+    {
+        ShowLockNotice(shown);
+        return false;
+    }
     const int32_t actionId = ProdActionIdOrNone("Force Checkin");
     return ad.IsInternet() ? ForceCheckinInternet(ad, shown, actionId, taken)
                            : ForceCheckinPrint(ad, shown, actionId, taken);

@@ -272,7 +272,8 @@ void UnlockAdForEditing(const wxString& adNumber, bool preprint, const CAdLockKe
 AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
                           const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
 {
-    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
+    // A lock a command holds, or one being ended already, is no session to end.
+    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber) || IsLockOfCommandOrEnding(lock.reason))
         return AdSessionEnd::Gone;
     // The procedure ends whatever session the ad has: marked, this lock is
     // the only one the ad can have until it is gone.

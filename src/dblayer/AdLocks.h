@@ -110,7 +110,8 @@ enum class AdSessionEnd
 /// Ends the editing session of the lock `lock` and removes it, through the
 /// procedure that ends whatever session the ad has: the lock is marked
 /// first (`forced` tells whether a take-over or the document's close ends
-/// it), so that no other lock can be the one the procedure ends. The row's
+/// it), so that no other lock can be the one the procedure ends. A lock
+/// that a command holds, or that is marked already, is not ended (Gone). The row's
 /// "Locked By" empties; `sessionKey` (when given) receives the session
 /// ended, which the caller has the History page reload.
 AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,

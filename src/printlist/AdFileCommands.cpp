@@ -270,6 +270,12 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
             return false;
         }
         const CHeldAdLock held(key, lock);
+        // A restart before the lock was taken may have removed them.
+        if (!HasFinalOutputFiles({row}))
+        {
+            ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
+            return false;
+        }
         // Each required file is delivered on its own; the ad counts as
         // delivered only when every one of them was.
         std::vector<CFinalFile> delivered;
