@@ -59,8 +59,8 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
     // The holder's session ends with his lock, and only while it is the one
     // shown; gone meanwhile, the ad is free or someone else's, as the lock
     // taken next finds.
-    const AdSessionEnd end = EndAdSession(adNumber, wxString(), preprint, true, PrintAdLockKey(adId, preprint), shown,
-                                          &sessionKey);
+    const AdSessionEnd end = UnlockAndEndSession(adNumber, wxString(), preprint, true, PrintAdLockKey(adId, preprint),
+                                                 shown, &sessionKey);
     if (end == AdSessionEnd::Unknown)
     {
         ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),

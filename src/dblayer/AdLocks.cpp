@@ -52,7 +52,8 @@ wxString LockTimeText()
 /// A time text of the server as a date value in SQL.
 wxString ServerTimeValue(const wxString& text)
 {
-    return IsOracleDialect ? "TO_DATE('" + SqlEscape(text) + "', 'yyyy-mm-dd hh24:mi:ss')" : "'" + SqlEscape(text) + "'";
+    const wxString quoted = "'" + SqlEscape(text) + "'";
+    return IsOracleDialect ? "TO_DATE(" + quoted + ", 'yyyy-mm-dd hh24:mi:ss')" : quoted;
 }
 
 wxString UnitClause(const CAdLockKey& key)
@@ -122,8 +123,6 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
 {
     const wxString sql = FillSqlTemplate(kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key),
                                                      LockClause(lock)});
-    CAdLock marked = lock;
-    marked.reason = mark;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         const bool answered = RunWriteQuery(sql);
@@ -202,8 +201,10 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     mine.userId = LoggedInUserId;
     mine.lockTime = now;
     mine.reason = reason;
-    const wxString deadline = wxString(IsOracleDialect ? "SYSDATE" : "GETDATE()") + " < " +
-                              ServerTimeValue(FormatServerTime(seconds + kWsCallTimeoutSeconds));
+    // Read by style, whatever the session's date format.
+    const wxString until = FormatServerTime(seconds + kWsCallTimeoutSeconds);
+    const wxString deadline = IsOracleDialect ? "SYSDATE < " + ServerTimeValue(until)
+                                              : "GETDATE() < CONVERT(datetime, '" + until + "', 120)";
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
                             SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});
@@ -237,7 +238,8 @@ bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
 {
     if (!key.IsSet() || !lock.IsSet())
         return false;
-    const wxString sql = FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
+    const wxString sql =
+        FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
     // Deleting one named lock twice does no harm; leaving it would.
     if (RunWriteQuery(sql) || RunWriteQuery(sql))
         return true;
@@ -263,14 +265,14 @@ AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId
     return TakeAdLock(key, kAdOpenedLockReason, taken, holder);
 }
 
-void UnlockAdForEditing(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock)
+void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock)
 {
     if (ReleaseAdLock(key, lock))
         ShowLockedBy(adNumber, preprint, wxString());
 }
 
-AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                          const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
 {
     // A lock a command holds, or one being ended already, is no session to end.
     if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber) || IsLockOfCommandOrEnding(lock.reason))
@@ -291,8 +293,8 @@ AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bo
     }
     CAdLock marked = lock;
     marked.reason = mark;
-    int32_t key32 = 0;
-    bool ended = UpdateSessionAndUnlock(key32, adNumber, idleTime, preprint, forced);
+    int32_t session = 0;
+    bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
     if (!ended)
     {
         CAdLock now;
@@ -307,7 +309,7 @@ AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bo
         if (!ended)
         {
             KVLOG("The session's end was sent again; whether the first is still on its way is not known", adNumber);
-            ended = UpdateSessionAndUnlock(key32, adNumber, idleTime, preprint, forced);
+            ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
         }
         if (!ended)
         {
@@ -319,6 +321,6 @@ AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bo
     }
     ShowLockedBy(adNumber, preprint, wxString());
     if (sessionKey)
-        *sessionKey = key32;
+        *sessionKey = session;
     return AdSessionEnd::Ended;
 }

@@ -98,7 +98,7 @@ AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId
                                       CAdLock* holder = nullptr);
 /// Releases the user's own lock `lock` of a print ad or preprint and clears
 /// its row's "Locked By" cell.
-void UnlockAdForEditing(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock);
+void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock);
 
 /// What became of ending an editing session.
 enum class AdSessionEnd
@@ -114,8 +114,8 @@ enum class AdSessionEnd
 /// that a command holds, or that is marked already, is not ended (Gone). The row's
 /// "Locked By" empties; `sessionKey` (when given) receives the session
 /// ended, which the caller has the History page reload.
-AdSessionEnd EndAdSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                          const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey = nullptr);
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey = nullptr);
 
 /// Whether the text has the form of an ad, preprint or campaign number
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are

@@ -140,7 +140,7 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
     if (!QuarkOpenDocs.EraseFirst(adNumber, &entry) && !InDesignOpenDocs.EraseFirst(adNumber, &entry))
         return;
     int32_t sessionKey = 0;
-    if (EndAdSession(adNumber, idleTime, preprint, false, entry.lockKey, entry.lock, &sessionKey) ==
+    if (UnlockAndEndSession(adNumber, idleTime, preprint, false, entry.lockKey, entry.lock, &sessionKey) ==
             AdSessionEnd::Ended &&
         sessionKey > 0)
         if (const auto history = ShownHistoryPage())

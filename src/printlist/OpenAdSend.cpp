@@ -444,6 +444,6 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
         (target == kInDesignApplication ? InDesignOpenDocs : QuarkOpenDocs).Add({adNumber, previousStatus, key, lock});
         return;
     }
-    UnlockAdForEditing(adNumber, preprint, key, lock);
+    UnlockAdRow(adNumber, preprint, key, lock);
     ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
 }

@@ -211,8 +211,8 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (set == ClosingStatus::Kept)
         return;
     int32_t historyId = 0;
-    if (set == ClosingStatus::Failed || !ChangeAdStatus(historyId, ad.recordId + ",", closing ? -1 : newStatus, comment, GetProdActionId(action),
-                        ad.preprint ? 1 : 0, 0))
+    if (set == ClosingStatus::Failed || !ChangeAdStatus(historyId, ad.recordId + ",", closing ? -1 : newStatus, comment,
+                                                        GetProdActionId(action), ad.preprint ? 1 : 0, 0))
     {
         ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
         return;

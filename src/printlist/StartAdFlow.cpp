@@ -277,7 +277,8 @@ bool TakeStartAdLock(int32_t row, IStartAdUi& ui, const CAdLockKey& key, CAdLock
     if (!GetAdLockDetails(row, name, phone, lockTime, lockUser, reason, &shown))
     {
         CAdLock holder;
-        return AdLockTakenOrSay(LockAdForEditing(ad.m_strAdNumber, key.objectId, ad.m_bPreprint, lock, &holder), holder);
+        return AdLockTakenOrSay(LockAdForEditing(ad.m_strAdNumber, key.objectId, ad.m_bPreprint, lock, &holder),
+                                holder);
     }
     if (!ui.ShowLockDialogs(name, phone, shown, lock))
         return false;
@@ -333,7 +334,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         return opened;
 
     // From here on a failure must not leave the ad locked without an open document.
-    const auto giveUp = [&ad, &key, &lock] { UnlockAdForEditing(ad.m_strAdNumber, ad.m_bPreprint, key, lock); };
+    const auto giveUp = [&ad, &key, &lock] { UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, key, lock); };
     if ((row = RowAfterBox(ad)) < 0)
     {
         giveUp();

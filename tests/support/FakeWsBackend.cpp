@@ -159,6 +159,12 @@ void FakeWsBackend::AnswerProcedure(const std::string& name, int status, int isE
     m_procedures[name] = {status, isError, std::move(outputs), errorDescription};
 }
 
+void FakeWsBackend::AnswerProcedureOnce(const std::string& name, int status, std::vector<std::string> outputs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_procedureQueue[name].push_back({status, 0, std::move(outputs), std::string()});
+}
+
 std::vector<CProcedureCall> FakeWsBackend::Procedures() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -170,10 +176,23 @@ int FakeWsBackend::ExecuteProcedureRequest(const char*, const CProcedureCall& ca
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_procedureCalls.push_back(call);
-    const auto it = m_procedures.find(call.procedureName);
-    if (it == m_procedures.end())
-        return m_unknownStatus;
-    const Procedure& answer = it->second;
+    Procedure once;
+    const Procedure* found = nullptr;
+    auto queued = m_procedureQueue.find(call.procedureName);
+    if (queued != m_procedureQueue.end() && !queued->second.empty())
+    {
+        once = queued->second.front();
+        queued->second.pop_front();
+        found = &once;
+    }
+    else
+    {
+        const auto it = m_procedures.find(call.procedureName);
+        if (it == m_procedures.end())
+            return m_unknownStatus;
+        found = &it->second;
+    }
+    const Procedure& answer = *found;
     if (answer.status != 0)
         return answer.status;
     if (report)

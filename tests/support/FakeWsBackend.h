@@ -5,6 +5,7 @@
 // the deletes and marks that name a lock), unless a statement is answered.
 #include "webservice/WsOperations.h"
 #include "soapH.h"
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,9 @@ public:
     /// text, and the output values (names "P1", "P2" ...).
     void AnswerProcedure(const std::string& name, int status, int isError, std::vector<std::string> outputs,
                          const std::string& errorDescription = std::string());
+    /// An answer for the next call of the procedure only; queued ones come
+    /// first, in order, then the standing answer.
+    void AnswerProcedureOnce(const std::string& name, int status, std::vector<std::string> outputs);
     /// The procedure calls received, in order.
     std::vector<CProcedureCall> Procedures() const;
     /// Answers of the typed requests (status 0 unless set).
@@ -82,6 +86,7 @@ private:
         std::string errorDescription;
     };
     std::map<std::string, Procedure> m_procedures;
+    std::map<std::string, std::deque<Procedure>> m_procedureQueue;
     std::vector<CProcedureCall> m_procedureCalls;
     mutable std::mutex m_lock;
     bool AdLockSelect(const std::string& sql, std::string& xml);

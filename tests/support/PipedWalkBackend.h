@@ -32,7 +32,10 @@ class PipedWalkBackend : public IWsBackend
 public:
     explicit PipedWalkBackend(IWalkRouter& router) : m_router(router) {}
 
-    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return kNoAnswer; }
+    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override
+    {
+        return kNoAnswer;
+    }
     int IsOracleDSN(const char*, bool&) override { return kNoAnswer; }
     int GetPreview(const char*, const std::string&, std::string&) override { return kNoAnswer; }
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override;

@@ -66,12 +66,12 @@ TEST_P(AdLocksServiceTest, LockOnceThenReleaseOnlyThatLock)
     EXPECT_TRUE(ReleaseAdLock(ad, johns));
     EXPECT_EQ(Locks("1000").size(), 1u);
     m_notices.Take();
-    UnlockAdForEditing("A1000", false, ad, mine);
+    UnlockAdRow("A1000", false, ad, mine);
     EXPECT_TRUE(Locks("1000").empty());
     notices = m_notices.Take();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].lockedBy, wxString());
-    UnlockAdForEditing("PP3000", true, PrintAdLockKey("3000", true), preprint);
+    UnlockAdRow("PP3000", true, PrintAdLockKey("3000", true), preprint);
     EXPECT_TRUE(Locks("3000").empty());
     EXPECT_EQ(Locks("1001").size(), 1u);
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -112,11 +112,15 @@ TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
 
 TEST_P(AdLocksServiceTest, ALockWhoseAnswerGotLostIsReadBack)
 {
-    // The insert went in; only its answer was cut off on the way back.
-    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+    // The insert went in; only its answer was cut off on the way back. Print
+    // ads and internet ads alike.
     CAdLock taken;
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
     EXPECT_EQ(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::Locked);
     EXPECT_EQ(Locks("1000").size(), 1u);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+    EXPECT_EQ(LockInternetAdForEditing(4001, 4110, taken), AdLockResult::Locked);
+    EXPECT_EQ(Locks("4001").size(), 1u);
 }
 
 TEST_P(AdLocksServiceTest, AnInsertArrivingAfterItsTimeOutTakesNoLock)

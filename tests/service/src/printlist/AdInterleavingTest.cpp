@@ -682,15 +682,16 @@ private:
     /// The ad, its files and both workstations as the pair starts.
     bool Reset()
     {
+        // The ad as the pair finds it; the rows and ids the orders before wrote are gone.
         std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000; UPDATE AOADINFO SET PRODSTATUSID = 2, "
             "ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE ID = 1000; DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000; "
-            "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); DELETE FROM "
-            "KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM AOADHISTORY WHERE ID > " + m_baseline[1] +
-            "; DELETE FROM KV_AOADHISTORY WHERE ID > " + m_baseline[2] + "; DELETE FROM KV_STATUSCHANGES; UPDATE "
-            "sqlite_sequence SET seq = " + m_baseline[0] + " WHERE name = 'KV_HISTORY'; UPDATE sqlite_sequence SET seq = " +
-            m_baseline[1] + " WHERE name = 'AOADHISTORY'; UPDATE sqlite_sequence SET seq = " + m_baseline[2] +
-            " WHERE name = 'KV_AOADHISTORY';";
+            "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); "
+            "DELETE FROM KV_STATUSCHANGES;";
+        const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY"};
+        for (int i = 0; i < 3; ++i)
+            script += std::string("DELETE FROM ") + tables[i] + " WHERE ID > " + m_baseline[i] +
+                      "; UPDATE sqlite_sequence SET seq = " + m_baseline[i] + " WHERE name = '" + tables[i] + "';";
         CAdLock opened;
         if (m_pair.opened != Opened::Nobody)
         {
@@ -1341,18 +1342,8 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // Mark Resolved beside a status change.
         {AdOp::MarkResolved, AdOp::ChangeStatus, Opened::Nobody, kStatus | kMarkers},
     };
-    const char* only = std::getenv("KV_WALK_PAIR");
-    int index = -1;
     for (const AdPair& pair : pairs)
-    {
-        ++index;
-        if (only && std::atoi(only) != index)
-            continue;
-        const size_t runs = m_walk->Runs(), statements = m_walk->Statements();
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
-        std::printf("PAIR %s / %s: %zu orders, %zu statements\n", AdOpName(pair.first), AdOpName(pair.second),
-                    m_walk->Runs() - runs, m_walk->Statements() - statements);
-    }
     std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
                 m_walk->Pruned(), m_walk->Statements());
 }
