@@ -20,8 +20,8 @@ struct COpenDocInfo
     /// Recorded by the open-ad road; not read here.
     wxString secondText;
     /// The lock the ad was opened with: the one its close ends, and no other.
-    CAdLockKey lockKey;
-    CAdLock lock;
+    CAdLockKey lockKey{};
+    CAdLock lock{};
 };
 
 class COpenDocList

@@ -2,9 +2,9 @@
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
 // status) and a plug-in's "Closing an Ad", walked through the orders the
-// service may run their statements in. The ad starts free, or open on the
-// second workstation (its lock, its open-document list), or open on a third
-// that does nothing.
+// service may run their statements in. The ad starts free, or open on one
+// of the two workstations (its lock, its open-document list), or open on a
+// third that does nothing.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first (the files each client works on
@@ -12,14 +12,15 @@
 // either meets a fault: it is refused, its answer is lost, or it is held
 // past the client's time-out and runs later (before the other workstation's
 // next statement, once the other's operation is over, or at the end; the
-// database's clock has then passed the time-out). Only the statements that
-// read or write what the rules watch (the ad's lock, status, assignment and
-// change markers, the procedures that write them) are places for the other
-// operation and for faults; the others are answered as they come, and a read
-// of a table none of the operations writes is answered from the first answer
-// to the same text. Orders that repeat another are cut short: a lost answer
-// or a late run that changed nothing (its refusal), and the other operation
-// just before a statement when nothing happened since the one before it.
+// database's clock has then passed the time-out). The places for the other
+// operation and for faults are the statements that touch what the two
+// operations of the pair share (the ad's lock, its status and assignment,
+// its change markers, the procedures that write them); every other
+// statement is answered as it comes, a read of nothing the rules watch from
+// the first answer to the same text. Orders that repeat another are cut
+// short: a lost answer or a late run that changed nothing (its refusal), and
+// the other operation just before a statement when nothing happened since
+// the one before it.
 //
 // After every statement:
 //   - the ad has at most one lock;
@@ -49,10 +50,10 @@
 //
 // Every pair of the seven operations times every fault is too many for the
 // time a test may take; the pairs walked are those that share state (the
-// lock, the files, the status, the change markers), each both ways round
-// where both orders differ. The first breach is printed with its order,
-// statement by statement. The table at the end holds each fault of issue 84
-// as a case of its own.
+// lock, the files, the status, the change markers), both ways round where
+// both orders differ. The first breach is printed with its order, statement
+// by statement. The table at the end holds the faults the walk was written
+// for, one case each, in the order the walk would meet them.
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/PipedWalkBackend.h"
