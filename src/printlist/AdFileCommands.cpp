@@ -254,22 +254,24 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
         const int32_t pages = ad.m_bPreprint ? ::GetPageCount(row) : 1;
         // The ad's lock for the whole delivery: a restart can't remove the
         // outputs between their delivery and the status that speaks of them.
+        // An open document's lock keeps restarts out as well, so the output
+        // of an ad still open (the usual way it is made) goes ahead under it.
         const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
-        CAdLock lock;
-        const AdLockResult locked = TakeAdLock(key, kFinalOutputLockReason, lock);
-        if (locked == AdLockResult::AlreadyLocked)
+        CAdLock lock, holder;
+        const AdLockResult locked = TakeAdLock(key, kFinalOutputLockReason, lock, &holder);
+        if (locked == AdLockResult::AlreadyLocked && holder.reason != kAdOpenedLockReason)
         {
             ShowMessage(_("Ad is Locked. You can't do selected operation."), _("Operation Error"),
                         wxOK | wxICON_INFORMATION);
             return false;
         }
-        if (locked != AdLockResult::Locked)
+        if (locked == AdLockResult::NotLocked)
         {
             ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
                         wxOK | wxCENTRE);
             return false;
         }
-        const CHeldAdLock held(key, lock);
+        const CHeldAdLock held(key, lock);  // nothing to release under an open document's lock
         // A restart before the lock was taken may have removed them.
         if (!HasFinalOutputFiles({row}))
         {
