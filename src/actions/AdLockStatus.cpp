@@ -7,6 +7,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
@@ -63,8 +64,8 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
                                                  shown, &sessionKey);
     if (end == AdSessionEnd::Unknown)
     {
-        ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                    wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         return false;
     }
     if (end == AdSessionEnd::Ended && sessionKey > 0)
@@ -129,8 +130,8 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     case AdLockResult::NotLocked:
         break;
     }
-    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                        wxGetTranslation("Application Error"), wxOK | wxCENTRE);
     return false;
 }
 
