@@ -31,10 +31,14 @@ Test hooks, loopback only, on the same port:
                                those rows, as /_test/sql gives them, taken
                                right after the request ran and %-encoded
     GET  /_test/mails          recorded mails
+    POST /_test/clock          advance=SECONDS : the database's clock (SYSDATE,
+                               GETDATE()) runs that much ahead from now on,
+                               as for a statement that arrives after its
+                               caller's time-out
     POST /_test/reset          back to the state right after start-up: the
                                database as seeded, no log, faults, canned
-                               answers or watch (so one service serves many
-                               tests)
+                               answers, watch or clock advance (so one
+                               service serves many tests)
 """
 
 import argparse
@@ -342,11 +346,15 @@ def control_answer(state, command, path, form):
     if path == "/_test/watch" and command == "POST":
         state.watch = one("sql") or None
         return "ok\n"
+    if path == "/_test/clock" and command == "POST":
+        kvsql.advance_clock(float(one("advance", "0")))
+        return "ok\n"
     if path == "/_test/mails" and command == "GET":
         rows = service.db.raw("SELECT ID, OPERATION, ADNUMBER, TOLIST, CCLIST, BCCLIST, BODY FROM KV_SERVICEMAILS")
         return "".join("\t".join(escape_field("" if v is None else str(v)) for v in row) + "\n" for row in rows)
     if path == "/_test/reset" and command == "POST":
         state.watch = None
+        kvsql.reset_clock()
         with hooks.lock:
             hooks.log.clear()
             hooks.faults.clear()

@@ -75,8 +75,22 @@ def to_julian(value):
     return None
 
 
+# How far the database's clock runs ahead of the machine's (a test hook).
+_clock_advance = datetime.timedelta()
+
+
+def advance_clock(seconds):
+    global _clock_advance
+    _clock_advance += datetime.timedelta(seconds=seconds)
+
+
+def reset_clock():
+    global _clock_advance
+    _clock_advance = datetime.timedelta()
+
+
 def now_julian():
-    return julian_from_datetime(datetime.datetime.now().replace(microsecond=0))
+    return julian_from_datetime((datetime.datetime.now() + _clock_advance).replace(microsecond=0))
 
 
 _ORACLE_FORMAT = re.compile(r"yyyy|yy|mm|dd|hh24|hh12|hh|mi|ss|mon|day|am|pm|.", re.I | re.S)

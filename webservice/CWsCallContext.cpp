@@ -1,4 +1,5 @@
 #include "webservice/CWsCallContext.h"
+#include "webservice/WsCallTimeout.h"
 
 #include <atomic>
 #include <cstring>
@@ -10,7 +11,6 @@ const char* const kWsAuthUser = "Kestrovan";
 
 namespace
 {
-constexpr int kTimeoutSeconds = 600;
 std::atomic<WsTransportHook> g_transportHook{nullptr};
 int (*g_runtimePostHeader)(struct soap*, const char*, const char*) = nullptr;
 
@@ -46,10 +46,10 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
         soap_ssl_init();
     });
     m_soap.fposthdr = PostHeader;
-    m_soap.recv_timeout = kTimeoutSeconds;
-    m_soap.send_timeout = kTimeoutSeconds;
-    m_soap.connect_timeout = kTimeoutSeconds;
-    m_soap.accept_timeout = kTimeoutSeconds;
+    m_soap.recv_timeout = kWsCallTimeoutSeconds;
+    m_soap.send_timeout = kWsCallTimeoutSeconds;
+    m_soap.connect_timeout = kWsCallTimeoutSeconds;
+    m_soap.accept_timeout = kWsCallTimeoutSeconds;
     // Every answer is read whole, however many rows or entries it lists and
     // however long it is: only memory bounds it, never the toolkit's default
     // counts (100,000 elements, 2 GB), past which the whole answer would be

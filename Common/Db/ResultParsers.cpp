@@ -159,12 +159,14 @@ bool ParsePreviousDataRows(const std::string& xml, std::vector<unsigned char>& d
 }
 
 bool ParseLockedAdRows(const std::string& xml, wxString& userName, wxString& telephone, wxString& lockTime,
-                       wxString& userId, wxString& reason)
+                       wxString& userId, wxString& reason, wxString* storedLockTime)
 {
     return FirstRow(xml, "ParseLockedAdRows", [&](const XMLElement* r) {
         userName = DbRow::Text(r, "COL1");
         telephone = DbRow::Text(r, "COL2");
         lockTime = DbRow::Text(r, "COL3");
+        if (storedLockTime)
+            *storedLockTime = lockTime;
         wxDateTime when;
         wxString::const_iterator end;
         if (!lockTime.empty() && when.ParseFormat(lockTime, kDateTime, &end))

@@ -30,8 +30,10 @@ bool ParseOrderInfoRows(const std::string& xml, CSevenColumnRow& row, bool base6
 bool ParsePreviousDataRows(const std::string& xml, std::vector<unsigned char>& data, int32_t& byteCount,
                            wxString& type);
 /// Who holds an ad: all five set from the first row; untouched without one.
+/// `storedLockTime`, when given, gets the lock time as the database wrote it
+/// (what names the lock), `lockTime` the time as the user reads it.
 bool ParseLockedAdRows(const std::string& xml, wxString& userName, wxString& telephone, wxString& lockTime,
-                       wxString& userId, wxString& reason);
+                       wxString& userId, wxString& reason, wxString* storedLockTime = nullptr);
 /// The vector readers below empty the vector first, except the e-proof and
 /// gutter-size readers, which append.
 bool ParseSessionHistoryRows(const std::string& xml, std::vector<CSessionRow>& rows);

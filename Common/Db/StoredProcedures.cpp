@@ -1,4 +1,5 @@
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -7,12 +8,39 @@
 
 #include <wx/utils.h>
 
+#include <wx/arrstr.h>
+
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace
 {
 std::mutex g_hostLock;
 wxString g_hostOverride;
+
+std::mutex g_writtenLock;
+std::map<std::pair<bool, wxString>, int32_t> g_statusWrittenHere;
+const bool g_writtenReset = [] {
+    RegisterSessionReset([] {
+        std::lock_guard<std::mutex> guard(g_writtenLock);
+        g_statusWrittenHere.clear();
+    });
+    return true;
+}();
+}  // namespace
+
+int32_t StatusWrittenHere(const wxString& recordId, bool preprint)
+{
+    std::lock_guard<std::mutex> guard(g_writtenLock);
+    const auto it = g_statusWrittenHere.find({preprint, wxString(recordId.wc_str())});
+    return it == g_statusWrittenHere.end() ? -1 : it->second;
+}
+
+void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId)
+{
+    std::lock_guard<std::mutex> guard(g_writtenLock);
+    g_statusWrittenHere[{preprint, wxString(recordId.wc_str())}] = statusId;
 }
 
 wxString WorkStationName()
@@ -77,7 +105,13 @@ bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatus
     if (!answer.HasValue())
         return false;
     historyId = answer.FirstNumber();
-    return historyId > 0 || historyId == -2;
+    if (historyId <= 0 && historyId != -2)
+        return false;
+    if (newStatusId != -1)
+        for (const wxString& id : wxSplit(adIds, ',', '\0'))
+            if (!id.empty())
+                RecordStatusWrittenHere(id, adKind == 1, newStatusId);
+    return true;
 }
 
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,

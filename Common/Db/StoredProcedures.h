@@ -44,6 +44,14 @@ wxString WorkStationName();
 /// Tests: the name WorkStationName() cuts (empty text: the real host name).
 void ReplaceWorkStationHost(const wxString& host);
 
+/// The status this program last gave the ad or preprint `recordId` (its
+/// decimal id): what a close that asks for a revert may take back, and
+/// nothing another workstation set. -1 when it gave none.
+int32_t StatusWrittenHere(const wxString& recordId, bool preprint);
+/// Remembers a status this program gave an ad or preprint (ChangeAdStatus
+/// does so itself).
+void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId);
+
 /// Gives ads or preprints a new production status (-1 keeps it) and records
 /// the action; `historyId` gets the history row. True for a positive id or -2.
 bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,

@@ -5,9 +5,9 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
-#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
@@ -25,38 +25,60 @@ wxString ForcedCheckinComment()
     return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
 }
 
-bool ForceCheckinInternet(const AdReference& ad, int32_t actionId)
+void ShowLockNotice(const CAdLock& holder)
+{
+    ShowMessage(AdLockNoticeText(holder.reason), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
+}
+
+bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
 {
     if (!ad.IsInternet() || !ad.IsAd())
         return false;
-    const wxString campaign = SqlInt(ad.internet.campaignId);
-    const wxString unit = SqlInt(ad.internet.campaignUnitId);
-    RunWriteQuery(FillSqlTemplate("DELETE FROM KV_LOCKOBJECT WHERE ObjectType =2 AND ObjectId = ^1 AND ISPREPRINT = 2 "
-                                  "AND CAMPAIGNUNITID = ^2",
-                                  {campaign, unit}));
-    if (LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId) != AdLockResult::Locked)
+    // Only the lock the dialog showed goes: one taken meanwhile is its holder's.
+    CAdLockKey key;
+    key.objectId = SqlInt(ad.internet.campaignId);
+    key.kind = 2;
+    key.unit = SqlInt(ad.internet.campaignUnitId);
+    ReleaseAdLock(key, shown);
+    CAdLock holder;
+    if (!AdLockTakenOrSay(LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder),
+                          holder))
         return false;
     int32_t historyId = 0;
-    ChangeInternetAdStatus(historyId, campaign + ",", unit + ",", -1, ForcedCheckinComment(), actionId);
+    ChangeInternetAdStatus(historyId, key.objectId + ",", key.unit + ",", -1, ForcedCheckinComment(), actionId);
     return true;
 }
 
-bool ForceCheckinPrint(const AdReference& ad, int32_t actionId)
+bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
 {
     if (!ad.IsPrint() || !ad.IsAd())
         return false;
     const bool preprint = ad.print.preprint;
+    const wxString adNumber = ad.print.Field(PrintAdField::AdNumber);
+    const wxString adId = ad.print.Field(PrintAdField::AdId);
     int32_t sessionKey = 0;
-    if (UnlockAndEndSession(ad.print.Field(PrintAdField::AdNumber), wxString(), preprint, true, &sessionKey) &&
-        sessionKey > 0)
+    // The holder's session ends with his lock, and only while it is the one
+    // shown; gone meanwhile, the ad is free or someone else's, as the lock
+    // taken next finds.
+    const AdSessionEnd end = UnlockAndEndSession(adNumber, wxString(), preprint, true, PrintAdLockKey(adId, preprint),
+                                                 shown, &sessionKey);
+    if (end == AdSessionEnd::Unknown)
+    {
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    if (end == AdSessionEnd::Ended && sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
-    if (LockAdForEditing(ad.print.Field(PrintAdField::AdNumber), ad.print.Field(PrintAdField::AdId), preprint) !=
-        AdLockResult::Locked)
+    CAdLock holder;
+    if (!AdLockTakenOrSay(LockAdForEditing(adNumber, adId, preprint, taken, &holder), holder))
         return false;
-    int32_t historyId = 0;
-    ChangeAdStatus(historyId, ad.print.Field(PrintAdField::AdId) + ",", -1, ForcedCheckinComment(), actionId,
-                   preprint ? 1 : 0, 0);
+    if (end == AdSessionEnd::Ended)
+    {
+        int32_t historyId = 0;
+        ChangeAdStatus(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0);
+    }
     return true;
 }
 }  // namespace
@@ -72,7 +94,7 @@ AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool inte
 {
     const bool preflight = reason == kPreflightLockReason;
     AdLockActions actions;
-    actions.forceCheckin = !preflight && hasRight9;
+    actions.forceCheckin = !preflight && !IsLockOfCommandOrEnding(reason) && hasRight9;
     actions.abortPreflight = preflight && !internet;
     return actions;
 }
@@ -83,11 +105,34 @@ bool UserHasRight9()
     return user && user->HasRight9();
 }
 
-bool ForceCheckin(const AdReference& ad)
+bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken)
 {
+    // Only a user's open document can be taken over, as the dialog offers.
+    if (IsLockOfCommandOrEnding(shown.reason) || shown.reason == kPreflightLockReason)
+    {
+        ShowLockNotice(shown);
+        return false;
+    }
     const int32_t actionId = ProdActionIdOrNone("Force Checkin");
-    return ad.IsInternet() ? ForceCheckinInternet(ad, actionId)
-                           : ForceCheckinPrint(ad, actionId);
+    return ad.IsInternet() ? ForceCheckinInternet(ad, shown, actionId, taken)
+                           : ForceCheckinPrint(ad, shown, actionId, taken);
+}
+
+bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
+{
+    switch (result)
+    {
+    case AdLockResult::Locked:
+        return true;
+    case AdLockResult::AlreadyLocked:
+        ShowLockNotice(holder);
+        return false;
+    case AdLockResult::NotLocked:
+        break;
+    }
+    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                        wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+    return false;
 }
 
 AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)

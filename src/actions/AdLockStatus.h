@@ -3,6 +3,7 @@
 /// someone else, or a running preflight, holds locked: the notice, which way
 /// out the details offer, and the two ways out themselves (taking the lock
 /// over, ending the preflight). The ad comes as its list's reference.
+#include "src/dblayer/AdLocks.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
@@ -28,12 +29,20 @@ AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool inte
 /// Whether the logged-in user has function right 9.
 bool UserHasRight9();
 
-/// Takes the lock of the ad over for the logged-in user and records it under
-/// "Force Checkin": the internet ad or the print ad `ad` names (the print
-/// list names one only when exactly one row is selected). True only when the
-/// user now holds the lock; with no ad, or when the lock could not be taken,
-/// false: the caller must not open the ad.
-bool ForceCheckin(const AdReference& ad);
+/// Takes the lock `shown` (the one the details dialog showed) of the ad
+/// over for the logged-in user and records it under "Force Checkin": the
+/// internet ad or the print ad `ad` names (the print list names one only when
+/// exactly one row is selected). Only that lock is ended: one that has
+/// changed meanwhile stays its holder's. True only when the user now holds
+/// the lock, which `taken` gets; otherwise the user was told why (with no ad,
+/// nothing is shown) and the caller must not open the ad.
+bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken);
+
+/// The last check before an ad is opened: whether its lock was taken. A lock
+/// someone else holds shows the lock notice for its reason; a lock that could
+/// not be taken at all shows the database error box. An ad that stays closed
+/// never does so without a word.
+bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder);
 
 /// What Abort Preflight came to.
 enum class AbortPreflightOutcome

@@ -117,13 +117,14 @@ wxString AssignedToCellText(const AssignChoice& choice)
 }
 
 bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& userIdText, const wxString& comment,
-                          CAdRowChanges& changes)
+                          CAdRowChanges& changes, std::vector<AdReference>* written)
 {
     const wxString workStation = WorkStationName();
     const wxString actionId = wxString::Format("%d", ProdActionIdOrNone("Change Assigned To"));
     const wxString userId = SqlInt(LoggedInUserId);
     int32_t historyId = 0;
-    bool written = false;
+    bool any = false;
+    bool failed = false;
     AssignKindRows kinds[2];
     for (const bool preprint : {false, true})
     {
@@ -134,16 +135,23 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         if (!ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0))
         {
             ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-            return false;
+            kind = AssignKindRows();
+            failed = true;
+            break;
         }
-        written = true;
+        any = true;
     }
+    // What went in before a failed write stays, and the list shows it.
     ReReadPrintStatuses(kinds[0], false, changes);
     ReReadPrintStatuses(kinds[1], true, changes);
-    if (ads.size() == 1 && written && ShownHistoryPage())
+    if (written)
+        for (const AdReference& ad : ads)
+            if (!kinds[ad.print.preprint ? 1 : 0].rows.empty())
+                written->push_back(ad);
+    if (ads.size() == 1 && any && ShownHistoryPage())
         HistoryPage()->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
                                    ads.front().print.preprint, ads.front().print.Field(PrintAdField::AdId));
-    return true;
+    return !failed;
 }
 
 PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice,

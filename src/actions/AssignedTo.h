@@ -40,12 +40,14 @@ bool IsSearchFilteredByUser(const wxString& whereText);
 wxString AssignedToCellText(const AssignChoice& choice);
 
 /// Writes the assignment of the print ads `ads` (ads first, then preprints)
-/// to `userIdText` (empty: nobody) with `comment`, then reads their statuses
-/// back into `changes`. Shows "Unable to Update Comments in Database" and
+/// to `userIdText` (empty: nobody) with `comment`, then reads the statuses
+/// of those written back into `changes`; `written` gets the ads whose
+/// assignment went in. Shows "Unable to Update Comments in Database" and
 /// returns false when a write fails; the preprints are not written after a
-/// failed ad write.
+/// failed ad write, and ads written before a failed preprint write stay
+/// written (and shown).
 bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& userIdText, const wxString& comment,
-                          CAdRowChanges& changes);
+                          CAdRowChanges& changes, std::vector<AdReference>* written = nullptr);
 
 /// How the print list shows a stored assignment: the rows' new user, or,
 /// when its last search was limited to the assigned user, that search run

@@ -222,6 +222,13 @@ bool CChangeStatusModel::Ok()
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
+        if (!ApplyStatusChange(kind, group.second))
+        {
+            // The change markers say what the booking changed: they stay
+            // until a status is written that resolves them.
+            failed = true;
+            continue;
+        }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
             CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId)))
         {
@@ -229,10 +236,7 @@ bool CChangeStatusModel::Ok()
             change.adChangesCleared = true;
             m_rowChanges.push_back(change);
         }
-        if (ApplyStatusChange(kind, group.second))
-            UpdateListRow(kind);
-        else
-            failed = true;
+        UpdateListRow(kind);
     }
     if (failed)
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
@@ -343,9 +347,8 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         else
         {
             written = InsertAdHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, m_action, comment, 1,
-                                      workStation, -1);
-            int32_t entryId = 0;
-            written = written && InsertAdHistoryEntry(entryId, historyId, previous, next, ActionIdText(m_action));
+                                      workStation, -1) &&
+                      CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action));
         }
         if (!written)
         {

@@ -1,34 +1,107 @@
 #include "src/dblayer/AdLocks.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
-#include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/PrintRowNotices.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "webservice/WsCallTimeout.h"
 
+#include <cstdio>
+#include <ctime>
 #include <vector>
+
+const char* const kAdOpenedLockReason = "Ad is Opened";
+const char* const kRestartLockReason = "Restart Ad";
+const char* const kFinalOutputLockReason = "Create Final Output";
 
 namespace
 {
+const int kInternetLockKind = 2;
+
 // Written only while no lock row of the ad exists, in one statement, so two
 // users starting the same ad at once can't both get a lock. ^8 narrows an
-// internet ad's lock to its unit: the campaign id alone is every unit's.
+// internet ad's lock to its unit: the campaign id alone is every unit's. ^9
+// is a deadline: an insert that reaches the database after its call gave up
+// must not leave a lock that nobody knows of.
 const char* const kInsertLockIfFree =
     "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
     "SELECT 2, ^1, ^2, ^3,^4,'^5', '^6'^7 WHERE NOT EXISTS (SELECT 1 FROM KV_LockObject WHERE ObjectType = 2 AND "
-    "ObjectId = ^1 AND ISPREPRINT = ^4^8)";
-const char* const kLockHolder =
-    "SELECT userId AS COL FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2^3";
-const int kInternetLockKind = 2;
+    "ObjectId = ^1 AND ISPREPRINT = ^4^8) AND ^9";
+const char* const kLockRow =
+    "SELECT userId AS COL1, ^1 AS COL2, REASON AS COL3 FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^2 AND "
+    "ISPREPRINT = ^3^4";
+const char* const kDeleteLock =
+    "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2^3^4";
+const char* const kMarkLock =
+    "UPDATE KV_LockObject SET REASON = '^1' WHERE ObjectType = 2 AND ObjectId = ^2 AND ISPREPRINT = ^3^4^5";
 
-const char* const kDeletePreprintLock =
-    "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AoPrePrintInfo "
-    "WHERE PrePrintNumber = '^1') AND ISPREPRINT = 1";
-const char* const kDeleteAdLock =
-    "DELETE FROM KV_LockObject WHERE ObjectType =2 AND ObjectId = \t\t\t\t\t\t\t\t\t\t(SELECT Id FROM AOADINFO WHERE "
-    "AdNumber = '^1') AND ISPREPRINT = 0 ";
+// The marks of a lock whose session is being ended.
+const char* const kClosingReason = "Closing";
+const char* const kTakeOverMark = "Force Checkin by ";
+
+/// The lock time as text, the way the lock dialogs show it.
+wxString LockTimeText()
+{
+    return IsOracleDialect ? "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss')" : "Convert(varchar(20), LockTime, 120)";
+}
+
+/// A time text of the server as a date value in SQL, read by its pattern
+/// whatever the session's date format or language.
+wxString ServerTimeValue(const wxString& text)
+{
+    const wxString quoted = "'" + SqlEscape(text) + "'";
+    return IsOracleDialect ? "TO_DATE(" + quoted + ", 'yyyy-mm-dd hh24:mi:ss')"
+                           : "CONVERT(datetime, " + quoted + ", 120)";
+}
+
+wxString UnitClause(const CAdLockKey& key)
+{
+    return key.kind == kInternetLockKind ? " AND CAMPAIGNUNITID = " + key.unit : wxString();
+}
+
+/// The clause that names one lock: its holder, its time and its reason.
+wxString LockClause(const CAdLock& lock)
+{
+    return " AND userId = " + SqlInt(lock.userId) + " AND " + LockTimeText() + " = '" + SqlEscape(lock.lockTime) +
+           "' AND REASON = '" + SqlEscape(lock.reason) + "'";
+}
+
+/// "yyyy-mm-dd hh:mm:ss" read into a calendar time counted as UTC (the
+/// server's clock only moves forward here: no zone is involved).
+bool ParseServerTime(const wxString& text, std::time_t& seconds)
+{
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(text.utf8_str().data(), "%4d-%2d-%2d %2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return false;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    seconds = timegm(&parts);
+    return seconds != static_cast<std::time_t>(-1);
+}
+
+wxString FormatServerTime(std::time_t seconds)
+{
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+/// The database server's clock, "yyyy-mm-dd hh:mm:ss": the time a lock is
+/// taken with, and what its deadline counts from.
+bool ReadLockClock(wxString& now, std::time_t& seconds)
+{
+    // SQL Server may answer 2015-02-06T10:20:30.123+01:00.
+    now = ReadServerTime().BeforeFirst('+');
+    return ParseServerTime(now, seconds);
+}
 
 /// The ad's row in the print lists, wherever they are, shows who holds it.
 void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
@@ -36,6 +109,35 @@ void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userN
     CPrintRowNotice notice(adNumber, preprint);
     notice.lockedBy = userName;
     PostPrintRowNotice(std::move(notice));
+}
+
+/// What marking a lock came to.
+enum class LockMark
+{
+    Marked,
+    Gone,
+    Unknown
+};
+
+/// Marks the lock `lock` with `mark` as its reason, naming it whole: only
+/// one mark can take, and whoever made it knows it is his.
+LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& mark)
+{
+    const wxString sql = FillSqlTemplate(kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key),
+                                                     LockClause(lock)});
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const bool answered = RunWriteQuery(sql);
+        CAdLock now;
+        if (!ReadAdLock(key, now))
+            return LockMark::Unknown;
+        if (now.SameLock(lock) && now.reason == mark)
+            return LockMark::Marked;
+        // Still unmarked after an answer, or anybody else's: not this one's to end.
+        if (answered || !now.SameLock(lock) || now.reason != lock.reason)
+            return LockMark::Gone;
+    }
+    return LockMark::Unknown;
 }
 }  // namespace
 
@@ -49,81 +151,176 @@ bool IsAdNumberForm(const wxString& text)
     return true;
 }
 
-AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& campaignUnit, int32_t userId)
+CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
 {
-    // A lock already there is someone's open document (the user's own
-    // included): never a second one.
-    // Every reader keys an internet lock by campaign and unit; a print ad's by
-    // its id alone.
-    wxString unit;
-    if (kind == kInternetLockKind && !SqlCheckedInt(campaignUnit, unit))
-        return AdLockResult::NotLocked;
-    const wxString unitClause = kind == kInternetLockKind ? " AND CAMPAIGNUNITID = " + unit : wxString();
-    const wxString holderQuery = FillSqlTemplate(kLockHolder, {objectId, SqlInt(kind), unitClause});
-    std::vector<wxString> holders;
-    if (!RunListQuery(holderQuery, holders))
-        return AdLockResult::NotLocked;
-    if (!holders.empty())
-        return AdLockResult::AlreadyLocked;
-
-    // The server's own clock, in its own dialect: no time text to read back
-    // and format, so the insert can't go out without a time.
-    const wxString lockTime = IsOracleDialect ? "SYSDATE" : "GETDATE()";
-    const wxString insert =
-        FillSqlTemplate(kInsertLockIfFree, {objectId, SqlInt(userId), lockTime, SqlInt(kind), "Ad is Opened",
-                                            SqlEscape(campaignUnit), IsOracleDialect ? " FROM DUAL" : "", unitClause});
-    if (!RunWriteQuery(insert))
-    {
-        KVLOG("The ad could not be locked", insert);
-        return AdLockResult::NotLocked;
-    }
-    // Whoever was first holds the lock; the other start has lost.
-    holders.clear();
-    if (!RunListQuery(holderQuery, holders) || holders.empty())
-        return AdLockResult::NotLocked;
-    wxString holder;
-    return SqlCheckedInt(holders.front(), holder) && holder == SqlInt(userId) ? AdLockResult::Locked
-                                                                              : AdLockResult::AlreadyLocked;
+    CAdLock lock;
+    long id = 0;
+    lock.userId = userId.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+    lock.lockTime = lockTime;
+    lock.reason = reason;
+    return lock;
 }
 
-AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint)
+bool IsLockOfCommandOrEnding(const wxString& reason)
 {
-    wxString objectId;
-    if (!SqlCheckedInt(adId, objectId))
+    return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kClosingReason ||
+           reason.StartsWith(kTakeOverMark);
+}
+
+CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint)
+{
+    CAdLockKey key;
+    key.kind = preprint ? 1 : 0;
+    if (!SqlCheckedInt(adId, key.objectId))
+        key.objectId.clear();
+    return key;
+}
+
+bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
+{
+    const wxString sql = FillSqlTemplate(kLockRow, {LockTimeText(), key.objectId, SqlInt(key.kind), UnitClause(key)});
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::vector<wxString> users, times, reasons;
+        if (!RunThreeColumnQuery(sql, users, times, reasons))
+            continue;
+        holder = users.empty() ? CAdLock() : AdLockOf(users.front(), times.front(), reasons.front());
+        return true;
+    }
+    return false;
+}
+
+AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& taken, CAdLock* holder)
+{
+    wxString unit;
+    if (!key.IsSet() || !SqlCheckedInt(key.unit, unit))
         return AdLockResult::NotLocked;
-    const AdLockResult result = InsertAdLock(objectId, preprint ? 1 : 0, "0", LoggedInUserId);
+    wxString now;
+    std::time_t seconds = 0;
+    if (!ReadLockClock(now, seconds))
+        return AdLockResult::NotLocked;
+    CAdLock mine;
+    mine.userId = LoggedInUserId;
+    mine.lockTime = now;
+    mine.reason = reason;
+    const wxString deadline = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") +
+                              ServerTimeValue(FormatServerTime(seconds + kWsCallTimeoutSeconds));
+    const wxString insert = FillSqlTemplate(
+        kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
+                            SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});
+    // Whatever the insert's answer, the table tells whose lock stands.
+    const bool answered = RunWriteQuery(insert);
+    CAdLock found;
+    if (!ReadAdLock(key, found))
+    {
+        // Unknown whether it went in: it must not stay in the user's name.
+        ReleaseAdLock(key, mine);
+        KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
+        return AdLockResult::NotLocked;
+    }
+    if (found.SameLock(mine) && found.reason == reason)
+    {
+        taken = found;
+        return AdLockResult::Locked;
+    }
+    if (found.IsSet())
+    {
+        if (holder)
+            *holder = found;
+        return AdLockResult::AlreadyLocked;
+    }
+    if (answered)
+        KVLOG("The ad could not be locked", insert);
+    return AdLockResult::NotLocked;
+}
+
+bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
+{
+    if (!key.IsSet() || !lock.IsSet())
+        return false;
+    const wxString sql =
+        FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
+    // Deleting one named lock twice does no harm; leaving it would.
+    if (RunWriteQuery(sql) || RunWriteQuery(sql))
+        return true;
+    KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
+    return false;
+}
+
+AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint, CAdLock& taken,
+                              CAdLock* holder)
+{
+    const AdLockResult result = TakeAdLock(PrintAdLockKey(adId, preprint), kAdOpenedLockReason, taken, holder);
     if (result == AdLockResult::Locked)
         ShowLockedBy(adNumber, preprint, CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
     return result;
 }
 
-AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId)
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId, CAdLock& taken, CAdLock* holder)
 {
-    return InsertAdLock(SqlInt(campaignId), kInternetLockKind, SqlInt(campaignUnitId), LoggedInUserId);
+    CAdLockKey key;
+    key.objectId = SqlInt(campaignId);
+    key.kind = kInternetLockKind;
+    key.unit = SqlInt(campaignUnitId);
+    return TakeAdLock(key, kAdOpenedLockReason, taken, holder);
 }
 
-bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip)
+void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock)
 {
-    if (skip)
-        return false;
-    if (!IsAdNumberForm(adNumber))
+    if (ReleaseAdLock(key, lock))
+        ShowLockedBy(adNumber, preprint, wxString());
+}
+
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
+{
+    // A lock a command holds, or one being ended already, is no session to end.
+    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber) || IsLockOfCommandOrEnding(lock.reason))
+        return AdSessionEnd::Gone;
+    // The procedure ends whatever session the ad has: marked, this lock is
+    // the only one the ad can have until it is gone.
+    const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
+                                 : wxString(kClosingReason);
+    switch (MarkAdLock(key, lock, mark))
     {
-        KVLOG("Not an ad number; no lock removed", adNumber);
-        return false;
+    case LockMark::Marked:
+        break;
+    case LockMark::Gone:
+        return AdSessionEnd::Gone;
+    case LockMark::Unknown:
+        KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
+        return AdSessionEnd::Unknown;
     }
-    // The cell empties whether or not a lock row was there to delete.
-    ShowLockedBy(adNumber, preprint, wxString());
-    return DeleteRows(FillSqlTemplate(preprint ? kDeletePreprintLock : kDeleteAdLock, {SqlEscape(adNumber)}));
-}
-
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                         int32_t* sessionKey)
-{
-    int32_t key = 0;
-    if (!UpdateSessionAndUnlock(key, adNumber, idleTime, preprint, forced))
-        return false;
+    CAdLock marked = lock;
+    marked.reason = mark;
+    int32_t session = 0;
+    bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
+    if (!ended)
+    {
+        CAdLock now;
+        if (!ReadAdLock(key, now))
+        {
+            KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
+            return AdSessionEnd::Unknown;
+        }
+        // Gone: it ran and its answer was lost. Still there: it did not run,
+        // or it is still on its way and may yet end what the ad holds then.
+        ended = !now.SameLock(marked);
+        if (!ended)
+        {
+            KVLOG("The session's end was sent again; whether the first is still on its way is not known", adNumber);
+            ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
+        }
+        if (!ended)
+        {
+            // No marked lock may outlive its session: without the record, at least the lock goes.
+            if (ReleaseAdLock(key, marked))
+                ShowLockedBy(adNumber, preprint, wxString());
+            return AdSessionEnd::Unknown;
+        }
+    }
     ShowLockedBy(adNumber, preprint, wxString());
     if (sessionKey)
-        *sessionKey = key;
-    return true;
+        *sessionKey = session;
+    return AdSessionEnd::Ended;
 }

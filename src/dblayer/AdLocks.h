@@ -1,40 +1,121 @@
 #pragma once
 /// The lock that keeps an ad to one user while its document is open in a
-/// layout application: a row of KV_LockObject (ObjectType 2, the ad's,
-/// preprint's or campaign's id, ISPREPRINT 0 ad / 1 preprint / 2 internet
-/// ad, REASON "Ad is Opened"), shown in the print list's "Locked By" column.
+/// layout application, or while one command works on its files: a row of
+/// KV_LockObject (ObjectType 2, the ad's, preprint's or campaign's id,
+/// ISPREPRINT 0 ad / 1 preprint / 2 internet ad, the campaign unit), shown
+/// in the print list's "Locked By" column.
+///
+/// Other workstations share the table, so every write here names the one
+/// lock it means: a lock is taken only while the ad has none (in one
+/// statement), and it is released, marked or ended only by naming its holder
+/// and its time, so nobody's lock goes by someone else's unlock. Whatever
+/// answer gets lost is read back before the caller is told.
 #include <wx/string.h>
 #include <cstdint>
 
 /// What became of a lock request.
 enum class AdLockResult
 {
-    Locked,         ///< the row is written
+    Locked,         ///< the row is written, in the caller's name
     AlreadyLocked,  ///< someone holds the ad; nothing written
-    NotLocked       ///< no row could be written (no id, or the write failed)
+    NotLocked       ///< no lock could be taken (no id, or the service failed); none is left in the caller's name
 };
 
+/// Which ad a lock row is of.
+struct CAdLockKey
+{
+    wxString objectId;    ///< the ad's, preprint's or campaign's id, decimal
+    int kind = 0;         ///< 0 ad, 1 preprint, 2 internet ad
+    wxString unit = "0";  ///< an internet ad's campaign unit, decimal
+    bool IsSet() const { return !objectId.empty(); }
+};
+
+/// One lock row as the database shows it. Holder and time name one lock: a
+/// lock taken again has another time.
+struct CAdLock
+{
+    int32_t userId = 0;
+    wxString lockTime;  ///< the server's time when it was taken, "yyyy-mm-dd hh:mm:ss"
+    wxString reason;
+    bool IsSet() const { return !lockTime.empty(); }
+    bool SameLock(const CAdLock& other) const { return userId == other.userId && lockTime == other.lockTime; }
+};
+
+/// The lock of a holder's user id text, stored time and reason, as the lock
+/// details read them.
+CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason);
+
+/// The reason of the lock of an open document.
+extern const char* const kAdOpenedLockReason;  // "Ad is Opened"
+/// The reasons of the locks Restart Ad and Create Final Output hold while
+/// they work on the ad's files; nobody can take such a lock over.
+extern const char* const kRestartLockReason;      // "Restart Ad"
+extern const char* const kFinalOutputLockReason;  // "Create Final Output"
+
+/// Whether a lock with this reason is one a command holds while it works on
+/// the ad's files, or one whose session is being ended (its holder closing
+/// the document, or someone taking it over): not a lock to take over.
+bool IsLockOfCommandOrEnding(const wxString& reason);
+
+/// The key of a print ad's or preprint's lock; unset when the id is not a number.
+CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint);
+
+/// Takes the ad's lock for the logged-in user with `reason` unless someone
+/// holds it. `taken` gets the lock on Locked; `holder`, when given, whoever
+/// holds it on AlreadyLocked. An insert whose answer got lost is read back;
+/// one that reaches the database after the call gave up does nothing.
+AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& taken, CAdLock* holder = nullptr);
+/// Deletes the lock `lock` of the ad and no other (it is sent again once
+/// when no answer came). True when the service answered.
+bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock);
+/// A lock a command took for as long as it works on the ad: released on
+/// every way out of the scope.
+class CHeldAdLock
+{
+public:
+    CHeldAdLock(const CAdLockKey& key, const CAdLock& lock) : m_key(key), m_lock(lock) {}
+    ~CHeldAdLock() { ReleaseAdLock(m_key, m_lock); }
+    CHeldAdLock(const CHeldAdLock&) = delete;
+    CHeldAdLock& operator=(const CHeldAdLock&) = delete;
+
+private:
+    CAdLockKey m_key;
+    CAdLock m_lock;
+};
+
+/// Who holds the ad's lock now; `holder` is left unset when nobody does.
+/// False when it could not be read (it is read again once).
+bool ReadAdLock(const CAdLockKey& key, CAdLock& holder);
+
 /// Locks a print ad or preprint (its number and decimal id, as its row
-/// shows them) for the logged-in user, with the database server's own time,
-/// and has its row show the user as "Locked By". Anything but Locked means
-/// no lock was taken: the caller must not open the ad.
-AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint);
+/// shows them) for the logged-in user as an open document, and has its row
+/// show the user as "Locked By". Anything but Locked means no lock was
+/// taken: the caller must not open the ad.
+AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bool preprint, CAdLock& taken,
+                              CAdLock* holder = nullptr);
 /// The same for an internet ad's campaign unit.
-AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId);
-/// Writes the lock row of an ad (`kind` 0 ad, 1 preprint, 2 internet ad with
-/// its campaign unit) for `userId` unless the ad already has one, then reads
-/// back whose lock stands: AlreadyLocked for the one who lost a race.
-AdLockResult InsertAdLock(const wxString& objectId, int kind, const wxString& campaignUnit, int32_t userId);
-/// Deletes the lock of a print ad or preprint and clears its row's "Locked
-/// By" cell; nothing when `skip` is set. The number must have an ad number's
-/// form; anything else sends nothing. True when the delete went through.
-bool UnlockAdRow(const wxString& adNumber, bool preprint, bool skip);
-/// Ends the editing session and removes the lock in one procedure (the row's
-/// "Locked By" empties). True on
-/// success; `sessionKey` (when given) receives the session ended, which the
-/// caller has the History page reload.
-bool UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                         int32_t* sessionKey = nullptr);
+AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId, CAdLock& taken,
+                                      CAdLock* holder = nullptr);
+/// Releases the user's own lock `lock` of a print ad or preprint and clears
+/// its row's "Locked By" cell.
+void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock);
+
+/// What became of ending an editing session.
+enum class AdSessionEnd
+{
+    Ended,    ///< the session is recorded and the lock gone
+    Gone,     ///< the lock was no longer the one named (taken over, or ended already): nothing done
+    Unknown   ///< the service did not answer; the log says what is not known
+};
+/// Ends the editing session of the lock `lock` and removes it, through the
+/// procedure that ends whatever session the ad has: the lock is marked
+/// first (`forced` tells whether a take-over or the document's close ends
+/// it), so that no other lock can be the one the procedure ends. A lock
+/// that a command holds, or that is marked already, is not ended (Gone). The row's
+/// "Locked By" empties; `sessionKey` (when given) receives the session
+/// ended, which the caller has the History page reload.
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey = nullptr);
 
 /// Whether the text has the form of an ad, preprint or campaign number
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are

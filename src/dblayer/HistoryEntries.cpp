@@ -68,3 +68,19 @@ bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousSta
         .IdText(actionId, DbNull::WhenEmpty);
     return UsualProcedureResult(RunProcedure("Pi_KV_AoAdHistory", 1, values), newId);
 }
+
+bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                            const wxString& actionId)
+{
+    int32_t entryId = 0;
+    if (InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId))
+        return true;
+    wxString links;
+    if (!RunScalarQuery(wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE ADHISTORYID = %d",
+                                         static_cast<int>(historyId)),
+                        links))
+        return false;
+    if (links != "0")
+        return true;
+    return InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId);
+}

@@ -18,6 +18,12 @@ bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, i
 /// Status ids of -1 and an empty action id are sent as NULL.
 bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
                           const wxString& actionId);
+/// The ad history row `historyId` (written) gets its link: when no answer
+/// comes, the table tells whether it went in, and a missing link is sent
+/// once more, so that a row does not stay without its partner. True when
+/// the link is there.
+bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                            const wxString& actionId);
 
 /// The database server's time as "date time" (the "T" between them made a
 /// blank, the fraction of a second cut); empty when the query failed.

@@ -100,10 +100,10 @@ void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows
 }
 
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
-                         wxString& userId, wxString& reason)
+                         wxString& userId, wxString& reason, wxString* storedLockTime)
 {
     RunNamedSelect("Fetch Locked Ad Record Query ", sql, [&](const std::string& xml) {
-        return ParseLockedAdRows(xml, userName, telephone, lockTime, userId, reason);
+        return ParseLockedAdRows(xml, userName, telephone, lockTime, userId, reason, storedLockTime);
     });
 }
 

@@ -29,8 +29,9 @@ void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, in
 /// Graphic and logo components; replaced on success.
 void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
 /// The lock of an ad from the first row; untouched without one.
+/// `storedLockTime`, when given, gets the time as the database wrote it.
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
-                         wxString& userId, wxString& reason);
+                         wxString& userId, wxString& reason, wxString* storedLockTime = nullptr);
 /// Editing sessions. The vector is emptied before anything is sent, so a
 /// failed call leaves it empty.
 void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);

@@ -11,6 +11,7 @@
 /// Accessors give a neutral value for an index outside the rows: 0, -1 for
 /// the production group and status ids, an empty text or an unset date.
 /// UI thread only.
+#include "src/dblayer/AdLocks.h"
 #include "src/internetads/CInternetAdModel.h"
 #include "src/lists/AdReference.h"
 
@@ -33,7 +34,7 @@ enum class InternetRestartOutcome
     Refused,       ///< no right, no row, locked, declined, a file not reachable: nothing touched
     Reverted,      ///< a removal failed; every file set aside is back
     Committed,     ///< the ad's files, outputs and proofs are gone, status applied
-    StatusFailed   ///< committed, but the status write failed
+    StatusFailed   ///< the status write failed; every file set aside is back
 };
 
 class CInternetAdController
@@ -169,9 +170,10 @@ public:
     static bool CheckRight(bool (CUser::*right)() const, const wxString& message, const wxString& caption);
     /// The booking application's lock on the rows' orders, in row order.
     bool BookingCheck(const std::vector<int>& rows);
-    /// The holder of row i's editing lock; true when there is one.
+    /// The holder of row i's editing lock; true when there is one. `lock`,
+    /// when given, gets the lock itself (what a take-over names).
     bool GetInternetAdLockHolder(int32_t i, wxString& name, wxString& phone, wxString& lockTime, wxString& userId,
-                                 wxString& reason);
+                                 wxString& reason, CAdLock* lock = nullptr);
     static wxString LockHolderSql(int32_t campaignId, int32_t unitId);
     /// Asks for a priority and gives it to every selected ad; false only when
     /// nothing is selected.
@@ -208,6 +210,8 @@ public:
     bool ApplyOpenRestartStatus(int32_t i, bool restart);
 
     // ---- Restart Ad --------------------------------------------------------------------
+    /// Restart Ad on the selected ad: the right, its lock, the booking lock
+    /// and the question, then the ad's own lock for the whole restart.
     InternetRestartOutcome OnRestartAd();
 
 private:

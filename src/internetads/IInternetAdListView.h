@@ -3,6 +3,7 @@
 /// window registers itself with the controller; without one the controller
 /// answers as for an empty list and shows nothing. Test lists answer every
 /// question themselves: nothing here has a default.
+#include "src/dblayer/AdLocks.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -21,10 +22,11 @@ public:
     virtual void SetCellByColumnTitle(int row, const wxString& title, const wxString& text) = 0;
     /// The priority dialog: true with the chosen priority and comment.
     virtual bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) = 0;
-    /// The lock notice and its details for the ad: 1 when the user broke the
-    /// lock there.
-    virtual int ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name,
-                                 const wxString& phone, const wxString& time) = 0;
+    /// The lock notice and the details of the lock `shown` (its holder's
+    /// name and telephone beside it): 1 when the user took the lock over
+    /// there, which `taken` gets.
+    virtual int ShowAdLockStatus(const AdReference& ad, const wxString& name, const wxString& phone,
+                                 const CAdLock& shown, CAdLock& taken) = 0;
     /// "Photoshop" 0, "Flash" 1; -1 when cancelled.
     virtual int ChooseLaunchApplication() = 0;
     /// The change-status dialog over the selection, proposing `statusName`

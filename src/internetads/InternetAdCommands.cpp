@@ -212,13 +212,18 @@ wxString CInternetAdController::LockHolderSql(int32_t campaignId, int32_t unitId
 }
 
 bool CInternetAdController::GetInternetAdLockHolder(int32_t i, wxString& name, wxString& phone, wxString& lockTime,
-                                                    wxString& userId, wxString& reason)
+                                                    wxString& userId, wxString& reason, CAdLock* lock)
 {
     if (!IsInside(i))
         return false;
+    wxString storedTime;
     FetchLockedAdRecord(LockHolderSql(GetCampaignId(i), GetCampaignUnitId(i)), name, phone, lockTime, userId,
-                        reason);
-    return !name.empty();
+                        reason, &storedTime);
+    if (name.empty())
+        return false;
+    if (lock)
+        *lock = AdLockOf(userId, storedTime, reason);
+    return true;
 }
 
 // ---- Priority ------------------------------------------------------------------------------

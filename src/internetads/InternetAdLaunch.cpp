@@ -29,7 +29,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/lists/CKvListData.h"
 #include "src/panes/EProofModel.h"
-#include "src/printlist/StartAdFlow.h"
+#include "src/actions/AdLockStatus.h"
 
 #include <wx/ffile.h>
 #include <wx/intl.h>
@@ -262,14 +262,14 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     if (launchChoice < 0 || !IsInside(i))
         return false;
     const wxString adNumber = GetAdNumber(i);
-    bool wasLocked = false;
+    CAdLock taken;
     wxString name, phone, lockTime, userId, reason;
-    if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason))
+    CAdLock shown;
+    if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason, &shown))
     {
         const int32_t unit = GetCampaignUnitId(i);
-        if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), reason, name, phone, lockTime) != 1)
+        if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), name, phone, shown, taken) != 1)
             return false;
-        wasLocked = true;
         // A search that ended while the lock dialogs were open has refilled the rows.
         i = FindRowByUnit(unit);
         if (i < 0)
@@ -302,7 +302,9 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters =
             "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
-        if (!wasLocked && !StartAdLockTaken(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i))))
+        CAdLock holder;
+        if (!taken.IsSet() &&
+            !AdLockTakenOrSay(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i), taken, &holder), holder))
             return false;
         OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str(),
                           LaunchFailureBox("Photoshop"));

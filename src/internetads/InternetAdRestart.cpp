@@ -1,8 +1,10 @@
 // Restart Ad on an internet ad: the ad's files, its final outputs and its
-// proofs go, so that production starts again. Every file is set aside first
-// (renamed) and only deleted for good once every removal went through;
-// otherwise all of them are put back. Nothing is taken while any of them
-// cannot be reached.
+// proofs go, so that production starts again. The ad's lock is taken first
+// (after the question), so that nobody opens the ad while its files go, and
+// released at the end. Every file is set aside first (renamed) and only
+// deleted for good once every removal went through and the restart status is
+// written; otherwise all of them are put back. Nothing is taken while any of
+// them cannot be reached.
 #include "src/internetads/CInternetAdController.h"
 
 #include "Common/Base/Prompt.h"
@@ -13,6 +15,7 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/printlist/CommandProgress.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/printlist/SetAside.h"
 
 #include <wx/intl.h>
@@ -83,6 +86,25 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     const int a = FindRowByUnit(unit);
     if (a < 0)
         return InternetRestartOutcome::Refused;
+    // Someone may have opened the ad while the question was open.
+    CAdLockKey key;
+    key.objectId = wxString::Format("%d", GetCampaignId(a));
+    key.kind = 2;
+    key.unit = wxString::Format("%d", unit);
+    CAdLock lock, holder;
+    switch (TakeAdLock(key, kRestartLockReason, lock, &holder))
+    {
+    case AdLockResult::Locked:
+        break;
+    case AdLockResult::AlreadyLocked:
+        InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
+        return InternetRestartOutcome::Refused;
+    case AdLockResult::NotLocked:
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        return InternetRestartOutcome::Refused;
+    }
+    const CHeldAdLock held(key, lock);
 
     std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));
     progress->Update(0, _("Restarting Ad") + "....");
@@ -166,14 +188,19 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::Reverted;
     }
-    progress->Update(95, _("Removing temp files....."));
-    aside.Discard();
-    progress->Update(96, _("Restart Ad Completed"));
+    // The status first: a restart whose status could not be written keeps
+    // the ad's files, so it can be done again.
     if (!ApplyOpenRestartStatus(a, true))
     {
         ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
                             wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        progress->Update(95, _("Reverting process..."));
+        aside.PutBack();
+        progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::StatusFailed;
     }
+    progress->Update(95, _("Removing temp files....."));
+    aside.Discard();
+    progress->Update(96, _("Restart Ad Completed"));
     return InternetRestartOutcome::Committed;
 }

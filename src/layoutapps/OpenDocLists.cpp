@@ -75,12 +75,14 @@ bool COpenDocList::Contains(const wxString& adNumber) const
     return false;
 }
 
-bool COpenDocList::EraseFirst(const wxString& adNumber)
+bool COpenDocList::EraseFirst(const wxString& adNumber, COpenDocInfo* erased)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
         if (it->adNumber == adNumber)
         {
+            if (erased)
+                *erased = *it;
             m_entries.erase(it);
             return true;
         }
@@ -134,9 +136,13 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
 {
     // Taking the entry out first means a close reported twice, on two
     // threads, ends the session once.
+    COpenDocInfo entry;
+    if (!QuarkOpenDocs.EraseFirst(adNumber, &entry) && !InDesignOpenDocs.EraseFirst(adNumber, &entry))
+        return;
     int32_t sessionKey = 0;
-    if ((QuarkOpenDocs.EraseFirst(adNumber) || InDesignOpenDocs.EraseFirst(adNumber)) &&
-        UnlockAndEndSession(adNumber, idleTime, preprint, false, &sessionKey) && sessionKey > 0)
+    if (UnlockAndEndSession(adNumber, idleTime, preprint, false, entry.lockKey, entry.lock, &sessionKey) ==
+            AdSessionEnd::Ended &&
+        sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
 }
@@ -148,9 +154,10 @@ bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordI
                                statusId, groupId);
 }
 
-void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint)
+void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, const wxString& currentStatus,
+                        bool preprint)
 {
-    if (recordId.empty())
+    if (recordId.empty() || currentStatus.empty() || StatusWrittenHere(recordId, preprint) != DbToInt(currentStatus))
         return;
     int32_t historyId = -1, statusId = -1;
     if (!RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint) ||
@@ -186,7 +193,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
         prefs->SelectProdGroup(DbToInt(groupId));
         if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
             DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
-            UpdateStatusInList(adNumber, adId, preprint);
+            UpdateStatusInList(adNumber, adId, status, preprint);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);
 }

@@ -4,6 +4,7 @@
 /// application and removed when the plug-in reports the document closed; a
 /// whole list goes when its application quits or no longer runs. The UI
 /// thread and the plug-in threads share the lists: every use takes the lock.
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/PluginRequests.h"
 
 #include <wx/string.h>
@@ -18,6 +19,9 @@ struct COpenDocInfo
     wxString adNumber;
     /// Recorded by the open-ad road; not read here.
     wxString secondText;
+    /// The lock the ad was opened with: the one its close ends, and no other.
+    CAdLockKey lockKey{};
+    CAdLock lock{};
 };
 
 class COpenDocList
@@ -27,8 +31,9 @@ public:
     std::vector<COpenDocInfo> Entries() const;
     bool IsEmpty() const;
     bool Contains(const wxString& adNumber) const;
-    /// Removes the first entry with that number; false when there is none.
-    bool EraseFirst(const wxString& adNumber);
+    /// Removes the first entry with that number (`erased`, when given, gets
+    /// it); false when there is none.
+    bool EraseFirst(const wxString& adNumber, COpenDocInfo* erased = nullptr);
     void Clear();
 
 private:
@@ -54,8 +59,9 @@ bool IsAdOpenInLayoutApp(const wxString& adNumber, int& application);
 /// The numbers of `adNumbers`, in order, open in QuarkXPress (once per entry).
 std::vector<wxString> OpenAdsInQuark(const std::vector<wxString>& adNumbers);
 std::vector<wxString> OpenAdsInInDesign(const std::vector<wxString>& adNumbers);
-/// The first entry of the ad, QuarkXPress first, leaves its list and its
-/// lock and editing session end. An ad in neither list is left alone.
+/// The first entry of the ad, QuarkXPress first, leaves its list, and the
+/// editing session of the lock it was opened with ends with that lock. An
+/// ad in neither list is left alone, and so is a lock someone took over.
 void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, bool preprint);
 
 /// An ad or preprint by its number, from the database (listed or not):
@@ -65,8 +71,12 @@ bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordI
                       wxString& groupId);
 /// Reverts the ad's last status change (`recordId` its decimal id; nothing
 /// when empty) and has its row show the resulting status, with the History
-/// page's newest entry when the page shows the ad.
-void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, bool preprint);
+/// page's newest entry when the page shows the ad. Only while the ad's
+/// status (`currentStatus`, its id as just read) is the one this program
+/// last gave it: a status another workstation set since then is not this
+/// close's to take back.
+void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, const wxString& currentStatus,
+                        bool preprint);
 /// A document was closed: looks the ad up in the database, makes
 /// its group current, updates its status when the group asks for it, and
 /// ends its session. A request whose "Order" is not an ad number is refused

@@ -8,7 +8,9 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -19,6 +21,7 @@
 #include "platform/FolderOpener.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/printlist/AdFileLookups.h"
@@ -70,7 +73,7 @@ bool HasRight(bool (CUser::*right)() const)
 
 /// What declined a delivery of `source` to `target`: the source or the
 /// target's folder not taken as it stands, or a folder at the target's name.
-/// A copy the system failed stays unreported, as the spec's road has it.
+/// A copy the system failed stays unreported, as the road always had it.
 void NoteDeliveryRefusal(const wxString& source, const wxString& target, std::vector<ShareBlock>& refused)
 {
     wxString name;
@@ -87,11 +90,20 @@ void NoteDeliveryRefusal(const wxString& source, const wxString& target, std::ve
         }
 }
 
-/// One output file: both delivered copies, then the plain name in the ad
-/// folder. True only when both copies are there; the source keeps its name
-/// otherwise, and what the share module declined goes to `refused`.
+/// One output file of the ad folder, "_Final" and plain.
+struct CFinalFile
+{
+    wxString source;
+    wxString plain;
+};
+
+/// Both delivered copies of one output file. True only when both are
+/// there; the source keeps its "_Final" name until the ad's status is
+/// written, so that a second try finds it. What the share module declined
+/// goes to `refused`.
 bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxString& suffix, const wxString& ext,
-                 const wxString& specified, const wxString& finalFolder, std::vector<ShareBlock>& refused)
+                 const wxString& specified, const wxString& finalFolder, std::vector<CFinalFile>& delivered,
+                 std::vector<ShareBlock>& refused)
 {
     CAdFileOps& ops = *CAdFileOps::Instance();
     // The check before found the source whatever the case of its extension;
@@ -106,7 +118,7 @@ bool DeliverFile(const wxString& adFolder, const wxString& adNumber, const wxStr
             NoteDeliveryRefusal(source, target, refused);
             return false;
         }
-    ops.Move(source, adFolder + name);
+    delivered.push_back({source, adFolder + name});
     return true;
 }
 
@@ -116,6 +128,21 @@ void ShowDeliveryRefusals(const std::vector<ShareBlock>& refused)
     if (!refused.empty())
         ShowMessage(_("These final output files were not delivered:") + "\n" + ShareBlockLines(refused),
                     _("Create Final Output Error"), wxOK | wxICON_ERROR);
+}
+
+/// Whether the ad's status is `statusId` in the database now.
+bool HasStatusNow(int32_t row, int32_t statusId)
+{
+    CPrintAdController& rows = Rows();
+    wxString id, status;
+    if (!SqlCheckedInt(rows.GetColumnText(row, PrintAdField::AdId), id))
+        return false;
+    RunScalarQuery(FillSqlTemplate(rows.IsPreprint(row)
+                                       ? "SELECT PRODSTATUSID AS COL FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = ^1"
+                                       : "SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = ^1",
+                                   {id}),
+                   status);
+    return !status.empty() && status == SqlInt(statusId);
 }
 
 /// The status and history of a delivered ad; false when the write failed.
@@ -130,8 +157,14 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
                         ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0))
     {
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
-        return false;
+        // An answer lost on its way back: the database tells.
+        if (!HasStatusNow(row, statusId))
+        {
+            KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
+                  rows.GetAdNumber(row));
+            ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
+            return false;
+        }
     }
     rows.SetStatusId(row, statusId);
     if (IPrintAdListView* view = rows.GetView())
@@ -236,7 +269,7 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
     {
         if (!rows.IsInside(row))
             continue;
-        const CPrintAdSearch& ad = rows.GetRow(row);
+        const CPrintAdSearch ad = rows.GetRow(row);
         const CReadPrefs& prefs = SelectedGroupPrefs(ad.m_nProdGroupId);
         const wxString adFolder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false);
         const wxString specified = prefs.GetSpecifiedPath();
@@ -254,23 +287,52 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
         if (workFlow == "PDF" || workFlow == "Both")
             formats.push_back(".pdf");
         const int32_t pages = ad.m_bPreprint ? ::GetPageCount(row) : 1;
+        // The ad's lock for the whole delivery: a restart can't remove the
+        // outputs between their delivery and the status that speaks of them.
+        // An open document's lock keeps restarts out as well, so the output
+        // of an ad still open (the usual way it is made) goes ahead under it.
+        const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
+        CAdLock lock, holder;
+        const AdLockResult locked = TakeAdLock(key, kFinalOutputLockReason, lock, &holder);
+        if (locked == AdLockResult::AlreadyLocked && holder.reason != kAdOpenedLockReason)
+        {
+            ShowMessage(_("Ad is Locked. You can't do selected operation."), _("Operation Error"),
+                        wxOK | wxICON_INFORMATION);
+            return false;
+        }
+        if (locked == AdLockResult::NotLocked)
+        {
+            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                                wxOK | wxCENTRE);
+            return false;
+        }
+        const CHeldAdLock held(key, lock);  // nothing to release under an open document's lock
+        // A restart before the lock was taken may have removed them.
+        if (!HasFinalOutputFiles({row}))
+        {
+            ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
+            return false;
+        }
         // Each required file is delivered on its own; the ad counts as
         // delivered only when every one of them was.
-        int32_t delivered = 0;
+        std::vector<CFinalFile> delivered;
         int32_t required = 0;
         for (int32_t n = 1; n <= pages; ++n)
             for (const char* ext : formats)
             {
                 ++required;
-                if (DeliverFile(adFolder, ad.m_strAdNumber, PageSuffix(ad.m_bPreprint, n), ext, specified,
-                                finalFolder, refused))
-                    ++delivered;
+                DeliverFile(adFolder, ad.m_strAdNumber, PageSuffix(ad.m_bPreprint, n), ext, specified, finalFolder,
+                            delivered, refused);
             }
-        if (required > 0 && delivered == required && !RecordFinalOutput(row, prefs))
+        if (required == 0 || static_cast<int32_t>(delivered.size()) != required)
+            continue;
+        if (!RecordFinalOutput(row, prefs))
         {
             ShowDeliveryRefusals(refused);
             return false;
         }
+        for (const CFinalFile& file : delivered)
+            CAdFileOps::Instance()->Move(file.source, file.plain);
     }
     ShowDeliveryRefusals(refused);
     return true;
@@ -309,13 +371,22 @@ RestartOutcome RestartAd(int32_t row)
         ShowMessage(_(kOpenElsewhere), _(kRestartCaption), wxOK | wxCENTRE);
         return RestartOutcome::Refused;
     }
-    wxString holder, telephone, lockTime, userId, reason;
-    if (GetAdLockDetails(row, holder, telephone, lockTime, userId, reason))
+    // Taken, not only looked at: nobody may open the ad while its files go.
+    const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
+    CAdLock lock;
+    const AdLockResult locked = TakeAdLock(key, kRestartLockReason, lock);
+    if (locked != AdLockResult::Locked)
     {
         progress->Update(100, _("Restarting ad failed"));
-        ShowMessage(_("Ad Is Currently Locked, So Restart Ad Is not possible"), _(kRestartCaption), wxOK | wxCENTRE);
+        if (locked == AdLockResult::AlreadyLocked)
+            ShowMessage(_("Ad Is Currently Locked, So Restart Ad Is not possible"), _(kRestartCaption),
+                        wxOK | wxCENTRE);
+        else
+            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                                wxOK | wxCENTRE);
         return RestartOutcome::Refused;
     }
+    const CHeldAdLock held(key, lock);
 
     progress->Update(15, _("Retrieving file server path....."));
     const wxString adFolder = GetOutputFolder(row);
@@ -386,10 +457,8 @@ RestartOutcome RestartAd(int32_t row)
         progress->Update(96, _("Restart Ad Failed"));
         return RestartOutcome::Reverted;
     }
-    progress->Update(95, _("Removing temp files....."));
-    aside.Discard();
-    progress->Update(96, _("Restart Ad Completed"));
-
+    // The status first: a restart whose status could not be written keeps
+    // the ad's files, so it can be done again.
     RestartStatusStep step;
     {
         std::lock_guard<std::mutex> hold(g_seamLock);
@@ -399,8 +468,14 @@ RestartOutcome RestartAd(int32_t row)
     {
         ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
                             wxOK | wxCENTRE);
+        progress->Update(95, _("Reverting process..."));
+        aside.PutBack();
+        progress->Update(96, _("Restart Ad Failed"));
         return RestartOutcome::StatusFailed;
     }
+    progress->Update(95, _("Removing temp files....."));
+    aside.Discard();
+    progress->Update(96, _("Restart Ad Completed"));
     DeleteAdVersionFolder(adFolder, adNumber);
     progress->Update(100, _("Restart Ad Completed"));
     return RestartOutcome::Committed;

@@ -35,13 +35,15 @@ enum class RestartOutcome
     Refused,    ///< open, locked, or some of the ad's files not reachable: no file touched
     Reverted,   ///< every set-aside file put back
     Committed,  ///< the ad's files, outputs and proofs are gone
-    StatusFailed  ///< committed, but the status step failed
+    StatusFailed  ///< the status step failed: every set-aside file put back
 };
-/// Sets the ad's files aside (renamed, so a revert puts back the very files),
-/// removes its delivered outputs and proofs, then deletes what was set aside
-/// (and the version folders) or puts it all back, with a progress box. While
-/// any of it cannot be reached (the ad folder a link, a link or a name that
-/// is not plain among its files) nothing is taken and the message says why.
+/// Takes the ad's lock (nobody may open it while its files go), sets the
+/// ad's files aside (renamed, so a revert puts back the very files), removes
+/// its delivered outputs and proofs, writes the restart status, then deletes
+/// what was set aside (and the version folders) or puts it all back, with a
+/// progress box. The lock goes at the end. While any of it cannot be reached
+/// (the ad folder a link, a link or a name that is not plain among its files)
+/// nothing is taken and the message says why.
 RestartOutcome RestartAd(int32_t row);
 /// The whole command on the selection: CheckRestartAd's checks (one row
 /// whose ad has content, the right, the order lock, the question), the

@@ -69,15 +69,20 @@ bool HasGutterRow(const wxString& adId)
 }  // namespace
 
 bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
-                      wxString& reason)
+                      wxString& reason, CAdLock* lock)
 {
     const CPrintAdController* rows = CPrintAdController::Instance();
     if (!rows->IsInside(row))
         return false;
     const wxString sql = FillSqlTemplate(LockStatement(rows->IsPreprint(row)),
                                          {SqlEscape(rows->GetColumnText(row, PrintAdField::AdId))});
-    FetchLockedAdRecord(sql, userName, telephone, lockTime, userId, reason);
-    return !userName.empty();
+    wxString storedTime;
+    FetchLockedAdRecord(sql, userName, telephone, lockTime, userId, reason, &storedTime);
+    if (userName.empty())
+        return false;
+    if (lock)
+        *lock = AdLockOf(userId, storedTime, reason);
+    return true;
 }
 
 void DeleteGutterSize(int32_t row)

@@ -4,14 +4,17 @@
 /// choice (KV_ADINFOASGUTTERSIZE, at most one row per ad), the question
 /// about a pickup that is not ready, and whether an ad's history says it
 /// was archived. Rows are controller rows.
+#include "src/dblayer/AdLocks.h"
+
 #include <wx/string.h>
 #include <cstdint>
 
 /// The lock row of the row's ad or preprint: the holder's full name, business
-/// telephone, lock time ("yyyy-mm-dd hh:mm:ss"), user id and reason. True when
+/// telephone, lock time (as the user reads it), user id and reason. True when
 /// a lock exists (the name came back); the out-values are untouched otherwise.
+/// `lock`, when given, gets the lock itself (what a take-over names).
 bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
-                      wxString& reason);
+                      wxString& reason, CAdLock* lock = nullptr);
 /// Removes the row's gutter-size choice, if it has one.
 void DeleteGutterSize(int32_t row);
 /// Records the gutter size for the ad (its database id): an update when the

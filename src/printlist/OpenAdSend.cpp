@@ -421,7 +421,7 @@ OpenAdSender ReplaceOpenAdSender(OpenAdSender sender)
 }
 
 void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
-                       int target)
+                       int target, const CAdLockKey& key, const CAdLock& lock)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
@@ -441,9 +441,9 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
     }
     if (sent)
     {
-        (target == kInDesignApplication ? InDesignOpenDocs : QuarkOpenDocs).Add({adNumber, previousStatus});
+        (target == kInDesignApplication ? InDesignOpenDocs : QuarkOpenDocs).Add({adNumber, previousStatus, key, lock});
         return;
     }
-    UnlockAdRow(adNumber, preprint, false);
+    UnlockAdRow(adNumber, preprint, key, lock);
     ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
 }

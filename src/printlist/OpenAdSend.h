@@ -4,6 +4,7 @@
 /// QuarkXPress (target 0) or InDesign (1). What the detail panes know (order
 /// texts, history, e-proof lines) comes from the panes' interfaces. Rows are
 /// controller rows.
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/OpenAdRequest.h"
 
 #include <wx/string.h>
@@ -37,8 +38,9 @@ using OpenAdSender = std::function<bool(int target, const COpenAdRequest& reques
 OpenAdSender ReplaceOpenAdSender(OpenAdSender sender);
 
 /// Builds and sends the request. On success the ad joins the application's
-/// open-document list with its status from before opening; otherwise its
-/// lock goes and the user is told. Also when building fails the lock goes,
-/// so no ad stays locked without an open document.
+/// open-document list with its status from before opening and the lock it
+/// was opened with (`key`, `lock`, the user's own); otherwise that lock goes
+/// and the user is told. Also when building fails the lock goes, so no ad
+/// stays locked without an open document.
 void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
-                       int target);
+                       int target, const CAdLockKey& key, const CAdLock& lock);

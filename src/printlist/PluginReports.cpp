@@ -24,6 +24,9 @@
 #include <wx/datetime.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const char* const kCreateOutput = "Create Output";
@@ -35,6 +38,13 @@ const char* const kPreprintStatusAfterWrite =
     "SELECT MA.ProdStatusId as COL from KV_PREPRINTINFO MA INNER JOIN AOPREPRINTINFO A ON A.ID = MA.PREPRINTINFOID "
     "AND A.PreprintNumber = '^1'";
 const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('^1')";
+// A close's status goes in only over a status that is neither final nor the
+// proof status, tested when it is written: the rule holds against whatever
+// another workstation set after the document was unlocked.
+const char* const kAdStatusUnlessKept =
+    "UPDATE AOADINFO SET PRODSTATUSID = ^1 WHERE ID = ^2 AND (PRODSTATUSID IS NULL OR PRODSTATUSID NOT IN (^3))";
+const char* const kPreprintStatusUnlessKept = "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = ^1 WHERE PREPRINTINFOID = ^2 "
+                                              "AND (PRODSTATUSID IS NULL OR PRODSTATUSID NOT IN (^3))";
 const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
 
 /// The reported ad as the database knows it.
@@ -82,6 +92,62 @@ CPrintRowNotice HistoryNotice(const wxString& adNumber, bool preprint, const wxD
     return notice;
 }
 
+/// The status the database has for the ad now; -1 when it can't be read.
+int32_t StatusNow(const CReportedAd& ad)
+{
+    wxString statusText;
+    RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
+                                   {SqlEscape(ad.number)}),
+                   statusText);
+    return statusText.empty() ? -1 : DbToInt(statusText);
+}
+
+enum class ClosingStatus
+{
+    Set,
+    Kept,   ///< the ad has the final or the proof status by now
+    Failed
+};
+
+/// A close's status: set unless the ad has the final or the proof status by now.
+ClosingStatus SetClosingStatus(const CReportedAd& ad, int32_t newStatus)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    wxString recordId;
+    if (!prefs || !SqlCheckedInt(ad.recordId, recordId))
+        return ClosingStatus::Failed;
+    std::vector<int32_t> kept;
+    for (const wxString& name : {prefs->GetFinalStatus(), prefs->GetProofStatus()})
+    {
+        const int32_t id = name.empty() ? -1 : CAoAdProdStatusTbl::Instance()->GetIndexedId(name);
+        if (id >= 0)
+            kept.push_back(id);
+    }
+    if (kept.empty())
+        kept.push_back(-1);
+    const wxString sql = FillSqlTemplate(ad.preprint ? kPreprintStatusUnlessKept : kAdStatusUnlessKept,
+                                         {SqlInt(newStatus), recordId, SqlIntList(kept)});
+    // One more try when no answer came and the status is still neither.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const bool answered = RunWriteQuery(sql);
+        const int32_t now = StatusNow(ad);
+        if (now == newStatus)
+        {
+            RecordStatusWrittenHere(recordId, ad.preprint, newStatus);
+            return ClosingStatus::Set;
+        }
+        if (std::find(kept.begin(), kept.end(), now) != kept.end())
+        {
+            KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
+            return ClosingStatus::Kept;
+        }
+        if (answered)
+            break;
+    }
+    return ClosingStatus::Failed;
+}
+
 bool RefuseUnknownAd(const CReportedAd& ad)
 {
     if (!ad.recordId.empty())
@@ -112,12 +178,13 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     const wxString action = Widen(request->m_action);
     const wxString idleTime = Widen(request->m_adIdleTime);
 
-    if (action == kActionClosingAnAd)
+    const bool closing = action == kActionClosingAnAd;
+    if (closing)
     {
         if (request->m_revert == "true" && prefs && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 && autoStatus &&
             !FindOutputFile(ad.number, ad.preprint))
         {
-            UpdateStatusInList(ad.number, ad.recordId, ad.preprint);
+            UpdateStatusInList(ad.number, ad.recordId, status, ad.preprint);
             UpdateAdAfterDocClose(ad.number, idleTime, ad.preprint);
             return;
         }
@@ -139,18 +206,19 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
                                   ? -1
                                   : CAoAdProdStatusTbl::Instance()->GetIndexedId(Widen(request->m_prodStatus));
     const wxString comment = Widen(request->m_prodComments);
+    // A close's status is set by the guarded write; the procedure then only
+    // records it (with -1 it keeps the status, whatever came since).
+    const ClosingStatus set = closing && newStatus != -1 ? SetClosingStatus(ad, newStatus) : ClosingStatus::Set;
+    if (set == ClosingStatus::Kept)
+        return;
     int32_t historyId = 0;
-    if (!ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action), ad.preprint ? 1 : 0,
-                        0))
+    if (set == ClosingStatus::Failed || !ChangeAdStatus(historyId, ad.recordId + ",", closing ? -1 : newStatus, comment,
+                                                        GetProdActionId(action), ad.preprint ? 1 : 0, 0))
     {
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
-    wxString statusText;
-    RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
-                                   {SqlEscape(ad.number)}),
-                   statusText);
-    const int32_t statusNow = statusText.empty() ? -1 : DbToInt(statusText);
+    const int32_t statusNow = StatusNow(ad);
     const wxString statusNameNow = ProdStatusName(statusNow);
     SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
     CPrintRowNotice notice(ad.number, ad.preprint);

@@ -12,6 +12,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Text/LengthUnits.h"
+#include "src/actions/AdLockStatus.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/OrderLockCheck.h"
@@ -266,6 +267,33 @@ bool TakeOverPickup(int32_t& row, int target)
     }
     return true;
 }
+/// Step 14 and the lock: the user's own lock of the ad, taken where nobody
+/// holds one, or through the lock dialogs from whoever does. False (the user
+/// has been told why, or cancelled) when the ad is not his to open.
+bool TakeStartAdLock(int32_t row, IStartAdUi& ui, const CAdLockKey& key, CAdLock& lock)
+{
+    const CPrintAdSearch ad = CPrintAdController::Instance()->GetRow(row);
+    wxString name, phone, lockTime, lockUser, reason;
+    CAdLock shown;
+    if (!GetAdLockDetails(row, name, phone, lockTime, lockUser, reason, &shown))
+    {
+        CAdLock holder;
+        return AdLockTakenOrSay(LockAdForEditing(ad.m_strAdNumber, key.objectId, ad.m_bPreprint, lock, &holder),
+                                holder);
+    }
+    if (!ui.ShowLockDialogs(name, phone, shown, lock))
+        return false;
+    if (lock.IsSet())
+        return true;
+    // An ended preflight leaves its lock to the user: that is the lock he opens with.
+    CAdLock now;
+    if (ReadAdLock(key, now) && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason)
+    {
+        lock = now;
+        return true;
+    }
+    return AdLockTakenOrSay(now.IsSet() ? AdLockResult::AlreadyLocked : AdLockResult::NotLocked, now);
+}
 }  // namespace
 
 CLayoutAppLauncher CLayoutAppLauncher::System()
@@ -277,14 +305,6 @@ CLayoutAppLauncher CLayoutAppLauncher::System()
     apps.startInDesign = StartInDesignByProgID;
     apps.log = [](const wxString& message, const wxString& detail) { KVLOG(message, detail); };
     return apps;
-}
-
-bool StartAdLockTaken(AdLockResult result)
-{
-    if (result == AdLockResult::Locked)
-        return true;
-    StartAdDatabaseErrorBox();
-    return false;
 }
 
 CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps)
@@ -309,44 +329,44 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         return opened;
 
     const CPrintAdSearch ad = rows.GetRow(row);
-    bool lockOverridden = false;
-    wxString name, phone, lockTime, lockUser, reason;
-    if (GetAdLockDetails(row, name, phone, lockTime, lockUser, reason))
+    const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
+    CAdLock lock;
+    if (!TakeStartAdLock(row, ui, key, lock))
+        return opened;
+
+    // From here on a failure must not leave the ad locked without an open document.
+    const auto giveUp = [&ad, &key, &lock] { UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, key, lock); };
+    if ((row = RowAfterBox(ad)) < 0)
     {
-        if (!ui.ShowLockDialogs(name, phone, lockTime, reason) || (row = RowAfterBox(ad)) < 0)
-            return opened;
-        lockOverridden = true;
+        giveUp();
+        return opened;
     }
     OpenManuscript(ad.m_strAdNumber);
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
+        giveUp();
         StartAdDatabaseErrorBox();
         return opened;
     }
-    if (!LaunchLayoutApp(target, found, apps))
+    if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)))
+    {
+        giveUp();
         return opened;
-    if (target == 0 && !ad.m_bPreprint && !FitsQuark(ad))
-        return opened;
-
-    // From here on a failure must not leave the ad locked without an open document.
-    if (!lockOverridden &&
-        !StartAdLockTaken(
-            LockAdForEditing(ad.m_strAdNumber, rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint)))
-        return opened;
+    }
     wxString previousStatus;
     if (!archived)
     {
         previousStatus = wxString::Format("%d", rows.GetStatusId(row));
         if (!ui.ApplyOpeningStatus(row))
         {
-            UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
+            giveUp();
             StartAdDatabaseErrorBox();
             return opened;
         }
         // The status dialog may have been open: the ad opened is the one locked.
         if ((row = RowAfterBox(ad)) < 0)
         {
-            UnlockAdRow(ad.m_strAdNumber, ad.m_bPreprint, false);
+            giveUp();
             return opened;
         }
         GetAdFolder(row);
@@ -358,7 +378,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     rows.SetDocumentType(row, documentType);
     opened = CPrintRowNotice(ad.m_strAdNumber, ad.m_bPreprint);
     opened.documentType = documentType;
-    SendOpenAdRequest(row, archived, previousStatus, gutter.text, target);
+    SendOpenAdRequest(row, archived, previousStatus, gutter.text, target, key, lock);
     if (gutter.picked)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
     return opened;

@@ -1,8 +1,10 @@
 #pragma once
 /// Start Ad: opens the selected print ad or preprint in QuarkXPress or
 /// InDesign. Every check that can refuse comes first, then the pickup, the
-/// lock dialogs, the assignment, the launch, the lock, the opening status and
-/// the open-ad request. The dialogs are the list window's (IStartAdUi); the
+/// lock (through the lock dialogs when someone holds it), the assignment, the
+/// launch, the opening status and the open-ad request. The lock comes before
+/// anything that changes the ad: of two users starting it at once, the one
+/// who loses is told so and nothing of his is changed. The dialogs are the list window's (IStartAdUi); the
 /// layout applications are found and started through CLayoutAppLauncher,
 /// so the whole road runs in tests without a display.
 #include "Common/Session/PrintRowNotices.h"
@@ -23,9 +25,11 @@ public:
     virtual int PickGutterSize(int& id, wxString& sizeText, wxString& name) = 0;
     /// "Select Launch Application": 0 QuarkXPress, 1 InDesign, -1 cancelled.
     virtual int ChooseApplication() = 0;
-    /// The lock notice and its details; true when the user now holds the lock.
-    virtual bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                                 const wxString& reason) = 0;
+    /// The lock notice and the details of the lock `shown`; true when the
+    /// user may open the ad: he took the lock over (`taken` gets it) or ended
+    /// its preflight.
+    virtual bool ShowLockDialogs(const wxString& userName, const wxString& phone, const CAdLock& shown,
+                                 CAdLock& taken) = 0;
     /// The "Opening an Ad" status rule for the row (with its dialog where the
     /// group asks for one); false when the status write failed.
     virtual bool ApplyOpeningStatus(int32_t row) = 0;
@@ -48,9 +52,3 @@ struct CLayoutAppLauncher
 /// Returns what the list shows of an opened ad (its document type), for the
 /// list to apply; a notice with no change when the ad wasn't opened.
 CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, const CLayoutAppLauncher& apps);
-
-/// The last check before Start Ad opens a print or internet ad: whether its
-/// editing lock was taken. Anything else (a holder the lock dialogs could not
-/// name, a start that lost the race, a failed write) shows the database
-/// error box: an ad that stays closed never does so without a word.
-bool StartAdLockTaken(AdLockResult result);

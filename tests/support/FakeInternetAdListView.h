@@ -23,10 +23,10 @@ public:
         comment = chosenComment;
         return confirm;
     }
-    int ShowAdLockStatus(const AdReference&, const wxString& reason, const wxString&, const wxString&,
-                         const wxString&) override
+    int ShowAdLockStatus(const AdReference&, const wxString&, const wxString&, const CAdLock& shown,
+                         CAdLock&) override
     {
-        lockNotices.push_back(reason);
+        lockNotices.push_back(shown.reason);
         WhileOpen();
         return -1;
     }

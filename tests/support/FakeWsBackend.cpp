@@ -1,6 +1,106 @@
 #include "tests/support/FakeWsBackend.h"
 #include <deque>
 #include <mutex>
+#include <regex>
+
+namespace
+{
+std::string LockKeyOf(const std::string& object, const std::string& kind, const std::string& sql)
+{
+    static const std::regex unit("CAMPAIGNUNITID = (\\d+)");
+    std::smatch u;
+    return object + "|" + kind + "|" + (std::regex_search(sql, u, unit) ? u[1].str() : "0");
+}
+
+std::vector<std::string> SplitBars(const std::string& row)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t bar = row.find('|'); bar != std::string::npos; bar = row.find('|', start = bar + 1))
+        parts.push_back(row.substr(start, bar - start));
+    parts.push_back(row.substr(start));
+    return parts;
+}
+
+/// Whether a write that names a lock ("userId = N AND ... = 'time' AND REASON = 'r'") names this one.
+bool NamesLock(const std::string& sql, const std::string& row)
+{
+    static const std::regex named("userId = (\\d+) AND .* = '([^']*)' AND REASON = '([^']*)'");
+    std::smatch m;
+    if (!std::regex_search(sql, m, named))
+        return true;
+    const std::vector<std::string> parts = SplitBars(row);
+    return parts.size() == 3 && parts[0] == m[1].str() && parts[1] == m[2].str() && parts[2] == m[3].str();
+}
+}  // namespace
+
+std::map<std::string, std::string> FakeWsBackend::AdLocks() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_adLocks;
+}
+
+void FakeWsBackend::SetAdLock(const std::string& key, const std::string& row)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (row.empty())
+        m_adLocks.erase(key);
+    else
+        m_adLocks[key] = row;
+}
+
+bool FakeWsBackend::AdLockSelect(const std::string& sql, std::string& xml)
+{
+    if (sql == "Select SYSDATE as COL from dual" || sql == "select GETDATE() as COL")
+    {
+        xml = ResultXml({{{"COL", kServerTime}}});
+        return true;
+    }
+    static const std::regex readBack("^SELECT userId AS COL1, .* FROM KV_LockObject WHERE ObjectType = 2 AND "
+                                     "ObjectId = (\\d+) AND ISPREPRINT = (\\d)");
+    std::smatch m;
+    if (!std::regex_search(sql, m, readBack))
+        return false;
+    const auto it = m_adLocks.find(LockKeyOf(m[1].str(), m[2].str(), sql));
+    if (it == m_adLocks.end())
+    {
+        xml = ResultXml({});
+        return true;
+    }
+    const std::vector<std::string> parts = SplitBars(it->second);
+    xml = ResultXml({{{"COL1", parts.at(0)}, {"COL2", parts.at(1)}, {"COL3", parts.at(2)}}});
+    return true;
+}
+
+bool FakeWsBackend::AdLockWrite(const std::string& sql)
+{
+    static const std::regex insert("^Insert Into KV_LockObject .* SELECT 2, (\\d+), (\\d+), .*?"
+                                   "'(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'.*?,(\\d),'([^']*)', "
+                                   "'(\\d+)'");
+    static const std::regex object("KV_LockObject (?:SET REASON = '([^']*)' )?WHERE ObjectType = 2 AND ObjectId = "
+                                   "(\\d+) AND ISPREPRINT = (\\d)");
+    std::smatch m;
+    if (std::regex_search(sql, m, insert))
+    {
+        const std::string key = m[1].str() + "|" + m[4].str() + "|" + m[6].str();
+        if (!m_adLocks.count(key))
+            m_adLocks[key] = m[2].str() + "|" + m[3].str() + "|" + m[5].str();
+        return true;
+    }
+    if (!std::regex_search(sql, m, object))
+        return false;
+    const auto it = m_adLocks.find(LockKeyOf(m[2].str(), m[3].str(), sql));
+    if (it == m_adLocks.end() || !NamesLock(sql, it->second))
+        return true;
+    if (sql.rfind("DELETE", 0) == 0)
+        m_adLocks.erase(it);
+    else
+    {
+        const std::vector<std::string> parts = SplitBars(it->second);
+        it->second = parts.at(0) + "|" + parts.at(1) + "|" + m[1].str();
+    }
+    return true;
+}
 
 std::vector<std::string> FakeWsBackend::Sent() const
 {
@@ -28,7 +128,7 @@ int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::s
     m_urls.push_back(url ? url : "");
     const auto it = m_selects.find(sql);
     if (it == m_selects.end())
-        return m_unknownStatus;
+        return AdLockSelect(sql, xml) ? 0 : m_unknownStatus;
     if (it->second.status == 0)
         xml = it->second.xml;
     return it->second.status;
@@ -40,6 +140,11 @@ int FakeWsBackend::DoDatabaseWrite(const char* url, const std::string& sql, bool
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");
     const auto it = m_writes.find(sql);
+    if (it == m_writes.end() && AdLockWrite(sql))
+    {
+        updated = true;
+        return 0;
+    }
     if (it == m_writes.end())
         return m_unknownStatus;
     if (it->second.status == 0)
@@ -54,6 +159,12 @@ void FakeWsBackend::AnswerProcedure(const std::string& name, int status, int isE
     m_procedures[name] = {status, isError, std::move(outputs), errorDescription};
 }
 
+void FakeWsBackend::AnswerProcedureOnce(const std::string& name, int status, std::vector<std::string> outputs)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_procedureQueue[name].push_back({status, 0, std::move(outputs), std::string()});
+}
+
 std::vector<CProcedureCall> FakeWsBackend::Procedures() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -65,10 +176,23 @@ int FakeWsBackend::ExecuteProcedureRequest(const char*, const CProcedureCall& ca
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_procedureCalls.push_back(call);
-    const auto it = m_procedures.find(call.procedureName);
-    if (it == m_procedures.end())
-        return m_unknownStatus;
-    const Procedure& answer = it->second;
+    Procedure once;
+    const Procedure* found = nullptr;
+    auto queued = m_procedureQueue.find(call.procedureName);
+    if (queued != m_procedureQueue.end() && !queued->second.empty())
+    {
+        once = queued->second.front();
+        queued->second.pop_front();
+        found = &once;
+    }
+    else
+    {
+        const auto it = m_procedures.find(call.procedureName);
+        if (it == m_procedures.end())
+            return m_unknownStatus;
+        found = &it->second;
+    }
+    const Procedure& answer = *found;
     if (answer.status != 0)
         return answer.status;
     if (report)

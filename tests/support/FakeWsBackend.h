@@ -1,8 +1,11 @@
 #pragma once
 // An in-process stand-in for the web service: canned answers by SQL text,
-// every request recorded in order.
+// every request recorded in order. The ad-lock table behaves as the table
+// does (the server's clock, the insert while the ad is free, the read-back,
+// the deletes and marks that name a lock), unless a statement is answered.
 #include "webservice/WsOperations.h"
 #include "soapH.h"
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +26,9 @@ public:
     /// text, and the output values (names "P1", "P2" ...).
     void AnswerProcedure(const std::string& name, int status, int isError, std::vector<std::string> outputs,
                          const std::string& errorDescription = std::string());
+    /// An answer for the next call of the procedure only; queued ones come
+    /// first, in order, then the standing answer.
+    void AnswerProcedureOnce(const std::string& name, int status, std::vector<std::string> outputs);
     /// The procedure calls received, in order.
     std::vector<CProcedureCall> Procedures() const;
     /// Answers of the typed requests (status 0 unless set).
@@ -37,6 +43,12 @@ public:
     int preflightStatus = 0;
     CCompPreflightResult preflightResult;
     CCompPreflightCall lastPreflight;
+
+    /// The server's time the lock statements see.
+    static constexpr const char* kServerTime = "2026-01-01 10:00:00";
+    /// The ad locks the fake table holds: "object|kind|unit" -> "user|time|reason".
+    std::map<std::string, std::string> AdLocks() const;
+    void SetAdLock(const std::string& key, const std::string& row);
 
     std::vector<std::string> Sent() const;
     std::vector<std::string> Urls() const;
@@ -74,10 +86,15 @@ private:
         std::string errorDescription;
     };
     std::map<std::string, Procedure> m_procedures;
+    std::map<std::string, std::deque<Procedure>> m_procedureQueue;
     std::vector<CProcedureCall> m_procedureCalls;
     mutable std::mutex m_lock;
+    bool AdLockSelect(const std::string& sql, std::string& xml);
+    bool AdLockWrite(const std::string& sql);
+
     std::map<std::string, Select> m_selects;
     std::map<std::string, Write> m_writes;
+    std::map<std::string, std::string> m_adLocks;
     std::vector<std::string> m_sent;
     std::vector<std::string> m_urls;
     int m_unknownStatus = 0;

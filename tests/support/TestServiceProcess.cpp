@@ -541,6 +541,12 @@ bool TestServiceProcess::Watch(const std::string& sql)
     return Control("POST", "watch", "sql=" + FormEncode(sql), body);
 }
 
+bool TestServiceProcess::AdvanceClock(int seconds)
+{
+    std::string body;
+    return Control("POST", "clock", "advance=" + std::to_string(seconds), body);
+}
+
 TestServiceProcess::Rows TestServiceProcess::WatchedRows(const std::string& reply)
 {
     const std::string header = "\r\nX-Watch: ";

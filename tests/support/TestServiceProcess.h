@@ -89,6 +89,9 @@ public:
     /// of its own.
     bool Watch(const std::string& sql);
     static Rows WatchedRows(const std::string& reply);
+    /// The database's clock runs `seconds` further ahead from now on (until
+    /// the next Start): a statement that arrives after its caller's time-out.
+    bool AdvanceClock(int seconds);
     /// Recorded mails: id, operation, ad number, to, cc, bcc, body.
     Rows Mails();
 

@@ -55,10 +55,14 @@ CAdLockStatusDetailDlg::CAdLockStatusDetailDlg(wxWindow* parent)
     Centre();
 }
 
-bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                                          const wxString& reason, const AdReference& ad)
+bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxString& phone, const CAdLock& shown,
+                                          const AdReference& ad)
 {
     m_ad = ad;
+    m_shown = shown;
+    m_taken = CAdLock();
+    const wxString& lockTime = shown.lockTime;
+    const wxString& reason = shown.reason;
     // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
     m_userName->SetLabelText(userName);
     m_phone->SetLabelText(phone);
@@ -74,7 +78,7 @@ bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxStri
 void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
 {
     // Only a lock actually taken over lets the caller open the ad.
-    EndModal(ForceCheckin(m_ad) ? wxID_OK : wxID_CANCEL);
+    EndModal(ForceCheckin(m_ad, m_shown, m_taken) ? wxID_OK : wxID_CANCEL);
 }
 
 void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
@@ -92,17 +96,18 @@ void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
     }
 }
 
-bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const wxString& lockTime,
-                       const wxString& reason, const AdReference& ad, CAdRowChanges* changes)
+bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxString& phone, const CAdLock& shown,
+                       const AdReference& ad, CAdLock& taken, CAdRowChanges* changes)
 {
     {
-        CAdLockStatusDlg notice(parent, reason);
+        CAdLockStatusDlg notice(parent, shown.reason);
         if (notice.ShowModal() != wxID_OK)
             return false;
     }
     CAdLockStatusDetailDlg details(parent);
-    const bool mayOpen = details.ShowLockInfo(userName, phone, lockTime, reason, ad);
+    const bool mayOpen = details.ShowLockInfo(userName, phone, shown, ad);
     if (changes)
         *changes = details.RowChanges();
+    taken = details.TakenLock();
     return mayOpen;
 }

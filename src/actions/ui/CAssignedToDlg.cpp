@@ -82,9 +82,10 @@ void CAssignedToDlg::OnUserChoice(wxCommandEvent&)
 
 bool CAssignedToDlg::ApplyPrintAssignment(const wxString& userIdText)
 {
+    m_writtenPrintAds.clear();
     if (m_choice->GetStringSelection() == m_startingText)
         return true;
-    return WritePrintAssignment(m_printAds, userIdText, m_comment->GetValue(), m_rowChanges);
+    return WritePrintAssignment(m_printAds, userIdText, m_comment->GetValue(), m_rowChanges, &m_writtenPrintAds);
 }
 
 void CAssignedToDlg::ApplyInternetAssignment()
@@ -119,14 +120,15 @@ void CAssignedToDlg::OnOK(wxCommandEvent& event)
     choice.text = m_choice->GetStringSelection();
     if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
         choice.userId = data->GetValue();
-    std::vector<wxString> numbers;
-    for (const AdReference& ad : m_printAds)
-        numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
     const wxString userIdText = choice.IsNobody() ? wxString() : wxString::Format("%d", choice.userId);
-    if (ApplyPrintAssignment(userIdText) && choice.text != m_startingText)
+    ApplyPrintAssignment(userIdText);
+    if (!m_writtenPrintAds.empty() && choice.text != m_startingText)
     {
+        std::vector<wxString> numbers;
+        for (const AdReference& ad : m_writtenPrintAds)
+            numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
         const wxString cellText = AssignedToCellText(choice);
-        PrintAssignmentShown shown = ShowPrintAssignment(m_printAds, choice, cellText);
+        PrintAssignmentShown shown = ShowPrintAssignment(m_writtenPrintAds, choice, cellText);
         m_rerunSearch = shown.rerunSearchKeepingSelection;
         m_rowChanges.insert(m_rowChanges.end(), shown.changes.begin(), shown.changes.end());
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Assigned To", CurrentDateText(), cellText);

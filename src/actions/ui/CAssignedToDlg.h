@@ -49,7 +49,8 @@ public:
     void Prepare(const wxString& currentAssignedToName, bool internet);
 
     /// Stores the assignment of the print ads to `userIdText` (empty:
-    /// nobody); false when a write failed (the user has been told).
+    /// nobody); false when a write failed (the user has been told). The ads
+    /// whose assignment went in are shown all the same.
     bool ApplyPrintAssignment(const wxString& userIdText);
     /// The print ads the dialog assigns (the print list's selection).
     void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
@@ -72,6 +73,7 @@ private:
     bool m_internet = false;
     bool m_rerunSearch = false;
     std::vector<AdReference> m_printAds;
+    std::vector<AdReference> m_writtenPrintAds;
     std::vector<AdReference> m_internetAds;
     CAdRowChanges m_rowChanges;
 

@@ -594,10 +594,10 @@ bool CInternetAdView::RunAssignPriorityDlg(int32_t& priority, const wxString& ad
     return dialog.Run(priority, adText, comment);
 }
 
-int CInternetAdView::ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name,
-                                      const wxString& phone, const wxString& lockTime)
+int CInternetAdView::ShowAdLockStatus(const AdReference& ad, const wxString& name, const wxString& phone,
+                                      const CAdLock& shown, CAdLock& taken)
 {
-    return ShowAdLockDialogs(this, name, phone, lockTime, reason, ad) ? 1 : -1;
+    return ShowAdLockDialogs(this, name, phone, shown, ad, taken) ? 1 : -1;
 }
 
 std::vector<AdReference> CInternetAdView::SelectedAds() const

@@ -125,8 +125,8 @@ public:
 
     // ---- What the controller asks of the window ---------------------------------
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adText, wxString& comment) override;
-    int ShowAdLockStatus(const AdReference& ad, const wxString& reason, const wxString& name, const wxString& phone,
-                         const wxString& lockTime) override;
+    int ShowAdLockStatus(const AdReference& ad, const wxString& name, const wxString& phone, const CAdLock& shown,
+                         CAdLock& taken) override;
     int ChooseLaunchApplication() override;
     void ShowChangeStatus(const wxString& statusName, const wxString& action) override;
     /// Selects the rows of these campaign numbers again (after a refill).

@@ -30,16 +30,15 @@ public:
         FitListBoxesToToolkit(dialog);
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
     }
-    bool ShowLockDialogs(const wxString& userName, const wxString& phone, const wxString& lockTime,
-                         const wxString& reason) override
+    bool ShowLockDialogs(const wxString& userName, const wxString& phone, const CAdLock& shown, CAdLock& taken) override
     {
         // The lock is taken over or the preflight ended only for one selected ad.
         const std::vector<int> selected = m_view->GetSelectedItems();
         CAdRowChanges changes;
         const bool mayOpen = ShowAdLockDialogs(
-            m_view, userName, phone, lockTime, reason,
+            m_view, userName, phone, shown,
             selected.size() == 1 ? CPrintAdController::Instance()->AdReferenceOf(selected.front()) : AdReference(),
-            &changes);
+            taken, &changes);
         m_view->ApplyRowChanges(changes);
         return mayOpen;
     }

@@ -588,6 +588,17 @@ class PipeTests(unittest.TestCase):
         self.assertEqual(int(self.call("WS_ExecuteSelect", select)[1]["content-length"]),
                          len(self.call("WS_ExecuteSelect", select)[2]))
 
+    def test_the_clock_runs_ahead_until_a_reset(self):
+        # As for a statement that arrives after its caller's time-out.
+        day = 86400.0
+        before = kvsql.now_julian()
+        self.assertEqual("ok\n", self.control("clock", advance="3600"))
+        ahead = float(self.control("sql", sql="SELECT GETDATE()"))
+        self.assertGreaterEqual(ahead - before, 3599 / day)
+        self.assertLess(ahead - before, 3660 / day)
+        self.control("reset")
+        self.assertLess(float(self.control("sql", sql="SELECT GETDATE()")) - before, 60 / day)
+
 
 class WatchOverHttpTests(unittest.TestCase):
     def test_an_answer_carries_the_watched_rows(self):

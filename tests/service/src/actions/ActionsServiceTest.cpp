@@ -124,22 +124,33 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     m_lists->printRows.push_back({{{1, "A1000"}, {27, "1"}, {30, "1000"}}, false});
     const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
 
+    // The lock as the details dialog shows it.
+    CAdLock shown, taken;
+    ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1001", false), shown));
+    ASSERT_TRUE(shown.IsSet());
+
     // Several rows selected: the list names no ad.
-    EXPECT_FALSE(ForceCheckin(AdReference()));
+    EXPECT_FALSE(ForceCheckin(AdReference(), shown, taken));
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
 
     m_lists->selected = {0};
     RecordedRowNotices notices;
-    EXPECT_TRUE(ForceCheckin(PrintAdOf(*m_lists, 0)));
+    EXPECT_TRUE(ForceCheckin(PrintAdOf(*m_lists, 0), shown, taken));
+    EXPECT_EQ(taken.userId, 1);
     EXPECT_EQ(m_service.RunSql(lockOf + "1001"), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_CHANGESTATUS"),
               (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
-    const std::vector<CPrintRowNotice> shown = notices.TakeFor("A1001");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().lockedBy, wxString("Ada Admin"));
+    const std::vector<CPrintRowNotice> lockedBy = notices.TakeFor("A1001");
+    ASSERT_FALSE(lockedBy.empty());
+    EXPECT_EQ(lockedBy.back().lockedBy, wxString("Ada Admin"));
 
-    EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4002, 4120)));  // no row: not an ad of the list
-    EXPECT_TRUE(ForceCheckin(InternetAd(0, 4002, 4120)));
+    CAdLockKey internet;
+    internet.objectId = "4002";
+    internet.kind = 2;
+    internet.unit = "4120";
+    ASSERT_TRUE(ReadAdLock(internet, shown));
+    EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4002, 4120), shown, taken));  // no row: not an ad of the list
+    EXPECT_TRUE(ForceCheckin(InternetAd(0, 4002, 4120), shown, taken));
     EXPECT_EQ(m_service.RunSql("SELECT USERID, CAMPAIGNUNITID FROM KV_LOCKOBJECT WHERE OBJECTID = 4002"),
               (TestServiceProcess::Rows{{"1", "4120"}}));
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CHANGEINTERNETSTATUS' AND "

@@ -9,6 +9,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
@@ -162,7 +163,9 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
     CReadPrefs::Instance()->LoadAppSettings();
     ASSERT_EQ(CReadPrefs::Instance()->GetFinalStatus(), "Final") << "the demo's final status";
     m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 5 WHERE ID = 1000");
-    InDesignOpenDocs.Add({"A1000", "5"});
+    CAdLock lock;
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, lock), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "5", PrintAdLockKey("1000", false), lock});
     const auto written = [&](const char* procedure) {
         return One(std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = '") +
                    procedure + "'");

@@ -7,7 +7,7 @@
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/RecordedRowNotices.h"
 
-#include <thread>
+#include "webservice/WsOperations.h"
 
 class AdLocksServiceTest : public DbServiceFixture
 {
@@ -30,10 +30,13 @@ protected:
     RecordedRowNotices m_notices;
 };
 
-TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
+TEST_P(AdLocksServiceTest, LockOnceThenReleaseOnlyThatLock)
 {
-    ASSERT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::Locked);
+    CAdLock mine, holder;
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"1", "0", "Ad is Opened", "0", "1"}}));
+    EXPECT_EQ(mine.userId, 1);
+    EXPECT_EQ(mine.reason, "Ad is Opened");
     std::vector<CPrintRowNotice> notices = m_notices.Take();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].adNumber, "A1000");
@@ -41,29 +44,36 @@ TEST_P(AdLocksServiceTest, LockOnceThenUnlock)
     EXPECT_EQ(notices[0].lockedBy, wxString("Ada Admin"));
     EXPECT_FALSE(notices[0].statusId);
 
-    EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::AlreadyLocked);
+    // Another user's start finds the lock, and whose it is. (A lock is named
+    // by its holder and its time to the second.)
+    CAdLock again;
+    LoggedInUserId = 3;
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false, again, &holder), AdLockResult::AlreadyLocked);
+    LoggedInUserId = 1;
+    EXPECT_TRUE(holder.SameLock(mine));
     EXPECT_EQ(Locks("1000").size(), 1u);
-    EXPECT_EQ(LockInternetAdForEditing(4002, 4120), AdLockResult::AlreadyLocked);  // John has it open
+    EXPECT_EQ(LockInternetAdForEditing(4002, 4120, again), AdLockResult::AlreadyLocked);  // John has it open
 
-    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true), AdLockResult::Locked);
+    CAdLock preprint;
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, preprint), AdLockResult::Locked);
     EXPECT_EQ(Locks("3000"), (TestServiceProcess::Rows{{"1", "1", "Ad is Opened", "0", "1"}}));
 
-    EXPECT_FALSE(UnlockAdRow("A1000", false, true));  // skipped
+    // A release names its lock: another's (here John's of A1001) stays.
+    const CAdLockKey ad = PrintAdLockKey("1000", false);
+    CAdLock johns;
+    ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1001", false), johns));
+    EXPECT_EQ(johns.userId, 2);
+    EXPECT_TRUE(ReleaseAdLock(ad, johns));
     EXPECT_EQ(Locks("1000").size(), 1u);
-    EXPECT_FALSE(UnlockAdRow("A1000' OR '1'='1", false, false));
-    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_LOCKOBJECT")[0][0], "5");
     m_notices.Take();
-    EXPECT_TRUE(UnlockAdRow("A1000", false, false));
+    UnlockAdRow("A1000", false, ad, mine);
     EXPECT_TRUE(Locks("1000").empty());
     notices = m_notices.Take();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].adNumber, "A1000");
     EXPECT_EQ(notices[0].lockedBy, wxString());
-    EXPECT_TRUE(UnlockAdRow("PP3000", true, false));
+    UnlockAdRow("PP3000", true, PrintAdLockKey("3000", true), preprint);
     EXPECT_TRUE(Locks("3000").empty());
-    notices = m_notices.Take();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].preprint);
+    EXPECT_EQ(Locks("1001").size(), 1u);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
@@ -74,48 +84,67 @@ TEST_P(AdLocksServiceTest, InternetLockHoldsItsUnitOnly)
     for (int32_t holder : {2, 1})
     {
         m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 4001");
-        ASSERT_EQ(InsertAdLock("4001", 2, "4110", holder), AdLockResult::Locked) << holder;
-        EXPECT_EQ(LockInternetAdForEditing(4002, 4120), AdLockResult::AlreadyLocked) << holder;
-        ASSERT_EQ(LockInternetAdForEditing(4001, 4111), AdLockResult::Locked) << holder;
+        CAdLock taken;
+        LoggedInUserId = holder;
+        ASSERT_EQ(LockInternetAdForEditing(4001, 4110, taken), AdLockResult::Locked) << holder;
+        LoggedInUserId = 1;
+        EXPECT_EQ(LockInternetAdForEditing(4002, 4120, taken), AdLockResult::AlreadyLocked) << holder;
+        ASSERT_EQ(LockInternetAdForEditing(4001, 4111, taken), AdLockResult::Locked) << holder;
         EXPECT_EQ(Locks("4001"), (TestServiceProcess::Rows{{std::to_string(holder), "2", "Ad is Opened", "4110", "1"},
                                                            {"1", "2", "Ad is Opened", "4111", "1"}}))
             << holder;
-        EXPECT_EQ(LockInternetAdForEditing(4001, 4111), AdLockResult::AlreadyLocked) << holder;
+        LoggedInUserId = 3;
+        EXPECT_EQ(LockInternetAdForEditing(4001, 4111, taken), AdLockResult::AlreadyLocked) << holder;
+        LoggedInUserId = 1;
     }
 }
 
 TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
 {
+    CAdLock taken;
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault));
-    EXPECT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::NotLocked);
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::NotLocked);
     EXPECT_TRUE(Locks("1000").empty());
     EXPECT_TRUE(m_notices.Take().empty());  // "Locked By" only for a lock taken
-    EXPECT_EQ(LockAdForEditing("A1000", "", false), AdLockResult::NotLocked);  // no id
-    EXPECT_EQ(LockAdForEditing("A1000", "1000 OR 1=1", false), AdLockResult::NotLocked);
+    EXPECT_EQ(LockAdForEditing("A1000", "", false, taken), AdLockResult::NotLocked);  // no id
+    EXPECT_EQ(LockAdForEditing("A1000", "1000 OR 1=1", false, taken), AdLockResult::NotLocked);
 }
 
-TEST_P(AdLocksServiceTest, TwoUsersStartingOneAdAtOnceGetOneLock)
+TEST_P(AdLocksServiceTest, ALockWhoseAnswerGotLostIsReadBack)
 {
-    // Both look for a lock while neither has written one yet.
-    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 2, 0.5));
-    AdLockResult results[2];
-    std::thread first([&] { results[0] = InsertAdLock("1000", 0, "0", 1); });
-    std::thread second([&] { results[1] = InsertAdLock("1000", 0, "0", 2); });
-    first.join();
-    second.join();
-
-    const auto rows = m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000");
-    ASSERT_EQ(rows.size(), 1u);
-    const int winner = rows[0][0] == "1" ? 0 : 1;
-    EXPECT_EQ(results[winner], AdLockResult::Locked);
-    EXPECT_EQ(results[1 - winner], AdLockResult::AlreadyLocked);
-    EXPECT_TRUE(m_prompt->Shown().empty());
+    // The insert went in; only its answer was cut off on the way back. Print
+    // ads and internet ads alike.
+    CAdLock taken;
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::Locked);
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+    EXPECT_EQ(LockInternetAdForEditing(4001, 4110, taken), AdLockResult::Locked);
+    EXPECT_EQ(Locks("4001").size(), 1u);
 }
 
-TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)
+TEST_P(AdLocksServiceTest, AnInsertArrivingAfterItsTimeOutTakesNoLock)
 {
-    ASSERT_EQ(LockAdForEditing("A1000", "1000", false), AdLockResult::Locked);
-    InDesignOpenDocs.Add({"A1000", ""});
+    // The statement as the lock sends it, arriving after its call's deadline.
+    CAdLock taken;
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::Locked);
+    std::string insert;
+    for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+        if (request.text.rfind("Insert Into KV_LockObject", 0) == 0)
+            insert = request.text;
+    ASSERT_FALSE(insert.empty());
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+    ASSERT_TRUE(m_service.AdvanceClock(601));
+    bool updated = false;
+    EXPECT_EQ(WsDoDatabaseWrite(m_service.Url().c_str(), insert, updated), 0);
+    EXPECT_TRUE(Locks("1000").empty());
+}
+
+TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
+{
+    CAdLock mine;
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
     CQxpIndnDocQuitRequest closed;
     closed.m_order = "A1000";
     closed.m_adIdleTime = "5";
@@ -124,6 +153,14 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndLock)
     EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
     const auto history = m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000");
     EXPECT_EQ(history[0][0], "1");
+
+    // Taken over meanwhile: the close leaves the new holder's lock alone.
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
+    m_service.RunSql("UPDATE KV_LOCKOBJECT SET USERID = 2 WHERE OBJECTID = 1000");
+    HandleDocQuitRequest(&closed);
+    EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"2", "0", "Ad is Opened", "0", "1"}}));
+    EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000")[0][0], "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

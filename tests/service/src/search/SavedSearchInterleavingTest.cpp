@@ -28,6 +28,7 @@
 // The service is the local test service over a pipe, so that the test
 // decides when each statement reaches it; the first breach is printed with
 // its order, statement by statement.
+#include "tests/support/PipedWalkBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TestPrompt.h"
@@ -700,149 +701,26 @@ private:
 
 // ---- The operations' seam ----------------------------------------------------
 
-std::string XmlText(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    return out;
-}
-
-std::string PlainText(const std::string& xml)
-{
-    std::string out;
-    for (size_t i = 0; i < xml.size(); ++i)
-    {
-        const size_t end = xml[i] == '&' ? xml.find(';', i) : std::string::npos;
-        if (end == std::string::npos)
-        {
-            out += xml[i];
-            continue;
-        }
-        const std::string entity = xml.substr(i + 1, end - i - 1);
-        if (entity == "amp")
-            out += '&';
-        else if (entity == "lt")
-            out += '<';
-        else if (entity == "gt")
-            out += '>';
-        else if (entity == "quot")
-            out += '"';
-        else if (entity == "apos")
-            out += '\'';
-        else if (!entity.empty() && entity[0] == '#')
-            out += static_cast<char>(std::stoi(entity.substr(1)));
-        i = end;
-    }
-    return out;
-}
-
-/// The text of each element `tag` in `xml` (without markup inside).
-std::vector<std::string> Texts(const std::string& xml, const std::string& tag)
-{
-    std::vector<std::string> texts;
-    const std::string open = "<" + tag + ">";
-    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1))
-    {
-        const size_t start = at + open.size();
-        texts.push_back(PlainText(xml.substr(start, xml.find("</" + tag + ">", start) - start)));
-    }
-    return texts;
-}
-
-/// A request as the client sends it to the service.
-std::string SoapRequest(const std::string& operation, const std::string& content)
-{
-    const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://"
-                             "schemas.xmlsoap.org/soap/envelope/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-"
-                             "instance\" xmlns:Kestrovan=\"KestrovanVelt\"><SOAP-ENV:Body><Kestrovan:" +
-                             operation + ">" + content + "</Kestrovan:" + operation +
-                             "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
-    return "POST /WebService%202.0/KVWebservice.asmx HTTP/1.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
-           "SOAPAction: \"KestrovanVelt/" + operation + "\"\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
-}
-
-bool Answered(const std::string& reply)
-{
-    return reply.compare(0, 12, "HTTP/1.1 200") == 0;
-}
-
-/// The operations the saved searches use, handed to the walk one statement
-/// at a time, and from there, when it lets them, to the local service. The
-/// transport below them is the same for every operation; what matters here
-/// is when each statement runs and what the client hears of it.
-class WalkBackend : public IWsBackend
+/// The saved searches' statements, handed to the walk; a stored setting's
+/// new id is noted (its rows tell the save how it went).
+class WalkBackend : private IWalkRouter, public PipedWalkBackend
 {
 public:
-    explicit WalkBackend(Walk& walk) : m_walk(walk) {}
+    explicit WalkBackend(Walk& walk) : PipedWalkBackend(static_cast<IWalkRouter&>(*this)), m_walk(walk) {}
 
-    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return kNoAnswer; }
-    int IsOracleDSN(const char*, bool&) override { return kNoAnswer; }
-    int GetPreview(const char*, const std::string&, std::string&) override { return kNoAnswer; }
-
-    int ExecuteSelect(const char*, const std::string& sql, std::string& xml) override
-    {
-        std::string reply;
-        if (!m_walk.Send(Query("WS_ExecuteSelect", sql), false, sql, reply) || !Answered(reply))
-            return kNoAnswer;
-        const std::vector<std::string> result = Texts(reply, "m_strXML");
-        if (!result.empty())
-            xml = result.front();
-        return 0;
-    }
-    int DoDatabaseWrite(const char*, const std::string& sql, bool& updated) override
-    {
-        std::string reply;
-        if (!m_walk.Send(Query("WS_DoDatabaseWrite", sql), true, sql, reply) || !Answered(reply))
-            return kNoAnswer;
-        const std::vector<std::string> flag = Texts(reply, "m_bUpdate");
-        updated = !flag.empty() && flag.front() == "true";
-        return 0;
-    }
-    int ExecuteProcedureRequest(const char*, const CProcedureCall& call, CProcOutputList& outputs,
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
     {
-        std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:ExecuteProcedureReq\">";
-        std::string text = call.procedureName;
-        for (const std::string& value : call.values)
-        {
-            content += "<Kestrovan:parameterValue>" + XmlText(value) + "</Kestrovan:parameterValue>";
-            text += " " + value;
-        }
-        content += "<Kestrovan:procedureName>" + XmlText(call.procedureName) +
-                   "</Kestrovan:procedureName><Kestrovan:noOfOutputParams>" +
-                   std::to_string(call.noOfOutputParams) + "</Kestrovan:noOfOutputParams></Kestrovan:objRequest>";
-        std::string reply;
-        if (!m_walk.Send(SoapRequest("WS_ExecuteProcedureRequest", content), true, text, reply) || !Answered(reply))
-            return kNoAnswer;
-        const std::vector<std::string> isError = Texts(reply, "isError");
-        const bool failed = !isError.empty() && isError.front() == "1";
-        if (report)
-        {
-            report->isError = failed ? 1 : 0;
-            const std::vector<std::string> description = Texts(reply, "errorDescription");
-            report->errorDescription = description.empty() ? std::string() : description.front();
-        }
-        if (failed)
-            return 0;
-        const std::vector<std::string> names = Texts(reply, "parameterName");
-        const std::vector<std::string> values = Texts(reply, "parameterValue");
-        outputs.items.clear();
-        for (size_t i = 0; i < names.size() && i < values.size(); ++i)
-            outputs.items.push_back({names[i], values[i]});
-        if (call.procedureName == "PI_KV_SHAPPSETTINGS" && !values.empty())
-            m_walk.Wrote(values.front());
-        return 0;
+        const int status = PipedWalkBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (status == 0 && call.procedureName == "PI_KV_SHAPPSETTINGS" && !outputs.items.empty())
+            m_walk.Wrote(outputs.items.front().parameterValue);
+        return status;
     }
 
 private:
-    // What a call that gets no answer gives the client: a transport error.
-    static const int kNoAnswer = 28;
-
-    static std::string Query(const std::string& operation, const std::string& sql)
+    bool Route(const WalkStatement& statement, std::string& reply) override
     {
-        return SoapRequest(operation, "<Kestrovan:strQuery>" + XmlText(sql) + "</Kestrovan:strQuery>");
+        return m_walk.Send(statement.request, statement.write, statement.text, reply);
     }
 
     Walk& m_walk;

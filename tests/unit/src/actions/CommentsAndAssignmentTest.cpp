@@ -220,6 +220,24 @@ TEST_F(CommentsAndAssignmentTest, AFailedPrintAssignmentStopsAndTheHistoryNeedsO
     EXPECT_EQ(Calls("PDU_KV_CHANGEASSIGNTO").back().at(5), "DBNull");
 }
 
+TEST_F(CommentsAndAssignmentTest, AdsWrittenBeforeAFailedPreprintWriteStayWrittenAndShown)
+{
+    // The ads go in, the preprints are refused: the ads are what the list shows.
+    m_service->AnswerProcedureOnce("PDU_KV_CHANGEASSIGNTO", 0, {"70"});
+    m_service->AnswerProcedureOnce("PDU_KV_CHANGEASSIGNTO", 0, {"0"});
+    m_service->Answer("Select Id As COL1,(select name from AoAdProdstatus where Id = AoAdInfo.ProdStatusId) AS COL2 "
+                      "from AoAdInfo where AoAdInfo.Id In(100)",
+                      ResultXml({{{"COL1", "100"}, {"COL2", "Final"}}}));
+    CAdRowChanges changes;
+    std::vector<AdReference> written;
+    EXPECT_FALSE(WritePrintAssignment(Ads({0, 1}), "12", "c", changes, &written));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_FALSE(written[0].print.preprint);
+    ApplyPrintRowChanges(*m_lists, changes);
+    EXPECT_EQ(m_lists->statusIds[0], 5);
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Unable to Update Comments in Database"});
+}
+
 TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRunsAUserFilteredSearchAgain)
 {
     // "row ad (p: preprint)/stored user (-1: kept)/cell" of each row the list

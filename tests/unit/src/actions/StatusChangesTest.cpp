@@ -272,6 +272,25 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
     EXPECT_EQ(Messages().back(), "Unable to Update Comments in Database");
 }
 
+TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
+{
+    // The link is read back and sent once more only when it is not there.
+    m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"900"});
+    m_service->AnswerProcedure("Pi_KV_AoAdHistory", 0, 0, {"901"});
+    const std::string links = "SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE ADHISTORYID = 900";
+    m_lists->selected = {0};
+    for (const char* found : {"0", "1"})
+    {
+        SCOPED_TRACE(found);
+        m_service->AnswerProcedureOnce("Pi_KV_AoAdHistory", 28, {});
+        m_service->Answer(links, ResultXml({{{"COL", found}}}));
+        const size_t before = Calls("Pi_KV_AoAdHistory").size();
+        CChangeStatusModel model = Model("Resize Ad");
+        EXPECT_TRUE(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true));
+        EXPECT_EQ(Calls("Pi_KV_AoAdHistory").size() - before, std::string(found) == "0" ? 2u : 1u);
+    }
+}
+
 TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
 {
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100", 0, true);
@@ -297,6 +316,17 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     CChangeStatusModel failed = Model("Mark Resolved");
     EXPECT_TRUE(failed.Ok());
     EXPECT_TRUE(failed.RowChanges().empty());
+
+    // Without its status written the markers stay: nothing resolved them.
+    m_service->ClearSent();
+    m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
+    m_lists->selected = {0};
+    CChangeStatusModel refused = Model("Mark Resolved");
+    EXPECT_TRUE(refused.Ok());
+    EXPECT_TRUE(refused.RowChanges().empty());
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("KV_ADCHANGES"), std::string::npos) << sql;
+    EXPECT_EQ(Messages().back(), "Unable to Update Status in Database");
 }
 
 TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)

@@ -90,7 +90,13 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     const std::string read = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
                              "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1000'";
     m_service->Answer(read, ResultXml({{{"COL1", "1000"}, {"COL2", "2"}, {"COL3", "1"}}}));
-    QuarkOpenDocs.Add({"A1000", ""});
+    // The ad was opened here with the lock the table holds.
+    CAdLock lock;
+    lock.userId = 1;
+    lock.lockTime = "2026-01-01 09:00:00";
+    lock.reason = "Ad is Opened";
+    m_service->SetAdLock("1000|0|0", "1|2026-01-01 09:00:00|Ad is Opened");
+    QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), lock});
     InDesignOpenDocs.Add({"A1000", ""});
     m_lists->historyShown = true;
 
@@ -104,8 +110,17 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(notices[0].adNumber, "A1000");
     EXPECT_EQ(notices[0].lockedBy, wxString());
     EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
-    // The ad's group and id come from one look-up, whether the lists show it or not.
-    EXPECT_EQ(m_service->Sent(), std::vector<std::string>({read}));
+    // The ad's group and id come from one look-up, whether the lists show it
+    // or not; then the lock is marked as closing, and read back, before the
+    // procedure ends its session.
+    const std::vector<std::string> sent = m_service->Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], read);
+    EXPECT_EQ(sent[1].rfind("UPDATE KV_LockObject SET REASON = 'Closing' WHERE ObjectType = 2 AND ObjectId = 1000 "
+                            "AND ISPREPRINT = 0 AND userId = 1 AND ",
+                            0),
+              0u)
+        << sent[1];
 }
 
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)

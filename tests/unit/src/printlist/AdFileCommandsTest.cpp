@@ -366,7 +366,7 @@ TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
     Mkdir("M:\\spec\\A1.eps");
     Load({Numbered("A1", 1000), Numbered("B2", 1001)});
     EXPECT_TRUE(CreateFinalOutput({0, 1}));
-    EXPECT_EQ(Files("M:\\ads\\A1"), "A1.pdf A1_Final.eps");
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_Final.eps A1_Final.pdf");
     EXPECT_EQ(Rows().GetStatusId(0), 6);
     EXPECT_EQ(Rows().GetStatusId(1), 5);
     EXPECT_EQ(Files("M:\\ads\\B2"), "B2.eps B2.pdf");
@@ -716,14 +716,15 @@ TEST_F(AdFileCommandsTest, RestartOfAnOpenAdTouchesNothing)
     EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restarting ad failed");
 }
 
-TEST_F(AdFileCommandsTest, FailedStatusStepKeepsTheVersionFolders)
+TEST_F(AdFileCommandsTest, FailedStatusStepPutsTheFilesBack)
 {
+    // Without its status the restart is undone, so that it can be done again.
     SetRestartStatusStep([](int32_t) { return false; });
     Touch("M:\\ads\\A1\\A1.indd");
     Touch("M:\\ads\\A1\\A1_1\\old.indd");
     Load({Numbered("A1", 1000)});
     EXPECT_EQ(RestartAd(0), RestartOutcome::StatusFailed);
-    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_1/old.indd");
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd A1_1/old.indd");
     EXPECT_EQ(Messages(), std::vector<wxString>{"Operation could not be completed due to database error"});
 }
 

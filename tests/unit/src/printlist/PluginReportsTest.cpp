@@ -110,14 +110,25 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         const char* cell;         ///< the row's Status cell afterwards; "" unchanged
         bool reverted;
         const char* message;
+        const char* statusNow = "3";  ///< the ad's status when the report writes
+        int32_t writtenHere = 2;      ///< the status this program last gave A1
     } cases[] = {
+        // A close's status goes in by the guarded write; the procedure records it.
         {"closing writes", "A1", "Closing an Ad", "false", "0", "0", "1", 2, "55",
-         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
+         {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
         {"closing keeps the final status", "A1", "Closing an Ad", "false", "0", "0", "1", 5, "55",
          {}, "", "", "", false, ""},
+        // Another workstation set the final status after the document was
+        // unlocked: the close leaves it.
+        {"closing keeps a final status set after the unlock", "A1", "Closing an Ad", "false", "0", "0", "1", 2, "55",
+         {}, "", "", "", false, "", "5"},
         {"closing reverts", "A1", "Closing an Ad", "true", "0", "0", "1", 2, "55", {}, "", "", "New", true, ""},
+        // The status is no longer the one the opening gave: someone else's
+        // change is not the close's to take back.
+        {"closing does not revert another's change", "A1", "Closing an Ad", "true", "0", "0", "1", 3, "55", {},
+         "", "", "", false, "", "3", 2},
         {"no revert without the automatic change", "A1", "Closing an Ad", "true", "0", "0", "0", 2, "55",
-         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
+         {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
         {"skipped proof recorded first", "A1", "Create Output", "false", "1", "0", "1", 2, "55",
          {"Pi_Aoadhistory", "PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
         {"preflight keeps the status", "A1", "Create Output", "false", "0", "1", "1", 2, "55",
@@ -139,6 +150,9 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, c.autoStatus);
         prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
         SetA1Status(c.rowStatus);
+        RecordStatusWrittenHere("100", false, c.writtenHere);
+        m_service->Answer("SELECT ProdStatusId as COL from AoAdInfo where AdNumber = 'A1'",
+                          ResultXml({{{"COL", c.statusNow}}}));
         m_notices.Take();
         m_service->lastRevert = CRevertStatusCall();
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});

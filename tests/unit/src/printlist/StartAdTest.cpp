@@ -50,18 +50,25 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-/// The fake service with an ad-lock table: the insert takes the lock, the
-/// delete frees it, and the holder query tells who holds it. Other selects
-/// may be answered by the start of their text.
+/// The fake service with an ad-lock table: the insert takes the lock
+/// (unless `holder` has it), the delete frees it, and the holder query tells
+/// who holds it. Other selects may be answered by the start of their text.
 class LockingBackend : public FakeWsBackend
 {
 public:
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
-        if (StartsWith(sql, "SELECT userId AS COL FROM KV_LockObject"))
+        if (StartsWith(sql, "SELECT userId AS COL1") && sql.find("FROM KV_LockObject") != std::string::npos)
         {
             FakeWsBackend::ExecuteSelect(url, sql, xml);
-            xml = locked ? ResultXml({{{"COL", "1"}}}) : ResultXml({});
+            xml = locked ? ResultXml({{{"COL1", holder}, {"COL2", kLockTime}, {"COL3", "Ad is Opened"}}})
+                         : ResultXml({});
+            return 0;
+        }
+        if (sql == "Select SYSDATE as COL from dual" || sql == "select GETDATE() as COL")
+        {
+            FakeWsBackend::ExecuteSelect(url, sql, xml);
+            xml = ResultXml({{{"COL", kLockTime}}});
             return 0;
         }
         for (const auto& [prefix, answer] : byPrefix)
@@ -76,7 +83,7 @@ public:
     int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
     {
         const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
-        if (status == 0 && StartsWith(sql, "Insert Into KV_LockObject"))
+        if (status == 0 && StartsWith(sql, "Insert Into KV_LockObject") && !locked)
         {
             // A write the service refuses: answered, but nothing written.
             locked = !failLockWrite;
@@ -86,7 +93,9 @@ public:
             locked = false;
         return status;
     }
+    static constexpr const char* kLockTime = "2026-01-01 10:00:00";
     bool locked = false;
+    std::string holder = "1";  ///< whose lock the table shows
     bool failLockWrite = false;
     std::map<std::string, std::string> byPrefix;
 };
@@ -113,9 +122,11 @@ public:
         WhileOpen();
         return choice;
     }
-    bool ShowLockDialogs(const wxString& userName, const wxString&, const wxString&, const wxString&) override
+    bool ShowLockDialogs(const wxString& userName, const wxString&, const CAdLock& lock, CAdLock& taken) override
     {
         shown.push_back("lock " + userName);
+        if (lockTakenOver)
+            taken = lock;
         return lockTakenOver;
     }
     bool ApplyOpeningStatus(int32_t) override
@@ -277,6 +288,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         bool launched;
         bool sent;
         bool lockedAfter;
+        bool assignmentSent = false;
     };
     const auto row = []() -> CPrintAdSearch& { return CPrintAdController::Instance()->GetRow(0); };
     const std::vector<Case> cases = {
@@ -349,11 +361,23 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 0,
                                       false);
          },
-         {kDatabaseError}, false, false, false},
+         {kDatabaseError}, false, false, false, true},
         {"launch fails", [this] { m_launchWorks = false; }, {"Unable to open Adobe InDesign"}, true,
          false, false},
-        {"lock not written", [this] { m_backend->failLockWrite = true; }, {kDatabaseError}, true, false,
+        {"lock not written", [this] { m_backend->failLockWrite = true; }, {kDatabaseError}, false, false,
          false},
+        // Another user's start took the lock between the look and the insert:
+        // he is told, and nothing of his is changed or started.
+        {"lock lost to another start",
+         [this] {
+             static CPrintActionHost host(*CPrintAdController::Instance());
+             CActionManager::SetListHost(&host);
+             SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+             m_backend->locked = true;
+             m_backend->holder = "2";
+             m_backend->byPrefix["SELECT U.UserFName"] = ResultXml({});
+         },
+         {"The Ad you are trying to open is locked,\n because it's opened by other user."}, false, false, true},
         {"opening status fails", [this] { m_ui.statusWritten = false; }, {kDatabaseError}, true, false,
          false},
         {"plug-in unreachable", [this] { m_sendWorks = false; },
@@ -384,6 +408,10 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         EXPECT_EQ(!m_sent.empty(), c.sent);
         EXPECT_EQ(m_backend->locked, c.lockedAfter);
         EXPECT_EQ(m_opened.documentType.has_value(), c.sent);
+        bool assigned = false;
+        for (const std::string& sql : m_service->Sent())
+            assigned = assigned || StartsWith(sql, "UPDATE AoAdInfo SET AssignedTo");
+        EXPECT_EQ(assigned, c.assignmentSent);
     }
 }
 

@@ -128,7 +128,8 @@ TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorit
         EXPECT_TRUE(ShowsText(&lock, "Checked out & kept"));
         Press(&lock, wxID_CANCEL);
     });
-    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", "12/13/2026 08:00:00", "Checked out & kept", AdReference());
+    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", AdLockOf("12", "2026-12-13 08:00:00", "Checked out & kept"),
+                      AdReference());
 
     CCommentDetailDlg comment(m_frame);
     CHistoryRow row;
@@ -205,8 +206,9 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         SaveScreenshot(&detail, "ad_lock_details_dialog_" + dialect);
         Press(&detail, wxID_CANCEL);
     });
-    EXPECT_FALSE(
-        ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101", "12/13/2026 08:00:00", "Ad is Opened", AdReference()));
+    CAdLock taken;
+    EXPECT_FALSE(ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101",
+                                   AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened"), AdReference(), taken));
     EXPECT_TRUE(detailsShown);
 
     // A preflight lock offers only Abort Preflight.
@@ -216,7 +218,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         EXPECT_TRUE(preflight.GetAbortPreflightButton()->IsEnabled());
         Press(&preflight, wxID_CANCEL);
     });
-    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", "", "Preflight", AdReference()));
+    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", AdLockOf("3", "", "Preflight"), AdReference()));
 
     // Ad A1000's page type, in the user's unit.
     const wxString unit = CReadPrefs::Instance()->GetDepthUnits();

@@ -1,0 +1,1438 @@
+// Two workstations on one print ad (A1000, opened in InDesign): Start Ad,
+// Start Ad taking the lock over through the lock dialogs (forced check-in),
+// Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
+// status) and a plug-in's "Closing an Ad", walked through the orders the
+// service may run their statements in. The ad starts free, or open on one
+// of the two workstations (its lock, its open-document list), or open on a
+// third that does nothing.
+//
+// In an order the second workstation's whole operation runs just before or
+// just after one statement of the first (the files each client works on
+// between its statements stay between them), and at most one statement of
+// either meets a fault: it is refused, its answer is lost, or it is held
+// past the client's time-out and runs later (before the other workstation's
+// next statement, once the other's operation is over, or at the end; the
+// database's clock has then passed the time-out). The places for the other
+// operation and for faults are the statements that touch what the two
+// operations of the pair share (the ad's lock, its status and assignment,
+// its change markers, the procedures that write them); every other
+// statement is answered as it comes, a read of nothing the rules watch from
+// the first answer to the same text. Orders that repeat another are cut
+// short: a lost answer or a late run that changed nothing (its refusal), and
+// the other operation just before a statement when nothing happened since
+// the one before it.
+//
+// After every statement:
+//   - the ad has at most one lock;
+//   - a lock goes only by a statement of the workstation holding it, or of a
+//     forced check-in whose dialog showed that very lock;
+//   - the document and the delivered outputs go only while a restart holds
+//     the lock, and a restart resets the ad only while it holds it;
+//   - a plug-in's close never replaces the final status;
+//   - the change markers are gone only once a Mark Resolved status is written.
+// After every order:
+//   - a lock is held by a workstation that has the ad open with it (none is
+//     left in the name of a workstation whose operation failed), and a
+//     workstation that has the ad open holds its lock unless the other took
+//     that lock over;
+//   - the create-output status ("Approved") only while the outputs exist;
+//   - what each operation answered is what happened: an ad opened holds its
+//     lock; a committed restart took the document; a Create Final Output
+//     that succeeded left the status and the outputs; a Mark Resolved that
+//     failed left the change markers;
+//   - every operation that failed succeeds when done again with every
+//     statement answered, unless another workstation's open document or
+//     restart legitimately stands in its way.
+// A held stored procedure that runs after its client gave up is the one
+// thing no client can call back or guard (the procedure ends or sets
+// whatever the ad has then): from the moment it runs late, the order is held
+// to the answers only.
+//
+// Every pair of the seven operations times every fault is too many for the
+// time a test may take; the pairs walked are those that share state (the
+// lock, the files, the status, the change markers), both ways round where
+// both orders differ. The first breach is printed with its order, statement
+// by statement. The table at the end holds the faults the walk was written
+// for, one case each, in the order the walk would meet them.
+#include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeProcesses.h"
+#include "tests/support/LocalPaths.h"
+#include "tests/support/PipedWalkBackend.h"
+#include "tests/support/RecordedRowNotices.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/StartupLoaders.h"
+#include "platform/PathMap.h"
+#include "platform/Processes.h"
+#include "platform/SystemPaths.h"
+#include "src/actions/AdLockStatus.h"
+#include "src/actions/CActionManager.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/layoutapps/LayoutAppsState.h"
+#include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/AdCommandChecks.h"
+#include "src/printlist/AdFileCommands.h"
+#include "src/printlist/AdFileLookups.h"
+#include "src/printlist/AdLockAndGutter.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/OpenAdSend.h"
+#include "src/printlist/PluginReports.h"
+#include "src/printlist/PrintAdActions.h"
+#include "src/printlist/StartAdFlow.h"
+#include "src/printlist/StatusSteps.h"
+#include "webservice/WsCallTimeout.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/ffile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum class AdOp
+{
+    None,
+    StartAd,
+    ForceCheckin,
+    Restart,
+    FinalOutput,
+    MarkResolved,
+    ChangeStatus,
+    PluginClose
+};
+
+const char* AdOpName(AdOp op)
+{
+    static const char* const names[] = {"nothing",     "Start Ad",    "forced check-in", "Restart Ad",
+                                        "Create Final Output", "Mark Resolved", "Change Status", "plug-in close"};
+    return names[static_cast<int>(op)];
+}
+
+/// Who has the ad open when the pair starts.
+enum class Opened
+{
+    Nobody,
+    ByFirst,
+    BySecond,
+    ByThird
+};
+
+/// What statements touch: the ad's lock, its status (and assignment), its
+/// change markers. A pair's statements are places for the other operation
+/// and for faults where they touch what both operations share.
+enum Shares : unsigned
+{
+    kLock = 1,
+    kStatus = 2,
+    kMarkers = 4
+};
+
+struct AdPair
+{
+    AdOp first;
+    AdOp second;
+    Opened opened;
+    unsigned shares;
+};
+
+const int kFirst = 0;
+const int kSecond = 1;
+const int kAgain = 2;  // a failed operation done again, every statement answered
+const int kOutside = 3;  // set-up and checks: no workstation
+
+const int32_t kUserOf[2] = {1, 2};
+const int32_t kThirdUser = 3;
+const char* const kAdNumber = "A1000";
+const int32_t kAdId = 1000;
+// The demo's statuses, and what each operation sets.
+const int kNew = 1;
+const int kInProduction = 2;
+const int kProofSent = 3;
+const int kApproved = 4;  // the group's create-output status
+const int kFinal = 5;     // the final status
+const int kMarkResolvedAction = 60;
+const char* const kOpenedLockTime = "2026-01-01 08:00:00";
+
+/// What every answer carries: the ad's lock rows, status, assignment, change
+/// markers, Mark Resolved status writes and the number of its history rows.
+const std::string kWatch =
+    "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
+    "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000 AND ISPREPRINT = 0 "
+    "ORDER BY ID)), ''), (SELECT IFNULL(PRODSTATUSID, '') FROM AOADINFO WHERE ID = 1000), (SELECT IFNULL(ASSIGNEDTO, "
+    "'') FROM AOADINFO WHERE ID = 1000), (SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1000), (SELECT COUNT(*) "
+    "FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND ACTIONID = 60), (SELECT "
+    "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000)";
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// One statement as the walk sees it: its operation, the text that says
+/// what it does, and what it touches.
+struct Statement
+{
+    std::string operation;
+    std::string text;
+    bool write = false;
+    bool procedure = false;  ///< a stored procedure or typed request: nothing can guard its late run
+    unsigned touches = 0;    ///< Shares
+    bool cacheable = false;  ///< a read of nothing the rules watch: one answer serves every order
+};
+
+Statement Classify(const WalkStatement& sent)
+{
+    Statement statement;
+    statement.operation = sent.operation;
+    statement.text = sent.text;
+    statement.write = sent.write;
+    const std::string& op = sent.operation;
+    if (op == "WS_ExecuteProcedureRequest" || op == "WS_HandleRestartAd" || op == "WS_RevertStatus")
+    {
+        const std::string name = sent.text.substr(0, sent.text.find(' '));
+        statement.procedure = true;
+        // The restart's reset belongs to the work it does under its lock.
+        statement.touches = name == "PDU_KV_UPDATESESSIONANDUNLOCK" ? kLock
+                            : name == "PDU_KV_CHANGESTATUS" || op == "WS_RevertStatus" ? kStatus
+                            : op == "WS_HandleRestartAd" ? kLock | kStatus
+                                                           : 0;
+        return statement;
+    }
+    const std::string upper = Upper(statement.text);
+    if (Contains(upper, "KV_LOCKOBJECT"))
+        statement.touches |= kLock;
+    if (Contains(upper, "PRODSTATUSID") || Contains(upper, "ASSIGNEDTO"))
+        statement.touches |= kStatus;
+    if (Contains(upper, "KV_ADCHANGES"))
+        statement.touches |= kMarkers;
+    // The server's clock differs from order to order.
+    const bool clock = Contains(upper, "SYSDATE AS COL") || Contains(upper, "GETDATE() AS COL");
+    statement.cacheable = !statement.write && statement.touches == 0 && !clock;
+    return statement;
+}
+
+/// What the watch says after a statement, with the files beside it.
+struct Seen
+{
+    std::string digest;
+    std::vector<CAdLock> locks;
+    int status = -1;
+    int assigned = -1;
+    int markers = 0;
+    int resolved = 0;
+    bool document = false;
+    bool finalSource = false;
+    bool delivered = false;
+    bool Same(const Seen& other) const
+    {
+        return digest == other.digest && document == other.document && finalSource == other.finalSource &&
+               delivered == other.delivered;
+    }
+    std::string Files() const
+    {
+        return std::string(document ? "document" : "no document") + (finalSource ? ", _Final" : "") +
+               (delivered ? ", outputs delivered" : "");
+    }
+};
+
+/// What one workstation knows and did in one order.
+struct Workstation
+{
+    std::vector<COpenDocInfo> quark;
+    std::vector<COpenDocInfo> inDesign;
+    AdOp op = AdOp::None;
+    bool started = false;
+    bool returned = false;
+    bool succeeded = false;
+    std::string answer;
+    std::vector<wxString> messages;
+    CAdLock shown;  ///< the lock its lock dialogs showed
+    Seen lastOwn;   ///< what its last statement left
+    // What its own statements ever left: the locks then standing, the
+    // document gone, the create-output status with the outputs there.
+    std::vector<CAdLock> locksSeen;
+    bool sawNoDocument = false;
+    bool sawOutput = false;
+    bool againSucceeded = false;
+};
+
+std::optional<CAdLock> OpenLockOf(const Workstation& station)
+{
+    for (const auto* list : {&station.quark, &station.inDesign})
+        for (const COpenDocInfo& entry : *list)
+            if (entry.adNumber == kAdNumber)
+                return entry.lock;
+    return std::nullopt;
+}
+
+/// How a case of the table decides what the walk leaves open.
+struct Script
+{
+    /// The second starts just after (or, `before`, just before) the first's
+    /// statement containing this text; null: once the first is over.
+    const char* secondAt = nullptr;
+    bool before = false;
+    /// The statement (of `faultWho`) containing this text meets `fate`
+    /// (1 refused, 2 lost, 3 held past the time-out); null: none.
+    const char* faultAt = nullptr;
+    int faultWho = kFirst;
+    int fate = 0;
+    /// A held statement runs at the first place it may, else at the end.
+    bool releaseEarly = false;
+};
+
+class AdWalk;
+
+/// Start Ad's dialogs: the lock dialogs take the lock over for a forced
+/// check-in and are cancelled otherwise; the opening status is the group's.
+class WalkStartAdUi : public IStartAdUi
+{
+public:
+    explicit WalkStartAdUi(AdWalk& walk) : m_walk(walk) {}
+    int PickGutterSize(int&, wxString&, wxString&) override { return wxID_CANCEL; }
+    int ChooseApplication() override { return kInDesignApplication; }
+    bool ShowLockDialogs(const wxString&, const wxString&, const CAdLock& shown, CAdLock& taken) override;
+    bool ApplyOpeningStatus(int32_t row) override
+    {
+        CAdRowChanges changes;
+        CPrintAdController& rows = *CPrintAdController::Instance();
+        const bool done = ChangeStatusOnOpen(rows.AdReferenceOf(row), nullptr, changes);
+        for (const CAdRowChange& change : changes)
+            if (change.statusId)
+                rows.SetStatusId(row, *change.statusId);
+        return done;
+    }
+
+private:
+    AdWalk& m_walk;
+};
+
+class AdWalk : public IPromptHandler, public IWalkRouter
+{
+public:
+    AdWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share), m_ui(*this)
+    {
+        m_apps.findQuark = m_apps.findInDesign = [](int32_t, int32_t* found) {
+            *found = 9;
+            return true;
+        };
+        m_apps.launchQuark = m_apps.startInDesign = [](int32_t) { return true; };
+        m_apps.log = [](const wxString&, const wxString&) {};
+    }
+
+    void SetFiles(const wxString& adFolder)
+    {
+        m_adFolder = adFolder;
+        m_adFolderLocal = LocalPathOf(adFolder).ToStdString();
+        m_specLocal = LocalPathOf("M:\\spec\\A1000.pdf").ToStdString();
+        m_colLocal = LocalPathOf("M:\\col\\A1000.pdf").ToStdString();
+    }
+
+    // ---- the service's side ------------------------------------------------------
+
+    /// Each statement of every workstation, as the clients send it.
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        reply = Respond(sent.request, Classify(sent));
+        return !reply.empty();
+    }
+
+    std::string Respond(const std::string& request, const Statement& statement)
+    {
+        const int who = m_who.empty() ? kOutside : m_who.back();
+        const bool relevant = (statement.touches & m_pair.shares) != 0;
+        if (who == kOutside || who == kAgain || m_pruned || !relevant)
+        {
+            if (statement.cacheable && who != kOutside)
+            {
+                const auto cached = m_cache.find(statement.text);
+                if (cached != m_cache.end())
+                    return cached->second;
+            }
+            if (m_pruned && who != kOutside && who != kAgain)
+                return std::string();
+            const std::string reply = Run(request, who, statement, "");
+            if (statement.cacheable && who != kOutside)
+                m_cache[statement.text] = reply;
+            return reply;
+        }
+        const bool first = who == kFirst && !m_station[kSecond].started;
+        // Before the first's first statement is the pair the other way round
+        // (walked as such); a case of the table may ask for it.
+        if (first && (m_relevantFirst++ > 0 || m_script))
+            MaybeStartSecond(statement, true);
+        MaybeRelease(who, statement);
+
+        int fate = 0;  // answered
+        if (!m_faulted && MayFault(who))
+        {
+            fate = Decide(Choice::Fate, who, statement, statement.write ? 4 : 2);
+            m_faulted = fate != 0;
+        }
+        std::string reply;
+        if (fate == 1)
+            Note(who, "refused", statement.text);
+        else if (fate == 3)
+        {
+            m_held.push_back({who, request, statement});
+            m_heldAt = m_statements;
+            m_heldOtherNext = true;
+            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            Note(who, "held past the time-out", statement.text);
+        }
+        else
+        {
+            const std::string before = m_seen.digest;
+            const bool files = Files() == m_seenFiles;
+            reply = Run(request, who, statement, fate == 2 ? "answer lost" : "");
+            // A lost answer to a statement that changed nothing is its refusal, walked already.
+            if (fate == 2 && m_seen.digest == before && files)
+                m_pruned = true;
+        }
+        if (first && !m_pruned)
+            MaybeStartSecond(statement, false);
+        return fate == 0 ? reply : std::string();
+    }
+
+    // ---- the walk ------------------------------------------------------------------
+
+    /// Walks every order of the pair; false at the first breach (see Report).
+    bool WalkPair(const AdPair& pair)
+    {
+        m_pair = pair;
+        m_script = nullptr;
+        m_plan.clear();
+        do
+        {
+            RunOrder();
+            (m_pruned ? m_prunedRuns : m_runs) += 1;
+            if (!m_breach.empty())
+            {
+                m_plan = m_taken;
+                m_breach.clear();
+                m_tracing = true;
+                RunOrder();
+                m_tracing = false;
+                if (m_breach.empty())
+                    m_breach = "the breach did not come again when the order was told";
+                return false;
+            }
+        } while (NextPlan());
+        return true;
+    }
+
+    /// One order as `script` lays it down; the breach found, or empty.
+    std::string RunScripted(const AdPair& pair, const Script& script)
+    {
+        m_pair = pair;
+        m_script = &script;
+        m_tracing = true;
+        m_plan.clear();
+        RunOrder();
+        m_tracing = false;
+        m_script = nullptr;
+        const std::string breach = m_breach;
+        m_breach.clear();
+        return breach;
+    }
+
+    std::string Report() const
+    {
+        std::string text = std::string("The first breach, ") + AdOpName(m_pair.first) + " on the first workstation, " +
+                           AdOpName(m_pair.second) + " on the second, the ad " +
+                           (m_pair.opened == Opened::Nobody     ? "free"
+                            : m_pair.opened == Opened::ByFirst  ? "open on the first"
+                            : m_pair.opened == Opened::BySecond ? "open on the second"
+                                                                : "open on a third") +
+                           " at first:\n";
+        for (const std::string& line : m_trace)
+            text += "  " + line + "\n";
+        return text + "breach: " + m_breach + "\n";
+    }
+
+    size_t Runs() const { return m_runs; }
+    size_t Pruned() const { return m_prunedRuns; }
+    size_t Statements() const { return m_statements; }
+    const Workstation& Station(int who) const { return m_station[who]; }
+    /// What the pair left, before any failed operation was done again.
+    const Seen& Left() const { return m_beforeAgain; }
+    const std::vector<std::string>& Trace() const { return m_trace; }
+
+    // ---- what the clients ask of the test ------------------------------------------------
+
+    int Show(const wxString& message, const wxString& caption, long style) override
+    {
+        const int who = m_current;
+        if (!m_shown.empty())
+            m_shown.back().push_back(message);
+        if (m_tracing)
+            m_trace.push_back(Name(who) + " sees \"" + message.ToStdString() + "\" (" + caption.ToStdString() + ")");
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+
+    bool LockDialogs(const CAdLock& shown, CAdLock& taken)
+    {
+        Workstation& station = m_station[m_current];
+        station.shown = shown;
+        // Force Checkin, where the dialog offers it; Cancel otherwise.
+        if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, true, false).forceCheckin)
+            return false;
+        return ForceCheckin(CPrintAdController::Instance()->AdReferenceOf(0), shown, taken);
+    }
+
+private:
+    enum class Choice
+    {
+        SecondStarts,
+        Fate,
+        Release
+    };
+
+    struct Held
+    {
+        int who;
+        std::string request;
+        Statement statement;
+    };
+
+    // ---- the choices of one order ------------------------------------------------------
+
+    int Decide(Choice choice, int who, const Statement& statement, int alternatives)
+    {
+        if (m_script)
+            return Scripted(choice, who, statement);
+        const size_t at = m_taken.size();
+        const int pick = at < m_plan.size() ? m_plan[at] : 0;
+        m_taken.push_back(pick);
+        m_alternatives.push_back(alternatives);
+        return pick;
+    }
+
+    int Scripted(Choice choice, int who, const Statement& statement) const
+    {
+        const Script& script = *m_script;
+        switch (choice)
+        {
+        case Choice::SecondStarts:
+            return script.secondAt && Contains(statement.text, script.secondAt) && m_scriptBefore == script.before
+                       ? 1
+                       : 0;
+        case Choice::Fate:
+            return script.faultAt && who == script.faultWho && Contains(statement.text, script.faultAt)
+                       ? script.fate
+                       : 0;
+        case Choice::Release:
+            return script.releaseEarly ? 1 : 0;
+        }
+        return 0;
+    }
+
+    bool NextPlan()
+    {
+        while (!m_taken.empty() && m_taken.back() + 1 >= m_alternatives.back())
+        {
+            m_taken.pop_back();
+            m_alternatives.pop_back();
+        }
+        if (m_taken.empty())
+            return false;
+        m_plan = m_taken;
+        ++m_plan.back();
+        return true;
+    }
+
+    /// Beside an operation that only reads or does nothing, the other's faults
+    /// make states the walk meets anyway: only the operations that write meet them.
+    bool MayFault(int who) const
+    {
+        return m_pair.second != AdOp::None || who == kFirst;
+    }
+
+    void MaybeStartSecond(const Statement& statement, bool before)
+    {
+        if (m_pair.second == AdOp::None || m_station[kSecond].started)
+            return;
+        if (before)
+        {
+            // Nothing since the statement before: the same order as after it.
+            if (m_statements == m_afterStatements && Files() == m_afterFiles)
+                return;
+        }
+        else
+        {
+            m_afterStatements = m_statements;
+            m_afterFiles = Files();
+        }
+        m_scriptBefore = before;
+        if (Decide(Choice::SecondStarts, kFirst, statement, 2) == 1)
+        {
+            if (m_tracing)
+                m_trace.push_back(std::string("(the second starts ") + (before ? "before" : "after") + " that)");
+            RunOp(kSecond);
+        }
+    }
+
+    void MaybeRelease(int next, const Statement& statement)
+    {
+        if (m_held.empty())
+            return;
+        const int who = m_held.front().who;
+        bool point = false;
+        if (next == 1 - who && m_heldOtherNext)
+        {
+            m_heldOtherNext = false;
+            point = true;
+        }
+        if (m_heldAfterOther && m_station[1 - who].returned)
+        {
+            m_heldAfterOther = false;
+            point = true;
+        }
+        // Run before anything else has, it is the order where its answer was lost.
+        if (point && m_statements != m_heldAt && Decide(Choice::Release, next, statement, 2) == 1)
+            Release();
+    }
+
+    void Release()
+    {
+        if (m_held.empty() || m_pruned)
+            return;
+        const std::vector<Held> held = std::move(m_held);
+        m_held.clear();
+        // The client gave up on it a time-out ago.
+        m_service.AdvanceClock(kWsCallTimeoutSeconds + 1);
+        const Seen before = m_seen;
+        for (const Held& statement : held)
+        {
+            m_late = statement.statement.procedure;
+            Run(statement.request, statement.who, statement.statement, "held, runs now");
+            m_late = false;
+            if (statement.statement.procedure && !m_seen.Same(before))
+                m_excused = true;
+        }
+        if (m_seen.Same(before))
+            m_pruned = true;
+    }
+
+    // ---- one order --------------------------------------------------------------------------
+
+    void RunOrder()
+    {
+        m_taken.clear();
+        m_alternatives.clear();
+        m_trace.clear();
+        m_held.clear();
+        m_faulted = m_pruned = m_excused = m_late = false;
+        m_relevantFirst = 0;
+        m_afterStatements = static_cast<size_t>(-1);
+        for (Workstation& station : m_station)
+            station = Workstation();
+        m_station[kFirst].op = m_pair.first;
+        m_station[kSecond].op = m_pair.second;
+        if (!Reset())
+            return;
+        RunOp(kFirst);
+        if (!m_station[kSecond].started && m_pair.second != AdOp::None)
+            RunOp(kSecond);
+        Release();
+        if (m_pruned || !m_breach.empty())
+            return;
+        CheckEnd();
+        m_beforeAgain = m_seen;
+        if (!m_breach.empty())
+            return;
+        for (int who : {kFirst, kSecond})
+            if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose)
+                CheckRepeat(who);
+    }
+
+    /// The ad, its files and both workstations as the pair starts.
+    bool Reset()
+    {
+        // The ad as the pair finds it; the rows and ids the orders before wrote are gone.
+        std::string script =
+            "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000; UPDATE AOADINFO SET PRODSTATUSID = 2, "
+            "ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE ID = 1000; DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000; "
+            "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); "
+            "DELETE FROM KV_STATUSCHANGES;";
+        const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY"};
+        for (int i = 0; i < 3; ++i)
+            script += std::string("DELETE FROM ") + tables[i] + " WHERE ID > " + m_baseline[i] +
+                      "; UPDATE sqlite_sequence SET seq = " + m_baseline[i] + " WHERE name = '" + tables[i] + "';";
+        CAdLock opened;
+        if (m_pair.opened != Opened::Nobody)
+        {
+            opened.userId = m_pair.opened == Opened::ByFirst    ? kUserOf[kFirst]
+                            : m_pair.opened == Opened::BySecond ? kUserOf[kSecond]
+                                                                : kThirdUser;
+            opened.lockTime = kOpenedLockTime;
+            opened.reason = kAdOpenedLockReason;
+            script += "INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, REASON, "
+                      "CAMPAIGNUNITID) VALUES (2, 1000, " + std::to_string(opened.userId) + ", TO_DATE('" +
+                      kOpenedLockTime + "', 'yyyy-mm-dd hh24:mi:ss'), 0, 'Ad is Opened', 0);";
+        }
+        if (!m_service.RunScript(script))
+        {
+            Breach("the service did not start the order afresh: " + m_service.Error());
+            return false;
+        }
+        if (m_pair.opened == Opened::ByFirst || m_pair.opened == Opened::BySecond)
+            m_station[m_pair.opened == Opened::ByFirst ? kFirst : kSecond].inDesign.push_back(
+                {kAdNumber, "2", PrintAdLockKey("1000", false), opened});
+        m_opened = opened;
+
+        // The ad's folder with its document and the plug-in's final output; nothing delivered.
+        namespace fs = std::filesystem;
+        const fs::path share(m_share.Path().ToStdString());
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(share, ignored))
+            fs::remove_all(entry.path(), ignored);
+        for (const char* folder : {"spec", "col", "bw", "proofbw", "proofcol", "eproof"})
+            fs::create_directories(share / folder, ignored);
+        fs::create_directories(m_adFolderLocal, ignored);
+        for (const char* name : {"A1000.indd", "A1000_Final.pdf"})
+            std::ofstream(m_adFolderLocal / name) << name;
+        CPrintAdSearch row(0);
+        row.m_strAdNumber = kAdNumber;
+        row.m_nAdId = kAdId;
+        row.m_strOrderNumber = "O-500";
+        row.m_nProdGroupId = 1;
+        row.m_nStatusId = kInProduction;
+        row.m_nColorId = 1;
+        row.m_strCustomerName = "Harbour Bakery";
+        CPrintAdController::Instance()->TakeRows({row});
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+        m_current = kOutside;
+        LoggedInUserId = kUserOf[kFirst];
+        m_notices.Take();
+
+        const auto start = m_service.RunSql(kWatch);
+        if (start.empty())
+        {
+            Breach("the watch read nothing");
+            return false;
+        }
+        m_seen = Parse(start[0]);
+        m_seenFiles = Files();
+        if (m_tracing)
+            m_trace.push_back("the ad starts with lock [" + LocksText(m_seen.locks) + "], status " +
+                              std::to_string(m_seen.status) + ", " + m_seen.Files());
+        return true;
+    }
+
+    /// Runs `who`'s operation on its own workstation (its user, its open
+    /// documents), inside whatever runs now.
+    void RunOp(int who)
+    {
+        const int previous = m_current;
+        Save(previous);
+        const int station = who == kAgain ? m_againOf : who;
+        Load(station);
+        m_current = station;
+        m_who.push_back(who);
+        Workstation& ws = m_station[station];
+        if (who != kAgain)
+        {
+            ws.started = true;
+            ws.lastOwn = m_seen;
+        }
+        if (m_tracing)
+            m_trace.push_back(Name(who) + " workstation: " + AdOpName(ws.op) + " starts");
+        CheckFiles(m_seen);
+        m_shown.emplace_back();
+        bool succeeded = false;
+        std::string answer;
+        CPrintAdController& rows = *CPrintAdController::Instance();
+        switch (ws.op)
+        {
+        case AdOp::None:
+            break;
+        case AdOp::StartAd:
+        case AdOp::ForceCheckin:
+            succeeded = StartAd({0}, m_ui, m_apps).documentType.has_value();
+            answer = succeeded ? "opened" : "not opened";
+            break;
+        case AdOp::Restart:
+        {
+            const int row = CheckRestartAd(ControllerSelection({0}), [&rows](int candidate) {
+                return rows.IsInside(candidate) && HasAdFiles(candidate);
+            });
+            if (row < 0)
+            {
+                answer = "nothing to restart";
+                break;
+            }
+            const RestartOutcome outcome = RestartAd(row);
+            DeleteGutterSize(row);
+            static const char* const names[] = {"refused", "reverted", "committed", "status failed"};
+            answer = names[static_cast<int>(outcome)];
+            succeeded = outcome == RestartOutcome::Committed;
+            break;
+        }
+        case AdOp::FinalOutput:
+            succeeded = CreateFinalOutput({0});
+            answer = succeeded ? "delivered" : "not delivered";
+            break;
+        case AdOp::MarkResolved:
+        case AdOp::ChangeStatus:
+        {
+            const bool resolve = ws.op == AdOp::MarkResolved;
+            const wxString action = resolve ? kActionMarkResolved : kActionChangeStatus;
+            CChangeStatusModel model(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+            model.SetPrintAds({rows.AdReferenceOf(0)});
+            const wxString* current = CAoAdProdStatusTbl::Instance()->GetName(rows.GetStatusId(0));
+            model.Prepare(current ? *current : wxString(), action, false);
+            model.ChooseStatus(resolve ? "Proof Sent" : "Final");
+            model.Ok();
+            succeeded = true;
+            for (const wxString& message : m_shown.back())
+                succeeded = succeeded && message != "Unable to Update Status in Database";
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
+        case AdOp::PluginClose:
+        {
+            CChangeStatusRequest request(CHANGESTATUS_REQUEST);
+            request.m_order = kAdNumber;
+            request.m_action = "Closing an Ad";
+            request.m_prodStatus = "New";
+            request.m_prodComments = "closed";
+            request.m_revert = "false";
+            ChangeStatusByAdNumber(&request);
+            succeeded = true;
+            for (const wxString& message : m_shown.back())
+                succeeded = succeeded && message != "Unable to Update Comments in Database";
+            answer = succeeded ? "recorded" : "not recorded";
+            break;
+        }
+        }
+        m_who.pop_back();
+        const std::vector<wxString> shown = std::move(m_shown.back());
+        m_shown.pop_back();
+        Save(station);
+        Load(previous);
+        m_current = previous;
+        if (who == kAgain)
+        {
+            ws.againSucceeded = succeeded;
+            return;
+        }
+        ws.returned = true;
+        ws.succeeded = succeeded;
+        ws.answer = answer;
+        ws.messages = shown;
+        if (m_tracing)
+            m_trace.push_back(Name(who) + " workstation: " + AdOpName(ws.op) + " answers " + answer);
+    }
+
+    void Save(int station)
+    {
+        if (station < 0 || station > 1)
+            return;
+        m_station[station].quark = QuarkOpenDocs.Entries();
+        m_station[station].inDesign = InDesignOpenDocs.Entries();
+    }
+
+    void Load(int station)
+    {
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+        if (station < 0 || station > 1)
+        {
+            LoggedInUserId = kUserOf[kFirst];
+            return;
+        }
+        LoggedInUserId = kUserOf[station];
+        for (const COpenDocInfo& entry : m_station[station].quark)
+            QuarkOpenDocs.Add(entry);
+        for (const COpenDocInfo& entry : m_station[station].inDesign)
+            InDesignOpenDocs.Add(entry);
+    }
+
+    // ---- statements -----------------------------------------------------------------------
+
+    std::string Run(const std::string& request, int who, const Statement& statement, const std::string& how)
+    {
+        const std::string reply = m_service.Exchange(request);
+        ++m_statements;
+        if (who == kOutside)
+            return reply;
+        if (m_tracing && (statement.touches != 0 || statement.write || !how.empty()))
+            m_trace.push_back(Name(who) + ": " + statement.text + "  [" + (how.empty() ? "answered" : how) + "]");
+        const auto rows = TestServiceProcess::WatchedRows(reply);
+        if (rows.empty())
+        {
+            Breach("the service's answer carries no rows to watch");
+            return reply;
+        }
+        if (who != kAgain)
+            Observe(who, statement, Parse(rows[0]));
+        else
+            m_seen = Parse(rows[0]);
+        return reply;
+    }
+
+    Seen Parse(const std::vector<std::string>& row) const
+    {
+        Seen seen;
+        if (row.size() < 6)
+            return seen;
+        for (const std::string& text : row)
+            seen.digest += text + "/";
+        size_t start = 0;
+        const std::string& locks = row[0];
+        while (start < locks.size())
+        {
+            const size_t end = std::min(locks.find(';', start), locks.size());
+            const std::string lock = locks.substr(start, end - start);
+            const size_t bar = lock.find('|');
+            const size_t second = lock.find('|', bar + 1);
+            seen.locks.push_back(AdLockOf(lock.substr(0, bar), lock.substr(bar + 1, second - bar - 1),
+                                          lock.substr(second + 1)));
+            start = end + 1;
+        }
+        seen.status = row[1].empty() ? -1 : std::stoi(row[1]);
+        seen.assigned = row[2].empty() ? -1 : std::stoi(row[2]);
+        seen.markers = std::stoi(row[3]);
+        seen.resolved = std::stoi(row[4]);
+        seen.document = Has("A1000.indd");
+        seen.finalSource = Has("A1000_Final.pdf");
+        seen.delivered = Delivered();
+        return seen;
+    }
+
+    bool Has(const char* name) const
+    {
+        std::error_code ignored;
+        return std::filesystem::exists(m_adFolderLocal / name, ignored);
+    }
+    bool Delivered() const
+    {
+        std::error_code ignored;
+        return std::filesystem::exists(m_specLocal, ignored) && std::filesystem::exists(m_colLocal, ignored);
+    }
+    std::string Files() const
+    {
+        return std::string(Has("A1000.indd") ? "d" : "") + (Has("A1000_Final.pdf") ? "f" : "") +
+               (Has("A1000.pdf") ? "p" : "") + (Delivered() ? "o" : "");
+    }
+
+    // ---- the rules ----------------------------------------------------------------------------
+
+    int StationOfUser(int32_t userId) const
+    {
+        return userId == kUserOf[kFirst] ? kFirst : userId == kUserOf[kSecond] ? kSecond : -1;
+    }
+
+    /// After a statement of `who`: what changed, and whether it may have.
+    void Observe(int who, const Statement& statement, const Seen& now)
+    {
+        const Seen before = m_seen;
+        m_seen = now;
+        m_seenFiles = Files();
+        Workstation& own = m_station[who];
+        own.lastOwn = now;
+        if (!now.locks.empty())
+            own.locksSeen.push_back(now.locks.front());
+        own.sawNoDocument = own.sawNoDocument || !now.document;
+        own.sawOutput = own.sawOutput || (now.status == kApproved && now.delivered);
+        if (m_tracing && !now.Same(before))
+            m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
+                              ", markers " + std::to_string(now.markers) + ", " + now.Files());
+        if (m_excused)
+            return;
+        if (now.locks.size() > 1)
+            return Breach("the ad has two locks");
+        const Workstation& station = m_station[who];
+        if (!before.locks.empty() && !m_late)
+        {
+            const CAdLock& held = before.locks.front();
+            const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
+            const bool byHolder = StationOfUser(held.userId) == who;
+            const bool byTakeOver = station.op == AdOp::ForceCheckin && station.shown.SameLock(held);
+            if (gone && !byHolder && !byTakeOver)
+                return Breach("the lock of " + HolderName(held) + " went by a statement of the " + Name(who) +
+                              " workstation (" + AdOpName(station.op) + ")");
+        }
+        if (statement.operation == "WS_HandleRestartAd" && !m_late &&
+            (before.locks.empty() || StationOfUser(before.locks.front().userId) != who ||
+             before.locks.front().reason != kRestartLockReason))
+            return Breach("a restart reset the ad while it did not hold the lock");
+        if (before.status == kFinal && now.status != kFinal && station.op == AdOp::PluginClose && !m_late)
+            return Breach("a plug-in's close replaced the final status");
+        if (now.markers == 0 && now.resolved == 0)
+            return Breach("the change markers are gone, and no Mark Resolved status was written");
+        CheckFiles(before);
+    }
+
+    /// Files gone since the observation `before`: only while a restart held the lock then.
+    void CheckFiles(const Seen& before)
+    {
+        if (m_excused || !m_breach.empty())
+            return;
+        const bool gone = (before.document && !Has("A1000.indd")) || (before.delivered && !Delivered());
+        if (gone && (before.locks.empty() || before.locks.front().reason != kRestartLockReason))
+            Breach("the document or the outputs went while " +
+                   (before.locks.empty() ? std::string("nobody held the ad")
+                                         : HolderName(before.locks.front()) + " held the ad"));
+    }
+
+    void CheckEnd()
+    {
+        if (m_excused)
+            return;
+        const Seen& now = m_seen;
+        // Every lock is an open document's, and every open document holds its lock.
+        std::optional<CAdLock> open[2] = {OpenLockOf(m_station[kFirst]), OpenLockOf(m_station[kSecond])};
+        if (!now.locks.empty())
+        {
+            const CAdLock& lock = now.locks.front();
+            const bool third = m_pair.opened == Opened::ByThird && lock.SameLock(m_opened);
+            const bool opened = (open[kFirst] && lock.SameLock(*open[kFirst])) ||
+                                (open[kSecond] && lock.SameLock(*open[kSecond]));
+            if (!third && !opened)
+                return Breach("the lock of " + HolderName(lock) + " (" + lock.reason.ToStdString() +
+                              ") stands, and nobody has the ad open with it");
+        }
+        for (int who : {kFirst, kSecond})
+        {
+            if (!open[who])
+                continue;
+            const bool holds = !now.locks.empty() && now.locks.front().SameLock(*open[who]);
+            const bool takenOver = m_station[1 - who].op == AdOp::ForceCheckin &&
+                                   m_station[1 - who].shown.SameLock(*open[who]);
+            if (!holds && !takenOver)
+                return Breach("the " + Name(who) + " workstation has the ad open, and its lock is gone");
+        }
+        if (now.status == kApproved && !now.delivered)
+            return Breach("the status says the output was created, and the outputs are gone");
+        for (int who : {kFirst, kSecond})
+        {
+            const Workstation& ws = m_station[who];
+            const Seen& back = ws.lastOwn;
+            const std::string name = "the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer;
+            switch (ws.op)
+            {
+            case AdOp::StartAd:
+            case AdOp::ForceCheckin:
+            {
+                // Its lock stood once it had taken it.
+                bool held = false;
+                for (const CAdLock& lock : ws.locksSeen)
+                    held = held || (open[who] && lock.SameLock(*open[who]));
+                if (ws.succeeded && !held)
+                    return Breach(name + ", without the lock it opened the ad with");
+                break;
+            }
+            case AdOp::Restart:
+                if (ws.succeeded && !ws.sawNoDocument)
+                    return Breach(name + ", and the document never went");
+                break;
+            case AdOp::FinalOutput:
+                if (ws.succeeded && !ws.sawOutput)
+                    return Breach(name + ", and its status and outputs were never there together");
+                break;
+            case AdOp::MarkResolved:
+                if (!ws.succeeded && back.markers == 0)
+                    return Breach(name + ", and the change markers are gone");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    /// The failed operation of `who`, done again with every statement answered.
+    void CheckRepeat(int who)
+    {
+        const Workstation& ws = m_station[who];
+        const std::optional<CAdLock> other = OpenLockOf(m_station[1 - who]);
+        const bool lockedByOther = !m_seen.locks.empty() && StationOfUser(m_seen.locks.front().userId) != who;
+        // The other's restart, at first or done again, took what this one needs.
+        const Workstation& another = m_station[1 - who];
+        const bool restartedByOther = another.op == AdOp::Restart && (another.succeeded || another.againSucceeded);
+        m_againOf = who;
+        if (m_tracing)
+            m_trace.push_back("done again:");
+        RunOp(kAgain);
+        if (ws.againSucceeded)
+            return;
+        bool excused = false;
+        switch (ws.op)
+        {
+        case AdOp::StartAd:
+            excused = lockedByOther;
+            break;
+        case AdOp::Restart:
+            excused = lockedByOther || restartedByOther;
+            break;
+        case AdOp::FinalOutput:
+            excused = lockedByOther || restartedByOther;
+            break;
+        default:
+            break;
+        }
+        (void)other;
+        if (!excused)
+            Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " failed, and failed again when done again");
+    }
+
+    void Breach(const std::string& what)
+    {
+        if (!m_breach.empty())
+            return;
+        m_breach = what;
+        if (m_tracing)
+            m_trace.push_back(">>> " + what);
+    }
+
+    static std::string LocksText(const std::vector<CAdLock>& locks)
+    {
+        std::string text;
+        for (const CAdLock& lock : locks)
+            text += (text.empty() ? "" : "; ") + std::to_string(lock.userId) + " " + lock.lockTime.ToStdString() + " " +
+                    lock.reason.ToStdString();
+        return text;
+    }
+
+    std::string HolderName(const CAdLock& lock) const
+    {
+        const int station = StationOfUser(lock.userId);
+        return station < 0 ? "a third workstation" : "the " + Name(station) + " workstation";
+    }
+
+    static std::string Name(int who)
+    {
+        static const char* const names[] = {"first", "second", "again", "test"};
+        return who >= 0 && who <= 3 ? names[who] : "test";
+    }
+
+    void Note(int who, const std::string& how, const std::string& text)
+    {
+        if (m_tracing)
+            m_trace.push_back(Name(who) + ": " + text + "  [" + how + "]");
+    }
+
+public:
+    /// The ids the history tables had before the first order.
+    void SetBaseline(const std::string& history, const std::string& adHistory, const std::string& links)
+    {
+        m_baseline[0] = history;
+        m_baseline[1] = adHistory;
+        m_baseline[2] = links;
+    }
+
+private:
+    TestServiceProcess& m_service;
+    TempDir& m_share;
+    WalkStartAdUi m_ui;
+    CLayoutAppLauncher m_apps;
+    RecordedRowNotices m_notices;
+    wxString m_adFolder;
+    std::filesystem::path m_adFolderLocal;
+    std::filesystem::path m_specLocal;
+    std::filesystem::path m_colLocal;
+    std::string m_baseline[3] = {"0", "0", "0"};
+    std::map<std::string, std::string> m_cache;
+
+    AdPair m_pair{};
+    const Script* m_script = nullptr;
+    bool m_scriptBefore = false;
+    std::vector<int> m_plan;
+    std::vector<int> m_taken;
+    std::vector<int> m_alternatives;
+
+    Workstation m_station[2];
+    CAdLock m_opened;
+    std::vector<int> m_who;
+    std::vector<std::vector<wxString>> m_shown;  ///< what each running operation was shown
+    int m_current = kOutside;
+    int m_againOf = kFirst;
+    size_t m_relevantFirst = 0;
+    size_t m_afterStatements = 0;
+    std::string m_afterFiles;
+    bool m_faulted = false;
+    bool m_pruned = false;
+    bool m_excused = false;
+    bool m_late = false;
+    std::vector<Held> m_held;
+    size_t m_heldAt = 0;
+    bool m_heldOtherNext = false;
+    bool m_heldAfterOther = false;
+    Seen m_seen;
+    Seen m_beforeAgain;
+    std::string m_seenFiles;
+
+    bool m_tracing = false;
+    std::vector<std::string> m_trace;
+    std::string m_breach;
+    size_t m_runs = 0;
+    size_t m_prunedRuns = 0;
+    size_t m_statements = 0;
+};
+
+bool WalkStartAdUi::ShowLockDialogs(const wxString&, const wxString&, const CAdLock& shown, CAdLock& taken)
+{
+    return m_walk.LockDialogs(shown, taken);
+}
+
+class AdInterleavingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_service.SetPiped();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        ResetSessionState();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = std::string(GetParam()) == "oracle";
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
+        m_previousPrompt = IPromptHandler::Replace(m_walk);
+
+        // The actions the operations record, which the demo lacks.
+        ASSERT_TRUE(m_service.RunScript("INSERT INTO AOPRODACTION (ID, PROGRAM, NAME) VALUES (60, 161, 'Mark "
+                                        "Resolved'), (61, 161, 'Force Checkin'), (62, 161, 'Change Status')"))
+            << m_service.Error();
+        LoadUsers();
+        LoadProdStatuses();
+        LoadProdActions();
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+        for (const auto& row : m_service.RunSql("SELECT ID, NAME, PRIORITY FROM PRODUCTIONGROUP"))
+            CProductionGroupTbl::Instance()->Insert(std::stoi(row[0]), {wxString::FromUTF8(row[1]), std::stoi(row[2])});
+        for (const auto& row :
+             m_service.RunSql("SELECT PRODUCTIONGROUPID FROM KV_PRODGROUPUSERS WHERE USERID = 1 ORDER BY ROWID"))
+            CKvProdGroupUsersTbl::Instance()->AppendGroupId(std::stoi(row[0]));
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        ASSERT_TRUE(LoadProdGroupSettings());
+        CReadPrefs::Instance()->LoadAppSettings();
+        CUser::Instance("1");
+
+        // Group 1 (the ad's) on a file server of the test's own, changing
+        // statuses by itself; opening assigns the ad to its user.
+        CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
+        const struct
+        {
+            CProdGroupPrefs::Entry entry;
+            const char* value;
+        } settings[] = {
+            {CProdGroupPrefs::RootPath, "M:\\ads"},           {CProdGroupPrefs::AdFolderStruct, "{Root path}\\{Order}"},
+            {CProdGroupPrefs::Specified, "M:\\spec"},         {CProdGroupPrefs::PrefsFinalColorPath, "M:\\col"},
+            {CProdGroupPrefs::PrefsFinalBWPath, "M:\\bw"},    {CProdGroupPrefs::PrefsProofBWPath, "M:\\proofbw"},
+            {CProdGroupPrefs::PrefsProofColorPath, "M:\\proofcol"}, {CProdGroupPrefs::PrefsEProofPath, "M:\\eproof"},
+            {CProdGroupPrefs::WorkFlow, "PDF"},               {CProdGroupPrefs::Application, "Adobe InDesign"},
+            {CProdGroupPrefs::PrefsCreateAdStatus, "4"},      {CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1"},
+            {CProdGroupPrefs::PrefsIsOpenAdCheck, "1"},       {CProdGroupPrefs::PrefsOpenAdStatus, "2"},
+            {CProdGroupPrefs::PrefsIsRestartAdCheck, "1"},    {CProdGroupPrefs::PrefsRestartAdStatus, "1"},
+            {CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1"}, {CProdGroupPrefs::PrefsProofStatus, ""},
+            {CProdGroupPrefs::AdPreview, "0"},
+        };
+        const int group = 0;  // the user's first group: Display, id 1
+        ASSERT_FALSE(ProdGroupSettingsList.empty());
+        for (const auto& setting : settings)
+            ProdGroupSettingsList[group].Set(setting.entry, setting.value);
+        CReadPrefs::Instance()->SelectProdGroup(1);
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "0");
+        m_walk->SetFiles(BuildAdFolderPath(kAdNumber, "Harbour Bakery", 1, false));
+
+        // InDesign runs, the plug-in takes every open request, the restart
+        // status is the group's.
+        m_processes->AddProcess(5, "InDesign.exe");
+        m_previousProcesses = IProcesses::Replace(m_processes);
+        ReplaceOpenAdSender([](int, const COpenAdRequest&) { return true; });
+        SetRestartStatusStep([](int32_t row) {
+            CAdRowChanges changes;
+            return ChangeStatusOnRestart(CPrintAdController::Instance()->AdReferenceOf(row), nullptr, changes);
+        });
+        m_host = std::make_unique<CPrintActionHost>(*CPrintAdController::Instance());
+        CActionManager::SetListHost(m_host.get());
+
+        const auto ids = m_service.RunSql("SELECT (SELECT IFNULL(MAX(ID), 0) FROM KV_HISTORY), (SELECT IFNULL(MAX(ID), "
+                                          "0) FROM AOADHISTORY), (SELECT IFNULL(MAX(ID), 0) FROM KV_AOADHISTORY)");
+        ASSERT_FALSE(ids.empty());
+        m_walk->SetBaseline(ids[0][0], ids[0][1], ids[0][2]);
+        ASSERT_TRUE(m_service.Watch(kWatch)) << m_service.Error();
+    }
+    void TearDown() override
+    {
+        CActionManager::SetListHost(nullptr);
+        CActionManager::Reset();
+        SetRestartStatusStep(nullptr);
+        ReplaceOpenAdSender(nullptr);
+        IProcesses::Replace(m_previousProcesses);
+        IPromptHandler::Replace(m_previousPrompt);
+        IWsBackend::Replace(m_previousBackend);
+        CPrintAdController::Reset();
+        QuarkOpenDocs.Clear();
+        InDesignOpenDocs.Clear();
+        CPathMap::SetTable({});
+        CUser::Reset();
+        CReadPrefs::SetReferenceData(nullptr);
+        ProdGroupSettingsList.clear();
+        ResetSessionState();
+        CSystemPaths::ReplaceUserConfigFolder("");
+    }
+
+    TestServiceProcess m_service{GetParam(), true};
+    TempDir m_config;
+    TempDir m_share;
+    ScopedFakeAdLists m_lists;
+    std::shared_ptr<AdWalk> m_walk = std::make_shared<AdWalk>(m_service, m_share);
+    std::shared_ptr<IWsBackend> m_previousBackend;
+    std::shared_ptr<IPromptHandler> m_previousPrompt;
+    std::shared_ptr<FakeProcesses> m_processes = std::make_shared<FakeProcesses>();
+    std::shared_ptr<IProcesses> m_previousProcesses;
+    std::unique_ptr<CPrintActionHost> m_host;
+};
+
+TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+{
+    const AdPair pairs[] = {
+        // Two starts at once, and a take-over of a fresh lock.
+        {AdOp::StartAd, AdOp::StartAd, Opened::Nobody, kLock},
+        {AdOp::ForceCheckin, AdOp::StartAd, Opened::Nobody, kLock},
+        // Two take-overs of one lock; a take-over and the holder's close.
+        {AdOp::ForceCheckin, AdOp::ForceCheckin, Opened::ByThird, kLock},
+        {AdOp::ForceCheckin, AdOp::PluginClose, Opened::BySecond, kLock},
+        // A restart and a start, both ways; a restart and Create Final Output, both ways.
+        {AdOp::Restart, AdOp::StartAd, Opened::Nobody, kLock},
+        {AdOp::StartAd, AdOp::Restart, Opened::Nobody, kLock},
+        {AdOp::Restart, AdOp::FinalOutput, Opened::Nobody, kLock | kStatus},
+        {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
+        // Create Final Output of an ad its maker still has open, beside a restart.
+        {AdOp::FinalOutput, AdOp::Restart, Opened::ByFirst, kLock | kStatus},
+        // A restart and the holder's close.
+        {AdOp::Restart, AdOp::PluginClose, Opened::BySecond, kLock | kStatus},
+        // A plug-in's close and the final status set meanwhile.
+        {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst, kLock | kStatus},
+        // Mark Resolved beside a status change.
+        {AdOp::MarkResolved, AdOp::ChangeStatus, Opened::Nobody, kStatus | kMarkers},
+    };
+    for (const AdPair& pair : pairs)
+        ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
+    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
+                m_walk->Pruned(), m_walk->Statements());
+}
+
+TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
+{
+    const int refused = 1, lost = 2, held = 3;
+    const wxString openedByOther = "The Ad you are trying to open is locked,\n because it's opened by other user.";
+    const struct Case
+    {
+        const char* name;
+        AdPair pair;
+        Script script;
+        /// What the first's operation answers, and a message it saw ("": none asked for).
+        const char* firstAnswer;
+        wxString firstSees;
+        /// The ad's status and assigned user afterwards (-1: not asked).
+        int status;
+        int assigned;
+    } cases[] = {
+        // 1. A lock insert whose answer is lost, or held past the time-out, or
+        // whose read-back is refused, is read back: no lock stays in the name
+        // of a start that failed, and a start whose lock went in opens.
+        {"lock insert's answer lost", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
+         {nullptr, false, "Insert Into KV_LockObject", kFirst, lost}, "opened", "", -1, kUserOf[kFirst]},
+        {"lock insert held past the time-out", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
+         {nullptr, false, "Insert Into KV_LockObject", kFirst, held}, "not opened",
+         "Operation could not be completed due to database error", kInProduction, -1},
+        {"lock read-back refused", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
+         {nullptr, false, "SELECT userId AS COL1", kFirst, refused}, "opened", "", -1, kUserOf[kFirst]},
+        // 2. Another start between the question and the restart's work: the
+        // restart takes the lock first or is refused; nothing goes under him.
+        {"a start before the restart's lock", {AdOp::Restart, AdOp::StartAd, Opened::Nobody, kLock},
+         {"Insert Into KV_LockObject", true}, "refused", "Ad Is Currently Locked, So Restart Ad Is not possible",
+         kInProduction, kUserOf[kSecond]},
+        {"a start while the restart holds the lock", {AdOp::Restart, AdOp::StartAd, Opened::Nobody, kLock},
+         {"SELECT userId AS COL1"}, "committed", "", kNew, -1},
+        // 3. A restart between the delivery and the status write waits for the lock.
+        {"a restart before the output's status", {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
+         {"PDU_KV_CHANGESTATUS", true}, "delivered", "", kApproved, -1},
+        // 4. A status write refused or lost: Create Final Output can be done again.
+        {"output status refused", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not delivered",
+         "Unable to Update Comments in Database", -1, -1},
+        {"output status answer lost", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "delivered", "", kApproved, -1},
+        // 5. Two take-overs of one lock: the second ends only the lock its
+        // dialog showed. And the holder's close after a take-over leaves the
+        // new holder's lock.
+        {"two take-overs of one lock", {AdOp::ForceCheckin, AdOp::ForceCheckin, Opened::ByThird, kLock},
+         {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
+        {"the holder closes after a take-over", {AdOp::ForceCheckin, AdOp::PluginClose, Opened::BySecond, kLock},
+         {}, "opened", "", -1, kUserOf[kFirst]},
+        // 6. Two starts: the one that loses the lock is told so, and neither
+        // assigned nor launched.
+        {"a start that loses the lock", {AdOp::StartAd, AdOp::StartAd, Opened::Nobody, kLock},
+         {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
+        // 7. Mark Resolved whose status write is refused keeps the change markers.
+        {"Mark Resolved's status refused", {AdOp::MarkResolved, AdOp::None, Opened::Nobody, kStatus | kMarkers},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not written",
+         "Unable to Update Status in Database", kInProduction, -1},
+        // 8. The final status set between a close's unlock and its write stays.
+        {"the final status set after a close's unlock", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
+                                                          kLock | kStatus},
+         {"PDU_KV_UPDATESESSIONANDUNLOCK"}, "recorded", "", kFinal, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string breach = m_walk->RunScripted(c.pair, c.script);
+        std::string trace;
+        for (const std::string& line : m_walk->Trace())
+            trace += "  " + line + "\n";
+        EXPECT_EQ(breach, "") << trace;
+        const Workstation& first = m_walk->Station(kFirst);
+        EXPECT_EQ(first.answer, c.firstAnswer) << trace;
+        if (!c.firstSees.empty())
+            EXPECT_NE(std::find(first.messages.begin(), first.messages.end(), c.firstSees), first.messages.end())
+                << trace;
+        if (c.status >= 0)
+            EXPECT_EQ(m_walk->Left().status, c.status) << trace;
+        if (c.assigned >= 0)
+            EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, AdInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace
