@@ -96,8 +96,9 @@ wxString FormatServerTime(std::time_t seconds)
 /// taken with, and what its deadline counts from.
 bool ReadLockClock(wxString& now, std::time_t& seconds)
 {
-    // SQL Server may answer 2015-02-06T10:20:30.123+01:00.
-    now = ReadServerTime().BeforeFirst('+');
+    // The service may add a fraction and a zone (+01:00, -05:00, Z) to the
+    // server's local time: the time is what comes before them.
+    now = ReadServerTime().Left(19);
     return ParseServerTime(now, seconds);
 }
 
