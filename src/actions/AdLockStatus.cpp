@@ -24,6 +24,12 @@ wxString ForcedCheckinComment()
     return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
 }
 
+void ShowLockDatabaseError()
+{
+    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
+                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+}
+
 void ShowLockNotice(const CAdLock& holder)
 {
     ShowMessage(AdLockNoticeText(holder.reason), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
@@ -38,7 +44,12 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     key.objectId = SqlInt(ad.internet.campaignId);
     key.kind = 2;
     key.unit = SqlInt(ad.internet.campaignUnitId);
-    ReleaseAdLock(key, shown);
+    if (!ReleaseAdLock(key, shown))
+    {
+        // The service failed, not the take-over: the lock is not known to be gone.
+        ShowLockDatabaseError();
+        return false;
+    }
     CAdLock holder;
     if (!AdLockTakenOrSay(LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder),
                           holder))
@@ -63,8 +74,7 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
                                                  shown, &sessionKey);
     if (end == AdSessionEnd::Unknown)
     {
-        ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                    wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        ShowLockDatabaseError();
         return false;
     }
     if (end == AdSessionEnd::Ended && sessionKey > 0)
@@ -129,8 +139,7 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     case AdLockResult::NotLocked:
         break;
     }
-    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+    ShowLockDatabaseError();
     return false;
 }
 

@@ -159,6 +159,27 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(ActionsServiceTest, AnInternetTakeOverWhoseReleaseFailsSaysSo)
+{
+    // John's lock of W4002 can't be deleted: the service refuses both tries.
+    CAdLockKey internet;
+    internet.objectId = "4002";
+    internet.kind = 2;
+    internet.unit = "4120";
+    CAdLock shown, taken;
+    ASSERT_TRUE(ReadAdLock(internet, shown));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 2));
+    EXPECT_FALSE(ForceCheckin(InternetAd(0, 4002, 4120), shown, taken));
+    EXPECT_FALSE(taken.IsSet());
+    EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTID = 4002 AND CAMPAIGNUNITID = 4120"),
+              (TestServiceProcess::Rows{{"2"}}));
+    // The database failed, not the user's take-over: no "opened by other user".
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown().back().message, "Operation could not be completed due to database error");
+    for (const auto& box : m_prompt->Shown())
+        EXPECT_EQ(box.message.Find("opened by other user"), wxNOT_FOUND);
+}
+
 TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 {
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
