@@ -1041,6 +1041,15 @@ private:
         }
         if (now.status == kApproved && !now.delivered)
             return Breach("the status says the output was created, and the outputs are gone");
+        // A start that did not open the ad leaves it to whoever did.
+        for (int who : {kFirst, kSecond})
+        {
+            const Workstation& ws = m_station[who];
+            if ((ws.op == AdOp::StartAd || ws.op == AdOp::ForceCheckin) && !ws.succeeded && open[1 - who] &&
+                now.assigned == kUserOf[who])
+                return Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " did not open the ad, and the ad is "
+                              "assigned to it while the " + Name(1 - who) + " has it open");
+        }
         for (int who : {kFirst, kSecond})
         {
             const Workstation& ws = m_station[who];
