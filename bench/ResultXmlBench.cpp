@@ -67,6 +67,15 @@ int main()
     const std::string answer = MakeAnswer();
     std::printf("document: %d rows x %d columns, %.1f MB\n", kRows, kColumns, answer.size() / 1e6);
 
+    std::vector<std::string> columnNames;
+    for (int c = 1; c <= kColumns; ++c)
+        columnNames.push_back("C" + std::to_string(c));
+    const std::vector<const char*> names = [&] {
+        std::vector<const char*> pointers;
+        for (const std::string& name : columnNames)
+            pointers.push_back(name.c_str());
+        return pointers;
+    }();
     size_t cells = 0;
     IWsBackend::Replace(std::make_shared<CannedService>(answer));
     const std::vector<std::vector<double>> times = RoundSeconds({
@@ -75,18 +84,18 @@ int main()
             doc.Parse(answer.data(), answer.size());
         },
         [&] {
-            std::vector<std::vector<wxString>> columns(kColumns);
-            ParseNColumnRows(answer, columns, kColumns);
+            std::vector<std::vector<wxString>> columns;
+            ParseNColumnRows(answer, names, columns);
             cells = columns[0].size() * kColumns;
         },
         [&] {
-            std::vector<std::vector<wxString>> columns(kColumns);
-            RunNColumnQuery("SELECT C1 ... C60", columns, kColumns);
+            std::vector<std::vector<wxString>> columns;
+            RunNColumnQuery("SELECT C1 ... C60", names, columns);
         },
     }, kRounds);
     IWsBackend::Replace(nullptr);
     Print("bare tinyxml2 parse", Median(times[0]), answer.size());
-    Print("ParseNColumnRows (60 by position)", Median(times[1]), answer.size());
+    Print("ParseNColumnRows (60 by name)", Median(times[1]), answer.size());
     Print("RunNColumnQuery (service seam)", Median(times[2]), answer.size());
 
     const double ratio = MedianRatio(times, 2);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 namespace
@@ -182,6 +183,28 @@ bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int
 }
 }  // namespace PluginFrame
 
+namespace
+{
+/// The session's runtime folder, else this user's own in the shared
+/// temporary folder.
+wxString UsualEndpointFolder()
+{
+    wxString runtime;
+    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && !runtime.empty() && wxDirExists(runtime))
+        return runtime + "/kestrovan";
+    return wxString::Format("/tmp/kestrovan-%lu", static_cast<unsigned long>(::getuid()));
+}
+
+/// In the user's own state folder, where nobody else can make it first.
+wxString FallbackEndpointFolder()
+{
+    wxString state;
+    if (!wxGetEnv("XDG_STATE_HOME", &state) || state.empty())
+        state = wxGetHomeDir() + "/.local/state";
+    return state + "/kestrovan/sockets";
+}
+}  // namespace
+
 wxString CPluginEndpoints::Folder()
 {
     {
@@ -189,10 +212,14 @@ wxString CPluginEndpoints::Folder()
         if (!g_folder.empty())
             return g_folder;
     }
-    wxString runtime;
-    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && !runtime.empty() && wxDirExists(runtime))
-        return runtime + "/kestrovan";
-    return wxString::Format("/tmp/kestrovan-%lu", static_cast<unsigned long>(::getuid()));
+    const wxString usual = UsualEndpointFolder();
+    if (EnsurePrivate(usual))
+        return usual;
+    // Refused rightly (another user made "/tmp/kestrovan-<uid>" first, say):
+    // the program and its plug-ins both go on to the same private place.
+    const wxString fallback = FallbackEndpointFolder();
+    wxFileName::Mkdir(wxPathOnly(fallback), 0700, wxPATH_MKDIR_FULL);
+    return EnsurePrivate(fallback) ? fallback : usual;
 }
 
 void CPluginEndpoints::SetFolder(const wxString& folder)

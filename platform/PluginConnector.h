@@ -59,6 +59,9 @@ bool WaitReadableBy(int fd, Deadline deadline, int wakeFd = -1);
 class CPluginEndpoints
 {
 public:
+    /// The first of the folders above and "$XDG_STATE_HOME/kestrovan/sockets"
+    /// (in "~/.local/state" without it) that is private to this user, made
+    /// when missing; the first when neither is (every use then refuses it).
     static wxString Folder();
     /// Tests and the test plug-in put the sockets elsewhere (empty: default).
     static void SetFolder(const wxString& folder);

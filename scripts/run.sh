@@ -3,8 +3,8 @@
 # data on a free port and runs the program against it; the service stops when
 # the program ends. When the user's preference file already names another
 # service (not one this script started), the program uses that one instead.
-# While the program runs (started by this script or not), a second run starts
-# the program alone, which finds the first one and ends; it touches nothing.
+# While the program runs (started by this script or not), a second run says so
+# and starts nothing; it touches nothing.
 # The demo's database and files persist between runs; --fresh starts the demo
 # as shipped (it removes them first, and only when this run starts the demo).
 set -euo pipefail
@@ -81,15 +81,17 @@ PY
 exec 9>"$state/run.lock"
 program_runs() {
   # The program's own single-instance file holds its process id. It lives in
-  # the runtime folder, beside the callback socket (the home folder when that
-  # folder is not private to the user).
+  # the runtime folder, beside the callback socket (in the state folder's
+  # sockets/ when someone else made that folder, the home folder when neither
+  # is private to the user).
   local runtime file pid
   if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
     runtime="$XDG_RUNTIME_DIR/kestrovan"
   else
     runtime="/tmp/kestrovan-$(id -u)"
   fi
-  for file in "$runtime/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" "$HOME/.Kestrovan-$(id -un)"; do
+  for file in "$runtime/Kestrovan-$(id -un)" "$state/sockets/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" \
+    "$HOME/.Kestrovan-$(id -un)"; do
     [ -f "$file" ] || continue
     pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -99,9 +101,11 @@ program_runs() {
   return 1
 }
 if ! flock -n 9 || program_runs; then
-  echo "Kestrovan is already running; the preference file and the service are left as they are."
+  # Nothing new starts: a second program would only put up its "already
+  # running" box and wait for an OK.
+  echo "Kestrovan is already running; nothing was started, and the preference file and the service are left as they are."
   [ "$fresh" = 1 ] && echo "The demo was not started afresh: quit the running program first."
-  exec "$program"
+  exit 0
 fi
 
 # Every address this script ever wrote: such an address names a service that

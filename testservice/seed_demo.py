@@ -35,10 +35,33 @@ def _rows(db, table, columns, rows):
 
 
 def seed(db):
-    """Fills an empty database; a database that already holds users is left alone."""
+    """Fills an empty database. A database that already holds the demo keeps
+    what was done in it, with its dates moved on by the days since it was
+    seeded: the demo's roads (the ads that start tomorrow, the deadlines of
+    the coming days) hold on whatever day it is walked."""
     if db.raw("SELECT COUNT(*) FROM USRUSERS")[0][0]:
+        in_transaction(db, _move_to_today)
         return
     in_transaction(db, _seed)
+
+
+def _today():
+    return int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
+
+
+def _move_to_today(db):
+    seeded = db.raw("SELECT SEEDDAY FROM KV_DEMOSEED")
+    if not seeded or seeded[0][0] is None:
+        return
+    days = int(round(_today() - seeded[0][0]))
+    if days == 0:
+        return
+    for (table,) in db.raw("SELECT name FROM sqlite_master WHERE type = 'table'"):
+        for column in db.raw("PRAGMA table_info(%s)" % table):
+            if str(column[2]).upper() == "DATE":
+                db.raw('UPDATE %s SET "%s" = "%s" + ? WHERE typeof("%s") IN (\'real\', \'integer\')'
+                       % (table, column[1], column[1], column[1]), (days,))
+    db.raw("UPDATE KV_DEMOSEED SET SEEDDAY = ?", (_today(),))
 
 
 def in_transaction(db, fill):
@@ -55,6 +78,7 @@ def in_transaction(db, fill):
 
 def _seed(db):
     now = kvsql.now_julian()
+    _rows(db, "KV_DEMOSEED", ("SEEDDAY",), [(_today(),)])
     _rows(db, "USRUSERS", ("USERID", "LOGINNAME", "USERFNAME", "USERMNAME", "USERLNAME", "JOBFUNCTIONID",
                            "SALESTEAMNAMEID", "EMAILADDRESS", "LOGINDISABLEDFLAG", "LASTPASSWORDCHANGE",
                            "PASSWORDHASH"), [

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <strings.h>
 
@@ -49,6 +50,12 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
     m_soap.send_timeout = kWsCallTimeoutSeconds;
     m_soap.connect_timeout = kWsCallTimeoutSeconds;
     m_soap.accept_timeout = kWsCallTimeoutSeconds;
+    // Every answer is read whole, however many rows or entries it lists and
+    // however long it is: only memory bounds it, never the toolkit's default
+    // counts (100,000 elements, 2 GB), past which the whole answer would be
+    // refused.
+    m_soap.maxoccurs = std::numeric_limits<size_t>::max();
+    m_soap.recv_maxlength = 0;
     m_soap.float_format = "%G";
     m_soap.double_format = "%lG";
     if (utf8Input)

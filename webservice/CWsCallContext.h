@@ -1,9 +1,11 @@
 #pragma once
 /// The SOAP context of one web-service call, set up the one way every call
-/// needs it: runtime defaults, 600-second time-outs, the authentication
-/// header, the number formats of the message contract and, for https, the
-/// peer's certificate checked against the system's trusted store. Everything
-/// read during the call lives in the context and dies with this object.
+/// needs it: runtime defaults, answers read whole whatever their number of
+/// rows or their size (memory is the only bound), 600-second time-outs, the
+/// authentication header, the number formats of the message contract and,
+/// for https, the peer's certificate checked against the system's trusted
+/// store. Everything read during the call lives in the context and dies with
+/// this object.
 #include "soapH.h"
 
 #include <string>

@@ -2,18 +2,30 @@
 
 #include "platform/InstanceSlot.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace
 {
 // No handler by default: texts go to standard error.
 CInstanceSlot<IPromptHandler> g_handler([] { return std::shared_ptr<IPromptHandler>(); });
+std::atomic<int> g_openBoxes{0};
+}
+
+int OpenPromptBoxes()
+{
+    return g_openBoxes.load();
 }
 
 int ShowMessage(const wxString& message, const wxString& caption, long style)
 {
     if (auto handler = IPromptHandler::Instance())
-        return handler->Show(message, caption, style);
+    {
+        ++g_openBoxes;
+        const int answer = handler->Show(message, caption, style);
+        --g_openBoxes;
+        return answer;
+    }
     std::fprintf(stderr, "[%s] %s\n", caption.utf8_str().data(), message.utf8_str().data());
     return (style & wxYES_NO) ? wxNO : wxOK;
 }

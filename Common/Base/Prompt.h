@@ -28,6 +28,9 @@ constexpr long kPromptStayOnTop = 0x8000;
 /// Shows a message; returns the button pressed (wxOK for plain boxes).
 int ShowMessage(const wxString& message, const wxString& caption = "Message",
                 long style = wxOK | wxCENTRE);
+/// How many boxes are open now, on any thread: a box no one asked for (a
+/// timer's) waits rather than come over one the user is answering.
+int OpenPromptBoxes();
 /// Asks a question with Yes and No buttons; true for Yes.
 bool AskYesNo(const wxString& message, const wxString& caption,
               long style = wxYES_NO | wxICON_QUESTION);

@@ -16,6 +16,7 @@ namespace
 // Failure boxes open now, on any thread: a box's event loop runs idle time,
 // timers and the workers' boxes, whose calls fail the same way meanwhile.
 std::atomic<int> g_openErrorBoxes{0};
+std::atomic<unsigned> g_errorBoxesShown{0};
 // A piece of work's flag: whether its box was shown. A piece of this
 // thread's own has none until it is claimed, so that the scope every event
 // opens costs no allocation.
@@ -41,6 +42,15 @@ bool Claim(PieceFlag& piece)
 
 CWebserviceWork::CWebserviceWork() : m_reported(std::make_shared<std::atomic<bool>>(false)) {}
 
+CWebserviceWork CWebserviceWork::OfThisThread()
+{
+    if (t_pieces.empty())
+        return CWebserviceWork();
+    if (!t_pieces.back())
+        t_pieces.back() = std::make_shared<std::atomic<bool>>(false);
+    return CWebserviceWork(t_pieces.back());
+}
+
 CWebserviceErrorScope::CWebserviceErrorScope()
 {
     t_pieces.emplace_back();
@@ -48,6 +58,14 @@ CWebserviceErrorScope::CWebserviceErrorScope()
 
 CWebserviceErrorScope::CWebserviceErrorScope(const CWebserviceWork& work)
 {
+    // Within a piece that had its box, this part (and its parts on other
+    // threads, which know nothing of the outer piece) has had it too.
+    for (const PieceFlag& outer : t_pieces)
+        if (outer && outer->load())
+        {
+            work.m_reported->store(true);
+            break;
+        }
     t_pieces.push_back(work.m_reported);
 }
 
@@ -96,10 +114,26 @@ void ShowWebserviceError()
     t_shownInBoundary = true;
     t_showingBox = true;
     ++g_openErrorBoxes;
+    ++g_errorBoxesShown;
     ShowMessage(wxGetTranslation("Problem with Webservice, Please contact your network administrator"),
                 wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
     --g_openErrorBoxes;
     t_showingBox = false;
+}
+
+unsigned WebserviceErrorBoxesShown()
+{
+    return g_errorBoxesShown.load();
+}
+
+int ShowDatabaseFailure(const wxString& message, const wxString& caption, long style)
+{
+    if (!t_pieces.empty() && t_pieces.back() && t_pieces.back()->load())
+    {
+        KVLOG(caption, message + " (the Webservice Error box told of it)");
+        return wxOK;
+    }
+    return ShowMessage(message, caption, style);
 }
 
 static bool HoldsNul(const wxString& sql)

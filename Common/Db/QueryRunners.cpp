@@ -6,6 +6,10 @@
 
 #include <wx/datetime.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using tinyxml2::XMLElement;
 
 namespace
@@ -157,23 +161,25 @@ void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names
             AppendDbText(CResultXml::RawColumn(row, names[i]), *columns[i]);
 }
 
-void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& columns, int n)
+void ReadNColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns)
 {
-    if (n <= 0)
-        return;
-    const size_t count = std::min(static_cast<size_t>(n), columns.size());
+    const size_t count = names.size();
+    if (columns.size() < count)
+        columns.resize(count);
     const size_t rows = CountRows(xml);
     for (size_t i = 0; i < count; ++i)
         columns[i].reserve(columns[i].size() + rows);
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
     {
-        const XMLElement* col = row->FirstChildElement();
-        for (size_t i = 0; i < count; ++i)
-        {
-            AppendDbText(CResultXml::RawText(col), columns[i]);
-            if (col)
-                col = col->NextSiblingElement();
-        }
+        // The columns come in the select's order: read so while they do.
+        size_t next = 0;
+        for (const XMLElement* col = row->FirstChildElement();
+             col && next < count && std::strcmp(col->Name(), names[next]) == 0; col = col->NextSiblingElement())
+            AppendDbText(CResultXml::RawText(col), columns[next++]);
+        // From a NULL left out on, each by its name: a missing one is empty.
+        for (; next < count; ++next)
+            AppendDbText(CResultXml::RawColumn(row, names[next]), columns[next]);
     }
 }
 
@@ -211,9 +217,11 @@ bool ParseFourColumnRows(const std::string& answer, std::vector<wxString>& col1,
     });
 }
 
-bool ParseNColumnRows(const std::string& answer, std::vector<std::vector<wxString>>& columns, int n)
+bool ParseNColumnRows(const std::string& answer, const std::vector<const char*>& names,
+                      std::vector<std::vector<wxString>>& columns)
 {
-    return ReadAnswer(answer, "ParseNColumnRows", [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
+    return ReadAnswer(answer, "ParseNColumnRows",
+                      [&](const CResultXml& xml) { ReadNColumnRows(xml, names, columns); });
 }
 
 bool ParseSevenColumnRows(const std::string& answer, std::vector<CCustomerSearchRow>& rows)
@@ -299,9 +307,10 @@ bool RunFourColumnQuery(const wxString& sql, std::vector<wxString>& col1, std::v
     });
 }
 
-bool RunNColumnQuery(const wxString& sql, std::vector<std::vector<wxString>>& columns, int n)
+bool RunNColumnQuery(const wxString& sql, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns)
 {
-    return RunAndRead(sql, [&](const CResultXml& xml) { ReadNColumnRows(xml, columns, n); });
+    return RunAndRead(sql, [&](const CResultXml& xml) { ReadNColumnRows(xml, names, columns); });
 }
 
 bool RunSevenColumnQuery(const wxString& sql, std::vector<CCustomerSearchRow>& rows)

@@ -30,9 +30,12 @@ bool RunThreeColumnQuery(const wxString& sql, std::vector<wxString>& col1, std::
 /// COL1 to COL4; replaced on success, kept on failure.
 bool RunFourColumnQuery(const wxString& sql, std::vector<wxString>& col1, std::vector<wxString>& col2,
                         std::vector<wxString>& col3, std::vector<wxString>& col4);
-/// The first n column elements of every row by position, appended to
-/// columns[0..n-1]; a short row gives empty texts.
-bool RunNColumnQuery(const wxString& sql, std::vector<std::vector<wxString>>& columns, int n);
+/// The column named names[i] of every row, appended to columns[i] (there
+/// are as many columns as names). The service leaves a NULL column out of
+/// its row, so columns are found by name, never by place: a missing one is
+/// an empty text in its own column.
+bool RunNColumnQuery(const wxString& sql, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns);
 /// Customer search rows, appended.
 bool RunSevenColumnQuery(const wxString& sql, std::vector<CCustomerSearchRow>& rows);
 /// Contact rows, appended.
@@ -65,7 +68,8 @@ bool ParseThreeColumnRows(const std::string& answer, std::vector<wxString>& col1
                           std::vector<wxString>& col3);
 bool ParseFourColumnRows(const std::string& answer, std::vector<wxString>& col1, std::vector<wxString>& col2,
                          std::vector<wxString>& col3, std::vector<wxString>& col4);
-bool ParseNColumnRows(const std::string& answer, std::vector<std::vector<wxString>>& columns, int n);
+bool ParseNColumnRows(const std::string& answer, const std::vector<const char*>& names,
+                      std::vector<std::vector<wxString>>& columns);
 bool ParseSevenColumnRows(const std::string& answer, std::vector<CCustomerSearchRow>& rows);
 bool ParseTenColumnRows(const std::string& answer, std::vector<CContactDetailsRow>& rows);
 bool ParseFirstRowThreeColumns(const std::string& answer, wxString& col1, wxString& col2, wxString& col3);
@@ -78,4 +82,5 @@ bool ParseOutsourcingSettings(const std::string& answer, std::vector<wxString>& 
 void ReadListRows(const CResultXml& xml, std::vector<wxString>& values);
 void ReadColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
                     const std::vector<std::vector<wxString>*>& columns);
-void ReadNColumnRows(const CResultXml& xml, std::vector<std::vector<wxString>>& columns, int n);
+void ReadNColumnRows(const CResultXml& xml, const std::vector<const char*>& names,
+                     std::vector<std::vector<wxString>>& columns);

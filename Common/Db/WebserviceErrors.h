@@ -1,8 +1,12 @@
 #pragma once
 /// How failed calls to the service reach the user: one box per failure,
 /// and one per piece of work while the service is gone.
+#include <wx/defs.h>
+#include <wx/string.h>
+
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /// The one failure box of the database layer. Safe on any thread: it only
@@ -11,6 +15,19 @@
 /// further failures are only logged.
 void ShowWebserviceError();
 
+/// How many failure boxes were shown so far. A reading of the service's
+/// state that finds it gone tells of the outage only when none was shown
+/// since the service was last found reachable: the user knows already.
+unsigned WebserviceErrorBoxesShown();
+
+/// A road's own word that its database work failed ("Unable to Update Status
+/// in Database"), shown through the prompt seam unless the failure box
+/// already told of it: when the piece of work this thread is in had its box
+/// (the service failed), a second box would tell the same failure again.
+/// A write the service refused without failing is still told. Returns what
+/// the box returned, wxOK when none was shown.
+int ShowDatabaseFailure(const wxString& message, const wxString& caption = "Message", long style = wxOK | wxCENTRE);
+
 /// One piece of work whose parts run on more than one thread: a row click
 /// loads the detail page on the UI thread and the preview on a worker. Its
 /// parts share one box. Copies name the same piece of work.
@@ -18,8 +35,12 @@ class CWebserviceWork
 {
 public:
     CWebserviceWork();
+    /// The piece of work this thread is in (its innermost scope), for a
+    /// worker it starts to be a part of; a piece of its own outside any.
+    static CWebserviceWork OfThisThread();
 
 private:
+    explicit CWebserviceWork(std::shared_ptr<std::atomic<bool>> reported) : m_reported(std::move(reported)) {}
     friend class CWebserviceErrorScope;
     std::shared_ptr<std::atomic<bool>> m_reported;
 };

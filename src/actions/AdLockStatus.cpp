@@ -7,6 +7,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
@@ -26,8 +27,8 @@ wxString ForcedCheckinComment()
 
 void ShowLockDatabaseError()
 {
-    ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
-                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                        wxGetTranslation("Application Error"), wxOK | wxCENTRE);
 }
 
 void ShowLockNotice(const CAdLock& holder)

@@ -7,6 +7,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
 
 #include <wx/datetime.h>
@@ -18,7 +19,7 @@ namespace
 
 bool CommentWriteFailed()
 {
-    ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+    ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
     return false;
 }
 }  // namespace

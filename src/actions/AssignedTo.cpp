@@ -12,6 +12,7 @@
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
@@ -133,7 +134,7 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
             continue;
         if (!ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0))
         {
-            ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+            ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
             kind = AssignKindRows();
             failed = true;
             break;

@@ -18,6 +18,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include <memory>
 #include <mutex>
@@ -251,7 +252,7 @@ void CActionManager::EditPickupNumber()
         if (RunWriteQuery(FillSqlTemplate(step.update, {SqlEscape(answer), ids})))
             host->RefreshAdChanges(answer, rows);
         else
-            ShowMessage(wxGetTranslation(step.failure), _("Database Error"));
+            ShowDatabaseFailure(wxGetTranslation(step.failure), _("Database Error"));
     }
 }
 

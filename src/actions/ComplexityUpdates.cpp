@@ -6,6 +6,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/ProcedureOperations.h"
 
@@ -32,7 +33,7 @@ bool Write(const wxString& sql)
 {
     if (RunWriteQuery(sql))
         return true;
-    ShowMessage(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
+    ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
     return false;
 }
 }  // namespace
@@ -48,7 +49,7 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
             continue;
         int32_t inserted = 0;
         if (!SetAdProdComplexity(inserted, r.id, complexityId))
-            ShowMessage(_("Unable to Update Complexity in Database"), r.number, wxOK);
+            ShowDatabaseFailure(_("Unable to Update Complexity in Database"), r.number, wxOK);
     }
     const wxString ads = IdList(rows, false, false);
     if (!ads.empty() && !Write(FillSqlTemplate("UPDATE KV_AOADPRODCOMPLEXITY Set ComplexityId = ^1 " +

@@ -15,6 +15,7 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/CActionManager.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/NetworkClient.h"
@@ -238,7 +239,7 @@ bool CChangeStatusModel::Ok()
         UpdateListRow(kind);
     }
     if (failed)
-        ShowMessage(wxGetTranslation("Unable to Update Status in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
     return true;
 }
 
@@ -351,7 +352,7 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         }
         if (!written)
         {
-            ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
             return false;
         }
     }

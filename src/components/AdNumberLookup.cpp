@@ -37,17 +37,19 @@ bool IsUnitIdText(const wxString& text)
     return true;
 }
 
-/// Runs the statement and reads its first row; false when nothing came back.
-bool FirstLookupRow(const CAdLookupContext& context, const wxString& sql, int n, std::vector<wxString>& row)
+/// Runs the statement and reads these columns of its first row; false when
+/// nothing came back.
+bool FirstLookupRow(const CAdLookupContext& context, const wxString& sql, const std::vector<const char*>& names,
+                    std::vector<wxString>& row)
 {
     if (sql.empty() || !context.query)
         return false;
-    std::vector<std::vector<wxString>> columns(n);
-    if (!context.query(sql, columns, n) || columns.empty() || columns[0].empty())
+    std::vector<std::vector<wxString>> columns(names.size());
+    if (!context.query(sql, names, columns) || columns.empty() || columns[0].empty())
         return false;
     row.clear();
-    for (int i = 0; i < n; ++i)
-        row.push_back(i < static_cast<int>(columns.size()) && !columns[i].empty() ? columns[i][0] : wxString());
+    for (size_t i = 0; i < names.size(); ++i)
+        row.push_back(i < columns.size() && !columns[i].empty() ? columns[i][0] : wxString());
     return true;
 }
 
@@ -63,7 +65,8 @@ CAdLookupHit LookupStep(const CAdLookupContext& context, const wxString& sql, Lo
 {
     CAdLookupHit hit;
     std::vector<wxString> row;
-    if (!FirstLookupRow(context, sql, kind == LookupKind::Print ? 3 : 2, row))
+    const std::vector<const char*> print = {"COL1", "COL2", "COL3"}, other = {"COL1", "COL2"};
+    if (!FirstLookupRow(context, sql, kind == LookupKind::Print ? print : other, row))
         return hit;
     hit.found = true;
     hit.id = row[0];
@@ -102,9 +105,8 @@ void SplitCampaignAndUnit(const wxString& number, wxString& campaign, wxString& 
 
 AdLookupQuery DefaultAdLookupQuery()
 {
-    return [](const wxString& sql, std::vector<std::vector<wxString>>& columns, int n) {
-        return RunNColumnQuery(sql, columns, n);
-    };
+    return [](const wxString& sql, const std::vector<const char*>& names,
+              std::vector<std::vector<wxString>>& columns) { return RunNColumnQuery(sql, names, columns); };
 }
 
 CAdLookupContext CurrentAdLookupContext()

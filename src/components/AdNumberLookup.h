@@ -24,10 +24,11 @@ struct CAdLookupHit
     bool internet = false;
 };
 
-/// Runs one select and gives its first `n` columns by position (columns[i]
-/// holds column i of every row); false when the call failed. The default
-/// sends it to the service.
-using AdLookupQuery = std::function<bool(const wxString& sql, std::vector<std::vector<wxString>>& columns, int n)>;
+/// Runs one select and gives the columns of these names (columns[i] holds
+/// column names[i] of every row, empty where it is NULL); false when the
+/// call failed. The default sends it to the service.
+using AdLookupQuery = std::function<bool(const wxString& sql, const std::vector<const char*>& names,
+                                         std::vector<std::vector<wxString>>& columns)>;
 AdLookupQuery DefaultAdLookupQuery();
 
 /// What the look-ups need besides the number.

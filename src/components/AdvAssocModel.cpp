@@ -94,17 +94,18 @@ void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
         else
             print.push_back(record.adNumber);
     }
-    auto read = [&](const char* sqlTemplate, const std::vector<wxString>& numbers, int n,
-                    std::vector<std::vector<wxString>>& columns) {
-        columns.assign(n, {});
+    // The mark may be NULL: every value is read by its column's name.
+    auto read = [&](const char* sqlTemplate, const std::vector<wxString>& numbers,
+                    const std::vector<const char*>& names, std::vector<std::vector<wxString>>& columns) {
+        columns.assign(names.size(), {});
         return !numbers.empty() && m_lookups.states(FillSqlTemplate(sqlTemplate, {QuotedInList(numbers), id}),
-                                                    columns, n);
+                                                    names, columns);
     };
     std::vector<std::vector<wxString>> columns;
     for (const int32_t preprint : {0, 1})
     {
-        if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates, preprint ? preprints : print, 2,
-                  columns))
+        if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates, preprint ? preprints : print,
+                  {"COL1", "COL2"}, columns))
             continue;
         for (size_t row = 0; row < columns[0].size() && row < columns[1].size(); ++row)
         {
@@ -115,7 +116,7 @@ void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
             cameraReadyStates.push_back(state);
         }
     }
-    if (read(kInternetCameraReadyStates, campaigns, 3, columns))
+    if (read(kInternetCameraReadyStates, campaigns, {"ISCAMERAREADY", "CAMPAIGNNUMBER", "ID"}, columns))
         for (size_t row = 0; row < columns[0].size() && row < columns[1].size() && row < columns[2].size(); ++row)
         {
             CCameraReadyState state;

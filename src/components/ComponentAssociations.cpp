@@ -12,6 +12,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include <algorithm>
 
@@ -114,8 +115,8 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
     if (RunListQuery(FillSqlTemplate(statements.unwanted, {numbers, id}), unwanted) && !unwanted.empty())
     {
         if (!RemoveAdLinks(componentId, unwanted, std::vector<int32_t>(unwanted.size(), statements.preprintFlag)))
-            ShowMessage(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
-                        wxOK | kPromptStayOnTop);
+            ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                                wxOK | kPromptStayOnTop);
     }
     std::vector<wxString> cameraReady;
     AppendTwoColumnQuery(FillSqlTemplate(statements.linked, {numbers, id}), linked, cameraReady);
@@ -388,7 +389,7 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                                             false, false, 0, wxString());
     if (!written)
     {
-        ShowMessage(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
+        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
         return false;
     }
     wxString group = productionGroupId;

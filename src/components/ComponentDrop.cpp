@@ -11,6 +11,7 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentSizeCheck.h"
 
 #include <wx/tokenzr.h>
@@ -167,7 +168,7 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     if (!ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0,
                                 false, false, 0, wxString()))
     {
-        ShowMessage(wxGetTranslation("Operation could not be completed due to database error"),
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
                     wxGetTranslation("Asoociation Error"), wxOK);
         return false;
     }

@@ -8,12 +8,13 @@ namespace
 const char* const kCustomerSearch =
     "select AccountId as COL1, Accountnumber as COL2, name1 as COL3, primaryaddress1 as COL4, primarycity as COL5, "
     "primarytelephone as COL6, emailaddress as COL7 ,(select Name from customerType where id = customer.TypeId) "
-    "from customer where LOWER(accountnumber) like '%^1%' and LOWER(name1) like '%^2%'";
+    "from customer where LOWER(accountnumber) like lower('%^1%') and LOWER(name1) like lower('%^2%')";
 } // namespace
 
 wxString BuildCustomerSearchSql(const wxString& accountNumber, const wxString& name)
 {
-    return FillSqlTemplate(kCustomerSearch, {SqlEscape(accountNumber.Lower()), SqlEscape(name.Lower())});
+    // Folded by the service, as the columns are: the client's locale may fold no "Ü".
+    return FillSqlTemplate(kCustomerSearch, {SqlEscape(accountNumber), SqlEscape(name)});
 }
 
 CCustSearchModel::CCustSearchModel(Query query) : m_query(std::move(query))

@@ -42,8 +42,10 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     if (!ok)
         ShowWebserviceError();
     else
+        // Read as the call read them, as the texts of a typed search row are:
+        // a list row and the ad's Order Info page show one text alike.
         for (size_t i = 0; i < outputs.size(); ++i)
-            *outputs[i] = DecodeDbText(answers[i]->c_str());
+            DecodeReplyTextInto(answers[i]->c_str(), *outputs[i]);
     for (wxString* output : outputs)
         if (*output == "null")
             output->clear();

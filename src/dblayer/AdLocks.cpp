@@ -49,11 +49,13 @@ wxString LockTimeText()
     return IsOracleDialect ? "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss')" : "Convert(varchar(20), LockTime, 120)";
 }
 
-/// A time text of the server as a date value in SQL.
+/// A time text of the server as a date value in SQL, read by its pattern
+/// whatever the session's date format or language.
 wxString ServerTimeValue(const wxString& text)
 {
     const wxString quoted = "'" + SqlEscape(text) + "'";
-    return IsOracleDialect ? "TO_DATE(" + quoted + ", 'yyyy-mm-dd hh24:mi:ss')" : quoted;
+    return IsOracleDialect ? "TO_DATE(" + quoted + ", 'yyyy-mm-dd hh24:mi:ss')"
+                           : "CONVERT(datetime, " + quoted + ", 120)";
 }
 
 wxString UnitClause(const CAdLockKey& key)
@@ -202,10 +204,8 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     mine.userId = LoggedInUserId;
     mine.lockTime = now;
     mine.reason = reason;
-    // Read by style, whatever the session's date format.
-    const wxString until = FormatServerTime(seconds + kWsCallTimeoutSeconds);
-    const wxString deadline = IsOracleDialect ? "SYSDATE < " + ServerTimeValue(until)
-                                              : "GETDATE() < CONVERT(datetime, '" + until + "', 120)";
+    const wxString deadline = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") +
+                              ServerTimeValue(FormatServerTime(seconds + kWsCallTimeoutSeconds));
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
                             SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});

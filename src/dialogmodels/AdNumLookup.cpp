@@ -119,9 +119,12 @@ const wxString& InternetStatement(bool oracle)
 }
 
 const char* const kProdMethodFilter = "AND A.ProdMethodId Not In (Select ID from AoProdmethod where  internaltype < 3 )";
-const char* const kCustomerFilter = " AND Lower(K.NAME1) LIKE '%^3%'";
-const char* const kCustomerNumberFilter = " AND Lower(K.ACCOUNTNUMBER) LIKE '%^3%'";
-const char* const kSalesRepFilter = " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE '%^3%'";
+// The typed text is folded by the service, as the columns are (the
+// client's locale may fold no "Ü").
+const char* const kCustomerFilter = " AND Lower(K.NAME1) LIKE lower('%^3%')";
+const char* const kCustomerNumberFilter = " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%^3%')";
+const char* const kSalesRepFilter =
+    " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%^3%')";
 
 /// SQL Server concatenates with "+".
 wxString ForDialect(wxString text, bool oracle)
@@ -256,7 +259,7 @@ CAdLookupStatements BuildLookupSearch(const wxString& field, const wxString& tex
         const char* filter = field == kLookupSearchFields[1]   ? kCustomerFilter
                              : field == kLookupSearchFields[2] ? kCustomerNumberFilter
                                                                : kSalesRepFilter;
-        const wxString lower = SqlEscape(text.Lower());
+        const wxString lower = SqlEscape(text);
         const wxString dialectFilter = ForDialect(filter, settings.oracle);
         print = FillSqlTemplate(print + dialectFilter, {wxString(), groupFilter, lower}) + kProdMethodFilter;
         preprint = FillSqlTemplate(preprint + dialectFilter, {wxString(), preprintGroupFilter, lower});

@@ -7,6 +7,7 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/StartupLoaders.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include <wx/intl.h>
 
@@ -46,7 +47,7 @@ bool AddRevertHistory(const CRevertHistory& history, const wxString& adId, bool 
     const wxString text = comment.empty() ? wxString("Revert to Version Success") : comment;
     if (!history.write || !history.write(adId, preprint, statusId, text))
     {
-        ShowMessage(_("Unable to Update Comments in Database"), "Message", wxOK);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK);
         return false;
     }
     if (history.historyShown && history.historyShown() && history.showRow)

@@ -14,6 +14,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/LoginState.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 
@@ -679,7 +680,7 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     }
     if (!written)
     {
-        ShowMessage("Unable to Update Comments in Database", "Message", wxOK);
+        ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
         return false;
     }
     if (ShownHistoryPage())

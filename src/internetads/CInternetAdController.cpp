@@ -199,12 +199,9 @@ void CInternetAdController::TakeRows(std::vector<CInternetAdSearch>&& rows)
 
 bool CInternetAdController::RerunSearch(const wxString& where)
 {
-    m_model.Clear();
-    const bool ok = m_model.FetchRows(where);
-    // A failed search leaves no rows, whatever the fetch kept.
-    if (!ok)
-        m_model.Clear();
-    return ok;
+    // A failed fetch keeps the rows shown: a refresh skips an empty list,
+    // so emptying it would leave it empty after the service returns.
+    return m_model.FetchRows(where);
 }
 
 wxString CInternetAdController::UnitSearchWhere(const wxString& campaignNumber, int32_t unitId)

@@ -120,8 +120,8 @@ public:
     void CopyRows(const std::vector<CInternetAdSearch>& rows);
     /// The same without copying (the search's own vector after it ended).
     void TakeRows(std::vector<CInternetAdSearch>&& rows);
-    /// Empties the rows and runs the internet search with `where` into them.
-    /// False when the service did not answer (the rows stay empty).
+    /// The rows become what the internet search with `where` finds. False
+    /// when the service did not answer: the rows stay as they were.
     bool RerunSearch(const wxString& where);
     /// Reads ad i again from the database into `out` and, when it came back,
     /// replaces row i with it (the row keeps its place). True in every case;

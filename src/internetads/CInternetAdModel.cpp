@@ -29,9 +29,10 @@ void CInternetAdModel::Assign(std::vector<CInternetAdSearch>&& rows)
 bool CInternetAdModel::FetchRows(const wxString& where)
 {
     std::vector<CInternetAdSearch> rows;
-    const bool ok = FetchInternetData(where, rows);
+    if (!FetchInternetData(where, rows))
+        return false;
     Assign(std::move(rows));
-    return ok;
+    return true;
 }
 
 int32_t CInternetAdModel::FindRowByCampaign(const wxString& number) const

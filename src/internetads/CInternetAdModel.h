@@ -42,8 +42,8 @@ public:
     bool IsQuote(int32_t i) const { return IsInside(i) && GetRow(i).m_bQuote; }
     int32_t GetPriority(int32_t i) const { return IsInside(i) ? GetRow(i).m_nPriority : 0; }
 
-    /// Runs the internet search with this WHERE text into the rows (emptied
-    /// first). False when the service did not answer.
+    /// The rows become what the internet search with this WHERE text finds.
+    /// False when the service did not answer: the rows stay as they were.
     bool FetchRows(const wxString& where);
     /// First row whose campaign number equals `number` exactly; -1 when none.
     int32_t FindRowByCampaign(const wxString& number) const;

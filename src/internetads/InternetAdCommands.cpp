@@ -10,6 +10,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -139,15 +140,15 @@ bool CInternetAdController::HasProofFile()
     if (!specified.empty())
         for (const wxString& name : {adNumber + ".eps", adNumber + ".pdf", prefix + ".eps", prefix + ".pdf",
                                      BaseNumber(adNumber)})
-            if (ShareFileExists(JoinWindowsPath(specified, name)))
+            if (ShareFileExistsAnyExtensionCase(JoinWindowsPath(specified, name)))
                 return true;
     for (const CReadPrefs::Key key : {CReadPrefs::PrefsEProofPath, CReadPrefs::PrefsProofColorPath})
         if (AnyFileBelow(prefs.Text(key), [&](const wxString& name) { return name.StartsWith(adNumber); }))
             return true;
     const wxString finalColor = prefs.Text(CReadPrefs::PrefsFinalColorPath);
     const wxString finalName = FinalOutputName(adNumber, prefs.Text(CReadPrefs::PrefsFinalNamingConvn));
-    return !finalColor.empty() && (ShareFileExists(JoinWindowsPath(finalColor, finalName + ".eps")) ||
-                                   ShareFileExists(JoinWindowsPath(finalColor, finalName + ".pdf")));
+    return !finalColor.empty() && (ShareFileExistsAnyExtensionCase(JoinWindowsPath(finalColor, finalName + ".eps")) ||
+                                   ShareFileExistsAnyExtensionCase(JoinWindowsPath(finalColor, finalName + ".pdf")));
 }
 
 InternetMenuState CInternetAdController::GetMenuState()

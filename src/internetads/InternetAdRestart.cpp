@@ -12,6 +12,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/printlist/CommandProgress.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/printlist/SetAside.h"
@@ -95,7 +96,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
         return InternetRestartOutcome::Refused;
     case AdLockResult::NotLocked:
-        InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         return InternetRestartOutcome::Refused;
     }
     const CHeldAdLock held(key, lock);
@@ -161,7 +163,8 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     // the ad's files, so it can be done again.
     if (!ApplyOpenRestartStatus(a, true))
     {
-        InetRestartBox("Operation could not be completed due to database error", "Application Error");
+        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));

@@ -1,6 +1,7 @@
 #include "src/internetads/InternetProofMail.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/dialogmodels/EProofMail.h"
@@ -56,9 +57,9 @@ bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, 
         for (const wxString& form : ProofCustomerForms(customerName))
         {
             const wxString name = InternetProofFileName(adNumber, form) + ".jpg";
-            if (ShareFileExists(prefs.GetPrefsEProofPath() + "\\" + name))
+            if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsEProofPath() + "\\" + name))
                 return true;
-            if (ShareFileExists(prefs.GetPrefsEproofArchivePath() + "\\" + name))
+            if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsEproofArchivePath() + "\\" + name))
             {
                 ShowMessage(_("Proof Document has been archived"), _("Message"));
                 return false;
@@ -68,8 +69,8 @@ bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, 
         return false;
     }
     for (const wxString& form : ProofCustomerForms(customerName))
-        if (ShareFileExists(prefs.GetPrefsProofColorPath() + "\\" + InternetProofFileName(adNumber, form) + "." +
-                   prefs.GetPrefsProofFormat()))
+        if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsProofColorPath() + "\\" +
+                                            InternetProofFileName(adNumber, form) + "." + prefs.GetPrefsProofFormat()))
             return true;
     ShowMessage(_("Proof Document missing"), _("Message"));
     return false;

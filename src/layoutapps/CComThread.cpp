@@ -1,7 +1,27 @@
 #include "src/layoutapps/CComThread.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Log/CLogWriter.h"
+#include "platform/PluginConnector.h"
 #include "src/layoutapps/CKVComServer.h"
+#include "src/layoutapps/CallbackHandlers.h"
+
+#include <wx/intl.h>
+
+namespace
+{
+/// Without the server nothing a plug-in reports arrives: the user hears of
+/// it once, on the UI thread, when the thread gives up.
+void TellNothingReportsBack()
+{
+    CallbackMailbox().Post([] {
+        ShowMessage(_("The layout applications cannot report back to this program: status changes, comments, "
+                      "component imports and e-proof mails sent from their plug-ins will not arrive. The log "
+                      "says why."),
+                    _("Com Error"), wxOK | wxICON_EXCLAMATION);
+    });
+}
+}  // namespace
 
 CComThread::CComThread(wxMutex& mutex, wxCondition& condition)
     : wxThread(wxTHREAD_JOINABLE), m_mutex(mutex), m_condition(condition)
@@ -34,7 +54,7 @@ void CComThread::RunServer()
     if (!RegisterTypeLibrary())
     {
         KVLOG("Callback server not started: type library not registered", "");
-        return;
+        return TellNothingReportsBack();
     }
     auto* factory = new ClassFactory;
     factory->AddRef();
@@ -42,8 +62,10 @@ void CComThread::RunServer()
     uint32_t cookie = 0;
     if (!m_host.RegisterClassObject(CLSID_KVComServer, factory, IID_IKVComServer, DispatchComCall, cookie))
     {
-        KVLOG("Callback server not started: class not registered", "");
-        return;
+        // No private folder, a server of this user already answering there,
+        // or a socket that could not be made.
+        KVLOG("Callback server not started: class not registered in", CPluginEndpoints::Folder());
+        return TellNothingReportsBack();
     }
     m_cookie = cookie;
     m_serving = true;

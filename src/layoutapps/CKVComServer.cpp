@@ -10,7 +10,8 @@ std::atomic<long> g_comServerCount{0};
 namespace
 {
 /// Methods 4 to 7: the result says whether the message was read; only a
-/// read message is handed on.
+/// read message is handed on. One the UI thread has no room for is not
+/// taken, and the plug-in is told the server is busy.
 template <class T, class... Args>
 HRESULT ReadAndHandOn(const char* xml, int32_t* result, bool answerRead, Args... args)
 {
@@ -18,9 +19,12 @@ HRESULT ReadAndHandOn(const char* xml, int32_t* result, bool answerRead, Args...
         return E_POINTER;
     auto message = std::make_unique<T>(args...);
     const bool read = message->FromXml(xml ? xml : "");
-    if (read)
-        PostToCallbackHandler(std::move(message));
-    else
+    if (read && !PostToCallbackHandler(std::move(message)))
+    {
+        *result = 0;
+        return RPC_E_SERVERCALL_RETRYLATER;
+    }
+    if (!read)
         KVLOG("Plug-in message not readable, dropped:", RequestTypeName(message->GetType()));
     *result = answerRead ? (read ? 1 : 0) : 1;
     return S_OK;

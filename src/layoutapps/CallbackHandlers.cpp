@@ -4,6 +4,8 @@
 #include "Common/Log/CLogWriter.h"
 #include "src/layoutapps/OpenDocLists.h"
 
+#include <atomic>
+
 namespace
 {
 CCallbackHandlers& Installed()
@@ -17,16 +19,32 @@ void NoHandler(int32_t kind)
     KVLOG("Plug-in message dropped: no handler for", RequestTypeName(kind));
 }
 
+/// Whether reports are being refused; logged once for each run of refusals.
+std::atomic<bool> g_refusingReports{false};
+
+bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
+{
+    if (CallbackMailbox().PostIfRoom(std::move(step), kMaxWaitingReports))
+    {
+        g_refusingReports = false;
+        return true;
+    }
+    if (!g_refusingReports.exchange(true))
+        KVLOG("Plug-in reports refused until those waiting are handled:", RequestTypeName(kind));
+    return false;
+}
+
 // Each report is one piece of work: with the service gone every call its
 // handler makes fails, and the user sees one box for it. Its step runs from
 // the mailbox, outside any event of the toolkit.
 //
 // std::function wants a copyable step; the message moves out of it once.
 template <class T, class Handler>
-void PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*slot)
+bool PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*slot)
 {
+    const int32_t kind = message->GetType();
     auto held = std::make_shared<std::unique_ptr<T>>(static_cast<T*>(message.release()));
-    CallbackMailbox().Post([held, slot] {
+    return QueueReport([held, slot] {
         const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!*held)
@@ -34,20 +52,21 @@ void PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*sl
         if (!handler)
             return NoHandler((*held)->GetType());
         handler(std::move(*held));
-    });
+    }, kind);
 }
 
 template <class T, class Handler>
-void PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*slot)
+bool PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*slot)
 {
+    const int32_t kind = message->GetType();
     std::shared_ptr<const T> held(static_cast<T*>(message.release()));
-    CallbackMailbox().Post([held, slot] {
+    return QueueReport([held, slot] {
         const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!handler)
             return NoHandler(held->GetType());
         handler(*held);
-    });
+    }, kind);
 }
 }  // namespace
 
@@ -75,10 +94,10 @@ CWorkerMailbox& CallbackMailbox()
     return mailbox;
 }
 
-void PostToCallbackHandler(std::unique_ptr<ARequest> message)
+bool PostToCallbackHandler(std::unique_ptr<ARequest> message)
 {
     if (!message)
-        return;
+        return true;
     switch (message->GetType())
     {
     case CHANGESTATUS_REQUEST:
@@ -95,5 +114,6 @@ void PostToCallbackHandler(std::unique_ptr<ARequest> message)
         return PostOwned<CMailRequest>(std::move(message), &CCallbackHandlers::eproofMail);
     default:
         NoHandler(message->GetType());
+        return true;
     }
 }

@@ -4,10 +4,13 @@
 /// threads from the message alone, then hand the message to one of these
 /// handlers on the UI thread and go on without waiting for it: the handlers
 /// touch the lists, the History pane and the current group, show boxes, and
-/// may themselves call a plug-in that is waiting for its own answer.
+/// may themselves call a plug-in that is waiting for its own answer. Only
+/// so many messages wait for the UI thread; beyond them one is refused, and
+/// the plug-in is told so, never answered as if it had been taken.
 #include "Common/Base/WorkerMailbox.h"
 #include "src/layoutapps/PluginRequests.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -34,9 +37,16 @@ struct CCallbackHandlers
 void InstallCallbackHandlers(CCallbackHandlers handlers);
 const CCallbackHandlers& InstalledCallbackHandlers();
 
+/// The most reports that wait for the UI thread: beyond them a report is
+/// refused, so a plug-in that reports faster than its reports are handled
+/// is told to wait instead of piling them up.
+constexpr size_t kMaxWaitingReports = 256;
+
 /// Queues `message` for its handler on the UI thread and returns at once;
-/// any thread. A kind without a handler slot is dropped.
-void PostToCallbackHandler(std::unique_ptr<ARequest> message);
+/// any thread. False when kMaxWaitingReports wait already: the message is
+/// not taken (it is destroyed here). A kind without a handler slot is
+/// dropped, as logged.
+bool PostToCallbackHandler(std::unique_ptr<ARequest> message);
 
 /// The mailbox the handlers run from: the application drains it by itself;
 /// a test without one drains it on its own thread.

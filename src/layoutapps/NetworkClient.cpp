@@ -6,6 +6,7 @@
 #include "Common/Files/ShellUtils.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "platform/PluginConnector.h"
 #include "platform/ProgIds.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/layoutapps/PluginXml.h"
@@ -86,6 +87,10 @@ bool NetworkClient::SendToQuark(const ARequest* request)
     for (int attempt = 0; attempt < kQuarkAttempts && !created; ++attempt)
     {
         created = CProgIds::CreateLocalServer(kQuarkBridgeClassId, channel);
+        // Without a private folder no plug-in can be reached however long
+        // the application takes to start (the user was told so at start-up).
+        if (!created && !CPluginEndpoints::EnsurePrivate(CPluginEndpoints::Folder()))
+            break;
         if (!created)
             Sleep(std::chrono::seconds(10));
     }

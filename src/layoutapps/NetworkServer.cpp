@@ -67,7 +67,9 @@ void EchoThreadRead(int fd, std::chrono::milliseconds frameTimeout, int wakeFd)
         wxWakeUpIdle();
     }
     else
-        PostToCallbackHandler(std::move(message));
+        // A report refused while too many wait is logged there; this
+        // protocol has no answer to tell the plug-in.
+        (void)PostToCallbackHandler(std::move(message));
 }
 
 /// One accepted connection, read on a thread of its own. It says it has

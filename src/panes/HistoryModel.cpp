@@ -489,7 +489,7 @@ void CHistoryModel::InsertLatestHistoryRow(const wxDateTime& time, const wxStrin
     }
     comments.Trim(true);
 
-    const auto setCells = [&](CKvListData& list) {
+    const auto setCells = [&](CKvListData& list, int item) {
         const CDetailColumns& columns = ColumnsOfList(list);
         for (int col = 0; col < list.GetColumnCount(); ++col)
         {
@@ -506,20 +506,26 @@ void CHistoryModel::InsertLatestHistoryRow(const wxDateTime& time, const wxStrin
             case kColNew: text = newStatusName; break;
             default: break;
             }
-            list.SetItem(0, col, text);
+            list.SetItem(item, col, text);
         }
     };
+    // The newest entry goes where the lists' date order puts it: at the top
+    // when they list the newest first, else at the end, so the page stays in
+    // one order.
+    const bool atTop = HistorySortFlag() == 1;
     if (!comments.empty())
     {
-        m_commentsList.InsertItem(0);
-        setCells(m_commentsList);
+        const int item = atTop ? 0 : m_commentsList.GetItemCount();
+        m_commentsList.InsertItem(item);
+        setCells(m_commentsList, item);
         m_commentCount = wxString::Format("%ld", static_cast<long>(m_commentsList.GetItemCount()));
-        m_commentRows.insert(m_commentRows.begin(), row);
+        m_commentRows.insert(atTop ? m_commentRows.begin() : m_commentRows.end(), row);
     }
-    m_historyList.InsertItem(0);
-    setCells(m_historyList);
+    const int item = atTop ? 0 : m_historyList.GetItemCount();
+    m_historyList.InsertItem(item);
+    setCells(m_historyList, item);
     m_historyCount = wxString::Format("%ld", static_cast<long>(m_historyList.GetItemCount()));
-    m_rows.insert(m_rows.begin(), row);
+    m_rows.insert(atTop ? m_rows.begin() : m_rows.end(), row);
 }
 
 void CHistoryModel::InsertFetched(const std::vector<CHistoryRow>& fetched)

@@ -15,6 +15,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/FolderOpener.h"
 #include "platform/PathMap.h"
 #include "src/actions/OrderLockCheck.h"
@@ -128,7 +129,7 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
         {
             KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
                   rows.GetAdNumber(row));
-            ShowMessage(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
+            ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
             return false;
         }
     }
@@ -254,22 +255,24 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
         const int32_t pages = ad.m_bPreprint ? ::GetPageCount(row) : 1;
         // The ad's lock for the whole delivery: a restart can't remove the
         // outputs between their delivery and the status that speaks of them.
+        // An open document's lock keeps restarts out as well, so the output
+        // of an ad still open (the usual way it is made) goes ahead under it.
         const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
-        CAdLock lock;
-        const AdLockResult locked = TakeAdLock(key, kFinalOutputLockReason, lock);
-        if (locked == AdLockResult::AlreadyLocked)
+        CAdLock lock, holder;
+        const AdLockResult locked = TakeAdLock(key, kFinalOutputLockReason, lock, &holder);
+        if (locked == AdLockResult::AlreadyLocked && holder.reason != kAdOpenedLockReason)
         {
             ShowMessage(_("Ad is Locked. You can't do selected operation."), _("Operation Error"),
                         wxOK | wxICON_INFORMATION);
             return false;
         }
-        if (locked != AdLockResult::Locked)
+        if (locked == AdLockResult::NotLocked)
         {
-            ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
-                        wxOK | wxCENTRE);
+            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                                wxOK | wxCENTRE);
             return false;
         }
-        const CHeldAdLock held(key, lock);
+        const CHeldAdLock held(key, lock);  // nothing to release under an open document's lock
         // A restart before the lock was taken may have removed them.
         if (!HasFinalOutputFiles({row}))
         {
@@ -341,8 +344,8 @@ RestartOutcome RestartAd(int32_t row)
             ShowMessage(_("Ad Is Currently Locked, So Restart Ad Is not possible"), _(kRestartCaption),
                         wxOK | wxCENTRE);
         else
-            ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
-                        wxOK | wxCENTRE);
+            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                                wxOK | wxCENTRE);
         return RestartOutcome::Refused;
     }
     const CHeldAdLock held(key, lock);
@@ -398,8 +401,8 @@ RestartOutcome RestartAd(int32_t row)
     }
     if (step && !step(row))
     {
-        ShowMessage(_("Operation could not be completed due to database error"), _("Application Error"),
-                    wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                            wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));

@@ -2,6 +2,7 @@
 #include "src/printlist/PrintListFiles.h"
 #include "Common/Text/CUtils.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -34,7 +35,8 @@ bool RootIsThere(const CReadPrefs* prefs)
 /// p + ".eps" or p + ".pdf"; p itself when the convention drops extensions.
 bool OutputExists(const wxString& p, bool withExtension)
 {
-    return withExtension ? ShareFileExists(p + ".eps") || ShareFileExists(p + ".pdf") : ShareFileExists(p);
+    return withExtension ? ShareFileExistsAnyExtensionCase(p + ".eps") || ShareFileExistsAnyExtensionCase(p + ".pdf")
+                         : ShareFileExists(p);
 }
 }  // namespace
 
@@ -98,7 +100,7 @@ bool HasAdFiles(int32_t row)
         return false;
     const wxString base = JoinWindowsPath(GetOutputFolder(row), ad->m_strAdNumber);
     for (const char* ending : {".indd", ".qxp", ".qxd", ".eps", ".pdf", "_P1.pdf", "_P1.eps"})
-        if (ShareFileExists(base + ending))
+        if (ShareFileExistsAnyExtensionCase(base + ending))
             return true;
     bool withExtension = true;
     const wxString name = FinalOutputName(ad->m_strAdNumber, prefs->GetPrefsFinalNamingConvn(), 0, withExtension);

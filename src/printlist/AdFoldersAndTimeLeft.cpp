@@ -1,6 +1,7 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/PrintListFiles.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -103,8 +104,8 @@ bool FindAdDocumentFile(const wxString& adNumber, const wxString& customerName, 
         const wxString base = BuildAdFolderPath(adNumber, customerName, groupId, archive) + adNumber;
         for (const auto& kind : kinds)
         {
-            const wxString candidate = base + kind.extension;
-            if (!ShareFileExists(candidate))
+            const wxString candidate = FindShareFileAnyExtensionCase(base + kind.extension);
+            if (candidate.empty())
                 continue;
             if (path)
                 *path = candidate;
@@ -144,7 +145,7 @@ bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows)
         SelectProdGroupPrefs(ad.m_nProdGroupId);
         const wxString base = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId, false) +
                               ad.m_strAdNumber + (ad.m_bPreprint ? "_Final_P1" : "_Final");
-        if (!ShareFileExists(base + ".pdf") && !ShareFileExists(base + ".eps"))
+        if (!ShareFileExistsAnyExtensionCase(base + ".pdf") && !ShareFileExistsAnyExtensionCase(base + ".eps"))
             return false;
     }
     return true;
@@ -165,8 +166,8 @@ bool OpenManuscript(const wxString& adNumber)
         folder + "\\" + WithoutLeadingZeros(shortNumber) + ".pdf",
     };
     for (const wxString& candidate : candidates)
-        if (ShareFileExists(candidate))
-            return IShellOpen::Instance()->Open(CPathMap::ToLocal(candidate), {});
+        if (const wxString found = FindShareFileAnyExtensionCase(candidate); !found.empty())
+            return IShellOpen::Instance()->Open(CPathMap::ToLocal(found), {});
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -140,7 +141,7 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     const char* second = application == 1 ? ".indd" : ".qxd";
     bool found = false;
     for (const wxString& base : {folder + adNumber, archiveFolder + adNumber})
-        if (!found && (ShareFileExists(base + first) || ShareFileExists(base + second)))
+        if (!found && (ShareFileExistsAnyExtensionCase(base + first) || ShareFileExistsAnyExtensionCase(base + second)))
             found = true;
     if (!found)
         return 2;

@@ -23,6 +23,7 @@
 
 #include <wx/datetime.h>
 #include <wx/tokenzr.h>
+#include <iterator>
 
 namespace
 {
@@ -248,24 +249,6 @@ void CPrintAdController::AdoptRows(std::vector<CPrintAdSearch>&& rows, bool appe
         m_rows.push_back(std::make_unique<CPrintAdSearch>(std::move(row)));
 }
 
-bool CPrintAdController::FetchRows(const wxString& query)
-{
-    std::vector<CPrintAdSearch> rows;
-    CSearchState::Instance().ConsumeStandbyOnlySearch(query);
-    const bool ok = FetchCatalogData(query, rows);
-    // The fetch empties its target before it asks, so a failure leaves no rows.
-    AdoptRows(std::move(rows), false);
-    return ok;
-}
-
-bool CPrintAdController::FetchPreprintRows(const wxString& query)
-{
-    std::vector<CPrintAdSearch> rows;
-    const bool ok = FetchPrePrintData(query, rows);
-    AdoptRows(std::move(rows), true);
-    return ok;
-}
-
 void CPrintAdController::FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target)
 {
     CSearchState::Instance().ConsumeStandbyOnlySearch(query);
@@ -397,23 +380,31 @@ std::vector<wxString> CPrintAdController::ExpandedParents() const
 
 bool CPrintAdController::RefetchRows()
 {
-    bool fetched = false;
-    if (CSearchState::Instance().IsFetchNormalAds())
+    CSearchState& state = CSearchState::Instance();
+    const bool ads = state.IsFetchNormalAds();
+    const bool preprints = state.IsFetchPreprints();
+    // Both fetches land in a scratch list first: a refresh that fails (the
+    // service gone) keeps what the list shows, since a refresh skips an empty
+    // list and so could never bring the rows back.
+    std::vector<CPrintAdSearch> rows;
+    if (ads)
     {
-        if (FetchRows(CSearchState::Instance().GetKeptPrintWhere()))
-        {
-            ClearJointCache();
-            fetched = true;
-        }
+        state.ConsumeStandbyOnlySearch(state.GetKeptPrintWhere());
+        if (!FetchCatalogData(state.GetKeptPrintWhere(), rows))
+            return false;
     }
-    else
-        TakeRows(std::vector<CPrintAdSearch>());
-    if (CSearchState::Instance().IsFetchPreprints())
+    if (preprints)
     {
-        FetchPreprintRows(CSearchState::Instance().GetKeptPreprintWhere());
-        fetched = true;
+        std::vector<CPrintAdSearch> preprintRows;
+        if (!FetchPrePrintData(state.GetKeptPreprintWhere(), preprintRows))
+            return false;
+        rows.insert(rows.end(), std::make_move_iterator(preprintRows.begin()),
+                    std::make_move_iterator(preprintRows.end()));
     }
-    return fetched;
+    if (ads)
+        ClearJointCache();
+    AdoptRows(std::move(rows), false);
+    return ads || preprints;
 }
 
 std::vector<int> PluginQuitTargets(bool quarkRunning, bool quarkDocuments, bool inDesignRunning,

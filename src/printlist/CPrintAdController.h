@@ -109,10 +109,6 @@ public:
     bool SortByColumn(const wxString& header, uint8_t direction);
 
     // ---- Fetching and hand-over ------------------------------------------
-    /// The rows become exactly the print ads the query finds.
-    bool FetchRows(const wxString& query);
-    /// Appends the preprints the query finds.
-    bool FetchPreprintRows(const wxString& query);
     /// The print ads of the query into `target` (emptied first).
     void FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
     /// The rows become a copy of `rows`; the joint cache stays.
@@ -153,9 +149,10 @@ public:
     std::vector<wxString> ExpandedParents() const;
 
     /// Re-runs the last search's fetches: the normal ads with the kept print
-    /// WHERE text (on success the joint cache is emptied; when the search
-    /// asked for no normal ads the rows are emptied instead), then the
-    /// preprints with the kept preprint WHERE text, appended. True when
+    /// WHERE text (the joint cache is emptied), then the preprints with the
+    /// kept preprint WHERE text; the rows become what they found. When a
+    /// fetch fails the rows stay as they were and the answer is false; when
+    /// the search asked for neither the rows are emptied. True when
     /// something was fetched.
     bool RefetchRows();
 

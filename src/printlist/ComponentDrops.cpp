@@ -5,6 +5,7 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentChecks.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include <vector>
@@ -197,8 +198,8 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         collected.cameraReady.front() = 0;
     if (!ManageAssociationUsage(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint, 0,
                                 wxString(), 0, 0, false, false, 0, wxString()))
-        ShowMessage(_("Operation could not be completed due to database error"), _("Asoociation Error"),
-                    wxOK | wxCENTRE);
+        ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Asoociation Error"),
+                            wxOK | wxCENTRE);
 }
 
 void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady)

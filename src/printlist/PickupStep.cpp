@@ -10,6 +10,7 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/dblayer/ExistingAdNumbers.h"
@@ -78,10 +79,11 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     wxString id;
     if (!SqlCheckedInt(adId, id))
         return false;
-    std::vector<std::vector<wxString>> columns(4);
+    // Component, file status, group, extension: the last three may be NULL.
+    std::vector<std::vector<wxString>> columns;
     RunNColumnQuery(FillSqlTemplate(preprint ? kPickupPreprintComponents : kPickupComponents,
                                     {SqlEscape(sourceNumber), id}),
-                    columns, 4);
+                    {"COL", "COL1", "COL2", "COL3"}, columns);
     const std::vector<wxString>& components = columns[0];
     if (components.empty())
         return true;
@@ -153,7 +155,7 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             return false;
         if (!AssociatePickupComponents(source, wxString::Format("%d", ad.m_nAdId), pass, ad.m_bPreprint))
         {
-            ShowMessage(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
+            ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
         }
         // The ad's row after the questions: a search that ended while one

@@ -14,6 +14,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -214,7 +215,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (set == ClosingStatus::Failed || !ChangeAdStatus(historyId, ad.recordId + ",", closing ? -1 : newStatus, comment,
                                                         GetProdActionId(action), ad.preprint ? 1 : 0, 0))
     {
-        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
     const int32_t statusNow = StatusNow(ad);
@@ -249,7 +250,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     if (!ChangeAdStatus(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments), ad.preprint ? 1 : 0,
                         0))
     {
-        ShowMessage(wxGetTranslation("Unable to Update Comments in Database"));
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");

@@ -12,6 +12,7 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
@@ -20,6 +21,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/IPrintAdListView.h"
 
+#include <algorithm>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -114,6 +116,15 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
             view->SetCellText(row, _("PickUp Number"), pickupNumber);
             view->RepaintRow(row);
         }
+    }
+    // The pages of the ad shown read the row again: its Order Info shows the
+    // new pickup number, as the list does.
+    if (view && view->GetSelectedCount() == 1)
+    {
+        const int shown = view->GetFirstSelected();
+        if (std::find(rows.begin(), rows.end(), shown) != rows.end() && m_controller.IsInside(shown) &&
+            !m_controller.IsPreprint(shown))
+            view->ShowOrderInfo(shown);
     }
 }
 
@@ -246,7 +257,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     if (!ChangeAdStatus(historyId, AdIdText(*this, i) + ",", -1, comment, ProdActionIdOrNone("Gutter Size Used"), 0,
                         0))
     {
-        ShowMessage(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
         return;
     }
     AddLocalHistory("Gutter Size Used", comment, -1, -1);

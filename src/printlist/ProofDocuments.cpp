@@ -2,7 +2,7 @@
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Files/ShareFiles.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Prefs/CReadPrefs.h"
 
 #include <wx/intl.h>
@@ -51,6 +51,8 @@ bool Archived()
 }
 }  // namespace
 
+// The proofs are looked for with their extension in any case: the format
+// setting says "PDF", the files are often named ".pdf".
 bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t pageCount, wxString namePart,
                        bool multiPage)
 {
@@ -61,17 +63,17 @@ bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t 
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (ShareFileExists(bw + names.name + ext) || ShareFileExists(colour + names.name + ext))
+        if (ShareFileExistsAnyExtensionCase(bw + names.name + ext) || ShareFileExistsAnyExtensionCase(colour + names.name + ext))
             return true;
-        if (!names.second.empty() && (ShareFileExists(bw + names.second + ext) || ShareFileExists(colour + names.second + ext)))
+        if (!names.second.empty() && (ShareFileExistsAnyExtensionCase(bw + names.second + ext) || ShareFileExistsAnyExtensionCase(colour + names.second + ext)))
             return true;
         return Missing();
     }
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (ShareFileExists(colour + names.name + Page(n) + ext))
+        if (ShareFileExistsAnyExtensionCase(colour + names.name + Page(n) + ext))
             return true;
-        if (!names.second.empty() && ShareFileExists(colour + names.second + Page(n) + ext))
+        if (!names.second.empty() && ShareFileExistsAnyExtensionCase(colour + names.second + Page(n) + ext))
             return true;
     }
     return Missing();
@@ -86,23 +88,23 @@ bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
     if (!multiPage)
     {
-        if (ShareFileExists(eproofs + names.name + ".jpg"))
+        if (ShareFileExistsAnyExtensionCase(eproofs + names.name + ".jpg"))
             return true;
         // Archived images are not mailed: say so once and stop.
-        if (ShareFileExists(archive + names.name + ".jpg"))
+        if (ShareFileExistsAnyExtensionCase(archive + names.name + ".jpg"))
             return Archived();
         if (names.second.empty())
             return Missing();
-        if (ShareFileExists(eproofs + names.second + ".jpg"))
+        if (ShareFileExistsAnyExtensionCase(eproofs + names.second + ".jpg"))
             return true;
-        return ShareFileExists(archive + names.second + ".jpg") ? Archived() : Missing();
+        return ShareFileExistsAnyExtensionCase(archive + names.second + ".jpg") ? Archived() : Missing();
     }
     bool archived = false;
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (ShareFileExists(eproofs + names.name + Page(n) + ".jpg"))
+        if (ShareFileExistsAnyExtensionCase(eproofs + names.name + Page(n) + ".jpg"))
             return true;
-        if (ShareFileExists(archive + names.name + Page(n) + ".jpg"))
+        if (ShareFileExistsAnyExtensionCase(archive + names.name + Page(n) + ".jpg"))
             archived = true;
     }
     return archived ? Archived() : Missing();

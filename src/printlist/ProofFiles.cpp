@@ -1,5 +1,6 @@
 #include "src/printlist/ProofFiles.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -14,21 +15,22 @@
 namespace
 {
 std::vector<wxString> FilesOfStem(const wxString& stem, bool preprint, int pages,
-                                  const std::function<bool(const wxString&)>& exists)
+                                  const std::function<wxString(const wxString&)>& find)
 {
     std::vector<wxString> found;
     for (const char* ending : {".eps", ".pdf"})
     {
         if (!preprint)
         {
-            if (exists(stem + ending))
-                return {stem + ending};
+            const wxString path = find(stem + ending);
+            if (!path.empty())
+                return {path};
             continue;
         }
         for (int page = 1; page <= pages; ++page)
         {
-            const wxString path = wxString::Format("%s_P%d%s", stem, page, ending);
-            if (exists(path))
+            const wxString path = find(wxString::Format("%s_P%d%s", stem, page, ending));
+            if (!path.empty())
                 found.push_back(path);
         }
         if (!found.empty())
@@ -50,14 +52,14 @@ wxString MakeProofImage(const wxString& localFile)
 }  // namespace
 
 std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adNumber, const wxString& customerName,
-                                     bool preprint, int pages, const std::function<bool(const wxString&)>& exists)
+                                     bool preprint, int pages, const std::function<wxString(const wxString&)>& find)
 {
-    std::vector<wxString> found = FilesOfStem(folder + "\\" + adNumber, preprint, pages, exists);
+    std::vector<wxString> found = FilesOfStem(folder + "\\" + adNumber, preprint, pages, find);
     if (!found.empty())
         return found;
     wxString customer = customerName;
     SanitizeFileName(customer);
-    return FilesOfStem(folder + "\\" + adNumber + "_" + customer, preprint, pages, exists);
+    return FilesOfStem(folder + "\\" + adNumber + "_" + customer, preprint, pages, find);
 }
 
 std::function<wxString(const wxString& localProofFile)>& ProofImageMaker()
@@ -78,7 +80,7 @@ std::vector<wxString> CollectProofFiles(int row)
     const wxString folder = colour ? prefs->GetPrefsProofColorPath() : prefs->GetPrefsProofBWPath();
     const int pages = std::max(1, ad.m_nSides) * std::max(1, ad.m_nPageCount);
     const std::vector<wxString> files = FindProofFiles(folder, ad.m_strAdNumber, ad.m_strCustomerName,
-                                                       ad.m_bPreprint, pages, ShareFileExists);
+                                                       ad.m_bPreprint, pages, FindShareFileAnyExtensionCase);
     // Each proof is read once, through the share module, into a folder of
     // our own; the renderer, which takes a file name and its extension, reads
     // that copy.

@@ -9,13 +9,15 @@
 
 class CPrintAdSearch;
 
-/// The proof files of an ad in `folder` (a stored Windows path) that
-/// `exists` confirms, in page order: for an ad "folder\stem.eps", else
+/// The proof files of an ad in `folder` (a stored Windows path) that `find`
+/// finds (it answers the path of the file a name names, its extension in
+/// whatever case the folder holds it, or empty), in page order: for an ad
+/// "folder\stem.eps", else
 /// ".pdf"; for a preprint of `pages` pages "folder\stem_P<n>.eps" for every
 /// page found, else the ".pdf" pages. The stem is the ad number, and when
 /// that finds nothing the ad number, "_" and the sanitized customer name.
 std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adNumber, const wxString& customerName,
-                                     bool preprint, int pages, const std::function<bool(const wxString&)>& exists);
+                                     bool preprint, int pages, const std::function<wxString(const wxString&)>& find);
 
 /// Makes the image of one proof file: the first page rendered to a temporary
 /// JPEG; for an EPS that does not render, its embedded TIFF preview. Empty

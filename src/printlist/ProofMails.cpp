@@ -28,9 +28,10 @@ std::shared_ptr<IProofAddresses> ProofAddresses()
 }
 
 // The customer's own address and its contacts' addresses by customer number.
-const char* const kCustomerMailSql = "select  emailaddress as COL7  from customer where LOWER(accountnumber) = '^1'";
+const char* const kCustomerMailSql =
+    "select  emailaddress as COL7  from customer where LOWER(accountnumber) = lower('^1')";
 const char* const kContactMailSql = "SELECT EMAILADDRESS  FROM CONTACTPERSON WHERE ACCOUNTID = (select  ACCOUNTID  "
-                                    "from customer where LOWER(accountnumber) = '^1') ";
+                                    "from customer where LOWER(accountnumber) = lower('^1')) ";
 
 wxString UserMail(int32_t userId)
 {
@@ -222,7 +223,7 @@ void SendCameraReadyMail(bool preprint, const wxString& adNumber, int32_t row)
     // recipients in the dialog: none are handed to it.
     if (!account.empty())
     {
-        const wxString key = SqlEscape(account.Lower());
+        const wxString key = SqlEscape(account);
         std::vector<wxString> found;
         RunListQuery(FillSqlTemplate(kCustomerMailSql, {key}), found);
         RunListQuery(FillSqlTemplate(kContactMailSql, {key}), found);

@@ -2,6 +2,8 @@
 
 #include "src/lists/CKvListData.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -106,27 +108,28 @@ void AppendAscii(wxString& out, const char* text)
 /// Appends the table to `out`, UTF-8 bytes or wide text; false where a cell
 /// could not be appended.
 template <class Text>
-bool AppendTable(const CKvListData& list, int n, Text& out)
+bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& out)
 {
     // The rows are written first, since the header's widths depend on them,
     // and the header put in before them.
     const size_t start = out.length();
     const int rows = list.GetItemCount();
+    const size_t n = cols.size();
     std::vector<size_t> widths(n, 3);
     size_t bytes = 0;
     for (int row = 0; row < rows; ++row)
     {
         // A row without cells is an empty element, written self-closed.
         AppendAscii(out, n > 0 ? "<tr>" : "<tr/>");
-        for (int col = 0; col < n; ++col)
+        for (size_t i = 0; i < n; ++i)
         {
             // Even an empty cell is an open and close tag pair, which
             // browsers lay out as a cell.
             AppendAscii(out, "<td>");
-            if (!AppendHtmlText(out, list.GetCell(row, col).text, bytes))
+            if (!AppendHtmlText(out, list.GetCell(row, cols[i]).text, bytes))
                 return false;
             AppendAscii(out, "</td>");
-            widths[col] = std::max(widths[col], bytes);
+            widths[i] = std::max(widths[i], bytes);
         }
         if (n > 0)
             AppendAscii(out, "</tr>");
@@ -134,12 +137,12 @@ bool AppendTable(const CKvListData& list, int n, Text& out)
     AppendAscii(out, "</table>");
     Text header;
     AppendAscii(header, n > 0 ? "<table><tr class=\"first\">" : "<table><tr class=\"first\"/>");
-    for (int col = 0; col < n; ++col)
+    for (size_t i = 0; i < n; ++i)
     {
         AppendAscii(header, "<td style=\"width:");
-        AppendAscii(header, std::to_string(PixelWidth(widths[col])).c_str());
+        AppendAscii(header, std::to_string(PixelWidth(widths[i])).c_str());
         AppendAscii(header, "px\"><div class=\"divHeader\">");
-        if (!AppendHtmlText(header, list.GetColumn(col).header, bytes))
+        if (!AppendHtmlText(header, list.GetColumn(cols[i]).header, bytes))
             return false;
         AppendAscii(header, "</div></td>");
     }
@@ -147,6 +150,38 @@ bool AppendTable(const CKvListData& list, int n, Text& out)
         AppendAscii(header, "</tr>");
     out.insert(start, header);
     return true;
+}
+
+/// Appends the table of `cols` to `text`: straight into the text; only a
+/// text that would not come back unchanged from UTF-8 takes the road through
+/// UTF-8 bytes, so that it reads as it always has.
+void AppendTableText(const CKvListData& list, const std::vector<int>& cols, wxString& text)
+{
+    const size_t start = text.length();
+    if (AppendTable(list, cols, text))
+        return;
+    text.Truncate(start);
+    std::string bytes;
+    AppendTable(list, cols, bytes);
+    text += wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+std::vector<int> FirstColumns(int n)
+{
+    std::vector<int> cols(static_cast<size_t>(std::max(0, n)));
+    for (int col = 0; col < n; ++col)
+        cols[static_cast<size_t>(col)] = col;
+    return cols;
+}
+
+/// A column's room on a printed page: its stated width, or its header's if
+/// that is wider, and the cell's spacing and padding.
+long PrintedWidth(const CKvListData& list, int col)
+{
+    size_t bytes = std::max<size_t>(3, list.GetColumn(col).header.utf8_str().length());
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        bytes = std::max(bytes, list.GetCell(row, col).text.utf8_str().length());
+    return PixelWidth(bytes) + 8;
 }
 
 /// Appends the cell, quoted when it holds a comma, a double quote or a line
@@ -179,17 +214,44 @@ bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text)
     if (list.GetItemCount() <= 0)
         return false;
     const int n = UsableColumns(list, columns);
-    // Written straight into the text; only a text that would not come back
-    // unchanged from UTF-8 takes the road through UTF-8 bytes, so that it
-    // reads as it always has.
-    const size_t start = text.length();
     ReserveForRows(text, list, n, sizeof "<td></td>");
-    if (AppendTable(list, n, text))
-        return true;
-    text.Truncate(start);
-    std::string bytes;
-    AppendTable(list, n, bytes);
-    text += wxString::FromUTF8(bytes.data(), bytes.size());
+    AppendTableText(list, FirstColumns(n), text);
+    return true;
+}
+
+bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text)
+{
+    if (list.GetItemCount() <= 0)
+        return false;
+    const int n = UsableColumns(list, columns);
+    // The columns as they fit side by side; each further part starts with
+    // the ad number again (the first column when it is not shown).
+    int key = 0;
+    for (int col = 0; col < n; ++col)
+        if (list.GetColumn(col).header == wxGetTranslation("Ad Number"))
+            key = col;
+    std::vector<std::vector<int>> parts(1);
+    long used = 0;
+    for (int col = 0; col < n; ++col)
+    {
+        const long width = PrintedWidth(list, col);
+        if (col > 0 && used + width > pageWidth && parts.back().size() > 1)
+        {
+            parts.push_back({key});
+            used = PrintedWidth(list, key);
+        }
+        if (col == key && parts.size() > 1)
+            continue;
+        parts.back().push_back(col);
+        used += width;
+    }
+    ReserveForRows(text, list, n, sizeof "<td></td>");
+    for (size_t part = 0; part < parts.size(); ++part)
+    {
+        if (part > 0)
+            text += "<div style=\"page-break-before:always\"></div>";
+        AppendTableText(list, parts[part], text);
+    }
     return true;
 }
 

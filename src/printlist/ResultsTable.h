@@ -11,6 +11,14 @@ class CKvListData;
 /// at least 3, times 7.2, truncated). False, `text` unchanged, without rows.
 bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text);
 
+/// Appends the results for printing on pages `pageWidth` pixels wide (the
+/// pixels of the widths above): as many tables as the columns need, each
+/// after a page break but the first, each holding the columns that fit side
+/// by side and, after the first, the "Ad Number" column (the first column
+/// when it is not shown) again, so that every row can be told on every page.
+/// A column wider than a page stands with it alone. False, `text` unchanged, without rows.
+bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text);
+
 /// Appends the results as comma-separated lines, each cell followed by ","
 /// and each line by "\n". Headers are written as they are; a cell holding a
 /// comma, a double quote or a line break is quoted, inner quotes doubled, so

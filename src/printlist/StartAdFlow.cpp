@@ -13,6 +13,7 @@
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Text/LengthUnits.h"
 #include "src/actions/AdLockStatus.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/dblayer/AdLocks.h"
@@ -192,7 +193,7 @@ bool FitsQuark(const CPrintAdSearch& ad)
 
 void StartAdDatabaseErrorBox()
 {
-    ShowMessage(_(kStartAdDatabaseError), _(kStartAdApplicationError), wxOK | wxCENTRE);
+    ShowDatabaseFailure(_(kStartAdDatabaseError), _(kStartAdApplicationError), wxOK | wxCENTRE);
 }
 
 /// The row of the ad `row` showed before a box or dialog: a search that

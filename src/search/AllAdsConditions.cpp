@@ -38,11 +38,12 @@ const AnchoredCode kAnchored[] = {
 
 const char* const kTabs = "\t\t\t\t\t\t\t\t\t\t\t\t";
 
-/// A typed customer text as a LIKE pattern: quotes doubled, lower case,
-/// "%" around it unless it holds a wildcard already.
+/// A typed customer text as a LIKE pattern: quotes doubled, "%" around it
+/// unless it holds a wildcard already. The service folds its case (lower()
+/// around the literal), as the client's locale may not.
 wxString CustomerPattern(const wxString& value)
 {
-    wxString v = SqlEscape(value).Lower();
+    wxString v = SqlEscape(value);
     if (!HasWildcard(v))
         v = "%" + v + "%";
     return v;
@@ -84,23 +85,23 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
     }
     case kCritCustomerNumber: {
         const wxString v = CustomerPattern(value);
-        m_jointQuery += " AND lower(D.AccountNumber) like '" + v + "'";
-        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.AccountNumber) like '" + HideTildes(v) + "'~ ");
+        m_jointQuery += " AND lower(D.AccountNumber) like lower('" + v + "')";
+        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.AccountNumber) like lower('" + HideTildes(v) + "')~ ");
         break;
     }
     case kCritCustomerName: {
         const wxString v = CustomerPattern(value);
         CReadPrefs* prefs = CReadPrefs::Instance();
         const wxString all = prefs ? prefs->Text(CReadPrefs::PrefsSearchOnAllCustomer) : wxString();
-        wxString alias = " OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE '^1') ";
+        wxString alias = " OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE lower('^1')) ";
         if (!all.empty() && all != "0")
             alias += wxString(" OR B.ID IN (SELECT AO.ID   FROM AOADORDER AO ") + kTabs +
                      "INNER JOIN AOORDERROLESLINK AR ON AR.ADORDERID = AO.ID " + kTabs +
-                     "INNER JOIN CUSTOMER CC ON AR.CUSTOMERID = CC.ACCOUNTID AND  LOWER(CC.NAME1) LIKE '^1'))";
+                     "INNER JOIN CUSTOMER CC ON AR.CUSTOMERID = CC.ACCOUNTID AND  LOWER(CC.NAME1) LIKE lower('^1')))";
         else
             alias += ") AND C.PRIMARYORDERERFLAG = 1 ";
-        m_jointQuery += " AND (lower(D.Name1) like '" + v + "'" + FillSqlTemplate(alias, {v});
-        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.Name1) like '" + HideTildes(v) + "'~ ");
+        m_jointQuery += " AND (lower(D.Name1) like lower('" + v + "')" + FillSqlTemplate(alias, {v});
+        CSearchState::Instance().AppendChildAdFilter(" ~ AND lower(K.Name1) like lower('" + HideTildes(v) + "')~ ");
         break;
     }
     case kCritColour: {

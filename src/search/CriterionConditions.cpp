@@ -304,16 +304,18 @@ void CSearchAdsHelper::AddJointAdCriterion(const wxString& value, const wxString
 
 void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value, int32_t mode, int32_t)
 {
-    wxString v = value.Lower();
+    // The typed text is folded by the service, as the column is: the
+    // client's own folding follows its locale, which under "C" folds no "Ü".
+    wxString v = value;
     if (code == kCritCustomerNumber)
     {
-        v = SqlEscape(v).Lower();
+        v = SqlEscape(v);
         wxString c;
         if (mode == 2)
-            c = (Has(v, "%") ? " lower(K.AccountNumber) like '" : " lower(K.AccountNumber) = '") + v;
+            c = (Has(v, "%") ? " lower(K.AccountNumber) like lower('" : " lower(K.AccountNumber) = lower('") + v;
         else
-            c = " lower(K.AccountNumber) LIKE '" + (HasWildcard(v) ? v : "%" + v + "%");
-        c += "'  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') ";
+            c = " lower(K.AccountNumber) LIKE lower('" + (HasWildcard(v) ? v : "%" + v + "%");
+        c += "')  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') ";
         m_printConditions.push_back(c);
         m_printConditions.push_back(JointAdEmptyTest());
         m_preprintQuery += " AND " + c;
@@ -326,7 +328,7 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
     {
         v = SqlEscape(v);
         // Always a complete literal, whatever quotes and wildcards the name holds.
-        const wxString p = HasWildcard(v) ? "'" + v + "'" : "'%" + v + "%'";
+        const wxString p = HasWildcard(v) ? "lower('" + v + "')" : "lower('%" + v + "%')";
         m_printConditions.push_back(" ( LOWER(K.NAME1) LIKE " + p +
                                     " OR K.ACCOUNTID IN (SELECT ALIASACCOUNTID FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE " +
                                     p + ")) AND J.PRIMARYORDERERFLAG = 1");
@@ -337,16 +339,16 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
             All(*text, "LEFT OUTER JOIN CUSTOMER K", "INNER JOIN CUSTOMER K");
         return;
     }
-    v = SqlEscape(v).Lower();
+    v = SqlEscape(v);
     if (!HasWildcard(v))
         v = "%" + v + "%";
     const wxString query = FillSqlTemplate(
         "SELECT ao.id    FROM AOADORDER AO \t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN AOORDERCUSTOMERS AC ON AC.ADORDERID = AO.ID "
-        "\t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN CUSTOMER C ON AC.CUSTOMERID = C.ACCOUNTID AND  (LOWER(C.NAME1) LIKE '^1' "
+        "\t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN CUSTOMER C ON AC.CUSTOMERID = C.ACCOUNTID AND  (LOWER(C.NAME1) LIKE lower('^1') "
         "\t\t\t\t\t\t\t\t\t\t\t\tOR c.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE "
-        "'^1'))UNION \t\t\t\t\t\t\t\t\t\t\t\tSELECT AO.ID   FROM AOADORDER AO \t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN "
+        "lower('^1')))UNION \t\t\t\t\t\t\t\t\t\t\t\tSELECT AO.ID   FROM AOADORDER AO \t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN "
         "AOORDERROLESLINK AR ON AR.ADORDERID = AO.ID \t\t\t\t\t\t\t\t\t\t\t\tINNER JOIN CUSTOMER CC ON AR.CUSTOMERID = "
-        "CC.ACCOUNTID AND  LOWER(CC.NAME1) LIKE '^1' ",
+        "CC.ACCOUNTID AND  LOWER(CC.NAME1) LIKE lower('^1') ",
         {v});
     std::vector<wxString> rows;
     wxString ids;

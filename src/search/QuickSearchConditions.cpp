@@ -181,42 +181,42 @@ void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
     }
     else if (searchKind == wxGetTranslation("All Customers"))
     {
-        v = v.Lower();
+        // Folded by the service (lower() around the literal), as the client's
+        // locale may fold no "Ü".
         const wxString all = Setting(CReadPrefs::PrefsSearchOnAllCustomer);
-        wxString alias = " OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE '%^1%')) ";
+        wxString alias = " OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) LIKE lower('%^1%'))) ";
         if (!all.empty() && all != "0")
             alias += wxString("UNION SELECT  DISTINCT B.JOINTADNUMBER AS COL FROM AOADORDER B ") + kTabs +
                      "INNER JOIN AOORDERROLESLINK AL  ON AL.ADORDERID = B.ID  AND B.JOINTADNUMBER IS NOT NULL " + kTabs +
-                     "INNER JOIN CUSTOMER D ON AL.CUSTOMERID = D.ACCOUNTID AND LOWER(D.NAME1) LIKE '%^1%'";
+                     "INNER JOIN CUSTOMER D ON AL.CUSTOMERID = D.ACCOUNTID AND LOWER(D.NAME1) LIKE lower('%^1%')";
         else
             alias += " AND C.PRIMARYORDERERFLAG = 1";
-        q += " AND (lower(D.Name1) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'" + FillSqlTemplate(alias, {v});
+        q += " AND (lower(D.Name1) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')" + FillSqlTemplate(alias, {v});
     }
     else if (searchKind == wxGetTranslation("Customer No."))
     {
-        v = v.Lower();
         if (equal)
-            q += (Has(v, "%") ? " AND lower(D.AccountNumber) like '" : " AND lower(D.AccountNumber) = '") + v + "'";
+            q += (Has(v, "%") ? " AND lower(D.AccountNumber) like lower('" : " AND lower(D.AccountNumber) = lower('") + v +
+                 "')";
         else
-            q += " AND lower(D.AccountNumber) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'";
+            q += " AND lower(D.AccountNumber) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')";
     }
     else if (searchKind == wxGetTranslation("Order No."))
     {
-        v = v.Lower();
         if (equal)
         {
             if (HasWildcard(v))
-                q += " AND lower(B.AdOrderNumber) like '";
+                q += " AND lower(B.AdOrderNumber) like lower('";
             else
             {
-                q += " AND lower(B.AdOrderNumber) = '";
+                q += " AND lower(B.AdOrderNumber) = lower('";
                 if (v.length() < 10)
                     v = wxString('0', 10 - v.length()) + v;
             }
-            q += v + "'";
+            q += v + "')";
         }
         else
-            q += " AND lower(B.AdOrderNumber) like '" + (HasWildcard(v) ? v : "%" + v + "%") + "'";
+            q += " AND lower(B.AdOrderNumber) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')";
     }
     std::vector<wxString> rows;
     RunListQuery(q, rows);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Base/WorkerMailbox.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "src/search/SearchState.h"
@@ -36,6 +37,11 @@ struct SearchResults
     std::vector<CInternetAdSearch> internet;
     /// The internet query the rows came from.
     wxString internetQuery;
+    /// The search is one piece of work: the event that started it, the
+    /// worker's fetches and what the lists and the frame do with the end
+    /// (a failed search switches the catalog page, whose row loads its
+    /// pages) share one failure box.
+    CWebserviceWork work;
 };
 
 /// Shows the running search in the main window for its lifetime: saves the
@@ -99,11 +105,13 @@ public:
         m_results->searchPrint = searchPrint;
         m_results->searchInternet = searchInternet;
         m_results->internetAllowed = internetAllowed;
+        m_results->work = CWebserviceWork::OfThisThread();
     }
 
 protected:
     ExitCode Entry() override
     {
+        const CWebserviceErrorScope searchPart(m_results->work);
         CSearchStatusGuard guard(kSearchStatusField, "Accessing Webmethods .....");
         g_nLargestFetchCount = 0;
 
@@ -191,6 +199,7 @@ void SetSearchKinds(bool print, bool internet)
 
 void DeliverResults(SearchResults& results, bool cancelled)
 {
+    const CWebserviceErrorScope searchPart(results.work);
     CurrentRun& run = Run();
     // The worker has posted its last step; its thread ends now.
     if (run.id == results.run && !run.stopping)

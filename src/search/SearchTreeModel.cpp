@@ -363,7 +363,7 @@ bool DeleteSearch(const wxString& storedName, const wxString& parent)
     const wxString question =
         (isDefault ? wxString("Search selected exists as a default search. Are you sure you want to delete ")
                    : wxString("Are you sure you want to delete ")) +
-        storedName + " " + wxGetTranslation("Search");
+        SearchNameShown(storedName) + " " + wxGetTranslation("Search");
     if (ShowMessage(question, "Search Deletion", wxOK | wxCANCEL) != wxOK)
         return false;
 

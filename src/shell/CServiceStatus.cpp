@@ -1,6 +1,8 @@
 #include "src/shell/CServiceStatus.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Db/CDbSelect.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 
 const std::array<const char*, CServiceStatus::kServiceCount>& CServiceStatus::ServiceNames()
@@ -38,6 +40,7 @@ CServiceStatus::Entries CServiceStatus::Read()
         if (m_inOutage)
             KVLOG("Webservice", "reachable again");
         m_inOutage = false;
+        m_boxesWhenReachable = WebserviceErrorBoxesShown();
         for (const tinyxml2::XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         {
             names.push_back(CResultXml::Column(row, "COL1"));
@@ -46,10 +49,13 @@ CServiceStatus::Entries CServiceStatus::Read()
     }
     else if (!m_inOutage)
     {
-        // Once per outage: the status dots keep showing it afterwards.
+        // Once per outage: the status dots keep showing it afterwards. A
+        // box of a road that failed already told of it, and one the user is
+        // answering (Exit's question, say) is not covered by this one.
         m_inOutage = true;
         KVLOG("Webservice", "unreachable");
-        ShowWebserviceError();
+        if (WebserviceErrorBoxesShown() == m_boxesWhenReachable && OpenPromptBoxes() == 0)
+            ShowWebserviceError();
     }
     return FromRows(names, addresses);
 }

@@ -3,7 +3,8 @@
 /// at start-up, every five minutes and on the status bar's refresh command.
 /// While the web service can't be reached every service shows as stopped;
 /// the web-service box is shown once when the outage begins, not at every
-/// reading until it ends.
+/// reading until it ends, and not at all when another box already told of
+/// it or the user is answering one.
 #include <wx/string.h>
 
 #include <array>
@@ -35,4 +36,6 @@ public:
 
 private:
     bool m_inOutage = false;
+    /// The failure boxes shown up to the last reading that found the service.
+    unsigned m_boxesWhenReachable = 0;
 };

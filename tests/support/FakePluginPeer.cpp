@@ -10,9 +10,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -213,9 +213,22 @@ CPluginPeerProcess::CPluginPeerProcess(const wxString& folder, const wxString& l
     const std::string folderArg = folder.utf8_string();
     const std::string logArg = logFile.utf8_string();
     const char* argv[] = {program.c_str(), "--folder", folderArg.c_str(), "--log", logArg.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    // The peer ends with the test program, however that ends, and does not
+    // hold the test's output: a test that crashed leaves nothing running for
+    // the test runner to wait on.
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
         return;
+    if (pid == 0)
+    {
+        const int nowhere = ::open("/dev/null", O_RDWR);
+        if (nowhere < 0 || ::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent ||
+            ::dup2(nowhere, STDOUT_FILENO) < 0 || ::dup2(nowhere, STDERR_FILENO) < 0)
+            ::_exit(127);
+        ::execve(program.c_str(), const_cast<char* const*>(argv), environ);
+        ::_exit(127);
+    }
     m_pid = pid;
     // Ready once both sockets are there. A loaded machine (sanitizer builds,
     // parallel tests) can take many seconds to start the peer, so the bound

@@ -79,11 +79,14 @@ private:
 };
 
 /// Runs the peer program (built with the tests) for a test: start, stop.
+/// Started from the test's main thread, it ends with the test program even
+/// when that crashes, and never writes to the test's output.
 class CPluginPeerProcess
 {
 public:
     /// Starts it with its sockets in `folder`, serving QuarkXPress and
-    /// InDesign CC, logging each call to `logFile`.
+    /// InDesign CC, logging each call to `logFile`; returns once both
+    /// sockets answer (a minute at most) or the peer has ended.
     CPluginPeerProcess(const wxString& folder, const wxString& logFile);
     ~CPluginPeerProcess();
     bool IsRunning() const { return m_pid > 0; }

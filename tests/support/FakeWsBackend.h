@@ -118,7 +118,7 @@ public:
     int ExecutePrePrintSelect(const char*, const std::string& sql,
                               const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each, CWsErrorReport*) override
     {
-        return HandOver(sql, preprint, each);
+        return HandOver(sql, preprint, each, preprintStatus);
     }
     int ExecuteInternetSelect(const char*, const std::string& sql,
                               const WsRowSink<Kestrovan__Internet_USCORETableRow>& each, CWsErrorReport*) override
@@ -126,6 +126,8 @@ public:
         return HandOver(sql, internet, each);
     }
     int status = 0;
+    /// The preprint select's answer when not 0 (one fetch of a search failing).
+    int preprintStatus = 0;
     std::vector<std::string> sent;
     std::vector<Kestrovan__Digital_USCORETableRow> digital;
     std::vector<Kestrovan__PrePrint_USCORETableRow> preprint;
@@ -133,13 +135,14 @@ public:
 
 private:
     template <class Row>
-    int HandOver(const std::string& sql, const std::vector<Row>& rows, const WsRowSink<Row>& each)
+    int HandOver(const std::string& sql, const std::vector<Row>& rows, const WsRowSink<Row>& each, int own = 0)
     {
         sent.push_back(sql);
-        if (status == 0)
+        const int answer = own != 0 ? own : status;
+        if (answer == 0)
             for (const Row& row : rows)
                 each(row);
-        return status;
+        return answer;
     }
 };
 

@@ -8,10 +8,21 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeinfo>
 
 namespace
 {
@@ -42,6 +53,109 @@ class SessionReset : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
 };
+
+// A modal dialog the case does not answer (one it did not expect, or one
+// that came after its own wait gave up) would wait for ever: past this
+// long it fails the case and is cancelled, and the case goes on.
+constexpr std::chrono::seconds kModalLimit{60};
+
+class ModalGuard : public wxTimer, public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_since.clear();
+        Start(1000);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { Stop(); }
+    void Notify() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::map<wxDialog*, std::chrono::steady_clock::time_point> shown;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                const auto seen = m_since.find(dialog);
+                shown[dialog] = seen == m_since.end() ? now : seen->second;
+            }
+        m_since = shown;
+        for (const auto& [dialog, since] : shown)
+            if (now - since >= kModalLimit)
+            {
+                ADD_FAILURE() << "A modal dialog (\"" << dialog->GetTitle() << "\", " << typeid(*dialog).name()
+                              << ") waited " << kModalLimit.count() << " s for an answer nobody gave: cancelled";
+                m_since.erase(dialog);
+                dialog->EndModal(wxID_CANCEL);
+                return;  // the list changes as the dialog goes
+            }
+    }
+    std::map<wxDialog*, std::chrono::steady_clock::time_point> m_since;
+};
+
+// Whatever else a case waits on (a worker, another process) ends with the
+// case: one that runs this long ends the program, well before the test
+// runner's own time-out, naming the case.
+constexpr std::chrono::seconds kCaseLimit{300};
+
+class CaseWatchdog : public ::testing::EmptyTestEventListener
+{
+public:
+    CaseWatchdog() : m_thread([this] { Watch(); }) {}
+    ~CaseWatchdog() override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_case = std::string(test.test_suite_name()) + "." + test.name();
+            ++m_started;
+        }
+        m_changed.notify_all();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_case.clear();
+        }
+        m_changed.notify_all();
+    }
+    void Watch()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        while (!m_ending)
+        {
+            if (m_case.empty())
+            {
+                m_changed.wait(guard);
+                continue;
+            }
+            const long started = m_started;
+            if (m_changed.wait_for(guard, kCaseLimit, [&] { return m_ending || m_started != started || m_case.empty(); }))
+                continue;
+            std::fflush(stdout);
+            std::fprintf(stderr, "[ WATCHDOG ] %s has run for %lld s: the test program ends here\n", m_case.c_str(),
+                         static_cast<long long>(kCaseLimit.count()));
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::string m_case;
+    long m_started = 0;
+    bool m_ending = false;
+    std::thread m_thread;
+};
 }
 
 int main(int argc, char** argv)
@@ -61,7 +175,16 @@ int main(int argc, char** argv)
     InitialiseSockets();
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
+    // Made once the toolkit runs (the guard is a timer), and taken back
+    // before it goes.
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    auto* modalGuard = new ModalGuard;
+    listeners.Append(modalGuard);
+    auto* watchdog = new CaseWatchdog;
+    listeners.Append(watchdog);
     const int rc = RUN_ALL_TESTS();
+    delete listeners.Release(watchdog);
+    delete listeners.Release(modalGuard);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

@@ -4,13 +4,28 @@
 # which does not race the way xvfb-run -a does when several start at once.
 # KV_XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) sets the screen, KV_XVFB_WM names a
 # window manager to run on it (openbox): a run that looks as a desktop does.
+#
+# The test program runs in a process group of its own, and whatever it
+# started and left running when it ended (a crash skips its own clean-up)
+# is ended with it: such a process holds the test's output open, and the
+# test runner would wait for it until its own time-out.
 set -euo pipefail
 fifo="$(mktemp -u "${TMPDIR:-/tmp}/kvxvfb.XXXXXX")"
 mkfifo "$fifo"
 Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 4>"$fifo" 2>/dev/null &
 server=$!
 wm=""
-trap 'kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo"' EXIT
+group=""
+end_group() {
+  [ -n "$group" ] || return 0
+  kill -TERM -- "-$group" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 -- "-$group" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$group" 2>/dev/null || true
+}
+trap 'end_group; kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo"' EXIT
 display=""
 read -r -t 30 display <"$fifo" || true
 if [ -z "$display" ]; then
@@ -24,5 +39,12 @@ if [ -n "${KV_XVFB_WM:-}" ]; then
   sleep 1
 fi
 status=0
-"$@" || status=$?
+set -m  # the next job leads a process group of its own
+"$@" &
+group=$!
+set +m
+wait "$group" || status=$?
+if [ "$status" -gt 128 ]; then
+  echo "xvfb-test: the test program ended by signal $((status - 128)) ($(kill -l "$status" 2>/dev/null || echo ?))" >&2
+fi
 exit "$status"

@@ -3,6 +3,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/components/ui/CComponentsPane.h"
 
@@ -127,7 +128,7 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     {
         recorded = ApplyStatusChange(ids, status, m_comments->GetValue());
         if (!recorded)
-            ShowMessage(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
+            ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
     }
     // Always told, so that the pane's pending action ends; it marks its rows
     // with the new status only when it was recorded.

@@ -14,6 +14,8 @@
 #include <wx/dnd.h>
 #include <wx/statbmp.h>
 
+#include <memory>
+
 namespace
 {
 CPreviewPane* g_previewPane = nullptr;
@@ -50,6 +52,23 @@ bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
     return true;
 }
 
+/// The loader thread last started; joined before the next one starts and
+/// before the pane goes, so that none outlives the program's windows.
+std::unique_ptr<CPreviewThread>& LastLoader()
+{
+    static std::unique_ptr<CPreviewThread> loader;
+    return loader;
+}
+
+void JoinLoader()
+{
+    if (std::unique_ptr<CPreviewThread>& loader = LastLoader())
+    {
+        loader->Wait();
+        loader.reset();
+    }
+}
+
 /// Makes the row's request and runs a loader thread for it.
 bool LaunchLoader(int row, const wxString& adNumber)
 {
@@ -57,12 +76,13 @@ bool LaunchLoader(int row, const wxString& adNumber)
     // Without an ad there is nothing to load: no thread for it.
     if (!MakeRequest(row, adNumber, request))
         return false;
-    auto* thread = new CPreviewThread(request);
+    // One loader at a time: the last one has handed over its picture, and
+    // ends as soon as it has.
+    JoinLoader();
+    auto thread = std::make_unique<CPreviewThread>(request);
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
-    {
-        delete thread;
         return false;
-    }
+    LastLoader() = std::move(thread);
     return true;
 }
 
@@ -120,6 +140,9 @@ CPreviewPane::~CPreviewPane()
 {
     if (g_previewPane == this)
         g_previewPane = nullptr;
+    // A loader still at work reads the program's settings and files: it ends
+    // before what it reads goes with the program.
+    JoinLoader();
 }
 
 void CPreviewPane::LoadNoPreviewImage()
@@ -172,6 +195,12 @@ void CPreviewPane::ShowPreview(const AdReference& ad, const CWebserviceWork& wor
 
 void CPreviewPane::OnLoaderDone(const CPreviewRequest& request, const CPreviewResult& result, const wxImage& image)
 {
+    // The pane went while it loaded: nothing to show, nothing to load again.
+    if (!Get())
+    {
+        Requests().Finished(request.adNumber, false, -1, wxString());
+        return;
+    }
     const AdReference selected = g_selection ? g_selection->SelectedPrintAd() : AdReference();
     g_launchAd = selected;
     if (Requests().Finished(request.adNumber, result.attempted, selected.IsAd() ? selected.row : -1,

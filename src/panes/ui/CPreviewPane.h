@@ -1,9 +1,9 @@
 #pragma once
 /// The ad preview below the saved-search tree: the selected print ad's
 /// picture, scaled down to fit, or the no-preview picture. The picture is
-/// found and decoded by one loader thread at a time (CPreviewThread); the
-/// pane only scales what the loader hands over and opens the preview dialog
-/// on a double click.
+/// found and decoded by one loader thread at a time (CPreviewThread), which
+/// the pane waits for when it goes; the pane only scales what the loader
+/// hands over and opens the preview dialog on a double click.
 #include "src/lists/AdReference.h"
 #include "src/lists/ui/DetailPage.h"
 #include "src/panes/PreviewLoader.h"

@@ -16,7 +16,7 @@ CWorkerMailbox& PreviewMailbox()
 }
 } // namespace
 
-CPreviewThread::CPreviewThread(const CPreviewRequest& request) : wxThread(wxTHREAD_DETACHED), m_request(request) {}
+CPreviewThread::CPreviewThread(const CPreviewRequest& request) : wxThread(wxTHREAD_JOINABLE), m_request(request) {}
 
 bool CPreviewThread::CImageDecoder::LoadFile(const wxString& localPath)
 {

@@ -122,6 +122,9 @@ public:
     /// false, nothing appended, when the list has no rows.
     bool BuildResultsHtml(wxString& text) const;
     bool BuildResultsCsv(wxString& text) const;
+    /// The same for printing on pages `pageWidth` pixels wide: every shown
+    /// column, those that do not fit on further pages (BuildResultsPrintHtml).
+    bool BuildResultsPrintHtml(int pageWidth, wxString& text) const;
     /// The proof images of the first selected row; empty without a selection
     /// or a proof file.
     std::vector<wxString> CollectProofFiles() const;

@@ -401,6 +401,11 @@ bool CPrintAdView::BuildResultsHtml(wxString& text) const
     return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
 }
 
+bool CPrintAdView::BuildResultsPrintHtml(int pageWidth, wxString& text) const
+{
+    return ::BuildResultsPrintHtml(Data(), ShownColumnCount(), pageWidth, text);
+}
+
 bool CPrintAdView::BuildResultsCsv(wxString& text) const
 {
     return ::BuildResultsCsv(Data(), ShownColumnCount(), text);

@@ -290,11 +290,19 @@ void CFrame::FitMinimumSizeToPanes()
     // toolkit offers no other way to the controls a toolbar cuts off).
     const int tools = m_toolbar->GetSize().y + m_quickBar->GetSize().y + kToolRowsBorder;
     const int width = std::max(panes.x, m_quickNeed + kToolBarEndMargin);
-    wxSize least = ClientToWindowSize(wxSize(width, tools + panes.y));
-    const wxRect screen = wxGetClientDisplayRect();
-    least.DecTo(screen.GetSize());
+    m_leastInside = wxSize(width, tools + panes.y);
+    ApplyLeastSize();
+}
+
+void CFrame::ApplyLeastSize()
+{
+    if (m_leastInside == wxSize())
+        return;
+    wxSize least = ClientToWindowSize(m_leastInside);
+    least.DecTo(wxGetClientDisplayRect().GetSize());
     least.IncTo(wxSize(kLeastWidth, kLeastHeight));
-    SetMinSize(least);
+    if (least != GetMinSize())
+        SetMinSize(least);
 }
 
 wxMenuBar* CFrame::CreateMenuBar()
@@ -626,6 +634,7 @@ void CFrame::RunDefaultSearchOfPrintList()
 
 void CFrame::OnSize(wxSizeEvent& event)
 {
+    ApplyLeastSize();
     ArrangeToolBars(event.GetSize().x);
     event.Skip();
 }

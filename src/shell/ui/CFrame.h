@@ -45,7 +45,8 @@ public:
     /// Raises the frame's least size to what its panes need at their least
     /// sizes (PanesLeastSize) below the two rows of toolbars, and to the
     /// width of the quick-search row, as far as the screen holds it; never
-    /// below 400 x 300. Call once the frame is shown.
+    /// below 400 x 300. Call once the frame is shown; the least inside found
+    /// then stays, whatever size the panes are laid out at later.
     void FitMinimumSizeToPanes();
 
     /// A new menu bar with the menus "File", "View" and "Actions".
@@ -103,6 +104,10 @@ private:
     /// One row for both toolbars where they fit side by side, two where not;
     /// the spacer then puts the production groups at the right end.
     void ArrangeToolBars(int width);
+    /// Makes m_leastInside the window's least size with the frame and bars
+    /// around it as they stand now: a window manager draws a maximised
+    /// window with less frame, so the outer size changes with the state.
+    void ApplyLeastSize();
     /// The print list's default search (CPrintAdView::RunDefaultSearch), run
     /// once after the frame is built and by Remove Search Filter.
     void RunDefaultSearchOfPrintList();
@@ -176,6 +181,8 @@ private:
     wxBoxSizer* m_toolRows = nullptr;
     /// The quick bar's width without its spacer.
     int m_quickNeed = 0;
+    /// The least inside the panes and toolbars need (FitMinimumSizeToPanes).
+    wxSize m_leastInside;
     wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_prodGroupLabel = nullptr;

@@ -33,9 +33,11 @@
 
 #include <wx/accel.h>
 #include <wx/choice.h>
+#include <wx/cmndata.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/html/htmprint.h>
+#include <wx/paper.h>
 #include <wx/stdpaths.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -154,11 +156,31 @@ KvSavePathChooser SavePathChooser(wxWindow* parent)
     };
 }
 
+/// The width of the printer's page inside its margins, in the pixels the
+/// printed HTML is laid out in (the screen's, which the printout scales).
+int PrintedPageWidth(wxHtmlEasyPrinting* printer)
+{
+    const wxPageSetupDialogData* setup = printer->GetPageSetupData();
+    wxSize paper = setup->GetPaperSize();  // millimetres
+    if (paper.x <= 0 || paper.y <= 0)
+    {
+        const wxPrintPaperType* type =
+            wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(printer->GetPrintData()->GetPaperId())
+                                    : nullptr;
+        // The database holds tenths of a millimetre.
+        paper = type ? type->GetSize() / 10 : wxSize(210, 297);
+    }
+    if (printer->GetPrintData()->GetOrientation() == wxLANDSCAPE)
+        paper = wxSize(paper.y, paper.x);
+    const int millimetres = paper.x - setup->GetMarginTopLeft().x - setup->GetMarginBottomRight().x;
+    return std::max(100, static_cast<int>(millimetres * 96 / 25.4));
+}
+
 /// The results table for printing; false (and the message) without rows.
 bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
 {
     CPrintAdView* view = PrintView();
-    if (!view || !view->BuildResultsHtml(table))
+    if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table))
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
         return false;

@@ -31,6 +31,10 @@ int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& capti
     // The toolkit's own box is placed by the window manager, which may put
     // it in a corner of the screen; this one centres itself on its parent.
     wxGenericMessageDialog dialog(parent, message, caption, style);
+    // Without a Cancel button the toolkit turns Escape (and the title bar's
+    // close) into the affirmative answer: a question so left must mean No.
+    if ((style & wxYES_NO) && !(style & wxCANCEL))
+        dialog.SetEscapeId(wxID_NO);
     switch (dialog.ShowModal())
     {
     case wxID_YES:

@@ -24,6 +24,9 @@ CVerticalSplitter* g_vertical = nullptr;
 CPreviewPaneSplitter* g_preview = nullptr;
 CSearchPaneSplitter* g_search = nullptr;
 
+// How far the toolkit's reckoning of a notebook's tabs falls short at most.
+constexpr int kTabRoomShortfall = 8;
+
 int AlongSplit(const wxSplitterWindow& splitter, const wxSize& size)
 {
     return splitter.GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
@@ -54,12 +57,21 @@ wxSize WindowLeast(wxWindow* window, const wxSize& beforeLayout)
         for (size_t i = 0; i < book->GetPageCount(); ++i)
             if (wxWindow* page = book->GetPage(i))
                 pages.IncTo(PageLeast(page));
-        least.IncTo(book->CalcSizeFromPage(pages));
+        const wxSize reckoned = book->CalcSizeFromPage(pages);
+        least.IncTo(reckoned);
         // The toolkit's reckoning of the tabs' room falls a few pixels short
-        // of what a laid out notebook shows.
+        // of what a laid out notebook shows. A page the book has not laid out
+        // yet (just shown, or the book just resized) says nothing of the
+        // tabs: taken for them, its stale size made the least size grow with
+        // the layout.
         const wxWindow* shown = book->GetCurrentPage();
         if (shown && shown->GetSize().x > 0 && shown->GetSize().y > 0)
-            least.IncTo(pages + book->GetSize() - shown->GetSize());
+        {
+            const wxSize tabs = book->GetSize() - shown->GetSize();
+            const wxSize reckonedTabs = reckoned - pages;
+            if (tabs.x <= reckonedTabs.x + kTabRoomShortfall && tabs.y <= reckonedTabs.y + kTabRoomShortfall)
+                least.IncTo(pages + tabs);
+        }
     }
     return least;
 }

@@ -403,6 +403,31 @@ class OperationTests(BothDialects):
                 self.assertEqual(comments, blob.findtext(q("adProdComment")), number)
 
 
+class DemoSeedTests(unittest.TestCase):
+    """The demo department on a later day: its dates follow the calendar."""
+
+    def test_a_demo_seeded_days_ago_has_its_dates_moved_on_and_keeps_what_was_done(self):
+        import seed_demo
+        with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
+            db = kvsql.Database(":memory:", "oracle", schema.read())
+        seed_demo.seed(db)
+        first = "SELECT RUNDATEFIRST, RUNDATELAST FROM AOADRUNSCHEDULE ORDER BY ID"
+        seeded = db.raw(first)
+        deadlines = db.raw("SELECT PRODDEADLINE FROM AOADCONTENT ORDER BY ADINFOID, VERSIONNUM")
+        # What a road did, then two days pass.
+        db.raw("UPDATE AOADINFO SET PRODSTATUSID = 4 WHERE ID = 1001")
+        db.raw("UPDATE KV_DEMOSEED SET SEEDDAY = SEEDDAY - 2")
+        seed_demo.seed(db)
+        moved = [tuple(None if v is None else v + 2 for v in row) for row in seeded]
+        self.assertEqual(moved, db.raw(first))
+        self.assertEqual([(d + 2 if d is not None else None,) for (d,) in deadlines],
+                         db.raw("SELECT PRODDEADLINE FROM AOADCONTENT ORDER BY ADINFOID, VERSIONNUM"))
+        self.assertEqual([(4,)], db.raw("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1001"))
+        # The same day again moves nothing.
+        seed_demo.seed(db)
+        self.assertEqual(moved, db.raw(first))
+
+
 class ShimTests(unittest.TestCase):
     """The dialect functions, run on a bare database."""
 

@@ -20,7 +20,11 @@ printf 'import time\nprint("http://127.0.0.1:9/WebService/kv.asmx", flush=True)\
   >"$root/testservice/kvservice.py"
 printf 'import time\nprint("9", flush=True)\ntime.sleep(60)\n' >"$root/tests/service/Common/Files/ftp_server.py"
 : >"$root/testservice/demo_files.py"
+# A session of its own: the user's running program, found through the
+# runtime folder, is none of this test's business.
+mkdir -p -m 700 "$work/run"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" DISPLAY=:kv
+export XDG_RUNTIME_DIR="$work/run"
 unset KV_BUILD_DIR
 config="$XDG_CONFIG_HOME/Kestrovan"
 state="$XDG_STATE_HOME/kestrovan"

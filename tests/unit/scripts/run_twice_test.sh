@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/run.sh started while the program it started still runs: the second
-# run leaves the preference file and the service alone, and after the first
+# run starts nothing (no second program waiting on its "already running"
+# box) and leaves the preference file and the service alone, and after the first
 # program wrote its address back on exit, the next run starts a new service
 # rather than adopting the address of one that is gone.
 set -euo pipefail
@@ -57,7 +58,8 @@ bash "$root/scripts/run.sh" --fresh >"$work/second.out" 2>&1 || true
 [ -f "$XDG_CONFIG_HOME/Kestrovan/drives/S/kept" ] || fail "a fresh start under a running program removed the demo files"
 [ "$(url)" = "$first_url" ] || fail "the second run changed the preference file"
 grep -q "Local test service" "$work/second.out" && fail "the second run started a service"
-[ "$(tail -n1 "$work/starts")" = second ] || fail "the second program did not start"
+[ "$(cat "$work/starts")" = first ] || fail "the second run started the program again"
+grep -q "Kestrovan is already running; nothing was started" "$work/second.out" || fail "the second run did not say why"
 
 touch "$work/release"
 wait "$first"

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -675,6 +677,74 @@ TEST_F(WrapperFixture, SearchEdges)
     Reply("WS_ExecuteDigitalSelect", kFault);
     EXPECT_NE(WsExecuteDigitalSelect(kTestUrl, "S", keep), 0);
     EXPECT_EQ(rows.size(), 2u);
+}
+
+namespace
+{
+/// One more than the toolkit's default cap on repeated elements.
+constexpr int kPastTheOldCap = 100001;
+
+std::string ManyElements(const std::string& tag, const std::string& child)
+{
+    std::string xml;
+    xml.reserve(static_cast<size_t>(kPastTheOldCap) * (2 * (tag.size() + child.size()) + 24));
+    for (int i = 0; i < kPastTheOldCap; ++i)
+        xml += "<k:" + tag + "><k:" + child + ">" + std::to_string(i) + "</k:" + child + "></k:" + tag + ">";
+    return xml;
+}
+
+/// Rows the wrapper handed over, and whether they came in the answer's order.
+template <class Row>
+std::pair<int, bool> RowsHandedOver(int (*wrapper)(const char*, const std::string&, const WsRowSink<Row>&,
+                                                   CWsErrorReport*),
+                                    int& status)
+{
+    int seen = 0;
+    bool inOrder = true;
+    status = wrapper(kTestUrl, "S", [&](const Row& r) { inOrder = inOrder && r.RANK == seen++; }, nullptr);
+    return {seen, inOrder};
+}
+}  // namespace
+
+// An answer listing more than the toolkit's default count of repeated
+// elements (100,000) is read whole, never refused as a whole: a year of
+// daily runs of a few hundred ads is more rows than that.
+TEST_F(WrapperFixture, ListsLongerThanTheToolkitsDefaultCountArriveWhole)
+{
+    struct Search
+    {
+        const char* op;
+        const char* rowTag;
+        std::function<std::pair<int, bool>(int&)> run;
+    } searches[] = {
+        {"WS_ExecuteDigitalSelect", "Digital_Table",
+         [](int& status) { return RowsHandedOver(WsExecuteDigitalSelect, status); }},
+        {"WS_ExecutePrePrintSelect", "PrePrint_Table",
+         [](int& status) { return RowsHandedOver(WsExecutePrePrintSelect, status); }},
+        {"WS_ExecuteInternetSelect", "Internet_Table",
+         [](int& status) { return RowsHandedOver(WsExecuteInternetSelect, status); }},
+    };
+    for (const Search& s : searches)
+    {
+        SCOPED_TRACE(s.op);
+        Answer(s.op, std::string("<k:") + s.op + "Result>" + ManyElements(s.rowTag, "RANK") + "</k:" + s.op +
+                         "Result>");
+        int status = -1;
+        const auto [rows, inOrder] = s.run(status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(rows, kPastTheOldCap);
+        EXPECT_TRUE(inOrder);
+        Answer(s.op, "");  // the answer's text goes before the next one is built
+    }
+
+    // Not only the searches: a procedure's outputs are a list too.
+    Answer("WS_ExecuteProcedureRequest", "<k:WS_ExecuteProcedureRequestResult>" +
+                                             ManyElements("parameters", "parameterValue") +
+                                             "</k:WS_ExecuteProcedureRequestResult>");
+    CProcOutputList outputs;
+    ASSERT_EQ(WsExecuteProcedureRequest(kTestUrl, CProcedureCall(), outputs), 0);
+    ASSERT_EQ(outputs.items.size(), static_cast<size_t>(kPastTheOldCap));
+    EXPECT_EQ(outputs.items.back().parameterValue, std::to_string(kPastTheOldCap - 1));
 }
 
 // Eight threads select at once; every answer reaches the thread that asked.

@@ -181,6 +181,9 @@ TEST_P(DbLayerServiceTest, BlobTextsAndPasswordResetGoThroughTheirRequests)
     for (const wxString& text : t)
         joined << text << "|";
     EXPECT_NE(joined.Find(kFreeText), wxNOT_FOUND) << joined;
+    // A text stored as the client stores it reads as the print list shows it.
+    ASSERT_TRUE(GetAdBlobData(false, "A1002", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0, ""));
+    EXPECT_EQ(t[1], wxString::FromUTF8("Men\xC3\xBC"));
 
     EXPECT_TRUE(ResetContactPersonPassword("1", "n3w-secret", false));
     EXPECT_EQ(One("SELECT CONTACTPERSONID || '/' || CORVEXCHANGE FROM KV_SERVICEPASSWORDRESETS"), "1/0");

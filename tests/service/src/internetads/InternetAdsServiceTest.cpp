@@ -88,15 +88,22 @@ TEST_P(InternetAdsServiceTest, RerunSearchAndRereadRowReadTheDatabase)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-TEST_P(InternetAdsServiceTest, AFailedRerunLeavesTheModelEmpty)
+TEST_P(InternetAdsServiceTest, AFailedRerunKeepsTheRowsAndTheNextOneReadsThemAgain)
 {
     ASSERT_TRUE(Rows().RerunSearch(EveryInternetAd()));
-    ASSERT_GT(Rows().GetRowCount(), 0);
+    const int32_t shown = Rows().GetRowCount();
+    ASSERT_GT(shown, 0);
+    const wxString first = Rows().GetAdNumber(0);
     Service().InjectFault("WS_ExecuteInternetSelect", TestServiceProcess::FaultMode::Http500);
     EXPECT_FALSE(Rows().RerunSearch(EveryInternetAd()));
-    EXPECT_EQ(Rows().GetRowCount(), 0);
+    EXPECT_EQ(Rows().GetRowCount(), shown);
+    EXPECT_EQ(Rows().GetAdNumber(0), first);
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
     Service().ClearFaults();
+    Service().RunSql("UPDATE KV_INTERNETADINFO SET STATUSID = 3");
+    EXPECT_TRUE(Rows().RerunSearch(EveryInternetAd()));
+    EXPECT_EQ(Rows().GetRowCount(), shown);
+    EXPECT_EQ(Rows().GetStatusId(0), 3);
 }
 
 TEST_P(InternetAdsServiceTest, AnAllAdsSearchHandsItsInternetAdsToTheModel)

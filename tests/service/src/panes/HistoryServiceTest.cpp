@@ -109,14 +109,15 @@ TEST_P(HistoryServiceTest, PreprintAndInternetHistoriesLoad)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-TEST_P(HistoryServiceTest, NewestEntriesGoOnTop)
+TEST_P(HistoryServiceTest, NewestEntriesFollowTheListsDateOrder)
 {
+    // Oldest first, as after start-up: the newest entry goes last.
     m_model.LoadHistory(Ad(kAdRefPrint, 1000));
     int32_t historyId = 0;
     ASSERT_TRUE(InsertAdHistory(historyId, 1000, 2, "Status Change", "Sent for approval", 1, "ws-01", -1));
     m_model.AppendLatestHistory(0, false, "1000");
-    EXPECT_EQ(Column(m_history, "Action").BeforeFirst('|'), "Status Change");
-    EXPECT_EQ(Column(m_comments, "Comments").BeforeFirst('|'), "Sent for approval");
+    EXPECT_EQ(Column(m_history, "Action").AfterLast('|'), "Status Change");
+    EXPECT_EQ(Column(m_comments, "Comments").AfterLast('|'), "Sent for approval");
     EXPECT_EQ(m_model.HistoryCount(), "6");
 
     // Only that entry, when it belongs to the ad; ids that are no numbers
@@ -137,8 +138,8 @@ TEST_P(HistoryServiceTest, NewestEntriesGoOnTop)
     int32_t internetEntry = 0;
     ASSERT_TRUE(ChangeInternetAdStatus(internetEntry, "4000,", "4100,", 3, "Artwork uploaded", 1));
     m_model.AppendLatestInternetHistory(0, "4100", "4000");
-    EXPECT_EQ(Column(m_comments, "Comments").BeforeFirst('|'), "Artwork uploaded");
-    EXPECT_EQ(Column(m_history, "New Status").BeforeFirst('|'), "Proof Sent");
+    EXPECT_EQ(Column(m_comments, "Comments").AfterLast('|'), "Artwork uploaded");
+    EXPECT_EQ(Column(m_history, "New Status").AfterLast('|'), "Proof Sent");
     EXPECT_EQ(m_model.HistoryCount(), "4");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

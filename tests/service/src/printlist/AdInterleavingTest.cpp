@@ -1345,6 +1345,8 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::StartAd, AdOp::Restart, Opened::Nobody, kLock},
         {AdOp::Restart, AdOp::FinalOutput, Opened::Nobody, kLock | kStatus},
         {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
+        // Create Final Output of an ad its maker still has open, beside a restart.
+        {AdOp::FinalOutput, AdOp::Restart, Opened::ByFirst, kLock | kStatus},
         // A restart and the holder's close.
         {AdOp::Restart, AdOp::PluginClose, Opened::BySecond, kLock | kStatus},
         // A plug-in's close and the final status set meanwhile.

@@ -927,6 +927,25 @@ TEST_P(SavedSearchServiceTest, TheCleanUpsOwnFailuresLeaveNoOrphanAndTheNextOper
             }
 }
 
+// A new save that succeeds leaves nothing set aside under its name: what an
+// earlier delete retired and its clean-up left, and what another
+// workstation's given-up save left parked or withdrawn, go with it.
+TEST_P(SavedSearchServiceTest, ASuccessfulNewSaveClearsWhatWasSetAsideUnderItsName)
+{
+    const std::string name = "Fresh.kvx";
+    for (const char* program : {"-1161", "-1161", "-161", "-2161"})
+        m_service.RunSql(std::string("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (NULL, ") +
+                         program + ", '" + name + "', 'left over')");
+    m_service.RunSql("INSERT INTO KV_PRODGROUPSHAPPSETTINGS (PRODUCTIONGROUPID, SHAPPSETTINGID) SELECT 1, ID FROM "
+                     "SHAPPSETTINGS WHERE VARNAME = '" + name + "'");
+    ASSERT_EQ(LeftOver(name), (std::vector<std::string>{"4", "0"}));
+
+    ASSERT_EQ(StoreSavedSearch(name, Document(name, "fresh"), 1, false), SaveSearchResult::Saved);
+    EXPECT_EQ(LeftOver(name), (std::vector<std::string>{"0", "0"}));
+    ExpectOnly(name, Document(name, "fresh"), true);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
 TEST_P(SavedSearchServiceTest, EveryOperationSendsItsWritesAsWritten)
 {
     const std::string retire = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = -161 THEN -2161 ELSE -1161 "
@@ -939,6 +958,13 @@ TEST_P(SavedSearchServiceTest, EveryOperationSendsItsWritesAsWritten)
                                "KV_PRODGROUPSHAPPSETTINGS.SHAPPSETTINGID = ShappSettings.ID)";
     // The switches carry the ids of the new pieces; only their start is fixed.
     const std::string swap = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (";
+    const bool sqlServer = std::string(GetParam()) == "sqlserver";
+    const auto Occurrences = [](const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    };
     enum Operation
     {
         Delete,
@@ -986,7 +1012,16 @@ TEST_P(SavedSearchServiceTest, EveryOperationSendsItsWritesAsWritten)
         for (size_t i = 0; i < writes.size(); ++i)
         {
             if (c.sent[i] == swap)
+            {
                 EXPECT_EQ(writes[i].rfind(swap, 0), 0u) << writes[i];
+                // SQL Server at read committed lets a row counted by a
+                // switch's subquery change before the switch ends: both of
+                // its subqueries hold what they read until then.
+                EXPECT_EQ(Occurrences(writes[i], " FROM SHAPPSETTINGS WITH (UPDLOCK, HOLDLOCK) WHERE "),
+                          sqlServer ? 2u : 0u)
+                    << writes[i];
+                EXPECT_EQ(Occurrences(writes[i], " FROM SHAPPSETTINGS WHERE "), sqlServer ? 0u : 2u) << writes[i];
+            }
             else
                 EXPECT_EQ(writes[i], c.sent[i]);
         }
@@ -1215,6 +1250,8 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
     // Deleting one leaves the others whole, and leaves nothing of it.
     m_prompt->Answer(wxOK);
     ASSERT_TRUE(DeleteSearch(names[1], "Display Ads"));
+    // The question names the search as the tree shows it, as it was typed.
+    EXPECT_EQ(m_prompt->Shown().back().message, "Are you sure you want to delete a&amp;b.kvx Search");
     std::vector<wxString> left = names;
     left.erase(left.begin() + 1);
     EXPECT_EQ(listed(), left);
@@ -1227,6 +1264,10 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
     {
         m_prompt->Answer(wxOK);
         EXPECT_TRUE(DeleteSearch(name, "Display Ads")) << name;
+        if (SearchNameShown(name) == "R&D.kvx")
+        {
+            EXPECT_EQ(m_prompt->Shown().back().message, "Are you sure you want to delete R&D.kvx Search");
+        }
     }
     for (const wxString& name : names)
         EXPECT_TRUE(Rows(name.ToStdString()).empty()) << name;

@@ -91,6 +91,9 @@ TEST_P(SearchServiceTest, CriteriaFindExactlyTheMatchingAds)
         {"customer with an apostrophe", {{"CustomerName", "o'brien"}}, {"0000011000-01", "0000011003-01", "0000011403-01"}},
         {"customer with non-ASCII letters", {{"CustomerName", "sm\xc3\xb8rrebr\xc3\xb8" "d"}},
          {"0000011001-01", "0000011402-01", "0000011400-01"}},
+        // Typed in capitals: the service folds "Ø" (the client's locale may not).
+        {"customer with non-ASCII capitals", {{"CustomerName", "SM\xc3\x98RREBR\xc3\x98" "D"}},
+         {"0000011001-01", "0000011402-01", "0000011400-01"}},
         {"customer alias", {{"CustomerName", "Northwind"}}, {"0000011008-01"}},
         {"customer number leaves joint children out", {{"CustomerNumber", "k-11"}},
          {"0000011000-01", "0000011001-01", "0000011003-01", "0000011400-01"}},

@@ -1,7 +1,9 @@
 // Program start and login without windows, against the local test service in
 // both dialects: the calls sent in their order, what is kept, and the roads
 // that end start-up.
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CLoginModel.h"
@@ -9,6 +11,8 @@
 #include "tests/support/StartupGolden.h"
 
 #include <wx/filename.h>
+
+#include <functional>
 
 namespace
 {
@@ -203,6 +207,32 @@ TEST_P(StartupServiceTest, AnOutageIsReportedOnceUntilTheServiceIsBack)
     ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500));
     m_startup->UpdateServiceStatus();
     EXPECT_EQ(2u, m_prompt->Shown().size());  // a new outage is told again
+
+    // An outage a road's box told of already, or one found while the user
+    // answers a box (Exit's question), gets no box of the reading's own.
+    const auto outage = [&](const std::function<void()>& before) {
+        m_service.ClearFaults();
+        m_startup->UpdateServiceStatus();
+        EXPECT_FALSE(m_startup->ServiceStatus().InOutage());
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500));
+        before();
+        m_startup->UpdateServiceStatus();
+        EXPECT_TRUE(m_startup->ServiceStatus().InOutage());
+    };
+    outage([] {
+        CDbSelect select;
+        EXPECT_FALSE(select.Run("SELECT 1 AS COL FROM DUAL"));
+    });
+    EXPECT_EQ(1u, m_prompt->Shown().size());
+    outage([&] {
+        m_prompt->WhileOpen([&] { m_startup->UpdateServiceStatus(); });
+        AskYesNo("Some Ad Documents are still open. Are you sure you want to continue quit Kestrovan ?", "Warning");
+        m_prompt->WhileOpen(nullptr);
+    });
+    ASSERT_EQ(1u, m_prompt->Shown().size());
+    EXPECT_EQ("Warning", m_prompt->Shown()[0].caption);
+    m_service.ClearFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartupServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,4 +77,32 @@ TEST(WorkerMailbox, AStepThatThrowsLeavesTheRestForTheNextDrain)
     mailbox.Post([&] { ran.push_back(3); });
     mailbox.Drain();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+// However many steps wait, the application runs a batch of them per turn and
+// leaves the rest for its next idle moment, after the input that came.
+TEST(WorkerMailbox, TheApplicationRunsABatchPerTurnAndTheRestWhenIdleAgain)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    ASSERT_NE(app, nullptr);
+    app->ProcessPendingEvents();  // what earlier cases left
+    while (app->ProcessIdle())
+    {
+    }
+    constexpr size_t kBatch = CWorkerMailbox::kBatchSteps;
+    const size_t total = 3 * kBatch + 2;
+    CWorkerMailbox mailbox;
+    size_t ran = 0;
+    for (size_t i = 0; i < total; ++i)
+        mailbox.Post([&] { ++ran; });
+    app->ProcessPendingEvents();
+    EXPECT_EQ(ran, kBatch);
+    for (size_t turn = 2; turn <= 4; ++turn)
+    {
+        const bool more = app->ProcessIdle();
+        EXPECT_EQ(ran, std::min(total, turn * kBatch));
+        EXPECT_EQ(more, ran < total);
+    }
+    EXPECT_EQ(ran, total);
+    EXPECT_FALSE(app->ProcessIdle());
 }

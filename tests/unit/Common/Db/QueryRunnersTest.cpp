@@ -3,6 +3,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 
 #include <thread>
@@ -207,6 +208,69 @@ TEST_F(QueryRunnersTest, WorkWithinAnEventIsPartOfItAndADialogItOpensIsWorkOfIts
     }
 }
 
+TEST_F(QueryRunnersTest, AWorkerAnEventStartsAndAPartBegunAfterItsBoxShareThatBox)
+{
+    // A search: the event that starts it, its worker's fetches and what is
+    // done with its end (a page switched, a row whose pages load, their
+    // preview worker) are one piece of work.
+    m_service->Fail(kSql);
+    wxString value;
+    {
+        const CWebserviceErrorScope event;
+        const CWebserviceWork search = CWebserviceWork::OfThisThread();
+        std::thread worker([&] {
+            const CWebserviceErrorScope part(search);
+            wxString fetched;
+            EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+        });
+        worker.join();
+        EXPECT_EQ(Boxes().size(), 1u);
+        const CWebserviceErrorScope finished(search);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+        // A row selected now: its pages' work begins within a piece that
+        // had its box, so its preview worker, which knows nothing of that
+        // piece, stays quiet too.
+        const CWebserviceWork click;
+        {
+            const CWebserviceErrorScope page(click);
+        }
+        std::thread preview([&] {
+            const CWebserviceErrorScope part(click);
+            wxString fetched;
+            EXPECT_FALSE(RunScalarQuery(kSql, fetched));
+        });
+        preview.join();
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+    // Outside any event a worker's work is a piece of its own.
+    const CWebserviceWork alone = CWebserviceWork::OfThisThread();
+    {
+        const CWebserviceErrorScope part(alone);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+    }
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(QueryRunnersTest, ARoadsOwnWordAfterTheFailureBoxIsNotShown)
+{
+    // "Unable to Update … in Database" after the service failed tells the
+    // same failure again; after a write the service refused it is the only word.
+    m_service->AnswerWrite(kSql, 28, false);
+    {
+        const CWebserviceErrorScope ok;
+        EXPECT_FALSE(ExecuteDbWrite(kSql));
+        ShowDatabaseFailure("Unable to Update Status in Database");
+    }
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    m_service->AnswerWrite(kSql, 0, false);
+    {
+        const CWebserviceErrorScope ok;
+        EXPECT_FALSE(ExecuteDbWrite(kSql));
+        ShowDatabaseFailure("Unable to Update Status in Database");
+    }
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "Unable to Update Status in Database"}));
+}
+
 TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
 {
     // A modal box runs idle time and timers, and workers go on meanwhile:
@@ -229,7 +293,7 @@ TEST_F(QueryRunnersTest, FailuresWhileAnErrorBoxIsOpenAreOnlyLogged)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
-TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames)
+TEST_F(QueryRunnersTest, OneColumnReadersTakeTheFirstElementWhateverItsName)
 {
     m_service->Answer(kSql, ResultXml({{{"COL2", "b"}, {"COL1", "a"}}, {}, {{"ANY", "z"}}}));
     wxString value;
@@ -238,16 +302,23 @@ TEST_F(QueryRunnersTest, PositionalReadersTakeTheFirstElementsWhateverTheirNames
     Strings list;
     ASSERT_TRUE(RunListQuery(kSql, list));
     EXPECT_EQ(list, (Strings{"b", "", "z"}));
+}
 
-    m_service->Answer(kSql, ResultXml({{{"COL", "1"}, {"COL1", "2"}}, {{"X", "3"}, {"Y", "4"}, {"Z", "5"}}}));
-    std::vector<Strings> columns(4, Strings{"pre"});
-    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 4));
-    EXPECT_EQ(columns[0], (Strings{"pre", "1", "3"}));
-    EXPECT_EQ(columns[1], (Strings{"pre", "2", "4"}));
-    EXPECT_EQ(columns[2], (Strings{"pre", "", "5"}));
-    EXPECT_EQ(columns[3], (Strings{"pre", "", ""}));
-    ASSERT_TRUE(RunNColumnQuery(kSql, columns, 0));
-    EXPECT_EQ(columns[0].size(), 3u);
+// The service leaves a NULL column out of its row: each value is found by its
+// column's name, whatever comes before it, in whatever order.
+TEST_F(QueryRunnersTest, NColumnReaderFindsEachColumnByNamePastTheNullsLeftOut)
+{
+    m_service->Answer(kSql, ResultXml({{{"COL", "1"}, {"COL1", "0"}, {"COL2", "3"}, {"COL3", "eps"}},
+                                       {{"COL", "2"}, {"COL2", "3"}, {"COL3", "tif"}},  // COL1 NULL
+                                       {{"COL3", "jpg"}, {"X", "?"}, {"COL", "4"}, {"COL", "5"}},
+                                       {}}));
+    std::vector<Strings> columns(1, Strings{"pre"});
+    ASSERT_TRUE(RunNColumnQuery(kSql, {"COL", "COL1", "COL2", "COL3"}, columns));
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0], (Strings{"pre", "1", "2", "4", ""}));  // appended; the first of a name counts
+    EXPECT_EQ(columns[1], (Strings{"0", "", "", ""}));
+    EXPECT_EQ(columns[2], (Strings{"3", "3", "", ""}));
+    EXPECT_EQ(columns[3], (Strings{"eps", "tif", "jpg", ""}));
 }
 
 TEST_F(QueryRunnersTest, NamedReadersReplaceTheirVectors)

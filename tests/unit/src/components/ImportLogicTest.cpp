@@ -163,11 +163,12 @@ struct LookupRecorder
         context.groupIdList = "(3,7)";
         context.oracle = oracle;
         context.internetAllowed = internet;
-        context.query = [this](const wxString& sql, std::vector<std::vector<wxString>>& columns, int n) {
+        context.query = [this](const wxString& sql, const std::vector<const char*>& names,
+                               std::vector<std::vector<wxString>>& columns) {
             sent.push_back(sql);
-            columns.assign(n, {});
+            columns.assign(names.size(), {});
             if (!answerWhen.empty() && sql.Contains(answerWhen))
-                for (int i = 0; i < n && i < static_cast<int>(row.size()); ++i)
+                for (size_t i = 0; i < names.size() && i < row.size(); ++i)
                     columns[i].push_back(row[i]);
             return true;
         };
@@ -678,7 +679,8 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
     // and linked without the mark to preprint A1; each kind answers only its own select.
     std::vector<wxString> sent;
     CCameraReadyLookups lookups = Counters();
-    lookups.states = [&](const wxString& sql, std::vector<std::vector<wxString>>& columns, int n) {
+    lookups.states = [&](const wxString& sql, const std::vector<const char*>& names,
+                         std::vector<std::vector<wxString>>& columns) {
         sent.push_back(sql);
         if (sql.Contains("FROM KV_GRAPHICASINTERNETADINFO"))
             columns = {{"1"}, {"C1-01"}, {"5"}};
@@ -686,7 +688,7 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
             columns = {{"0"}, {"A1"}};
         else
             columns = {{"1"}, {"A1"}};
-        return static_cast<int>(columns.size()) == n;
+        return columns.size() == names.size();
     };
     CImportAssocData data;
     data.componentId = "9";

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-TEST(CustomerSearch, TypedTextsAreQuotedLowerCasedAndKeepTheirWildcards)
+TEST(CustomerSearch, TypedTextsAreQuotedFoldedByTheServiceAndKeepTheirWildcards)
 {
     const wxString sql = BuildCustomerSearchSql("AB'1%_", "O'Hara's Bakery");
-    EXPECT_TRUE(sql.Contains("LOWER(accountnumber) like '%ab''1%_%'")) << sql;
-    EXPECT_TRUE(sql.Contains("LOWER(name1) like '%o''hara''s bakery%'")) << sql;
+    EXPECT_TRUE(sql.Contains("LOWER(accountnumber) like lower('%AB''1%_%')")) << sql;
+    EXPECT_TRUE(sql.Contains("LOWER(name1) like lower('%O''Hara''s Bakery%')")) << sql;
     EXPECT_TRUE(sql.StartsWith("select AccountId as COL1, Accountnumber as COL2, name1 as COL3"));
     EXPECT_TRUE(sql.Contains("(select Name from customerType where id = customer.TypeId)"));
 
     const wxString all = BuildCustomerSearchSql("", "");
-    EXPECT_TRUE(all.EndsWith("like '%%' and LOWER(name1) like '%%'")) << all;
+    EXPECT_TRUE(all.EndsWith("like lower('%%') and LOWER(name1) like lower('%%')")) << all;
 }
 
 TEST(CustomerSearch, AFailedSearchLeavesNoRowsBehind)

@@ -105,7 +105,7 @@ TEST(AdNumLookupTest, ASuffixBeyondTheFirstNamesACampaignUnitWhenItIsANumber)
     }
 }
 
-TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsInLowerCase)
+TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsFoldedByTheService)
 {
     const struct
     {
@@ -113,12 +113,12 @@ TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsInLowerCase)
         bool oracle;
         const char* filter;
     } cases[] = {
-        {"Customer", true, " AND Lower(K.NAME1) LIKE '%o''brien%'"},
-        {"Customer No.", false, " AND Lower(K.ACCOUNTNUMBER) LIKE '%o''brien%'"},
+        {"Customer", true, " AND Lower(K.NAME1) LIKE lower('%O''Brien%')"},
+        {"Customer No.", false, " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%O''Brien%')"},
         {"Sales Representative", true,
-         " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE '%o''brien%'"},
+         " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%O''Brien%')"},
         {"Sales Representative", false,
-         " AND Lower(Z.USERFNAME) + Lower(Z.USERMNAME) + Lower(Z.USERLNAME) LIKE '%o''brien%'"},
+         " AND Lower(Z.USERFNAME) + Lower(Z.USERMNAME) + Lower(Z.USERLNAME) LIKE lower('%O''Brien%')"},
     };
     for (const auto& c : cases)
     {

@@ -14,10 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <future>
 #include <iterator>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -419,6 +429,75 @@ TEST_F(CallbackServerTest, APeerThatNeverReadsItsRepliesIsDroppedAndHoldsNobody)
     EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
+// A plug-in that reports without pause: once kMaxWaitingReports wait for the
+// UI thread it is told the server is busy, never answered as accepted and
+// then dropped; the UI thread runs what waits a batch at a time while the
+// peer goes on; every report answered as accepted is handled, and no other.
+TEST_F(CallbackServerTest, APeerReportingWithoutPauseIsToldToWaitWhileTheUiThreadTakesBatches)
+{
+    RunningServer<> server;
+    CPluginCaller flooder;
+    ASSERT_TRUE(server.Connect(flooder));
+    std::atomic<int> accepted{0}, busy{0}, other{0};
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        const std::string xml = StatusXml(ADDCOMMENT_REQUEST, "A1000");
+        while (!stop)
+        {
+            int32_t status = -1, result = -1;
+            if (!flooder.Call(ADDCOMMENT_REQUEST, xml, status, result))
+                return (void)++other;
+            if (status == S_OK && result == 1)
+                ++accepted;
+            else if (status == RPC_E_SERVERCALL_RETRYLATER && result == 0)
+                ++busy;
+            else
+                ++other;
+        }
+    });
+    const auto stopPeer = [&] {
+        stop = true;
+        peer.join();
+    };
+    for (int k = 0; k < 3000 && busy == 0 && other == 0; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (busy == 0)
+    {
+        stopPeer();
+        FAIL() << "never told to wait; accepted " << accepted << ", other answers " << other;
+    }
+    // Nothing was handled yet: exactly as many were taken as may wait.
+    EXPECT_EQ(accepted, static_cast<int>(kMaxWaitingReports));
+    EXPECT_TRUE(m_handled.kinds.empty());
+    // Every report kind is refused alike meanwhile; a ping is still answered.
+    CPluginCaller second;
+    ASSERT_TRUE(second.Connect());
+    for (int32_t kind : kMethodKinds)
+    {
+        int32_t status = -1, result = -1;
+        ASSERT_TRUE(second.Call(kind, GoodXml(kind), status, result)) << kind;
+        EXPECT_EQ(kind == kPingCall ? S_OK : RPC_E_SERVERCALL_RETRYLATER, status) << kind;
+        EXPECT_EQ(kind == kPingCall ? 1 : 0, result) << kind;
+    }
+
+    // The stand-in UI thread: one batch per turn of its event loop while the
+    // peer keeps sending.
+    size_t largestBatch = 0;
+    for (int turn = 0; turn < 100; ++turn)
+    {
+        const size_t before = m_handled.kinds.size();
+        EXPECT_LE(accepted - static_cast<int>(before), static_cast<int>(kMaxWaitingReports));
+        CallbackMailbox().DrainBatch();
+        largestBatch = std::max(largestBatch, m_handled.kinds.size() - before);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(largestBatch, CWorkerMailbox::kBatchSteps);
+    stopPeer();
+    CallbackMailbox().Drain();
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(static_cast<int>(m_handled.kinds.size()), accepted.load());
+}
+
 TEST_F(CallbackServerTest, PeersHoldingHalfAFrameHoldNobodyAndFinishTheirCallsLater)
 {
     // Far longer than the test: were the stalled peers read one after
@@ -554,6 +633,7 @@ TEST_F(CallbackServerTest, OutOfDescriptorsTheServerRestsInsteadOfSpinningAndSer
 
 TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEndsCleanly)
 {
+    ScopedTestPrompt prompt;
     {
         RunningServer<NoTypeLibraryThread> failed;
         ASSERT_TRUE(failed.started);
@@ -572,6 +652,107 @@ TEST_F(CallbackServerTest, WithoutRegistrationThereIsNoServerAndTheThreadStillEn
         EXPECT_FALSE(second.thread->IsServing());
     }
     EXPECT_TRUE(Pings(caller));
+    // Each thread that gave up told the user, once, on the UI thread.
+    EXPECT_TRUE(prompt->Shown().empty());
+    CallbackMailbox().Drain();
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    for (const RecordedPrompt& shown : prompt->Shown())
+    {
+        EXPECT_EQ(shown.caption, "Com Error");
+        EXPECT_TRUE(shown.message.StartsWith("The layout applications cannot report back to this program"))
+            << shown.message;
+    }
+}
+
+namespace
+{
+/// The folders the sockets' place is chosen from, pointed at test folders
+/// while this lives (the program's default rule, no folder set).
+class EndpointPlaces
+{
+public:
+    EndpointPlaces()
+    {
+        for (const char* name : kNames)
+            m_had.push_back(wxGetEnv(name, &m_before[name]));
+        wxSetEnv("XDG_RUNTIME_DIR", m_runtime.Path());
+        wxSetEnv("XDG_STATE_HOME", m_state.Path());
+        CPluginEndpoints::SetFolder(wxString());
+    }
+    ~EndpointPlaces()
+    {
+        for (size_t k = 0; k < std::size(kNames); ++k)
+            m_had[k] ? wxSetEnv(kNames[k], m_before[kNames[k]]) : wxUnsetEnv(kNames[k]);
+    }
+    wxString Usual() const { return m_runtime.Path() + "/kestrovan"; }
+    wxString Fallback() const { return m_state.Path() + "/kestrovan/sockets"; }
+    /// Makes `folder` one anybody may enter, as another user's would be to
+    /// this one: refused.
+    static void Spoil(const wxString& folder)
+    {
+        wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+        ::chmod(folder.utf8_string().c_str(), 0755);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"XDG_RUNTIME_DIR", "XDG_STATE_HOME"};
+    TempDir m_runtime;
+    TempDir m_state;
+    std::vector<bool> m_had;
+    std::map<std::string, wxString> m_before;
+};
+
+/// What the peer program prints, run with `arguments` in this process's environment.
+std::string PeerOutput(const std::string& arguments)
+{
+    const std::string command = std::string(KV_PLUGIN_PEER) + " " + arguments + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r"))
+    {
+        char buffer[64];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+}  // namespace
+
+// The usual folder made by someone else first is refused; the program and a
+// plug-in, each by the same rule, go on to one private folder of the user's.
+TEST_F(CallbackServerTest, ARefusedSocketFolderGivesWayToAPrivateOneThatBothSidesFind)
+{
+    EndpointPlaces places;
+    EndpointPlaces::Spoil(places.Usual());
+    EXPECT_EQ(CPluginEndpoints::Folder(), places.Fallback());
+    ScopedTestPrompt prompt;
+    RunningServer<> server;
+    CPluginCaller probe;
+    ASSERT_TRUE(server.Connect(probe));
+    probe.Close();
+    EXPECT_EQ("0 1\n", PeerOutput("--call 0"));
+    CallbackMailbox().Drain();
+    EXPECT_TRUE(prompt->Shown().empty());
+}
+
+// With no private folder at all, no server starts, and the user is told so
+// once instead of learning it from a plug-in's retries.
+TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
+{
+    EndpointPlaces places;
+    EndpointPlaces::Spoil(places.Usual());
+    EndpointPlaces::Spoil(places.Fallback());
+    ScopedTestPrompt prompt;
+    {
+        RunningServer<> server;
+        while (server.thread->IsAlive())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(server.thread->IsServing());
+    }
+    EXPECT_NE("0 1\n", PeerOutput("--call 0"));
+    CallbackMailbox().Drain();
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].caption, "Com Error");
 }
 
 TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)
@@ -581,17 +762,7 @@ TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)
     ASSERT_TRUE(server.Connect(probe));
     probe.Close();
     auto run = [&](const std::string& arguments) {
-        const std::string command = std::string(KV_PLUGIN_PEER) + " --folder '" + m_folder.Path().utf8_string() +
-                                    "' " + arguments + " 2>/dev/null";
-        std::string out;
-        if (FILE* pipe = ::popen(command.c_str(), "r"))
-        {
-            char buffer[64];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                out += buffer;
-            ::pclose(pipe);
-        }
-        return out;
+        return PeerOutput("--folder '" + m_folder.Path().utf8_string() + "' " + arguments);
     };
     EXPECT_EQ("0 1\n", run("--call 0"));
     EXPECT_EQ("0 1\n", run("--call 9 --xml '" + GoodXml(QXPINDNDOCQUIT_REQUEST) + "'"));

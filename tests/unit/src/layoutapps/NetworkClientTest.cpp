@@ -11,9 +11,12 @@
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
 #include <future>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -142,6 +145,16 @@ TEST_F(NetworkClientTest, QuarkIsTriedTwelveTimesTenSecondsApart)
     EXPECT_TRUE(NetworkClient(0).Send(&quit));
     EXPECT_EQ(m_sleeps.size(), 11u);
     EXPECT_EQ(m_peer.Calls().size(), 1u);
+
+    // Without a private folder for the sockets no try can reach the plug-in:
+    // none is waited for.
+    TempDir shared;
+    ::chmod(shared.Path().utf8_string().c_str(), 0755);
+    CPluginEndpoints::SetFolder(shared.Path());
+    m_sleeps.clear();
+    m_onSleep = nullptr;
+    EXPECT_FALSE(NetworkClient(0).Send(&quit));
+    EXPECT_TRUE(m_sleeps.empty());
 }
 
 TEST_F(NetworkClientTest, InDesignVersionOutsideTwoToNineCreatesNothing)

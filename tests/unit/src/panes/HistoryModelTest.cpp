@@ -308,11 +308,22 @@ TEST_F(HistoryModelTest, SessionsSortByEachColumn)
     EXPECT_EQ(m_sessions.GetItemCount(), 0);
 }
 
-TEST_F(HistoryModelTest, NewEntriesGoOnTop)
+TEST_F(HistoryModelTest, NewEntriesKeepTheListsInDateOrder)
 {
     LoggedInUserId = 3;
-    Show({Entry(At(1), 1, "Start", "older")});
+    // Oldest first (as after start-up): the new entry goes to the end.
+    HistorySortFlag() = 0;
+    Show({Entry(At(2), 1, "Start", "older"), Entry(At(1), 1, "Open", "oldest")});
+    EXPECT_EQ(Column(kHistoryAll, "Action"), "Open|Start");
+    m_model.InsertLatestHistoryRow(At(3), "Bob Jones", "WS9", "Comments", "newer", "", "");
+    EXPECT_EQ(Column(kHistoryAll, "Action"), "Open|Start|Comments");
+    EXPECT_EQ(Column(kHistoryComments, "Comments"), "oldest|older|newer");
+    EXPECT_EQ(m_model.HistoryRows().back().comments, "newer");
+    EXPECT_EQ(m_model.CommentRows().back().comments, "newer");
 
+    // Newest first: on top.
+    HistorySortFlag() = 1;
+    Show({Entry(At(1), 1, "Start", "older")});
     m_model.InsertLatestHistoryRow(At(2), "Bob Jones", "WS9", "Status", "  ", "in work", "Nowhere");
     EXPECT_EQ(Column(kHistoryAll, "Action"), "Status|Start");
     EXPECT_EQ(Column(kHistoryAll, "Previous Status"), "in work|");
@@ -336,6 +347,7 @@ TEST_F(HistoryModelTest, NewEntriesGoOnTop)
     EXPECT_EQ(Column(kHistoryComments, "Comments").BeforeFirst('|'),
               "Old size: 1440 x 2880 Twips     New Size: 2880 x 4320 Twips");
     EXPECT_EQ(m_model.CommentCount(), "3");
+    HistorySortFlag() = 0;
 }
 
 TEST_F(HistoryModelTest, HistoryLinesAreTheNewestHundred)

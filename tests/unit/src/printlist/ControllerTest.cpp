@@ -238,6 +238,26 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
     ASSERT_EQ(typed->sent.size(), 2u);
     EXPECT_NE(typed->sent[1].find("2=2"), std::string::npos);
 
+    // The service gone: the rows shown stay, whichever fetch fails, and the
+    // next refresh after it returns brings the rows in.
+    CSearchState::Instance().SetFetchNormalAds(true);
+    for (int* failing : {&typed->status, &typed->preprintStatus})
+    {
+        ASSERT_TRUE(Rows().RefetchRows());
+        ASSERT_EQ(Order(), "N1 P1");
+        Rows().CacheJointRow(Ad("cached"));
+        *failing = -1;
+        EXPECT_FALSE(Rows().RefetchRows());
+        EXPECT_EQ(Order(), "N1 P1");
+        EXPECT_EQ(Rows().GetJointCache().size(), 1u);
+        *failing = 0;
+        Rows().ClearJointCache();
+    }
+    typed->digital.clear();
+    EXPECT_TRUE(Rows().RefetchRows());
+    EXPECT_EQ(Order(), "P1");
+
+    CSearchState::Instance().SetFetchNormalAds(false);
     CSearchState::Instance().SetFetchPreprints(false);
     EXPECT_FALSE(Rows().RefetchRows());
     EXPECT_EQ(Rows().GetRowCount(), 0);

@@ -367,20 +367,22 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
         std::vector<wxString> answers;  // typed in turn; the try-again question is answered No
         int asked;
         std::vector<std::string> writes;
+        std::vector<int32_t> orderInfoShown;  // the one ad shown reads its new pickup number
     } cases[] = {
-        {{0}, {""}, 1, {}},
+        {{0}, {""}, 1, {}, {}},
         // 25 characters: no look-up, the question, No.
-        {{0}, {wxString('X', 25)}, 1, {}},
+        {{0}, {wxString('X', 25)}, 1, {}, {}},
         // Unknown, try again (Yes), then found only with "-01": written as typed.
         {{0, 1, 2},
          {"Z1", "B7"},
          2,
          {"Update AOADINFO set PickUpNumber ='B7' where id IN(101,103)",
-          "Update AOPREPRINTINFO set PickUpNumber ='B7' where ID IN(3001)"}},
+          "Update AOPREPRINTINFO set PickUpNumber ='B7' where ID IN(3001)"},
+         {}},
         // An ad never picks itself up.
-        {{0, 2}, {"A3-01"}, 1, {"Update AOADINFO set PickUpNumber ='A3-01' where id IN(101)"}},
-        {{1}, {"P9"}, 1, {"Update AOPREPRINTINFO set PickUpNumber ='P9' where ID IN(3001)"}},
-        {{0}, {"O'K"}, 1, {"Update AOADINFO set PickUpNumber ='O''K' where id IN(101)"}},
+        {{0, 2}, {"A3-01"}, 1, {"Update AOADINFO set PickUpNumber ='A3-01' where id IN(101)"}, {}},
+        {{1}, {"P9"}, 1, {"Update AOPREPRINTINFO set PickUpNumber ='P9' where ID IN(3001)"}, {}},
+        {{0}, {"O'K"}, 1, {"Update AOADINFO set PickUpNumber ='O''K' where id IN(101)"}, {0}},
     };
     GrantRights({"9"});
     Rows().GetRow(2).m_strAdNumber = "A3-01";
@@ -396,10 +398,12 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
         m_view.selected = c.selected;
         m_view.answers = c.answers;
         m_view.asked = 0;
+        m_view.orderInfoShown.clear();
         m_prompt->Answer(c.answers.size() > 1 ? wxYES : wxNO);
         CActionManager::Instance()->EditPickupNumber();
         EXPECT_EQ(m_view.asked, c.asked);
         EXPECT_EQ(SentLike("PickUpNumber"), c.writes);
+        EXPECT_EQ(m_view.orderInfoShown, c.orderInfoShown);
         if (c.answers.front().length() > 24)
         {
             EXPECT_TRUE(SentLike("SELECT ADNUMBER").empty());

@@ -16,7 +16,7 @@ namespace
 std::vector<wxString> Find(const TempDir& dir, bool preprint, int pages, const wxString& customer = "Bloom, Inc.")
 {
     return FindProofFiles(dir.Path(), "Q-982", customer, preprint, pages,
-                          [](const wxString& p) { return wxFileExists(CPathMap::ToLocal(p)); });
+                          [](const wxString& p) { return wxFileExists(CPathMap::ToLocal(p)) ? p : wxString(); });
 }
 
 std::vector<wxString> Names(const TempDir& dir, std::vector<const char*> names)

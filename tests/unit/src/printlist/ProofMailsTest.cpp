@@ -280,7 +280,7 @@ TEST_F(ProofMailsTest, TheCameraReadyMailLeavesTheAddressesToTheUser)
     // The customer's addresses are looked up with the number quoted.
     const std::vector<std::string> sent = m_service->Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(),
-                        "select  emailaddress as COL7  from customer where LOWER(accountnumber) = 'o''brien-7'"),
+                        "select  emailaddress as COL7  from customer where LOWER(accountnumber) = lower('O''Brien-7')"),
               sent.end());
     EXPECT_TRUE(m_proofing->asked.empty());
 }

@@ -3,6 +3,7 @@
 #include "src/printlist/ResultsTable.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 
 #include <vector>
 
@@ -62,6 +63,52 @@ TEST(ResultsHtml, WidthsFollowTheLongestCellInBytesAndTwelveColumnsKeepTheirOwn)
     ASSERT_TRUE(BuildResultsHtml(List(headers, {cells}), 2, fewer));
     EXPECT_NE(fewer.find(">H1<"), wxString::npos);
     EXPECT_EQ(fewer.find(">H2<"), wxString::npos);
+}
+
+TEST(ResultsPrintHtml, EveryColumnIsPrintedAndThoseThatDoNotFitGoOnFurtherPages)
+{
+    // Printed widths: the stated 7.2 px a byte (the header's when longer)
+    // and 8 px of cell room: 36, 72, 80, 224, 51 and 872 px. Further pages
+    // are led by the ad number.
+    const CKvListData list = List({"Icon", "Ad Number", "Start Date", "Customer", "Status", "Notes"},
+                                  {{"", "A1000", "12/15/26", wxString('c', 30), "Ready", wxString('n', 120)}});
+    const struct
+    {
+        int pageWidth;
+        std::vector<wxString> pages;  // the headers of each page's table
+    } cases[] = {
+        {2000, {"Icon|Ad Number|Start Date|Customer|Status|Notes|"}},
+        {500, {"Icon|Ad Number|Start Date|Customer|Status|", "Ad Number|Notes|"}},
+        // A column wider than the page stands alone with the ad number.
+        {300, {"Icon|Ad Number|Start Date|", "Ad Number|Customer|", "Ad Number|Status|", "Ad Number|Notes|"}},
+    };
+    const wxString header = "<div class=\"divHeader\">";
+    for (const auto& c : cases)
+    {
+        wxString text = "before";
+        ASSERT_TRUE(BuildResultsPrintHtml(list, 6, c.pageWidth, text));
+        ASSERT_TRUE(text.StartsWith("before<table>")) << text;
+        wxString marked = text.Mid(6);
+        marked.Replace("<div style=\"page-break-before:always\"></div>", "\x01");
+        const wxArrayString pages = wxSplit(marked, '\x01', '\0');
+        ASSERT_EQ(pages.size(), c.pages.size()) << c.pageWidth << ": " << text;
+        for (size_t page = 0; page < pages.size(); ++page)
+        {
+            wxString headers;
+            for (wxString rest = pages[page]; rest.Find(header) != wxNOT_FOUND;)
+            {
+                rest = rest.Mid(static_cast<size_t>(rest.Find(header)) + header.length());
+                headers << rest.BeforeFirst('<') << "|";
+            }
+            EXPECT_EQ(headers, c.pages[page]) << c.pageWidth << " page " << page;
+            // Every row can be told on every page.
+            EXPECT_NE(pages[page].Find("<td>A1000</td>"), wxNOT_FOUND) << c.pageWidth << " page " << page;
+        }
+    }
+    // The screen's table and the exports stay one table.
+    wxString one;
+    ASSERT_TRUE(BuildResultsHtml(list, 6, one));
+    EXPECT_EQ(one.Find("page-break"), wxNOT_FOUND);
 }
 
 TEST(ResultsHtml, MarkupInTextsIsEscaped)

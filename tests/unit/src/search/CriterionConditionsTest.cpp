@@ -54,23 +54,24 @@ TEST_F(SearchBuilderTest, CustomerRules)
 {
     RunCases({
         {"number fuzzy", Crit(4, "AB'1"), Part::Print,
-         " lower(K.AccountNumber) LIKE '%ab''1%'  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') ",
-         " lower(K.AccountNumber) LIKE '%ab''1%'  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') "},
+         " lower(K.AccountNumber) LIKE lower('%AB''1%')  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') ",
+         " lower(K.AccountNumber) LIKE lower('%AB''1%')  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') "},
         {"number leaves joint ads out", Crit(4, "1"), Part::Print, "AND (trim(N.JointAdNumber) IS NULL OR N.JointAdNumber = '')",
          "AND (N.JointAdNumber IS NULL OR N.JointAdNumber = '')"},
-        {"number equal", Crit(4, "K100", 2), Part::Preprint, " AND  lower(K.AccountNumber) = 'k100'  AND",
-         " AND  lower(K.AccountNumber) = 'k100'  AND"},
-        {"number equal with pattern", Crit(4, "k1%", 2), Part::Internet, " lower(K.AccountNumber) like 'k1%'  AND",
-         " lower(K.AccountNumber) like 'k1%'  AND"},
+        {"number equal", Crit(4, "K100", 2), Part::Preprint, " AND  lower(K.AccountNumber) = lower('K100')  AND",
+         " AND  lower(K.AccountNumber) = lower('K100')  AND"},
+        {"number equal with pattern", Crit(4, "k1%", 2), Part::Internet, " lower(K.AccountNumber) like lower('k1%')  AND",
+         " lower(K.AccountNumber) like lower('k1%')  AND"},
         {"name fuzzy", Crit(5, "O'Brien"), Part::Print,
-         " ( LOWER(K.NAME1) LIKE '%o''brien%' OR K.ACCOUNTID IN (SELECT ALIASACCOUNTID FROM CUSTOMERALIAS WHERE LOWER(NAME) "
-         "LIKE '%o''brien%')) AND J.PRIMARYORDERERFLAG = 1",
-         " ( LOWER(K.NAME1) LIKE '%o''brien%' OR"},
+         " ( LOWER(K.NAME1) LIKE lower('%O''Brien%') OR K.ACCOUNTID IN (SELECT ALIASACCOUNTID FROM CUSTOMERALIAS WHERE "
+         "LOWER(NAME) LIKE lower('%O''Brien%'))) AND J.PRIMARYORDERERFLAG = 1",
+         " ( LOWER(K.NAME1) LIKE lower('%O''Brien%') OR"},
         {"name with quote before a wildcard stays one literal", Crit(5, "x'%' OR 1=1 --"), Part::Print,
-         "LOWER(K.NAME1) LIKE 'x''%'' or 1=1 --' OR", "LOWER(K.NAME1) LIKE 'x''%'' or 1=1 --' OR"},
+         "LOWER(K.NAME1) LIKE lower('x''%'' OR 1=1 --') OR", "LOWER(K.NAME1) LIKE lower('x''%'' OR 1=1 --') OR"},
         {"name joins the customer", Crit(5, "smith"), Part::Preprint,
-         "INNER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID AND J.PRIMARYORDERERFLAG = 1 AND LOWER(K.NAME1) LIKE '%smith%'",
-         "J.CUSTOMERID = K.ACCOUNTID AND J.PRIMARYORDERERFLAG = 1 AND LOWER(K.NAME1) LIKE '%smith%'"},
+         "INNER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID AND J.PRIMARYORDERERFLAG = 1 AND LOWER(K.NAME1) LIKE "
+         "lower('%smith%')",
+         "J.CUSTOMERID = K.ACCOUNTID AND J.PRIMARYORDERERFLAG = 1 AND LOWER(K.NAME1) LIKE lower('%smith%')"},
         {"name: no outer customer join left", Crit(5, "smith"), Part::Print, "!LEFT OUTER JOIN CUSTOMER K",
          "!LEFT OUTER JOIN CUSTOMER K"},
     });
@@ -162,7 +163,8 @@ TEST_F(SearchBuilderTest, JointAdChildrenTakeTheCustomerFilterIntoTheirJoin)
     tilde.AddAllAdsCriterion(5, "a~b");
     CSearchState::Instance().SetAllAdsSearch(false);
     tilde.AddCriterion(10, "('J1')", -1, CSearchState::Instance().GetChildAdFilter() + "  AND A.PRODSTATUSID IN (1)");
-    EXPECT_NE(tilde.m_printQuery.Find("INNER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID  AND lower(K.Name1) like '%a~b%'  "),
+    EXPECT_NE(tilde.m_printQuery.Find("INNER JOIN CUSTOMER K ON J.CUSTOMERID = K.ACCOUNTID  AND lower(K.Name1) like "
+                                      "lower('%a~b%')  "),
               wxNOT_FOUND)
         << tilde.m_printQuery;
     EXPECT_NE(tilde.m_printQuery.Find("= N.Id AND N.JointAdNumber IN ('J1')    AND A.PRODSTATUSID IN (1)  "), wxNOT_FOUND)

@@ -49,7 +49,7 @@ TEST_F(SearchBuilderTest, QuickSearchKinds)
          " ( A.AdNumber IN ('1') or   N.AdOrderNumber LIKE '%A77%' )", " ( A.AdNumber IN ('1') or   N.AdOrderNumber LIKE '%A77%' )"},
         {"order apostrophe", Quick("A'7", "", "", 2, 37), Part::Print, "N.AdOrderNumber = 'A''7'", "N.AdOrderNumber = 'A''7'"},
         {"customer name with list", Quick("Smith", "('0000000001-01')", "", 1, 5), Part::Print,
-         "LOWER(K.NAME1) LIKE '%smith%'", "LOWER(K.NAME1) LIKE '%smith%'"},
+         "LOWER(K.NAME1) LIKE lower('%Smith%')", "LOWER(K.NAME1) LIKE lower('%Smith%')"},
         {"other kind", Quick("1", "", "", 1, 6), Part::Print, "!'%1%'", "!'%1%'"},
     });
 }
@@ -62,13 +62,13 @@ TEST_F(SearchBuilderTest, AllAdsCounterparts)
         {"two characters", AllAds(3, "12"), Part::Joint, "like '%12%' ", "like '%12%' "},
         {"number apostrophe", AllAds(3, "1'2"), Part::Joint, "like '%1''2%' ", "like '%1''2%' "},
         {"customer name", AllAds(5, "O'Brien%"), Part::Joint,
-         " AND (lower(D.Name1) like 'o''brien%' OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE LOWER(NAME) "
-         "LIKE 'o''brien%') ) AND C.PRIMARYORDERERFLAG = 1 ",
-         " AND (lower(D.Name1) like 'o''brien%' OR"},
-        {"customer name, child filter", AllAds(5, "O'Brien%"), Part::Child, " ~ AND lower(K.Name1) like 'o''brien%'~ ",
-         " ~ AND lower(K.Name1) like 'o''brien%'~ "},
-        {"customer number", AllAds(4, "ab"), Part::Joint, " AND lower(D.AccountNumber) like '%ab%'",
-         " AND lower(D.AccountNumber) like '%ab%'"},
+         " AND (lower(D.Name1) like lower('O''Brien%') OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE "
+         "LOWER(NAME) LIKE lower('O''Brien%')) ) AND C.PRIMARYORDERERFLAG = 1 ",
+         " AND (lower(D.Name1) like lower('O''Brien%') OR"},
+        {"customer name, child filter", AllAds(5, "O'Brien%"), Part::Child, " ~ AND lower(K.Name1) like lower('O''Brien%')~ ",
+         " ~ AND lower(K.Name1) like lower('O''Brien%')~ "},
+        {"customer number", AllAds(4, "ab"), Part::Joint, " AND lower(D.AccountNumber) like lower('%ab%')",
+         " AND lower(D.AccountNumber) like lower('%ab%')"},
         {"colour without list", AllAds(20, ""), Part::Joint, " AO.ADINFOID  = A.ID AND  AO.COLORTYPEID IS NOT NULL AND AO.VERSIONNUM = 1 ",
          " AO.ADINFOID  = A.ID AND  AO.COLORTYPEID <> '' AND AO.VERSIONNUM = 1 "},
         {"colour list", AllAds(20, "(1,2)"), Part::Joint, "AO.COLORTYPEID NOT IN (1,2) AND  AO.COLORTYPEID IS NOT NULL",

@@ -54,13 +54,15 @@ TEST_F(QuickJointLists, EachKindComparesTheTypedValue)
         {"123%", "Ad Number", "Equal", " AND A.AdNumber like '123%'", " AND A.AdNumber like '123%'"},
         {"12345-01", "Ad Number", "Like", " AND A.AdNumber like '%12345-01'", " AND A.AdNumber like '%12345-01'"},
         {"12345", "Ad Number", "Like", " AND A.AdNumber like '%12345%'", " AND A.AdNumber like '%12345%'"},
-        {"4711", "Order No.", "Equal", " AND lower(B.AdOrderNumber) = '0000004711'", " AND lower(B.AdOrderNumber) = '0000004711'"},
-        {"AB_1", "Customer No.", "Like", " AND lower(D.AccountNumber) like 'ab_1'", " AND lower(D.AccountNumber) like 'ab_1'"},
+        {"4711", "Order No.", "Equal", " AND lower(B.AdOrderNumber) = lower('0000004711')",
+         " AND lower(B.AdOrderNumber) = lower('0000004711')"},
+        {"AB_1", "Customer No.", "Like", " AND lower(D.AccountNumber) like lower('AB_1')",
+         " AND lower(D.AccountNumber) like lower('AB_1')"},
         {"O'Hara", "All Customers", "Like",
-         " AND (lower(D.Name1) like '%o''hara%' OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE "
-         "LOWER(NAME) LIKE '%o''hara%'))  AND C.PRIMARYORDERERFLAG = 1",
-         " AND (lower(D.Name1) like '%o''hara%' OR"},
-        {"x' OR '1'='1", "Customer No.", "Equal", " = 'x'' or ''1''=''1'", " = 'x'' or ''1''=''1'"},
+         " AND (lower(D.Name1) like lower('%O''Hara%') OR D.ACCOUNTID IN (SELECT ALIASACCOUNTID  FROM CUSTOMERALIAS WHERE "
+         "LOWER(NAME) LIKE lower('%O''Hara%')))  AND C.PRIMARYORDERERFLAG = 1",
+         " AND (lower(D.Name1) like lower('%O''Hara%') OR"},
+        {"x' OR '1'='1", "Customer No.", "Equal", " = lower('x'' OR ''1''=''1')", " = lower('x'' OR ''1''=''1')"},
         {"1", "Other", "Equal", "IS NOT NULL ", "<>'' "},
     };
     for (const char* dialect : {"oracle", "sqlserver"})
@@ -88,7 +90,7 @@ TEST_F(QuickJointLists, FoundNumbersComeBackQuotedSortedAndNormalised)
     m_backend->FailUnknown(0);
     CSearchAdsHelper helper;
     const std::string query =
-        (QuickJointAdTemplate(true) + " AND lower(B.AdOrderNumber) like '%77%'").utf8_string();
+        (QuickJointAdTemplate(true) + " AND lower(B.AdOrderNumber) like lower('%77%')").utf8_string();
     m_backend->Answer(query, "<Response><Table><COL>77-02</COL></Table><Table><COL>0000000012-01</COL></Table>"
                              "<Table><COL>77-02</COL></Table></Response>");
     CReadPrefs::Instance()->SetText(CReadPrefs::QuickSearchOperator, "Like");

@@ -32,6 +32,7 @@
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/FakePluginPeer.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
@@ -48,6 +49,8 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace
@@ -73,35 +76,32 @@ protected:
         m_previousRegistry = IRegistry::Replace(m_registry);
         m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES (1, 161, "
                          "'PrefsInDesignVersion', '6')");
-        CPluginEndpoints::SetFolder(m_sockets.Path());
-        const wxString program = KV_PLUGIN_PEER, folder = m_sockets.Path();
-        const wchar_t* command[] = {program.wc_str(), L"--folder", folder.wc_str(), L"--log", m_log.wc_str(), nullptr};
-        m_peer = wxExecute(command, wxEXEC_ASYNC);
-        ASSERT_GT(m_peer, 0);
-        ASSERT_TRUE(WaitUntil([&] { return wxFileName::Exists(CPluginEndpoints::SocketPath(cc)); }, 10000));
+        m_peer = std::make_unique<CPluginPeerProcess>(m_sockets.Path(), m_log);
+        ASSERT_TRUE(m_peer->IsRunning());
+        ASSERT_TRUE(wxFileName::Exists(CPluginEndpoints::SocketPath(cc)));
     }
     void TearDown() override
     {
         ProgramGuiTest::TearDown();
-        if (m_peer > 0)
-            wxKill(m_peer, wxSIGTERM);
+        m_peer.reset();
         CPluginEndpoints::SetFolder("");
         IRegistry::Replace(m_previousRegistry);
     }
     /// Calls the program's callback server as the plug-in does, from another
-    /// process, while this thread keeps the program's events going.
+    /// process, while this thread keeps the program's events going. The
+    /// call is given up after 20 s, the process ended with it.
     bool CallAsPlugin(int kind, const std::string& xml)
     {
         std::atomic<bool> done{false};
         int rc = -1;
-        const std::string command = std::string("'") + KV_PLUGIN_PEER + "' --folder '" +
+        const std::string command = std::string("timeout -s KILL 20 '") + KV_PLUGIN_PEER + "' --folder '" +
                                     m_sockets.Path().utf8_string() + "' --call " + std::to_string(kind) +
                                     " --xml '" + xml + "' >/dev/null";
         std::thread caller([&] {
             rc = std::system(command.c_str());
             done = true;
         });
-        WaitUntil([&] { return done.load(); }, 20000);
+        WaitUntil([&] { return done.load(); }, 30000);
         caller.join();
         return rc == 0;
     }
@@ -170,7 +170,7 @@ protected:
     std::shared_ptr<IRegistry> m_previousRegistry;
     TempDir m_sockets;
     wxString m_log = m_sockets.File("plugin-peer.log");
-    long m_peer = 0;
+    std::unique_ptr<CPluginPeerProcess> m_peer;
 };
 
 /// Waits until the History page lists the comment.

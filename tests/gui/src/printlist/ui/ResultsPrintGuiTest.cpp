@@ -108,8 +108,9 @@ void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxStrin
 
 TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
 {
+    // A4 inside the default margins: every column, on further pages as needed.
     wxString table;
-    ASSERT_TRUE(m_view->BuildResultsHtml(table));
+    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table));
     CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
     PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");

@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <atomic>
 #include <chrono>
@@ -190,6 +192,69 @@ TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
     const wxPoint wanted = owner.GetPosition() + owner.GetSize() / 2;
     EXPECT_NEAR(centre.x, wanted.x, 40) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
     EXPECT_NEAR(centre.y, wanted.y, 60) << box.x << "," << box.y << " over " << owner.x << "," << owner.y;
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(GuiPromptHandler, EscapeAndTheCloseButtonNeverAnswerYes)
+{
+    // A question without Cancel: the toolkit would take Escape for the
+    // affirmative button (Restart Ad deleted an ad's files on Escape).
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(600, 400));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Settle(10);
+    struct Case
+    {
+        long style;
+        bool closeButton;
+        int answer;
+    };
+    const Case cases[] = {
+        {wxYES_NO | wxICON_QUESTION, false, wxNO},          {wxYES_NO, true, wxNO},
+        {wxYES_NO | wxCANCEL, false, wxCANCEL},             {wxOK | wxCANCEL, false, wxCANCEL},
+        {wxYES_NO | wxICON_ERROR | wxNO_DEFAULT, false, wxNO},
+    };
+    for (const Case& c : cases)
+    {
+        wxTimer look;
+        int rounds = 0;
+        bool found = false;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const unsigned long box = GuiStacking::FindWindow("Restart Ad");
+            if (!box && ++rounds < 30)
+            {
+                look.StartOnce(100);
+                return;
+            }
+            found = box != 0;
+            if (c.closeButton && box)
+            {
+                GuiStacking::AskToClose(box);
+                return;
+            }
+            // The key goes where the user's would: to the box under the
+            // pointer (the focus without a window manager).
+            const wxRect rect = GuiStacking::ScreenRect(box);
+            wxUIActionSimulator keys;
+            keys.MouseMove(rect.x + rect.width / 2, rect.y + 5);
+            Settle(3);
+            keys.Char(WXK_ESCAPE);
+            // A key that went elsewhere fails the case instead of hanging it.
+            look.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                        dialog->EndModal(wxID_HELP);
+            });
+            look.StartOnce(3000);
+        });
+        look.StartOnce(300);
+        const int answer = CGuiPromptHandler::ShowDialog(
+            "Are you sure you want to delete all previous Ad Contents", "Restart Ad", c.style);
+        EXPECT_TRUE(found) << c.style;
+        EXPECT_EQ(answer, c.answer) << "style " << c.style << (c.closeButton ? ", close button" : ", Escape");
+    }
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     wxTheApp->ProcessIdle();

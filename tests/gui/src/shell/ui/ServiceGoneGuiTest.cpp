@@ -3,6 +3,8 @@
 // when, a command's key gives one, what the user does in its dialog its own,
 // and the program lives on.
 #include "Common/Base/CommandIds.h"
+#include "Common/Db/PrintAdFields.h"
+#include "src/actions/ui/CAddCommentDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
@@ -15,7 +17,9 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -41,6 +45,8 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         return m_shown;
     }
+    /// Questions are answered Yes from now on (No before).
+    void AnswerYes() { m_yes = true; }
     /// The boxes shown after the first `count`.
     std::vector<wxString> ShownAfter(size_t count) const
     {
@@ -70,10 +76,11 @@ private:
             loop.Run();
             --m_depth;
         }
-        return (style & wxYES_NO) ? wxNO : wxOK;
+        return (style & wxYES_NO) ? (m_yes ? wxYES : wxNO) : wxOK;
     }
 
     mutable std::mutex m_lock;
+    bool m_yes = false;
     std::vector<wxString> m_shown;
     int m_depth = 0;
 };
@@ -99,6 +106,36 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
 
     auto prompt = std::make_shared<ModalLikePrompt>();
     auto previous = IPromptHandler::Replace(prompt);
+    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
+    const auto refresh = [&] {
+        const wxRect grid = view->GetGridWindow()->GetScreenRect();
+        wxUIActionSimulator keys;
+        keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
+        Settle(3);
+        keys.Char(WXK_F5, wxMOD_SHIFT);
+        WaitUntil([] { return false; }, 4000);
+    };
+
+    // Refresh Kestrovan while the service answers nothing: one box, and the
+    // list keeps what it showed; the next refresh after the service is back
+    // reads the rows again.
+    const int shownRows = view->GetNumberRows();
+    ASSERT_GT(shownRows, 0);
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500));
+    refresh();
+    EXPECT_EQ(prompt->Shown(), std::vector<wxString>{problem});
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
+    EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
+    ASSERT_TRUE(m_service.ClearFaults());
+    m_service.RunSql("UPDATE AOADINFO SET PRODCOMMENTS = 'read again' WHERE ID = 1000");
+    refresh();
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
+    ASSERT_GE(controller.FindRowByAdNumber("A1000"), 0);
+    EXPECT_EQ(controller.GetColumnText(controller.FindRowByAdNumber("A1000"), PrintAdField::ProdComments),
+              "read again");
+    const size_t beforeClick = prompt->Shown().size();
+
     // The service goes while the click's work runs: the detail page's calls
     // fail at once, the preview's (on its worker) only after the page's box
     // was answered. One click is one piece of work: one box.
@@ -110,7 +147,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     // Long enough for a box to be answered and idle time to come back a few times.
     WaitUntil([] { return false; }, 6000);
     const std::vector<wxString> afterFirst = prompt->Shown();
-    EXPECT_EQ(afterFirst.size(), 1u) << (afterFirst.empty() ? wxString() : afterFirst.back());
+    EXPECT_EQ(afterFirst.size(), beforeClick + 1) << (afterFirst.empty() ? wxString() : afterFirst.back());
 
     // Another ad is another failure, with its own one message.
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
@@ -119,8 +156,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
 
     // What the user does in a dialog is work of its own: Change Status checks
     // the ad's order lock (a failure, its message), and the dialog's OK
-    // writes the status (another failure, another message, then the
-    // dialog's own word that the status was not stored).
+    // writes the status (another failure, another message; the dialog's own
+    // word that the status was not stored would tell the same failure again).
     const size_t beforeStatus = prompt->Shown().size();
     bool confirmed = false;
     {
@@ -135,29 +172,77 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(status);
     }
     EXPECT_TRUE(confirmed);
-    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
-    EXPECT_EQ(prompt->ShownAfter(beforeStatus),
-              (std::vector<wxString>{problem, problem, "Message: Unable to Update Status in Database"}));
+    EXPECT_EQ(prompt->ShownAfter(beforeStatus), (std::vector<wxString>{problem, problem}));
+
+    // Add Comment's OK: one failure, one box.
+    const size_t beforeComment = prompt->Shown().size();
+    bool commented = false;
+    {
+        WhenShown<CAddCommentDlg> add([&](CAddCommentDlg& dialog) {
+            dialog.GetComment()->SetValue("called the customer");
+            commented = dialog.GetOkButton()->IsEnabled();
+            Press(&dialog, wxID_OK);
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent comment(wxEVT_MENU, KV_ID_ADD_COMMENT);
+        m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(comment);
+    }
+    EXPECT_TRUE(commented);
+    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{problem});
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.
     const size_t beforeRefresh = prompt->Shown().size();
-    const wxRect grid = view->GetGridWindow()->GetScreenRect();
-    wxUIActionSimulator keys;
-    keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
-    Settle(3);
-    keys.Char(WXK_F5, wxMOD_SHIFT);
-    WaitUntil([] { return false; }, 8000);
+    refresh();
     EXPECT_EQ(prompt->ShownAfter(beforeRefresh), std::vector<wxString>{problem});
+    EXPECT_EQ(view->GetNumberRows(), shownRows);
     const std::vector<wxString> afterRefresh = prompt->Shown();
-    for (size_t i = 0; i < beforeStatus && i < afterRefresh.size(); ++i)
+    for (size_t i = 0; i < afterRefresh.size(); ++i)
         EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error")) << afterRefresh[i];
-
-    IPromptHandler::Replace(previous);
 
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
+
+    // The toolbar's search for an internet ad, from the Print Ads page: one
+    // search, one box.
+    const size_t beforeSearch = prompt->Shown().size();
+    auto* kind = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_AD_KIND));
+    auto* by = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_SEARCH_BY));
+    auto* text = dynamic_cast<wxTextCtrl*>(frame->FindWindow(KV_ID_QUICK_SEARCH_TEXT));
+    ASSERT_TRUE(kind && by && text);
+    kind->SetStringSelection("Internet Ads");
+    by->SetStringSelection("Ad Number");
+    text->SetValue("W4000");
+    wxCommandEvent search(wxEVT_TOOL, KV_ID_TOOL_QUICK_SEARCH);
+    frame->GetEventHandler()->ProcessEvent(search);
+    WaitUntil([] { return false; }, 6000);
+    EXPECT_EQ(prompt->ShownAfter(beforeSearch), std::vector<wxString>{problem});
+
+    // Quit with an ad document open: the service-status reading, as its
+    // timer makes it, comes while the user answers Exit's question and while
+    // the program ends; the outage was told, and it shows no box of its own.
+    const size_t beforeQuit = prompt->Shown().size();
+    prompt->AnswerYes();
+    KvShellPanes().services.hasOpenDocuments = [] { return true; };
+    wxTimer reading;
+    reading.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        if (KvShellPanes().services.updateServiceStatus)
+            KvShellPanes().services.updateServiceStatus();
+    });
+    reading.Start(200);
+    QuitProgram(frame);
+    reading.Stop();
+    KvShellPanes().services.hasOpenDocuments = nullptr;
+    // The question, and Exit's own failure to store the window's settings.
+    const std::vector<wxString> atQuit = prompt->ShownAfter(beforeQuit);
+    ASSERT_FALSE(atQuit.empty());
+    EXPECT_TRUE(atQuit.front().StartsWith("Warning: Some Ad Documents are still open")) << atQuit.front();
+    EXPECT_LE(atQuit.size(), 2u) << atQuit.back();
+    for (size_t i = 1; i < atQuit.size(); ++i)
+        EXPECT_EQ(atQuit[i], problem);
+    IPromptHandler::Replace(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceGoneGuiTest, ::testing::Values("oracle"));

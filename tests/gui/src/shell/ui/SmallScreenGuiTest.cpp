@@ -1,7 +1,8 @@
 // The real program started by a user whose window, sashes and all, were last
 // laid out on a 1600x1000 screen: maximised on a 1024x768 one, and left
 // maximised on a 1600x1000 one, then shrunk step by step down to the frame's
-// least size. Every pane keeps at least the size it needs (GTK says nothing),
+// least size; and by a new user on a 1600x1000 screen, whose least size
+// fits a 1024x768 one. Every pane keeps at least the size it needs (GTK says nothing),
 // every control of every detail page has its least size and lies where the
 // page shows it or scrolls to it, the Order Info page shows its captions and
 // note boxes whole, and the stored sash positions change only by a drag.
@@ -30,6 +31,7 @@ namespace
 {
 constexpr const char* kOnSmallScreen = "small";
 constexpr const char* kLeftMaximised = "unmaximised";
+constexpr const char* kNewUserOnLarge = "new user on large";
 
 class SmallScreenGuiTest : public ProgramGuiTest
 {
@@ -180,7 +182,8 @@ TEST(SmallScreenAfterLargeGuiTest, PanesKeepTheirLeastSizes)
 {
     for (const FreshRun& run : RunFreshProgramsOnScreens("Dialects/SmallScreenGuiTest.LayoutFromALargerScreen/*",
                                                          {{kOnSmallScreen, "1024x768x24"},
-                                                          {kLeftMaximised, "1600x1000x24"}}))
+                                                          {kLeftMaximised, "1600x1000x24"},
+                                                          {kNewUserOnLarge, "1600x1000x24"}}))
         EXPECT_EQ(run.status, 0) << run.value << ":\n" << FreshRunFailures(run);
 }
 
@@ -189,8 +192,27 @@ TEST(SmallScreenAfterLargeGuiTest, PanesKeepTheirLeastSizes)
 TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
 {
     const std::string run = FreshProgramCase();
-    if (run != kOnSmallScreen && run != kLeftMaximised)
+    if (run != kOnSmallScreen && run != kLeftMaximised && run != kNewUserOnLarge)
         GTEST_SKIP() << "runs as a fresh program, started by SmallScreenAfterLargeGuiTest";
+
+    if (run == kNewUserOnLarge)
+    {
+        // Nothing stored: the program lays its panes out for the search
+        // filters while it opens maximised on the large screen. The least
+        // size is what the panes need, which fits the 1024x768 screen the
+        // program serves, however large the layout it was taken from.
+        ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1600, 1000));
+        ASSERT_TRUE(StartProgram());
+        Settle(40);
+        wxFrame* frame = m_app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_LE(frame->GetMinSize().x, 1024);
+        EXPECT_LE(frame->GetMinSize().y, 768);
+        frame->Maximize(false);
+        Settle(20);
+        ShrinkToTheLeastSize(frame);
+        return;
+    }
 
     if (run == kOnSmallScreen)
     {
