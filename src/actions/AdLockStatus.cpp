@@ -33,7 +33,7 @@ void ShowLockDatabaseError()
 
 void ShowLockNotice(const CAdLock& holder)
 {
-    ShowMessage(AdLockNoticeText(holder.reason), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
+    ShowMessage(AdLockNoticeText(holder), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
 }
 
 bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
@@ -93,18 +93,24 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
 }
 }  // namespace
 
-wxString AdLockNoticeText(const wxString& reason)
+wxString AdLockNoticeText(const CAdLock& lock)
 {
-    return reason == kPreflightLockReason
-               ? wxGetTranslation("The Ad you are trying to open is locked,\n because it's being preflighted.")
-               : wxGetTranslation("The Ad you are trying to open is locked,\n because it's opened by other user.");
+    if (lock.reason == kPreflightLockReason)
+        return wxGetTranslation("The Ad you are trying to open is locked,\n because it's being preflighted.");
+    if (!IsLockOfCommandOrEnding(lock.reason))
+        return wxGetTranslation("The Ad you are trying to open is locked,\n because it's opened by other user.");
+    // Nobody may take it over while its command may still be at work, but
+    // it must not stay for good: the user is told from when it can be forced.
+    return wxString::Format(wxGetTranslation("The Ad you are trying to open is locked,\n because \"%s\" is in "
+                                             "progress.\n If it is still locked at %s, it can be forced then."),
+                            lock.reason, AdLockAbandonedFrom(lock));
 }
 
-AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool internet)
+AdLockActions AdLockActionsFor(const wxString& reason, bool abandoned, bool hasRight9, bool internet)
 {
     const bool preflight = reason == kPreflightLockReason;
     AdLockActions actions;
-    actions.forceCheckin = !preflight && !IsLockOfCommandOrEnding(reason) && hasRight9;
+    actions.forceCheckin = !preflight && (!IsLockOfCommandOrEnding(reason) || abandoned) && hasRight9;
     actions.abortPreflight = preflight && !internet;
     return actions;
 }
@@ -117,8 +123,9 @@ bool UserHasRight9()
 
 bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken)
 {
-    // Only a user's open document can be taken over, as the dialog offers.
-    if (IsLockOfCommandOrEnding(shown.reason) || shown.reason == kPreflightLockReason)
+    // Only a user's open document, or a command's lock whose client is long
+    // gone, can be taken over, as the dialog offers.
+    if (shown.reason == kPreflightLockReason || (IsLockOfCommandOrEnding(shown.reason) && !IsAbandonedAdLock(shown)))
     {
         ShowLockNotice(shown);
         return false;

@@ -509,7 +509,7 @@ public:
         Workstation& station = m_station[m_current];
         station.shown = shown;
         // Force Checkin, where the dialog offers it; Cancel otherwise.
-        if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, true, false).forceCheckin)
+        if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, IsAbandonedAdLock(shown), true, false).forceCheckin)
             return false;
         return ForceCheckin(CPrintAdController::Instance()->AdReferenceOf(0), shown, taken);
     }
@@ -984,7 +984,11 @@ private:
             const CAdLock& held = before.locks.front();
             const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
             const bool byHolder = StationOfUser(held.userId) == who;
-            const bool byTakeOver = station.op == AdOp::ForceCheckin && station.shown.SameLock(held);
+            // The take-over's mark gives the lock shown the mark's time: the
+            // marked lock is still the one shown.
+            const bool markedByIt =
+                held.reason.StartsWith("Force Checkin by " + std::to_string(kUserOf[who]) + " at ");
+            const bool byTakeOver = station.op == AdOp::ForceCheckin && (station.shown.SameLock(held) || markedByIt);
             if (gone && !byHolder && !byTakeOver)
                 return Breach("the lock of " + HolderName(held) + " went by a statement of the " + Name(who) +
                               " workstation (" + AdOpName(station.op) + ")");
