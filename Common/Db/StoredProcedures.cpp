@@ -77,6 +77,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
         ShowWebserviceError();
         return answer;
     }
+    answer.answered = true;
     if (report.isError != 0)
     {
         // The procedure ran and said it failed: no success, whatever came back.
@@ -90,7 +91,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
 }
 
 bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                    int32_t actionId, int32_t adKind, int32_t historyFlag)
+                    int32_t actionId, int32_t adKind, int32_t historyFlag, bool* answered)
 {
     CProcedureValues values;
     values.IdText(adIds)
@@ -102,6 +103,8 @@ bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatus
         .Number(adKind)
         .Number(historyFlag);
     const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGESTATUS", 1, values);
+    if (answered)
+        *answered = answer.answered;
     if (!answer.HasValue())
         return false;
     historyId = answer.FirstNumber();

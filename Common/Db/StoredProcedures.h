@@ -14,6 +14,9 @@
 /// What a procedure call came back with.
 struct CProcedureAnswer
 {
+    /// The service answered (with or without an error): a call that failed
+    /// without an answer may still have run.
+    bool answered = false;
     /// The call went through and the service reported no error.
     bool succeeded = false;
     /// The service's error text when it reported one.
@@ -53,9 +56,11 @@ int32_t StatusWrittenHere(const wxString& recordId, bool preprint);
 void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId);
 
 /// Gives ads or preprints a new production status (-1 keeps it) and records
-/// the action; `historyId` gets the history row. True for a positive id or -2.
+/// the action; `historyId` gets the history row. True for a positive id or
+/// -2. `answered`, when given, tells a refusal (the service answered) from a
+/// call that got no answer and may have run.
 bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                    int32_t actionId, int32_t adKind, int32_t historyFlag);
+                    int32_t actionId, int32_t adKind, int32_t historyFlag, bool* answered = nullptr);
 /// Records an audit row; `id` gets its id, true when it is positive.
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
                        int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId);

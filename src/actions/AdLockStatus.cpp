@@ -25,9 +25,15 @@ wxString ForcedCheckinComment()
     return "Forced Checkin by user : " + CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId);
 }
 
+void ShowLockDatabaseError()
+{
+    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                        wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+}
+
 void ShowLockNotice(const CAdLock& holder)
 {
-    ShowMessage(AdLockNoticeText(holder.reason), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
+    ShowMessage(AdLockNoticeText(holder), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
 }
 
 bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
@@ -39,7 +45,12 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     key.objectId = SqlInt(ad.internet.campaignId);
     key.kind = 2;
     key.unit = SqlInt(ad.internet.campaignUnitId);
-    ReleaseAdLock(key, shown);
+    if (!ReleaseAdLock(key, shown))
+    {
+        // The service failed, not the take-over: the lock is not known to be gone.
+        ShowLockDatabaseError();
+        return false;
+    }
     CAdLock holder;
     if (!AdLockTakenOrSay(LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder),
                           holder))
@@ -64,8 +75,7 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
                                                  shown, &sessionKey);
     if (end == AdSessionEnd::Unknown)
     {
-        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        ShowLockDatabaseError();
         return false;
     }
     if (end == AdSessionEnd::Ended && sessionKey > 0)
@@ -83,18 +93,24 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
 }
 }  // namespace
 
-wxString AdLockNoticeText(const wxString& reason)
+wxString AdLockNoticeText(const CAdLock& lock)
 {
-    return reason == kPreflightLockReason
-               ? wxGetTranslation("The Ad you are trying to open is locked,\n because it's being preflighted.")
-               : wxGetTranslation("The Ad you are trying to open is locked,\n because it's opened by other user.");
+    if (lock.reason == kPreflightLockReason)
+        return wxGetTranslation("The Ad you are trying to open is locked,\n because it's being preflighted.");
+    if (!IsLockOfCommandOrEnding(lock.reason))
+        return wxGetTranslation("The Ad you are trying to open is locked,\n because it's opened by other user.");
+    // Nobody may take it over while its command may still be at work, but
+    // it must not stay for good: the user is told from when it can be forced.
+    return wxString::Format(wxGetTranslation("The Ad you are trying to open is locked,\n because \"%s\" is in "
+                                             "progress.\n If it is still locked at %s, it can be forced then."),
+                            lock.reason, AdLockAbandonedFrom(lock));
 }
 
-AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool internet)
+AdLockActions AdLockActionsFor(const wxString& reason, bool abandoned, bool hasRight9, bool internet)
 {
     const bool preflight = reason == kPreflightLockReason;
     AdLockActions actions;
-    actions.forceCheckin = !preflight && !IsLockOfCommandOrEnding(reason) && hasRight9;
+    actions.forceCheckin = !preflight && (!IsLockOfCommandOrEnding(reason) || abandoned) && hasRight9;
     actions.abortPreflight = preflight && !internet;
     return actions;
 }
@@ -107,8 +123,9 @@ bool UserHasRight9()
 
 bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken)
 {
-    // Only a user's open document can be taken over, as the dialog offers.
-    if (IsLockOfCommandOrEnding(shown.reason) || shown.reason == kPreflightLockReason)
+    // Only a user's open document, or a command's lock whose client is long
+    // gone, can be taken over, as the dialog offers.
+    if (shown.reason == kPreflightLockReason || (IsLockOfCommandOrEnding(shown.reason) && !IsAbandonedAdLock(shown)))
     {
         ShowLockNotice(shown);
         return false;
@@ -130,8 +147,7 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     case AdLockResult::NotLocked:
         break;
     }
-    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                        wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+    ShowLockDatabaseError();
     return false;
 }
 

@@ -12,8 +12,9 @@
 /// The reason text of a lock held by preflight; any other is a user's.
 extern const char* const kPreflightLockReason;
 
-/// The notice's message for a lock with this reason.
-wxString AdLockNoticeText(const wxString& reason);
+/// The notice's message for the lock `lock`: a command's or an ending's
+/// says what it is and from when it can be forced.
+wxString AdLockNoticeText(const CAdLock& lock);
 
 /// Which of the detail dialog's two actions can be pressed.
 struct AdLockActions
@@ -21,10 +22,11 @@ struct AdLockActions
     bool forceCheckin = false;
     bool abortPreflight = false;
 };
-/// A user's lock can be taken over (with function right 9); a preflight
-/// lock of a print ad or preprint can be ended. Preflight runs on print ads
-/// only, so an internet ad's preflight lock offers neither.
-AdLockActions AdLockActionsFor(const wxString& reason, bool hasRight9, bool internet);
+/// A user's lock, or a command's or an ending's that is `abandoned` (see
+/// IsAbandonedAdLock), can be taken over (with function right 9); a
+/// preflight lock of a print ad or preprint can be ended. Preflight runs on
+/// print ads only, so an internet ad's preflight lock offers neither.
+AdLockActions AdLockActionsFor(const wxString& reason, bool abandoned, bool hasRight9, bool internet);
 
 /// Whether the logged-in user has function right 9.
 bool UserHasRight9();

@@ -36,12 +36,23 @@ const char* const kLockRow =
     "ISPREPRINT = ^3^4";
 const char* const kDeleteLock =
     "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2^3^4";
-const char* const kMarkLock =
-    "UPDATE KV_LockObject SET REASON = '^1' WHERE ObjectType = 2 AND ObjectId = ^2 AND ISPREPRINT = ^3^4^5";
+// The mark's time becomes the lock's: an ending counts as abandoned from
+// when it began, not from when the document was opened.
+const char* const kMarkLock = "UPDATE KV_LockObject SET REASON = '^1', LockTime = ^6 WHERE ObjectType = 2 AND "
+                              "ObjectId = ^2 AND ISPREPRINT = ^3^4^5";
 
 // The marks of a lock whose session is being ended.
 const char* const kClosingReason = "Closing";
 const char* const kTakeOverMark = "Force Checkin by ";
+
+// A command or an ending holds its lock for about ten calls, one after
+// another, each of which its client gives up after the time-out, and for
+// the file work between them. A lock of one older than twelve time-outs is
+// one its client no longer runs (it crashed, or lost its service for
+// good): a take-over may end it then, else the ad would stay locked for
+// good. A younger one may still be at work on the ad's files.
+const int kAbandonedLockTimeouts = 12;
+const int kAbandonedLockSeconds = kAbandonedLockTimeouts * kWsCallTimeoutSeconds;
 
 /// The lock time as text, the way the lock dialogs show it.
 wxString LockTimeText()
@@ -98,8 +109,9 @@ wxString FormatServerTime(std::time_t seconds)
 /// taken with, and what its deadline counts from.
 bool ReadLockClock(wxString& now, std::time_t& seconds)
 {
-    // SQL Server may answer 2015-02-06T10:20:30.123+01:00.
-    now = ReadServerTime().BeforeFirst('+');
+    // The service may add a fraction and a zone (+01:00, -05:00, Z) to the
+    // server's local time: the time is what comes before them.
+    now = ReadServerTime().Left(19);
     return ParseServerTime(now, seconds);
 }
 
@@ -119,22 +131,30 @@ enum class LockMark
     Unknown
 };
 
-/// Marks the lock `lock` with `mark` as its reason, naming it whole: only
-/// one mark can take, and whoever made it knows it is his.
-LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& mark)
+/// Marks the lock `lock` with `mark` as its reason and the server's time
+/// now as its time, naming it whole: only one mark can take, and whoever
+/// made it knows it is his. `marked` gets the lock as marked.
+LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& mark, CAdLock& marked)
 {
+    wxString now;
+    std::time_t seconds = 0;
+    if (!ReadLockClock(now, seconds))
+        return LockMark::Unknown;
+    marked = lock;
+    marked.reason = mark;
+    marked.lockTime = now;
     const wxString sql = FillSqlTemplate(kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key),
-                                                     LockClause(lock)});
+                                                     LockClause(lock), ServerTimeValue(now)});
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         const bool answered = RunWriteQuery(sql);
-        CAdLock now;
-        if (!ReadAdLock(key, now))
+        CAdLock found;
+        if (!ReadAdLock(key, found))
             return LockMark::Unknown;
-        if (now.SameLock(lock) && now.reason == mark)
+        if (found.SameLock(marked) && found.reason == mark)
             return LockMark::Marked;
         // Still unmarked after an answer, or anybody else's: not this one's to end.
-        if (answered || !now.SameLock(lock) || now.reason != lock.reason)
+        if (answered || !found.SameLock(lock) || found.reason != lock.reason)
             return LockMark::Gone;
     }
     return LockMark::Unknown;
@@ -165,6 +185,20 @@ bool IsLockOfCommandOrEnding(const wxString& reason)
 {
     return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kClosingReason ||
            reason.StartsWith(kTakeOverMark);
+}
+
+wxString AdLockAbandonedFrom(const CAdLock& lock)
+{
+    std::time_t taken = 0;
+    return ParseServerTime(lock.lockTime, taken) ? FormatServerTime(taken + kAbandonedLockSeconds) : wxString();
+}
+
+bool IsAbandonedAdLock(const CAdLock& lock)
+{
+    std::time_t taken = 0, now = 0;
+    wxString clock;
+    return IsLockOfCommandOrEnding(lock.reason) && ParseServerTime(lock.lockTime, taken) &&
+           ReadLockClock(clock, now) && now - taken >= kAbandonedLockSeconds;
 }
 
 CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint)
@@ -274,14 +308,18 @@ void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key,
 AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
                                  const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
 {
-    // A lock a command holds, or one being ended already, is no session to end.
-    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber) || IsLockOfCommandOrEnding(lock.reason))
+    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
+        return AdSessionEnd::Gone;
+    // A lock a command holds, or one being ended already, is no session to
+    // end, unless its holder's client is long gone and a take-over ends it.
+    if (IsLockOfCommandOrEnding(lock.reason) && !(forced && IsAbandonedAdLock(lock)))
         return AdSessionEnd::Gone;
     // The procedure ends whatever session the ad has: marked, this lock is
     // the only one the ad can have until it is gone.
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
                                  : wxString(kClosingReason);
-    switch (MarkAdLock(key, lock, mark))
+    CAdLock marked;
+    switch (MarkAdLock(key, lock, mark, marked))
     {
     case LockMark::Marked:
         break;
@@ -291,8 +329,6 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         return AdSessionEnd::Unknown;
     }
-    CAdLock marked = lock;
-    marked.reason = mark;
     int32_t session = 0;
     bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
     if (!ended)

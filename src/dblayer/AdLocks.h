@@ -48,7 +48,8 @@ CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxStrin
 /// The reason of the lock of an open document.
 extern const char* const kAdOpenedLockReason;  // "Ad is Opened"
 /// The reasons of the locks Restart Ad and Create Final Output hold while
-/// they work on the ad's files; nobody can take such a lock over.
+/// they work on the ad's files; nobody can take such a lock over until it
+/// is abandoned.
 extern const char* const kRestartLockReason;      // "Restart Ad"
 extern const char* const kFinalOutputLockReason;  // "Create Final Output"
 
@@ -56,6 +57,16 @@ extern const char* const kFinalOutputLockReason;  // "Create Final Output"
 /// the ad's files, or one whose session is being ended (its holder closing
 /// the document, or someone taking it over): not a lock to take over.
 bool IsLockOfCommandOrEnding(const wxString& reason);
+
+/// The server time from which a lock of a command or an ending counts as
+/// abandoned ("yyyy-mm-dd hh:mm:ss", from the lock's own time); empty when
+/// its time can't be read.
+wxString AdLockAbandonedFrom(const CAdLock& lock);
+/// Whether the lock of a command or an ending is abandoned by the server's
+/// clock now: its holder's client ended before it did. Such a lock may be
+/// taken over like a user's. False for any other lock, and when the clock
+/// can't be read.
+bool IsAbandonedAdLock(const CAdLock& lock);
 
 /// The key of a print ad's or preprint's lock; unset when the id is not a number.
 CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint);
@@ -111,7 +122,8 @@ enum class AdSessionEnd
 /// procedure that ends whatever session the ad has: the lock is marked
 /// first (`forced` tells whether a take-over or the document's close ends
 /// it), so that no other lock can be the one the procedure ends. A lock
-/// that a command holds, or that is marked already, is not ended (Gone). The row's
+/// that a command holds, or that is marked already, is not ended (Gone)
+/// unless a take-over ends it abandoned. The row's
 /// "Locked By" empties; `sessionKey` (when given) receives the session
 /// ended, which the caller has the History page reload.
 AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,

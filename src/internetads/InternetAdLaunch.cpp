@@ -265,15 +265,25 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     CAdLock taken;
     wxString name, phone, lockTime, userId, reason;
     CAdLock shown;
+    CAdLockKey key;
+    key.objectId = wxString::Format("%d", GetCampaignId(i));
+    key.kind = 2;
+    key.unit = wxString::Format("%d", GetCampaignUnitId(i));
+    // A lock taken over in the lock dialogs goes again when the ad is not opened with it.
+    const auto giveUp = [&key, &taken] {
+        if (taken.IsSet())
+            ReleaseAdLock(key, taken);
+        return false;
+    };
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason, &shown))
     {
         const int32_t unit = GetCampaignUnitId(i);
         if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), name, phone, shown, taken) != 1)
-            return false;
+            return giveUp();
         // A search that ended while the lock dialogs were open has refilled the rows.
         i = FindRowByUnit(unit);
         if (i < 0)
-            return false;
+            return giveUp();
     }
     wxString adFolder;
     const InternetAdSettings settings = GatherInternetAdSettings(i, adFolder);
@@ -296,7 +306,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
             ShowMessage(_("Photoshop is not installed on your machine"), _("Application Error"),
                         wxOK | wxICON_ERROR);
             LaunchLog(wxT("Failed to Locate Photoshop"), "Please Check registry entry ");
-            return false;
+            return giveUp();
         }
         // The whole escaped document goes on the command line, however long.
         const std::string parameters =
@@ -306,8 +316,9 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         if (!taken.IsSet() &&
             !AdLockTakenOrSay(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i), taken, &holder), holder))
             return false;
-        OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str(),
-                          LaunchFailureBox("Photoshop"));
+        if (!OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str(),
+                               LaunchFailureBox("Photoshop")))
+            return giveUp();
         return true;
     }
     if (launchChoice == 1)
@@ -321,7 +332,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         OpenFileWithShell((scripts + "/JSFL/Kestrovan.jsfl").utf8_str(), nullptr, LaunchFailureBox("Flash"));
         return true;
     }
-    return false;
+    return giveUp();
 }
 
 void CInternetAdController::OnStartAdLaunch()

@@ -154,13 +154,18 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(statusName);
     const wxString previous = rows.GetColumnText(row, PrintAdField::Status);
     int32_t historyId = 0;
+    bool answered = false;
     if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
-                        ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0))
+                        ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0, &answered))
     {
-        // An answer lost on its way back: the database tells.
-        if (!HasStatusNow(row, statusId))
+        // Only an answer lost on its way back may have left the status
+        // written: the database tells. A refusal is a failure even where the
+        // ad had that status already.
+        if (answered || !HasStatusNow(row, statusId))
         {
-            KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
+            KVLOG(answered ? "Create Final Output: the service refused the status"
+                           : "Create Final Output: the status is not in the database; whether it is still on its way "
+                             "is not known",
                   rows.GetAdNumber(row));
             ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
             return false;

@@ -23,12 +23,12 @@ public:
         comment = chosenComment;
         return confirm;
     }
-    int ShowAdLockStatus(const AdReference&, const wxString&, const wxString&, const CAdLock& shown,
-                         CAdLock&) override
+    int ShowAdLockStatus(const AdReference& ad, const wxString&, const wxString&, const CAdLock& shown,
+                         CAdLock& taken) override
     {
         lockNotices.push_back(shown.reason);
         WhileOpen();
-        return -1;
+        return lockDialog ? lockDialog(ad, shown, taken) : -1;
     }
     int ChooseLaunchApplication() override
     {
@@ -51,6 +51,8 @@ public:
     int launchChoice = -1;  ///< as Cancel
     /// Runs while a dialog is open (a search that ends meanwhile, say).
     std::function<void()> whileOpen;
+    /// What the lock dialogs do (a take-over, say); unset: they are cancelled.
+    std::function<int(const AdReference&, const CAdLock& shown, CAdLock& taken)> lockDialog;
 
 private:
     void WhileOpen()

@@ -7,11 +7,13 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-CAdLockStatusDlg::CAdLockStatusDlg(wxWindow* parent, const wxString& reason)
+CAdLockStatusDlg::CAdLockStatusDlg(wxWindow* parent, const CAdLock& shown)
     : wxDialog(parent, wxID_ANY, _("Ad is locked"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_STATIC, AdLockNoticeText(reason)), 0, wxALL, 10);
+    auto* notice = new wxStaticText(this, wxID_STATIC, wxString());
+    notice->SetLabelText(AdLockNoticeText(shown));  // a reason's "&" is shown, not taken as a mnemonic
+    top->Add(notice, 0, wxALL, 10);
     top->Add(new wxButton(this, wxID_OK, _("&Details")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     // No Cancel button: closing the window ends it with Cancel.
     SetEscapeId(wxID_CANCEL);
@@ -68,7 +70,8 @@ bool CAdLockStatusDetailDlg::ShowLockInfo(const wxString& userName, const wxStri
     m_phone->SetLabelText(phone);
     m_lockTime->SetLabelText(lockTime);
     m_reason->SetLabelText(reason);
-    const AdLockActions actions = AdLockActionsFor(reason, UserHasRight9(), ad.IsInternet());
+    const AdLockActions actions =
+        AdLockActionsFor(reason, IsAbandonedAdLock(shown), UserHasRight9(), ad.IsInternet());
     m_forceCheckin->Enable(actions.forceCheckin);
     m_abortPreflight->Enable(actions.abortPreflight);
     GetSizer()->Fit(this);
@@ -100,7 +103,7 @@ bool ShowAdLockDialogs(wxWindow* parent, const wxString& userName, const wxStrin
                        const AdReference& ad, CAdLock& taken, CAdRowChanges* changes)
 {
     {
-        CAdLockStatusDlg notice(parent, shown.reason);
+        CAdLockStatusDlg notice(parent, shown);
         if (notice.ShowModal() != wxID_OK)
             return false;
     }

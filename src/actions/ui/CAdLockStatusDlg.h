@@ -16,7 +16,7 @@ class wxStaticText;
 class CAdLockStatusDlg : public wxDialog
 {
 public:
-    CAdLockStatusDlg(wxWindow* parent, const wxString& reason);
+    CAdLockStatusDlg(wxWindow* parent, const CAdLock& shown);
 };
 
 class CAdLockStatusDetailDlg : public wxDialog

@@ -10,6 +10,7 @@
 #include "src/actions/BleedMargins.h"
 #include "src/actions/ComplexityUpdates.h"
 #include "src/actions/ResizeCalc.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/actions/GutterSizes.h"
 #include "src/printlist/CPrintAdController.h"
@@ -157,6 +158,98 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
                   "COMMENTS = 'Forced Checkin by user : Ada Admin'"),
               "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, ACommandsOrAnEndingsLockIsTakenOverOnlyOnceAbandoned)
+{
+    // John's client took these locks for a command or an ending and was
+    // heard of no more. The ad's row of the print list names A1001.
+    m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
+    m_lists->selected = {0};
+    CAdLockKey internet;
+    internet.objectId = "4002";
+    internet.kind = 2;
+    internet.unit = "4120";
+    const struct
+    {
+        const char* reason;
+        CAdLockKey key;
+        AdReference ad;
+    } cases[] = {
+        {"Restart Ad", PrintAdLockKey("1001", false), PrintAdOf(*m_lists, 0)},
+        {"Create Final Output", internet, InternetAd(0, 4002, 4120)},
+    };
+    const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ";
+    std::vector<CAdLock> shown;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + c.key.objectId.ToStdString());
+        LoggedInUserId = 2;
+        CAdLock held;
+        ASSERT_EQ(TakeAdLock(c.key, c.reason, held), AdLockResult::Locked);
+        LoggedInUserId = 1;
+        shown.push_back(held);
+
+        // Young, it may still be at work: the user is told what it is and
+        // from when it can be forced, and nothing is touched.
+        EXPECT_FALSE(IsAbandonedAdLock(held));
+        EXPECT_FALSE(AdLockActionsFor(held.reason, IsAbandonedAdLock(held), true, c.ad.IsInternet()).forceCheckin);
+        m_prompt->Clear();
+        CAdLock taken;
+        EXPECT_FALSE(ForceCheckin(c.ad, held, taken));
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        const wxString notice = m_prompt->Shown()[0].message;
+        EXPECT_EQ(notice, AdLockNoticeText(held));
+        EXPECT_NE(notice.Find(c.reason), wxNOT_FOUND);
+        EXPECT_NE(notice.Find(AdLockAbandonedFrom(held)), wxNOT_FOUND);
+        EXPECT_EQ(m_service.RunSql(lockOf + c.key.objectId.ToStdString()),
+                  (TestServiceProcess::Rows{{"2", c.reason}}));
+    }
+
+    // Twelve time-outs on, nobody is at work on the ad: the lock shown, and
+    // only that one, is taken over.
+    ASSERT_TRUE(m_service.AdvanceClock(12 * 600));
+    for (size_t n = 0; n < shown.size(); ++n)
+    {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.reason);
+        EXPECT_TRUE(IsAbandonedAdLock(shown[n]));
+        EXPECT_TRUE(AdLockActionsFor(shown[n].reason, IsAbandonedAdLock(shown[n]), true, c.ad.IsInternet())
+                        .forceCheckin);
+        CAdLock stale = shown[n], taken;
+        stale.lockTime = "2020-01-01 00:00:00";  // an older lock of the same holder, gone
+        EXPECT_FALSE(ForceCheckin(c.ad, stale, taken));
+        EXPECT_EQ(m_service.RunSql(lockOf + c.key.objectId.ToStdString()),
+                  (TestServiceProcess::Rows{{"2", c.reason}}));
+        m_prompt->Clear();
+        EXPECT_TRUE(ForceCheckin(c.ad, shown[n], taken));
+        EXPECT_EQ(taken.userId, 1);
+        EXPECT_EQ(m_service.RunSql(lockOf + c.key.objectId.ToStdString()),
+                  (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
+TEST_P(ActionsServiceTest, AnInternetTakeOverWhoseReleaseFailsSaysSo)
+{
+    // John's lock of W4002 can't be deleted: the service refuses both tries.
+    CAdLockKey internet;
+    internet.objectId = "4002";
+    internet.kind = 2;
+    internet.unit = "4120";
+    CAdLock shown, taken;
+    ASSERT_TRUE(ReadAdLock(internet, shown));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 2));
+    EXPECT_FALSE(ForceCheckin(InternetAd(0, 4002, 4120), shown, taken));
+    EXPECT_FALSE(taken.IsSet());
+    EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTID = 4002 AND CAMPAIGNUNITID = 4120"),
+              (TestServiceProcess::Rows{{"2"}}));
+    // The database failed, not the user's take-over: no "opened by other user".
+    ASSERT_FALSE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_prompt->Shown().back().message, "Operation could not be completed due to database error");
+    for (const auto& box : m_prompt->Shown())
+        EXPECT_EQ(box.message.Find("opened by other user"), wxNOT_FOUND);
 }
 
 TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)

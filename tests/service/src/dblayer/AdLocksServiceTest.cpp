@@ -3,6 +3,7 @@
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/Db/UserDirectory.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/RecordedRowNotices.h"
@@ -138,6 +139,28 @@ TEST_P(AdLocksServiceTest, AnInsertArrivingAfterItsTimeOutTakesNoLock)
     bool updated = false;
     EXPECT_EQ(WsDoDatabaseWrite(m_service.Url().c_str(), insert, updated), 0);
     EXPECT_TRUE(Locks("1000").empty());
+}
+
+TEST_P(AdLocksServiceTest, TheServersTimeTakesALockWhateverZoneItNames)
+{
+    // The database's clock as the service may spell it: a fraction, a zone
+    // east or west of UTC, or none.
+    const wxString now = ReadServerTime();
+    ASSERT_EQ(now.length(), 19u);
+    const std::string clock = IsOracleDialect ? "Select SYSDATE as COL from dual" : "select GETDATE() as COL";
+    std::string day = now.utf8_str().data();
+    day[10] = 'T';
+    for (const std::string& spelt : {day + ".123+01:00", day + "-05:00", day + "Z", day})
+    {
+        SCOPED_TRACE(spelt);
+        ASSERT_TRUE(m_service.AddCannedAnswer(clock, {"COL"}, {{spelt}}));
+        CAdLock mine;
+        ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+        EXPECT_EQ(mine.lockTime, now);
+        UnlockAdRow("A1000", false, PrintAdLockKey("1000", false), mine);
+        EXPECT_TRUE(Locks("1000").empty());
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)

@@ -8,6 +8,7 @@
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ComplexityUpdates.h"
+#include "src/actions/AdLockStatus.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "tests/support/DbServiceFixture.h"
@@ -175,6 +176,34 @@ TEST_P(InternetCommandsServiceTest, StartAdSaysWhyAnAdItCouldNotLockStaysClosed)
         EXPECT_EQ(shown[0].message, "Operation could not be completed due to database error");
         EXPECT_EQ(shown[0].caption, "Application Error");
     }
+}
+
+TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeavesNoLock)
+{
+    // John has unit 4110 open; the user takes it over in the lock dialogs,
+    // and then Photoshop can't be found: the ad is not opened.
+    TempDir share;
+    CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
+    CProdGroupPrefs group;
+    group.Set(CProdGroupPrefs::RootPath, "S:\\Ads");
+    ProdGroupSettingsList = {group};
+    CReadPrefs::Instance()->LoadGroupSettings(0);
+    CReadPrefs::Instance()->SetPhotoshopVersion(0);
+    ScopedFakeShellOpen opened;
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110");
+    m_service.RunSql("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, REASON, "
+                     "LOCKTIME) VALUES (2, 4001, 2, 2, 4110, 'Ad is Opened', '2026-01-02 03:04:05')");
+    bool tookOver = false;
+    m_view.lockDialog = [&tookOver](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
+        tookOver = ForceCheckin(ad, shown, taken);
+        return tookOver ? 1 : -1;
+    };
+    EXPECT_FALSE(Rows().BuildInternetAd(0, 0));
+    EXPECT_TRUE(tookOver);
+    EXPECT_TRUE(opened->Opened().empty());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110"), "0");
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InternetCommandsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -63,6 +63,17 @@ protected:
         return row;
     }
 
+    /// Ad A1000 alone in the list with the status, its final output made,
+    /// the group's output folders there.
+    void ReadyFinalOutputOfA1000(int32_t status)
+    {
+        CPrintAdController::Instance()->TakeRows({Row("A1000", 1000, "O-500", status)});
+        Touch("S:\\Ads\\Display\\A1000\\A1000\\A1000_Final.pdf");
+        for (const char* folder : {"Specified", "FinalColor"})
+            wxFileName::Mkdir(LocalPathOf(wxString("S:\\Output\\Display\\") + folder), wxS_DIR_DEFAULT,
+                              wxPATH_MKDIR_FULL);
+    }
+
     TempDir m_share;
     ScopedFakeAdLists m_lists;
 };
@@ -100,11 +111,7 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
 TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
-    rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
-    Touch("S:\\Ads\\Display\\A1000\\A1000\\A1000_Final.pdf");
-    for (const char* folder : {"Specified", "FinalColor"})
-        wxFileName::Mkdir(LocalPathOf(wxString("S:\\Output\\Display\\") + folder), wxS_DIR_DEFAULT,
-                          wxPATH_MKDIR_FULL);
+    ReadyFinalOutputOfA1000(1);
     ASSERT_TRUE(CreateFinalOutput({0}));
     EXPECT_TRUE(Has("S:\\Output\\Display\\Specified\\A1000.pdf"));
     EXPECT_TRUE(Has("S:\\Output\\Display\\FinalColor\\A1000.pdf"));
@@ -115,6 +122,43 @@ TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
               (TestServiceProcess::Rows{{"1000", "4", "8", "Output created from Kestrovan"}}));
     EXPECT_EQ(rows.GetStatusId(0), 4);
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdFileCommandsServiceTest, OnlyALostStatusAnswerIsSettledByReadingTheStatusBack)
+{
+    // The ad has the output's status already (an earlier output): a refused
+    // write must not pass for one that went through. A lost answer is read back.
+    const struct
+    {
+        const char* name;
+        TestServiceProcess::FaultMode fault;
+        bool delivered;
+    } cases[] = {
+        {"refused", TestServiceProcess::FaultMode::IsError, false},
+        {"answer lost", TestServiceProcess::FaultMode::Truncate, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 4 WHERE ID = 1000");
+        m_prompt->Clear();
+        ReadyFinalOutputOfA1000(4);
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        EXPECT_EQ(CreateFinalOutput({0}), c.delivered);
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(Has("S:\\Ads\\Display\\A1000\\A1000\\A1000_Final.pdf"), !c.delivered);
+        bool failureShown = false;
+        for (const auto& box : m_prompt->Shown())
+            failureShown |= box.message == "Unable to Update Comments in Database";
+        EXPECT_EQ(failureShown, !c.delivered);
+        if (c.delivered)
+            continue;
+        // Refused, it can be done again, as the message invites.
+        m_prompt->Clear();
+        EXPECT_TRUE(CreateFinalOutput({0}));
+        EXPECT_TRUE(Has("S:\\Ads\\Display\\A1000\\A1000\\A1000.pdf"));
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
 }
 
 TEST_P(AdFileCommandsServiceTest, RestartOfALockedAdTouchesNothing)

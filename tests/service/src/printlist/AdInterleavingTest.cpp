@@ -510,7 +510,7 @@ public:
         Workstation& station = m_station[m_current];
         station.shown = shown;
         // Force Checkin, where the dialog offers it; Cancel otherwise.
-        if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, true, false).forceCheckin)
+        if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, IsAbandonedAdLock(shown), true, false).forceCheckin)
             return false;
         return ForceCheckin(CPrintAdController::Instance()->AdReferenceOf(0), shown, taken);
     }
@@ -985,7 +985,11 @@ private:
             const CAdLock& held = before.locks.front();
             const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
             const bool byHolder = StationOfUser(held.userId) == who;
-            const bool byTakeOver = station.op == AdOp::ForceCheckin && station.shown.SameLock(held);
+            // The take-over's mark gives the lock shown the mark's time: the
+            // marked lock is still the one shown.
+            const bool markedByIt =
+                held.reason.StartsWith("Force Checkin by " + std::to_string(kUserOf[who]) + " at ");
+            const bool byTakeOver = station.op == AdOp::ForceCheckin && (station.shown.SameLock(held) || markedByIt);
             if (gone && !byHolder && !byTakeOver)
                 return Breach("the lock of " + HolderName(held) + " went by a statement of the " + Name(who) +
                               " workstation (" + AdOpName(station.op) + ")");
@@ -1042,6 +1046,15 @@ private:
         }
         if (now.status == kApproved && !now.delivered)
             return Breach("the status says the output was created, and the outputs are gone");
+        // A start that did not open the ad leaves it to whoever did.
+        for (int who : {kFirst, kSecond})
+        {
+            const Workstation& ws = m_station[who];
+            if ((ws.op == AdOp::StartAd || ws.op == AdOp::ForceCheckin) && !ws.succeeded && open[1 - who] &&
+                now.assigned == kUserOf[who])
+                return Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " did not open the ad, and the ad is "
+                              "assigned to it while the " + Name(1 - who) + " has it open");
+        }
         for (int who : {kFirst, kSecond})
         {
             const Workstation& ws = m_station[who];

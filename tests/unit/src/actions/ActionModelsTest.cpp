@@ -9,6 +9,7 @@
 #include "src/actions/BleedMargins.h"
 #include "src/actions/ChoiceDlgModel.h"
 #include "src/actions/GutterSizes.h"
+#include "src/dblayer/AdLocks.h"
 #include "tests/support/DecimalCommaLocale.h"
 
 #include <clocale>
@@ -65,30 +66,41 @@ TEST(ChoiceDlgModelTest, CounterCountsCodePageBytes)
 
 TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)
 {
-    EXPECT_EQ(AdLockNoticeText("Preflight"),
+    const auto lock = [](const char* reason) { return AdLockOf("2", "2026-12-13 08:00:00", reason); };
+    EXPECT_EQ(AdLockNoticeText(lock("Preflight")),
               "The Ad you are trying to open is locked,\n because it's being preflighted.");
     for (const char* other : {"Ad is Opened", "preflight", ""})
-        EXPECT_EQ(AdLockNoticeText(other),
+        EXPECT_EQ(AdLockNoticeText(lock(other)),
                   "The Ad you are trying to open is locked,\n because it's opened by other user.");
+    // A command's or an ending's lock: what it is, and from when (twelve
+    // time-outs on) it can be forced.
+    EXPECT_EQ(AdLockNoticeText(lock("Restart Ad")),
+              "The Ad you are trying to open is locked,\n because \"Restart Ad\" is in progress.\n If it is still "
+              "locked at 2026-12-13 10:00:00, it can be forced then.");
+    EXPECT_EQ(AdLockAbandonedFrom(lock("Closing")), "2026-12-13 10:00:00");
 
     const struct
     {
         const char* reason;
+        bool abandoned;
         bool right9;
         bool internet;
         bool forceCheckin;
         bool abortPreflight;
     } cases[] = {
-        {"Preflight", true, false, false, true},     {"Preflight", false, false, false, true},
-        {"Ad is Opened", true, false, true, false},  {"Ad is Opened", false, false, false, false},
-        {"Ad is Opened", true, true, true, false},   {"Preflight", true, true, false, false},
-        {"preflight", true, false, true, false},
+        {"Preflight", false, true, false, false, true},     {"Preflight", false, false, false, false, true},
+        {"Ad is Opened", false, true, false, true, false},  {"Ad is Opened", false, false, false, false, false},
+        {"Ad is Opened", false, true, true, true, false},   {"Preflight", false, true, true, false, false},
+        {"preflight", false, true, false, true, false},     {"Preflight", true, true, false, false, true},
+        {"Restart Ad", false, true, false, false, false},   {"Restart Ad", true, true, false, true, false},
+        {"Create Final Output", true, false, false, false, false},
+        {"Closing", true, true, true, true, false},         {"Force Checkin by 3 at ws-02", false, true, false, false, false},
     };
     for (const auto& c : cases)
     {
-        const AdLockActions actions = AdLockActionsFor(c.reason, c.right9, c.internet);
-        EXPECT_EQ(actions.forceCheckin, c.forceCheckin) << c.reason << c.right9 << c.internet;
-        EXPECT_EQ(actions.abortPreflight, c.abortPreflight) << c.reason << c.right9 << c.internet;
+        const AdLockActions actions = AdLockActionsFor(c.reason, c.abandoned, c.right9, c.internet);
+        EXPECT_EQ(actions.forceCheckin, c.forceCheckin) << c.reason << c.abandoned << c.right9 << c.internet;
+        EXPECT_EQ(actions.abortPreflight, c.abortPreflight) << c.reason << c.abandoned << c.right9 << c.internet;
     }
 }
 

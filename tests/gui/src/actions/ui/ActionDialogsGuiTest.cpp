@@ -4,6 +4,7 @@
 // lock, bleed and gutter dialogs through the entries Start Ad will use.
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/actions/AdLockStatus.h"
 #include "src/actions/ui/CAdLockStatusDlg.h"
 #include "src/actions/ui/CAssignPriorityDlg.h"
 #include "src/actions/ui/CBleedInfoDlg.h"
@@ -12,6 +13,8 @@
 #include "src/actions/ui/CProdComplexityDlg.h"
 #include "src/actions/ui/CResizeAdDlg.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "Common/Prefs/PrefsState.h"
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/CPrintAdController.h"
@@ -219,6 +222,26 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
         Press(&preflight, wxID_CANCEL);
     });
     EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", AdLockOf("3", "", "Preflight"), AdReference()));
+
+    // A command's lock: Force Checkin only once it is abandoned (two days
+    // old); before, the notice says what it is and from when it can be forced.
+    const wxString now = ReadServerTime().Left(19);
+    ASSERT_FALSE(now.empty());
+    for (const wxString& time : {now, wxString("2026-12-13 08:00:00")})
+    {
+        const CAdLock command = AdLockOf("2", time, "Restart Ad");
+        WhenShown<CAdLockStatusDlg> commandNotice([&](CAdLockStatusDlg& dialog) {
+            EXPECT_TRUE(ShowsText(&dialog, AdLockNoticeText(command))) << time;
+            EXPECT_NE(AdLockNoticeText(command).Find(AdLockAbandonedFrom(command)), wxNOT_FOUND) << time;
+            Press(&dialog, wxID_OK);
+        });
+        WhenShown<CAdLockStatusDetailDlg> commandDetails([&](CAdLockStatusDetailDlg& detail) {
+            EXPECT_EQ(detail.GetForceCheckinButton()->IsEnabled(), time != now) << time;
+            EXPECT_FALSE(detail.GetAbortPreflightButton()->IsEnabled());
+            Press(&detail, wxID_CANCEL);
+        });
+        EXPECT_FALSE(ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101", command, AdReference(), taken));
+    }
 
     // Ad A1000's page type, in the user's unit.
     const wxString unit = CReadPrefs::Instance()->GetDepthUnits();

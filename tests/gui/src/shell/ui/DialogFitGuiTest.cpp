@@ -30,6 +30,7 @@
 #include "src/customers/ui/CCustContactDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/customers/ui/CCustomerNotesDlg.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/prefs/ui/CPrefsDlg.h"
@@ -77,7 +78,7 @@ const DialogCase kDialogs[] = {
      true},
     {"Revert to Version", [](wxWindow* p) { return new CReverttoVersionDlg(p); }},
     {"Password", [](wxWindow* p) { return new CSetKVPasswordDlg(p); }},
-    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, "Ad is Opened"); }},
+    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened")); }},
     {"Add Comment", [](wxWindow* p) { return new CAddCommentDlg(p); }},
     {"Assign Priority", [](wxWindow* p) { return new CAssignPriorityDlg(p); }},
     {"Modify AssignedTo", [](wxWindow* p) { return new CAssignedToDlg(p, "1"); }},
