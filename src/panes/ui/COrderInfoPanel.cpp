@@ -9,6 +9,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/fontenum.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -32,7 +33,6 @@ const int kNoteIds[kNoteCount] = {10084, 10087, 10086, 10085, 10092, 10093};
 const int kAdCaptionWidth = 110;
 const int kNoteCaptionWidth = 150;
 const int kScrollUnit = 20;
-const int kScrollUnits = 50;
 
 /// A caption is as wide as stated, or as its text where that is more.
 void FitCaption(wxStaticText* caption, int stated)
@@ -68,12 +68,15 @@ COrderInfoButtons& COrderInfoPanel::Buttons()
 }
 
 COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL)
+    : CScrolledControls(parent, wxVSCROLL | wxHSCROLL)
 {
     BuildLayout();
     SetWindowStyle(wxTAB_TRAVERSAL);
-    SetScrollbars(kScrollUnit, kScrollUnit, kScrollUnits, kScrollUnits, 0, 0);
-    FitScrollArea();
+    SetScrollRate(kScrollUnit, kScrollUnit);
+    // A narrow page scrolls instead of squeezing the columns, and only as far
+    // as the controls reach: the notes take what room the page has.
+    PlaceNotes();
+    FitControls();
     Bind(wxEVT_SIZE, &COrderInfoPanel::OnSize, this);
     for (int id : kNoteIds)
         Bind(wxEVT_BUTTON, &COrderInfoPanel::OnNoteButton, this, id);
@@ -89,6 +92,7 @@ COrderInfoPanel::~COrderInfoPanel()
 
 void COrderInfoPanel::BuildLayout()
 {
+    wxWindow* const page = Controls();
     const wxFont bold = PanelFont(true);
     const wxFont normal = PanelFont(false);
     const auto icon = [](const char* name) {
@@ -100,19 +104,19 @@ void COrderInfoPanel::BuildLayout()
     const wxBitmap addDisabled = LoadProgramBitmap("adddisable.gif", 16);
 
     const auto caption = [&](const wxString& text, int width) {
-        auto* made = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
+        auto* made = new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
         made->SetFont(bold);
         FitCaption(made, width);
         return made;
     };
     const auto value = [&](int width) {
-        auto* made = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
+        auto* made = new wxStaticText(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
                                       wxST_NO_AUTORESIZE);
         made->SetFont(normal);
         return made;
     };
     const auto title = [&](wxSizer* column, int id, const wxString& text, const char* image, int top) {
-        auto* label = new wxOvalBitmapLabel(this, id, text, icon(image), wxDefaultPosition, 100, 15);
+        auto* label = new wxOvalBitmapLabel(page, id, text, icon(image), wxDefaultPosition, 100, 15);
         label->SetFont(bold);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
@@ -137,7 +141,7 @@ void COrderInfoPanel::BuildLayout()
         adColumn->Add(row, 0, wxEXPAND | wxLEFT, 5);
     }
     top->Add(adColumn, 0, wxALL, 5);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+    top->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
              wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     // "Customer Information" and "Sales Rep Information"
@@ -156,9 +160,9 @@ void COrderInfoPanel::BuildLayout()
     };
     title(personColumn, kCustomerTitleId, _("Customer Information"), "custInfo.gif", 0);
     wxSizer* customerRow = personRow(_("Customer :"), kPersonCustomer, 150);
-    auto* contacts = new wxBitmapButton(this, kContactsId, LoadProgramBitmap("contacts.png", 16));
+    auto* contacts = new wxBitmapButton(page, kContactsId, LoadProgramBitmap("contacts.png", 16));
     contacts->SetToolTip(_("Contacts"));
-    auto* customerNotes = new wxBitmapButton(this, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
+    auto* customerNotes = new wxBitmapButton(page, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
     customerNotes->SetToolTip(_("Customer Notes"));
     customerRow->Add(contacts, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     customerRow->Add(customerNotes, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -173,10 +177,12 @@ void COrderInfoPanel::BuildLayout()
     personRow(_("Order Entry:"), kPersonOrderEntry, 205);
     personRow(_("Order Entry Phone:"), kPersonOrderEntryPhone, 180, kPersonOrderEntryExt);
     top->Add(personColumn, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
-             wxRIGHT | wxTOP | wxBOTTOM, 5);
 
-    // "Notes"
+    // "Notes", beside the other columns with a line between, or below them
+    // where the page is narrower than the three need (PlaceNotes).
+    m_notesBlock = new wxBoxSizer(wxHORIZONTAL);
+    m_notesLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL);
+    m_notesBlock->Add(m_notesLine, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
     auto* notesColumn = new wxBoxSizer(wxVERTICAL);
     title(notesColumn, kNotesTitleId, _("Notes"), "notes.gif", 0);
     const wxString noteCaptions[kNoteCount] = {_("Order Message:"), m_model.ProdCommentsCaption(),
@@ -191,12 +197,12 @@ void COrderInfoPanel::BuildLayout()
             m_orderNotesCaption = noteCaption;
         notesColumn->Add(noteCaption, 0, wxLEFT | wxRIGHT | wxTOP, 1);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_notes[note] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
+        m_notes[note] = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_notes[note]->SetFont(normal);
         // A box no narrower than its caption's stated width.
         m_notes[note]->SetMinSize(wxSize(kNoteCaptionWidth, note ? 25 : 24));
-        m_noteButtons[note] = new wxBitmapButton(this, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
+        m_noteButtons[note] = new wxBitmapButton(page, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
                                                  wxBORDER_NONE | wxBU_EXACTFIT);
         m_noteButtons[note]->SetBitmapDisabled(addDisabled);
         m_noteButtons[note]->Disable();
@@ -204,8 +210,35 @@ void COrderInfoPanel::BuildLayout()
         row->Add(m_noteButtons[note], 0, wxTOP, 2);
         notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
     }
-    top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    SetSizer(top);
+    m_notesBlock->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    top->Add(m_notesBlock, 1);
+    m_columns = top;
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(top, 0, wxEXPAND);
+    page->SetSizer(rows);
+}
+
+bool COrderInfoPanel::PlaceNotes()
+{
+    wxSizer* const rows = Controls()->GetSizer();
+    const int besideWidth = m_columns->GetMinSize().x + (m_notesBelow ? m_notesBlock->GetMinSize().x : 0);
+    const bool below = GetClientSize().x < besideWidth;
+    if (below == m_notesBelow)
+        return false;
+    m_notesBelow = below;
+    if (below)
+    {
+        m_columns->Detach(m_notesBlock);
+        rows->Add(m_notesBlock, 0, wxEXPAND);
+    }
+    else
+    {
+        rows->Detach(m_notesBlock);
+        m_columns->Add(m_notesBlock, 1);
+    }
+    // Below, the notes stand under the columns: no line divides them.
+    m_notesLine->Show(!below);
+    return true;
 }
 
 void COrderInfoPanel::ShowModel()
@@ -236,17 +269,8 @@ void COrderInfoPanel::ShowModel()
         FitCaption(m_captions[i], kAdCaptionWidth);
     FitCaption(m_prodCommentsCaption, kNoteCaptionWidth);
     FitCaption(m_orderNotesCaption, kNoteCaptionWidth);
-    FitScrollArea();
-    Layout();
-}
-
-void COrderInfoPanel::FitScrollArea()
-{
-    const wxSize least = GetSizer()->GetMinSize();
-    int x = 0, y = 0;
-    GetViewStart(&x, &y);
-    SetScrollbars(kScrollUnit, kScrollUnit, std::max(kScrollUnits, (least.x + kScrollUnit - 1) / kScrollUnit),
-                  std::max(kScrollUnits, (least.y + kScrollUnit - 1) / kScrollUnit), x, y);
+    PlaceNotes();
+    FitControls();
 }
 
 void COrderInfoPanel::LoadAd(const AdReference& ad)
@@ -304,6 +328,8 @@ void COrderInfoPanel::OnSize(wxSizeEvent& event)
 {
     Refresh(true);
     event.Skip();
+    if (PlaceNotes())
+        FitControls();
 }
 
 void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)

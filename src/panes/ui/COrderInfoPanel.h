@@ -4,18 +4,19 @@
 /// A thin window over COrderInfoModel. The note and customer buttons call
 /// hooks that the customers area installs; until then they say the command
 /// is not available.
+#include "Common/DialogCommon/ScrolledControls.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/ui/DetailPage.h"
 #include "src/panes/OrderInfoModel.h"
-
-#include <wx/scrolwin.h>
 
 #include <array>
 #include <functional>
 
 class COpenAdRequest;
 class wxBitmapButton;
+class wxBoxSizer;
+class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -29,7 +30,7 @@ struct COrderInfoButtons
     std::function<void(wxWindow* parent, const AdReference& ad, const wxString& accountId)> onCustomerNotes;
 };
 
-class COrderInfoPanel : public wxScrolledWindow, public IDetailPage, public IOrderInfoPanel
+class COrderInfoPanel : public CScrolledControls, public IDetailPage, public IOrderInfoPanel
 {
 public:
     static COrderInfoPanel* Instance(wxWindow* parent);
@@ -62,10 +63,10 @@ private:
     void BuildLayout();
     /// Copies the model into the controls.
     void ShowModel();
-    /// The scrolled area: 1000 x 1000 pixels, or the controls' least size
-    /// where that is more, so that a narrow page scrolls instead of squeezing
-    /// the columns.
-    void FitScrollArea();
+    /// Puts the Notes column beside the other two where the page is wide
+    /// enough for the three, otherwise below them, so that the page reads
+    /// across without a horizontal scroll; true when it moved.
+    bool PlaceNotes();
     void OnSize(wxSizeEvent& event);
     void OnNoteButton(wxCommandEvent& event);
     void OnContacts(wxCommandEvent& event);
@@ -81,4 +82,9 @@ private:
     std::array<wxBitmapButton*, kNoteCount> m_noteButtons{};
     wxStaticText* m_prodCommentsCaption = nullptr;
     wxStaticText* m_orderNotesCaption = nullptr;
+    /// The three columns side by side, and the Notes column with its line.
+    wxBoxSizer* m_columns = nullptr;
+    wxBoxSizer* m_notesBlock = nullptr;
+    wxStaticLine* m_notesLine = nullptr;
+    bool m_notesBelow = false;
 };
