@@ -154,10 +154,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
 
 int CLoginDlg::Run()
 {
-    // The user starts typing in the first field that wants an entry.
-    if (m_user->GetValue().empty())
-        m_user->SetFocus();
-    else if (m_password->GetValue().empty())
+    if (m_password->GetValue().empty())
         m_password->SetFocus();
     const int result = ShowModal();
     if (result == wxID_OK && !CLoginModel::HasServiceAddress())

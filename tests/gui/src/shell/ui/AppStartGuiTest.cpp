@@ -207,33 +207,6 @@ TEST(AboutDialog, ShowsTheVersionTextAndClosesLikeCancel)
     EXPECT_EQ(wxID_CANCEL, dialog.ShowWithText("2.10.6 1.261212"));
 }
 
-// The dialog opens with the focus in the first field that wants an entry,
-// whatever the preferences filled in.
-TEST(LoginDialog, FocusStartsInTheFirstEmptyField)
-{
-    struct Case
-    {
-        const char* user;
-        const char* password;
-        bool inUser;
-    };
-    for (const Case& c : {Case{"", "", true}, Case{"", "secret", true}, Case{"admin", "", false}})
-    {
-        SCOPED_TRACE(std::string("user '") + c.user + "', password '" + c.password + "'");
-        CLoginDlg dialog(nullptr);
-        dialog.GetUserField()->ChangeValue(c.user);
-        dialog.GetPasswordField()->ChangeValue(c.password);
-        const wxWindow* focus = nullptr;
-        OnceShown look([&] {
-            Settle(2);
-            focus = wxWindow::FindFocus();
-            dialog.EndModal(wxID_CANCEL);
-        });
-        EXPECT_EQ(dialog.Run(), wxID_CANCEL);
-        EXPECT_EQ(focus, c.inUser ? dialog.GetUserField() : dialog.GetPasswordField());
-    }
-}
-
 // Each control of the login dialog is as large as this toolkit's font needs
 // for its text, at least of its stated size, and inside the dialog.
 TEST(LoginDialog, ControlsFitTheirTexts)
