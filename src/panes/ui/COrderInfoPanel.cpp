@@ -33,6 +33,7 @@ const int kNoteIds[kNoteCount] = {10084, 10087, 10086, 10085, 10092, 10093};
 const int kAdCaptionWidth = 110;
 const int kNoteCaptionWidth = 150;
 const int kScrollUnit = 20;
+const int kScrollUnits = 50;
 
 /// A caption is as wide as stated, or as its text where that is more.
 void FitCaption(wxStaticText* caption, int stated)
@@ -73,10 +74,7 @@ COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
     BuildLayout();
     SetWindowStyle(wxTAB_TRAVERSAL);
     SetScrollRate(kScrollUnit, kScrollUnit);
-    // A narrow page scrolls instead of squeezing the columns, and only as far
-    // as the controls reach: the notes take what room the page has.
-    PlaceNotes();
-    FitControls();
+    FitScrollArea();
     Bind(wxEVT_SIZE, &COrderInfoPanel::OnSize, this);
     for (int id : kNoteIds)
         Bind(wxEVT_BUTTON, &COrderInfoPanel::OnNoteButton, this, id);
@@ -177,12 +175,10 @@ void COrderInfoPanel::BuildLayout()
     personRow(_("Order Entry:"), kPersonOrderEntry, 205);
     personRow(_("Order Entry Phone:"), kPersonOrderEntryPhone, 180, kPersonOrderEntryExt);
     top->Add(personColumn, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    top->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+             wxRIGHT | wxTOP | wxBOTTOM, 5);
 
-    // "Notes", beside the other columns with a line between, or below them
-    // where the page is narrower than the three need (PlaceNotes).
-    m_notesBlock = new wxBoxSizer(wxHORIZONTAL);
-    m_notesLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL);
-    m_notesBlock->Add(m_notesLine, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    // "Notes"
     auto* notesColumn = new wxBoxSizer(wxVERTICAL);
     title(notesColumn, kNotesTitleId, _("Notes"), "notes.gif", 0);
     const wxString noteCaptions[kNoteCount] = {_("Order Message:"), m_model.ProdCommentsCaption(),
@@ -210,35 +206,8 @@ void COrderInfoPanel::BuildLayout()
         row->Add(m_noteButtons[note], 0, wxTOP, 2);
         notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
     }
-    m_notesBlock->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    top->Add(m_notesBlock, 1);
-    m_columns = top;
-    auto* rows = new wxBoxSizer(wxVERTICAL);
-    rows->Add(top, 0, wxEXPAND);
-    page->SetSizer(rows);
-}
-
-bool COrderInfoPanel::PlaceNotes()
-{
-    wxSizer* const rows = Controls()->GetSizer();
-    const int besideWidth = m_columns->GetMinSize().x + (m_notesBelow ? m_notesBlock->GetMinSize().x : 0);
-    const bool below = GetClientSize().x < besideWidth;
-    if (below == m_notesBelow)
-        return false;
-    m_notesBelow = below;
-    if (below)
-    {
-        m_columns->Detach(m_notesBlock);
-        rows->Add(m_notesBlock, 0, wxEXPAND);
-    }
-    else
-    {
-        rows->Detach(m_notesBlock);
-        m_columns->Add(m_notesBlock, 1);
-    }
-    // Below, the notes stand under the columns: no line divides them.
-    m_notesLine->Show(!below);
-    return true;
+    top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
+    page->SetSizer(top);
 }
 
 void COrderInfoPanel::ShowModel()
@@ -269,7 +238,15 @@ void COrderInfoPanel::ShowModel()
         FitCaption(m_captions[i], kAdCaptionWidth);
     FitCaption(m_prodCommentsCaption, kNoteCaptionWidth);
     FitCaption(m_orderNotesCaption, kNoteCaptionWidth);
-    PlaceNotes();
+    FitScrollArea();
+}
+
+void COrderInfoPanel::FitScrollArea()
+{
+    const wxSize least = Controls()->GetSizer()->GetMinSize();
+    const auto units = [](int pixels) { return std::max(kScrollUnits, (pixels + kScrollUnit - 1) / kScrollUnit); };
+    // As the panel's least size the area holds when the window is resized too.
+    Controls()->SetMinSize(wxSize(units(least.x) * kScrollUnit, units(least.y) * kScrollUnit));
     FitControls();
 }
 
@@ -328,8 +305,6 @@ void COrderInfoPanel::OnSize(wxSizeEvent& event)
 {
     Refresh(true);
     event.Skip();
-    if (PlaceNotes())
-        FitControls();
 }
 
 void COrderInfoPanel::OnNoteButton(wxCommandEvent& event)

@@ -15,8 +15,6 @@
 
 class COpenAdRequest;
 class wxBitmapButton;
-class wxBoxSizer;
-class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -63,10 +61,10 @@ private:
     void BuildLayout();
     /// Copies the model into the controls.
     void ShowModel();
-    /// Puts the Notes column beside the other two where the page is wide
-    /// enough for the three, otherwise below them, so that the page reads
-    /// across without a horizontal scroll; true when it moved.
-    bool PlaceNotes();
+    /// The scrolled area: 1000 x 1000 pixels, or the controls' least size
+    /// where that is more, so that a narrow page scrolls instead of squeezing
+    /// the columns.
+    void FitScrollArea();
     void OnSize(wxSizeEvent& event);
     void OnNoteButton(wxCommandEvent& event);
     void OnContacts(wxCommandEvent& event);
@@ -82,9 +80,4 @@ private:
     std::array<wxBitmapButton*, kNoteCount> m_noteButtons{};
     wxStaticText* m_prodCommentsCaption = nullptr;
     wxStaticText* m_orderNotesCaption = nullptr;
-    /// The three columns side by side, and the Notes column with its line.
-    wxBoxSizer* m_columns = nullptr;
-    wxBoxSizer* m_notesBlock = nullptr;
-    wxStaticLine* m_notesLine = nullptr;
-    bool m_notesBelow = false;
 };
