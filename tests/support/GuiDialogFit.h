@@ -22,6 +22,21 @@
 #include <algorithm>
 #include <vector>
 
+/// The hidden children of the window that `window` scrolls, if it scrolls:
+/// at every scroll step the toolkit moves each child of that window itself,
+/// a hidden one too, and GTK prints a critical warning for each hidden one.
+inline std::vector<wxWindow*> HiddenChildrenOfScrolledWindow(wxWindow* window)
+{
+    std::vector<wxWindow*> hidden;
+    auto* scroller = dynamic_cast<wxScrollHelperBase*>(window);
+    wxWindow* target = scroller ? scroller->GetTargetWindow() : nullptr;
+    if (target)
+        for (wxWindow* child : target->GetChildren())
+            if (!child->IsShown() && !child->IsTopLevel())
+                hidden.push_back(child);
+    return hidden;
+}
+
 namespace dialog_fit_detail
 {
 // What a control needs to show itself whole, or an empty size when any size
@@ -70,6 +85,9 @@ inline void Check(wxWindow* parent, std::vector<wxString>& problems)
     // places its pages itself, below its tabs.
     const bool scrolled = dynamic_cast<wxScrolledWindow*>(parent) != nullptr ||
                           dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+    for (wxWindow* child : HiddenChildrenOfScrolledWindow(parent))
+        problems.push_back(Name(child) + " is hidden in " + Name(parent) +
+                           ", which scrolls: GTK complains of it at every scroll step");
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
         if (child->IsShown() && !child->IsTopLevel())

@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/ScrolledControls.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -48,6 +49,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -178,8 +180,8 @@ void CImportDlg::CreateControls()
 {
     // The controls stand on a page that scrolls where the screen's work area
     // is smaller than the dialog.
-    m_page = new wxScrolledWindow(this, wxID_ANY);
-    wxWindow* const page = m_page;
+    m_page = new CScrolledControls(this);
+    wxWindow* const page = m_page->Controls();
     wxFont bold = wxNORMAL_FONT->Bold();
     // Captions take their own width: GTK's fonts are wider than the fixed
     // layout allows, so each field starts after its caption.
@@ -285,10 +287,11 @@ void CImportDlg::CreateControls()
 
     // The page holds every control with a margin to the right and below.
     wxSize content;
-    for (wxWindow* child : m_page->GetChildren())
+    for (wxWindow* child : page->GetChildren())
         content.IncTo(wxSize(child->GetRect().GetRight() + 11, child->GetRect().GetBottom() + 13));
-    m_page->SetVirtualSize(content);
+    page->SetMinSize(content);
     m_page->SetScrollRate(10, 10);
+    m_page->FitControls();
 }
 
 void CImportDlg::FitToScreen()

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CImportRequest;
+class CScrolledControls;
 class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
@@ -22,7 +23,6 @@ class wxChoice;
 class wxComboBox;
 class wxStaticBitmap;
 class wxStaticText;
-class wxScrolledWindow;
 class wxTextCtrl;
 
 class CImportDlg : public wxDialog, public IImportAssocOwner
@@ -151,7 +151,7 @@ private:
     wxCheckBox* m_cameraReadyCheck = nullptr;
     wxCheckBox* m_neverDeleteCheck = nullptr;
     wxStaticBitmap* m_previewBitmap = nullptr;
-    wxScrolledWindow* m_page = nullptr;
+    CScrolledControls* m_page = nullptr;
     CImportAssocData m_assoc;
     uint32_t m_fileCrc = 0;
     wxString m_contextProdGroupId;

@@ -9,6 +9,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/fontenum.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -68,11 +69,11 @@ COrderInfoButtons& COrderInfoPanel::Buttons()
 }
 
 COrderInfoPanel::COrderInfoPanel(wxWindow* parent)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL)
+    : CScrolledControls(parent, wxVSCROLL | wxHSCROLL)
 {
     BuildLayout();
     SetWindowStyle(wxTAB_TRAVERSAL);
-    SetScrollbars(kScrollUnit, kScrollUnit, kScrollUnits, kScrollUnits, 0, 0);
+    SetScrollRate(kScrollUnit, kScrollUnit);
     FitScrollArea();
     Bind(wxEVT_SIZE, &COrderInfoPanel::OnSize, this);
     for (int id : kNoteIds)
@@ -89,6 +90,7 @@ COrderInfoPanel::~COrderInfoPanel()
 
 void COrderInfoPanel::BuildLayout()
 {
+    wxWindow* const page = Controls();
     const wxFont bold = PanelFont(true);
     const wxFont normal = PanelFont(false);
     const auto icon = [](const char* name) {
@@ -100,19 +102,19 @@ void COrderInfoPanel::BuildLayout()
     const wxBitmap addDisabled = LoadProgramBitmap("adddisable.gif", 16);
 
     const auto caption = [&](const wxString& text, int width) {
-        auto* made = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
+        auto* made = new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
         made->SetFont(bold);
         FitCaption(made, width);
         return made;
     };
     const auto value = [&](int width) {
-        auto* made = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
+        auto* made = new wxStaticText(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
                                       wxST_NO_AUTORESIZE);
         made->SetFont(normal);
         return made;
     };
     const auto title = [&](wxSizer* column, int id, const wxString& text, const char* image, int top) {
-        auto* label = new wxOvalBitmapLabel(this, id, text, icon(image), wxDefaultPosition, 100, 15);
+        auto* label = new wxOvalBitmapLabel(page, id, text, icon(image), wxDefaultPosition, 100, 15);
         label->SetFont(bold);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(label, 1, wxALIGN_CENTER_VERTICAL);
@@ -137,7 +139,7 @@ void COrderInfoPanel::BuildLayout()
         adColumn->Add(row, 0, wxEXPAND | wxLEFT, 5);
     }
     top->Add(adColumn, 0, wxALL, 5);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+    top->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
              wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     // "Customer Information" and "Sales Rep Information"
@@ -156,9 +158,9 @@ void COrderInfoPanel::BuildLayout()
     };
     title(personColumn, kCustomerTitleId, _("Customer Information"), "custInfo.gif", 0);
     wxSizer* customerRow = personRow(_("Customer :"), kPersonCustomer, 150);
-    auto* contacts = new wxBitmapButton(this, kContactsId, LoadProgramBitmap("contacts.png", 16));
+    auto* contacts = new wxBitmapButton(page, kContactsId, LoadProgramBitmap("contacts.png", 16));
     contacts->SetToolTip(_("Contacts"));
-    auto* customerNotes = new wxBitmapButton(this, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
+    auto* customerNotes = new wxBitmapButton(page, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
     customerNotes->SetToolTip(_("Customer Notes"));
     customerRow->Add(contacts, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     customerRow->Add(customerNotes, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -173,7 +175,7 @@ void COrderInfoPanel::BuildLayout()
     personRow(_("Order Entry:"), kPersonOrderEntry, 205);
     personRow(_("Order Entry Phone:"), kPersonOrderEntryPhone, 180, kPersonOrderEntryExt);
     top->Add(personColumn, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
+    top->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 200), wxLI_VERTICAL), 0,
              wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     // "Notes"
@@ -191,12 +193,12 @@ void COrderInfoPanel::BuildLayout()
             m_orderNotesCaption = noteCaption;
         notesColumn->Add(noteCaption, 0, wxLEFT | wxRIGHT | wxTOP, 1);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_notes[note] = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
+        m_notes[note] = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_notes[note]->SetFont(normal);
         // A box no narrower than its caption's stated width.
         m_notes[note]->SetMinSize(wxSize(kNoteCaptionWidth, note ? 25 : 24));
-        m_noteButtons[note] = new wxBitmapButton(this, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
+        m_noteButtons[note] = new wxBitmapButton(page, kNoteIds[note], add, wxDefaultPosition, wxSize(18, 16),
                                                  wxBORDER_NONE | wxBU_EXACTFIT);
         m_noteButtons[note]->SetBitmapDisabled(addDisabled);
         m_noteButtons[note]->Disable();
@@ -205,7 +207,7 @@ void COrderInfoPanel::BuildLayout()
         notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
     }
     top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    SetSizer(top);
+    page->SetSizer(top);
 }
 
 void COrderInfoPanel::ShowModel()
@@ -237,16 +239,15 @@ void COrderInfoPanel::ShowModel()
     FitCaption(m_prodCommentsCaption, kNoteCaptionWidth);
     FitCaption(m_orderNotesCaption, kNoteCaptionWidth);
     FitScrollArea();
-    Layout();
 }
 
 void COrderInfoPanel::FitScrollArea()
 {
-    const wxSize least = GetSizer()->GetMinSize();
-    int x = 0, y = 0;
-    GetViewStart(&x, &y);
-    SetScrollbars(kScrollUnit, kScrollUnit, std::max(kScrollUnits, (least.x + kScrollUnit - 1) / kScrollUnit),
-                  std::max(kScrollUnits, (least.y + kScrollUnit - 1) / kScrollUnit), x, y);
+    const wxSize least = Controls()->GetSizer()->GetMinSize();
+    const auto units = [](int pixels) { return std::max(kScrollUnits, (pixels + kScrollUnit - 1) / kScrollUnit); };
+    // As the panel's least size the area holds when the window is resized too.
+    Controls()->SetMinSize(wxSize(units(least.x) * kScrollUnit, units(least.y) * kScrollUnit));
+    FitControls();
 }
 
 void COrderInfoPanel::LoadAd(const AdReference& ad)

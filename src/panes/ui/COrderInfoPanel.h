@@ -4,12 +4,11 @@
 /// A thin window over COrderInfoModel. The note and customer buttons call
 /// hooks that the customers area installs; until then they say the command
 /// is not available.
+#include "Common/DialogCommon/ScrolledControls.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/ui/DetailPage.h"
 #include "src/panes/OrderInfoModel.h"
-
-#include <wx/scrolwin.h>
 
 #include <array>
 #include <functional>
@@ -29,7 +28,7 @@ struct COrderInfoButtons
     std::function<void(wxWindow* parent, const AdReference& ad, const wxString& accountId)> onCustomerNotes;
 };
 
-class COrderInfoPanel : public wxScrolledWindow, public IDetailPage, public IOrderInfoPanel
+class COrderInfoPanel : public CScrolledControls, public IDetailPage, public IOrderInfoPanel
 {
 public:
     static COrderInfoPanel* Instance(wxWindow* parent);

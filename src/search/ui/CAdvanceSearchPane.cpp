@@ -13,6 +13,7 @@
 #include <wx/dateevt.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -64,7 +65,7 @@ bool HasRight9()
 }
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CAdvanceSearchPane, wxScrolledWindow)
+wxBEGIN_EVENT_TABLE(CAdvanceSearchPane, CScrolledControls)
     EVT_BUTTON(ID_ADV_SEARCH, CAdvanceSearchPane::OnSearch)
     EVT_BUTTON(ID_ADV_SAVE, CAdvanceSearchPane::OnSave)
     EVT_BUTTON(ID_ADV_CLEAR, CAdvanceSearchPane::OnClear)
@@ -98,7 +99,7 @@ CAdvanceSearchPane* CAdvanceSearchPane::Instance(wxWindow* parent)
 }
 
 CAdvanceSearchPane::CAdvanceSearchPane(wxWindow* parent)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
+    : CScrolledControls(parent)
 {
     g_advanceSearchPane = this;
     m_showing = true;
@@ -128,15 +129,16 @@ void CAdvanceSearchPane::SetHooks(const AdvancedSearchHooks& hooks,
 
 void CAdvanceSearchPane::BuildControls()
 {
+    wxWindow* const page = Controls();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
     // 1. The criteria column.
     auto* criteria = new wxBoxSizer(wxVERTICAL);
     auto labelled = [&](int id, const wxString& label, long maxLength) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(this, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
+        line->Add(new wxStaticText(page, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
                   wxALIGN_CENTER_VERTICAL);
-        auto* box = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(120, -1));
+        auto* box = new wxTextCtrl(page, id, wxString(), wxDefaultPosition, wxSize(120, -1));
         box->SetMaxLength(maxLength);
         line->Add(box, 0, wxALIGN_CENTER_VERTICAL);
         criteria->Add(line, 0, wxALL, 2);
@@ -147,12 +149,12 @@ void CAdvanceSearchPane::BuildControls()
     m_customerNumber = labelled(ID_ADV_CUSTOMER_NUMBER, _("Customer No."), 25);
 
     auto* groupLine = new wxBoxSizer(wxHORIZONTAL);
-    groupLine->Add(new wxStaticText(this, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
+    groupLine->Add(new wxStaticText(page, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
                    wxALIGN_CENTER_VERTICAL);
     wxArrayString groups;
     for (const wxString& item : m_model.m_groupItems)
         groups.Add(item);
-    m_group = new wxComboBox(this, ID_ADV_PROD_GROUP, groups.IsEmpty() ? wxString() : groups[0], wxDefaultPosition,
+    m_group = new wxComboBox(page, ID_ADV_PROD_GROUP, groups.IsEmpty() ? wxString() : groups[0], wxDefaultPosition,
                              wxSize(120, -1), groups, wxCB_READONLY);
     FitChoiceToEntries(m_group, 120);
     groupLine->Add(m_group, 0, wxALIGN_CENTER_VERTICAL);
@@ -160,7 +162,7 @@ void CAdvanceSearchPane::BuildControls()
 
     auto check = [&](int which, int id, const wxString& label, int width) {
         // The given width is the least: this toolkit's labels may need more.
-        m_checks[which] = new wxCheckBox(this, id, label);
+        m_checks[which] = new wxCheckBox(page, id, label);
         m_checks[which]->SetMinSize(wxSize(std::max(width, m_checks[which]->GetBestSize().x), -1));
         return m_checks[which];
     };
@@ -177,11 +179,11 @@ void CAdvanceSearchPane::BuildControls()
     auto button = [&](int id, const char* image, const char* disabled, const wxString& caption,
                       const wxString& tip) {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        auto* b = new wxBitmapButton(this, id, LoadGif(image));
+        auto* b = new wxBitmapButton(page, id, LoadGif(image));
         b->SetBitmapDisabled(LoadGif(disabled));
         b->SetToolTip(tip);
         column->Add(b, 0, wxALIGN_CENTER_HORIZONTAL);
-        column->Add(new wxStaticText(this, ID_ADV_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
+        column->Add(new wxStaticText(page, ID_ADV_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
         buttons->Add(column, 0, wxALL, 4);
         return b;
     };
@@ -192,13 +194,13 @@ void CAdvanceSearchPane::BuildControls()
                      _("Used for clearing the selected criteria"));
     m_search->SetDefault();
     criteria->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    m_loadedLabel = new wxStaticText(this, ID_ADV_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
+    m_loadedLabel = new wxStaticText(page, ID_ADV_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     criteria->Add(m_loadedLabel, 0, wxEXPAND | wxALL, 2);
     row->Add(criteria, 0, wxALL, 4);
 
     // 2. The criteria tree, 3. the list, 4. the trash can.
-    m_tree = new wxTreeCtrl(this, ID_ADV_TREE, wxDefaultPosition, wxDefaultSize,
+    m_tree = new wxTreeCtrl(page, ID_ADV_TREE, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxSUNKEN_BORDER);
     m_root = m_tree->AddRoot(_("Search"));
     for (int c = 0; c < kAdvCategoryCount; ++c)
@@ -206,39 +208,39 @@ void CAdvanceSearchPane::BuildControls()
             m_categoryItems[c] = m_tree->AppendItem(m_root, wxGetTranslation(AdvancedCategoryLabel(c)));
     m_tree->SetMinSize(wxSize(180, 150));
     row->Add(m_tree, 1, wxEXPAND | wxALL, 4);
-    m_list = new wxListCtrl(this, ID_ADV_LIST, wxDefaultPosition, wxDefaultSize,
+    m_list = new wxListCtrl(page, ID_ADV_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxSUNKEN_BORDER);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 250);
     m_list->SetMinSize(wxSize(180, 150));
     row->Add(m_list, 1, wxEXPAND | wxALL, 4);
-    m_trash = new wxBitmapButton(this, ID_ADV_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
+    m_trash = new wxBitmapButton(page, ID_ADV_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
     m_trash->SetBitmapDisabled(LoadGif("TRASH_EN_DISABLED.gif"));
     row->Add(m_trash, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
     // 5. The date range.
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, this, _("Date"));
+    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, _("Date"));
     auto* byLine = new wxBoxSizer(wxHORIZONTAL);
-    byLine->Add(new wxStaticText(this, ID_ADV_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
+    byLine->Add(new wxStaticText(page, ID_ADV_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
                 wxALIGN_CENTER_VERTICAL);
     wxArrayString kinds;
     for (const char* kind : {"Start Date", "Deadline", "Proof Deadline", "Pub Date"})
         kinds.Add(wxGetTranslation(kind));
-    m_searchBy = new wxComboBox(this, ID_ADV_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
+    m_searchBy = new wxComboBox(page, ID_ADV_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
                                 wxCB_READONLY);
     m_searchBy->SetMinSize(wxSize(std::max(110, m_searchBy->GetBestSize().x), -1));
     byLine->Add(m_searchBy, 0, wxALIGN_CENTER_VERTICAL);
     dates->Add(byLine, 0, wxALL, 2);
     dates->Add(check(kAdvSearchFrom, ID_ADV_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
-    m_from = new wxDatePickerCtrl(this, ID_ADV_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
+    m_from = new wxDatePickerCtrl(page, ID_ADV_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
                                   wxDP_DROPDOWN);
     dates->Add(m_from, 0, wxALL, 2);
     dates->Add(check(kAdvSearchTo, ID_ADV_SEARCH_TO, _("Search To"), wxDefaultCoord), 0, wxALL, 2);
-    m_to = new wxDatePickerCtrl(this, ID_ADV_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
+    m_to = new wxDatePickerCtrl(page, ID_ADV_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
                                 wxDP_DROPDOWN);
     dates->Add(m_to, 0, wxALL, 2);
     row->Add(dates, 0, wxALL, 4);
 
-    SetSizer(row);
+    page->SetSizer(row);
     m_checks[kAdvIgnorePG]->Show(m_model.m_ignorePGShown);
 }
 

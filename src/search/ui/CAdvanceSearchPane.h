@@ -5,9 +5,9 @@
 /// CAdvancedSearchModel: each handler copies the controls in, calls the
 /// model, and shows the model again.
 #include "Common/Base/CSingleton.h"
+#include "Common/DialogCommon/ScrolledControls.h"
 #include "src/search/AdvancedSearchModel.h"
 
-#include <wx/scrolwin.h>
 #include <wx/treectrl.h>
 
 #include <array>
@@ -36,7 +36,7 @@ private:
     int32_t m_id;
 };
 
-class CAdvanceSearchPane : public wxScrolledWindow, public CSingleton
+class CAdvanceSearchPane : public CScrolledControls, public CSingleton
 {
 public:
     /// The one pane, made as a child of `parent` on the first call.

@@ -19,6 +19,7 @@
 #include <wx/dateevt.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -100,7 +101,7 @@ bool ShowEntries(wxChoice* choice, const std::vector<wxString>& entries, int sel
 }
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CSearchPanel, wxScrolledWindow)
+wxBEGIN_EVENT_TABLE(CSearchPanel, CScrolledControls)
     EVT_BUTTON(ID_SAVE, CSearchPanel::OnSave)
     EVT_BUTTON(ID_SEARCH, CSearchPanel::OnSearch)
     EVT_BUTTON(ID_CLEAR, CSearchPanel::OnClear)
@@ -145,7 +146,7 @@ void CSearchPanel::SetSaveHandler(std::function<void(CSearchPanel&)> handler)
 }
 
 CSearchPanel::CSearchPanel(wxWindow* parent)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL)
+    : CScrolledControls(parent)
 {
     const CUser* user = CUser::Get();
     m_model = std::make_unique<CSearchPanelModel>(user && user->CanAccessInternetAds(), _("All"));
@@ -167,13 +168,14 @@ CSearchPanel::~CSearchPanel()
 
 void CSearchPanel::CreateControls()
 {
+    wxWindow* const page = Controls();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
     // Column 1: ad number, customer, group, the two boxes, the buttons.
     auto* column1 = new wxBoxSizer(wxVERTICAL);
-    auto labelled = [this, column1](const char* label, wxWindow* control) {
+    auto labelled = [page, column1](const char* label, wxWindow* control) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        auto* text = new wxStaticText(this, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1));
+        auto* text = new wxStaticText(page, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1));
         text->SetMinSize(wxSize(std::max(110, text->GetBestSize().x), -1));
         line->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         line->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
@@ -184,29 +186,29 @@ void CSearchPanel::CreateControls()
     const int limits[] = {20, 255, 25};
     for (int i = 0; i < M::TextCount; ++i)
     {
-        m_texts[i] = new wxTextCtrl(this, textIds[i], wxString(), wxDefaultPosition, wxSize(90, -1));
+        m_texts[i] = new wxTextCtrl(page, textIds[i], wxString(), wxDefaultPosition, wxSize(90, -1));
         m_texts[i]->SetMaxLength(limits[i]);
         labelled(textLabels[i], m_texts[i]);
     }
-    m_prodGroup = new wxChoice(this, ID_PROD_GROUP);
+    m_prodGroup = new wxChoice(page, ID_PROD_GROUP);
     labelled("Prod Group", m_prodGroup);
 
     auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-    m_checks[M::IgnorePG] = new wxCheckBox(this, ID_IGNORE_PG, _("Ignore Production Group"));
-    m_checks[M::AllAds] = new wxCheckBox(this, ID_ALL_ADS, _("All Ads"));
+    m_checks[M::IgnorePG] = new wxCheckBox(page, ID_IGNORE_PG, _("Ignore Production Group"));
+    m_checks[M::AllAds] = new wxCheckBox(page, ID_ALL_ADS, _("All Ads"));
     boxes->Add(m_checks[M::IgnorePG], 0, wxALL, 2);
     boxes->Add(m_checks[M::AllAds], 0, wxALL, 2);
     column1->Add(boxes, 0);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto button = [this, buttons](int id, const char* image, const char* disabled, const char* caption,
+    auto button = [page, buttons](int id, const char* image, const char* disabled, const char* caption,
                                   const char* tip) {
-        auto* b = new wxBitmapButton(this, id, PanelBitmap(image));
+        auto* b = new wxBitmapButton(page, id, PanelBitmap(image));
         b->SetBitmapDisabled(PanelBitmap(disabled));
         b->SetToolTip(wxGetTranslation(tip));
         auto* stack = new wxBoxSizer(wxVERTICAL);
         stack->Add(b, 0, wxALIGN_CENTER_HORIZONTAL);
-        stack->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_HORIZONTAL);
+        stack->Add(new wxStaticText(page, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_HORIZONTAL);
         buttons->Add(stack, 0, wxALL, 4);
         return b;
     };
@@ -216,13 +218,13 @@ void CSearchPanel::CreateControls()
     m_clearButton = button(ID_CLEAR, "clearsearch.gif", "clearsearchDisabled.gif", "Clear",
                            "Used for clearing the selected criteria");
     column1->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    m_loadedLabel = new wxStaticText(this, ID_LOADED_SEARCH, wxString(), wxDefaultPosition, wxDefaultSize,
+    m_loadedLabel = new wxStaticText(page, ID_LOADED_SEARCH, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     column1->Add(m_loadedLabel, 0, wxEXPAND | wxALL, 2);
     row->Add(column1, 0, wxALL, 5);
 
     // Column 2: the filters, a list and a box per row.
-    m_filtersBox = new wxStaticBox(this, ID_FILTERS, _("Filters:"));
+    m_filtersBox = new wxStaticBox(page, ID_FILTERS, _("Filters:"));
     auto* filters = new wxStaticBoxSizer(m_filtersBox, wxVERTICAL);
     struct FilterRow
     {
@@ -250,13 +252,13 @@ void CSearchPanel::CreateControls()
     grid->AddGrowableCol(1);
     for (const FilterRow& r : rows)
     {
-        auto* label = new wxStaticText(this, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1));
+        auto* label = new wxStaticText(page, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1));
         label->SetMinSize(wxSize(std::max(92, label->GetBestSize().x), -1));
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        m_filters[r.filter] = new wxChoice(this, r.listId, wxDefaultPosition, wxSize(kFilterListWidth, -1));
+        m_filters[r.filter] = new wxChoice(page, r.listId, wxDefaultPosition, wxSize(kFilterListWidth, -1));
         FitChoiceToEntries(m_filters[r.filter], kFilterListWidth);
         grid->Add(m_filters[r.filter], 1, wxEXPAND | wxALL, 2);
-        m_checks[r.check] = new wxCheckBox(this, r.checkId, wxGetTranslation(r.checkLabel));
+        m_checks[r.check] = new wxCheckBox(page, r.checkId, wxGetTranslation(r.checkLabel));
         // The stated width, or more where this toolkit's box and label need it.
         if (r.checkWidth > 0)
             m_checks[r.check]->SetMinSize(wxSize(std::max(r.checkWidth, m_checks[r.check]->GetBestSize().x), -1));
@@ -267,28 +269,28 @@ void CSearchPanel::CreateControls()
     row->Add(filters, 1, wxALL, 5);
 
     // Column 3: the date range.
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, this, _("Date"));
+    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, _("Date"));
     auto* byLine = new wxBoxSizer(wxHORIZONTAL);
-    byLine->Add(new wxStaticText(this, wxID_STATIC, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
+    byLine->Add(new wxStaticText(page, wxID_STATIC, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
                 wxALIGN_CENTER_VERTICAL | wxALL, 2);
     wxArrayString by;
     for (const char* e : M::kSearchByEntries)
         by.Add(wxGetTranslation(e));
-    m_searchBy = new wxChoice(this, ID_SEARCH_BY, wxDefaultPosition, wxSize(110, -1), by);
+    m_searchBy = new wxChoice(page, ID_SEARCH_BY, wxDefaultPosition, wxSize(110, -1), by);
     byLine->Add(m_searchBy, 0, wxALL, 2);
     dates->Add(byLine, 0);
-    m_checks[M::SearchFrom] = new wxCheckBox(this, ID_SEARCH_FROM, _("Search From"));
-    m_fromDate = new wxDatePickerCtrl(this, ID_FROM_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+    m_checks[M::SearchFrom] = new wxCheckBox(page, ID_SEARCH_FROM, _("Search From"));
+    m_fromDate = new wxDatePickerCtrl(page, ID_FROM_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                       wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-    m_checks[M::SearchTo] = new wxCheckBox(this, ID_SEARCH_TO, _("Search To"));
-    m_toDate = new wxDatePickerCtrl(this, ID_TO_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+    m_checks[M::SearchTo] = new wxCheckBox(page, ID_SEARCH_TO, _("Search To"));
+    m_toDate = new wxDatePickerCtrl(page, ID_TO_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                     wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     for (wxWindow* w : {static_cast<wxWindow*>(m_checks[M::SearchFrom]), static_cast<wxWindow*>(m_fromDate),
                         static_cast<wxWindow*>(m_checks[M::SearchTo]), static_cast<wxWindow*>(m_toDate)})
         dates->Add(w, 0, wxALL, 2);
     row->Add(dates, 0, wxALL, 5);
 
-    SetSizer(row);
+    page->SetSizer(row);
 }
 
 void CSearchPanel::ShowModel()
@@ -332,10 +334,7 @@ void CSearchPanel::ShowModel()
     for (wxWindow* b : {m_searchButton, m_saveButton, m_clearButton})
         b->Enable(m.AreButtonsEnabled());
     if (resized)
-    {
-        Layout();
-        FitInside();
-    }
+        FitControls();
     m_showing = false;
 }
 

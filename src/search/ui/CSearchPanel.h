@@ -4,9 +4,8 @@
 /// date range, with Search, Save and Clear. Its rules live in
 /// CSearchPanelModel; the panel shows the model and hands it every change.
 #include "Common/Base/CSingleton.h"
+#include "Common/DialogCommon/ScrolledControls.h"
 #include "src/search/SearchPanelModel.h"
-
-#include <wx/scrolwin.h>
 
 #include <functional>
 #include <memory>
@@ -20,7 +19,7 @@ class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
 
-class CSearchPanel : public wxScrolledWindow, public CSingleton
+class CSearchPanel : public CScrolledControls, public CSingleton
 {
 public:
     /// The process's panel; the first call builds it on `parent` (later

@@ -49,6 +49,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 
 #include <functional>
 
@@ -111,6 +112,24 @@ wxString ShotName(const wxString& prefix, const wxString& name)
     return shot;
 }
 
+/// Scrolls every shown window in `window` that scrolls to its far corner and
+/// back, as a user reaches what lies beyond its room: each step moves all it
+/// holds (GTK's complaints fail the case).
+void ScrollEveryScrolledWindow(wxWindow* window)
+{
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(window))
+    {
+        const wxSize extent = scrolled->GetVirtualSize();
+        scrolled->Scroll(extent.x, extent.y);
+        Settle(3);
+        scrolled->Scroll(0, 0);
+        Settle(3);
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel())
+            ScrollEveryScrolledWindow(child);
+}
+
 /// Shows `dialog` as it opens for the user and reports what does not fit.
 std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false)
 {
@@ -137,6 +156,7 @@ std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxSt
                                             dialog->GetScreenRect().y, dialog->GetSize().x, dialog->GetSize().y,
                                             screen.width, screen.height));
     SaveScreenshot(dialog, shot);
+    ScrollEveryScrolledWindow(dialog);
     return problems;
 }
 

@@ -1,28 +1,38 @@
 // The real program started by a user whose window, sashes and all, were last
 // laid out on a 1600x1000 screen: maximised on a 1024x768 one, and left
 // maximised on a 1600x1000 one, then shrunk step by step down to the frame's
-// least size; and by a new user on a 1600x1000 screen, whose least size
-// fits a 1024x768 one. Every pane keeps at least the size it needs (GTK says nothing),
-// every control of every detail page has its least size and lies where the
-// page shows it or scrolls to it, the Order Info page shows its captions and
-// note boxes whole, and the stored sash positions change only by a drag.
+// least size; by a new user on a 1600x1000 screen, whose least size
+// fits a 1024x768 one; and by a new user on a 1024x768 screen, who walks the
+// search pages by key, which scrolls them. Every pane keeps at least the size
+// it needs (GTK says nothing), every control of every detail page has its
+// least size and lies where the page shows it or scrolls to it, a page that
+// scrolls hides none of what it moves, the Order Info page shows its captions
+// and note boxes whole, and the stored sash positions change only by a drag.
 #include "Common/DialogCommon/ToolkitSizes.h"
+#include "src/lists/AdReference.h"
 #include "src/panes/ui/COrderInfoPanel.h"
+#include "src/search/ui/CAdvanceSearchPane.h"
+#include "src/search/ui/CSearchPanel.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 #include "tests/support/FreshProgram.h"
+#include "tests/support/GuiDialogFit.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/choice.h>
 #include <wx/display.h>
+#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <map>
 #include <string>
@@ -32,6 +42,7 @@ namespace
 constexpr const char* kOnSmallScreen = "small";
 constexpr const char* kLeftMaximised = "unmaximised";
 constexpr const char* kNewUserOnLarge = "new user on large";
+constexpr const char* kNewUserOnSmall = "new user on small";
 
 class SmallScreenGuiTest : public ProgramGuiTest
 {
@@ -89,6 +100,9 @@ protected:
     {
         auto* scrolled = dynamic_cast<wxScrollHelperBase*>(container);
         const wxSize area = scrolled ? container->GetVirtualSize() : container->GetClientSize();
+        for (wxWindow* hidden : HiddenChildrenOfScrolledWindow(container))
+            ADD_FAILURE() << where << ": " << hidden->GetClassInfo()->GetClassName() << " '" << hidden->GetLabel()
+                          << "' is hidden in a window that scrolls: GTK complains of it at every scroll step";
         for (wxWindow* child : container->GetChildren())
         {
             if (!child->IsShown() || child->IsTopLevel())
@@ -151,7 +165,7 @@ protected:
         Settle(5);
         COrderInfoPanel* orderInfo = COrderInfoPanel::Get();
         ASSERT_NE(orderInfo, nullptr);
-        for (wxWindow* child : orderInfo->GetChildren())
+        for (wxWindow* child : orderInfo->Controls()->GetChildren())
         {
             if (!child->IsShown())
                 continue;
@@ -164,6 +178,40 @@ protected:
                 EXPECT_GE(box->GetSize().x, 150) << where << ": a note box";
             }
         }
+    }
+
+    /// Presses Tab up to `presses` times, as a user walks a page by key; says
+    /// whether `page` scrolled on the way (to a control that took the focus
+    /// beyond its room).
+    static bool TabWalkScrolls(wxScrolledWindow* page, int presses)
+    {
+        wxUIActionSimulator sim;
+        const wxPoint start = page->GetViewStart();
+        for (int i = 0; i < presses; ++i)
+        {
+            sim.Char(WXK_TAB);
+            Settle(3);
+            if (page->GetViewStart() != start)
+                return true;
+        }
+        return false;
+    }
+
+    /// Clicks the scrollbar of `page` that runs along `direction` near its far
+    /// end, as a user reaches what lies beyond the page's room; says whether
+    /// the page scrolled.
+    static bool ScrollbarClickScrolls(wxScrolledWindow* page, wxOrientation direction = wxHORIZONTAL)
+    {
+        const wxPoint start = page->GetViewStart();
+        const wxSize client = page->GetClientSize();
+        const bool across = direction == wxHORIZONTAL;
+        const int bar = across ? page->GetSize().y - client.y : page->GetSize().x - client.x;
+        if (bar <= 0)
+            return false;
+        ClickMouse(page->ClientToScreen(across ? wxPoint(client.x - 8, client.y + bar / 2)
+                                               : wxPoint(client.x + bar / 2, client.y - 8)));
+        Settle(5);
+        return page->GetViewStart() != start;
     }
 
     /// Shrinks the window as far as it goes: its least size holds every pane.
@@ -183,7 +231,8 @@ TEST(SmallScreenAfterLargeGuiTest, PanesKeepTheirLeastSizes)
     for (const FreshRun& run : RunFreshProgramsOnScreens("Dialects/SmallScreenGuiTest.LayoutFromALargerScreen/*",
                                                          {{kOnSmallScreen, "1024x768x24"},
                                                           {kLeftMaximised, "1600x1000x24"},
-                                                          {kNewUserOnLarge, "1600x1000x24"}}))
+                                                          {kNewUserOnLarge, "1600x1000x24"},
+                                                          {kNewUserOnSmall, "1024x768x24"}}))
         EXPECT_EQ(run.status, 0) << run.value << ":\n" << FreshRunFailures(run);
 }
 
@@ -192,8 +241,71 @@ TEST(SmallScreenAfterLargeGuiTest, PanesKeepTheirLeastSizes)
 TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
 {
     const std::string run = FreshProgramCase();
-    if (run != kOnSmallScreen && run != kLeftMaximised && run != kNewUserOnLarge)
+    if (run != kOnSmallScreen && run != kLeftMaximised && run != kNewUserOnLarge && run != kNewUserOnSmall)
         GTEST_SKIP() << "runs as a fresh program, started by SmallScreenAfterLargeGuiTest";
+
+    if (run == kNewUserOnSmall)
+    {
+        // Nothing stored, maximised on 1024x768: the Search page shown for
+        // the first time (by its key), a Status picked by key and the page
+        // scrolled to its date column by its scrollbar; then the Advanced
+        // Search page, a Status picked from its tree and the page walked by
+        // Tab, which scrolls it to the control that takes the focus; then the
+        // Order Info page of an internet ad, which has fewer rows, scrolled.
+        // Each scroll step moves every control of the page.
+        ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 768));
+        ASSERT_TRUE(StartProgram());
+        Settle(40);
+        CMainPropertySheet* details = CMainPropertySheet::Instance();
+        ASSERT_NE(details, nullptr);
+        wxUIActionSimulator sim;
+
+        sim.Char('6', wxMOD_ALT);
+        Settle(10);
+        ASSERT_EQ(details->GetSelection(), kDetailSearch);
+        CSearchPanel* search = CSearchPanel::Instance();
+        auto* status = dynamic_cast<wxChoice*>(search->FindWindow(10011));
+        ASSERT_NE(status, nullptr);
+        status->SetFocus();
+        Settle(3);
+        const int before = status->GetSelection();
+        sim.Char(WXK_DOWN);
+        Settle(5);
+        EXPECT_EQ(status->GetSelection(), before + 1) << "the Status pick did not reach the list";
+        EXPECT_TRUE(ScrollbarClickScrolls(search)) << "the click did not scroll the Search page";
+
+        sim.Char('7', wxMOD_ALT);
+        Settle(10);
+        ASSERT_EQ(details->GetSelection(), kDetailAdvancedSearch);
+        CAdvanceSearchPane* advanced = CAdvanceSearchPane::Instance();
+        auto* tree = dynamic_cast<wxTreeCtrl*>(advanced->FindWindow(10016));
+        auto* picked = dynamic_cast<wxListCtrl*>(advanced->FindWindow(10011));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(picked, nullptr);
+        tree->SetFocus();
+        Settle(3);
+        // The root, its first category (Status), opened, its first value, picked.
+        for (const int key : {WXK_HOME, WXK_DOWN, WXK_RIGHT, WXK_DOWN, WXK_RETURN})
+        {
+            sim.Char(key);
+            Settle(3);
+        }
+        ASSERT_EQ(picked->GetItemCount(), 1) << "the Status pick did not reach the criteria";
+        EXPECT_TRUE(picked->GetItemText(0).StartsWith("Status")) << picked->GetItemText(0);
+        EXPECT_TRUE(TabWalkScrolls(advanced, 40)) << "the walk did not scroll the Advanced Search page";
+
+        details->SetSelection(kDetailOrderInfo);
+        Settle(5);
+        COrderInfoPanel* orderInfo = COrderInfoPanel::Get();
+        ASSERT_NE(orderInfo, nullptr);
+        orderInfo->ShowInternetAd(CInternetRowFacts());
+        Settle(5);
+        EXPECT_TRUE(ScrollbarClickScrolls(orderInfo, wxHORIZONTAL) || ScrollbarClickScrolls(orderInfo, wxVERTICAL))
+            << "the click did not scroll the Order Info page";
+
+        ExpectEveryPageWhole("a new user's walk on 1024x768");
+        return;
+    }
 
     if (run == kNewUserOnLarge)
     {
