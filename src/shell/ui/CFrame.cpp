@@ -21,6 +21,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/display.h>
