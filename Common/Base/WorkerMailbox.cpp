@@ -52,6 +52,14 @@ void CWorkerMailbox::Drain()
     }
 }
 
+std::deque<CWorkerMailbox::Step> CWorkerMailbox::TakeWaiting()
+{
+    std::lock_guard<std::mutex> guard(m_slot->lock);
+    std::deque<Step> taken;
+    taken.swap(m_slot->steps);
+    return taken;
+}
+
 bool CWorkerMailbox::RunBatch(const std::shared_ptr<Slot>& slot)
 {
     if (slot->draining)

@@ -43,6 +43,9 @@ public:
     bool DrainBatch();
     /// Runs every queued step, oldest first, including those posted meanwhile.
     void Drain();
+    /// Takes the queued steps out, oldest first, without running them; any
+    /// thread.
+    std::deque<Step> TakeWaiting();
 
 private:
     struct Slot

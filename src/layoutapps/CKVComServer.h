@@ -3,7 +3,8 @@
 /// back (status changes, comments, quits, component imports, e-proof mails),
 /// and its class factory. Every method answers from the message alone, on
 /// the server's thread; what the message asks for is handed to the UI
-/// thread (CallbackHandlers.h), or refused as "busy" while too many wait.
+/// thread (CallbackHandlers.h), or refused as "busy" while too many wait
+/// and once the program quits.
 #include "platform/ComTypes.h"
 
 #include <atomic>
@@ -76,8 +77,8 @@ public:
     /// Result 1 when the text was read as the message (then handed on),
     /// else 0 and nothing happens. These four and the two below answer
     /// RPC_E_SERVERCALL_RETRYLATER with result 0 while too many reports wait
-    /// for the UI thread (kMaxWaitingReports): the report was not taken, and
-    /// the plug-in may send it again.
+    /// for the UI thread (kMaxWaitingReports), and from the program's close
+    /// on: the report was not taken, and the plug-in may send it again.
     HRESULT AddComment(const char* xml, int32_t* result) override;
     HRESULT ChangeStatus(const char* xml, int32_t* result) override;
     HRESULT ApplicationQuit(const char* xml, int32_t* result) override;

@@ -4,7 +4,11 @@
 #include "Common/Log/CLogWriter.h"
 #include "src/layoutapps/OpenDocLists.h"
 
+#include <wx/string.h>
+
 #include <atomic>
+#include <deque>
+#include <mutex>
 
 namespace
 {
@@ -22,8 +26,30 @@ void NoHandler(int32_t kind)
 /// Whether reports are being refused; logged once for each run of refusals.
 std::atomic<bool> g_refusingReports{false};
 
+/// Taking reports and the quit that ends it: once the program quits no
+/// report is queued, so none is answered as accepted after the last drain.
+std::mutex g_takingLock;
+bool g_quitting = false;  // guarded by g_takingLock
+bool g_refusedAtQuit = false;  // guarded by g_takingLock
+/// Set while the reports left at quit are logged instead of run; UI thread.
+bool g_loggingLeftReports = false;
+
+void LogLeftAtQuit(const ARequest& message)
+{
+    KVLOG(wxString("Plug-in report not handled, the program quit: ") + RequestTypeName(message.GetType()),
+          wxString::FromUTF8(message.ToXml().c_str()));
+}
+
 bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
 {
+    std::lock_guard<std::mutex> taking(g_takingLock);
+    if (g_quitting)
+    {
+        if (!g_refusedAtQuit)
+            KVLOG("Plug-in reports refused, the program is quitting:", RequestTypeName(kind));
+        g_refusedAtQuit = true;
+        return false;
+    }
     if (CallbackMailbox().PostIfRoom(std::move(step), kMaxWaitingReports))
     {
         g_refusingReports = false;
@@ -45,10 +71,12 @@ bool PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*sl
     const int32_t kind = message->GetType();
     auto held = std::make_shared<std::unique_ptr<T>>(static_cast<T*>(message.release()));
     return QueueReport([held, slot] {
-        const CWebserviceErrorScope oneReport;
-        const Handler& handler = Installed().*slot;
         if (!*held)
             return;
+        if (g_loggingLeftReports)
+            return LogLeftAtQuit(**held);
+        const CWebserviceErrorScope oneReport;
+        const Handler& handler = Installed().*slot;
         if (!handler)
             return NoHandler((*held)->GetType());
         handler(std::move(*held));
@@ -61,6 +89,8 @@ bool PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*s
     const int32_t kind = message->GetType();
     std::shared_ptr<const T> held(static_cast<T*>(message.release()));
     return QueueReport([held, slot] {
+        if (g_loggingLeftReports)
+            return LogLeftAtQuit(*held);
         const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!handler)
@@ -81,6 +111,40 @@ CCallbackHandlers CCallbackHandlers::Defaults()
 void InstallCallbackHandlers(CCallbackHandlers handlers)
 {
     Installed() = std::move(handlers);
+    std::lock_guard<std::mutex> taking(g_takingLock);
+    g_quitting = false;
+    g_refusedAtQuit = false;
+}
+
+void RunWaitingReportsBeforeQuit()
+{
+    {
+        std::lock_guard<std::mutex> taking(g_takingLock);
+        g_quitting = true;
+    }
+    // Nothing is queued from now on, so this ends after the kMaxWaitingReports
+    // at most that were taken; a report's box runs here as in any batch.
+    CallbackMailbox().Drain();
+    // A drain under way further up (a report's box is open) left them.
+    LogWaitingReportsAtQuit();
+}
+
+void LogWaitingReportsAtQuit()
+{
+    {
+        std::lock_guard<std::mutex> taking(g_takingLock);
+        g_quitting = true;
+    }
+    std::deque<CWorkerMailbox::Step> left = CallbackMailbox().TakeWaiting();
+    struct Logging
+    {
+        Logging() { g_loggingLeftReports = true; }
+        ~Logging() { g_loggingLeftReports = false; }
+        Logging(const Logging&) = delete;
+        Logging& operator=(const Logging&) = delete;
+    } logging;
+    for (CWorkerMailbox::Step& step : left)
+        step();
 }
 
 const CCallbackHandlers& InstalledCallbackHandlers()

@@ -34,7 +34,18 @@ struct CCallbackHandlers
 
 /// Installs the handlers; UI thread, where they run. Until then, and for a
 /// slot left empty, a message is logged as having no handler and dropped.
+/// Reports are taken from then on, until the program quits.
 void InstallCallbackHandlers(CCallbackHandlers handlers);
+
+/// The close that quits, while the windows the handlers need are still
+/// there; UI thread. From now on every report is refused as PostToCallbackHandler
+/// refuses one beyond the bound (the plug-in is told the server is busy), and
+/// those already taken run here, oldest first. One that cannot run now (a
+/// drain under way further up has a box open) is logged as not handled.
+void RunWaitingReportsBeforeQuit();
+/// As RunWaitingReportsBeforeQuit, once the windows are gone: every report
+/// still waiting is logged as not handled, none runs.
+void LogWaitingReportsAtQuit();
 const CCallbackHandlers& InstalledCallbackHandlers();
 
 /// The most reports that wait for the UI thread: beyond them a report is
@@ -43,8 +54,8 @@ const CCallbackHandlers& InstalledCallbackHandlers();
 constexpr size_t kMaxWaitingReports = 256;
 
 /// Queues `message` for its handler on the UI thread and returns at once;
-/// any thread. False when kMaxWaitingReports wait already: the message is
-/// not taken (it is destroyed here). A kind without a handler slot is
+/// any thread. False when kMaxWaitingReports wait already, or once the
+/// program quits: the message is not taken (it is destroyed here). A kind without a handler slot is
 /// dropped, as logged.
 bool PostToCallbackHandler(std::unique_ptr<ARequest> message);
 

@@ -67,7 +67,7 @@ void EchoThreadRead(int fd, std::chrono::milliseconds frameTimeout, int wakeFd)
         wxWakeUpIdle();
     }
     else
-        // A report refused while too many wait is logged there; this
+        // A report refused while too many wait, or at quit, is logged there; this
         // protocol has no answer to tell the plug-in.
         (void)PostToCallbackHandler(std::move(message));
 }

@@ -118,6 +118,9 @@ bool CApp::SetupLocaleAndLogin()
 int CApp::OnExit()
 {
     wxBusyInfo quitting(_("Quitting Kestrovan ..........."));
+    // Reports still waiting (a quit that did not pass the frame's close) can
+    // no longer run: they are logged, and no more are taken.
+    LogWaitingReportsAtQuit();
     // The layout applications' plug-ins hear that the program quits (the
     // windows, the print list among them, are gone already).
     CPrintAdController::SendQuitToLayoutApps();

@@ -7,6 +7,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
+#include "src/layoutapps/CallbackHandlers.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/search/SearchTreeModel.h"
 #include "src/shell/FrameGeometry.h"
@@ -20,6 +21,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/display.h>
@@ -567,6 +569,9 @@ void CFrame::OnClose(wxCloseEvent& event)
     case KvCloseAction::Close:
         break;
     }
+    // The program quits: what the plug-ins reported and were told was taken
+    // runs now, while the windows it needs are there, and no more is taken.
+    RunWaitingReportsBeforeQuit();
     event.Skip();
 }
 

@@ -2,12 +2,15 @@
 // what each method answers and hands to the UI thread, and the whole road
 // through the host's socket with well-formed, broken and oversized frames.
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
+#include "platform/PathMap.h"
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/CKVComServer.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "tests/support/FakePluginPeer.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/ServerChild.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -496,6 +499,91 @@ TEST_F(CallbackServerTest, APeerReportingWithoutPauseIsToldToWaitWhileTheUiThrea
     CallbackMailbox().Drain();
     EXPECT_EQ(other, 0);
     EXPECT_EQ(static_cast<int>(m_handled.kinds.size()), accepted.load());
+}
+
+// The program's close: every report answered as accepted before it runs in
+// the close, while the windows are there; from then on each is refused as
+// busy, never answered as accepted.
+TEST_F(CallbackServerTest, ReportsTakenBeforeTheCloseRunInItAndLaterOnesAreRefused)
+{
+    RunningServer<> server;
+    CPluginCaller caller;
+    ASSERT_TRUE(server.Connect(caller));
+    const std::vector<int32_t> reports = {ADDCOMMENT_REQUEST,     CHANGESTATUS_REQUEST,    QXPINDNQUIT_REQUEST,
+                                          QXPINDNDOCQUIT_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST};
+    for (int32_t kind : reports)
+    {
+        int32_t status = -1, result = -1;
+        ASSERT_TRUE(caller.Call(kind, GoodXml(kind), status, result)) << kind;
+        EXPECT_EQ(S_OK, status) << kind;
+    }
+    EXPECT_TRUE(m_handled.kinds.empty());
+
+    // The stand-in UI thread's close path.
+    RunWaitingReportsBeforeQuit();
+    EXPECT_EQ(reports, m_handled.kinds);
+    for (std::thread::id id : m_handled.threads)
+        EXPECT_EQ(std::this_thread::get_id(), id);
+
+    m_handled.kinds.clear();
+    for (int32_t kind : kMethodKinds)
+    {
+        int32_t status = -1, result = -1;
+        ASSERT_TRUE(caller.Call(kind, GoodXml(kind), status, result)) << kind;
+        EXPECT_EQ(kind == kPingCall ? S_OK : RPC_E_SERVERCALL_RETRYLATER, status) << kind;
+        EXPECT_EQ(kind == kPingCall ? 1 : 0, result) << kind;
+    }
+    CallbackMailbox().Drain();
+    EXPECT_TRUE(m_handled.kinds.empty());
+}
+
+// A report taken that cannot run at quit (the close came while an earlier
+// report's box was open, or the windows are gone already) is not run later
+// and not lost without a word: the main log says what it was.
+TEST_F(CallbackServerTest, ReportsThatCannotRunAtQuitAreLoggedWithWhatTheyWere)
+{
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
+    const auto post = [](int32_t kind, const char* order) {
+        auto message = std::make_unique<CChangeStatusRequest>(kind);
+        message->m_order = order;
+        return PostToCallbackHandler(std::move(message));
+    };
+
+    CCallbackHandlers closingInABox = Recording(m_handled);
+    closingInABox.addComment = [this](const CChangeStatusRequest& r) {
+        m_handled.orders.push_back(r.m_order);
+        RunWaitingReportsBeforeQuit();
+    };
+    InstallCallbackHandlers(closingInABox);
+    EXPECT_TRUE(post(ADDCOMMENT_REQUEST, "A2001"));
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A2002"));
+    CallbackMailbox().Drain();
+    EXPECT_FALSE(post(CHANGESTATUS_REQUEST, "A2003"));
+
+    InstallCallbackHandlers(Recording(m_handled));
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A2004"));
+    LogWaitingReportsAtQuit();
+    EXPECT_FALSE(post(CHANGESTATUS_REQUEST, "A2005"));
+    CallbackMailbox().Drain();
+
+    EXPECT_EQ(std::vector<std::string>{"A2001"}, m_handled.orders);
+    const std::string log = ReadFileBytes(logFile);
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    for (const char* left : {"A2002", "A2004"})
+    {
+        const size_t at = log.find(left);
+        ASSERT_NE(at, std::string::npos) << left << "\n" << log;
+        EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: CHANGESTATUS_REQUEST", at), std::string::npos);
+    }
+    EXPECT_NE(log.find("Plug-in reports refused, the program is quitting:"), std::string::npos) << log;
+    // Refused, the peer was told: nothing of these was taken to log.
+    EXPECT_EQ(log.find("A2003"), std::string::npos);
+    EXPECT_EQ(log.find("A2005"), std::string::npos);
 }
 
 TEST_F(CallbackServerTest, PeersHoldingHalfAFrameHoldNobodyAndFinishTheirCallsLater)
