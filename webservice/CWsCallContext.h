@@ -19,6 +19,20 @@ using WsTransportHook = void (*)(struct soap*);
 /// Installs `hook` (null: the network again); returns the previous one.
 WsTransportHook ReplaceWsTransportHook(WsTransportHook hook);
 
+/// Result of a call that AbandonWsCalls cut off or refused.
+constexpr int kWsCallAbandoned = 1900;
+
+/// For a program that quits: every call in flight fails at once with
+/// kWsCallAbandoned (its connection is shut down), and so does every call
+/// begun afterwards on any thread but this one, so the workers the quit
+/// joins end without waiting out a stalled service. The quitting thread's
+/// own later calls (saving the user's settings) still go out.
+void AbandonWsCalls();
+/// True from AbandonWsCalls until ResumeWsCalls.
+bool WsCallsAbandoned();
+/// Calls go out again, from every thread (a new session).
+void ResumeWsCalls();
+
 class CWsCallContext
 {
 public:

@@ -15,6 +15,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/FrameLookups.h"
+#include "webservice/CWsCallContext.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -567,6 +568,9 @@ void CFrame::OnClose(wxCloseEvent& event)
     case KvCloseAction::Close:
         break;
     }
+    // The preview loader and a search still running are joined as the
+    // program goes: a stalled service call must not hold them.
+    AbandonWsCalls();
     event.Skip();
 }
 
