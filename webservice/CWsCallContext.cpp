@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <mutex>
+#include <pthread.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <thread>
@@ -156,6 +158,33 @@ void ResumeWsCalls()
 WsTransportHook ReplaceWsTransportHook(WsTransportHook hook)
 {
     return g_transportHook.exchange(hook);
+}
+
+CWsCallContext::PipeSignalHold::PipeSignalHold()
+{
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe, &m_previous);
+}
+
+CWsCallContext::PipeSignalHold::~PipeSignalHold()
+{
+    sigset_t pending;
+    sigpending(&pending);
+    if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1)
+    {
+        // Taken here, so that unblocking does not deliver it.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        const timespec now{0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
 CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuthUser)

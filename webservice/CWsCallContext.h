@@ -8,6 +8,7 @@
 /// this object.
 #include "soapH.h"
 
+#include <signal.h>
 #include <string>
 
 /// The fixed identification text of the authentication header of every call.
@@ -46,6 +47,23 @@ public:
     struct soap* Soap() { return &m_soap; }
 
 private:
+    /// Holds SIGPIPE back on this thread while the call lives: a connection
+    /// AbandonWsCalls shut down fails its writes (TLS ones too), and the
+    /// signal would end the program. First member: made first, gone last.
+    class PipeSignalHold
+    {
+    public:
+        PipeSignalHold();
+        ~PipeSignalHold();
+        PipeSignalHold(const PipeSignalHold&) = delete;
+        PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+
+    private:
+        sigset_t m_previous;
+        bool m_wasPending = false;
+    };
+
+    PipeSignalHold m_pipeSignalHold;
     struct soap m_soap;
     std::string m_user;
     Kestrovan__KVUserAuthInfo m_auth;

@@ -50,6 +50,9 @@ public:
         return connection;
     }
 
+    // Takes the next connection and reads nothing from it.
+    int TakeConnection() const { return accept(m_listener, nullptr, nullptr); }
+
     // Whether a connection waits to be taken (none is taken).
     bool Connected() const
     {

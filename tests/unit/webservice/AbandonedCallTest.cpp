@@ -65,3 +65,21 @@ TEST_F(AbandonedCallTest, CutsOffTheCallWaitingForAnAnswerAndRefusesOthersButThe
     resumed.join();
     EXPECT_NE(resumedRc, kWsCallAbandoned);
 }
+
+// A call cut off while it still writes its request (more than the
+// connection holds; the service reads none of it) fails as abandoned: its
+// writes to the shut connection do not end the program.
+TEST_F(AbandonedCallTest, CutsOffTheCallStillSendingItsRequest)
+{
+    const std::string sql = "SELECT '" + std::string(32 << 20, 'x') + "'";
+    int sendingRc = SOAP_OK;
+    std::thread caller([&] {
+        std::string xml;
+        sendingRc = WsExecuteSelect(m_service.Url(), sql, xml);
+    });
+    const int connection = m_service.TakeConnection();
+    AbandonWsCalls();
+    caller.join();
+    close(connection);
+    EXPECT_EQ(sendingRc, kWsCallAbandoned);
+}
