@@ -8,6 +8,7 @@
 /// this object.
 #include "soapH.h"
 
+#include <signal.h>
 #include <string>
 
 /// The fixed identification text of the authentication header of every call.
@@ -18,6 +19,20 @@ extern const char* const kWsAuthUser;
 using WsTransportHook = void (*)(struct soap*);
 /// Installs `hook` (null: the network again); returns the previous one.
 WsTransportHook ReplaceWsTransportHook(WsTransportHook hook);
+
+/// Result of a call that AbandonWsCalls cut off or refused.
+constexpr int kWsCallAbandoned = 1900;
+
+/// For a program that quits: every call in flight fails at once with
+/// kWsCallAbandoned (its connection is shut down), and so does every call
+/// begun afterwards on any thread but this one, so the workers the quit
+/// joins end without waiting out a stalled service. The quitting thread's
+/// own later calls (saving the user's settings) still go out.
+void AbandonWsCalls();
+/// True from AbandonWsCalls until ResumeWsCalls.
+bool WsCallsAbandoned();
+/// Calls go out again, from every thread (a new session).
+void ResumeWsCalls();
 
 class CWsCallContext
 {
@@ -32,6 +47,23 @@ public:
     struct soap* Soap() { return &m_soap; }
 
 private:
+    /// Holds SIGPIPE back on this thread while the call lives: a connection
+    /// AbandonWsCalls shut down fails its writes (TLS ones too), and the
+    /// signal would end the program. First member: made first, gone last.
+    class PipeSignalHold
+    {
+    public:
+        PipeSignalHold();
+        ~PipeSignalHold();
+        PipeSignalHold(const PipeSignalHold&) = delete;
+        PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+
+    private:
+        sigset_t m_previous;
+        bool m_wasPending = false;
+    };
+
+    PipeSignalHold m_pipeSignalHold;
     struct soap m_soap;
     std::string m_user;
     Kestrovan__KVUserAuthInfo m_auth;

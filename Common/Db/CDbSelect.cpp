@@ -3,6 +3,8 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/translation.h>
@@ -27,6 +29,8 @@ using PieceFlag = std::shared_ptr<std::atomic<bool>>;
 thread_local std::vector<PieceFlag> t_pieces;
 thread_local bool t_shownInBoundary = false;
 thread_local bool t_showingBox = false;
+// A new session's calls go out again after a quit abandoned them.
+const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
 // Marks a piece reported, in one step; true when it was already.
 bool Claim(PieceFlag& piece)
@@ -111,6 +115,12 @@ void ShowWebserviceError()
         KVLOG("Webservice Error", "already reported");
         return;
     }
+    // The program quits and cut its calls off itself: nothing to tell.
+    if (WsCallsAbandoned())
+    {
+        KVLOG("Webservice Error", "call abandoned at quit");
+        return;
+    }
     t_shownInBoundary = true;
     t_showingBox = true;
     ++g_openErrorBoxes;
@@ -131,6 +141,11 @@ int ShowDatabaseFailure(const wxString& message, const wxString& caption, long s
     if (!t_pieces.empty() && t_pieces.back() && t_pieces.back()->load())
     {
         KVLOG(caption, message + " (the Webservice Error box told of it)");
+        return wxOK;
+    }
+    if (WsCallsAbandoned())
+    {
+        KVLOG(caption, message + " (call abandoned at quit)");
         return wxOK;
     }
     return ShowMessage(message, caption, style);

@@ -16,6 +16,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/FrameLookups.h"
+#include "webservice/CWsCallContext.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -572,6 +573,9 @@ void CFrame::OnClose(wxCloseEvent& event)
     // The program quits: what the plug-ins reported and were told was taken
     // runs now, while the windows it needs are there, and no more is taken.
     RunWaitingReportsBeforeQuit();
+    // The preview loader and a search still running are joined as the
+    // program goes: a stalled service call must not hold them.
+    AbandonWsCalls();
     event.Skip();
 }
 

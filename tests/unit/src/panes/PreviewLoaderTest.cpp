@@ -4,11 +4,15 @@
 // ("JPEG"), carry a TIFF preview ("TIFF") or render ("PAGE").
 #include "src/panes/PreviewFit.h"
 #include "src/panes/PreviewLoader.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/SparseFile.h"
+#include "tests/support/StalledService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "webservice/CWsCallContext.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -363,4 +367,31 @@ TEST_F(PreviewLoaderTest, NoRowLoadsNothing)
     CPreviewRequest request;
     EXPECT_FALSE(Loader().LoadPreview(request).attempted);
     EXPECT_TRUE(m_decoder.log.empty());
+}
+
+// The pane joins its loader as the program quits: a loader held by a
+// stalled service ends once the calls are abandoned, showing no box, and
+// its second select is never sent.
+TEST(PreviewLoaderQuitTest, AStalledStoredPreviewEndsSilentlyWhenCallsAreAbandoned)
+{
+    StalledService service;
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+    ScopedTestPrompt prompt;
+    FakeDecoder decoder;
+    CPreviewLoader loader(decoder);
+    CPreviewRequest request;
+    request.row = 0;
+    request.adNumber = "A1000";
+    request.adPreview = "0";
+
+    std::thread worker([&] { loader.LoadPreview(request); });
+    const int stalled = service.TakeRequest();
+    AbandonWsCalls();
+    worker.join();
+    close(stalled);
+    ResumeWsCalls();
+    EXPECT_TRUE(prompt->Shown().empty());
+    EXPECT_FALSE(service.Connected());
 }

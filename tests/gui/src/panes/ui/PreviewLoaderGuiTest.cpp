@@ -1,6 +1,7 @@
 // The preview's loader thread in the real program: quitting while it loads
-// waits for it, so that nothing it reads (the settings, the environment, the
-// files) goes from under it.
+// joins it, so that nothing it reads (the settings, the environment, the
+// files) goes from under it, and cuts off its call to a stalled service
+// rather than wait for the answer.
 #include "src/panes/PanesState.h"
 #include "src/panes/ui/CPreviewPane.h"
 #include "src/printlist/CPrintAdController.h"
@@ -29,7 +30,7 @@ protected:
 };
 }  // namespace
 
-TEST_P(PreviewLoaderGuiTest, QuittingWaitsForAPreviewStillLoading)
+TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
 {
     ASSERT_TRUE(StartAndSearchDemoAds());
     CPrintAdController& rows = *CPrintAdController::Instance();
@@ -48,9 +49,11 @@ TEST_P(PreviewLoaderGuiTest, QuittingWaitsForAPreviewStillLoading)
     ASSERT_EQ(PreviewsAnswered(), before);
 
     QuitProgram(m_app->GetMainFrame());
-    // The loader's select was answered before the program was gone.
-    EXPECT_EQ(PreviewsAnswered(), before + 1);
+    // The loader ended with its select cut off, unanswered, and told nothing.
+    EXPECT_EQ(PreviewsAnswered(), before);
+    EXPECT_FALSE(PreviewLoaderRunning());
     EXPECT_EQ(CPreviewPane::Get(), nullptr);
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PreviewLoaderGuiTest, ::testing::Values("oracle"));
