@@ -77,8 +77,10 @@ bool FakeWsBackend::AdLockWrite(const std::string& sql)
     static const std::regex insert("^Insert Into KV_LockObject .* SELECT 2, (\\d+), (\\d+), .*?"
                                    "'(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'.*?,(\\d),'([^']*)', "
                                    "'(\\d+)'");
-    static const std::regex object("KV_LockObject (?:SET REASON = '([^']*)' )?WHERE ObjectType = 2 AND ObjectId = "
-                                   "(\\d+) AND ISPREPRINT = (\\d)");
+    // A mark sets the reason and, as the lock's new time, the server's clock.
+    static const std::regex object("KV_LockObject (?:SET REASON = '([^']*)'(?:, LockTime = \\w+\\([^']*'"
+                                   "(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'[^)]*\\))? )?WHERE "
+                                   "ObjectType = 2 AND ObjectId = (\\d+) AND ISPREPRINT = (\\d)");
     std::smatch m;
     if (std::regex_search(sql, m, insert))
     {
@@ -89,7 +91,7 @@ bool FakeWsBackend::AdLockWrite(const std::string& sql)
     }
     if (!std::regex_search(sql, m, object))
         return false;
-    const auto it = m_adLocks.find(LockKeyOf(m[2].str(), m[3].str(), sql));
+    const auto it = m_adLocks.find(LockKeyOf(m[3].str(), m[4].str(), sql));
     if (it == m_adLocks.end() || !NamesLock(sql, it->second))
         return true;
     if (sql.rfind("DELETE", 0) == 0)
@@ -97,7 +99,7 @@ bool FakeWsBackend::AdLockWrite(const std::string& sql)
     else
     {
         const std::vector<std::string> parts = SplitBars(it->second);
-        it->second = parts.at(0) + "|" + parts.at(1) + "|" + m[1].str();
+        it->second = parts.at(0) + "|" + (m[2].matched ? m[2].str() : parts.at(1)) + "|" + m[1].str();
     }
     return true;
 }

@@ -111,16 +111,16 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(notices[0].lockedBy, wxString());
     EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
     // The ad's group and id come from one look-up, whether the lists show it
-    // or not; then the lock is marked as closing, and read back, before the
-    // procedure ends its session.
+    // or not; then the lock is marked as closing at the server's time, and
+    // read back, before the procedure ends its session.
     const std::vector<std::string> sent = m_service->Sent();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0], read);
-    EXPECT_EQ(sent[1].rfind("UPDATE KV_LockObject SET REASON = 'Closing' WHERE ObjectType = 2 AND ObjectId = 1000 "
-                            "AND ISPREPRINT = 0 AND userId = 1 AND ",
-                            0),
-              0u)
-        << sent[1];
+    EXPECT_EQ(sent[2].rfind("UPDATE KV_LockObject SET REASON = 'Closing', LockTime = ", 0), 0u) << sent[2];
+    EXPECT_NE(sent[2].find(" WHERE ObjectType = 2 AND ObjectId = 1000 AND ISPREPRINT = 0 AND userId = 1 AND "),
+              std::string::npos)
+        << sent[2];
+    EXPECT_EQ(sent[3].rfind("SELECT userId AS COL1, ", 0), 0u) << sent[3];
 }
 
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)
