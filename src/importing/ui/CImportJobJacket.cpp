@@ -97,7 +97,13 @@ void CImportJobJacket::OnImport(wxCommandEvent&)
 {
     CStepProgressBox box(this, _("Importing JobJacket Process"), _("Import"));
     if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview, m_rowChanges))
+    {
+        // The focus leaves the button it disables, so Escape and Enter still
+        // reach the dialog and end it as Close does.
         m_import->Disable();
+        if (wxWindow* close = FindWindow(wxID_OK))
+            close->SetFocus();
+    }
 }
 
 void CImportJobJacket::OnEproofToggled(wxCommandEvent&)

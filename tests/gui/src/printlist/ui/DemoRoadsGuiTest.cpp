@@ -370,6 +370,9 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     WhenShown<CImportJobJacket> jacket([&](CImportJobJacket& dialog) {
         Press(&dialog, 1802);
         imported = !dialog.GetImportButton()->IsEnabled();
+        // The keys still reach the dialog: the focus is on Close, not lost
+        // with the button the import disabled.
+        EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(wxID_OK));
         dialog.EndModal(wxID_OK);
     });
     Command(KV_ID_IMPORT_JOB_JACKET);
