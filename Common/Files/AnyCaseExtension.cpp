@@ -43,3 +43,38 @@ bool ShareFileExistsAnyExtensionCase(const wxString& path)
 {
     return !FindShareFileAnyExtensionCase(path).empty();
 }
+
+void CShareLookups::Note(const ShareBlock& block)
+{
+    if (block.Stops() && block.why != ShareRefusal::Missing)
+        m_notFollowed.push_back(block);
+}
+
+wxString CShareLookups::Find(const wxString& path)
+{
+    const wxString found = FindShareFileAnyExtensionCase(path);
+    if (found.empty())
+        Note(ShareBlockOfAnyExtensionCase(path));
+    return found;
+}
+
+bool CShareLookups::FileExists(const wxString& path)
+{
+    if (ShareFileExists(path))
+        return true;
+    Note(ShareBlockOf(path, ShareEntry::File));
+    return false;
+}
+
+bool CShareLookups::FolderExists(const wxString& path)
+{
+    if (ShareFolderExists(path))
+        return true;
+    Note(ShareBlockOf(path, ShareEntry::Folder));
+    return false;
+}
+
+wxString CShareLookups::Message(const wxString& missing) const
+{
+    return m_notFollowed.empty() ? missing : ShareBlockLines(m_notFollowed);
+}

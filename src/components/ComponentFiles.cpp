@@ -1,5 +1,6 @@
 #include "src/components/ComponentFiles.h"
 
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -72,7 +73,7 @@ wxString GetComponentFilePaths(const CComponentRow& row, wxString& preview, wxSt
     return original + name;
 }
 
-wxString ComponentFolderToLocate(const CComponentRow& row)
+wxString ComponentFolderToLocate(const CComponentRow& row, wxString* notFollowed)
 {
     wxString preview, archived;
     wxString path = GetComponentFilePaths(row, preview, archived, false);
@@ -80,18 +81,30 @@ wxString ComponentFolderToLocate(const CComponentRow& row)
         path = archived;
     const int last = path.Find('\\', true);
     const wxString folder = last > 0 ? path.Left(static_cast<size_t>(last)) : wxString();
-    if (folder.length() < 3 || !ShareFolderExists(folder))
+    if (folder.length() < 3)
         return wxString();
-    return folder;
+    CShareLookups lookups;
+    if (lookups.FolderExists(folder))
+        return folder;
+    if (notFollowed)
+        *notFollowed = lookups.Message(wxString());
+    return wxString();
 }
 
-wxString ComponentFileToOpen(const CComponentRow& row)
+wxString ComponentFileToOpen(const CComponentRow& row, wxString* notFollowed)
 {
     wxString preview, archived;
     const wxString original = GetComponentFilePaths(row, preview, archived, false);
-    if (ShareFileExists(original))
-        return original;
-    if (ShareFileExists(archived))
-        return archived;
+    return FirstComponentFile({original, archived}, notFollowed);
+}
+
+wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFollowed)
+{
+    CShareLookups lookups;
+    for (const wxString& path : paths)
+        if (lookups.FileExists(path))
+            return path;
+    if (notFollowed)
+        *notFollowed = lookups.Message(wxString());
     return wxString();
 }

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 /// The component's archive folders (originals, low-resolution, high-resolution),
 /// each ending in "\": the group's archive roots, then the group's name and
 /// the two-digit folder as the group's folder template asks, then the id.
@@ -27,9 +29,16 @@ wxString GetComponentFilePaths(const CComponentRow& row, wxString& preview, wxSt
 
 /// The folder Locate Component opens: the original's (the archived original's
 /// for a component not present), or empty when that is shorter than three
-/// characters or does not exist.
-wxString ComponentFolderToLocate(const CComponentRow& row);
+/// characters or does not exist. When something other than nothing stands
+/// there (a link, a name that is not plain), `notFollowed` gets what.
+wxString ComponentFolderToLocate(const CComponentRow& row, wxString* notFollowed = nullptr);
 
 /// The file Open Component opens: the original, else the archived original;
-/// empty when neither exists.
-wxString ComponentFileToOpen(const CComponentRow& row);
+/// empty when neither exists. When something other than nothing stands at
+/// either (a link, a name that is not plain), `notFollowed` gets what.
+wxString ComponentFileToOpen(const CComponentRow& row, wxString* notFollowed = nullptr);
+
+/// The first of `paths` that is a file on the share; empty when none is.
+/// When something other than nothing stands at any (a link, a name that is
+/// not plain), `notFollowed` gets what, for the road's message.
+wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFollowed = nullptr);

@@ -84,27 +84,45 @@ bool MakeThumbnail(const wxString& lowResPath, const wxString& source)
     return IComponentPictureMaker::Instance()->SaveImageFileScaled(lowResPath, source, kThumbnailBox, kThumbnailBox);
 }
 
-/// Removes what a failed import wrote: links first, then the row, then the
-/// files. False when something could not be removed (the user was told, or
-/// the outcome says so).
-void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const std::vector<wxString>& files)
+/// Removes a component row that was made but not finished: its links
+/// first, then the row. The original removes only the ad links; the
+/// customer links would stay behind and point at a row that no longer
+/// exists. On a failed link delete the user is told at once.
+enum class UnfinishedRow
 {
-    if (id <= 0)
-        return;
+    Removed,
+    LinksLeft,
+    RowLeft
+};
+UnfinishedRow RemoveUnfinishedComponent(int32_t id)
+{
     const wxString ids = "IN (" + SqlInt(id) + ")";
-    // The original removes only the ad links; the customer links would stay
-    // behind and point at a row that no longer exists.
     for (const char* table : {"KV_GRAPHICASADINFO", "KV_GRAPHICASINTERNETADINFO", "KV_GRAPHICASCUSTOMER"})
         if (!RunWriteQuery(wxString("DELETE ") + table + " WHERE GRAPHICADLOGOID " + ids))
         {
             ShowMessage(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
-            return;
+            return UnfinishedRow::LinksLeft;
         }
     if (!RunWriteQuery("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID " + ids))
+        return UnfinishedRow::RowLeft;
+    return UnfinishedRow::Removed;
+}
+
+/// Removes what a failed import wrote: links first, then the row, then the
+/// files. Whatever could not be removed, the user was told, or the outcome
+/// says so.
+void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const std::vector<wxString>& files)
+{
+    if (id <= 0)
+        return;
+    switch (RemoveUnfinishedComponent(id))
     {
+    case UnfinishedRow::LinksLeft: return;
+    case UnfinishedRow::RowLeft:
         progress.Update(100, CompletedMessage());
         outcome = kImportRowLeftBehind;
         return;
+    case UnfinishedRow::Removed: break;
     }
     for (const wxString& file : files)
         RemoveComponentFile(file);
@@ -278,7 +296,12 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     if (!SaveComponentRecord(record, created))
         return;
     const wxString createdId = SqlInt(created);
-    newId = createdId;
+    // Until its original is copied the new row is only half made: any step
+    // that fails takes it away again, so no component without files stays.
+    const auto unmake = [created] {
+        if (RemoveUnfinishedComponent(created) == UnfinishedRow::RowLeft)
+            ShowMessage(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+    };
 
     std::vector<wxString> numbers, adIds, colours;
     std::vector<int> cameraReadyFlags, preprintFlags, internetFlags;
@@ -294,7 +317,10 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {createdId}, colours, internetFlags,
                                     numbers, true, wxString(), record.colorContentType, true,
                                     record.neverDeleteFlag))
+    {
+        unmake();
         return;
+    }
 
     auto groupName = [](const wxString& groupId) {
         const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
@@ -306,7 +332,11 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     sourceOriginal += ComponentStoredOriginalName(id, extension);
     targetOriginal += ComponentStoredOriginalName(createdId, extension);
     if (!CopyStoredComponentFile(sourceOriginal, targetOriginal))
+    {
+        unmake();
         return;
+    }
+    newId = createdId;
     newOriginalPath = targetOriginal;
     CopyStoredComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension),
                             targetLowRes + ComponentStoredPreviewName(createdId, extension));

@@ -69,7 +69,8 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
 
 /// Copies an existing component into another production group as a new
 /// component linked with `ads` (each with `cameraReady`). `newId` and
-/// `newOriginalPath` are left untouched when nothing was created or copied.
+/// `newOriginalPath` are left untouched when nothing was created or copied;
+/// a new row whose links or original could not be written is removed again.
 void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
                                     const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
                                     int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady);

@@ -52,26 +52,29 @@ bool CheckProofDocument(const wxString& campaignNumber, const wxString& unitId, 
 {
     const CReadPrefs& prefs = *CReadPrefs::Instance();
     const wxString adNumber = campaignNumber + "-" + unitId;
+    // A proof that stands there as a link, or under a name that is not
+    // plain, is not mailed: the user is told that, not that it is missing.
+    CShareLookups lookups;
     if (eproof)
     {
         for (const wxString& form : ProofCustomerForms(customerName))
         {
             const wxString name = InternetProofFileName(adNumber, form) + ".jpg";
-            if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsEProofPath() + "\\" + name))
+            if (lookups.FileExistsAnyCase(prefs.GetPrefsEProofPath() + "\\" + name))
                 return true;
-            if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsEproofArchivePath() + "\\" + name))
+            if (lookups.FileExistsAnyCase(prefs.GetPrefsEproofArchivePath() + "\\" + name))
             {
                 ShowMessage(_("Proof Document has been archived"), _("Message"));
                 return false;
             }
         }
-        ShowMessage(_("Proof Document missing"), _("Message"));
+        ShowMessage(lookups.Message(_("Proof Document missing")), _("Message"));
         return false;
     }
     for (const wxString& form : ProofCustomerForms(customerName))
-        if (ShareFileExistsAnyExtensionCase(prefs.GetPrefsProofColorPath() + "\\" +
+        if (lookups.FileExistsAnyCase(prefs.GetPrefsProofColorPath() + "\\" +
                                             InternetProofFileName(adNumber, form) + "." + prefs.GetPrefsProofFormat()))
             return true;
-    ShowMessage(_("Proof Document missing"), _("Message"));
+    ShowMessage(lookups.Message(_("Proof Document missing")), _("Message"));
     return false;
 }

@@ -1,4 +1,5 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "Common/Base/Prompt.h"
 #include "Common/Files/ShareHandOff.h"
 #include "src/printlist/PrintListFiles.h"
 
@@ -170,12 +171,22 @@ bool OpenManuscript(const wxString& adNumber)
         folder + "\\" + WithoutLeadingZeros(adNumber) + ".pdf",
         folder + "\\" + WithoutLeadingZeros(shortNumber) + ".pdf",
     };
+    // No manuscript is no message; one that stands there and is not opened
+    // (a link, a name that is not plain) is told, in one box.
+    CShareLookups lookups;
     for (const wxString& candidate : candidates)
-        if (const wxString found = FindShareFileAnyExtensionCase(candidate); !found.empty())
+        if (const wxString found = lookups.Find(candidate); !found.empty())
         {
             const wxString local = ShareHandOffPath(found);
-            return !local.empty() && IShellOpen::Instance()->Open(local, {});
+            if (local.empty())
+            {
+                ShowMessage(ShareHandOffRefusal(found), _("Start Ad Error"), wxOK | wxCENTRE);
+                return false;
+            }
+            return IShellOpen::Instance()->Open(local, {});
         }
+    if (!lookups.NotFollowed().empty())
+        ShowMessage(ShareBlockLines(lookups.NotFollowed()), _("Start Ad Error"), wxOK | wxCENTRE);
     return false;
 }
 

@@ -42,7 +42,9 @@ wxString BuildAdFolderPath(const wxString& adNumber, const wxString& customerNam
 /// (a link, a folder that cannot be read) goes to `notFollowed` when given.
 bool HasFinalOutputFiles(const std::vector<int32_t>& selectedRows, std::vector<ShareBlock>* notFollowed = nullptr);
 /// Opens the ad's manuscript PDF from the current group's manuscript folder
-/// through the desktop; nothing when there is none. True when one was opened.
+/// through the desktop; nothing when there is none. One that stands there
+/// but is not opened (a link, a name that is not plain) is told in a box.
+/// True when one was opened.
 bool OpenManuscript(const wxString& adNumber);
 
 /// Minutes from now to the row's deadline as decimal text when it has one

@@ -38,9 +38,10 @@ wxString Page(int32_t n)
     return wxString::Format("_P%d", n);
 }
 
-bool Missing()
+/// "Proof Document missing", unless what stood there was not followed.
+bool Missing(const CShareLookups& lookups)
 {
-    ShowMessage(_("Proof Document missing"), "Message", wxOK | wxCENTRE);
+    ShowMessage(lookups.Message(_("Proof Document missing")), "Message", wxOK | wxCENTRE);
     return false;
 }
 
@@ -61,22 +62,24 @@ bool FindProofDocument(const wxString& baseName, const wxString& sides, int32_t 
     const wxString colour = prefs->GetPrefsProofColorPath() + "\\";
     const wxString ext = "." + prefs->GetPrefsProofFormat();
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
+    CShareLookups lookups;
     if (!multiPage)
     {
-        if (ShareFileExistsAnyExtensionCase(bw + names.name + ext) || ShareFileExistsAnyExtensionCase(colour + names.name + ext))
+        if (lookups.FileExistsAnyCase(bw + names.name + ext) || lookups.FileExistsAnyCase(colour + names.name + ext))
             return true;
-        if (!names.second.empty() && (ShareFileExistsAnyExtensionCase(bw + names.second + ext) || ShareFileExistsAnyExtensionCase(colour + names.second + ext)))
+        if (!names.second.empty() && (lookups.FileExistsAnyCase(bw + names.second + ext) ||
+                                      lookups.FileExistsAnyCase(colour + names.second + ext)))
             return true;
-        return Missing();
+        return Missing(lookups);
     }
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (ShareFileExistsAnyExtensionCase(colour + names.name + Page(n) + ext))
+        if (lookups.FileExistsAnyCase(colour + names.name + Page(n) + ext))
             return true;
-        if (!names.second.empty() && ShareFileExistsAnyExtensionCase(colour + names.second + Page(n) + ext))
+        if (!names.second.empty() && lookups.FileExistsAnyCase(colour + names.second + Page(n) + ext))
             return true;
     }
-    return Missing();
+    return Missing(lookups);
 }
 
 bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t pageCount, wxString namePart,
@@ -86,26 +89,27 @@ bool FindEProofDocument(const wxString& baseName, const wxString& sides, int32_t
     const wxString eproofs = prefs->GetPrefsEProofPath() + "\\";
     const wxString archive = prefs->GetPrefsEproofArchivePath() + "\\";
     const ProofNames names = NamesFor(baseName, sides, pageCount, namePart);
+    CShareLookups lookups;
     if (!multiPage)
     {
-        if (ShareFileExistsAnyExtensionCase(eproofs + names.name + ".jpg"))
+        if (lookups.FileExistsAnyCase(eproofs + names.name + ".jpg"))
             return true;
         // Archived images are not mailed: say so once and stop.
-        if (ShareFileExistsAnyExtensionCase(archive + names.name + ".jpg"))
+        if (lookups.FileExistsAnyCase(archive + names.name + ".jpg"))
             return Archived();
         if (names.second.empty())
-            return Missing();
-        if (ShareFileExistsAnyExtensionCase(eproofs + names.second + ".jpg"))
+            return Missing(lookups);
+        if (lookups.FileExistsAnyCase(eproofs + names.second + ".jpg"))
             return true;
-        return ShareFileExistsAnyExtensionCase(archive + names.second + ".jpg") ? Archived() : Missing();
+        return lookups.FileExistsAnyCase(archive + names.second + ".jpg") ? Archived() : Missing(lookups);
     }
     bool archived = false;
     for (int32_t n = 1; n <= names.pages; ++n)
     {
-        if (ShareFileExistsAnyExtensionCase(eproofs + names.name + Page(n) + ".jpg"))
+        if (lookups.FileExistsAnyCase(eproofs + names.name + Page(n) + ".jpg"))
             return true;
-        if (ShareFileExistsAnyExtensionCase(archive + names.name + Page(n) + ".jpg"))
+        if (lookups.FileExistsAnyCase(archive + names.name + Page(n) + ".jpg"))
             archived = true;
     }
-    return archived ? Archived() : Missing();
+    return archived ? Archived() : Missing(lookups);
 }

@@ -523,13 +523,12 @@ void CComponentsPane::ShowFullView()
                         wxOK | wxICON_ERROR);
             return;
         }
-        wxString found;
-        for (const wxString& path : {preview, original, archived})
-            if (found.empty() && ShareFileExists(path))
-                found = path;
+        wxString notFollowed;
+        const wxString found = FirstComponentFile({preview, original, archived}, &notFollowed);
         if (found.empty())
         {
-            ShowMessage(_("Component does not exist on File Server."), _("Component Error"), wxOK | wxICON_ERROR);
+            ShowMessage(notFollowed.empty() ? wxString(_("Component does not exist on File Server.")) : notFollowed,
+                        _("Component Error"), wxOK | wxICON_ERROR);
             return;
         }
         if (!LoadShareImage(found, picture))
@@ -599,10 +598,12 @@ void CComponentsPane::LocateComponent()
                     wxOK | wxICON_INFORMATION);
         return;
     }
-    const wxString folder = ComponentFolderToLocate(selected.front());
+    wxString notFollowed;
+    const wxString folder = ComponentFolderToLocate(selected.front(), &notFollowed);
     if (folder.empty())
     {
-        ShowMessage(_("Component Folder Not Exist."), _("Component Error"), wxOK);
+        ShowMessage(notFollowed.empty() ? wxString(_("Component Folder Not Exist.")) : notFollowed,
+                    _("Component Error"), wxOK);
         return;
     }
     // The desktop's file manager shows the folder; the outcome is not awaited.
@@ -620,9 +621,15 @@ void CComponentsPane::OnOpenComponent()
     const std::vector<CComponentRow> selected = GetSelectedComponents();
     if (selected.empty())
         return;
-    const wxString file = ComponentFileToOpen(selected.front());
+    wxString notFollowed;
+    const wxString file = ComponentFileToOpen(selected.front(), &notFollowed);
     if (file.empty())
+    {
+        // Nothing there is no message; something not followed is told.
+        if (!notFollowed.empty())
+            ShowMessage(notFollowed, _("Component Error"), wxOK);
         return;
+    }
     const wxString local = ShareHandOffPath(file);
     if (local.empty())
         ShowMessage(ShareHandOffRefusal(file), _("Component Error"), wxOK);

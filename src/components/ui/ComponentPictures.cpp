@@ -20,6 +20,8 @@ namespace
 {
 /// Saved in a private folder first: the image writer opens its target by
 /// path, which on the share would go through whatever link stands there.
+/// A new file on the share, so it gets the program's own mode (the umask's),
+/// not one the rest of the world could write.
 bool SaveJpeg(const wxString& target, const wxImage& image)
 {
     EnsureImageHandlers();
@@ -31,7 +33,7 @@ bool SaveJpeg(const wxString& target, const wxImage& image)
     wxImage rgb = image;
     if (rgb.HasAlpha())
         rgb.ClearAlpha();
-    return rgb.SaveFile(local, wxBITMAP_TYPE_JPEG) && ShareCopyLocalFile(local, target, 0666);
+    return rgb.SaveFile(local, wxBITMAP_TYPE_JPEG) && ShareCopyLocalFile(local, target);
 }
 } // namespace
 

@@ -2,11 +2,14 @@
 // links written and removed, status changes, camera-ready processing across
 // production groups, copies into another group and the import's rollback.
 #include "Common/Db/QueryRunners.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/ComponentFolders.h"
 #include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentStatusChange.h"
+#include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
 
 namespace
@@ -97,11 +100,29 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
 
 TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
 {
+    // The copy is a new component only with its original beside it.
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    CGraphicTypeTbl::Instance()->Insert(6, {"txt", true});
     CAssociatedAdInfo ad;
     ad.adNumber = "0000000982-01";
     ad.adId = "1600";
     ad.colorText = "0"; // no colour: the text component fits without a question
+    const wxString rows = "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO";
+    const wxString links = "SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600";
+    const wxString rowsBefore = Scalar(rows), linksBefore = Scalar(links);
     wxString newId, path;
+    CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1);
+    EXPECT_TRUE(newId.empty()) << "no original to copy";
+    EXPECT_EQ(rowsBefore, Scalar(rows));
+    EXPECT_EQ(linksBefore, Scalar(links));
+
+    wxString original;
+    BuildComponentFilePath("Classified", "7004", &original);
+    wxString stored = original + ComponentStoredOriginalName("7004", "txt");
+    stored.Replace("\\", "/");
+    share.Put(stored.Mid(3)); // below "S:/"
+    m_prompt->Clear();
     CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1);
     ASSERT_FALSE(newId.empty());
     EXPECT_EQ("1", Scalar("SELECT ASSIGNEDPRODUCTIONGROUP AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " +

@@ -9,10 +9,15 @@
 #include "platform/SystemPaths.h"
 #include "src/components/ComponentFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -163,4 +168,51 @@ TEST_F(ComponentFilesTest, LocateAndOpenFindTheLiveOrTheArchivedFile)
     EXPECT_EQ(ComponentFileToOpen(row), "S:\\Arch\\Ads\\7\\7.eps");
     Put("Comp/Ads/7/Original/7.eps");
     EXPECT_EQ(ComponentFileToOpen(row), "S:\\Comp\\Ads\\7\\Original\\7.eps");
+}
+
+TEST_F(ComponentFilesTest, ALinkWhereAComponentsFileOrFolderStandsIsNamedNotMissing)
+{
+    Group(kByGroup, "S:\\Arch");
+    const UsersOwnFiles mine;
+    CComponentRow row;
+    row.id = "7";
+    row.productionGroupId = "1";
+    row.extension = "eps";
+    const struct
+    {
+        const char* name;
+        const char* fileStatus;
+        const char* link;  // relative to the share
+        const char* shown;
+        std::function<wxString(const CComponentRow&, wxString*)> road;
+    } cases[] = {
+        {"locate, archived", "1", "Arch/Ads/7", "S:\\Arch\\Ads\\7", ComponentFolderToLocate},
+        {"open, original", "0", "Comp/Ads/7/Original/7.eps", "S:\\Comp\\Ads\\7\\Original\\7.eps",
+         ComponentFileToOpen},
+        {"open, archived", "1", "Arch/Ads/7/7.eps", "S:\\Arch\\Ads\\7\\7.eps", ComponentFileToOpen},
+        {"full view", "0", "Comp/Ads/7/Original/7.eps", "S:\\Comp\\Ads\\7\\Original\\7.eps",
+         [](const CComponentRow& r, wxString* notFollowed) {
+             wxString preview, archived;
+             const wxString original = GetComponentFilePaths(r, preview, archived, true);
+             return FirstComponentFile({preview, original, archived}, notFollowed);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        row.fileStatus = c.fileStatus;
+        wxString notFollowed = "unset";
+        // Nothing there: the road's own words stay.
+        EXPECT_EQ(c.road(row, &notFollowed), "");
+        EXPECT_EQ(notFollowed, "");
+        const wxString local = m_share.Path() + "/" + c.link;
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(local).GetPath(), 0777, wxPATH_MKDIR_FULL));
+        const wxString target = wxString(c.link).EndsWith(".eps") ? mine.File("secret.txt") : mine.Path();
+        ASSERT_EQ(::symlink(target.fn_str(), local.fn_str()), 0);
+        EXPECT_EQ(c.road(row, &notFollowed), "");
+        EXPECT_TRUE(notFollowed.Contains(c.shown)) << notFollowed;
+        EXPECT_TRUE(notFollowed.Contains("link")) << notFollowed;
+        ::unlink(local.fn_str());
+    }
+    mine.ExpectUntouched(m_share.Path());
 }

@@ -6,7 +6,12 @@
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -213,4 +218,58 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
     EXPECT_EQ("2", calls[0].values[38]);   // the target group
     EXPECT_EQ("555", calls[0].values[27]); // the given checksum
     EXPECT_EQ("1,", calls[1].values[2]);   // camera ready for every ad
+}
+
+TEST_F(ComponentImportTest, ACopyIntoAnotherGroupThatFailsLeavesNoRow)
+{
+    const std::string detailsSql = ComponentDetailsSql("12");
+    const std::vector<std::string> all = {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow};
+    const struct
+    {
+        const char* name;
+        std::function<void(FakeWsBackend&, ComponentShare&)> inject;
+        std::vector<std::string> deletes;
+        const char* box;  // "" none
+    } cases[] = {
+        {"original missing", [](FakeWsBackend&, ComponentShare&) {}, all, ""},
+        {"original a link",
+         [this](FakeWsBackend&, ComponentShare& share) {
+             ASSERT_EQ(::symlink(Source("secret.txt").fn_str(), share.Local("Comp/Ads/12/Original/12.pdf").fn_str()),
+                       0);
+         },
+         all, ""},
+        {"links not written",
+         [](FakeWsBackend& s, ComponentShare& share) {
+             s.AnswerProcedure(kImportLinks, 0, 0, {});
+             share.Put("Comp/Ads/12/Original/12.pdf");
+         },
+         all, ""},
+        {"row not deleted", [](FakeWsBackend& s, ComponentShare&) { s.AnswerWrite(kDeleteRow, 0, false); }, all,
+         "Please contact DBA"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FreshService();
+        m_share.reset();
+        m_share.emplace();
+        m_share->Put("Comp/Ads/12/LowRes/12.jpg");
+        ASSERT_TRUE(wxFileName::Mkdir(m_share->Local("Comp/Ads/12/Original"), 0777, wxPATH_MKDIR_FULL));
+        m_service->Answer(detailsSql, ResultXml({{{"C1", "12"}, {"C3", "logo"}, {"C9", "1"}, {"C15", "1"}}}));
+        c.inject(*m_service, *m_share);
+        wxString newId = "unset", path = "unset";
+        CAssociatedAdInfo ad;
+        ad.adNumber = "A1";
+        ad.adId = "100";
+        CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1);
+        EXPECT_EQ("unset", newId);
+        EXPECT_EQ("unset", path);
+        EXPECT_EQ(c.deletes, Deletes());
+        EXPECT_FALSE(m_share->Has("Comp/Classified/77/LowRes/77.jpg"));
+        const std::vector<wxString> boxes = Boxes();
+        if (*c.box)
+        {
+            EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), c.box));
+        }
+    }
 }

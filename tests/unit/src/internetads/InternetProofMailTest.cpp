@@ -3,9 +3,12 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -69,4 +72,27 @@ TEST_F(InternetProofMailTest, ProofDocumentIsLookedForInBothCustomerForms)
     ASSERT_TRUE(WriteFileBytes(m_files.File("eproof/4600-7.jpg"), "x"));
     EXPECT_TRUE(CheckProofDocument("4600", "7", "Smith Ltd. ", true));
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(InternetProofMailTest, AProofThatIsALinkIsNamedNotMissing)
+{
+    const UsersOwnFiles mine;
+    const struct
+    {
+        const char* link;
+        bool eproof;
+    } cases[] = {{"eproof/4600-7_Smith Ltd.jpg", true}, {"proof/4600-7_Smith Ltd.pdf", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), m_files.File(c.link).fn_str()), 0);
+        m_prompt->Clear();
+        EXPECT_FALSE(CheckProofDocument("4600", "7", "Smith Ltd.", c.eproof));
+        const std::vector<wxString> shown = Boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].Contains(wxString("S:\\") + wxString(c.link).BeforeFirst('/'))) << shown[0];
+        EXPECT_TRUE(shown[0].Contains("is a link")) << shown[0];
+        EXPECT_FALSE(shown[0].Contains("missing")) << shown[0];
+    }
+    mine.ExpectUntouched(m_files.Path());
 }

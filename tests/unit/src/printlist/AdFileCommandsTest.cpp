@@ -249,6 +249,46 @@ TEST_F(AdFileCommandsTest, ProofChecksFollowTheNamingAndThePages)
     }
 }
 
+TEST_F(AdFileCommandsTest, ALinkWhereAProofOrManuscriptIsLookedForIsNamedNotMissing)
+{
+    const UsersOwnFiles mine;
+    ScopedFakeShellOpen shell;
+    const struct
+    {
+        const char* name;
+        const char* link;  // planted to the user's own file
+        std::function<bool()> road;
+    } cases[] = {
+        {"proof", "M:\\proofbw\\0012345678-01.pdf",
+         [] { return FindProofDocument("0012345678-01", "", 0, "", false); }},
+        {"proof page", "M:\\proofcol\\0012345678-01_P1.PDF",
+         [] { return FindProofDocument("0012345678-01", "", 0, "", true); }},
+        {"e-proof", "M:\\eproof\\0012345678-01.jpg",
+         [] { return FindEProofDocument("0012345678-01", "", 0, "", false); }},
+        {"manuscript", "M:\\ms\\12345678.pdf", [] { return OpenManuscript("0012345678-01"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir share;
+        CPathMap::SetTable({{"M:\\", share.Path() + "/"}});
+        SetGroup(CProdGroupPrefs::PrefsProofNamingConvn, "AdNumber");
+        SetGroup(CProdGroupPrefs::PrefsManuscriptPath, "M:\\ms");
+        const wxString local = LocalPathOf(c.link);
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(local).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        ASSERT_EQ(::symlink(mine.File("secret.txt").fn_str(), local.fn_str()), 0);
+        m_prompt->Clear();
+        EXPECT_FALSE(c.road());
+        const std::vector<wxString> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u) << "one box";
+        EXPECT_TRUE(shown[0].Contains(c.link)) << shown[0];
+        EXPECT_TRUE(shown[0].Contains("link")) << shown[0];
+        EXPECT_FALSE(shown[0].Contains("missing")) << shown[0];
+        mine.ExpectUntouched(share.Path());
+    }
+    EXPECT_TRUE(shell->Opened().empty());
+}
+
 // ---- Create Final Output ----------------------------------------------------------------------
 
 TEST_F(AdFileCommandsTest, FinalOutputIsDeliveredByWorkFlowAndColour)

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ios>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -276,15 +277,19 @@ TEST(ComponentPicturesTest, PicturesOnTheShareNeverGoThroughALink)
         }
         ::unlink(share.File(c.at).fn_str());
     }
-    // A thumbnail drawn here is readable and writable by all, whatever the process's mask.
+    // A thumbnail drawn here is a new file with the process's mask applied,
+    // never one the whole world may write.
     wxFileName::Rmdir(share.Path(), wxPATH_RMDIR_RECURSIVE);
     ASSERT_TRUE(wxFileName::Mkdir(share.File("LowRes"), 0777, wxPATH_MKDIR_FULL));
-    const mode_t mask = ::umask(022);
-    EXPECT_TRUE(SaveImageFileScaled("S:\\LowRes\\12.jpg", sources.File("large.png"), 96, 96));
-    ::umask(mask);
     struct stat st;
-    ASSERT_EQ(::stat(share.File("LowRes/12.jpg").fn_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    for (const mode_t mask : {mode_t(022), mode_t(002)})
+    {
+        const mode_t before = ::umask(mask);
+        EXPECT_TRUE(SaveImageFileScaled("S:\\LowRes\\12.jpg", sources.File("large.png"), 96, 96));
+        ::umask(before);
+        ASSERT_EQ(::stat(share.File("LowRes/12.jpg").fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << std::oct << mask;
+    }
 
     // A list row's picture is read from the share's own file, not through a link.
     ASSERT_TRUE(Filled(40, 20).SaveFile(mine.File("p.png"), wxBITMAP_TYPE_PNG));
