@@ -55,7 +55,8 @@ CImportJobJacket::CImportJobJacket(wxWindow* parent)
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_import = new wxButton(this, ID_JJ_IMPORT, _("Import JobJacket"));
     buttons->Add(m_import, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("Close")), 0, wxALL, 5);
+    m_close = new wxButton(this, wxID_OK, _("Close"));
+    buttons->Add(m_close, 0, wxALL, 5);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);
     Centre();
@@ -101,8 +102,7 @@ void CImportJobJacket::OnImport(wxCommandEvent&)
         // The focus leaves the button it disables, so Escape and Enter still
         // reach the dialog and end it as Close does.
         m_import->Disable();
-        if (wxWindow* close = FindWindow(wxID_OK))
-            close->SetFocus();
+        m_close->SetFocus();
     }
 }
 

@@ -50,6 +50,7 @@ private:
     wxCheckBox* m_eproof = nullptr;
     wxChoice* m_status = nullptr;
     wxButton* m_import = nullptr;
+    wxButton* m_close = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
