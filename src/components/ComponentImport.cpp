@@ -1,5 +1,6 @@
 #include "src/components/ComponentImport.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
@@ -100,7 +101,7 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id)
     for (const char* table : {"KV_GRAPHICASADINFO", "KV_GRAPHICASINTERNETADINFO", "KV_GRAPHICASCUSTOMER"})
         if (!RunWriteQuery(wxString("DELETE ") + table + " WHERE GRAPHICADLOGOID " + ids))
         {
-            ShowMessage(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+            ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
             return UnfinishedRow::LinksLeft;
         }
     if (!RunWriteQuery("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID " + ids))
@@ -300,7 +301,7 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     // that fails takes it away again, so no component without files stays.
     const auto unmake = [created] {
         if (RemoveUnfinishedComponent(created) == UnfinishedRow::RowLeft)
-            ShowMessage(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+            ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
     };
 
     std::vector<wxString> numbers, adIds, colours;

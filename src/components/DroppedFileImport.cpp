@@ -1,4 +1,5 @@
 #include "src/components/DroppedFileImport.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
@@ -250,7 +251,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK);
         else if (outcome == kImportRowLeftBehind)
-            ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK);
+            ShowDatabaseFailure(_("Please contact DBA"), _("Database Error"), wxOK);
         return false;
     }
     if (ops.showImported)

@@ -1,5 +1,6 @@
 #include "src/components/ImportSave.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -242,7 +243,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK | onTop);
         else if (errorKind == kImportRowLeftBehind)
-            ShowMessage(_("Please contact DBA"), _("Database Error"), wxOK | onTop);
+            ShowDatabaseFailure(_("Please contact DBA"), _("Database Error"), wxOK | onTop);
         return result;
     }
     result.componentId = record.id;
