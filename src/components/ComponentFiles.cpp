@@ -1,6 +1,8 @@
 #include "src/components/ComponentFiles.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Files/AnyCaseExtension.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -8,6 +10,9 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/NumberText.h"
+#include "platform/ShellOpen.h"
+
+#include <wx/intl.h>
 
 namespace
 {
@@ -107,4 +112,13 @@ wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFol
     if (notFollowed)
         *notFollowed = lookups.Message(wxString());
     return wxString();
+}
+
+void OpenComponentShareFile(const wxString& path)
+{
+    const wxString local = ShareHandOffPath(path);
+    if (local.empty())
+        ShowMessage(ShareHandOffRefusal(path), _("Component Error"), wxOK);
+    else
+        IShellOpen::Instance()->Open(local, {});
 }

@@ -42,3 +42,7 @@ wxString ComponentFileToOpen(const CComponentRow& row, wxString* notFollowed = n
 /// When something other than nothing stands at any (a link, a name that is
 /// not plain), `notFollowed` gets what, for the road's message.
 wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFollowed = nullptr);
+
+/// Opens a component's file or folder on the share with the desktop's
+/// program for it (a folder in the file manager), or says ("Component Error") why it was not handed over.
+void OpenComponentShareFile(const wxString& path);

@@ -7,13 +7,11 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShareFiles.h"
-#include "Common/Files/ShareHandOff.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/SharedLookups.h"
-#include "platform/ShellOpen.h"
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentQueries.h"
@@ -607,13 +605,7 @@ void CComponentsPane::LocateComponent()
         return;
     }
     // The desktop's file manager shows the folder; the outcome is not awaited.
-    const wxString local = ShareHandOffPath(folder);
-    if (local.empty())
-    {
-        ShowMessage(ShareHandOffRefusal(folder), _("Component Error"), wxOK);
-        return;
-    }
-    IShellOpen::Instance()->Open(local, {});
+    OpenComponentShareFile(folder);
 }
 
 void CComponentsPane::OnOpenComponent()
@@ -630,11 +622,7 @@ void CComponentsPane::OnOpenComponent()
             ShowMessage(notFollowed, _("Component Error"), wxOK);
         return;
     }
-    const wxString local = ShareHandOffPath(file);
-    if (local.empty())
-        ShowMessage(ShareHandOffRefusal(file), _("Component Error"), wxOK);
-    else
-        IShellOpen::Instance()->Open(local, {});
+    OpenComponentShareFile(file);
 }
 
 void CComponentsPane::OnGridActivated(wxGridEvent& event)

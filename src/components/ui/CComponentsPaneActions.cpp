@@ -5,8 +5,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
-#include "Common/Files/ShareHandOff.h"
-#include "platform/ShellOpen.h"
+#include "src/components/ComponentFiles.h"
 #include "src/components/ComponentActions.h"
 #include "src/components/ui/CComponentChangeStatusDlg.h"
 
@@ -73,11 +72,7 @@ void CComponentsPane::OpenPreflightLog()
     const wxString log = FindComponentPreflightLog(rows.front());
     if (log.empty())
         return;
-    const wxString local = ShareHandOffPath(log);
-    if (local.empty())
-        ShowMessage(ShareHandOffRefusal(log), _("Component Error"), wxOK);
-    else
-        IShellOpen::Instance()->Open(local, {});
+    OpenComponentShareFile(log);
 }
 
 void CComponentsPane::OnMarkArtUsable()
