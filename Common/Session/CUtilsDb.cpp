@@ -270,6 +270,24 @@ bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, 
     return true;
 }
 
+ChecksumLookup FindFirstComponentByChecksum(uint32_t checksum, const wxString& group, CComponentMatch& first)
+{
+    wxString sql = FillSqlTemplate("SELECT G.GRAPHICADLOGOID AS COL1, G.ASSIGNEDPRODUCTIONGROUP AS COL2, G.GRAPHICTYPE "
+                                   "AS COL3 FROM KV_GRAPHICADLOGO G WHERE G.CHECKSUM = ^1",
+                                   {SqlInt(checksum)});
+    if (!group.empty() && !AppendIdCondition(sql, " AND G.ASSIGNEDPRODUCTIONGROUP = ", group))
+        return ChecksumLookup::Failed;
+    std::vector<wxString> ids, groups, types;
+    if (!RunThreeColumnQuery(sql + " ORDER BY G.GRAPHICADLOGOID", ids, groups, types))
+        return ChecksumLookup::Failed;
+    if (ids.empty())
+        return ChecksumLookup::None;
+    first.id = ids.front();
+    first.group = groups.front();
+    first.graphicType = types.front();
+    return ChecksumLookup::Found;
+}
+
 bool FindStoredAdNumber(wxString& number, unsigned char& preprint, int kind)
 {
     // Numbers are stored with a "-01" style suffix, some zero-padded to 13 characters.

@@ -43,6 +43,26 @@ bool CountCameraReadyComponents(const wxString& number, int preprint, int intern
 /// `restrict` is set; on a hit sets `group`, `componentId` and `graphicType`.
 bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
                              wxString& graphicType);
+
+/// A component found by its checksum.
+struct CComponentMatch
+{
+    wxString id;
+    wxString group;
+    wxString graphicType;
+};
+enum class ChecksumLookup
+{
+    Found,
+    None,
+    /// No usable answer (the runner told the user), or a group that is no
+    /// id: nothing is known.
+    Failed
+};
+/// The component with this checksum that has the lowest id, within `group`
+/// when one is given (decimal text), else in any group. Unlike the lookup
+/// above it tells a failed call from no row.
+ChecksumLookup FindFirstComponentByChecksum(uint32_t checksum, const wxString& group, CComponentMatch& first);
 /// Looks the typed number up as an ad (kind 0), a preprint (1) or an ad and
 /// then a preprint (2), in its stored form ("-01" suffix, zero-padded to 13
 /// characters); on a hit `number` becomes the stored number and `preprint`

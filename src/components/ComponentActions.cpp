@@ -152,16 +152,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         if (!checksumText.ToULong(&checksum) || checksum == 0)
             return CameraReadyStepFailed("The checksum of the component could not be read.");
         wxString group = ad.productionGroupId, found, graphicType;
-        if (FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType))
-        {
-            wxString path;
-            if (!AssociateComponentWithAd(ad.adId, found, ad.productionGroupId, ad.preprint, graphicType, path,
-                                          ad.internet, ad.unitId) ||
-                !MarkLinkCameraReady(ad, found, "1"))
-                return CameraReadyStepFailed("The component of the ad's production group could not be linked.");
-            target = found;
-        }
-        else
+        if (!FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType))
         {
             CAssociatedAdInfo info;
             info.adNumber = ad.internet ? ad.adNumber + "-" + ad.unitId : ad.adNumber;
@@ -171,11 +162,24 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             info.isInternet = ad.internet;
             info.isCameraReady = true;
             wxString created, originalPath;
+            CComponentMatch first;
             CopyComponentToProductionGroup(row.id, row.productionGroupId, ad.productionGroupId, {info},
-                                           static_cast<int>(checksum), created, originalPath, 1);
-            if (created.empty() || originalPath.empty())
+                                           static_cast<int>(checksum), created, originalPath, 1, first);
+            // Another workstation's copy came first: it is the group's, as if found there.
+            found = first.id;
+            graphicType = first.graphicType;
+            if (found.empty() && (created.empty() || originalPath.empty()))
                 return CameraReadyStepFailed("The component could not be copied into the ad's production group.");
             target = created;
+        }
+        if (!found.empty())
+        {
+            wxString path;
+            if (!AssociateComponentWithAd(ad.adId, found, ad.productionGroupId, ad.preprint, graphicType, path,
+                                          ad.internet, ad.unitId) ||
+                !MarkLinkCameraReady(ad, found, "1"))
+                return CameraReadyStepFailed("The component of the ad's production group could not be linked.");
+            target = found;
         }
         if (!MarkLinkCameraReady(ad, row.id, "0"))
             return CameraReadyStepFailed("The camera-ready mark of the component could not be changed.");

@@ -9,6 +9,7 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/NumberText.h"
 #include "src/components/ComponentAssociations.h"
@@ -130,6 +131,24 @@ void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const s
 }
 } // namespace
 
+ChecksumClaim SettleChecksumClaim(uint32_t checksum, const wxString& group, int32_t ourId, CComponentMatch& winner)
+{
+    CComponentMatch first;
+    if (FindFirstComponentByChecksum(checksum, group, first) != ChecksumLookup::Found)
+        return ChecksumClaim::Kept;
+    long firstId = 0;
+    if (!first.id.ToLong(&firstId) || firstId >= ourId)
+        return ChecksumClaim::Kept;
+    switch (RemoveUnfinishedComponent(ourId))
+    {
+    case UnfinishedRow::LinksLeft: return ChecksumClaim::LinksLeft;
+    case UnfinishedRow::RowLeft: return ChecksumClaim::RowLeft;
+    case UnfinishedRow::Removed: break;
+    }
+    winner = first;
+    return ChecksumClaim::Lost;
+}
+
 std::unique_ptr<IImportProgress> IImportProgress::Open(const wxString& title, const wxString& message)
 {
     Factory factory;
@@ -166,7 +185,7 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
                           const std::vector<wxString>& customerAccountIds, const std::vector<int>& cameraReadyFlags,
                           int& outcome, const std::vector<wxString>& adIds, const std::vector<wxString>& adColours,
                           const std::vector<int>& adKinds, const bool* skipPreview, wxString& originalPath,
-                          const wxString& suppliedPreview)
+                          const wxString& suppliedPreview, CChecksumLook& look)
 {
     std::unique_ptr<IImportProgress> progress =
         IImportProgress::Open(wxGetTranslation("Import Process"), wxGetTranslation("Import"));
@@ -179,6 +198,20 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
     }
     progress->Update(20, CompletedMessage());
     record.id = SqlInt(newId);
+    switch (SettleChecksumClaim(record.checksum, look.perGroup ? record.productionGroupId : wxString(), newId,
+                                look.winner))
+    {
+    case ChecksumClaim::Kept: break;
+    case ChecksumClaim::Lost:
+        progress->Update(100, CompletedMessage());
+        outcome = kImportChecksumTaken;
+        return false;
+    case ChecksumClaim::LinksLeft: return false;
+    case ChecksumClaim::RowLeft:
+        progress->Update(100, CompletedMessage());
+        outcome = kImportRowLeftBehind;
+        return false;
+    }
 
     wxString customers;
     for (const wxString& account : customerAccountIds)
@@ -271,7 +304,8 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
 
 void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
                                     const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
-                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady)
+                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady,
+                                    CComponentMatch& winner)
 {
     wxString id;
     if (!SqlCheckedInt(sourceId, id))
@@ -297,11 +331,21 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     if (!SaveComponentRecord(record, created))
         return;
     const wxString createdId = SqlInt(created);
+    const auto rowLeft = [] {
+        ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+    };
+    switch (SettleChecksumClaim(record.checksum, targetGroupId, created, winner))
+    {
+    case ChecksumClaim::Kept: break;
+    case ChecksumClaim::Lost:
+    case ChecksumClaim::LinksLeft: return;
+    case ChecksumClaim::RowLeft: rowLeft(); return;
+    }
     // Until its original is copied the new row is only half made: any step
     // that fails takes it away again, so no component without files stays.
-    const auto unmake = [created] {
+    const auto unmake = [created, &rowLeft] {
         if (RemoveUnfinishedComponent(created) == UnfinishedRow::RowLeft)
-            ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
+            rowLeft();
     };
 
     std::vector<wxString> numbers, adIds, colours;

@@ -7,9 +7,11 @@
 /// removed again, so no half-imported component stays behind.
 ///
 /// Outcome codes the caller owns: 4 a file could not be copied, 5 the new
-/// row could not be removed after a failure, 6 done; otherwise left as set.
+/// row could not be removed after a failure, 6 done, 7 another workstation's
+/// component of the same file came first; otherwise left as set.
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/CComponentFileInfo.h"
+#include "Common/Session/CUtilsDb.h"
 
 #include <wx/string.h>
 
@@ -37,7 +39,39 @@ enum ImportOutcome
 {
     kImportCopyFailed = 4,
     kImportRowLeftBehind = 5,
-    kImportDone = 6
+    kImportDone = 6,
+    kImportChecksumTaken = 7
+};
+
+/// Two workstations importing one file both miss the road's checksum lookup
+/// and both insert. So after its insert the engine looks again where the
+/// road's lookup looked: when a component of the same checksum has a lower
+/// id than ours, ours lost and its row is removed again, before any file of
+/// it is stored, and the road goes on as if its lookup had found the winner.
+/// The lowest id wins, so both workstations agree whichever looks first.
+enum class ChecksumClaim
+{
+    /// Ours stands: no lower id, or the look failed (the runner told the
+    /// user) and nothing is removed on a guess.
+    Kept,
+    /// Ours was removed; `winner` is the component to use.
+    Lost,
+    /// Ours lost but its links could not be removed (the user was told).
+    LinksLeft,
+    /// Ours lost but its row could not be removed (the road tells).
+    RowLeft
+};
+/// The look after our insert of `ourId`, within `group` (decimal text) or,
+/// when it is empty, in every group.
+ChecksumClaim SettleChecksumClaim(uint32_t checksum, const wxString& group, int32_t ourId, CComponentMatch& winner);
+
+/// Where an import road's checksum lookup looked, and what came first.
+struct CChecksumLook
+{
+    /// Within the record's group (else anywhere).
+    bool perGroup = false;
+    /// Set with outcome 7: the component the road uses instead of ours.
+    CComponentMatch winner;
 };
 
 /// The file names of a component in its folders: the original is the id,
@@ -52,13 +86,14 @@ wxString ComponentStoredPreviewName(const wxString& id, const wxString& extensio
 /// internet ad) and the customers, then the files. `record` gets the new id
 /// and preview name; `originalPath` the stored original. `suppliedPreview`
 /// is a JPEG made by the caller (copied, not deleted). True when the
-/// component was stored completely.
+/// component was stored completely; false with outcome 7 and `look.winner`
+/// when another workstation's component of the file came first.
 bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record,
                           const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
                           const std::vector<wxString>& customerAccountIds, const std::vector<int>& cameraReadyFlags,
                           int& outcome, const std::vector<wxString>& adIds, const std::vector<wxString>& adColours,
                           const std::vector<int>& adKinds, const bool* skipPreview, wxString& originalPath,
-                          const wxString& suppliedPreview);
+                          const wxString& suppliedPreview, CChecksumLook& look);
 
 /// The file step of the import: copies the original and makes the preview
 /// and thumbnail by file type. The three folder texts are extended in place
@@ -71,6 +106,9 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
 /// component linked with `ads` (each with `cameraReady`). `newId` and
 /// `newOriginalPath` are left untouched when nothing was created or copied;
 /// a new row whose links or original could not be written is removed again.
+/// The road looked for the checksum in the target group: when another
+/// workstation's copy came first there, `winner` names it and ours is gone.
 void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
                                     const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
-                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady);
+                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady,
+                                    CComponentMatch& winner);

@@ -14,6 +14,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
@@ -157,10 +158,10 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
 
     const uint32_t crc = ComputeFileCrc32(path);
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
-    wxString group = settings.productionGroupId, foundId, foundType;
-    if (FindComponentByChecksum(crc, perGroup, group, foundId, foundType))
-    {
-        const CImportAssocData lists = AssocFromSettings(settings);
+    // A component of the file found, by the lookup or after our insert, is
+    // offered for the ads.
+    const auto offerKnown = [&ops](const CImportAssocData& lists, const wxString& foundId,
+                                   const wxString& foundType, const wxString& group) {
         std::vector<CAssociatedAdInfo> ads;
         for (size_t i = 0; i < lists.assocAdNumbers.size(); ++i)
         {
@@ -176,7 +177,10 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         if (ops.offerDuplicate)
             ops.offerDuplicate(foundId, foundType, group, wxString(), ads);
         return false;
-    }
+    };
+    wxString group = settings.productionGroupId, foundId, foundType;
+    if (FindComponentByChecksum(crc, perGroup, group, foundId, foundType))
+        return offerKnown(AssocFromSettings(settings), foundId, foundType, group);
 
     const wxULongLong length = file.GetSize();
     record.size = length == wxInvalidSize ? 0.0 : length.ToDouble() * 0.0009765625;
@@ -245,8 +249,12 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
 
     int outcome = kImportDone;
     wxString importedPath;
-    if (!ImportDialogComponent(record, lists, outcome, asset, path, preview, importedPath))
+    CChecksumLook look;
+    look.perGroup = perGroup;
+    if (!ImportDialogComponent(record, lists, outcome, asset, path, preview, importedPath, look))
     {
+        if (outcome == kImportChecksumTaken)
+            return offerKnown(lists, look.winner.id, look.winner.graphicType, look.winner.group);
         if (outcome == kImportCopyFailed)
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK);

@@ -3,7 +3,8 @@
 #include "src/components/ComponentImport.h"
 
 bool ImportDialogComponent(CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
-                           const wxString& filePath, const wxString& previewPath, wxString& importedPath)
+                           const wxString& filePath, const wxString& previewPath, wxString& importedPath,
+                           CChecksumLook& look)
 {
     const std::vector<wxString> adNumbers(data.assocAdNumbers.begin(), data.assocAdNumbers.end());
     const std::vector<wxString> customers(data.assocCustomerIds.begin(), data.assocCustomerIds.end());
@@ -14,5 +15,5 @@ bool ImportDialogComponent(CComponentFileInfo& record, const CImportAssocData& d
     const bool skipPreview = asset;
     return ImportComponentFiles(filePath, record, adNumbers, preprint, customers, cameraReady, errorKind,
                                 data.assocAdIds, data.assocColours, internet, &skipPreview, importedPath,
-                                previewPath);
+                                previewPath, look);
 }

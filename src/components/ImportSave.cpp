@@ -236,9 +236,17 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
 
     int errorKind = kImportDone;
     wxString importedPath;
+    CChecksumLook look;
+    look.perGroup = input.checkCrcPerGroup;
     if (!ops.importFiles || !ops.importFiles(record, data, errorKind, asset, input.filePath, input.previewFilePath,
-                                             importedPath))
+                                             importedPath, look))
     {
+        if (errorKind == kImportChecksumTaken)
+        {
+            result.outcome = SaveImportOutcome::KnownInGroup;
+            result.componentId = look.winner.id;
+            return result;
+        }
         if (errorKind == kImportCopyFailed)
             ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
                         _("Import Error"), wxOK | onTop);

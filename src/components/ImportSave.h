@@ -65,7 +65,8 @@ struct CSaveImportOps
     std::function<void(const wxString& adId, int32_t actionId, int32_t preprint)> recordAdHistory;
     /// The engine; the record gets the new id, `importedPath` the server file.
     std::function<bool(CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
-                       const wxString& filePath, const wxString& previewPath, wxString& importedPath)>
+                       const wxString& filePath, const wxString& previewPath, wxString& importedPath,
+                       CChecksumLook& look)>
         importFiles;
     std::function<void(const wxString& componentId, const wxString& adNumber, int32_t actionId, int32_t preprint)>
         recordComponentHistory;
@@ -79,7 +80,9 @@ enum class SaveImportOutcome
 {
     /// Imported: `componentId` and `importedPath` are set.
     Imported,
-    /// The checksum is known in the group: close with result 5, nothing written.
+    /// The checksum is known in the group, or another workstation's
+    /// component of the file came first (ours was taken back): close with
+    /// result 5 and that component's id, nothing written.
     KnownInGroup,
     /// Refused or failed; the dialog stays open.
     Stopped

@@ -149,10 +149,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         return true;
     }
     CReadPrefs& prefs = *CReadPrefs::Instance();
-    wxString foundGroup = groupId, componentId, graphicType;
-    if (FindComponentByChecksum(crc, prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel), foundGroup, componentId,
-                                graphicType))
-    {
+    const bool perGroup = prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
+    // A component of the file found, by the lookup or after our insert, is
+    // linked with the ad instead.
+    const auto useKnown = [&](const wxString& componentId, const wxString& graphicType) {
         ImportLog(tracking, "CRC Fail, Not required to Import, Component already exist with ComponentId: " +
                                 componentId);
         if (internet)
@@ -167,7 +167,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
             AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false, wxEmptyString);
         }
         return true;
-    }
+    };
+    wxString foundGroup = groupId, componentId, graphicType;
+    if (FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType))
+        return useKnown(componentId, graphicType);
     prefs.SelectProdGroupByName(groupName);
     bool asset = true;
     const int32_t typeId = CGraphicTypeTbl::Instance()->FindByExtension(ext, asset);
@@ -205,13 +208,17 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     // given as the associations list them: "1" for a preprint, none for an
     // internet unit.
     const wxString colour = internet ? wxString() : preprint ? wxString("1") : adColour;
+    CChecksumLook look;
+    look.perGroup = perGroup;
     const bool imported = ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
                                                {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
-                                               {colour}, {internet ? 1 : 0}, nullptr, originalPath, preview);
-    if (!imported)
-        ImportLog(tracking, "Please contact DBA");
+                                               {colour}, {internet ? 1 : 0}, nullptr, originalPath, preview, look);
     if (!preview.empty())
         wxRemoveFile(preview);
+    if (outcome == kImportChecksumTaken)
+        return useKnown(look.winner.id, look.winner.graphicType);
+    if (!imported)
+        ImportLog(tracking, "Please contact DBA");
     return imported;
 }
 

@@ -28,6 +28,7 @@
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportAdContext.h"
 #include "src/components/ImportEngineCalls.h"
@@ -731,14 +732,16 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     wxString group = m_contextProdGroupId;
     const bool inGroup = perGroup && FindComponentByChecksum(intake.crc, true, group, inGroupId, inGroupType);
     const bool anywhere = FindComponentByChecksum(intake.crc, false, anyGroup, anyId, anyType);
+    const auto associateInGroup = [&](wxString id, const wxString& type) {
+        if (!AssociateComponentWithAd(m_contextAdId, id, m_contextProdGroupId, m_contextIsPreprint != 0, type,
+                                      fileServerPath, false, wxString()))
+            id = "0";
+        componentIdText = id;
+        return 5;
+    };
     switch (DecideDuplicate(m_mode, perGroup, inGroup, anywhere))
     {
-    case DuplicateAction::AssociateInGroup:
-        if (!AssociateComponentWithAd(m_contextAdId, inGroupId, m_contextProdGroupId, m_contextIsPreprint != 0,
-                                      inGroupType, fileServerPath, false, wxString()))
-            inGroupId = "0";
-        componentIdText = inGroupId;
-        return 5;
+    case DuplicateAction::AssociateInGroup: return associateInGroup(inGroupId, inGroupType);
     case DuplicateAction::CopyToGroup:
     {
         CAssociatedAdInfo context;
@@ -747,8 +750,12 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         context.colorText = m_contextColourTypeId;
         context.isPreprint = m_contextIsPreprint != 0;
         m_assoc.assocAds.assign(1, context);
+        CComponentMatch first;
         CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
-                                       static_cast<int>(intake.crc), componentIdText, fileServerPath, 0);
+                                       static_cast<int>(intake.crc), componentIdText, fileServerPath, 0, first);
+        // Another workstation's copy came first: it is the group's, as if found there.
+        if (!first.id.empty())
+            return associateInGroup(first.id, first.graphicType);
         m_result = 0;
         return 0;
     }
@@ -1059,8 +1066,9 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
         return CheckComponentSizeTolerance(copy, adId, preprint);
     };
     ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
-                         const wxString& filePath, const wxString& previewPath, wxString& importedPath) {
-        return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath);
+                         const wxString& filePath, const wxString& previewPath, wxString& importedPath,
+                         CChecksumLook& look) {
+        return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath, look);
     };
     const CSaveImportResult result = RunSaveImport(input, m_assoc, ops);
     if (input.notes != m_notesText->GetValue() && input.notes.length() == 128)

@@ -1,14 +1,19 @@
 // Looking after components against the test service, in both dialects:
 // links written and removed, status changes, camera-ready processing across
-// production groups, copies into another group and the import's rollback.
+// production groups, copies into another group, the import's rollback, and
+// two workstations importing one file.
+#include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
 #include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentStatusChange.h"
+#include "src/components/ImportEngineCalls.h"
+#include "src/components/ImportSave.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
 
@@ -45,6 +50,37 @@ protected:
         for (const wxString& customer : customers)
             lines.push_back("customer " + customer);
         return lines;
+    }
+    /// A component row of the file as an import writes it (by another
+    /// workstation, or ours before its check).
+    static CComponentFileInfo Record(const wxString& name, uint32_t checksum, const wxString& group)
+    {
+        CComponentFileInfo record;
+        record.name = record.description = name;
+        record.notes = " ";
+        record.extension = record.extensionUpper = "txt";
+        record.graphicTypeId = 3;
+        record.dateCreated = record.dateLastModified = record.dateLastAccessed = wxDateTime(4, wxDateTime::Mar, 2026);
+        record.checksum = checksum;
+        record.productionGroupId = group;
+        record.productionGroupName = group == "1" ? "Ads" : "Classified";
+        return record;
+    }
+    static int32_t Insert(const wxString& name, uint32_t checksum, const wxString& group)
+    {
+        int32_t id = 0;
+        EXPECT_TRUE(SaveComponentRecord(Record(name, checksum, group), id));
+        return id;
+    }
+    /// The ids of the file's rows, lowest first.
+    static std::vector<wxString> RowsOf(uint32_t checksum)
+    {
+        std::vector<wxString> ids;
+        RunListQuery(wxString::Format("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICADLOGO WHERE CHECKSUM = %u "
+                                      "ORDER BY GRAPHICADLOGOID",
+                                      checksum),
+                     ids);
+        return ids;
     }
 };
 } // namespace
@@ -112,7 +148,8 @@ TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
     const wxString links = "SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600";
     const wxString rowsBefore = Scalar(rows), linksBefore = Scalar(links);
     wxString newId, path;
-    CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1);
+    CComponentMatch first;
+    CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1, first);
     EXPECT_TRUE(newId.empty()) << "no original to copy";
     EXPECT_EQ(rowsBefore, Scalar(rows));
     EXPECT_EQ(linksBefore, Scalar(links));
@@ -123,7 +160,7 @@ TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
     stored.Replace("\\", "/");
     share.Put(stored.Mid(3)); // below "S:/"
     m_prompt->Clear();
-    CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1);
+    CopyComponentToProductionGroup("7004", "2", "1", {ad}, 55, newId, path, 1, first);
     ASSERT_FALSE(newId.empty());
     EXPECT_EQ("1", Scalar("SELECT ASSIGNEDPRODUCTIONGROUP AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " +
                           newId));
@@ -145,3 +182,165 @@ TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentCareServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+// ---- Two workstations importing one file ------------------------------------------------
+// Both miss the lookup and both insert; after its insert each looks again
+// where its road looked, and the row with the lower id stands.
+
+TEST_P(ComponentCareServiceTest, AfterItsInsertTheFilesLowestIdStandsWhereTheRoadLooked)
+{
+    const uint32_t crc = 4100000001u;
+    const int32_t lowest = Insert("theirs.txt", crc, "2");
+    const int32_t first = Insert("first.txt", crc, "1");
+    const int32_t second = Insert("second.txt", crc, "1");
+    const wxString classified = wxString::Format("%d", lowest), firstText = wxString::Format("%d", first),
+                   secondText = wxString::Format("%d", second);
+    const struct
+    {
+        const char* name;
+        int32_t ours;
+        const char* group; // "" anywhere
+        wxString winner;   // "" ours stands
+        const char* winnerGroup;
+        std::vector<wxString> left;
+    } cases[] = {
+        {"lowest in its group, another group's lower", first, "1", "", "", {classified, firstText, secondText}},
+        {"a lower one in its group", second, "1", firstText, "1", {classified, firstText}},
+        {"looked anywhere: another group's lower", first, "", classified, "2", {classified}},
+        {"the lowest of all", lowest, "", "", "", {classified}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CComponentMatch winner;
+        EXPECT_EQ(c.winner.empty() ? ChecksumClaim::Kept : ChecksumClaim::Lost,
+                  SettleChecksumClaim(crc, c.group, c.ours, winner));
+        EXPECT_EQ(c.winner, winner.id);
+        EXPECT_EQ(c.winnerGroup, winner.group);
+        EXPECT_EQ(c.winner.empty() ? "" : "3", winner.graphicType);
+        EXPECT_EQ(c.left, RowsOf(crc));
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // No answer to the look: nothing is removed on a guess, and the user is told.
+    const int32_t late = Insert("late.txt", crc, "2");
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1));
+    CComponentMatch winner;
+    EXPECT_EQ(ChecksumClaim::Kept, SettleChecksumClaim(crc, "", late, winner));
+    EXPECT_EQ(2u, RowsOf(crc).size());
+    EXPECT_EQ(1u, m_prompt->Shown().size());
+    EXPECT_EQ(ChecksumClaim::Lost, SettleChecksumClaim(crc, "", late, winner)) << "the same look answered";
+    EXPECT_EQ(classified, winner.id);
+}
+
+TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeavesNothingOfItsOwn)
+{
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "same file on two workstations"));
+    CGraphicTypeTbl::Instance()->Insert(6, {"txt", true}); // the type of the demo's 7004
+    wxString sourceOriginal;
+    BuildComponentFilePath("Classified", "7004", &sourceOriginal);
+    sourceOriginal += ComponentStoredOriginalName("7004", "txt");
+    sourceOriginal.Replace("\\", "/");
+    share.Put(sourceOriginal.Mid(3));
+
+    // Each road's lookup found nothing; then the other workstation's row
+    // came in, with a lower id than ours will get.
+    enum class Road
+    {
+        ImportInGroup,
+        ImportAnywhere,
+        CopyToGroup
+    };
+    const struct
+    {
+        const char* name;
+        Road road;
+        const char* theirGroup;
+    } cases[] = {
+        {"import, looked in the group", Road::ImportInGroup, "1"},
+        {"import, looked anywhere", Road::ImportAnywhere, "2"},
+        {"copy into the group", Road::CopyToGroup, "1"},
+    };
+    uint32_t crc = 4100000100u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ++crc;
+        const wxString theirs = wxString::Format("%d", Insert("theirs.txt", crc, c.theirGroup));
+        CComponentMatch winner;
+        if (c.road == Road::CopyToGroup)
+        {
+            CAssociatedAdInfo ad;
+            ad.adNumber = "0000000982-01";
+            ad.adId = "1600";
+            ad.colorText = "0";
+            wxString newId, path;
+            CopyComponentToProductionGroup("7004", "2", "1", {ad}, static_cast<int>(crc), newId, path, 1, winner);
+            EXPECT_TRUE(newId.empty());
+            EXPECT_TRUE(path.empty());
+        }
+        else
+        {
+            CComponentFileInfo record = Record("ours.txt", crc, "1");
+            CChecksumLook look;
+            look.perGroup = c.road == Road::ImportInGroup;
+            int outcome = kImportDone;
+            wxString original;
+            const bool skip = true;
+            EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, {"0000000982-01"}, {0}, {}, {0}, outcome,
+                                              {"1600"}, {"0"}, {0}, &skip, original, wxString(), look));
+            EXPECT_EQ(kImportChecksumTaken, outcome);
+            EXPECT_FALSE(share.Has("Comp/Ads/" + record.id + "/Original/" + record.id + ".txt"));
+            winner = look.winner;
+        }
+        EXPECT_EQ(theirs, winner.id);
+        EXPECT_EQ(c.theirGroup, winner.group);
+        EXPECT_EQ(std::vector<wxString>{theirs}, RowsOf(crc));
+        EXPECT_EQ("", Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
+                             "GRAPHICADLOGOID > " + theirs));
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondClosesAsIfTheFileWereKnown)
+{
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "same file on two workstations"));
+    const uint32_t crc = 4100000200u;
+    wxString theirs;
+    CSaveImportOps ops = DefaultSaveImportOps();
+    const auto lookup = ops.findInGroup;
+    // The other workstation's insert lands between our lookup and our insert.
+    ops.findInGroup = [&](uint32_t checksum, const wxString& group, wxString& found) {
+        const bool known = lookup(checksum, group, found);
+        theirs = wxString::Format("%d", Insert("theirs.txt", crc, "1"));
+        return known;
+    };
+    ops.selectGroup = [](const wxString&) {};
+    ops.typeAllowed = [](const wxString&, const wxString&, int32_t, bool, const wxString&) { return true; };
+    ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
+    ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
+                         const wxString& filePath, const wxString& previewPath, wxString& importedPath,
+                         CChecksumLook& look) {
+        return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath, look);
+    };
+    CSaveImportInput input;
+    input.groupName = "Ads";
+    input.name = "ours.txt";
+    input.filePath = dir.File("art.txt");
+    input.extension = "txt";
+    input.crc = crc;
+    input.userId = 1;
+    input.checkCrcPerGroup = true;
+    CImportAssocData data;
+    const CSaveImportResult result = RunSaveImport(input, data, ops);
+    EXPECT_EQ(SaveImportOutcome::KnownInGroup, result.outcome);
+    EXPECT_EQ(theirs, result.componentId);
+    EXPECT_EQ(std::vector<wxString>{theirs}, RowsOf(crc));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}

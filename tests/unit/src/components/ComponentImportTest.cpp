@@ -67,7 +67,7 @@ protected:
         m_record.productionGroupId = "1";
         m_record.colorContentType = 4;
         return ImportComponentFiles(source, m_record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"}, {0},
-                                    &skip, m_original, preview);
+                                    &skip, m_original, preview, m_look);
     }
     std::vector<std::string> Deletes() const
     {
@@ -81,6 +81,7 @@ protected:
     std::optional<ComponentShare> m_share;
     CComponentFileInfo m_record;
     wxString m_original;
+    CChecksumLook m_look;
 };
 } // namespace
 
@@ -197,7 +198,7 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
     const std::string detailsSql = ComponentDetailsSql("12");
     wxString newId = "unset", path = "unset";
     m_service->Answer(detailsSql, ResultXml({}));
-    CopyComponentToProductionGroup("12", "1", "2", {}, 555, newId, path, 1);
+    CopyComponentToProductionGroup("12", "1", "2", {}, 555, newId, path, 1, m_look.winner);
     EXPECT_EQ("unset", newId);
     EXPECT_EQ("unset", path);
     EXPECT_TRUE(m_service->Procedures().empty());
@@ -209,7 +210,7 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
     ad.adNumber = "A1";
     ad.adId = "100";
     ad.colorText = "Black";
-    CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1);
+    CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1, m_look.winner);
     EXPECT_EQ("77", newId);
     EXPECT_EQ("S:\\Comp\\Classified\\77\\Original\\77.pdf", path);
     EXPECT_TRUE(m_share->Has("Comp/Classified/77/LowRes/77.jpg"));
@@ -261,7 +262,7 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupThatFailsLeavesNoRow)
         CAssociatedAdInfo ad;
         ad.adNumber = "A1";
         ad.adId = "100";
-        CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1);
+        CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1, m_look.winner);
         EXPECT_EQ("unset", newId);
         EXPECT_EQ("unset", path);
         EXPECT_EQ(c.deletes, Deletes());

@@ -220,8 +220,9 @@ protected:
         int outcome = 0;
         const bool skip = false;
         wxString original;
+        CChecksumLook look;
         ImportComponentFiles(source, record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"}, {0}, &skip,
-                             original, wxString());
+                             original, wxString(), look);
     }
     void Import() { Import(m_dir.File("logo.tif")); }
     /// The drop's road, which takes its own copy of the source first.
@@ -238,7 +239,8 @@ protected:
         CAssociatedAdInfo ad;
         ad.adNumber = "A1";
         ad.adId = "100";
-        CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1);
+        CComponentMatch first;
+        CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1, first);
     }
     static CComponentRow Row()
     {

@@ -391,7 +391,7 @@ struct SaveFixture
             log.push_back(wxString::Format("ad history %s %d", adId, action));
         };
         ops.importFiles = [this](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool,
-                                 const wxString&, const wxString&, wxString& path) {
+                                 const wxString&, const wxString&, wxString& path, CChecksumLook&) {
             log.push_back("import " + record.name + " notes[" + record.notes + "]");
             importedWith = data;
             errorKind = importError;
