@@ -21,6 +21,15 @@ const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOG
 const std::string kDeleteInternetLinks = "DELETE KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteCustomerLinks = "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteRow = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77)";
+/// The look after the insert for another component of the file (checksum 0, in any group).
+const std::string kSameFile = "SELECT G.GRAPHICADLOGOID AS COL1, G.ASSIGNEDPRODUCTIONGROUP AS COL2, G.GRAPHICTYPE AS "
+                              "COL3 FROM KV_GRAPHICADLOGO G WHERE G.CHECKSUM = 0 ORDER BY G.GRAPHICADLOGOID";
+
+/// Another workstation's row of the same file came in before ours.
+void AnotherCameFirst(FakeWsBackend& service)
+{
+    service.Answer(kSameFile, ResultXml({{{"COL1", "70"}, {"COL2", "2"}, {"COL3", "1"}}, {{"COL1", "77"}}}));
+}
 
 class ComponentImportTest : public DbTestFixture
 {
@@ -158,6 +167,22 @@ TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
          {kDeleteAdLinks, kDeleteInternetLinks}, kImportCopyFailed, "Please contact DBA"},
         {"row delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteRow, 0, false); }, true,
          {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind, nullptr},
+        // Ours is taken back before anything of it is stored, however it ends.
+        {"another came first", AnotherCameFirst, false,
+         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportChecksumTaken, nullptr},
+        {"another came first, link delete",
+         [](FakeWsBackend& s) {
+             AnotherCameFirst(s);
+             s.AnswerWrite(kDeleteAdLinks, 28, false);
+         },
+         false, {kDeleteAdLinks}, 1, "Please contact DBA"},
+        {"another came first, row delete",
+         [](FakeWsBackend& s) {
+             AnotherCameFirst(s);
+             s.AnswerWrite(kDeleteRow, 0, false);
+         },
+         false, {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind,
+         nullptr},
     };
     for (const auto& c : cases)
     {
@@ -169,12 +194,24 @@ TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
         EXPECT_FALSE(Import(source, "tif", outcome));
         EXPECT_EQ(c.outcome, outcome);
         EXPECT_EQ(c.deletes, Deletes());
+        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.tif"));
         const std::vector<wxString> boxes = Boxes();
         if (c.box)
         {
             EXPECT_NE(boxes.end(), std::find(boxes.begin(), boxes.end(), c.box));
         }
     }
+    EXPECT_EQ("70", m_look.winner.id);
+    EXPECT_EQ("1", m_look.winner.graphicType);
+
+    // No answer to that look: nothing is taken back on a guess.
+    FreshService();
+    m_service->Fail(kSameFile);
+    int outcome = 1;
+    EXPECT_TRUE(Import(Source("logo.tif"), "tif", outcome));
+    EXPECT_EQ(kImportDone, outcome);
+    EXPECT_TRUE(Deletes().empty());
+    EXPECT_EQ(1u, m_prompt->Shown().size());
 }
 
 TEST_F(ComponentImportTest, ARolledBackImportLeavesNoFilesBehind)
