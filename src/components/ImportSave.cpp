@@ -243,8 +243,9 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     {
         if (errorKind == kImportChecksumTaken)
         {
-            result.outcome = SaveImportOutcome::KnownInGroup;
+            result.outcome = look.perGroup ? SaveImportOutcome::KnownInGroup : SaveImportOutcome::KnownAnywhere;
             result.componentId = look.winner.id;
+            result.graphicTypeId = look.winner.graphicType;
             return result;
         }
         if (errorKind == kImportCopyFailed)

@@ -81,9 +81,13 @@ enum class SaveImportOutcome
     /// Imported: `componentId` and `importedPath` are set.
     Imported,
     /// The checksum is known in the group, or another workstation's
-    /// component of the file came first (ours was taken back): close with
-    /// result 5 and that component's id, nothing written.
+    /// component of the file came first there (ours was taken back): close
+    /// with result 5 and that component's id, nothing written.
     KnownInGroup,
+    /// Looked for anywhere (when the file was loaded), and another
+    /// workstation's component of the file came first (ours was taken back):
+    /// offer `componentId` as a component found then is offered.
+    KnownAnywhere,
     /// Refused or failed; the dialog stays open.
     Stopped
 };
@@ -92,6 +96,8 @@ struct CSaveImportResult
 {
     SaveImportOutcome outcome = SaveImportOutcome::Stopped;
     wxString componentId;
+    /// With KnownAnywhere: the type of `componentId`.
+    wxString graphicTypeId;
     wxString importedPath;
     /// Ad numbers whose camera-ready size check failed.
     wxArrayString failedCameraReady;

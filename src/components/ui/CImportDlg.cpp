@@ -1081,6 +1081,18 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
         m_assoc.componentId = result.componentId;
         EndModal(wxID_OK);
         return;
+    case SaveImportOutcome::KnownAnywhere:
+    {
+        // Offered for the ads as a component found when the file was loaded.
+        const int code = CheckDuplicateCrc(wxFileName(m_filePath).GetFullName(), result.componentId,
+                                           m_contextProdGroupId, result.graphicTypeId, m_importedFilePath,
+                                           m_assoc.assocAds, m_mode == kImportModeAdImport);
+        if (code == 5)
+            m_result = 5;
+        m_assoc.componentId = result.componentId;
+        EndModal(code);
+        return;
+    }
     case SaveImportOutcome::Imported: break;
     }
     m_assoc.componentId = result.componentId;

@@ -231,6 +231,13 @@ TEST_P(ComponentCareServiceTest, AfterItsInsertTheFilesLowestIdStandsWhereTheRoa
     EXPECT_EQ(1u, m_prompt->Shown().size());
     EXPECT_EQ(ChecksumClaim::Lost, SettleChecksumClaim(crc, "", late, winner)) << "the same look answered";
     EXPECT_EQ(classified, winner.id);
+
+    // 0 is what an unread file gives: a row of it never lost to an unrelated one.
+    Insert("unread.txt", 0, "1");
+    const int32_t empty = Insert("empty.txt", 0, "1");
+    const wxString zero = wxString::Format("%d", empty);
+    EXPECT_EQ(ChecksumClaim::Kept, SettleChecksumClaim(0, "", empty, winner));
+    EXPECT_EQ(zero, Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + zero));
 }
 
 TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeavesNothingOfItsOwn)
@@ -305,42 +312,61 @@ TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeav
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondClosesAsIfTheFileWereKnown)
+TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondGoesOnAsItsLookupWouldHave)
 {
     CProductionGroupTbl::Reset();
     const ComponentShare share;
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "same file on two workstations"));
-    const uint32_t crc = 4100000200u;
-    wxString theirs;
-    CSaveImportOps ops = DefaultSaveImportOps();
-    const auto lookup = ops.findInGroup;
-    // The other workstation's insert lands between our lookup and our insert.
-    ops.findInGroup = [&](uint32_t checksum, const wxString& group, wxString& found) {
-        const bool known = lookup(checksum, group, found);
-        theirs = wxString::Format("%d", Insert("theirs.txt", crc, "1"));
-        return known;
+    // Per group the button's own lookup closes on a hit; anywhere the lookup
+    // was when the file was loaded, whose hit is offered for the ads.
+    const struct
+    {
+        bool perGroup;
+        const char* theirGroup;
+        SaveImportOutcome outcome;
+    } cases[] = {
+        {true, "1", SaveImportOutcome::KnownInGroup},
+        {false, "2", SaveImportOutcome::KnownAnywhere},
     };
-    ops.selectGroup = [](const wxString&) {};
-    ops.typeAllowed = [](const wxString&, const wxString&, int32_t, bool, const wxString&) { return true; };
-    ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
-    ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
-                         const wxString& filePath, const wxString& previewPath, wxString& importedPath,
-                         CChecksumLook& look) {
-        return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath, look);
-    };
-    CSaveImportInput input;
-    input.groupName = "Ads";
-    input.name = "ours.txt";
-    input.filePath = dir.File("art.txt");
-    input.extension = "txt";
-    input.crc = crc;
-    input.userId = 1;
-    input.checkCrcPerGroup = true;
-    CImportAssocData data;
-    const CSaveImportResult result = RunSaveImport(input, data, ops);
-    EXPECT_EQ(SaveImportOutcome::KnownInGroup, result.outcome);
-    EXPECT_EQ(theirs, result.componentId);
-    EXPECT_EQ(std::vector<wxString>{theirs}, RowsOf(crc));
+    uint32_t crc = 4100000200u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.perGroup ? "per group" : "anywhere");
+        ++crc;
+        wxString theirs;
+        CSaveImportOps ops = DefaultSaveImportOps();
+        const auto lookup = ops.findInGroup;
+        // The other workstation's insert lands between our lookup and our insert.
+        ops.findInGroup = [&](uint32_t checksum, const wxString& group, wxString& found) {
+            const bool known = lookup(checksum, group, found);
+            theirs = wxString::Format("%d", Insert("theirs.txt", crc, c.theirGroup));
+            return known;
+        };
+        if (!c.perGroup)
+            theirs = wxString::Format("%d", Insert("theirs.txt", crc, c.theirGroup));
+        ops.selectGroup = [](const wxString&) {};
+        ops.typeAllowed = [](const wxString&, const wxString&, int32_t, bool, const wxString&) { return true; };
+        ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
+        ops.importFiles = [](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
+                             const wxString& filePath, const wxString& previewPath, wxString& importedPath,
+                             CChecksumLook& look) {
+            return ImportDialogComponent(record, data, errorKind, asset, filePath, previewPath, importedPath, look);
+        };
+        CSaveImportInput input;
+        input.groupName = "Ads";
+        input.name = "ours.txt";
+        input.filePath = dir.File("art.txt");
+        input.extension = "txt";
+        input.crc = crc;
+        input.userId = 1;
+        input.checkCrcPerGroup = c.perGroup;
+        CImportAssocData data;
+        const CSaveImportResult result = RunSaveImport(input, data, ops);
+        EXPECT_EQ(c.outcome, result.outcome);
+        EXPECT_EQ(theirs, result.componentId);
+        EXPECT_EQ("3", result.graphicTypeId);
+        EXPECT_EQ(std::vector<wxString>{theirs}, RowsOf(crc));
+    }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

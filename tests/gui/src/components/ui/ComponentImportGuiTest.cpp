@@ -5,7 +5,10 @@
 // marks stored for a component; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CComponentFileInfo.h"
+#include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Text/CUtils.h"
 #include "src/components/DroppedFileImport.h"
 #include "src/components/ComponentQueries.h"
 #include "src/components/ImportIntake.h"
@@ -230,6 +233,49 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("CRC Check Failed!\nComponent Already Exists.\n\nSpring offer"))
         << prompt->Shown()[0].message;
     EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + newId));
+
+    // Another workstation imports a file while the dialog is open and its
+    // row comes first: Import takes ours back and offers theirs as above.
+    const wxString summer = m_files.File("Summer offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(summer, SmallPdf() + "% summer\n"));
+    const uint32_t crc = ComputeFileCrc32(summer);
+    wxString theirs;
+    guard.Stop();
+    prompt->Clear();
+    prompt->Answer(wxYES);
+    OnceShown race([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        CComponentFileInfo record;
+        record.name = record.description = "theirs";
+        record.notes = " ";
+        record.extension = record.extensionUpper = "pdf";
+        record.checksum = crc;
+        record.productionGroupId = "2";
+        record.productionGroupName = "Classified";
+        int32_t id = 0;
+        EXPECT_TRUE(SaveComponentRecord(record, id));
+        theirs = wxString::Format("%d", id);
+        Press(dialog->ImportButton());
+        if (dialog->IsModal())
+        {
+            ADD_FAILURE() << "Import left the dialog open";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &summer)));
+    std::vector<wxString> rowsOfFile;
+    RunListQuery(wxString::Format("select GRAPHICADLOGOID as COL from KV_GRAPHICADLOGO where CHECKSUM = %u", crc),
+                 rowsOfFile);
+    EXPECT_EQ(rowsOfFile, std::vector<wxString>{theirs});
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("CRC Check Failed!\nComponent Already Exists.\n\nSummer offer"))
+        << prompt->Shown()[0].message;
+    EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + theirs)) << prompt->Shown()[0].message;
+    wxString theirLinks;
+    ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASADINFO where GRAPHICADLOGOID = " + theirs,
+                               theirLinks));
+    EXPECT_EQ(theirLinks, "1");
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
