@@ -133,8 +133,9 @@ void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const s
 
 ChecksumClaim SettleChecksumClaim(uint32_t checksum, const wxString& group, int32_t ourId, CComponentMatch& winner)
 {
+    // 0 is no file's mark: it would match unrelated components.
     CComponentMatch first;
-    if (FindFirstComponentByChecksum(checksum, group, first) != ChecksumLookup::Found)
+    if (checksum == 0 || FindFirstComponentByChecksum(checksum, group, first) != ChecksumLookup::Found)
         return ChecksumClaim::Kept;
     long firstId = 0;
     if (!first.id.ToLong(&firstId) || firstId >= ourId)

@@ -156,7 +156,13 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
             return false;
     }
 
+    // As the dialog does: a checksum of 0 would match unrelated components.
     const uint32_t crc = ComputeFileCrc32(path);
+    if (crc == 0)
+    {
+        ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK);
+        return false;
+    }
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     // A component of the file found, by the lookup or after our insert, is
     // offered for the ads.

@@ -21,9 +21,10 @@ const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOG
 const std::string kDeleteInternetLinks = "DELETE KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteCustomerLinks = "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77)";
 const std::string kDeleteRow = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77)";
-/// The look after the insert for another component of the file (checksum 0, in any group).
+/// The look after the insert for another component of the file (in any group).
 const std::string kSameFile = "SELECT G.GRAPHICADLOGOID AS COL1, G.ASSIGNEDPRODUCTIONGROUP AS COL2, G.GRAPHICTYPE AS "
-                              "COL3 FROM KV_GRAPHICADLOGO G WHERE G.CHECKSUM = 0 ORDER BY G.GRAPHICADLOGOID";
+                              "COL3 FROM KV_GRAPHICADLOGO G WHERE G.CHECKSUM = 3000000000 ORDER BY "
+                              "G.GRAPHICADLOGOID";
 
 /// Another workstation's row of the same file came in before ours.
 void AnotherCameFirst(FakeWsBackend& service)
@@ -75,6 +76,7 @@ protected:
         m_record.productionGroupName = "Ads";
         m_record.productionGroupId = "1";
         m_record.colorContentType = 4;
+        m_record.checksum = 3000000000u;
         return ImportComponentFiles(source, m_record, {"A1"}, {0}, {"C9"}, {0}, outcome, {"100"}, {"Black"}, {0},
                                     &skip, m_original, preview, m_look);
     }

@@ -431,6 +431,14 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
     m_prompt->Clear();
     EXPECT_FALSE(Drop("S:\\ads\\4711\\missing.tif"));
     EXPECT_TRUE(Boxes().empty());
+    // An empty file's checksum, 0, would match unrelated components.
+    Fresh();
+    m_share->Put("ads/4711/empty.tif", "");
+    m_prompt->Clear();
+    EXPECT_FALSE(Drop("S:\\ads\\4711\\empty.tif"));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"File with 0 CRC value cant be Imported"});
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_TRUE(m_service->Sent().empty());
 }
 
 TEST_F(ComponentShareRoadsTest, WithoutLinksEveryRoadStillReachesItsFiles)
