@@ -744,12 +744,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     case DuplicateAction::AssociateInGroup: return associateInGroup(inGroupId, inGroupType);
     case DuplicateAction::CopyToGroup:
     {
-        CAssociatedAdInfo context;
-        context.adNumber = m_contextAdNumber;
-        context.adId = m_contextAdId;
-        context.colorText = m_contextColourTypeId;
-        context.isPreprint = m_contextIsPreprint != 0;
-        m_assoc.assocAds.assign(1, context);
+        m_assoc.assocAds.assign(1, ContextAd());
         CComponentMatch first;
         CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
                                        static_cast<int>(intake.crc), componentIdText, fileServerPath, 0, first);
@@ -771,12 +766,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
                 componentIdText = "0";
             else
                 componentIdText = id;
-            CAssociatedAdInfo context;
-            context.adNumber = m_contextAdNumber;
-            context.adId = m_contextAdId;
-            context.colorText = m_contextColourTypeId;
-            context.isPreprint = m_contextIsPreprint != 0;
-            ads.push_back(context);
+            ads.push_back(ContextAd());
         }
         else
             componentIdText = id;
@@ -803,6 +793,16 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     componentIdText = m_assoc.componentId;
     fileServerPath = m_importedFilePath;
     return m_result == 5 ? 5 : code;
+}
+
+CAssociatedAdInfo CImportDlg::ContextAd() const
+{
+    CAssociatedAdInfo context;
+    context.adNumber = m_contextAdNumber;
+    context.adId = m_contextAdId;
+    context.colorText = m_contextColourTypeId;
+    context.isPreprint = m_contextIsPreprint != 0;
+    return context;
 }
 
 int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& componentId, const wxString& groupId,
@@ -1084,9 +1084,12 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
     case SaveImportOutcome::KnownAnywhere:
     {
         // Offered for the ads as a component found when the file was loaded.
+        std::vector<CAssociatedAdInfo> ads = m_assoc.assocAds;
+        if (m_mode == kImportModeAdImport)
+            ads.push_back(ContextAd());
         const int code = CheckDuplicateCrc(wxFileName(m_filePath).GetFullName(), result.componentId,
-                                           m_contextProdGroupId, result.graphicTypeId, m_importedFilePath,
-                                           m_assoc.assocAds, m_mode == kImportModeAdImport);
+                                           m_contextProdGroupId, result.graphicTypeId, m_importedFilePath, ads,
+                                           m_mode == kImportModeAdImport);
         if (code == 5)
             m_result = 5;
         m_assoc.componentId = result.componentId;

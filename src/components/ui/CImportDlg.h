@@ -119,6 +119,8 @@ private:
     /// The id carried by the selected status; -1 for "None" or none.
     int32_t SelectedStatusId() const;
     wxString SelectedGroupId() const;
+    /// The ad a plug-in's request named, as an association.
+    CAssociatedAdInfo ContextAd() const;
     void ShowPicture(const wxImage& picture);
     void MoveToSingleFileButtons();
 

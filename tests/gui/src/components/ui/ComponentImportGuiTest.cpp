@@ -157,6 +157,28 @@ protected:
         ProgramGuiTest::TearDown();
     }
 
+    /// Another workstation's row of a file, in another group, as its import writes it.
+    static wxString AnotherWorkstationsRow(uint32_t crc)
+    {
+        CComponentFileInfo record;
+        record.name = record.description = "theirs";
+        record.notes = " ";
+        record.extension = record.extensionUpper = "pdf";
+        record.checksum = crc;
+        record.productionGroupId = "2";
+        record.productionGroupName = "Classified";
+        int32_t id = 0;
+        EXPECT_TRUE(SaveComponentRecord(record, id));
+        return wxString::Format("%d", id);
+    }
+    static wxString LinksOf(const wxString& componentId)
+    {
+        wxString links;
+        EXPECT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASADINFO where GRAPHICADLOGOID = " + componentId,
+                                   links));
+        return links;
+    }
+
     std::vector<AdReference> m_selected;
     std::function<DropTargetVerdict(CDropTargets&)> m_previousRoad;
     bool m_roadReplaced = false;
@@ -246,16 +268,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     OnceShown race([&] {
         CImportDlg* dialog = ShownDialog<CImportDlg>();
         ASSERT_NE(dialog, nullptr);
-        CComponentFileInfo record;
-        record.name = record.description = "theirs";
-        record.notes = " ";
-        record.extension = record.extensionUpper = "pdf";
-        record.checksum = crc;
-        record.productionGroupId = "2";
-        record.productionGroupName = "Classified";
-        int32_t id = 0;
-        EXPECT_TRUE(SaveComponentRecord(record, id));
-        theirs = wxString::Format("%d", id);
+        theirs = AnotherWorkstationsRow(crc);
         Press(dialog->ImportButton());
         if (dialog->IsModal())
         {
@@ -272,10 +285,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("CRC Check Failed!\nComponent Already Exists.\n\nSummer offer"))
         << prompt->Shown()[0].message;
     EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + theirs)) << prompt->Shown()[0].message;
-    wxString theirLinks;
-    ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASADINFO where GRAPHICADLOGOID = " + theirs,
-                               theirLinks));
-    EXPECT_EQ(theirLinks, "1");
+    EXPECT_EQ(LinksOf(theirs), "1");
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
@@ -477,6 +487,30 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
     EXPECT_TRUE(dialog.AdvancedAssociationButton()->IsShown());
     ASSERT_EQ(dialog.AssocData().assocCustomerIds.size(), 1u);
     EXPECT_FALSE(dialog.AssocData().assocCustomerIds[0].empty());
+
+    // Another workstation imports the file while the dialog is open and its
+    // row comes first: on Import the ad is offered theirs, and gets it.
+    const wxString art = m_files.File("Plug-in art.pdf");
+    ASSERT_TRUE(WriteFileBytes(art, SmallPdf() + "% plug-in\n"));
+    ScopedTestPrompt prompt;
+    prompt->Answer(wxYES);
+    wxString theirs;
+    OnceShown race([&] {
+        theirs = AnotherWorkstationsRow(ComputeFileCrc32(art));
+        Press(dialog.ImportButton());
+        if (dialog.IsModal())
+        {
+            ADD_FAILURE() << "Import left the dialog open";
+            dialog.EndModal(wxID_CANCEL);
+        }
+    });
+    wxString id, serverPath;
+    std::vector<CAssociatedAdInfo> contexts;
+    EXPECT_EQ(dialog.LoadFile(art, id, serverPath, LoggedInUserId.load(), contexts, 0), 5);
+    EXPECT_EQ(id, theirs);
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + theirs)) << prompt->Shown()[0].message;
+    EXPECT_EQ(LinksOf(theirs), "1");
 
     // A quote in the request's number stays inside its literal: no ad, no group.
     CImportRequest odd;
