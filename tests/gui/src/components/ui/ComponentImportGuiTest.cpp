@@ -34,8 +34,10 @@
 #include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
