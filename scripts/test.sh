@@ -49,6 +49,11 @@ light_flags() {  # light_flags OPT: the flags of a tree optimised at OPT
 # without it.
 light_flags -O1; test_flags=("${flags[@]}"); tsan_flags=("${flags[@]}")
 light_flags -O0; asan_flags=("${flags[@]}")
+# The tests' own code needs no optimiser, and the sanitized tree checks the
+# program's code for undefined behaviour, not the tests' (whose assertion
+# macros made up most of that tree's build).
+test_flags+=(-DKV_TEST_CODE_OPTIONS=-O0); tsan_flags+=(-DKV_TEST_CODE_OPTIONS=-O0)
+asan_flags+=(-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined)
 windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
