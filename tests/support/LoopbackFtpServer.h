@@ -24,8 +24,7 @@ public:
     explicit LoopbackFtpServer(const wxString& root, const std::vector<std::string>& options = {},
                                const std::string& user = kFtpTestUser, const std::string& password = kFtpTestPassword)
     {
-        const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-        std::vector<std::string> args = {python, KV_SOURCE_DIR "/tests/service/Common/Files/ftp_server.py",
+        std::vector<std::string> args = {KV_PYTHON, KV_SOURCE_DIR "/tests/service/Common/Files/ftp_server.py",
                                          std::string(root.fn_str()), user, password};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;

@@ -234,7 +234,7 @@ bool TestServiceProcess::Start(int timeoutMs)
     }
     const std::string db = m_folder + "/kv.sqlite";
     const std::string log = m_folder + "/service.log";
-    std::vector<std::string> args = {"python3", script, "--db", db, "--dialect", m_dialect};
+    std::vector<std::string> args = {KV_PYTHON, script, "--db", db, "--dialect", m_dialect};
     if (m_piped)
         args.push_back("--pipe");
     else
@@ -262,7 +262,7 @@ bool TestServiceProcess::Start(int timeoutMs)
     }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, KV_PYTHON, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (m_piped)

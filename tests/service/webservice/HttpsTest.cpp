@@ -73,8 +73,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const char* argv[] = {"python3", script.c_str(), m_cert.c_str(), key.c_str(), log.c_str(), nullptr};
-        if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        const char* argv[] = {KV_PYTHON, script.c_str(), m_cert.c_str(), key.c_str(), log.c_str(), nullptr};
+        if (posix_spawn(&m_pid, KV_PYTHON, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         // A loaded machine can take a long while to start python; only a failure waits it out.

@@ -133,7 +133,7 @@ public:
     explicit LoopbackHttpServer(const wxString& folder)
     {
         const std::string command =
-            "python3 -u -c 'import http.server,functools,os,sys\n"
+            std::string(KV_PYTHON) + " -u -c 'import http.server,functools,os,sys\n"
             "h=functools.partial(http.server.SimpleHTTPRequestHandler,directory=sys.argv[1])\n"
             "h.log_message=lambda *a:None\n"
             "s=http.server.HTTPServer((\"127.0.0.1\",0),h)\n"

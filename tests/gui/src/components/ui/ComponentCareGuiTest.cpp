@@ -56,7 +56,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     Settle(25);
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
     ASSERT_GE(QuickSearchAndSelect("982", "0000000982-01"), 0);
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);

@@ -103,7 +103,7 @@ protected:
         Settle(25);
         const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
         wxArrayString output, errors;
-        if (wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors,
+        if (wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors,
                       wxEXEC_SYNC) != 0)
             return nullptr;
         CMainPropertySheet::Instance()->SetSelection(kDetailComponents);

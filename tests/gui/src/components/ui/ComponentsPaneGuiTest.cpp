@@ -66,7 +66,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     // The demo file server, as scripts/run.sh fills it.
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
 
     CMainPropertySheet* details = CMainPropertySheet::Instance();

@@ -253,7 +253,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     ASSERT_TRUE(StartProgram());
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute("python3 \"" + script + "\" \"" + LocalDrivesRoot() + "\" --ads --job-jacket \"" +
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\" --ads --job-jacket \"" +
                             ftp.File("in/proof") + "\"",
                         output, errors, wxEXEC_SYNC),
               0);
