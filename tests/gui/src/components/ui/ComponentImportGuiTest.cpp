@@ -94,6 +94,15 @@ std::string SmallPdf()
 class ComponentImportGuiTest : public ProgramGuiTest
 {
 protected:
+    /// The demo's file server, with every group's folder, under this test's drives.
+    static bool FillDemoFileServer()
+    {
+        const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
+        wxArrayString output, errors;
+        return wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors,
+                         wxEXEC_SYNC) == 0;
+    }
+
     /// The program started, the demo file server filled and the florist's
     /// ad on the Components page, selected in a print list of its own.
     CComponentsPane* OpenFloristsComponents()
@@ -101,10 +110,7 @@ protected:
         if (!StartProgram())
             return nullptr;
         Settle(25);
-        const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
-        wxArrayString output, errors;
-        if (wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors,
-                      wxEXEC_SYNC) != 0)
+        if (!FillDemoFileServer())
             return nullptr;
         CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
         // Drops go to the ads of the list in view.
@@ -476,6 +482,7 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
 {
     ASSERT_TRUE(StartProgram());
     Settle(25);
+    ASSERT_TRUE(FillDemoFileServer());
     CImportRequest request;
     request.m_order = "0000000982-01";
     request.m_customerName = "Quayside Florist";
