@@ -273,7 +273,7 @@ bool TestServiceProcess::Start(int timeoutMs)
     if (spawned != 0)
     {
         ::close(out[0]);
-        m_error = std::string("cannot run python3: ") + std::strerror(spawned);
+        m_error = std::string("cannot run " KV_PYTHON ": ") + std::strerror(spawned);
         return false;
     }
     m_pid = pid;

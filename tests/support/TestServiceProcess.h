@@ -58,7 +58,7 @@ public:
     std::string Exchange(const std::string& request);
 
     /// Starts the service and waits (at most `timeoutMs`) for its URL. False
-    /// with Error() set when python3 or the script is missing or it does not start.
+    /// with Error() set when python (KV_PYTHON) or the script is missing or it does not start.
     bool Start(int timeoutMs = 60000);
     /// SIGTERM, then SIGKILL when it has not ended after a few seconds; the
     /// process is not kept for another test.
