@@ -58,6 +58,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/PipedWalkBackend.h"
+#include "tests/support/WalkOrders.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
@@ -436,14 +437,14 @@ public:
     {
         m_pair = pair;
         m_script = nullptr;
-        m_plan.clear();
+        m_orders.Restart();
         do
         {
             RunOrder();
             (m_pruned ? m_prunedRuns : m_runs) += 1;
             if (!m_breach.empty())
             {
-                m_plan = m_taken;
+                m_orders.Repeat();
                 m_breach.clear();
                 m_tracing = true;
                 RunOrder();
@@ -452,7 +453,7 @@ public:
                     m_breach = "the breach did not come again when the order was told";
                 return false;
             }
-        } while (NextPlan());
+        } while (m_orders.Next());
         return true;
     }
 
@@ -462,7 +463,7 @@ public:
         m_pair = pair;
         m_script = &script;
         m_tracing = true;
-        m_plan.clear();
+        m_orders.Restart();
         RunOrder();
         m_tracing = false;
         m_script = nullptr;
@@ -536,11 +537,7 @@ private:
     {
         if (m_script)
             return Scripted(choice, who, statement);
-        const size_t at = m_taken.size();
-        const int pick = at < m_plan.size() ? m_plan[at] : 0;
-        m_taken.push_back(pick);
-        m_alternatives.push_back(alternatives);
-        return pick;
+        return m_orders.Choose(alternatives);
     }
 
     int Scripted(Choice choice, int who, const Statement& statement) const
@@ -560,20 +557,6 @@ private:
             return script.releaseEarly ? 1 : 0;
         }
         return 0;
-    }
-
-    bool NextPlan()
-    {
-        while (!m_taken.empty() && m_taken.back() + 1 >= m_alternatives.back())
-        {
-            m_taken.pop_back();
-            m_alternatives.pop_back();
-        }
-        if (m_taken.empty())
-            return false;
-        m_plan = m_taken;
-        ++m_plan.back();
-        return true;
     }
 
     /// Beside an operation that only reads or does nothing, the other's faults
@@ -653,8 +636,7 @@ private:
 
     void RunOrder()
     {
-        m_taken.clear();
-        m_alternatives.clear();
+        m_orders.BeginOrder();
         m_trace.clear();
         m_held.clear();
         m_faulted = m_pruned = m_excused = m_late = false;
@@ -1187,9 +1169,7 @@ private:
     AdPair m_pair{};
     const Script* m_script = nullptr;
     bool m_scriptBefore = false;
-    std::vector<int> m_plan;
-    std::vector<int> m_taken;
-    std::vector<int> m_alternatives;
+    WalkOrders m_orders;
 
     Workstation m_station[2];
     CAdLock m_opened;

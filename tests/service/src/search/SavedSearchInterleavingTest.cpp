@@ -29,6 +29,7 @@
 // decides when each statement reaches it; the first breach is printed with
 // its order, statement by statement.
 #include "tests/support/PipedWalkBackend.h"
+#include "tests/support/WalkOrders.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TestPrompt.h"
@@ -146,7 +147,7 @@ public:
         // do nothing until they are released, so where among them the second
         // starts makes no difference: it starts when the first has given up.
         if (who == kFirst && m_sentFirst++ > 0 && !m_started[kSecond] && !m_down[kFirst] && !m_stalled[kFirst] &&
-            Choose(2) == 1)
+            m_orders.Choose(2) == 1)
             RunOp(kSecond);
         MaybeRelease(who);
 
@@ -169,7 +170,7 @@ public:
             // A read that fails does nothing, whether refused, lost or held.
             static const Fate writes[] = {Answered, Refused, Lost, Held, Down, Stalled};
             static const Fate reads[] = {Answered, Refused, Down, Stalled};
-            fate = write ? writes[Choose(6)] : reads[Choose(4)];
+            fate = write ? writes[m_orders.Choose(6)] : reads[m_orders.Choose(4)];
             m_faulted = fate != Answered;
             if (fate == Down)
             {
@@ -220,7 +221,7 @@ public:
     bool WalkPair(const Pair& pair)
     {
         m_pair = pair;
-        m_plan.clear();
+        m_orders.Restart();
         do
         {
             RunOnce();
@@ -231,14 +232,14 @@ public:
             if (!m_breach.empty())
             {
                 // The same order again, told step by step this time.
-                m_plan = m_taken;
+                m_orders.Repeat();
                 m_breach.clear();
                 m_tracing = true;
                 RunOnce();
                 m_tracing = false;
                 return false;
             }
-        } while (NextPlan());
+        } while (m_orders.Next());
         return true;
     }
 
@@ -264,32 +265,6 @@ public:
     size_t Statements() const { return m_statements; }
 
 private:
-    // ---- the choices of one order -------------------------------------------
-
-    int Choose(int alternatives)
-    {
-        const size_t at = m_taken.size();
-        const int choice = at < m_plan.size() ? m_plan[at] : 0;
-        m_taken.push_back(choice);
-        m_alternatives.push_back(alternatives);
-        return choice;
-    }
-
-    /// The next order: the last choice that has an untried alternative takes it.
-    bool NextPlan()
-    {
-        while (!m_taken.empty() && m_taken.back() + 1 >= m_alternatives.back())
-        {
-            m_taken.pop_back();
-            m_alternatives.pop_back();
-        }
-        if (m_taken.empty())
-            return false;
-        m_plan = m_taken;
-        ++m_plan.back();
-        return true;
-    }
-
     // ---- one order ------------------------------------------------------------
 
     /// Beside a load, only the load's statement meets faults: a load changes
@@ -303,8 +278,7 @@ private:
 
     void RunOnce()
     {
-        m_taken.clear();
-        m_alternatives.clear();
+        m_orders.BeginOrder();
         m_trace.clear();
         m_held.clear();
         m_ops[kFirst] = m_pair.first;
@@ -339,7 +313,7 @@ private:
         }
         if (!m_service.RunScript(script))
             return Breach("the service did not start the order afresh: " + m_service.Error());
-        if (m_plan.empty())
+        if (m_orders.AtFirst())
         {
             const auto start = Sql(kWatch);
             m_startDigest = start.empty() || start[0].size() < 2 ? std::string() : start[0][1];
@@ -504,7 +478,7 @@ private:
         }
         if (point && !m_stalled[who] && m_statements == m_heldAfter)
             point = false;
-        if (point && Choose(2) == 1)
+        if (point && m_orders.Choose(2) == 1)
             Release();
     }
 
@@ -653,9 +627,7 @@ private:
     std::string m_docs[4];
     Pair m_pair{};
 
-    std::vector<int> m_plan;
-    std::vector<int> m_taken;
-    std::vector<int> m_alternatives;
+    WalkOrders m_orders;
 
     Op m_ops[3] = {};
     std::vector<int> m_who;
