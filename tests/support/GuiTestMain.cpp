@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/timer.h>
@@ -168,6 +169,9 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxTheApp->SetAppName("Kestrovan");
+    // As the program does at its start: a case that reads or writes a picture
+    // must not depend on an earlier case of its program having started it.
+    wxInitAllImageHandlers();
     // Logged messages go to the test's output: a message box of them, shown
     // at exit with nobody to close it, would keep the program from ending.
     delete wxLog::SetActiveTarget(new wxLogStderr);
