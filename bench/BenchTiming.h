@@ -3,6 +3,7 @@
 // machine does not count, and the best of several rounds or the median of
 // each round's ratio to the bare work.
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -87,4 +88,30 @@ inline double MedianRatio(const std::vector<std::vector<double>>& times, size_t 
     for (size_t round = 0; round < times[piece].size(); ++round)
         ratios.push_back(times[piece][round] / times[bare][round]);
     return Median(ratios);
+}
+
+/// A figure a benchmark prints, with the range inside which it means what
+/// its name says (a time is above nought and finite, a count is the count
+/// the work was given).
+struct BenchFigure
+{
+    const char* what;
+    double value;
+    double low;
+    double high;
+};
+
+/// Whether every figure lies in its range; each one that does not is named
+/// on the error stream. A benchmark whose figures make no sense fails rather
+/// than print a number that measures something else.
+inline bool FiguresMakeSense(const std::vector<BenchFigure>& figures)
+{
+    bool sensible = true;
+    for (const BenchFigure& f : figures)
+        if (!(f.value >= f.low && f.value <= f.high))
+        {
+            std::fprintf(stderr, "nonsense figure: %s = %g (expected %g to %g)\n", f.what, f.value, f.low, f.high);
+            sensible = false;
+        }
+    return sensible;
 }

@@ -149,33 +149,58 @@ int main()
     std::printf("answer to rows / bare parse = %.2f (target: at most 1.3)\n", best[1] / best[0]);
 
     // Hand-over: the worker's vector of 20,000 rows reaches the UI thread.
+    // Each round waits for its own rows: the mailbox runs in batches, and a
+    // round that ended before its rows were taken would pair its fetch with
+    // another round's arrival.
+    if (rows.empty())
+    {
+        std::fprintf(stderr, "the search found no ads to hand over\n");
+        return 2;
+    }
     std::vector<CPrintAdSearch> many;
     many.reserve(kHandOverRows);
     while (many.size() < kHandOverRows)
         many.push_back(rows[many.size() % rows.size()]);
     std::vector<CPrintAdSearch> taken;
     std::chrono::steady_clock::time_point fetched, arrived;
+    int fetchedRound = -1;
+    int arrivedRound = -1;
+    int round = 0;
     SearchRunTargets& targets = SearchTargets();
     targets.fetchers.catalog = [&](wxString, std::vector<CPrintAdSearch>& out) {
         out = many;
         fetched = std::chrono::steady_clock::now();
+        fetchedRound = round;
         return true;
     };
     targets.takePrintRows = [&](std::vector<CPrintAdSearch> handed) {
         taken = std::move(handed);
         arrived = std::chrono::steady_clock::now();
+        arrivedRound = round;
     };
     double handOver = 1e9;
     double uiThread = 1e9;
-    for (int round = 0; round < kRounds; ++round)
+    for (round = 0; round < kRounds; ++round)
     {
+        taken.clear();
         StartSearch(&search);
-        while (IsSearchRunning())
+        double uiRound = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (arrivedRound != round && std::chrono::steady_clock::now() < giveUp)
         {
+            if (IsSearchRunning())
+                continue;
+            const double start = CpuSeconds();
+            ProcessSearchMailbox();
+            uiRound += CpuSeconds() - start;
         }
-        const double start = CpuSeconds();
-        ProcessSearchMailbox();
-        uiThread = std::min(uiThread, CpuSeconds() - start);
+        if (arrivedRound != round || fetchedRound != round || taken.size() != kHandOverRows)
+        {
+            std::fprintf(stderr, "round %d: the rows of its own search did not arrive (%zu taken)\n", round,
+                         taken.size());
+            return 1;
+        }
+        uiThread = std::min(uiThread, uiRound);
         handOver = std::min(handOver, std::chrono::duration<double>(arrived - fetched).count());
     }
     const double copy = BestSeconds({[&] { std::vector<CPrintAdSearch> copied = many; }}, kRounds)[0];
@@ -183,8 +208,19 @@ int main()
     std::printf("%-40s %8.3f ms\n", "20,000 rows worker -> UI thread (wall)", handOver * 1e3);
     std::printf("%-40s %8.3f ms\n", "UI thread's part of it (CPU)", uiThread * 1e3);
     std::printf("hand-over / bare copy = %.3f; rows taken: %zu\n", handOver / copy, taken.size());
-
     ResetSearchTargets();
     ClearSearchEnvironment();
+
+    // A time is above nought and below the minute a round may take; the UI
+    // thread's part of the hand-over is no longer than the hand-over itself
+    // beyond the clocks' grain.
+    if (!FiguresMakeSense({{"the service's answer (s)", serviceSeconds, 1e-6, 60},
+                           {"bare parse (s)", best[0], 1e-9, 60},
+                           {"answer to rows (s)", best[1], 1e-9, 60},
+                           {"bare copy (s)", copy, 1e-9, 60},
+                           {"hand-over (s)", handOver, 0, 60},
+                           {"UI thread's part (s)", uiThread, 0, handOver + 0.01},
+                           {"rows taken", double(taken.size()), double(kHandOverRows), double(kHandOverRows)}}))
+        return 1;
     return best[1] / best[0] <= 1.3 ? 0 : 1;
 }

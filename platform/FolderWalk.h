@@ -19,9 +19,13 @@
 /// user's own file: its folder is where its links lead.
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct ShareBlock;
+enum class ShareEntry;
 
 class CFolderWalk
 {
@@ -43,14 +47,18 @@ public:
     /// part "..", or no root at all. A part that is simply not there stops
     /// nothing.
     static bool MeetsLink(const wxString& path);
+
+private:
+    // Only the share's files judge each step themselves; a caller elsewhere
+    // could join the parts again and open them in one call, through links.
+    friend ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound);
+
     /// The root `path` starts from, opened (O_PATH), and the parts below it
     /// in `parts`, for a caller that takes each step itself (Sub) and judges
     /// what it meets there. False, nothing opened, when the path names no
     /// root or steps out with ".."; otherwise `root` is -1 (errno told why)
     /// when the root can't be opened. The caller closes it.
     static bool Start(const wxString& path, int& root, std::vector<std::string>& parts);
-
-private:
     static bool Locate(const wxString& path, std::string& root, std::vector<std::string>& parts);
 };
 

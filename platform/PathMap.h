@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class CShareHandOff;
+
 class CPathMap
 {
 public:
@@ -30,7 +32,7 @@ private:
     // registered program's start, and where the tests plant their files.
     // Code anywhere else cannot compile a call.
     friend class CFolderWalk;
-    friend wxString ShareHandOffPath(const wxString& path);
+    friend CShareHandOff ShareHandOffPath(const wxString& path);
     friend class CProgIds;
     friend class CPathMapFixture;
 

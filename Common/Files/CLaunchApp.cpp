@@ -278,8 +278,7 @@ bool LaunchQuarkXPress(int32_t code)
     else
         return false;
     // The program and no arguments: a path with blanks stays one program.
-    const wxString local = ShareHandOffPath(program);
-    return !local.empty() && IProcesses::Instance()->Launch(local, {});
+    return LaunchHandOff(ShareHandOffPath(program), {});
 }
 
 bool StartInDesignByProgID(int32_t code)

@@ -132,8 +132,6 @@ public:
     const wxString& Path() const { return m_path; }
     /// The path of the entry `name` in it, for the log and for messages.
     wxString PathOf(const wxString& name) const;
-    /// For the few steps done with the system's own calls (the archive unpack).
-    int Descriptor() const { return m_fd; }
     /// Whether both are open and are one folder, however each was reached.
     bool IsSameAs(const CShareFolder& other) const;
 

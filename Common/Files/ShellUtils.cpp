@@ -1,4 +1,5 @@
 #include "Common/Files/ShellUtils.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
@@ -45,29 +46,18 @@ std::vector<wxString> Readings(const char* path)
     return readings;
 }
 
-bool OpensForReading(const wxString& localPath)
-{
-    const int fd = open(localPath.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    close(fd);
-    return isFile;
-}
-
 // The local path of the first reading of `path` that names a readable file;
 // `refused` says whether a reading was not handed over for a link on its way.
-bool FindLocalFile(const char* path, wxString& local, bool* refused = nullptr)
+bool FindLocalFile(const char* path, CShareHandOff& local, bool* refused = nullptr)
 {
     if (!path)
         return false;
     for (const wxString& reading : Readings(path))
     {
-        const wxString candidate = ShareHandOffPath(reading);
-        if (candidate.empty() && refused)
+        const CShareHandOff candidate = ShareHandOffPath(reading);
+        if (candidate.IsRefused() && refused)
             *refused = true;
-        if (!candidate.empty() && OpensForReading(candidate))
+        if (candidate.IsReadableFile())
         {
             local = candidate;
             return true;
@@ -103,16 +93,31 @@ bool OpenWithShell(const wxString& path)
 {
     if (path.empty())
         return true;
-    const wxString local = ShareHandOffPath(path);
-    if (local.empty())
+    const CShareHandOff local = ShareHandOffPath(path);
+    if (local.IsRefused())
         return false;
-    IShellOpen::Instance()->Open(local, {});
+    OpenHandOff(local);
+    return true;
+}
+
+bool ViewWithShell(const wxString& path, wxString* why)
+{
+    // The viewer only reads it: it gets a copy of its own, which no one can
+    // swap for a link between this check and its opening.
+    const CShareHandOff copy = ShareViewCopy(path);
+    if (copy.IsRefused())
+    {
+        if (why)
+            *why = ShareCopyBlock(path, kShareCopyBound).Text();
+        return false;
+    }
+    OpenHandOff(copy);
     return true;
 }
 
 bool FileExistsUtf8(const char* path)
 {
-    wxString local;
+    CShareHandOff local;
     return FindLocalFile(path, local);
 }
 
@@ -121,26 +126,51 @@ bool OpenFileWithShell(const char* path, const char* parameters)
     return OpenFileWithShell(path, parameters, nullptr);
 }
 
-bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed)
+namespace
 {
-    wxString local;
-    bool refused = false;
-    if (!FindLocalFile(path, local, &refused))
-    {
-        if (failed)
-        {
-            const std::vector<wxString> readings = path ? Readings(path) : std::vector<wxString>();
-            const wxString name = readings.empty() ? wxString() : readings.front();
-            failed(refused ? ShareHandOffRefusal(name) : wxString::Format(_("\"%s\" is missing"), name));
-        }
-        return false;
-    }
+void TellNotFound(const char* path, bool refused, const IShellOpen::Failed& failed)
+{
+    if (!failed)
+        return;
+    const std::vector<wxString> readings = path ? Readings(path) : std::vector<wxString>();
+    const wxString name = readings.empty() ? wxString() : readings.front();
+    failed(refused ? ShareHandOffRefusal(name) : wxString::Format(_("\"%s\" is missing"), name));
+}
+
+std::vector<wxString> SplitParameters(const char* parameters)
+{
     std::vector<wxString> args;
     if (parameters && *parameters)
         for (const wxString& a :
              wxCmdLineParser::ConvertStringToArgs(wxString::FromUTF8(parameters), wxCMD_LINE_SPLIT_DOS))
             args.push_back(a);
-    return IShellOpen::Instance()->OpenWatched(local, args, failed);
+    return args;
+}
+}
+
+bool OpenFileWithShell(const char* path, const CShareHandOff& document, const char* parameters,
+                       IShellOpen::Failed failed)
+{
+    CShareHandOff local;
+    bool refused = false;
+    if (!FindLocalFile(path, local, &refused))
+    {
+        TellNotFound(path, refused, failed);
+        return false;
+    }
+    return OpenHandOffWithDocument(local, document, SplitParameters(parameters), failed);
+}
+
+bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed)
+{
+    CShareHandOff local;
+    bool refused = false;
+    if (!FindLocalFile(path, local, &refused))
+    {
+        TellNotFound(path, refused, failed);
+        return false;
+    }
+    return OpenHandOffWatched(local, SplitParameters(parameters), failed);
 }
 
 bool OpenFileWithShellW(const char* path)

@@ -9,6 +9,8 @@
 #include "platform/ShellOpen.h"
 #include <wx/string.h>
 
+class CShareHandOff;
+
 /// Brings the main window of a running InDesign to the front: the first
 /// visible window without owner whose process's executable name contains
 /// "InDesign.exe"; a minimised one is restored. Returns the enumeration's
@@ -22,6 +24,10 @@ bool EnumWindowsActivateQuark();
 /// path. False when the path was not handed over (ShareHandOffPath gave
 /// nothing); whether the application then opens it is not examined.
 bool OpenWithShell(const wxString& path);
+/// For a file the user only reads (a report, a log, a manuscript): opens a
+/// private copy of it with its associated application (ShareViewCopy).
+/// False when no copy could be made, and `why` (when given) says why.
+bool ViewWithShell(const wxString& path, wxString* why = nullptr);
 
 /// Whether the file can be opened for reading. The path is UTF-8, or text in
 /// the Windows code page when it is not valid UTF-8. False for null.
@@ -35,5 +41,9 @@ bool OpenFileWithShell(const char* path, const char* parameters);
 /// missing, or the desktop has no program for it (the latter possibly a
 /// moment later, from another thread).
 bool OpenFileWithShell(const char* path, const char* parameters, IShellOpen::Failed failed);
+/// The same with the handed-off `document` as the first parameter, before
+/// those of `parameters`; false when the document was refused.
+bool OpenFileWithShell(const char* path, const CShareHandOff& document, const char* parameters,
+                       IShellOpen::Failed failed);
 /// The same without parameters.
 bool OpenFileWithShellW(const char* path);

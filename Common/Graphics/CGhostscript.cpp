@@ -172,7 +172,7 @@ bool LocateGhostscript(wxString& path)
             wxString value;
             if (!registry->ReadValue(key + "\\" + version, "GS_DLL", value) || value.empty())
                 continue;
-            const wxString local = ShareHandOffPath(wxExpandEnvVars(value));
+            const wxString local = ShareHandOffPath(wxExpandEnvVars(value)).m_local;
             const wxString beside = CGhostscript::ProgramBesideLibrary(local);
             if (wxFileName::FileExists(local) && !beside.empty())
             {

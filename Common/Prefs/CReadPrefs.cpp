@@ -21,8 +21,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -392,9 +400,157 @@ tinyxml2::XMLDeclaration* NewDeclaration(tinyxml2::XMLDocument& doc)
 tinyxml2::XMLElement* NewTextElement(tinyxml2::XMLDocument& doc, const char* name, const wxString& text)
 {
     tinyxml2::XMLElement* element = doc.NewElement(name);
-    element->InsertEndChild(doc.NewText(ToSystemCodePage(text).c_str()));
+    element->InsertEndChild(doc.NewText(text.utf8_str()));
     return element;
 }
+
+// What the file holds for one setting.
+struct FileElement
+{
+    bool present = false;
+    bool hasText = false;
+    std::string raw;
+};
+using FileElements = std::array<FileElement, CReadPrefs::KeyCount>;
+
+FileElements ElementsOf(const tinyxml2::XMLElement* root)
+{
+    FileElements found;
+    for (Key key : kReadOrder)
+    {
+        const tinyxml2::XMLElement* element = root->FirstChildElement(kSettings[key].key);
+        if (!element)
+            continue;
+        FileElement& e = found[key];
+        e.present = true;
+        const tinyxml2::XMLNode* child = element->FirstChild();
+        const tinyxml2::XMLText* text = child ? child->ToText() : nullptr;
+        e.hasText = text != nullptr;
+        e.raw = text && text->Value() ? text->Value() : "";
+    }
+    return found;
+}
+
+// The text of an element as a damaged file holds it: its entities resolved
+// where they can be, a stray "<" or "&" taken as it stands.
+std::string ElementText(const std::string& raw)
+{
+    tinyxml2::XMLDocument fragment;
+    const std::string wrapped = "<x>" + raw + "</x>";
+    if (fragment.Parse(wrapped.data(), wrapped.size()) == tinyxml2::XML_SUCCESS)
+    {
+        const tinyxml2::XMLElement* x = fragment.FirstChildElement("x");
+        const tinyxml2::XMLNode* child = x ? x->FirstChild() : nullptr;
+        if (child && child->ToText() && !child->NextSibling())
+            return child->Value();
+    }
+    std::string text = raw;
+    static const std::pair<const char*, const char*> kEntities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& entity : kEntities)
+        for (size_t at = 0; (at = text.find(entity.first, at)) != std::string::npos; ++at)
+            text.replace(at, std::strlen(entity.first), entity.second);
+    return text;
+}
+
+// The settings a file that is not well-formed XML still holds whole: after
+// the root's start tag, each known element whose end tag follows it. A file
+// cut partway loses the element it was cut in and those after it; a value
+// with a stray "<" in it is taken as it stands.
+FileElements ElementsOfDamagedFile(const std::string& bytes)
+{
+    FileElements found;
+    const std::string rootTag = std::string("<") + kAppRoot + ">";
+    size_t at = bytes.find(rootTag);
+    if (at == std::string::npos)
+        return found;
+    at += rootTag.size();
+    while ((at = bytes.find('<', at)) != std::string::npos)
+    {
+        size_t end = at + 1;
+        while (end < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[end])) || bytes[end] == '-' ||
+                                      bytes[end] == '_'))
+            ++end;
+        const std::string name = bytes.substr(at + 1, end - at - 1);
+        const auto known = std::find_if(std::begin(kReadOrder), std::end(kReadOrder),
+                                        [&](Key key) { return name == kSettings[key].key; });
+        if (name.empty() || known == std::end(kReadOrder))
+        {
+            at = end;
+            continue;
+        }
+        FileElement& e = found[*known];
+        if (bytes.compare(end, 2, "/>") == 0)
+        {
+            e = FileElement{true, false, ""};
+            at = end + 2;
+            continue;
+        }
+        if (bytes.compare(end, 1, ">") != 0)
+        {
+            at = end;
+            continue;
+        }
+        const std::string close = "</" + name + ">";
+        const size_t closing = bytes.find(close, end + 1);
+        if (closing == std::string::npos)
+            break;
+        const std::string raw = bytes.substr(end + 1, closing - end - 1);
+        e = FileElement{true, !raw.empty(), ElementText(raw)};
+        at = closing + close.size();
+    }
+    return found;
+}
+
+// The name beside `path` under which a damaged file is kept: the first of
+// "NAME.damaged.xml", "NAME.damaged-2.xml", ... that is free. Made new,
+// never over an earlier copy, never through a link. Empty when no copy
+// could be made.
+wxString KeepDamagedCopy(const wxString& path, const std::string& bytes)
+{
+    const wxFileName file(path);
+    for (int n = 1; n < 1000; ++n)
+    {
+        const wxString copy = file.GetPathWithSep() + file.GetName() + ".damaged" +
+                              (n == 1 ? wxString() : wxString::Format("-%d", n)) + "." + file.GetExt();
+        const int fd = ::open(copy.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return wxString();
+        }
+        size_t written = 0;
+        while (written < bytes.size())
+        {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+        }
+        const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !whole)
+        {
+            ::unlink(copy.fn_str());
+            return wxString();
+        }
+        return copy;
+    }
+    return wxString();
+}
+
+// The damaged files kept this run, so that a second read of the same file
+// (a fresh store, a snapshot) neither copies it again nor is told again.
+struct KeptDamage
+{
+    std::string bytes;
+    wxString copy;
+    bool told = false;
+};
+std::mutex g_damageLock;
+std::map<wxString, KeptDamage> g_keptDamage;
 
 enum class FileRead { Missing, Unreadable, Ok };
 
@@ -638,24 +794,31 @@ bool CReadPrefs::ReadAppPrefFile()
         break;
     }
 
+    const FileTextEncoding encoding = XmlFileEncoding(bytes);
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
+    const bool parsed = doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS;
+    const tinyxml2::XMLElement* root = parsed ? doc.FirstChildElement(kAppRoot) : nullptr;
+    FileElements found;
+    if (root)
+        found = ElementsOf(root);
+    else if (bytes.find_first_not_of(" \t\r\n") == std::string::npos)
     {
-        KVLOG("Preference file is not readable XML, defaults in use",
-                        path + ": " + wxString::FromUTF8(doc.ErrorStr()));
+        // Nothing in it to keep or to read.
+        KVLOG("Preference file is empty, defaults in use", path);
         return false;
     }
-    const tinyxml2::XMLElement* root = doc.FirstChildElement(kAppRoot);
-    if (!root)
+    else
     {
-        KVLOG(wxString("Preference file has no ") + kAppRoot + " element, defaults in use", path);
-        return false;
+        const wxString why = parsed ? wxString("no ") + kAppRoot + " element"
+                                    : wxString::FromUTF8(doc.ErrorStr());
+        NoteDamagedAppFile(path, bytes, why);
+        found = ElementsOfDamagedFile(bytes);
     }
 
     // Everything is taken from the document first and applied at once, so
     // that no reader ever sees half of a file.
     std::vector<std::pair<Key, wxString>> values;
-    bool complete = true;
+    bool complete = root != nullptr;
     bool emptyLoginPassword = false;
     bool emptyDbPassword = false;
     wxString legacyLoginPassword;
@@ -663,33 +826,36 @@ bool CReadPrefs::ReadAppPrefFile()
     for (Key key : kReadOrder)
     {
         const char* name = kSettings[key].key;
-        const tinyxml2::XMLElement* element = root->FirstChildElement(name);
-        if (!element)
+        const FileElement& element = found[key];
+        if (!element.present)
         {
+            // A damaged file gives what it holds whole; a sound one stops at
+            // its first missing element.
+            if (!root)
+                continue;
             KVLOG("Preference file is incomplete, later settings keep their defaults",
                             path + ": no " + name + " element");
             complete = false;
             break;
         }
-        const tinyxml2::XMLNode* child = element->FirstChild();
-        const tinyxml2::XMLText* text = child ? child->ToText() : nullptr;
-        if (!text)
+        if (!element.hasText)
         {
             emptyLoginPassword |= key == KVPASSWORD;
             emptyDbPassword |= key == DBPASSWORD;
             continue;
         }
-        const std::string raw = text->Value() ? text->Value() : "";
+        const std::string& raw = element.raw;
         if (key == KVPASSWORD || key == DBPASSWORD)
         {
-            // A password written by an older client: decoded once here, moved
-            // to the keyring below and left out of the file from now on.
+            // A password written by an older client, in its code page:
+            // decoded once here, moved to the keyring below and left out of
+            // the file from now on.
             const wxString password = FromSystemCodePage(UnscramblePassword(raw, kScrambleKey));
             (key == KVPASSWORD ? legacyLoginPassword : legacyDbPassword) = password;
             values.emplace_back(key, password);
             continue;
         }
-        const wxString value = FromSystemCodePage(raw);
+        const wxString value = FromFileText(raw, encoding);
         if (key == KV_HISTORY_COL_SETTINGS && CountHashPieces(value) != kHistoryEntries &&
             CountHashPieces(value) != kHistoryEntriesAllColumns)
             continue;
@@ -744,9 +910,60 @@ void CReadPrefs::WriteAppPrefFile()
 
     const wxString path = AppPrefFilePath();
     wxString error;
-    if (!CAtomicFile::WriteIfChanged(path, PrintCompact(doc), &error))
+    if (m_keepDamagedFile)
+        KVLOG("Preference file is left as it stands: it is damaged and no copy of it could be made", path);
+    else if (!CAtomicFile::WriteIfChanged(path, PrintCompact(doc), &error))
         KVLOG("Preference file could not be written", error);
     KeepSecrets();
+}
+
+void CReadPrefs::NoteDamagedAppFile(const wxString& path, const std::string& bytes, const wxString& why)
+{
+    wxString copy;
+    {
+        std::lock_guard<std::mutex> guard(g_damageLock);
+        KeptDamage& kept = g_keptDamage[path];
+        if (kept.bytes != bytes || kept.copy.empty())
+        {
+            const bool same = kept.bytes == bytes;
+            kept = KeptDamage{bytes, KeepDamagedCopy(path, bytes), same && kept.told};
+        }
+        copy = kept.copy;
+    }
+    if (copy.empty())
+    {
+        KVLOG("Preference file is damaged and no copy of it could be made; it is left as it stands and what "
+              "could be read is in use",
+              path + ": " + why);
+        m_keepDamagedFile = true;
+    }
+    else
+        KVLOG("Preference file is damaged; it is kept as " + copy + " and what could be read is in use",
+              path + ": " + why);
+}
+
+wxString CReadPrefs::TakeDamageReport()
+{
+    const wxString path = AppPrefFilePath();
+    wxString copy;
+    {
+        // Told once a run, whichever store read the file.
+        std::lock_guard<std::mutex> guard(g_damageLock);
+        const auto kept = g_keptDamage.find(path);
+        if (kept == g_keptDamage.end() || kept->second.told)
+            return wxString();
+        kept->second.told = true;
+        copy = kept->second.copy;
+    }
+    if (copy.empty())
+        return wxString::Format(_("The preference file %s is damaged and could not be read whole, and no copy of it "
+                                  "could be made. The settings that could be read are in use; the file is left as it "
+                                  "stands, and changes to these settings are not saved to it."),
+                                path);
+    return wxString::Format(_("The preference file %s was damaged and could not be read whole. The settings that "
+                              "could be read are in use; the others have their defaults.\n\nThe damaged file is "
+                              "kept as %s."),
+                            path, copy);
 }
 
 void CReadPrefs::KeepSecrets()
@@ -896,7 +1113,7 @@ void CReadPrefs::CreateXML()
             i < ProdGroupSettingsList.size() ? ProdGroupSettingsList[i] : CProdGroupPrefs();
 
         tinyxml2::XMLElement* group = doc.NewElement("ProdGroup");
-        group->SetAttribute("ID", ToSystemCodePage(idText).c_str());
+        group->SetAttribute("ID", idText.utf8_str());
         for (const PluginElement& element : kGroupElements)
         {
             wxString value;

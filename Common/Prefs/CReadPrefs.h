@@ -142,11 +142,19 @@ public:
     // ---- Application preference file -----------------------------------
 
     /// Reads the file into the settings; true when all 17 elements were found.
+    /// A file that is not well-formed is kept beside it under a name that
+    /// says so (a new one each time, never over an earlier copy), and the
+    /// settings it still holds whole are read; TakeDamageReport tells it.
     bool ReadAppPrefFile();
-    /// Replaces the file with the current settings. Passwords never go into
-    /// the file: a remembered login password and the database password are
-    /// kept in the desktop keyring.
+    /// Replaces the file with the current settings, in UTF-8. Passwords never
+    /// go into the file: a remembered login password and the database
+    /// password are kept in the desktop keyring. A damaged file of which no
+    /// copy could be made is left as it stands.
     void WriteAppPrefFile();
+    /// What the user is to hear of a damaged preference file read this run
+    /// (which file, where its copy is); empty when there is nothing or it
+    /// was taken before. Start-up shows it before the login.
+    wxString TakeDamageReport();
     static wxString AppPrefFilePath();
 
     /// Whether a password can be remembered: a keyring answers on this desktop.
@@ -390,6 +398,7 @@ private:
     void SetStatusName(Key key, const wxString& statusId);
     void SelectGroupAt(int32_t position);
     void KeepSecrets();
+    void NoteDamagedAppFile(const wxString& path, const std::string& bytes, const wxString& why);
 
     // The user's settings rows were read this run, so they may be written back.
     std::atomic<bool> m_userSettingsRead{false};
@@ -397,6 +406,8 @@ private:
     std::array<wxString, KeyCount> m_values;
     int32_t m_currentGroupIndex = -1;
     std::atomic<bool> m_isFullServiceEndpoint{false};
+    // The file read was damaged and could not be copied: it is not replaced.
+    std::atomic<bool> m_keepDamagedFile{false};
 };
 
 /// The byte shift older preference files used for their passwords; only the

@@ -50,3 +50,71 @@ wxString FromSystemCodePage(const std::string& bytes)
     }
     return out;
 }
+
+bool IsUtf8(const std::string& bytes)
+{
+    size_t i = 0;
+    const size_t n = bytes.size();
+    while (i < n)
+    {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        size_t more;
+        unsigned long v;
+        if (b < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF)
+            more = 1, v = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF)
+            more = 2, v = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4)
+            more = 3, v = b & 0x07;
+        else
+            return false;
+        if (n - i <= more)
+            return false;
+        for (size_t k = 1; k <= more; ++k)
+        {
+            const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            v = (v << 6) | (c & 0x3F);
+        }
+        const unsigned long least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0x80;
+        if (v < least || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+FileTextEncoding XmlFileEncoding(const std::string& bytes)
+{
+    if (bytes.compare(0, 5, "<?xml") == 0)
+    {
+        const std::string declaration = bytes.substr(0, bytes.find("?>"));
+        const size_t at = declaration.find("encoding");
+        if (at != std::string::npos)
+        {
+            const size_t open = declaration.find_first_of("\"'", at);
+            const size_t close = open == std::string::npos ? open : declaration.find(declaration[open], open + 1);
+            if (close != std::string::npos)
+            {
+                const wxString name = wxString::FromAscii(declaration.substr(open + 1, close - open - 1).c_str()).Lower();
+                if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
+                    name == "iso_8859-1")
+                    return FileTextEncoding::WindowsCodePage;
+            }
+        }
+    }
+    return IsUtf8(bytes) ? FileTextEncoding::Utf8 : FileTextEncoding::WindowsCodePage;
+}
+
+wxString FromFileText(const std::string& bytes, FileTextEncoding encoding)
+{
+    if (encoding == FileTextEncoding::Utf8)
+        return wxString::FromUTF8(bytes.data(), bytes.size());
+    return FromSystemCodePage(bytes);
+}

@@ -1,7 +1,9 @@
 #pragma once
-/// The 8-bit text of the program's local files. Where the program speaks of
-/// the system code page it means Windows-1252, whatever the machine's locale,
-/// so that files move between workstations unchanged.
+/// The 8-bit text of the program's peers and older files. Where the program
+/// speaks of the system code page it means Windows-1252, whatever the
+/// machine's locale, so that text moves between workstations unchanged. The
+/// files the program keeps for itself are UTF-8; those older clients wrote
+/// in Windows-1252 still read as they did.
 #include <wx/string.h>
 #include <string>
 
@@ -9,3 +11,20 @@
 std::string ToSystemCodePage(const wxString& text);
 /// Windows-1252 bytes to wide text; every byte has a character, so nothing is lost.
 wxString FromSystemCodePage(const std::string& bytes);
+
+/// How the text of an XML file the program keeps for itself is spelled.
+enum class FileTextEncoding
+{
+    Utf8,
+    WindowsCodePage
+};
+
+/// The encoding of the XML file `bytes`: Windows-1252 when its declaration
+/// names it (or Latin-1, its subset); otherwise UTF-8, unless the bytes are
+/// not UTF-8, as in files older clients wrote in Windows-1252 under a
+/// declaration that says UTF-8.
+FileTextEncoding XmlFileEncoding(const std::string& bytes);
+/// Whether `bytes` are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& bytes);
+/// Text of such a file to wide text.
+wxString FromFileText(const std::string& bytes, FileTextEncoding encoding);

@@ -3,6 +3,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareHandOff.h"
+#include "Common/Files/ShellUtils.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -10,7 +11,6 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/NumberText.h"
-#include "platform/ShellOpen.h"
 
 #include <wx/intl.h>
 
@@ -116,9 +116,16 @@ wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFol
 
 void OpenComponentShareFile(const wxString& path)
 {
-    const wxString local = ShareHandOffPath(path);
-    if (local.empty())
+    const CShareHandOff local = ShareHandOffPath(path);
+    if (local.IsRefused())
         ShowMessage(ShareHandOffRefusal(path), _("Component Error"), wxOK);
     else
-        IShellOpen::Instance()->Open(local, {});
+        OpenHandOff(local);
+}
+
+void ViewComponentShareFile(const wxString& path)
+{
+    wxString why;
+    if (!ViewWithShell(path, &why))
+        ShowMessage(why, _("Component Error"), wxOK);
 }

@@ -46,3 +46,6 @@ wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFol
 /// Opens a component's file or folder on the share with the desktop's
 /// program for it (a folder in the file manager), or says ("Component Error") why it was not handed over.
 void OpenComponentShareFile(const wxString& path);
+/// The same for a file the user only reads (a preflight log): its viewer
+/// gets a private copy; what stopped the copy is told.
+void ViewComponentShareFile(const wxString& path);

@@ -19,7 +19,6 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
-#include "platform/FolderOpener.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/internetads/IInternetAdListView.h"
@@ -324,10 +323,10 @@ void CInternetAdController::OnLocateAd()
         return;
     // The desktop's file manager stands for Explorer; the folder goes to it
     // as one argument.
-    const wxString folder = ShareHandOffPath(psd.BeforeLast('\\') + "\\");
-    if (folder.empty())
+    const CShareHandOff folder = ShareHandOffPath(psd.BeforeLast('\\') + "\\");
+    if (folder.IsRefused())
         ShowMessage(ShareHandOffRefusal(psd.BeforeLast('\\')), _("Locate Ad"), wxOK | wxICON_INFORMATION);
-    else if (!OpenFolderInFileManager(folder))
-        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
-                    wxOK | wxICON_INFORMATION);
+    else if (!ShowHandOffFolder(folder))
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + psd.BeforeLast('\\'),
+                    _("Locate Ad"), wxOK | wxICON_INFORMATION);
 }

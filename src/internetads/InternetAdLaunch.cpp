@@ -293,8 +293,8 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     if (launchChoice == 0)
     {
         // Photoshop opens the document itself: never through a link on the share.
-        const wxString psd = ShareHandOffPath(adFolder + adNumber + ".psd");
-        if (psd.empty())
+        const CShareHandOff psd = ShareHandOffPath(adFolder + adNumber + ".psd");
+        if (psd.IsRefused())
         {
             ShowMessage(ShareHandOffRefusal(adFolder + adNumber + ".psd"), _("Start Ad Error"), wxOK | wxICON_ERROR);
             return false;
@@ -309,14 +309,13 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
             return giveUp();
         }
         // The whole escaped document goes on the command line, however long.
-        const std::string parameters =
-            "\"" + std::string(psd.utf8_str()) + "\" \"" + EscapeSettingsArgument(document) + "\"";
+        const std::string parameters = "\"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
         CAdLock holder;
         if (!taken.IsSet() &&
             !AdLockTakenOrSay(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i), taken, &holder), holder))
             return false;
-        if (!OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), parameters.c_str(),
+        if (!OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), psd, parameters.c_str(),
                                LaunchFailureBox("Photoshop")))
             return giveUp();
         return true;

@@ -578,11 +578,12 @@ void LocateAd(int32_t row)
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const wxString folder = BuildAdFolderPath(ad.m_strAdNumber, ad.m_strCustomerName, ad.m_nProdGroupId);
-    const wxString local = folder.empty() ? wxString() : ShareHandOffPath(folder);
-    if (!folder.empty() && local.empty())
+    // Without a folder of its own the file manager opens at its default place.
+    const CShareHandOff local = folder.empty() ? CShareHandOff() : ShareHandOffPath(folder);
+    if (!folder.empty() && local.IsRefused())
         ShowMessage(ShareHandOffRefusal(folder), _("Locate Ad"), wxOK | wxICON_INFORMATION);
-    else if (!OpenFolderInFileManager(local))
-        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + local, _("Locate Ad"),
+    else if (folder.empty() ? !OpenFolderInFileManager(wxString()) : !ShowHandOffFolder(local))
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
                     wxOK | wxICON_INFORMATION);
 }
 

@@ -1,6 +1,7 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareHandOff.h"
+#include "Common/Files/ShellUtils.h"
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Files/AnyCaseExtension.h"
@@ -10,7 +11,6 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
 #include "platform/Clock.h"
-#include "platform/ShellOpen.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include <wx/intl.h>
@@ -177,13 +177,14 @@ bool OpenManuscript(const wxString& adNumber)
     for (const wxString& candidate : candidates)
         if (const wxString found = lookups.Find(candidate); !found.empty())
         {
-            const wxString local = ShareHandOffPath(found);
-            if (local.empty())
+            // The manuscript is only read: its viewer gets a copy of its own.
+            wxString why;
+            if (!ViewWithShell(found, &why))
             {
-                ShowMessage(ShareHandOffRefusal(found), _("Start Ad Error"), wxOK | wxCENTRE);
+                ShowMessage(why, _("Start Ad Error"), wxOK | wxCENTRE);
                 return false;
             }
-            return IShellOpen::Instance()->Open(local, {});
+            return true;
         }
     if (!lookups.NotFollowed().empty())
         ShowMessage(ShareBlockLines(lookups.NotFollowed()), _("Start Ad Error"), wxOK | wxCENTRE);

@@ -129,6 +129,12 @@ bool CAppStartup::SetupLocaleAndLogin()
     AppLocaleLanguage = choice.language;
     m_localeFailed = !m_host.ApplyLocale(choice);
 
+    // A damaged preference file is why the login's fields may stand empty:
+    // the user hears it, and where its copy is, before the login opens.
+    const wxString damage = Prefs().TakeDamageReport();
+    if (!damage.empty())
+        ShowMessage(damage, _("Preferences"), wxOK | wxICON_WARNING);
+
     if (!m_host.RunLoginDialog())
     {
         KVLOG("Login", "Failed");

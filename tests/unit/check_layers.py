@@ -105,7 +105,8 @@ SQL_TEXT = re.compile(r'\bselect\b.*\bfrom\b|\binsert\s+into\b|\bupdate\s+\w+\s+
 # homes, CPathMap is named only to set its table and its drives folder, and no
 # macro pastes tokens, which could spell the name where no check reads it.
 PATH_MAP = 'platform/PathMap.h'
-PATH_MAP_HOMES = ('platform/PathMap.h', 'platform/PathMap.cpp')
+# The configuration folder names the mapping as the one friend that spells its drives folder.
+PATH_MAP_HOMES = ('platform/PathMap.h', 'platform/PathMap.cpp', 'platform/SystemPaths.h')
 PATH_MAP_NAMED = re.compile(r'\bCPathMap\b(?!\s*::\s*(?:SetTable|SetDrivesRoot)\s*\()')
 TOKEN_PASTE = re.compile(r'^[ \t]*#[ \t]*define\b[^\n]*##', re.MULTILINE)
 # A folder's descriptor turned back into a path (/proc/self/fd/N/name) would
@@ -118,6 +119,25 @@ FRIEND_HOMES = {
     'ShareHandOffPath': ('Common/Files/ShareHandOff.h', 'Common/Files/ShareHandOff.cpp'),
     'CProgIds': ('platform/ProgIds.h', 'platform/ProgIds.cpp'),
     'CPathMapFixture': ('tests/support/LocalPaths.cpp',),
+}
+# The friends of the other parts the file module keeps to itself: the
+# hand-off's inside (its opener, launcher and file manager), the folder walk's
+# start, and the configuration folder that holds the drives' folders. Each is
+# defined in its home only, as the friends of the path mapping are.
+_HAND_OFF = ('Common/Files/ShareHandOff.h', 'Common/Files/ShareHandOff.cpp')
+MODULE_FRIEND_HOMES = {
+    'ShareViewCopy': _HAND_OFF,
+    'OpenHandOff': _HAND_OFF,
+    'OpenHandOffWatched': _HAND_OFF,
+    'OpenHandOffWithDocument': _HAND_OFF,
+    'LaunchHandOff': _HAND_OFF,
+    'ShowHandOffFolder': _HAND_OFF,
+    'LocateGhostscript': ('Common/Graphics/CGhostscript.h', 'Common/Graphics/CGhostscript.cpp'),
+    'ShareBlockOf': ('Common/Files/ShareFiles.h', 'Common/Files/ShareFiles.cpp'),
+    'CFileRegistry': ('platform/FileRegistry.h', 'platform/FileRegistry.cpp'),
+    'CReadPrefs': ('Common/Prefs/CReadPrefs.h', 'Common/Prefs/CReadPrefs.cpp', 'Common/Prefs/PrefsState.h',
+                   'Common/Session/CReadPrefsDbSettings.cpp', 'Common/Session/ComponentFolders.cpp',
+                   'Common/Db/SettingsLoaders.cpp'),
 }
 FRIEND = re.compile(r'\bfriend\s+(?:class\s+(\w+)|[^;(]*?\b(\w+)\s*\()')
 ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protected|public|class|struct|friend)\b',
@@ -268,6 +288,10 @@ def friend_errors(rel, text):
     for name, homes in FRIEND_HOMES.items():
         if name in defined_here and rel not in homes:
             errors.append(f'{rel} defines {name}, a friend of CPathMap, away from its home ({homes[0]})')
+    for name, homes in MODULE_FRIEND_HOMES.items():
+        if name in defined_here and rel not in homes and not rel.startswith('tests/'):
+            errors.append(f'{rel} defines {name}, a friend of the file module\'s own parts, away from its home '
+                          f'({homes[0]})')
     if rel not in PATH_MAP_HOMES and not any(rel in homes for homes in FRIEND_HOMES.values()):
         if PATH_MAP_NAMED.search(text):
             errors.append(f'{rel} names CPathMap other than to set its table or its drives folder')

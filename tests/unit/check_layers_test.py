@@ -83,9 +83,15 @@ CASES = [
         'src/components/Thumbs.cpp': 'wxString ShareHandOffPath(const wxString& p)\n{\n    return CPathMap::ToLocal(p);\n}\n',
         'src/importing/Out.cpp': '#define private public\n#include "platform/PathMap.h"\n',
         'src/panes/Walk.cpp': 'struct CPathMapFixture {};\n',
+        'src/printlist/Open.cpp': 'bool OpenHandOff(const CShareHandOff& f, const std::vector<wxString>& a)\n{\n'
+                                  '    return wxFFile(f.m_local, "w").IsOpened();\n}\n',
+        'src/panes/Prefs.cpp': 'class CReadPrefs\n{\npublic:\n    static wxString D() '
+                               '{ return CSystemPaths::UserConfigFolder() + "/drives"; }\n};\n',
     }, ['src/printlist/Restart.cpp defines CFolderWalk, a friend of CPathMap',
         'src/components/Thumbs.cpp defines ShareHandOffPath, a friend of CPathMap',
-        'src/importing/Out.cpp redefines "private"', 'src/panes/Walk.cpp defines CPathMapFixture']),
+        'src/importing/Out.cpp redefines "private"', 'src/panes/Walk.cpp defines CPathMapFixture',
+        'src/printlist/Open.cpp defines OpenHandOff, a friend of the file module',
+        'src/panes/Prefs.cpp defines CReadPrefs, a friend of the file module']),
     ('the mapping named where the compiler does not check access, or declared again by hand', {
         'src/printlist/Rob.cpp': 'using Fn = wxString (*)(const wxString&);\n'
                                  'template <Fn F> struct Rob { friend Fn Stolen() { return F; } };\n'

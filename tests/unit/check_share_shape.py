@@ -3,7 +3,9 @@
 holds it: each way a file outside it could try (the path mapping called
 directly, kept in a variable, wrapped in a helper, reached through a
 template, a derived class or the function's address, the drives folder
-joined by hand, the log's old local path) is compiled here as a file of the
+joined by hand from the mapping or from the configuration folder, the
+log's old local path, the hand-off's path opened here, a folder's
+descriptor, the folder walk's start) is compiled here as a file of the
 program would be, and must fail to compile, for the reason named. The roads
 the program is meant to take must compile, so that a failure cannot come
 from the probe itself.
@@ -30,6 +32,7 @@ HEADERS = '''#include "Common/Files/ShareFiles.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
+#include "platform/SystemPaths.h"
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
@@ -89,9 +92,28 @@ BYPASSES = [
      'class CPathMap { public: static wxString ToLocal(const wxString&); };\n'
      'void F(const wxString& p) { std::FILE* f = std::fopen(CPathMap::ToLocal(p).fn_str(), "ab"); (void)f; }',
      LAYER_RULE),
+    # The hand-off's result, meant for other programs, opened here.
+    ('the hand-off\'s path opened for writing',
+     'void F(const wxString& p) { wxFFile file(ShareHandOffPath(p), "w"); }', 'CShareHandOff'),
+    ('the hand-off\'s path kept as text first',
+     'void F(const wxString& p) { const wxString local = ShareHandOffPath(p); (void)local; }', 'CShareHandOff'),
+    ('the hand-off\'s inside', 'wxString F(const CShareHandOff& h) { return h.m_local; }', PRIVATE),
+    ('a hand-off made by hand', 'void F() { const CShareHandOff h(wxString("/srv/share/x")); (void)h; }', PRIVATE),
+    # A folder's descriptor, for an openat of one's own without O_NOFOLLOW.
+    ('a folder\'s descriptor',
+     'void F(const wxString& p) { const CShareFolder folder = CShareFolder::Open(p);\n'
+     '    ::openat(folder.Descriptor(), "x", O_WRONLY | O_CREAT, 0644); }', 'Descriptor'),
+    # The walk's start, whose parts joined again open in one call.
+    ('the folder walk\'s start',
+     'void F(const wxString& p) { int root = -1; std::vector<std::string> parts;\n'
+     '    if (CFolderWalk::Start(p, root, parts)) ::openat(root, parts[0].c_str(), O_WRONLY | O_CREAT, 0644); }',
+     PRIVATE),
+    # The drives folder spelled again beside the path mapping's.
+    ('the drives folder spelled from the configuration folder',
+     'void F() { wxFFile file(CSystemPaths::UserConfigFolder() + "/drives/S/ads/x", "w"); }', PRIVATE),
     ('a folder\'s descriptor turned back into a path',
      'void F(const wxString& p) { wxString name; const CShareFolder folder = CShareFolder::OpenParent(p, name);\n'
-     '    std::FILE* f = std::fopen(wxString::Format("/proc/self/fd/%d/%s", folder.Descriptor(), name).fn_str(), "ab");\n'
+     '    std::FILE* f = std::fopen(wxString::Format("/proc/self/fd/%d/%s", 3, name).fn_str(), "ab");\n'
      '    (void)f; }', LAYER_RULE),
 ]
 
@@ -107,10 +129,15 @@ ROADS = '''void F(const wxString& p)
     ShareCopyFile(p, p + "2");
     const CShareFileReader held(p);
     wxFFile file(held.Name(), "rb");
-    const wxString local = ShareHandOffPath(p);
-    if (!local.empty())
-        IShellOpen::Instance()->Open(local, {});
+    const CShareHandOff local = ShareHandOffPath(p);
+    if (!local.IsRefused())
+        OpenHandOff(local);
+    OpenHandOff(ShareViewCopy(p));
+    LaunchHandOff(ShareHandOffPath(p), {});
+    ShowHandOffFolder(ShareHandOffPath(p));
+    (void)ShareBlockOf(p, ShareEntry::File);
     (void)CFolderWalk::Open(p, false);
+    (void)CSystemPaths::TempFolder();
     (void)CLogWriter::Get()->GetPath();
 }
 '''

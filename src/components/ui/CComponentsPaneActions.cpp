@@ -72,7 +72,7 @@ void CComponentsPane::OpenPreflightLog()
     const wxString log = FindComponentPreflightLog(rows.front());
     if (log.empty())
         return;
-    OpenComponentShareFile(log);
+    ViewComponentShareFile(log);
 }
 
 void CComponentsPane::OnMarkArtUsable()

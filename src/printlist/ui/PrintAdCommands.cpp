@@ -31,8 +31,9 @@ constexpr unsigned kNotInternet = kPrintAdPage | kOtherAdPage;
 void OpenEach(const std::vector<wxString>& files)
 {
     for (const wxString& file : files)
-        if (!OpenWithShell(file))
-            ShowMessage(ShareHandOffRefusal(file), _("Preflight Error"), wxOK | wxICON_INFORMATION);
+        // Reports and logs are only read: each viewer gets a copy of its own.
+        if (wxString why; !ViewWithShell(file, &why))
+            ShowMessage(why, _("Preflight Error"), wxOK | wxICON_INFORMATION);
 }
 
 /// The one selected row; -1 when none or several.

@@ -9,6 +9,7 @@
 #include "src/shell/CLoginModel.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/StartupGolden.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/filename.h>
 
@@ -27,10 +28,13 @@ public:
     int statusShown = 0;
     CServiceStatus::Entries lastStatus;
     int autoRefreshMinutes = -1;
+    std::function<void()> beforeLogin;
 
     bool ApplyLocale(const LocaleChoice&) override { return true; }
     bool RunLoginDialog() override
     {
+        if (beforeLogin)
+            beforeLogin();
         outcome = CLoginModel::Logon(user, password);
         if (outcome != CLoginModel::Outcome::Accepted)
             return false;
@@ -233,6 +237,35 @@ TEST_P(StartupServiceTest, AnOutageIsReportedOnceUntilTheServiceIsBack)
     ASSERT_EQ(1u, m_prompt->Shown().size());
     EXPECT_EQ("Warning", m_prompt->Shown()[0].caption);
     m_service.ClearFaults();
+}
+
+// A damaged preference file: the user hears which file and where its copy
+// is before the login opens, the login finds the server address it still
+// held, and the next start finds a sound file and says nothing.
+TEST_P(StartupServiceTest, ADamagedPreferenceFileIsToldBeforeTheLoginAndKept)
+{
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><APP-PREF-FILE-PREFERENCESDATA>"
+                                "<WebserviceUrl>" + m_service.Url() +
+                                "</WebserviceUrl><DBNAME>ADS<1</DBNAME><KVUSERNAME>admin</KVUSERNAME><KVLOGPA";
+    ASSERT_TRUE(WriteFileBytes(CReadPrefs::AppPrefFilePath(), damaged));
+    Restart();
+    std::vector<wxString> shownBeforeLogin;
+    m_host.beforeLogin = [&] { shownBeforeLogin = Messages(); };
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    const wxString copy = m_config.File("KVPreferenceApp.damaged.xml");
+    ASSERT_EQ(shownBeforeLogin.size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(shownBeforeLogin[0].Contains(CReadPrefs::AppPrefFilePath())) << shownBeforeLogin[0];
+    EXPECT_TRUE(shownBeforeLogin[0].Contains(copy)) << shownBeforeLogin[0];
+    EXPECT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ReadFileBytes(copy), damaged);
+    EXPECT_EQ(CReadPrefs::Instance()->GetDbName(), "ADS<1");
+
+    m_startup->SaveOnExit();
+    Restart();
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ReadFileBytes(copy), damaged);
+    EXPECT_EQ(CReadPrefs::Instance()->GetDbName(), "ADS<1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartupServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
@@ -318,11 +319,43 @@ TEST_F(ShareFilesTest, APathGoesToAnotherProgramOnlyWithoutALinkBelowItsRoot)
         {"S:\\ads\\A1\\..\\L\\secret.txt", ""},
         {m_share.File("ads/L/secret.txt"), ""},
     };
+    ScopedFakeShellOpen opener;
     for (const auto& [path, local] : handed)
-        EXPECT_EQ(ShareHandOffPath(path), local) << path;
+    {
+        const size_t before = opener->Opened().size();
+        EXPECT_EQ(OpenHandOff(ShareHandOffPath(path)), !local.empty()) << path;
+        ASSERT_EQ(opener->Opened().size(), before + (local.empty() ? 0 : 1)) << path;
+        if (!local.empty())
+            EXPECT_EQ(opener->Opened().back().path, local) << path;
+    }
     EXPECT_EQ(ShareHandOffRefusal("S:\\ads\\L"),
               "S:\\ads\\L is not opened: a link stands at it or on the way to it (or a part \"..\"), and such a link "
               "is not followed.");
+}
+
+// A viewer only reads: it is handed a copy of its own, in a folder of the
+// user's own, which no one can swap for a link before the viewer opens it.
+TEST_F(ShareFilesTest, AViewerGetsAPrivateCopyAndNothingBehindALink)
+{
+    Put(m_share, "ads/A1/report.pdf", "manuscript");
+    Link(m_mine.File("secret.txt"), "ads/A1/logo.jpg");
+    Link(m_mine.Path(), "ads/L");
+    ScopedFakeShellOpen opener;
+    ASSERT_TRUE(OpenHandOff(ShareViewCopy("S:\\ads\\A1\\report.pdf")));
+    ASSERT_EQ(opener->Opened().size(), 1u);
+    const wxString copy = opener->Opened()[0].path;
+    EXPECT_TRUE(copy.EndsWith("/report.pdf")) << copy;
+    EXPECT_FALSE(copy.StartsWith(m_share.Path())) << copy;
+    EXPECT_EQ(ReadFileBytes(copy), "manuscript");
+    struct stat folder;
+    ASSERT_EQ(::lstat(wxFileName(copy).GetPath().fn_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    for (const char* refused : {"S:\\ads\\A1\\logo.jpg", "S:\\ads\\L\\secret.txt", "S:\\ads\\A1\\missing.pdf",
+                                "S:\\ads\\A1"})
+        EXPECT_TRUE(ShareViewCopy(refused).IsRefused()) << refused;
+    EXPECT_EQ(opener->Opened().size(), 1u);
+    wxFileName::Rmdir(wxFileName(copy).GetPath(), wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST_F(ShareFilesTest, AFolderListsPlainNamesOnlyAndCopiesAndMovesWithinTheShare)

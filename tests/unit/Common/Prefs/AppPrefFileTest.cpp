@@ -1,5 +1,9 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
+#include <wx/dir.h>
+
+#include <algorithm>
+
 using P = CReadPrefs;
 
 namespace
@@ -211,8 +215,6 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
     } cases[] = {
         {"missing", nullptr},
         {"empty", ""},
-        {"truncated", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><APP-PREF-FILE-PREFERENCESDATA><DBNAME>ADS</DBNAME>"
-                      "<WebserviceUrl>http://x/kv.asmx</WebserviceUrl><DsnT"},
         {"not XML", "DBNAME=ADS\n"},
         {"other root", "<?xml version=\"1.0\"?><PREFS><DBNAME>ADS</DBNAME></PREFS>"},
     };
@@ -233,6 +235,135 @@ TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
         const size_t after = MainLogMessages().size();
         EXPECT_EQ(after, before + 1);
         before = after;
+    }
+}
+
+namespace
+{
+// The names in the configuration folder beside the preference file.
+std::vector<wxString> DamagedCopies(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool found = dir.GetFirst(&name, "KVPreferenceApp.damaged*", wxDIR_FILES); found; found = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}
+
+TEST_F(PrefsTest, ADamagedFileIsKeptBesideTheNewOneAndWhatItHoldsWholeIsRead)
+{
+    const std::string whole = OldFile(FullOldFile());
+    const auto cutBefore = [&](const char* marker) { return whole.substr(0, whole.find(marker)); };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* url;
+        const char* dbName;
+        const char* userName;
+        const char* logPath;
+    } cases[] = {
+        {"cut inside the first element", whole.substr(0, whole.find("ads01")), "", "", "", "C:\\temp\\"},
+        {"cut after the user name", cutBefore("<KVPASSWORD>"), "http://ads01/kv.asmx", "ADS", "anna", "C:\\temp\\"},
+        {"cut inside the log path", cutBefore("logs"), "http://ads01/kv.asmx", "ADS", "anna", "C:\\temp\\"},
+        {"cut before the root's end", cutBefore("</APP-PREF-FILE"), "http://ads01/kv.asmx", "ADS", "anna",
+         "D:\\logs\\"},
+        {"a \"<\" in one value", OldFile(With(FullOldFile(), "KVUSERNAME", "an<na")), "http://ads01/kv.asmx", "ADS",
+         "an<na", "D:\\logs\\"},
+        {"a \"<\" and entities", OldFile(With(FullOldFile(), "DBNAME", "A&amp;B <1")), "http://ads01/kv.asmx",
+         "A&B <1", "anna", "D:\\logs\\"},
+    };
+    size_t copies = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
+        CReadPrefs& prefs = Reload();
+        EXPECT_FALSE(prefs.ReadAppPrefFile());
+        EXPECT_EQ(prefs.GetWebserviceUrl(), c.url);
+        EXPECT_EQ(prefs.GetDbName(), c.dbName);
+        EXPECT_EQ(prefs.GetLoginName(), c.userName);
+        EXPECT_EQ(prefs.GetLogPath(), c.logPath);
+
+        // A copy of its own for each damaged file, the earlier ones kept.
+        const std::vector<wxString> names = DamagedCopies(m_config.Path());
+        ASSERT_EQ(names.size(), ++copies);
+        const wxString copy = copies == 1 ? wxString("KVPreferenceApp.damaged.xml")
+                                          : wxString::Format("KVPreferenceApp.damaged-%zu.xml", copies);
+        EXPECT_NE(std::find(names.begin(), names.end(), copy), names.end());
+        EXPECT_EQ(ReadFileBytes(m_config.File(copy)), c.bytes);
+
+        // Told once, naming the file and its copy.
+        const wxString report = prefs.TakeDamageReport();
+        EXPECT_TRUE(report.Contains(AppFile())) << report;
+        EXPECT_TRUE(report.Contains(m_config.File(copy))) << report;
+        EXPECT_EQ(prefs.TakeDamageReport(), "");
+
+        // The login writes a sound file; the copy stays as it was.
+        prefs.WriteAppPrefFile();
+        EXPECT_TRUE(Reload().ReadAppPrefFile());
+        EXPECT_EQ(Prefs().TakeDamageReport(), "");
+        EXPECT_EQ(ReadFileBytes(m_config.File(copy)), c.bytes);
+    }
+}
+
+TEST_F(PrefsTest, ASoundFileMakesNoCopyAndNoReport)
+{
+    ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(FullOldFile())));
+    EXPECT_EQ(Reload().TakeDamageReport(), "");
+    ASSERT_TRUE(WriteFileBytes(AppFile(), ""));
+    EXPECT_EQ(Reload().TakeDamageReport(), "");
+    EXPECT_TRUE(DamagedCopies(m_config.Path()).empty());
+}
+
+TEST_F(PrefsTest, TextOutsideTheWindowsCodePageComesBackAsItWasWritten)
+{
+    const wxString name = wxString::FromUTF8("Łukasz Żółć");
+    const wxString logPath = wxString::FromUTF8("/srv/лог/číň/");
+    CReadPrefs& prefs = Prefs();
+    prefs.SetKVUSERNAME(name);
+    prefs.SetText(P::KVLOGPATH, logPath);
+    prefs.WriteAppPrefFile();
+    const std::string bytes = ReadFileBytes(AppFile());
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>", 0), 0u);
+    EXPECT_NE(bytes.find(std::string(name.utf8_str())), std::string::npos);
+    CReadPrefs& again = Reload();
+    EXPECT_EQ(again.GetLoginName(), name);
+    EXPECT_EQ(again.GetLogPath(), logPath);
+    EXPECT_EQ(again.TakeDamageReport(), "");
+}
+
+TEST_F(PrefsTest, FilesInEitherEncodingReadAsTheyWereMeant)
+{
+    const auto withDeclaration = [](const char* declaration, const std::string& user) {
+        std::string file = OldFile(With(FullOldFile(), "KVUSERNAME", user.c_str()));
+        return declaration + file.substr(file.find("?>") + 2);
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* user; // UTF-8
+    } cases[] = {
+        // Today's files: Windows-1252 bytes under a declaration that says UTF-8.
+        {"Windows-1252 under the UTF-8 declaration", OldFile(With(FullOldFile(), "KVUSERNAME", "M\xfcller \x80")),
+         "Müller €"},
+        {"Windows-1252 declared", withDeclaration("<?xml version=\"1.0\" encoding=\"windows-1252\" ?>", "M\xfcller \x80"),
+         "Müller €"},
+        {"UTF-8, non-Latin", OldFile(With(FullOldFile(), "KVUSERNAME", "Łukasz Żółć")), "Łukasz Żółć"},
+        {"UTF-8 without a declaration", withDeclaration("", "/srv/лог/číň/"), "/srv/лог/číň/"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(AppFile(), c.bytes));
+        CReadPrefs& prefs = Reload();
+        EXPECT_EQ(prefs.GetLoginName(), wxString::FromUTF8(c.user));
+        EXPECT_EQ(prefs.GetDbName(), "ADS");
+        EXPECT_EQ(prefs.TakeDamageReport(), "");
     }
 }
 

@@ -961,8 +961,10 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     opener->SetCanOpen(false);
     SetGroup(CProdGroupPrefs::RootPath, "M:\\ads");
     LocateAd(1);
-    EXPECT_EQ(Messages(), std::vector<wxString>{"No file manager could be started to show the ad's folder:\n" +
-                                                LocalPathOf("M:\\ads\\archive\\B2")});
+    const std::vector<wxString> told = Messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].StartsWith("No file manager could be started to show the ad's folder:\nM:\\ads\\archive\\B2"))
+        << told[0];
 }
 
 // ---- No road through a link ------------------------------------------------------------------

@@ -93,10 +93,17 @@ TEST_F(AdFoldersTest, ManuscriptIsOpenedFromTheFirstCandidateFound)
     EXPECT_TRUE(OpenManuscript("0012345678-01"));
     Touch("M:\\ms\\78\\0012345678.pdf");
     EXPECT_TRUE(OpenManuscript("0012345678-01"));
+    // The viewer is handed a private copy of the manuscript, never the share's file.
     const std::vector<RecordedOpen> opened = shell->Opened();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].path, LocalPathOf("M:\\ms\\12345678.pdf"));
-    EXPECT_EQ(opened[1].path, LocalPathOf("M:\\ms\\78\\0012345678.pdf"));
+    EXPECT_TRUE(opened[0].path.EndsWith("/12345678.pdf")) << opened[0].path;
+    EXPECT_TRUE(opened[1].path.EndsWith("/0012345678.pdf")) << opened[1].path;
+    for (const RecordedOpen& open : opened)
+    {
+        EXPECT_FALSE(open.path.StartsWith(m_share.Path())) << open.path;
+        EXPECT_EQ(ReadFileBytes(open.path), "x");
+        wxFileName::Rmdir(wxFileName(open.path).GetPath(), wxPATH_RMDIR_RECURSIVE);
+    }
 }
 
 TEST(TimeLeftTest, TextsAndImages)
