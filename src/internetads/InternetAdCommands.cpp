@@ -6,6 +6,7 @@
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/SqlText.h"
@@ -251,7 +252,10 @@ bool CInternetAdController::AssignPriority()
     if (!m_view || !m_view->RunAssignPriorityDlg(priority, adText, comment))
         return true;
     if (!UpdateInternetPriority(campaignIds, unitIds, comment, priority))
+    {
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return true;
+    }
     const wxString text = priority == 0 ? wxString() : wxString::Format("%ld", static_cast<long>(priority));
     // The rows of the ads: a search that ended while the dialog was open
     // has refilled them.
