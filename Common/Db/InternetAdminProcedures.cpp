@@ -62,9 +62,9 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
 }
 
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority)
+                            int32_t priority, bool* answered)
 {
-    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority);
+    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority, answered);
 }
 
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,

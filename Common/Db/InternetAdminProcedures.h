@@ -19,8 +19,9 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
 /// Assigns the ads to a user (0 or less: to nobody).
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
                               int32_t assignedUserId, const wxString& comment);
+/// `answered` as for ChangeInternetAdStatus.
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority);
+                            int32_t priority, bool* answered = nullptr);
 /// Inserts or updates one settings row; a user id "null" or empty belongs to
 /// no user. `id` gets the row's id; true when it is positive.
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
