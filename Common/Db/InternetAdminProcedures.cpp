@@ -15,7 +15,7 @@ bool NotZero(const CProcedureAnswer& answer, int32_t& result)
 }
 
 bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                            int32_t newStatusId, const wxString& comment, int32_t actionId)
+                            int32_t newStatusId, const wxString& comment, int32_t actionId, bool* answered)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -25,10 +25,13 @@ bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, con
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(newStatusId, DbNull::WhenEmptyOrMinusOne);
-    return RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values).Positive(historyId);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(historyId);
 }
 
-bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds)
+bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered)
 {
     if (!campaignIds.empty())
         campaignIds.RemoveLast();
@@ -39,7 +42,10 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
         .IdText(unitIds)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    return RunProcedure("PDU_KV_RESTARTINTAD", 1, values).Positive(historyId);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_RESTARTINTAD", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(historyId);
 }
 
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
@@ -56,9 +62,9 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
 }
 
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority)
+                            int32_t priority, bool* answered)
 {
-    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority);
+    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority, answered);
 }
 
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,

@@ -6,17 +6,22 @@
 #include <wx/string.h>
 #include <cstdint>
 
-/// `historyId` gets the history row; true when it is positive.
+/// `historyId` gets the history row; true when it is positive. `answered`,
+/// when given, says whether the service answered at all: a call without an
+/// answer may still have run.
 bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                            int32_t newStatusId, const wxString& comment, int32_t actionId);
+                            int32_t newStatusId, const wxString& comment, int32_t actionId,
+                            bool* answered = nullptr);
 /// Drops the final comma of both lists (in the caller's texts) and restarts
-/// the ads; `historyId` gets the history row, true when it is positive.
-bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds);
+/// the ads; `historyId` gets the history row, true when it is positive;
+/// `answered` as above.
+bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered = nullptr);
 /// Assigns the ads to a user (0 or less: to nobody).
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
                               int32_t assignedUserId, const wxString& comment);
+/// `answered` as for ChangeInternetAdStatus.
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority);
+                            int32_t priority, bool* answered = nullptr);
 /// Inserts or updates one settings row; a user id "null" or empty belongs to
 /// no user. `id` gets the row's id; true when it is positive.
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,

@@ -133,7 +133,7 @@ bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t r
 }
 
 bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
-                    const wxString& priorityText, int32_t priority)
+                    const wxString& priorityText, int32_t priority, bool* answered)
 {
     CProcedureValues values;
     values.IdText(ids, DbNull::WhenEmpty)
@@ -142,7 +142,10 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
         .IdText(priorityText, DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(priority);
-    return RunProcedure(procedure, 1, values).succeeded;
+    const CProcedureAnswer answer = RunProcedure(procedure, 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.succeeded;
 }
 
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,

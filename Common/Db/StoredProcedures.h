@@ -67,7 +67,7 @@ bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t r
 /// Sets the priority of ads through `procedure`: the ids, a parallel list
 /// (preprint flags or campaign unit ids), the priority's text and number.
 bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
-                    const wxString& priorityText, int32_t priority);
+                    const wxString& priorityText, int32_t priority, bool* answered = nullptr);
 /// Sets the priority of print ads and preprints.
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
                            int32_t priority);

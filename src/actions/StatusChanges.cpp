@@ -5,6 +5,9 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
@@ -151,6 +154,64 @@ void CChangeStatusModel::Select(const wxString& statusName)
         m_selected = statusName;
 }
 
+namespace
+{
+/// Whether every one of the internet ads has `statusId` in the database now.
+bool InternetStatusNow(const wxString& campaigns, const wxString& units, size_t count, int32_t statusId)
+{
+    wxString held;
+    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) AND "
+                                        "CAMPAIGNUNITID IN (^2) AND STATUSID = ^3",
+                                        {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                         SqlInt(statusId)}),
+                        held))
+        return false;
+    return held == SqlInt(static_cast<int64_t>(count));
+}
+}  // namespace
+
+bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                         int32_t actionId, bool restart, int32_t& historyId)
+{
+    wxString campaigns, units;
+    for (const AdReference& ad : ads)
+    {
+        campaigns += wxString::Format("%d,", ad.internet.campaignId);
+        units += wxString::Format("%d,", ad.internet.campaignUnitId);
+    }
+    if (ads.empty())
+        return false;
+    bool answered = false;
+    if (!ChangeInternetAdStatus(historyId, campaigns, units, statusId, comment, actionId, &answered))
+    {
+        // Only an answer lost on its way back may have left the status
+        // written: the database tells. With no status to look for, it can't.
+        if (answered || statusId == -1 || !InternetStatusNow(campaigns, units, ads.size(), statusId))
+        {
+            KVLOG(answered ? "Internet status: the service refused it"
+                           : "Internet status: not in the database; whether it is still on its way is not known",
+                  units);
+            return false;
+        }
+        historyId = 0;
+    }
+    if (!restart)
+        return true;
+    int32_t restartHistory = 0;
+    wxString restartCampaigns = campaigns, restartUnits = units;
+    answered = false;
+    if (!RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered))
+    {
+        // No table the client reads holds the restart's record, so an answer
+        // that did not come can't be settled: the restart is not done.
+        KVLOG(answered ? "Internet restart: the service refused to record it"
+                       : "Internet restart: no answer; whether it was recorded is not known",
+              units);
+        return false;
+    }
+    return true;
+}
+
 void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& actionName, bool internet)
 {
     m_action = actionName;
@@ -207,7 +268,10 @@ bool CChangeStatusModel::Ok()
     m_chosenIds.push_back(CAoAdProdStatusTbl::Instance()->GetIndexedId(m_selected));
     if (m_internet)
     {
-        ApplyInternetStatusChange();
+        // The dialog closes either way, as the print side's does; a refusal is told.
+        m_internetWritten = ApplyInternetStatusChange();
+        if (!m_internetWritten)
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -274,26 +338,15 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, 
     return written;
 }
 
-void CChangeStatusModel::ApplyInternetStatusChange()
+bool CChangeStatusModel::ApplyInternetStatusChange()
 {
-    if (m_chosenIds.empty())
-        return;
+    if (m_chosenIds.empty() || m_internetAds.empty())
+        return false;
     const int32_t newStatus = m_chosenIds.front();
-    wxString campaigns, units;
-    for (const AdReference& ad : m_internetAds)
-    {
-        campaigns += wxString::Format("%d,", ad.internet.campaignId);
-        units += wxString::Format("%d,", ad.internet.campaignUnitId);
-    }
     int32_t historyId = 0;
-    if (!ChangeInternetAdStatus(historyId, campaigns, units, newStatus, m_comment, GetProdActionId(m_action)))
-        return;
-    if (m_action == kActionRestartAnAd)
-    {
-        int32_t restartHistory = 0;
-        wxString restartCampaigns = campaigns, restartUnits = units;
-        RestartInternetAd(restartHistory, restartCampaigns, restartUnits);
-    }
+    if (!WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
+                             m_action == kActionRestartAnAd, historyId))
+        return false;
     if (newStatus != -1)
         for (const AdReference& ad : m_internetAds)
         {
@@ -307,6 +360,7 @@ void CChangeStatusModel::ApplyInternetStatusChange()
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));
+    return true;
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)

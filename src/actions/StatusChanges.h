@@ -43,6 +43,16 @@ void SendAdCommentUpdate(const std::vector<wxString>& adNumbers, const wxString&
 /// null puts the real wait back.
 void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
 
+/// Writes `statusId` (-1: none) with `comment` and the action to the
+/// internet ads and, for "Restart an Ad", records their restart.
+/// `historyId` gets the status's history row (0 when it could only be
+/// read back). A status whose answer was lost counts as written when the
+/// database holds it for every ad; a restart record whose answer was lost
+/// counts as made, as the status entry just written already names the
+/// restart. False when either was refused or could not be settled.
+bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                         int32_t actionId, bool restart, int32_t& historyId);
+
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).
 class CChangeStatusModel
@@ -76,7 +86,10 @@ public:
     /// The internet ads the dialog is for (the list's selection).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
-    void ApplyInternetStatusChange();
+    /// False when nothing was written.
+    bool ApplyInternetStatusChange();
+    /// Whether OK wrote the internet ads' status (a refusal was told).
+    bool IsInternetWritten() const { return m_internetWritten; }
     /// What the writes changed of the ads' rows (the new status, a restarted
     /// row, the change markers a print ad's Mark Resolved removed), for their list.
     const CAdRowChanges& RowChanges() const { return m_rowChanges; }
@@ -109,6 +122,7 @@ private:
     wxString m_comment;
     bool m_internet = false;
     bool m_okEnabled = false;
+    bool m_internetWritten = false;
     std::vector<int32_t> m_chosenIds;
     std::vector<AdReference> m_printAds;
     std::vector<AdReference> m_internetAds;

@@ -27,6 +27,11 @@
 struct CAssociatedAdInfo;
 class CUser;
 class IInternetAdListView;
+class CWorkerMailbox;
+
+/// Where a Photoshop start's lock is given up, on the UI thread, when the
+/// desktop gives up on the script after the start returned.
+CWorkerMailbox& LaunchFailureMailbox();
 
 /// What became of Restart Ad.
 enum class InternetRestartOutcome
@@ -34,7 +39,8 @@ enum class InternetRestartOutcome
     Refused,       ///< no right, no row, locked, declined, a file not reachable: nothing touched
     Reverted,      ///< a removal failed; every file set aside is back
     Committed,     ///< the ad's files, outputs and proofs are gone, status applied
-    StatusFailed   ///< the status write failed; every file set aside is back
+    StatusFailed   ///< the status or the restart's record not written (refused, not
+                   ///< settled, the group's dialog cancelled); every file set aside is back
 };
 
 class CInternetAdController

@@ -30,6 +30,8 @@ public:
     /// "Photoshop" 0, "Flash" 1; -1 when cancelled.
     virtual int ChooseLaunchApplication() = 0;
     /// The change-status dialog over the selection, proposing `statusName`
-    /// for the action `action`; the dialog writes and shows the change.
-    virtual void ShowChangeStatus(const wxString& statusName, const wxString& action) = 0;
+    /// for the action `action`; the dialog writes and shows the change, and
+    /// tells a refusal. True when the status was written; false when it was
+    /// not (refused, or the dialog cancelled).
+    virtual bool ShowChangeStatus(const wxString& statusName, const wxString& action) = 0;
 };

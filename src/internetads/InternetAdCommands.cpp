@@ -6,8 +6,10 @@
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CAssociatedAdInfo.h"
+#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
@@ -227,6 +229,21 @@ bool CInternetAdController::GetInternetAdLockHolder(int32_t i, wxString& name, w
 
 // ---- Priority ------------------------------------------------------------------------------
 
+namespace
+{
+/// Whether every one of the internet ads has `priority` in the database now.
+bool InternetPriorityNow(const wxString& campaigns, const wxString& units, size_t count, int32_t priority)
+{
+    wxString held;
+    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) "
+                                          "AND CAMPAIGNUNITID IN (^2) AND PRIORITY = ^3",
+                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                           SqlInt(priority)}),
+                          held) &&
+           held == SqlInt(static_cast<int64_t>(count));
+}
+}  // namespace
+
 bool CInternetAdController::AssignPriority()
 {
     const std::vector<int> rows = GetSelectedRows();
@@ -249,8 +266,15 @@ bool CInternetAdController::AssignPriority()
     }
     if (!m_view || !m_view->RunAssignPriorityDlg(priority, adText, comment))
         return true;
-    if (!UpdateInternetPriority(campaignIds, unitIds, comment, priority))
+    bool answered = false;
+    // Only an answer lost on its way back may have left the priority
+    // written: the database tells.
+    if (!UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered) &&
+        (answered || !InternetPriorityNow(campaignIds, unitIds, units.size(), priority)))
+    {
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return true;
+    }
     const wxString text = priority == 0 ? wxString() : wxString::Format("%ld", static_cast<long>(priority));
     // The rows of the ads: a search that ended while the dialog was open
     // has refilled them.

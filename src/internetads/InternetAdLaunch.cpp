@@ -6,6 +6,7 @@
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Base/WorkerMailbox.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
@@ -30,9 +31,14 @@
 #include "src/lists/CKvListData.h"
 #include "src/panes/EProofModel.h"
 #include "src/actions/AdLockStatus.h"
+#include "src/actions/StatusChanges.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include <wx/ffile.h>
 #include <wx/intl.h>
+
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -74,6 +80,45 @@ IShellOpen::Failed LaunchFailureBox(const wxString& application)
     return [start = wxString::Format(_("%s could not be started: "), application),
             caption = wxString(_("Application Error"))](const wxString& why) {
         ShowMessage(start + why + ".", caption, wxOK | wxICON_ERROR);
+    };
+}
+
+/// The lock an ad was opened with, while the desktop may still give up on
+/// the script that opens it: given up on the UI thread, once, by whichever
+/// side learns of the failure.
+struct LaunchLockWatch
+{
+    CAdLockKey key;
+    CAdLock lock;
+    std::mutex guard;
+    bool returned = false;     ///< the opener's call has returned
+    bool failedEarly = false;  ///< it gave up before its call returned
+};
+}  // namespace
+
+CWorkerMailbox& LaunchFailureMailbox()
+{
+    static CWorkerMailbox mailbox;
+    return mailbox;
+}
+
+namespace
+{
+/// The failure box, then the ad's lock given up: at once by the caller when
+/// the opener gave up before its call returned, else on the UI thread.
+IShellOpen::Failed LaunchFailureGivingUp(const wxString& application, std::shared_ptr<LaunchLockWatch> watch)
+{
+    return [box = LaunchFailureBox(application), watch](const wxString& why) {
+        box(why);
+        {
+            std::lock_guard<std::mutex> lock(watch->guard);
+            if (!watch->returned)
+            {
+                watch->failedEarly = true;
+                return;
+            }
+        }
+        LaunchFailureMailbox().Post([watch] { ReleaseAdLock(watch->key, watch->lock); });
     };
 }
 }  // namespace
@@ -297,7 +342,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         if (psd.IsRefused())
         {
             ShowMessage(ShareHandOffRefusal(adFolder + adNumber + ".psd"), _("Start Ad Error"), wxOK | wxICON_ERROR);
-            return false;
+            return giveUp();
         }
         LaunchLog(wxT("calling Locate Photoshop"), adNumber);
         int32_t found = 0;
@@ -315,8 +360,20 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         if (!taken.IsSet() &&
             !AdLockTakenOrSay(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i), taken, &holder), holder))
             return false;
-        if (!OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), psd, parameters.c_str(),
-                               LaunchFailureBox("Photoshop")))
+        // A desktop that gives up on the script, now or a moment later,
+        // leaves the ad unopened: its lock goes.
+        auto watch = std::make_shared<LaunchLockWatch>();
+        watch->key = key;
+        watch->lock = taken;
+        const bool handedOver = OpenFileWithShell((scripts + "/JSFL/runjavascript.vbs").utf8_str(), psd,
+                                                  parameters.c_str(), LaunchFailureGivingUp("Photoshop", watch));
+        bool failedEarly = false;
+        {
+            std::lock_guard<std::mutex> lock(watch->guard);
+            watch->returned = true;
+            failedEarly = watch->failedEarly;
+        }
+        if (!handedOver || failedEarly)
             return giveUp();
         return true;
     }
@@ -372,24 +429,19 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     if (!prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck).ToCLong(&automatic))
         automatic = 0;
 
+    // The dialog writes and tells a refusal itself; Cancel writes nothing.
     if (flag == "1" && automatic == 0)
-    {
-        if (m_view)
-            m_view->ShowChangeStatus(statusName, action);
-        return true;
-    }
+        return m_view && m_view->ShowChangeStatus(statusName, action);
     const int32_t statusId = flag == "1" ? StatusIdOf(statusName) : -1;
     const wxString campaignId = LongText(GetCampaignId(i));
-    const wxString unitId = LongText(GetCampaignUnitId(i));
     int32_t historyId = 0;
-    if (!ChangeInternetAdStatus(historyId, campaignId + ",", unitId + ",", statusId, " ",
-                                std::max(0, ProdActionIdOrNone(action))))
-        return false;
-    if (restart)
+    if (!WriteInternetStatus({AdReferenceOf(i)}, statusId, " ", std::max(0, ProdActionIdOrNone(action)), restart,
+                             historyId))
     {
-        int32_t restartHistory = 0;
-        wxString campaigns = campaignId + ",", units = unitId + ",";
-        RestartInternetAd(restartHistory, campaigns, units);
+        ShowDatabaseFailure(restart ? wxGetTranslation("Operation could not be completed due to database error")
+                                    : wxGetTranslation("Unable to Update Status in Database"),
+                            restart ? wxGetTranslation("Application Error") : wxString("Message"), wxOK | wxCENTRE);
+        return false;
     }
     // No status (the rule off, or a name the table lacks) leaves the row's as it was.
     if (statusId != -1)

@@ -188,12 +188,11 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::Reverted;
     }
-    // The status first: a restart whose status could not be written keeps
-    // the ad's files, so it can be done again.
+    // The status and the restart's record first: a restart whose status was
+    // refused, cancelled in the group's dialog or not recorded keeps the
+    // ad's files, so it can be done again. Whoever refused it said so.
     if (!ApplyOpenRestartStatus(a, true))
     {
-        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         progress->Update(95, _("Reverting process..."));
         aside.PutBack();
         progress->Update(96, _("Restart Ad Failed"));

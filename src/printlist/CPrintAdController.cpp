@@ -1,4 +1,5 @@
 #include "src/printlist/CPrintAdController.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 #include "src/lists/HistoryPage.h"
 #include "src/layoutapps/LayoutAppsState.h"
@@ -615,7 +616,10 @@ void CPrintAdController::AssignPriority()
     if (!m_view->RunAssignPriorityDlg(priority, adNumber, comment))
         return;
     if (!UpdatePrintAdPriority(ids, flags, comment, priority))
+    {
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return;
+    }
     const wxString header = wxGetTranslation("Priority");
     for (int32_t i : rows)
     {

@@ -35,9 +35,10 @@ public:
         WhileOpen();
         return launchChoice;
     }
-    void ShowChangeStatus(const wxString& statusName, const wxString& action) override
+    bool ShowChangeStatus(const wxString& statusName, const wxString& action) override
     {
         statusDialogs.push_back(statusName + "|" + action);
+        return changeStatus ? changeStatus(statusName, action) : true;
     }
 
     std::vector<int> selected;
@@ -51,6 +52,9 @@ public:
     int launchChoice = -1;  ///< as Cancel
     /// Runs while a dialog is open (a search that ends meanwhile, say).
     std::function<void()> whileOpen;
+    /// What the change-status dialog does (writes, is refused, is
+    /// cancelled); unset: it writes.
+    std::function<bool(const wxString& statusName, const wxString& action)> changeStatus;
     /// What the lock dialogs do (a take-over, say); unset: they are cancelled.
     std::function<int(const AdReference&, const CAdLock& shown, CAdLock& taken)> lockDialog;
 

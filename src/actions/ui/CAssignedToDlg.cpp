@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAssignedToDlg.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
@@ -94,7 +95,8 @@ void CAssignedToDlg::ApplyInternetAssignment()
     choice.text = m_choice->GetStringSelection();
     if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
         choice.userId = data->GetValue();
-    WriteInternetAssignment(m_internetAds, choice, m_comment->GetValue(), m_rowChanges);
+    if (!WriteInternetAssignment(m_internetAds, choice, m_comment->GetValue(), m_rowChanges))
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
 }
 
 void CAssignedToDlg::OnOK(wxCommandEvent& event)

@@ -646,12 +646,13 @@ int CInternetAdView::ChooseLaunchApplication()
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 
-void CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
+bool CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
 {
     CChangeStatusDlg dialog(this, _("Change Status"), wxString());
     dialog.Model().SetInternetAds(SelectedAds());
-    dialog.ShowForAction(statusName, action, true);
+    const bool ok = dialog.ShowForAction(statusName, action, true);
     ApplyRowChanges(dialog.Model().RowChanges());
+    return ok && dialog.Model().IsInternetWritten();
 }
 
 void CInternetAdView::OnSearchDone(wxCommandEvent&)

@@ -74,6 +74,22 @@ TEST_P(ActionsServiceTest, PriorityOfAnAdAndAPreprint)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(ActionsServiceTest, APriorityTheServiceRefusesIsTold)
+{
+    // The second ad is gone from the database: the service answers with its error report.
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("A1000", 1000, "O-500", false), Row("A9999", 9999, "O-599", false)});
+    view.selected = {0, 1};
+    view.chosenPriority = 9;
+    rows.AssignPriority();
+    EXPECT_TRUE(view.cells.empty());
+    EXPECT_EQ(rows.GetPriority(0), 0);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Unable to Update Comments in Database");
+}
+
 TEST_P(ActionsServiceTest, MethodOfAnAdAndAPreprintOnALockedOrder)
 {
     LoadProdMethods();

@@ -2,8 +2,12 @@
 // dialects: priority, complexity, the status rule with and without a restart
 // change the rows and write the internet history; the editing-lock holder
 // and the booking application's order lock are found; Start Ad says why an
-// ad it could not lock stays closed.
+// ad it could not lock stays closed; a status change or priority the service
+// refuses with its error report is told.
+#include "Common/Db/LookupLoaders.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "src/actions/StatusChanges.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
@@ -204,6 +208,62 @@ TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeaves
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110"), "0");
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
+}
+
+TEST_P(InternetCommandsServiceTest, AStatusChangeOrPriorityTheServiceRefusesIsTold)
+{
+    // Both units selected; the booking side removes one while the dialog is
+    // open, and the service answers with its error report.
+    struct Case
+    {
+        const char* what;
+        bool priority;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Change Status", false, "Unable to Update Status in Database"},
+        {"Assign Priority", true, "Unable to Update Comments in Database"},
+    };
+    LoadProdStatuses();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("INSERT INTO KV_INTERNETADINFO (ID, CAMPAIGNID, CAMPAIGNUNITID, "
+                         "ASSIGNEDPRODUCTIONGROUPID, STATUSID, ASSIGNEDTO, PRIORITY, COMPLEXITYID) SELECT 4300, 4002, "
+                         "4120, 2, 3, NULL, 0, 1 WHERE NOT EXISTS (SELECT 1 FROM KV_INTERNETADINFO WHERE "
+                         "CAMPAIGNUNITID = 4120)");
+        const std::string statusBefore = One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110");
+        const std::string priorityBefore = One("SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110");
+        const std::string entries = HistoryCount(4110);
+        m_prompt->Clear();
+        m_view.selected = {0, 1};
+        bool written = true;
+        if (c.priority)
+        {
+            m_view.whileOpen = [this] { m_service.RunSql("DELETE FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4120"); };
+            Rows().AssignPriority();
+            m_view.whileOpen = nullptr;
+            written = Rows().Model().GetPriority(0) == 9;
+        }
+        else
+        {
+            CChangeStatusModel model(kActionChangeStatus, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+            model.SetInternetAds({Rows().AdReferenceOf(0), Rows().AdReferenceOf(1)});
+            model.Prepare(wxString(), kActionChangeStatus, true);
+            model.ChooseStatus("Final");
+            m_service.RunSql("DELETE FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4120");
+            EXPECT_TRUE(model.Ok());
+            written = model.IsInternetWritten();
+            EXPECT_TRUE(model.RowChanges().empty());
+        }
+        EXPECT_FALSE(written);
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.empty() ? wxString() : shown[0].message, c.message);
+        EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), statusBefore);
+        EXPECT_EQ(One("SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), priorityBefore);
+        EXPECT_EQ(HistoryCount(4110), entries);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InternetCommandsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -467,3 +467,22 @@ TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndKeepsItOnTheRow)
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(ad->m_nAssignedToId, chosenUser);
 }
+
+TEST_P(InternetCommandsGuiTest, AnAssignmentTheServiceRefusesIsTold)
+{
+    ASSERT_GE(Select("W4001-4110"), 0);
+    WhenShown<CAssignedToDlg> assign([&](CAssignedToDlg& dialog) {
+        wxChoice* users = dialog.GetChoice();
+        ASSERT_GE(users->GetCount(), 2u);
+        ChooseIndex(users, static_cast<int>(users->GetCount()) - 1);
+        // The booking side removes the unit while the dialog is open.
+        Service().RunSql("DELETE FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110");
+        Press(&dialog, wxID_OK);
+    });
+    m_prompt->Clear();
+    m_view->OnModifyAssignedTo();
+    Settle();
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "Unable to Update Comments in Database");
+}

@@ -1,0 +1,1167 @@
+// Two workstations on one internet ad (unit 4110 of W4001): Start Ad in
+// Photoshop (the desktop opening the script, giving up on it at once, or
+// giving up a moment after the start returned), Restart Ad (its status set
+// by itself, or asked in the group's dialog, which may be cancelled), Change
+// Status and Assign Priority, walked through the orders the service may run
+// their statements in.
+//
+// In an order the second workstation's whole operation runs just before or
+// just after one statement of the first, and at most one statement meets a
+// fault: it is refused, its answer is lost, or it is held past the client's
+// time-out and runs later (before the other's next statement, once the
+// other's operation is over, or at the end). The places for the other
+// operation and for faults are the statements that touch what the two
+// share (the lock, the status, the priority, the procedures that write
+// them); every other statement is answered as it comes. Orders that repeat
+// another are cut short, as in the print ad's walk.
+//
+// After every statement:
+//   - the ad has at most one lock, and a lock goes only by a statement of
+//     the workstation holding it;
+//   - the ad's document and its delivered output go only while a restart
+//     holds the lock.
+// After every order:
+//   - a lock stands only in the name of a workstation that has the ad open
+//     (none in the name of a start that failed or whose script the desktop
+//     gave up on), and a workstation that has the ad open holds its lock;
+//   - what each operation answered is what happened: a restart told
+//     completed took the document and recorded its status and its restart;
+//     one told failed kept the document (unless the other's restart took
+//     it) and its restart record is not there; a status or priority told
+//     written is in the database, one told refused is not;
+//   - a failure is told: an operation that failed showed a message (the
+//     group's restart dialog cancelled by the user excepted);
+//   - a failed operation done again with every statement answered succeeds
+//     unless the other workstation stands in its way, and the restart
+//     records no more restarts than were told completed.
+// A held stored procedure that runs after its client gave up is the one
+// thing no client can call back or guard: from the moment it runs late the
+// order is held to the answers only. The restart's record cannot be read
+// back by any client, so a restart whose record's answer was lost is told
+// failed and may be recorded twice when done again: that is the one double
+// record allowed.
+//
+// The table at the end holds the faults the mends were written for.
+#include "tests/support/LocalPaths.h"
+#include "tests/support/FakeInternetAdListView.h"
+#include "tests/support/PipedWalkBackend.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestServiceProcess.h"
+#include "tests/support/WalkOrders.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Base/WorkerMailbox.h"
+#include "Common/Db/LookupLoaders.h"
+#include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/UserDirectory.h"
+#include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUser.h"
+#include "Common/Session/StartupLoaders.h"
+#include "platform/PathMap.h"
+#include "platform/ShellOpen.h"
+#include "platform/SystemPaths.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/AdLocks.h"
+#include "src/internetads/CInternetAdController.h"
+#include "src/internetads/InternetAdRules.h"
+#include "webservice/WsCallTimeout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+enum class NetOp
+{
+    None,
+    StartAd,           ///< Photoshop opens the script
+    StartAdRefused,    ///< the desktop gives up on the script at once
+    StartAdGivenUp,    ///< the desktop gives up a moment after the start returned
+    Restart,           ///< the restart status set by itself
+    RestartAsked,      ///< the restart status asked in the group's dialog, OK
+    RestartCancelled,  ///< the same dialog cancelled
+    ChangeStatus,      ///< to "Final"
+    Priority           ///< to 9
+};
+
+const char* NetOpName(NetOp op)
+{
+    static const char* const names[] = {"nothing",
+                                        "Start Ad",
+                                        "Start Ad whose script the desktop refuses",
+                                        "Start Ad whose script the desktop gives up on later",
+                                        "Restart Ad",
+                                        "Restart Ad asking its status",
+                                        "Restart Ad whose status dialog is cancelled",
+                                        "Change Status",
+                                        "Assign Priority"};
+    return names[static_cast<int>(op)];
+}
+
+bool IsStart(NetOp op)
+{
+    return op == NetOp::StartAd || op == NetOp::StartAdRefused || op == NetOp::StartAdGivenUp;
+}
+bool IsRestart(NetOp op)
+{
+    return op == NetOp::Restart || op == NetOp::RestartAsked || op == NetOp::RestartCancelled;
+}
+
+enum Shares : unsigned
+{
+    kLock = 1,
+    kStatus = 2,
+    kPriority = 4
+};
+
+struct NetPair
+{
+    NetOp first;
+    NetOp second;
+    unsigned shares;
+};
+
+const int kFirst = 0;
+const int kSecond = 1;
+const int kAgain = 2;
+const int kOutside = 3;
+const int32_t kUserOf[2] = {1, 2};
+const int32_t kCampaign = 4001;
+const int32_t kUnit = 4110;
+const char* const kCampaignNumber = "W4001";
+const int kStartStatus = 3;    // Proof Sent
+const int kRestartStatus = 1;  // New
+const int kFinalStatus = 5;
+const int kPriorityChosen = 9;
+const int kChangeStatusAction = 62;
+const int kRestartAction = 63;
+
+/// The unit's lock rows, status, priority, its status entries, the restart
+/// records and the status entries of Change Status.
+const std::string kNetWatch =
+    "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
+    "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND ISPREPRINT = 2 "
+    "AND CAMPAIGNUNITID = 4110 ORDER BY ID)), ''), (SELECT IFNULL(STATUSID, '') FROM KV_INTERNETADINFO WHERE "
+    "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT IFNULL(PRIORITY, '') FROM KV_INTERNETADINFO WHERE "
+    "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = "
+    "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
+    "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62)";
+
+bool Has(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct NetStatement
+{
+    std::string text;
+    bool procedure = false;
+    unsigned touches = 0;
+    bool cacheable = false;
+};
+
+NetStatement ClassifyNet(const WalkStatement& sent)
+{
+    NetStatement statement;
+    statement.text = sent.text;
+    if (sent.operation == "WS_ExecuteProcedureRequest")
+    {
+        const std::string name = sent.text.substr(0, sent.text.find(' '));
+        statement.procedure = true;
+        statement.touches = name == "PDU_KV_UPDATEINTERNETPRIORITY" ? kPriority
+                            : name == "PDU_KV_UPDATESESSIONANDUNLOCK" ? kLock
+                                                                      : kStatus;
+        return statement;
+    }
+    const std::string upper = Upper(sent.text);
+    if (Has(upper, "KV_LOCKOBJECT"))
+        statement.touches |= kLock;
+    if (Has(upper, "KV_INTERNETADINFO"))
+        statement.touches |= kStatus | kPriority;
+    const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
+    statement.cacheable = !sent.write && statement.touches == 0 && !clock;
+    return statement;
+}
+
+struct NetSeen
+{
+    std::string digest;
+    std::vector<CAdLock> locks;
+    int status = -1;
+    int priority = -1;
+    int entries = 0;
+    int restarts = 0;
+    int changes = 0;
+    bool document = false;
+    bool output = false;
+    bool Same(const NetSeen& other) const
+    {
+        return digest == other.digest && document == other.document && output == other.output;
+    }
+};
+
+struct NetStation
+{
+    NetOp op = NetOp::None;
+    bool started = false;
+    bool returned = false;
+    bool succeeded = false;
+    bool again = false;
+    bool againSucceeded = false;
+    std::string answer;
+    std::vector<wxString> messages;
+    NetSeen startSeen;
+    bool sawNoDocument = false;
+    bool sawRestartStatus = false;
+};
+
+/// How a case of the table lays an order down (see the print ad's walk).
+struct NetScript
+{
+    const char* secondAt = nullptr;
+    bool before = false;
+    const char* faultAt = nullptr;
+    int faultWho = kFirst;
+    int fate = 0;  // 1 refused, 2 lost, 3 held
+    bool releaseEarly = false;
+};
+
+/// The desktop's opener as each workstation's start meets it.
+class WalkOpener : public IShellOpen
+{
+public:
+    enum Mode
+    {
+        Opens,
+        RefusesNow,
+        GivesUpLater
+    };
+    Mode mode = Opens;
+    Failed later;
+    bool Open(const wxString&, const std::vector<wxString>&) override { return mode != RefusesNow; }
+    bool OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed) override
+    {
+        if (mode == RefusesNow)
+        {
+            if (failed)
+                failed("no program on this computer opens \"" + path + "\"");
+            return false;
+        }
+        if (mode == GivesUpLater)
+            later = failed;
+        return Open(path, args);
+    }
+};
+
+class NetWalk : public IPromptHandler, public IWalkRouter
+{
+public:
+    NetWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share) {}
+
+    void SetFiles(const wxString& adNumber, const wxString& adFolder)
+    {
+        m_documentLocal = (LocalPathOf(adFolder) + adNumber + ".psd").ToStdString();
+        m_outputLocal = LocalPathOf("M:\\spec\\W4001.pdf").ToStdString();
+        m_adFolderLocal = LocalPathOf(adFolder).ToStdString();
+    }
+    std::shared_ptr<WalkOpener> Opener() const { return m_opener; }
+    FakeInternetAdListView& View() { return m_view; }
+
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        reply = Respond(sent.request, ClassifyNet(sent));
+        return !reply.empty();
+    }
+
+    std::string Respond(const std::string& request, const NetStatement& statement)
+    {
+        const int who = m_who.empty() ? kOutside : m_who.back();
+        const bool relevant = (statement.touches & m_pair.shares) != 0;
+        if (who == kOutside || who == kAgain || m_pruned || !relevant)
+        {
+            if (statement.cacheable && who != kOutside)
+            {
+                const auto cached = m_cache.find(statement.text);
+                if (cached != m_cache.end())
+                    return cached->second;
+            }
+            if (m_pruned && who != kOutside && who != kAgain)
+                return std::string();
+            const std::string reply = Run(request, who, statement, "");
+            if (statement.cacheable && who != kOutside)
+                m_cache[statement.text] = reply;
+            return reply;
+        }
+        const bool first = who == kFirst && !m_station[kSecond].started;
+        if (first && (m_relevantFirst++ > 0 || m_script))
+            MaybeStartSecond(statement, true);
+        MaybeRelease(who, statement);
+        int fate = 0;
+        if (!m_faulted && (m_pair.second != NetOp::None || who == kFirst))
+        {
+            fate = Decide(0, who, statement, 4);
+            m_faulted = fate != 0;
+        }
+        std::string reply;
+        if (fate == 1)
+            Note(who, "refused", statement.text);
+        else if (fate == 3)
+        {
+            m_held.push_back({who, request, statement});
+            m_heldAt = m_statements;
+            m_heldOtherNext = true;
+            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            Note(who, "held past the time-out", statement.text);
+        }
+        else
+        {
+            const std::string before = m_seen.digest;
+            const std::string files = Files();
+            reply = Run(request, who, statement, fate == 2 ? "answer lost" : "");
+            if (fate == 2)
+            {
+                if (m_seen.digest == before && Files() == files)
+                    m_pruned = true;
+                else if (Has(statement.text, "PDU_KV_RESTARTINTAD"))
+                    m_restartRecordUnsettled = true;
+            }
+        }
+        if (first && !m_pruned)
+            MaybeStartSecond(statement, false);
+        return fate == 0 ? reply : std::string();
+    }
+
+    bool WalkPair(const NetPair& pair)
+    {
+        m_pair = pair;
+        m_script = nullptr;
+        m_orders.Restart();
+        do
+        {
+            RunOrder();
+            (m_pruned ? m_prunedRuns : m_runs) += 1;
+            if (!m_breach.empty())
+            {
+                m_orders.Repeat();
+                m_breach.clear();
+                m_tracing = true;
+                RunOrder();
+                m_tracing = false;
+                if (m_breach.empty())
+                    m_breach = "the breach did not come again when the order was told";
+                return false;
+            }
+        } while (m_orders.Next());
+        return true;
+    }
+
+    std::string RunScripted(const NetPair& pair, const NetScript& script)
+    {
+        m_pair = pair;
+        m_script = &script;
+        m_tracing = true;
+        m_orders.Restart();
+        RunOrder();
+        m_tracing = false;
+        m_script = nullptr;
+        const std::string breach = m_breach;
+        m_breach.clear();
+        return breach;
+    }
+
+    std::string Report() const
+    {
+        std::string text = std::string("The first breach, ") + NetOpName(m_pair.first) + " on the first workstation, " +
+                           NetOpName(m_pair.second) + " on the second:\n";
+        for (const std::string& line : m_trace)
+            text += "  " + line + "\n";
+        return text + "breach: " + m_breach + "\n";
+    }
+    std::string TraceText() const
+    {
+        std::string text;
+        for (const std::string& line : m_trace)
+            text += "  " + line + "\n";
+        return text;
+    }
+
+    size_t Runs() const { return m_runs; }
+    size_t Pruned() const { return m_prunedRuns; }
+    size_t Statements() const { return m_statements; }
+    const NetStation& Station(int who) const { return m_station[who]; }
+    const NetSeen& Left() const { return m_beforeAgain; }
+
+    int Show(const wxString& message, const wxString& caption, long style) override
+    {
+        std::lock_guard<std::mutex> guard(m_shownLock);
+        if (!m_shown.empty())
+            m_shown.back().push_back(message);
+        if (m_tracing)
+            m_trace.push_back(Name(m_current) + " sees \"" + message.ToStdString() + "\" (" + caption.ToStdString() +
+                              ")");
+        return (style & wxYES_NO) ? wxYES : wxOK;
+    }
+
+    void SetBaseline(const std::string& history, const std::string& internetHistory)
+    {
+        m_baseline[0] = history;
+        m_baseline[1] = internetHistory;
+    }
+
+private:
+    struct Held
+    {
+        int who;
+        std::string request;
+        NetStatement statement;
+    };
+
+    int Decide(int choice, int who, const NetStatement& statement, int alternatives)
+    {
+        if (!m_script)
+            return m_orders.Choose(alternatives);
+        const NetScript& script = *m_script;
+        switch (choice)
+        {
+        case 0:  // fate
+            return script.faultAt && who == script.faultWho && Has(statement.text, script.faultAt) ? script.fate : 0;
+        case 1:  // the second starts here
+            return script.secondAt && Has(statement.text, script.secondAt) && m_scriptBefore == script.before ? 1 : 0;
+        default:  // a held statement runs now
+            return script.releaseEarly ? 1 : 0;
+        }
+    }
+
+    void MaybeStartSecond(const NetStatement& statement, bool before)
+    {
+        if (m_pair.second == NetOp::None || m_station[kSecond].started)
+            return;
+        if (before)
+        {
+            if (m_statements == m_afterStatements && Files() == m_afterFiles)
+                return;
+        }
+        else
+        {
+            m_afterStatements = m_statements;
+            m_afterFiles = Files();
+        }
+        m_scriptBefore = before;
+        if (Decide(1, kFirst, statement, 2) == 1)
+        {
+            if (m_tracing)
+                m_trace.push_back(std::string("(the second starts ") + (before ? "before" : "after") + " that)");
+            RunOp(kSecond);
+        }
+    }
+
+    void MaybeRelease(int next, const NetStatement& statement)
+    {
+        if (m_held.empty())
+            return;
+        const int who = m_held.front().who;
+        bool point = false;
+        if (next == 1 - who && m_heldOtherNext)
+        {
+            m_heldOtherNext = false;
+            point = true;
+        }
+        if (m_heldAfterOther && m_station[1 - who].returned)
+        {
+            m_heldAfterOther = false;
+            point = true;
+        }
+        if (point && m_statements != m_heldAt && Decide(2, next, statement, 2) == 1)
+            Release();
+    }
+
+    void Release()
+    {
+        if (m_held.empty() || m_pruned)
+            return;
+        const std::vector<Held> held = std::move(m_held);
+        m_held.clear();
+        m_service.AdvanceClock(kWsCallTimeoutSeconds + 1);
+        const NetSeen before = m_seen;
+        for (const Held& statement : held)
+        {
+            m_late = statement.statement.procedure;
+            Run(statement.request, statement.who, statement.statement, "held, runs now");
+            m_late = false;
+            if (statement.statement.procedure && !m_seen.Same(before))
+                m_excused = true;
+        }
+        if (m_seen.Same(before))
+            m_pruned = true;
+    }
+
+    // ---- one order -------------------------------------------------------------------
+
+    void RunOrder()
+    {
+        m_orders.BeginOrder();
+        m_trace.clear();
+        m_held.clear();
+        m_faulted = m_pruned = m_excused = m_late = m_restartRecordUnsettled = false;
+        m_relevantFirst = 0;
+        m_afterStatements = static_cast<size_t>(-1);
+        for (NetStation& station : m_station)
+            station = NetStation();
+        m_station[kFirst].op = m_pair.first;
+        m_station[kSecond].op = m_pair.second;
+        if (!Reset())
+            return;
+        RunOp(kFirst);
+        if (!m_station[kSecond].started && m_pair.second != NetOp::None)
+            RunOp(kSecond);
+        Release();
+        if (m_pruned || !m_breach.empty())
+            return;
+        CheckEnd();
+        m_beforeAgain = m_seen;
+        if (!m_breach.empty())
+            return;
+        for (int who : {kFirst, kSecond})
+            if (m_station[who].op != NetOp::None && !m_station[who].succeeded &&
+                m_station[who].op != NetOp::RestartCancelled)
+                CheckRepeat(who);
+        if (m_breach.empty() && !m_excused)
+            CheckRecords();
+    }
+
+    bool Reset()
+    {
+        const std::string script =
+            "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
+            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0 WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110; "
+            "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
+            m_baseline[1] + ";";
+        if (!m_service.RunScript(script))
+        {
+            Breach("the service did not start the order afresh: " + m_service.Error());
+            return false;
+        }
+        namespace fs = std::filesystem;
+        const fs::path share(m_share.Path().ToStdString());
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(share, ignored))
+            fs::remove_all(entry.path(), ignored);
+        fs::create_directories(share / "spec", ignored);
+        fs::create_directories(m_adFolderLocal, ignored);
+        std::ofstream(m_documentLocal) << "psd";
+        if (!Exists(m_documentLocal))
+        {
+            Breach("the document could not be made at " + m_documentLocal.string());
+            return false;
+        }
+        std::ofstream(m_outputLocal) << "pdf";
+        CInternetAdSearch row(2);
+        row.m_strAdNumber = kCampaignNumber;
+        row.m_nCampaignId = kCampaign;
+        row.m_nCampaignUnitId = kUnit;
+        row.m_strOrderNumber = "O-510";
+        row.m_nProdGroupId = 1;
+        row.m_nStatusId = kStartStatus;
+        row.m_strCustomerName = "Harbour Bakery";
+        CInternetAdController::Instance()->CopyRows({row});
+        m_current = kOutside;
+        LoggedInUserId = kUserOf[kFirst];
+        const auto start = m_service.RunSql(kNetWatch);
+        if (start.empty())
+        {
+            Breach("the watch read nothing");
+            return false;
+        }
+        m_seen = Parse(start[0]);
+        if (m_tracing)
+            m_trace.push_back("the ad starts with status " + std::to_string(m_seen.status) + ", no lock");
+        return true;
+    }
+
+    void RunOp(int who)
+    {
+        const int previous = m_current;
+        const int station = who == kAgain ? m_againOf : who;
+        m_current = station;
+        LoggedInUserId = kUserOf[station];
+        m_who.push_back(who);
+        NetStation& ws = m_station[station];
+        if (who != kAgain)
+        {
+            ws.started = true;
+            ws.startSeen = m_seen;
+        }
+        if (m_tracing)
+            m_trace.push_back(Name(who) + " workstation: " + NetOpName(ws.op) + " starts");
+        {
+            std::lock_guard<std::mutex> guard(m_shownLock);
+            m_shown.emplace_back();
+        }
+        CInternetAdController& rows = *CInternetAdController::Instance();
+        // Every operation finds the ad's row afresh, as its list would after a search.
+        m_view.selected = {0};
+        m_view.lockNotices.clear();
+        bool succeeded = false;
+        std::string answer;
+        const NetOp op = who == kAgain && IsStart(ws.op) ? NetOp::StartAd : ws.op;
+        switch (op)
+        {
+        case NetOp::None:
+            break;
+        case NetOp::StartAd:
+        case NetOp::StartAdRefused:
+        case NetOp::StartAdGivenUp:
+        {
+            m_opener->mode = op == NetOp::StartAdRefused   ? WalkOpener::RefusesNow
+                             : op == NetOp::StartAdGivenUp ? WalkOpener::GivesUpLater
+                                                           : WalkOpener::Opens;
+            m_opener->later = nullptr;
+            succeeded = rows.BuildInternetAd(rows.FindRowByUnit(kUnit), 0);
+            if (m_opener->later)
+            {
+                // The desktop gives up on its own thread; the UI thread then gives the lock up.
+                std::thread watch(m_opener->later, wxString("no program on this computer opens it"));
+                watch.join();
+                m_opener->later = nullptr;
+                LaunchFailureMailbox().Drain();
+                succeeded = false;
+            }
+            rows.ApplyOpenRestartStatus(rows.FindRowByUnit(kUnit), false);
+            answer = succeeded ? "opened" : "not opened";
+            break;
+        }
+        case NetOp::Restart:
+        case NetOp::RestartAsked:
+        case NetOp::RestartCancelled:
+        {
+            ProdGroupSettingsList[0].Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck,
+                                         op == NetOp::Restart ? "1" : "0");
+            CReadPrefs::Instance()->LoadGroupSettings(0);
+            const bool cancel = op == NetOp::RestartCancelled;
+            m_view.changeStatus = [this, cancel](const wxString& statusName, const wxString& action) {
+                return cancel ? false : RunStatusDialog(statusName, action);
+            };
+            const InternetRestartOutcome outcome = rows.OnRestartAd();
+            m_view.changeStatus = nullptr;
+            ProdGroupSettingsList[0].Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+            CReadPrefs::Instance()->LoadGroupSettings(0);
+            static const char* const names[] = {"refused", "reverted", "committed", "status failed"};
+            answer = names[static_cast<int>(outcome)];
+            succeeded = outcome == InternetRestartOutcome::Committed;
+            break;
+        }
+        case NetOp::ChangeStatus:
+            succeeded = RunStatusDialog("Final", kActionChangeStatus);
+            answer = succeeded ? "written" : "not written";
+            break;
+        case NetOp::Priority:
+        {
+            m_view.chosenPriority = kPriorityChosen;
+            m_view.chosenComment = "rush";
+            rows.AssignPriority();
+            succeeded = rows.Model().GetPriority(0) == kPriorityChosen;
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
+        }
+        m_who.pop_back();
+        std::vector<wxString> shown;
+        {
+            std::lock_guard<std::mutex> guard(m_shownLock);
+            shown = std::move(m_shown.back());
+            m_shown.pop_back();
+        }
+        // The lock dialogs tell of a lock that keeps the ad closed.
+        for (const wxString& reason : m_view.lockNotices)
+            shown.push_back("the lock dialogs, " + reason);
+        m_view.lockNotices.clear();
+        m_current = previous;
+        LoggedInUserId = kUserOf[previous == kSecond ? kSecond : kFirst];
+        if (who == kAgain)
+        {
+            ws.againSucceeded = succeeded;
+            return;
+        }
+        ws.returned = true;
+        ws.succeeded = succeeded;
+        ws.answer = answer;
+        ws.messages = shown;
+        if (m_tracing)
+            m_trace.push_back(Name(who) + " workstation: " + NetOpName(ws.op) + " answers " + answer);
+    }
+
+    /// The change-status dialog over the ad, OK pressed with `statusName`.
+    bool RunStatusDialog(const wxString& statusName, const wxString& action)
+    {
+        CInternetAdController& rows = *CInternetAdController::Instance();
+        CChangeStatusModel model(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+        model.SetInternetAds({rows.AdReferenceOf(rows.FindRowByUnit(kUnit))});
+        model.Prepare(rows.GetStatusName(rows.GetStatusId(0)), action, true);
+        model.ChooseStatus(statusName);
+        model.Ok();
+        return model.IsInternetWritten();
+    }
+
+    // ---- statements ------------------------------------------------------------------
+
+    std::string Run(const std::string& request, int who, const NetStatement& statement, const std::string& how)
+    {
+        const std::string reply = m_service.Exchange(request);
+        ++m_statements;
+        if (who == kOutside)
+            return reply;
+        if (m_tracing && (statement.touches != 0 || !how.empty()))
+            m_trace.push_back(Name(who) + ": " + statement.text + "  [" + (how.empty() ? "answered" : how) + "]");
+        const auto rows = TestServiceProcess::WatchedRows(reply);
+        if (rows.empty())
+        {
+            Breach("the service's answer carries no rows to watch");
+            return reply;
+        }
+        if (who != kAgain)
+            Observe(who, Parse(rows[0]));
+        else
+            m_seen = Parse(rows[0]);
+        return reply;
+    }
+
+    NetSeen Parse(const std::vector<std::string>& row) const
+    {
+        NetSeen seen;
+        if (row.size() < 6)
+            return seen;
+        for (const std::string& text : row)
+            seen.digest += text + "/";
+        size_t start = 0;
+        const std::string& locks = row[0];
+        while (start < locks.size())
+        {
+            const size_t end = std::min(locks.find(';', start), locks.size());
+            const std::string lock = locks.substr(start, end - start);
+            const size_t bar = lock.find('|');
+            const size_t second = lock.find('|', bar + 1);
+            seen.locks.push_back(AdLockOf(lock.substr(0, bar), lock.substr(bar + 1, second - bar - 1),
+                                          lock.substr(second + 1)));
+            start = end + 1;
+        }
+        seen.status = row[1].empty() ? -1 : std::stoi(row[1]);
+        seen.priority = row[2].empty() ? -1 : std::stoi(row[2]);
+        seen.entries = std::stoi(row[3]);
+        seen.restarts = std::stoi(row[4]);
+        seen.changes = std::stoi(row[5]);
+        seen.document = Exists(m_documentLocal);
+        seen.output = Exists(m_outputLocal);
+        return seen;
+    }
+
+    static bool Exists(const std::filesystem::path& path)
+    {
+        std::error_code ignored;
+        return std::filesystem::exists(path, ignored);
+    }
+    std::string Files() const
+    {
+        return std::string(Exists(m_documentLocal) ? "d" : "") + (Exists(m_outputLocal) ? "o" : "");
+    }
+
+    // ---- the rules -----------------------------------------------------------------------
+
+    static int StationOfUser(int32_t userId)
+    {
+        return userId == kUserOf[kFirst] ? kFirst : userId == kUserOf[kSecond] ? kSecond : -1;
+    }
+
+    void Observe(int who, const NetSeen& now)
+    {
+        const NetSeen before = m_seen;
+        m_seen = now;
+        NetStation& own = m_station[who];
+        own.sawNoDocument = own.sawNoDocument || !now.document;
+        own.sawRestartStatus = own.sawRestartStatus || now.status == kRestartStatus;
+        if (m_tracing && !now.Same(before))
+            m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
+                              ", priority " + std::to_string(now.priority) + ", restart records " +
+                              std::to_string(now.restarts) + (now.document ? ", document" : ", no document"));
+        if (m_excused)
+            return;
+        if (now.locks.size() > 1)
+            return Breach("the ad has two locks");
+        if (!before.locks.empty() && !m_late)
+        {
+            const CAdLock& held = before.locks.front();
+            const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
+            if (gone && StationOfUser(held.userId) != who)
+                return Breach("the lock of the " + Name(StationOfUser(held.userId)) + " workstation went by a "
+                              "statement of the " + Name(who) + " workstation");
+        }
+        const bool filesGone = (before.document && !now.document) || (before.output && !now.output);
+        if (filesGone && (before.locks.empty() || before.locks.front().reason != kRestartLockReason))
+            Breach(std::string("the document or the output went while ") +
+                   (before.locks.empty() ? "nobody held the ad" : "a lock other than a restart's stood"));
+    }
+
+    void CheckEnd()
+    {
+        if (m_excused)
+            return;
+        const NetSeen& now = m_seen;
+        if (!now.locks.empty())
+        {
+            const int holder = StationOfUser(now.locks.front().userId);
+            if (holder < 0 || !IsStart(m_station[holder].op) || !m_station[holder].succeeded)
+                return Breach("a lock stands in the name of the " + Name(holder) + " workstation (" +
+                              now.locks.front().reason.ToStdString() + "), and nobody has the ad open with it");
+        }
+        for (int who : {kFirst, kSecond})
+        {
+            const NetStation& ws = m_station[who];
+            const std::string name = "the " + Name(who) + "'s " + NetOpName(ws.op) + " answered " + ws.answer;
+            if (IsStart(ws.op) && ws.succeeded && (now.locks.empty() || StationOfUser(now.locks.front().userId) != who))
+                return Breach(name + ", and holds no lock");
+            if (ws.op != NetOp::None && !ws.succeeded && ws.op != NetOp::RestartCancelled && ws.messages.empty())
+                return Breach(name + ", and nothing was said");
+            if (IsRestart(ws.op))
+            {
+                if (ws.succeeded && (!ws.sawNoDocument || !ws.sawRestartStatus || now.restarts == 0))
+                    return Breach(name + ", and its document, status or record is not as a restart leaves them");
+                const NetStation& other = m_station[1 - who];
+                const bool otherRestarted = IsRestart(other.op) && other.succeeded;
+                if (!ws.succeeded && !now.document && !otherRestarted)
+                    return Breach(name + ", and the document is gone");
+            }
+            if (ws.op == NetOp::ChangeStatus)
+            {
+                const bool otherAfter = m_station[1 - who].op == NetOp::ChangeStatus;
+                if (ws.succeeded && now.changes == 0)
+                    return Breach(name + ", and no status entry of it is there");
+                if (!ws.succeeded && now.changes > 0 && !otherAfter)
+                    return Breach(name + ", and its status entry is there");
+            }
+            if (ws.op == NetOp::Priority)
+            {
+                if (ws.succeeded && now.priority != kPriorityChosen)
+                    return Breach(name + ", and the priority is " + std::to_string(now.priority));
+                if (!ws.succeeded && now.priority == kPriorityChosen)
+                    return Breach(name + ", and the priority is written");
+            }
+        }
+        // A restart told failed left no record of a restart behind.
+        int committed = 0;
+        for (const NetStation& ws : m_station)
+            committed += IsRestart(ws.op) && ws.succeeded ? 1 : 0;
+        if (now.restarts > committed && !m_restartRecordUnsettled)
+            Breach(std::to_string(now.restarts) + " restart records, and " + std::to_string(committed) +
+                   " restarts told completed");
+    }
+
+    void CheckRepeat(int who)
+    {
+        const NetStation& ws = m_station[who];
+        const bool lockedByOther = !m_seen.locks.empty() && StationOfUser(m_seen.locks.front().userId) != who;
+        m_againOf = who;
+        if (m_tracing)
+            m_trace.push_back("done again:");
+        RunOp(kAgain);
+        m_station[who].again = true;
+        if (ws.againSucceeded)
+            return;
+        bool excused = false;
+        if (IsStart(ws.op) || IsRestart(ws.op))
+            excused = lockedByOther;
+        if (!excused)
+            Breach("the " + Name(who) + "'s " + NetOpName(ws.op) + " failed, and failed again when done again");
+    }
+
+    /// After the failed operations were done again: no more restarts recorded than told completed.
+    void CheckRecords()
+    {
+        int told = 0;
+        for (const NetStation& ws : m_station)
+            if (IsRestart(ws.op))
+                told += (ws.succeeded ? 1 : 0) + (ws.again && ws.againSucceeded ? 1 : 0);
+        if (m_seen.restarts > told && !m_restartRecordUnsettled)
+            Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
+                   " restarts told completed");
+    }
+
+    void Breach(const std::string& what)
+    {
+        if (!m_breach.empty())
+            return;
+        m_breach = what;
+        if (m_tracing)
+            m_trace.push_back(">>> " + what);
+    }
+
+    static std::string LocksText(const std::vector<CAdLock>& locks)
+    {
+        std::string text;
+        for (const CAdLock& lock : locks)
+            text += (text.empty() ? "" : "; ") + std::to_string(lock.userId) + " " + lock.reason.ToStdString();
+        return text;
+    }
+
+    static std::string Name(int who)
+    {
+        static const char* const names[] = {"first", "second", "again", "test"};
+        return who >= 0 && who <= 3 ? names[who] : "test";
+    }
+
+    void Note(int who, const std::string& how, const std::string& text)
+    {
+        if (m_tracing)
+            m_trace.push_back(Name(who) + ": " + text + "  [" + how + "]");
+    }
+
+    TestServiceProcess& m_service;
+    TempDir& m_share;
+    std::shared_ptr<WalkOpener> m_opener = std::make_shared<WalkOpener>();
+    FakeInternetAdListView m_view;
+    std::filesystem::path m_documentLocal;
+    std::filesystem::path m_outputLocal;
+    std::filesystem::path m_adFolderLocal;
+    std::string m_baseline[2] = {"0", "0"};
+    std::map<std::string, std::string> m_cache;
+
+    NetPair m_pair{};
+    const NetScript* m_script = nullptr;
+    bool m_scriptBefore = false;
+    WalkOrders m_orders;
+
+    NetStation m_station[2];
+    std::vector<int> m_who;
+    std::mutex m_shownLock;
+    std::vector<std::vector<wxString>> m_shown;
+    int m_current = kOutside;
+    int m_againOf = kFirst;
+    size_t m_relevantFirst = 0;
+    size_t m_afterStatements = 0;
+    std::string m_afterFiles;
+    bool m_faulted = false;
+    bool m_pruned = false;
+    bool m_excused = false;
+    bool m_late = false;
+    bool m_restartRecordUnsettled = false;
+    std::vector<Held> m_held;
+    size_t m_heldAt = 0;
+    bool m_heldOtherNext = false;
+    bool m_heldAfterOther = false;
+    NetSeen m_seen;
+    NetSeen m_beforeAgain;
+
+    bool m_tracing = false;
+    std::vector<std::string> m_trace;
+    std::string m_breach;
+    size_t m_runs = 0;
+    size_t m_prunedRuns = 0;
+    size_t m_statements = 0;
+};
+
+class InternetAdInterleavingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_service.SetPiped();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        ResetSessionState();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = std::string(GetParam()) == "oracle";
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
+        m_previousPrompt = IPromptHandler::Replace(m_walk);
+        m_previousOpener = IShellOpen::Replace(m_walk->Opener());
+
+        ASSERT_TRUE(m_service.RunScript("INSERT INTO AOPRODACTION (ID, PROGRAM, NAME) VALUES (62, 161, 'Change "
+                                        "Status'), (63, 161, 'Restart an Ad')"))
+            << m_service.Error();
+        LoadUsers();
+        LoadProdStatuses();
+        LoadProdActions();
+        CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+        for (const auto& row : m_service.RunSql("SELECT ID, NAME, PRIORITY FROM PRODUCTIONGROUP"))
+            CProductionGroupTbl::Instance()->Insert(std::stoi(row[0]), {wxString::FromUTF8(row[1]), std::stoi(row[2])});
+        for (const auto& row :
+             m_service.RunSql("SELECT PRODUCTIONGROUPID FROM KV_PRODGROUPUSERS WHERE USERID = 1 ORDER BY ROWID"))
+            CKvProdGroupUsersTbl::Instance()->AppendGroupId(std::stoi(row[0]));
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        ASSERT_TRUE(LoadProdGroupSettings());
+        CReadPrefs::Instance()->LoadAppSettings();
+        CUser::Instance("1");
+
+        CPathMap::SetTable({{"M:\\", m_share.Path() + "/"}});
+        const struct
+        {
+            CProdGroupPrefs::Entry entry;
+            const char* value;
+        } settings[] = {
+            {CProdGroupPrefs::RootPath, "M:\\ads"},
+            {CProdGroupPrefs::AdFolderStruct, "{Root path}\\{Order}"},
+            {CProdGroupPrefs::Specified, "M:\\spec"},
+            {CProdGroupPrefs::PrefsFinalColorPath, ""},
+            {CProdGroupPrefs::PrefsEProofPath, ""},
+            {CProdGroupPrefs::PrefsProofColorPath, ""},
+            {CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1"},
+            {CProdGroupPrefs::PrefsIsOpenAdCheck, "0"},
+            {CProdGroupPrefs::PrefsIsRestartAdCheck, "1"},
+            {CProdGroupPrefs::PrefsRestartAdStatus, "1"},
+        };
+        ASSERT_FALSE(ProdGroupSettingsList.empty());
+        for (const auto& setting : settings)
+            ProdGroupSettingsList[0].Set(setting.entry, setting.value);
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsSuppressAdLock, "1");
+        CReadPrefs::Instance()->SetPhotoshopVersion(1);
+        std::filesystem::create_directories(m_scripts.Path().ToStdString() + "/JSFL");
+        std::ofstream(m_scripts.Path().ToStdString() + "/JSFL/runjavascript.vbs") << "' opens the ad";
+        SetProgramScriptFolder(m_scripts.Path());
+        CInternetAdController::Instance()->SetView(&m_walk->View());
+        CInternetAdSearch row(2);
+        row.m_strAdNumber = kCampaignNumber;
+        row.m_nCampaignUnitId = kUnit;
+        const wxString adNumber = CInternetAdController::AdNumberOf(row);
+        m_walk->SetFiles(adNumber, BuildAdFolderPath(adNumber, "Harbour Bakery", 1, false));
+
+        const auto ids = m_service.RunSql(
+            "SELECT (SELECT IFNULL(MAX(ID), 0) FROM KV_HISTORY), (SELECT IFNULL(MAX(ID), 0) FROM KV_INTERNETADHISTORY)");
+        ASSERT_FALSE(ids.empty());
+        m_walk->SetBaseline(ids[0][0], ids[0][1]);
+        ASSERT_TRUE(m_service.Watch(kNetWatch)) << m_service.Error();
+    }
+    void TearDown() override
+    {
+        CInternetAdController::Instance()->SetView(nullptr);
+        CInternetAdController::Reset();
+        SetProgramScriptFolder(wxString());
+        IShellOpen::Replace(m_previousOpener);
+        IPromptHandler::Replace(m_previousPrompt);
+        IWsBackend::Replace(m_previousBackend);
+        CPathMap::SetTable({});
+        CUser::Reset();
+        CReadPrefs::SetReferenceData(nullptr);
+        ProdGroupSettingsList.clear();
+        ResetSessionState();
+        CSystemPaths::ReplaceUserConfigFolder("");
+    }
+
+    TestServiceProcess m_service{GetParam(), true};
+    TempDir m_config;
+    TempDir m_share;
+    TempDir m_scripts;
+    std::shared_ptr<NetWalk> m_walk = std::make_shared<NetWalk>(m_service, m_share);
+    std::shared_ptr<IWsBackend> m_previousBackend;
+    std::shared_ptr<IPromptHandler> m_previousPrompt;
+    std::shared_ptr<IShellOpen> m_previousOpener;
+};
+
+TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+{
+    const NetPair pairs[] = {
+        // A restart and a start, both ways; a start the desktop gives up on beside a restart and a start.
+        {NetOp::Restart, NetOp::StartAd, kLock},
+        {NetOp::StartAd, NetOp::Restart, kLock},
+        {NetOp::StartAdRefused, NetOp::Restart, kLock},
+        {NetOp::StartAdGivenUp, NetOp::StartAd, kLock},
+        // A restart's status, set by itself or asked, beside a status change.
+        {NetOp::Restart, NetOp::ChangeStatus, kLock | kStatus},
+        {NetOp::RestartAsked, NetOp::ChangeStatus, kLock | kStatus},
+        {NetOp::RestartCancelled, NetOp::None, kLock | kStatus},
+        // A status change and a priority, both ways.
+        {NetOp::ChangeStatus, NetOp::Priority, kStatus | kPriority},
+        {NetOp::Priority, NetOp::ChangeStatus, kStatus | kPriority},
+    };
+    for (const NetPair& pair : pairs)
+        ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
+    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
+                m_walk->Pruned(), m_walk->Statements());
+}
+
+TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
+{
+    const int refused = 1, lost = 2;
+    const struct Case
+    {
+        const char* name;
+        NetPair pair;
+        NetScript script;
+        const char* firstAnswer;
+        const char* firstSees;  ///< "": none asked for
+        int status;             ///< the unit's status afterwards
+        bool document;          ///< the document afterwards
+    } cases[] = {
+        // 1. The desktop gives up on the script, at once or after the start returned: no lock stays.
+        {"the script refused at once", {NetOp::StartAdRefused, NetOp::None, kLock}, {}, "not opened",
+         "Photoshop could not be started: no program on this computer opens", kStartStatus, true},
+        {"the script given up on later", {NetOp::StartAdGivenUp, NetOp::None, kLock}, {}, "not opened",
+         "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true},
+        // 2. The group's restart dialog refused or cancelled: the files stay.
+        {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed",
+         "Unable to Update Status in Database", kStartStatus, true},
+        {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
+         "status failed", "", kStartStatus, true},
+        // 3. The automatic status's answer lost: read back, the restart completes;
+        // its record refused: the restart is not told completed.
+        {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false},
+        {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
+         "Operation could not be completed due to database error", kRestartStatus, true},
+        // 4. A refused status change and priority are told.
+        {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
+         "Unable to Update Status in Database", kStartStatus, true},
+        {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
+         {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
+         "Unable to Update Comments in Database", kStartStatus, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string breach = m_walk->RunScripted(c.pair, c.script);
+        const std::string trace = m_walk->TraceText();
+        EXPECT_EQ(breach, "") << trace;
+        const NetStation& first = m_walk->Station(kFirst);
+        EXPECT_EQ(first.answer, c.firstAnswer) << trace;
+        if (*c.firstSees)
+        {
+            EXPECT_TRUE(std::any_of(first.messages.begin(), first.messages.end(),
+                                    [&c](const wxString& seen) { return seen.StartsWith(c.firstSees); }))
+                << trace;
+        }
+        EXPECT_EQ(m_walk->Left().status, c.status) << trace;
+        EXPECT_EQ(m_walk->Left().document, c.document) << trace;
+        EXPECT_TRUE(m_walk->Left().locks.empty()) << trace;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, InternetAdInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace
