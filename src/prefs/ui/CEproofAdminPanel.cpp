@@ -258,8 +258,10 @@ bool CEproofAdminPanel::FillProofEmails()
 {
     const std::vector<ProofEmail> items = EproofAdmin::LoadProofEmails(m_customerId);
     m_emails->DeleteAllItems();
+    m_shownEmailIds.clear();
     for (size_t i = 0; i < items.size(); ++i)
     {
+        m_shownEmailIds.push_back(items[i].id);
         const long item = m_emails->InsertItem(static_cast<long>(i), items[i].address);
         m_emails->SetItemData(item, items[i].id);
     }
@@ -437,7 +439,7 @@ void CEproofAdminPanel::OnSaveEmails()
     for (long i = 0; i < m_emails->GetItemCount(); ++i)
         items.push_back({static_cast<long>(m_emails->GetItemData(i)), m_emails->GetItemText(i)});
     const EmailButtons before{m_save->IsEnabled(), m_add->IsEnabled(), m_remove->IsEnabled()};
-    const SaveEmailsResult result = SaveProofEmails(m_customerId, items);
+    const SaveEmailsResult result = SaveProofEmails(m_customerId, m_shownEmailIds, items);
     // The list shows what is stored now, with the ids of the new rows, so a
     // second save does not store them again.
     if (result == SaveEmailsResult::Saved || result == SaveEmailsResult::NothingNew)

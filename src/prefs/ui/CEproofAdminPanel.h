@@ -106,5 +106,8 @@ private:
     wxBitmapButton* m_add = nullptr;
     wxBitmapButton* m_remove = nullptr;
     wxListCtrl* m_emails = nullptr;
+    /// The stored addresses' ids the list was filled with: a save removes
+    /// only those the user took out.
+    std::vector<long> m_shownEmailIds;
     wxButton* m_save = nullptr;
 };
