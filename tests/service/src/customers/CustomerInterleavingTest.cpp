@@ -50,6 +50,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -503,17 +504,24 @@ private:
                       "CONTACTPERSONROLEID = 2") != 1)
                 return Breach("contact 2's \"Receive Invoice\", a role no page of the walk shows, is gone");
             // The boxes show what the contacts hold, a role granted twice included.
-            m_who.push_back(kOutside);
-            const EproofAdmin::RoleBox box = EproofAdmin::CheckedContactRole({"1", "2"}, EproofAdmin::kApproveProofRole);
-            m_who.pop_back();
-            const int holders = Count("SELECT COUNT(DISTINCT CONTACTPERSONID) FROM KV_CONTACTPERSONIDASROLES WHERE "
-                                      "CONTACTPERSONROLEID = 1 AND CONTACTPERSONID IN (1, 2)");
-            const EproofAdmin::RoleBox truth = holders == 2   ? EproofAdmin::RoleBox::Checked
-                                               : holders == 1 ? EproofAdmin::RoleBox::Undetermined
-                                                              : EproofAdmin::RoleBox::Unchecked;
-            if (box != truth)
-                return Breach("the \"Approve Proof\" box shows " + std::to_string(static_cast<int>(box)) + " while " +
-                              std::to_string(holders) + " of the two contacts hold it");
+            const std::pair<const char*, int> roles[] = {{EproofAdmin::kApproveProofRole, 1},
+                                                         {EproofAdmin::kReadOnlyRole, 4}};
+            for (const auto& [role, id] : roles)
+            {
+                m_who.push_back(kOutside);
+                const EproofAdmin::RoleBox box = EproofAdmin::CheckedContactRole({"1", "2"}, role);
+                m_who.pop_back();
+                const int holders =
+                    Count("SELECT COUNT(DISTINCT CONTACTPERSONID) FROM KV_CONTACTPERSONIDASROLES WHERE "
+                          "CONTACTPERSONROLEID = " + std::to_string(id) + " AND CONTACTPERSONID IN (1, 2)");
+                const EproofAdmin::RoleBox truth = holders == 2   ? EproofAdmin::RoleBox::Checked
+                                                   : holders == 1 ? EproofAdmin::RoleBox::Undetermined
+                                                                  : EproofAdmin::RoleBox::Unchecked;
+                if (box != truth)
+                    return Breach(std::string("the \"") + role + "\" box shows " +
+                                  std::to_string(static_cast<int>(box)) + " while " + std::to_string(holders) +
+                                  " of the two contacts hold it");
+            }
             if (m_lateProcedure)
                 break;
             // The record's procedure replaces the contact's whole role set: a
