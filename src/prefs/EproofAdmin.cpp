@@ -174,7 +174,8 @@ bool WithdrawContactRole(const wxString& ids, int32_t roleId)
 }
 }  // namespace
 
-bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly)
+bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
+                       RoleBox shownApprove, RoleBox shownReadOnly)
 {
     if (contactIds.empty())
         return true;
@@ -195,9 +196,18 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
         std::vector<wxString> holders;
     };
     std::vector<Managed> roles;
-    for (const auto& [id, wanted] : {std::make_pair(approveId, approveProof), std::make_pair(readOnlyId, readOnly)})
-        if (id > 0)
-            roles.push_back({id, wanted, {}});
+    const struct
+    {
+        int32_t id;
+        bool wanted;
+        RoleBox shown;
+    } boxes[] = {{approveId, approveProof, shownApprove}, {readOnlyId, readOnly, shownReadOnly}};
+    for (const auto& box : boxes)
+    {
+        const bool asShown = box.shown == (box.wanted ? RoleBox::Checked : RoleBox::Unchecked);
+        if (box.id > 0 && !asShown)
+            roles.push_back({box.id, box.wanted, {}});
+    }
     for (Managed& role : roles)
         if (!ReadRoleHolders(ids, role.id, role.holders))
             return false;  // the runner told the user; nothing written

@@ -53,7 +53,11 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
 /// roles stay. Shows "Unable to Update Roles in Database" and returns false
 /// at the first write refused or whose lost answer reading back does not
 /// settle.
-bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly);
+/// A box left as the page showed it for these contacts (`shownApprove`,
+/// `shownReadOnly`) writes nothing: what another administrator changed on
+/// them since stays.
+bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
+                       RoleBox shownApprove, RoleBox shownReadOnly);
 
 /// Stores the sales rep's approval choice for the customer.
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice);

@@ -294,8 +294,10 @@ void CEproofAdminPanel::ShowCheckedContactRoles()
     const std::vector<wxString> ids = CheckedContactIds();
     if (ids.empty())
         return;
-    SetRoleBox(m_approveProof, CheckedContactRole(ids, kApproveProofRole));
-    SetRoleBox(m_readOnly, CheckedContactRole(ids, kReadOnlyRole));
+    m_shownApprove = CheckedContactRole(ids, kApproveProofRole);
+    m_shownReadOnly = CheckedContactRole(ids, kReadOnlyRole);
+    SetRoleBox(m_approveProof, m_shownApprove);
+    SetRoleBox(m_readOnly, m_shownReadOnly);
 }
 
 // ---- Handlers --------------------------------------------------------------------------
@@ -383,8 +385,17 @@ void CEproofAdminPanel::OnApply()
         SaveSalesRepApproval(m_customerId, choice);
     }
     if (!AnyRoleUndetermined())
-        ApplyContactRoles(CheckedContactIds(), m_approveProof->Get3StateValue() == wxCHK_CHECKED,
-                          m_readOnly->Get3StateValue() == wxCHK_CHECKED);
+    {
+        const bool approve = m_approveProof->Get3StateValue() == wxCHK_CHECKED;
+        const bool readOnly = m_readOnly->Get3StateValue() == wxCHK_CHECKED;
+        // Only the boxes the user changed are written; once written, they
+        // are what the page shows.
+        if (ApplyContactRoles(CheckedContactIds(), approve, readOnly, m_shownApprove, m_shownReadOnly))
+        {
+            m_shownApprove = approve ? RoleBox::Checked : RoleBox::Unchecked;
+            m_shownReadOnly = readOnly ? RoleBox::Checked : RoleBox::Unchecked;
+        }
+    }
     m_apply->Disable();
 }
 

@@ -359,9 +359,13 @@ private:
             return "opened";
         }
         case Road::ContactRoles:
+            // Both pages showed "Approve Proof" checked and "Read Only" mixed.
             // The first takes "Approve Proof" from both and gives both "Read
             // Only"; the other administrator gives both roles to both.
-            return EproofAdmin::ApplyContactRoles({"1", "2"}, second, true) ? "applied" : "failed";
+            return EproofAdmin::ApplyContactRoles({"1", "2"}, second, true, EproofAdmin::RoleBox::Checked,
+                                                  EproofAdmin::RoleBox::Undetermined)
+                       ? "applied"
+                       : "failed";
         case Road::ProofEmails:
         {
             using EproofAdmin::ProofEmail;
@@ -383,7 +387,10 @@ private:
             if (second)
                 // Another workstation's administration page takes "Approve
                 // Proof" from contact 2 (its "Read Only" box as it showed it).
-                return EproofAdmin::ApplyContactRoles({"2"}, false, true) ? "applied" : "failed";
+                return EproofAdmin::ApplyContactRoles({"2"}, false, true, EproofAdmin::RoleBox::Checked,
+                                                      EproofAdmin::RoleBox::Checked)
+                           ? "applied"
+                           : "failed";
             // The user unticks "Read Only" and saves.
             CContactRecordFields fields = m_recordFields;
             fields.roles[kRoleReadOnly] = false;

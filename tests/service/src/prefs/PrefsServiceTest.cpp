@@ -97,7 +97,7 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
     EXPECT_EQ(CheckedContactRole({"1", "2"}, kReadOnlyRole), RoleBox::Undetermined);
     EXPECT_EQ(CheckedContactRole({"1"}, kReadOnlyRole), RoleBox::Unchecked);
 
-    ASSERT_TRUE(ApplyContactRoles({"1", "2"}, false, true));
+    ASSERT_TRUE(ApplyContactRoles({"1", "2"}, false, true, RoleBox::Checked, RoleBox::Undetermined));
     EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM (SELECT * FROM "
                   "KV_CONTACTPERSONIDASROLES ORDER BY CONTACTPERSONID, CONTACTPERSONROLEID)"),
               "1:4,2:2,2:4")

@@ -175,16 +175,26 @@ TEST_F(EproofAdminService, ApplyWritesOnlyWhatDiffersGrantsFirst)
     const std::string withdraw =
         "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
     m_service->AnswerWrite(withdraw, 0, true);
-    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false));
+    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined));
     const auto calls = m_service->Procedures();
     ASSERT_EQ(calls.size(), 1u) << "7 holds it already";
     EXPECT_EQ(calls[0].values, (std::vector<std::string>{"9", "1"}));
     EXPECT_EQ(Writes(), std::vector<std::string>{withdraw});
     EXPECT_TRUE(Boxes().empty());
 
+    // A box left as the page showed it writes nothing, not even a read:
+    // another administrator's change since stays.
+    m_service->ClearSent();
+    const size_t grants = m_service->Procedures().size();
+    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Checked, RoleBox::Undetermined));
+    EXPECT_EQ(Writes(), std::vector<std::string>{withdraw});
+    EXPECT_EQ(m_service->Procedures().size(), grants) << "nothing granted this time";
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("CONTACTPERSONROLEID = 1"), std::string::npos) << sql;
+
     // Ids from an answer reach the statement as numbers only.
     m_service->ClearSent();
-    ApplyContactRoles({"7) OR (1=1"}, false, false);
+    ApplyContactRoles({"7) OR (1=1"}, false, false, RoleBox::Undetermined, RoleBox::Undetermined);
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("OR"), std::string::npos) << sql;
 }
@@ -216,7 +226,7 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
         m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", c.status, {c.output});
         m_service->AnswerWrite(
             "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4", 0, true);
-        EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false), c.applied) << c.what;
+        EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied) << c.what;
         // "Read Only" is taken only once every grant stands.
         EXPECT_EQ(Writes().empty(), !c.applied) << c.what;
         const std::vector<wxString> expected =
@@ -244,7 +254,7 @@ TEST_F(EproofAdminService, AMissingRoleIsNeitherShownNorWritten)
                       ResultXml({{{"COL1", "1"}, {"COL2", "Approve Proof"}}}));
     EXPECT_EQ(CheckedContactRole({"7"}, kReadOnlyRole), RoleBox::Unavailable);
     m_service->ClearSent();
-    EXPECT_TRUE(ApplyContactRoles({"7"}, false, true));
+    EXPECT_TRUE(ApplyContactRoles({"7"}, false, true, RoleBox::Undetermined, RoleBox::Undetermined));
     EXPECT_TRUE(m_service->Procedures().empty()) << "role 0 is never written";
 }
 }  // namespace
