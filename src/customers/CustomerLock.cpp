@@ -21,13 +21,13 @@ namespace
 // Rows of other users only: a row of the user's own (one whose answer got
 // lost on a workstation that then went away) must not keep the user out.
 const char* const kOthersCount =
-    "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = ^1 and USERID <> ^2";
+    "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)";
 // Written only while no other user's row exists, in one statement, and only
 // before its deadline: an insert that reaches the database after its call
 // gave up must not leave a lock that nobody will release.
 const char* const kGuardedInsert =
     "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, ^1, ^2, ^3^4 where NOT EXISTS "
-    "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1 and USERID <> ^2) and ^5";
+    "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)) and ^5";
 const char* const kCustomerLockRows =
     "Select USERID as COL1, ^2 as COL2 from LOCKOBJECT where objecttype = 1 and objectid = ^1";
 const char* const kReleaseOwnRow =

@@ -124,8 +124,10 @@ public:
             return !reply.empty();
         }
         // The second's whole operation, just before this statement.
-        if (!m_started[kSecond] &&
-            (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore) : m_orders.Choose(2) == 1))
+        const bool secondNow =
+            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
+                                             : m_orders.Choose(2) == 1);
+        if (secondNow)
         {
             m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
             RunOp(kSecond);
@@ -423,8 +425,8 @@ private:
     {
         const std::string& answer = m_answer[who];
         const bool ok = answer != "failed" && answer != "not known";
-        const std::string name = std::string(who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ") +
-                                 RoadName(m_road) + " answered " + answer;
+        const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
+        const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
         // The queue's own answer is told by its dialog.
         if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing)
             return Breach(name + " without a word");
@@ -489,7 +491,8 @@ private:
     int QueuedRows(bool second)
     {
         if (m_road == Road::CameraReady)
-            return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND RECIPIENTS LIKE '") +
+            return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND RECIPIENTS "
+                                     "LIKE '") +
                          (second ? kSecondArt : kFirstArt) + "%'");
         return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '1000' AND OUTSOURCER = '") +
                      (second ? "second-studio" : "first-studio") + "'");

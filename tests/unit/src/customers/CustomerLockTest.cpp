@@ -8,12 +8,14 @@
 
 namespace
 {
-const std::string kOthers = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160 and USERID <> 7";
+const std::string kOthers = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160 and (USERID <> 7 "
+                            "OR USERID IS NULL)";
 const std::string kClock = "Select SYSDATE as COL from dual";
 const std::string kInsert =
     "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, TO_DATE('2026-03-01 "
     "10:00:00', 'yyyy-mm-dd hh24:mi:ss') FROM DUAL where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 "
-    "and objectid = 160 and USERID <> 7) and SYSDATE < TO_DATE('2026-03-01 10:10:00', 'yyyy-mm-dd hh24:mi:ss')";
+    "and objectid = 160 and (USERID <> 7 OR USERID IS NULL)) and SYSDATE < TO_DATE('2026-03-01 10:10:00', "
+    "'yyyy-mm-dd hh24:mi:ss')";
 const std::string kRows = "Select USERID as COL1, TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') as COL2 from LOCKOBJECT "
                           "where objecttype = 1 and objectid = 160";
 const std::string kRelease = "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = 160 AND USERID = 7 AND "
@@ -114,7 +116,7 @@ TEST_F(CustomerLockTest, SqlServerStampsWithGetDateAndNeedsNoDual)
     const std::string insert =
         "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, CONVERT(datetime, "
         "'2026-03-01 10:00:00', 120) where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 and objectid = "
-        "160 and USERID <> 7) and GETDATE() < CONVERT(datetime, '2026-03-01 10:10:00', 120)";
+        "160 and (USERID <> 7 OR USERID IS NULL)) and GETDATE() < CONVERT(datetime, '2026-03-01 10:10:00', 120)";
     m_service->AnswerWrite(insert, 0, true);
     m_service->Answer("Select USERID as COL1, Convert(varchar(20), LOCKTIME, 120) as COL2 from LOCKOBJECT where "
                       "objecttype = 1 and objectid = 160",

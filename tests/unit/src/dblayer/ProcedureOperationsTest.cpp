@@ -25,6 +25,11 @@ protected:
     }
 };
 
+wxString Queued(QueueAnswer answer)
+{
+    return answer == QueueAnswer::Queued ? "true" : "false";
+}
+
 wxString Text(bool ok, int32_t value)
 {
     return wxString::Format("%s %d", ok ? "true" : "false", value);
@@ -194,21 +199,19 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          },
          {"1000", "2", "A", "0", "0", "1"}, 28, 0, {}, "||||old|||false"},
         {"camera-ready queue", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({-1, "a@example.invalid", ""}) == QueueAnswer::Queued ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({-1, "a@example.invalid", ""})); },
          {"DBNull", "a@example.invalid", "DBNull"}, 0, 0, {}, "true"},
         {"camera-ready queue failed", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({1000, "", kZoe}) == QueueAnswer::Queued ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({1000, "", kZoe})); },
          {"1000", "DBNull", "Zo_'s"}, 28, 0, {}, "false"},
         {"camera-ready queue refused", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({1000, "", ""}) == QueueAnswer::Queued ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({1000, "", ""})); },
          {"1000", "DBNull", "DBNull"}, 0, 1, {}, "false"},
         {"outsourcing queue", "PI_KV_OUTSOURCEQUEUE", true,
-         [&] {
-             return wxString(QueueOutsourcing({"-1", "", "1", "0", "-1", "2", kZoe, ""}) == QueueAnswer::Queued ? "true" : "false");
-         },
+         [&] { return Queued(QueueOutsourcing({"-1", "", "1", "0", "-1", "2", kZoe, ""})); },
          {"DBNull", "DBNull", "1", "0", "-1", "2", "Zo_'s", "DBNull"}, 0, 0, {"3"}, "true"},
         {"outsourcing queue failed", "PI_KV_OUTSOURCEQUEUE", true,
-         [&] { return wxString(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "x", "y"}) == QueueAnswer::Queued ? "true" : "false"); },
+         [&] { return Queued(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "x", "y"})); },
          {"1000", "0", "0", "1", "0", "1", "x", "y"}, 28, 0, {}, "false"},
         {"new contact person", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 0, 0,

@@ -226,7 +226,8 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
         m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", c.status, {c.output});
         m_service->AnswerWrite(
             "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4", 0, true);
-        EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied) << c.what;
+        EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied)
+            << c.what;
         // "Read Only" is taken only once every grant stands.
         EXPECT_EQ(Writes().empty(), !c.applied) << c.what;
         const std::vector<wxString> expected =
