@@ -61,28 +61,32 @@ void ReplaceWorkStationHost(const wxString& host)
     g_hostOverride = wxString(host.wc_str());
 }
 
-CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values)
+CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,
+                              DbFailure report)
 {
     CProcedureCall call;
     call.procedureName = name;
     call.noOfOutputParams = outputParameters;
     call.values = values.Texts();
     CProcOutputList outputs;
-    CWsErrorReport report;
+    CWsErrorReport errorReport;
     const std::string url = SevenBitText(GetDbServiceUrl());
 
     CProcedureAnswer answer;
-    if (WsExecuteProcedureRequest(url.c_str(), call, outputs, &report) != 0)
+    if (WsExecuteProcedureRequest(url.c_str(), call, outputs, &errorReport) != 0)
     {
-        ShowWebserviceError();
+        if (report == DbFailure::ShowBox)
+            ShowWebserviceError();
+        else
+            KVLOG(wxString(name) + " got no answer", "the caller settles it");
         return answer;
     }
     answer.answered = true;
-    if (report.isError != 0)
+    if (errorReport.isError != 0)
     {
         // The procedure ran and said it failed: no success, whatever came back.
-        KVLOG(wxString(name) + " reported an error", WidenBytes(report.errorDescription.c_str()));
-        answer.errorDescription = report.errorDescription;
+        KVLOG(wxString(name) + " reported an error", WidenBytes(errorReport.errorDescription.c_str()));
+        answer.errorDescription = errorReport.errorDescription;
         return answer;
     }
     answer.succeeded = true;

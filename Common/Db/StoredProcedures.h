@@ -3,6 +3,7 @@
 /// every stored procedure of the program goes through: the values by
 /// position, one request, and a result that counts only when the call went
 /// through and the service reported no error.
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/CProcedureValues.h"
 #include "Common/Db/DbText.h"
 #include "webservice/CProcOutputPair.h"
@@ -39,8 +40,11 @@ struct CProcedureAnswer
 };
 
 /// Runs `name` with `values`, asking for `outputParameters` outputs. A failed
-/// call shows the web-service box; a procedure error is logged.
-CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values);
+/// call shows the web-service box unless `report` is Quiet (a caller that
+/// settles a lost answer by reading back tells the outcome itself); a
+/// procedure error is logged.
+CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,
+                              DbFailure report = DbFailure::ShowBox);
 
 /// The first 16 characters of this computer's full host name.
 wxString WorkStationName();

@@ -7,11 +7,16 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
 #include "src/customers/CustomersState.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/ProcedureOperations.h"
 
 #include <wx/intl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -94,6 +99,32 @@ wxString BuildRolesText(const CContactRecordFields& fields, const std::function<
     for (int role = 0; role < kRoleCount; ++role)
         if (fields.roles[role])
             text << roleId(ContactRoleName(role)) << ',';
+    return text;
+}
+
+wxString MergeRolesText(const std::vector<wxString>& heldIds, const bool (&loaded)[kRoleCount],
+                        const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId)
+{
+    std::vector<int32_t> ids;
+    const auto add = [&ids](int32_t id) {
+        if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    };
+    for (const wxString& held : heldIds)
+        add(DbToInt(held));
+    for (int role = 0; role < kRoleCount; ++role)
+    {
+        if (fields.roles[role] == loaded[role])
+            continue;
+        const int32_t id = roleId(ContactRoleName(role));
+        if (fields.roles[role])
+            add(id);
+        else
+            ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    }
+    wxString text;
+    for (int32_t id : ids)
+        text << id << ',';
     return text;
 }
 
@@ -189,6 +220,42 @@ bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
         for (int role = 0; role < kRoleCount; ++role)
             if (name == ContactRoleName(role))
                 fields.roles[role] = true;
+    std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(m_loadedRoles));
+    return true;
+}
+
+bool CContactRecordModel::RolesToSave(const CContactRecordFields& fields, wxString& roles) const
+{
+    const auto refuse = [] {
+        ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
+        return false;
+    };
+    int32_t boxIds[kRoleCount];
+    for (int role = 0; role < kRoleCount; ++role)
+        if ((boxIds[role] = GetContactPersonRoles(ContactRoleName(role))) < 0)
+            return refuse();
+    const auto idOf = [&boxIds](const wxString& name) {
+        for (int role = 0; role < kRoleCount; ++role)
+            if (name == ContactRoleName(role))
+                return boxIds[role];
+        return int32_t{0};
+    };
+    if (m_contactPersonId.empty())
+    {
+        roles = BuildRolesText(fields, idOf);
+        return true;
+    }
+    // The procedure stores the whole set it is given: it is what the
+    // contact holds now (the administration page's roles, those of other
+    // programs), changed only where the user changed a box. Read last, just
+    // before the procedure: a change made elsewhere between the two is the
+    // one this client cannot see.
+    wxString id;
+    std::vector<wxString> roleIds, roleNames;
+    if (!SqlCheckedInt(m_contactPersonId, id) ||
+        !RunTwoColumnQuery(FillSqlTemplate(kRolesSelect, {id}), roleIds, roleNames))
+        return refuse();
+    roles = MergeRolesText(roleIds, m_loadedRoles, fields, idOf);
     return true;
 }
 
@@ -217,13 +284,17 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     person.sex = SexCode(fields.sex);
     person.isPrimaryContact = fields.primaryContact;
     person.businessAreaId = BusinessAreaIdText(fields, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
-    const wxString roles = BuildRolesText(fields, GetContactPersonRoles);
-
     const auto run = [&](const wxString& procedure) {
+        // Read again for each call: the question between them may stay open long.
+        wxString roles;
+        if (!RolesToSave(fields, roles))
+            return int32_t{-2};
         wxString newId;
         const int32_t result = m_saver(person, roles, newNote, procedure, newId);
         if (result >= 1 && m_contactPersonId.empty())
             m_contactPersonId = newId;
+        if (result >= 1)
+            std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(m_loadedRoles));
         if (result == 0)
             ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
         return result;

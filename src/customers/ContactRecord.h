@@ -63,6 +63,13 @@ struct CContactSaveCheck
 CContactSaveCheck CheckContactSave(const CContactRecordFields& fields);
 /// "id," for every ticked role, in box order.
 wxString BuildRolesText(const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId);
+/// The role ids to store for a contact that holds `heldIds` now: those it
+/// holds, with each box the user changed since the record was loaded
+/// (`loaded`) applied, "id," each. Roles the dialog does not show, and a
+/// box left as loaded (whatever another workstation made of that role
+/// since), stay as held.
+wxString MergeRolesText(const std::vector<wxString>& heldIds, const bool (&loaded)[kRoleCount],
+                        const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId);
 /// "M", "F" or empty.
 wxString SexCode(const wxString& sexChoice);
 /// "Male", "Female" or empty, from a stored code in any case.
@@ -105,6 +112,13 @@ public:
     void SetContactPersonId(const wxString& id) { m_contactPersonId = id; }
 
 private:
+    /// The role ids to send with the save; false (told) when the contact's
+    /// roles could not be read.
+    bool RolesToSave(const CContactRecordFields& fields, wxString& roles) const;
+
     wxString m_contactPersonId;
+    /// The boxes as the record loaded them: a save changes only what the
+    /// user changed.
+    bool m_loadedRoles[kRoleCount] = {false, false, false, false};
     Saver m_saver;
 };

@@ -1,24 +1,98 @@
 #include "src/customers/CustomerLock.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "webservice/WsCallTimeout.h"
 
 #include <wx/intl.h>
 
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace
 {
-wxString RowCount(const wxString& account, const wxString& userCondition)
+// Rows of other users only: a row of the user's own (one whose answer got
+// lost on a workstation that then went away) must not keep the user out.
+const char* const kOthersCount =
+    "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)";
+// Written only while no other user's row exists, in one statement, and only
+// before its deadline: an insert that reaches the database after its call
+// gave up must not leave a lock that nobody will release.
+const char* const kGuardedInsert =
+    "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, ^1, ^2, ^3^4 where NOT EXISTS "
+    "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)) and ^5";
+const char* const kCustomerLockRows =
+    "Select USERID as COL1, ^2 as COL2 from LOCKOBJECT where objecttype = 1 and objectid = ^1";
+const char* const kReleaseOwnRow =
+    "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = ^1 AND USERID = ^2 AND ^3 = '^4'";
+
+/// The lock time this client took each account's lock with: the row it
+/// releases, and no other (another workstation of the same user may hold
+/// its own).
+std::mutex g_heldLock;
+std::map<wxString, wxString> g_heldSince;
+const bool g_heldReset = [] {
+    RegisterSessionReset([] {
+        std::lock_guard<std::mutex> guard(g_heldLock);
+        g_heldSince.clear();
+    });
+    return true;
+}();
+
+wxString CustomerLockTimeText()
 {
-    return "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = " + account + userCondition;
+    return IsOracleDialect ? "TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss')" : "Convert(varchar(20), LOCKTIME, 120)";
 }
 
-/// The count as the service gives it; false when it could not be read, so
-/// a failed read never passes for "not locked".
-bool ReadCount(const wxString& sql, wxString& count)
+wxString CustomerLockTimeValue(const wxString& text)
 {
-    count.clear();
-    return RunScalarQuery(sql, count) && !count.empty();
+    const wxString quoted = "'" + SqlEscape(text) + "'";
+    return IsOracleDialect ? "TO_DATE(" + quoted + ", 'yyyy-mm-dd hh24:mi:ss')"
+                           : "CONVERT(datetime, " + quoted + ", 120)";
+}
+
+/// The server's clock, "yyyy-mm-dd hh:mm:ss", and the same time plus the
+/// call time-out: the lock's time and its insert's deadline.
+bool ReadCustomerLockClock(wxString& now, wxString& deadline)
+{
+    now = ReadServerTime().Left(19);
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(now.utf8_str().data(), "%4d-%2d-%2d %2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return false;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    std::time_t seconds = timegm(&parts) + kWsCallTimeoutSeconds;
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    deadline = text;
+    return true;
+}
+
+/// Deletes the row taken at `lockTime`; sent again once when no answer came
+/// (deleting it twice does no harm, leaving it would).
+bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxString& lockTime)
+{
+    const wxString sql = FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(lockTime)});
+    if (RunWriteQuery(sql) || RunWriteQuery(sql))
+        return true;
+    KVLOG("The customer's lock could not be released; whether it is gone is not known", sql);
+    return false;
+}
+
+void RefuseLockedCustomer()
+{
+    ShowMessage(_("The Customer you are trying to open is Locked."), _("Customer Locked Error"),
+                wxOK | wxCENTRE | wxICON_ERROR);
 }
 } // namespace
 
@@ -28,34 +102,75 @@ bool LockCustomer(const wxString& accountId, bool lock)
     if (!SqlCheckedInt(accountId, account))
         return false;
     const wxString user = SqlInt(LoggedInUserId.load());
-    const wxString ownRow = " and USERID = " + user;
 
     if (!lock)
-        return RunWriteQuery(FillSqlTemplate(
-            "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = ^2 AND USERID = ^3", {wxString(), account, user}));
+    {
+        wxString since;
+        {
+            std::lock_guard<std::mutex> guard(g_heldLock);
+            const auto held = g_heldSince.find(account);
+            if (held == g_heldSince.end())
+                return true;
+            since = held->second;
+            g_heldSince.erase(held);
+        }
+        return ReleaseCustomerRow(account, user, since);
+    }
 
-    const auto refuse = [] {
-        ShowMessage(_("The Customer you are trying to open is Locked."), _("Customer Locked Error"),
-                    wxOK | wxCENTRE | wxICON_ERROR);
-        return false;
-    };
     wxString count;
-    if (!ReadCount(RowCount(account, wxString()), count))
+    if (!RunScalarQuery(FillSqlTemplate(kOthersCount, {account, user}), count) || count.empty())
         return false;
     if (count != "0")
-        return refuse();
-
-    // Count and insert are two statements: the insert checks again, so two
-    // clients that counted at the same moment cannot both hold the customer.
-    const wxString now = IsOracleDialect.load() ? "SYSDATE" : "GETDATE()";
-    const wxString fromDual = IsOracleDialect.load() ? " FROM DUAL" : "";
+    {
+        RefuseLockedCustomer();
+        return false;
+    }
+    wxString now;
+    wxString deadline;
+    if (!ReadCustomerLockClock(now, deadline))
+        return false;
     const wxString insert = FillSqlTemplate(
-        "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, ^2, ^3, ^4^5 where NOT EXISTS "
-        "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^2)",
-        {wxString(), account, user, now, fromDual});
-    if (!RunWriteQuery(insert))
+        kGuardedInsert, {account, user, CustomerLockTimeValue(now), IsOracleDialect ? " FROM DUAL" : "",
+                         (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") + CustomerLockTimeValue(deadline)});
+    // Whatever the insert's answer, the table tells whose lock stands; a
+    // lost answer is told only when the table cannot settle it.
+    bool updated = false;
+    const DbCall call = CallDbWrite(insert, updated);
+    if (call == DbCall::Refused)
         return false;
-    if (!ReadCount(RowCount(account, ownRow), count))
+    const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
+    std::vector<wxString> users, times;
+    if (!RunTwoColumnQuery(rowsSql, users, times) && !RunTwoColumnQuery(rowsSql, users, times))
+    {
+        if (call == DbCall::Failed)
+            KVLOG("The customer's lock insert got no answer", insert);
+        // Not known whether it went in: it must not stay in the user's name.
+        ReleaseCustomerRow(account, user, now);
+        KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
         return false;
-    return count != "0" || refuse();
+    }
+    bool ours = false;
+    bool others = false;
+    for (size_t i = 0; i < users.size(); ++i)
+    {
+        if (users[i] != user)
+            others = true;
+        else if (i < times.size() && times[i] == now)
+            ours = true;
+    }
+    if (ours && !others)
+    {
+        std::lock_guard<std::mutex> guard(g_heldLock);
+        g_heldSince[account] = now;
+        return true;
+    }
+    if (ours)
+        ReleaseCustomerRow(account, user, now);
+    if (others)
+        RefuseLockedCustomer();
+    else if (call == DbCall::Failed)
+        ShowWebserviceError();
+    else
+        KVLOG("The customer could not be locked", insert);
+    return false;
 }

@@ -6,8 +6,11 @@
 
 /// Takes (`lock` true) or releases the lock of the account, by its decimal
 /// id. Taking it refuses with "The Customer you are trying to open is
-/// Locked." while any type-1 row of the account exists, whoever wrote it,
-/// and refuses silently when the count cannot be read (the runner has told
-/// the user). Releasing removes this user's own row only. False for an id
-/// that is not a number; nothing is sent then.
+/// Locked." while a type-1 row of another user exists (a row of the user's
+/// own, left by a workstation whose answer got lost, keeps nobody out), and
+/// refuses silently when the count cannot be read (the runner has told the
+/// user). The insert is guarded and read back: a lost answer is settled by
+/// what the table holds, and a row whose outcome stays unknown is deleted
+/// again. Releasing removes the row this client took, by its time, and no
+/// other. False for an id that is not a number; nothing is sent then.
 bool LockCustomer(const wxString& accountId, bool lock);

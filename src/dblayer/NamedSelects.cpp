@@ -160,7 +160,10 @@ int32_t GetContactPersonRoles(const wxString& roleName)
     LogQueryEntry("Get Contact Person RoleID Query ", sql);
     std::vector<wxString> ids;
     std::vector<wxString> names;
-    RunTwoColumnQuery(sql, ids, names);
+    // A failed read is no answer: not "no such role", which would have the
+    // pages write the contacts' roles as if it did not exist.
+    if (!RunTwoColumnQuery(sql, ids, names))
+        return -1;
     int32_t id = 0;
     for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
         if (names[i] == roleName)

@@ -48,7 +48,7 @@ void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);
 /// or when `adId` is not a decimal integer (nothing is sent then).
 int32_t GetAdPageTypeId(const wxString& adId);
 /// Id of the contact-person role named exactly `roleName` (case counts; the
-/// last of equal names wins); 0 when none.
+/// last of equal names wins); 0 when none, -1 when the roles could not be read.
 int32_t GetContactPersonRoles(const wxString& roleName);
 /// The ad (or preprint) of order `orderId` whose number ends in "-" and
 /// `suffix`, from which a rebilled ad was made: its number, the primary

@@ -1,6 +1,10 @@
 #include "src/dblayer/ProcedureOperations.h"
 
 #include "Common/Db/DbText.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "src/dblayer/DbOperationFrame.h"
 
@@ -83,23 +87,82 @@ bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third
     return HasProcedureOutput(answer, 0);
 }
 
-bool QueueCameraReady(const CCameraReadyQueueEntry& entry)
+namespace
+{
+/// `column = value`, or `column IS NULL` for what goes to the procedure as NULL.
+wxString QueueValueClause(const char* column, const wxString& value, bool null)
+{
+    return wxString(" AND ") + column + (null ? wxString(" IS NULL") : " = " + SqlQuote(value));
+}
+
+/// The newest row of a queue that `where` selects, before the request goes
+/// (0 when none): a lost answer is settled by looking for a row after it.
+bool ReadQueueMark(const char* table, const wxString& where, wxString& mark)
+{
+    mark.clear();
+    std::vector<wxString> rows;
+    if (!RunListQuery(wxString("SELECT MAX(ID) AS COL FROM ") + table + " WHERE 1 = 1" + where, rows))
+        return false;
+    mark = rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
+    return true;
+}
+
+/// Runs a queue's procedure; an answer that got lost is settled by reading
+/// the queue back for a row that `where` selects, newer than `mark`.
+QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureValues& values, const char* table,
+                              const wxString& where, const wxString& mark)
+{
+    const CProcedureAnswer answer = RunProcedure(name, outputs, values, DbFailure::Quiet);
+    if (answer.answered)
+        return answer.succeeded ? QueueAnswer::Queued : QueueAnswer::Refused;
+    std::vector<wxString> rows;
+    const wxString sql =
+        wxString("SELECT COUNT(*) AS COL FROM ") + table + " WHERE ID > " + mark + where;
+    if (RunListQuery(sql, rows) || RunListQuery(sql, rows))
+    {
+        if (!rows.empty() && DbToInt(rows.front()) > 0)
+            return QueueAnswer::Queued;
+        // Not there now; a request held on its way could still arrive.
+        KVLOG(wxString(name) + ": the request is not in the queue; whether it is still on its way is not known",
+              sql);
+    }
+    else
+        KVLOG(wxString(name) + ": whether the request was queued is not known", sql);
+    return QueueAnswer::Unknown;
+}
+}  // namespace
+
+QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry)
 {
     CProcedureValues values;
     values.Number(entry.adId, DbNull::WhenEmptyOrMinusOne)
         .IdText(entry.recipients, DbNull::WhenEmpty)
         .IdText(entry.comment, DbNull::WhenEmpty);
-    const bool queued = RunProcedure("PI_KV_CAMERAREADYQUEUE", 0, values).succeeded;
+    const wxString where = (entry.adId == -1 ? wxString(" AND ADID IS NULL") : " AND ADID = " + SqlInt(entry.adId)) +
+                           QueueValueClause("RECIPIENTS", entry.recipients, entry.recipients.empty());
+    wxString mark;
+    if (!ReadQueueMark("KV_CAMERAREADYQUEUE", where, mark))
+        return QueueAnswer::Refused;  // nothing sent; the runner told why
+    const QueueAnswer queued =
+        RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values, "KV_CAMERAREADYQUEUE", where, mark);
     LogQueued("CallPI_KV_CAMERAREADYQUEUE");
     return queued;
 }
 
-bool QueueOutsourcing(const std::array<wxString, 8>& texts)
+QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
 {
     CProcedureValues values;
     for (size_t i = 0; i < texts.size(); ++i)
         values.IdText(texts[i], i < 2 ? DbNull::WhenEmptyOrMinusOne : DbNull::WhenEmpty);
-    const bool queued = RunProcedure("PI_KV_OUTSOURCEQUEUE", 1, values).succeeded;
+    const auto null = [&](size_t i) { return texts[i].empty() || (i < 2 && texts[i] == "-1"); };
+    const wxString where = QueueValueClause("OBJECTID", texts[0], null(0)) +
+                           QueueValueClause("ADKIND", texts[2], null(2)) +
+                           QueueValueClause("PROOFREQUESTED", texts[3], null(3)) +
+                           QueueValueClause("OUTSOURCER", texts[6], null(6));
+    wxString mark;
+    if (!ReadQueueMark("KV_OUTSOURCEQUEUE", where, mark))
+        return QueueAnswer::Refused;
+    const QueueAnswer queued = RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values, "KV_OUTSOURCEQUEUE", where, mark);
     LogQueued("CALLPI_KV_OUTSOURCEQUEUE");
     return queued;
 }

@@ -35,11 +35,20 @@ struct CCameraReadyQueueEntry
     wxString recipients;
     wxString comment;
 };
-/// Queues the request; false when the call failed.
-bool QueueCameraReady(const CCameraReadyQueueEntry& entry);
+/// What became of a request to a queue. A lost answer is settled by reading
+/// the queue back: Unknown only when that cannot tell (the request may
+/// still arrive), so the caller must not invite the user to send again.
+enum class QueueAnswer
+{
+    Queued,
+    Refused,  ///< not queued: the service refused it, or it was never sent
+    Unknown
+};
+/// Queues the request.
+QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry);
 /// Queues an outsourcing request: the outsourcing dialog's eight texts in
-/// its order. False when the call failed.
-bool QueueOutsourcing(const std::array<wxString, 8>& texts);
+/// its order.
+QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts);
 
 /// A contact person to save, with the ids of its roles (each followed by a
 /// comma), the text of a new note (empty: none) and the procedure to use.

@@ -17,6 +17,12 @@
 namespace
 {
 const char* const kMailFailed = "Send mail operation failed.";
+const char* const kMailNotKnown =
+    "The service did not answer: whether the mail was sent is not known. Look in the ad's history or ask the "
+    "recipient before sending it again.";
+const char* const kQueueNotKnown =
+    "The service did not answer: whether the CameraReady Mail was queued is not known. Look in the queue before "
+    "sending it again.";
 // The service's answer for a mail whose recipient it does not know.
 constexpr int kRecipientNotFound = -7;
 // The sales-rep answer that means the mail went, though without a history row.
@@ -100,7 +106,14 @@ CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const
     entry.adId = static_cast<int32_t>(adId);
     entry.recipients = BuildCameraReadyRecipients(to, cc, bcc);
     entry.comment = comment;
-    if (adId < 0 || !QueueCameraReady(entry))
+    const QueueAnswer queued = adId < 0 ? QueueAnswer::Refused : QueueCameraReady(entry);
+    if (queued == QueueAnswer::Unknown)
+    {
+        // Sending again could mail the customer twice: the dialog closes.
+        ShowMessage(kQueueNotKnown, "Camera Ready Queue Error", wxOK | wxICON_INFORMATION);
+        return {true, -1};
+    }
+    if (queued == QueueAnswer::Refused)
     {
         ShowMessage("CameraReady Mail Not queued.", "Camera Ready Queue Error", wxOK | wxICON_INFORMATION);
         return {false, 0};
@@ -151,7 +164,10 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
     // service ends with -1 instead.
     if (WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId) != 0)
     {
-        ShowMailFailed(-1);
+        // The service keeps no record the client can read the mail back
+        // from: a lost answer is told as what it is, not as a failure that
+        // invites sending again.
+        ShowMessage(kMailNotKnown, "EProof", wxOK | wxICON_ERROR);
         return {true, -1};
     }
     if (historyId < 0)

@@ -61,7 +61,10 @@ struct CEProofMailOutcome
 /// when the To list is empty or a camera-ready mail was not queued.
 /// Otherwise it closes: with 0 after the sales-rep and customer mails (a
 /// failure shows "Send mail operation failed." first), and with the e-proof
-/// mail's history id (negative after a refusal, -1 when the call failed).
+/// mail's history id (negative after a refusal, -1 when no answer came: the
+/// user is told the outcome is not known). A camera-ready request whose
+/// outcome the queue cannot settle closes with -1 as well, so that the user
+/// is not invited to queue it twice.
 CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxString& comment,
                                  const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                  const std::vector<wxString>& bcc);

@@ -70,7 +70,16 @@ COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& 
         ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
         return {true, true};
     }
-    if (!QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment)))
+    const QueueAnswer queued = QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment));
+    if (queued == QueueAnswer::Unknown)
+    {
+        // Sending again could queue the request twice: the dialog closes.
+        ShowMessage("The service did not answer: whether the ad was added to the Outsource queue is not known. "
+                    "Look in the queue before sending it again.",
+                    "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+        return {true, true};
+    }
+    if (queued == QueueAnswer::Refused)
     {
         ShowMessage("Ad is not added in Outsource queued.", "Outsource queued Error.", wxOK | wxICON_INFORMATION);
         return {};

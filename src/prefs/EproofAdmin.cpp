@@ -2,7 +2,11 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/InternetAdminProcedures.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Text/NumberText.h"
@@ -10,6 +14,8 @@
 #include "src/dblayer/NamedSelects.h"
 
 #include <wx/translation.h>
+
+#include <algorithm>
 
 namespace EproofAdmin
 {
@@ -102,48 +108,125 @@ RoleBox RoleBoxFromSum(int64_t sum, int checkedCount, int32_t roleId)
 RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxString& roleName)
 {
     const int32_t roleId = GetContactPersonRoles(roleName);
-    if (roleId <= 0)
+    if (roleId < 0)
+        return RoleBox::Undetermined;  // unread: nothing may be applied from it
+    if (roleId == 0)
         return RoleBox::Unavailable;
     if (contactIds.empty())
         return RoleBox::Unchecked;
-    wxString sum;
-    RunScalarQuery("Select Sum(ContactPersonRoleId) as COL from KV_CONTACTPERSONIDASROLES where contactpersonid In(" +
-                       ContactIdList(contactIds) + ") and ContactpersonRoleId = " + SqlInt(roleId),
-                   sum);
-    return RoleBoxFromSum(DbToInt(sum), static_cast<int>(contactIds.size()), roleId);
+    // Contacts, not rows: a role granted twice (two administrators at once)
+    // is held once.
+    wxString holders;
+    if (!RunScalarQuery("Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where "
+                        "contactpersonid In(" +
+                            ContactIdList(contactIds) + ") and ContactpersonRoleId = " + SqlInt(roleId),
+                        holders) ||
+        holders.empty())
+        return RoleBox::Undetermined;  // unread: nothing may be applied from it
+    return RoleBoxFromSum(static_cast<int64_t>(DbToInt(holders)) * roleId, static_cast<int>(contactIds.size()),
+                          roleId);
 }
 
-bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly)
+namespace
+{
+/// The rows of `roleId` the contacts hold now, by contact id; false when
+/// they could not be read.
+bool ReadRoleHolders(const wxString& ids, int32_t roleId, std::vector<wxString>& holders)
+{
+    return RunListQuery("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(" +
+                            ids + ") and CONTACTPERSONROLEID = " + SqlInt(roleId),
+                        holders);
+}
+
+bool Holds(const std::vector<wxString>& holders, int32_t contact)
+{
+    for (const wxString& holder : holders)
+        if (DbToInt(holder) == contact)
+            return true;
+    return false;
+}
+
+/// Grants the role to a contact. A lost answer is settled by reading the
+/// contact's roles back: a grant that landed is not sent again.
+bool GrantContactRole(int32_t contact, int32_t roleId)
+{
+    CProcedureValues values;
+    values.Number(contact).Number(roleId);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values, DbFailure::Quiet);
+    if (answer.answered)
+        return answer.HasValue() && answer.FirstValue() != "0";
+    std::vector<wxString> holders;
+    return ReadRoleHolders(SqlInt(contact), roleId, holders) && Holds(holders, contact);
+}
+
+/// Takes the role from the contacts that hold it; a lost answer is settled
+/// by reading back.
+bool WithdrawContactRole(const wxString& ids, int32_t roleId)
+{
+    const wxString sql = "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
+                         ") AND CONTACTPERSONROLEID = " + SqlInt(roleId);
+    bool updated = false;
+    const DbCall call = CallDbWrite(sql, updated);
+    if (call == DbCall::Answered)
+        return updated;
+    std::vector<wxString> holders;
+    return call == DbCall::Failed && ReadRoleHolders(ids, roleId, holders) && holders.empty();
+}
+}  // namespace
+
+bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
+                       RoleBox shownApprove, RoleBox shownReadOnly)
 {
     if (contactIds.empty())
         return true;
     const int32_t approveId = GetContactPersonRoles(kApproveProofRole);
     const int32_t readOnlyId = GetContactPersonRoles(kReadOnlyRole);
-    // Only the roles this page shows are replaced; a contact's other roles stay.
-    wxString roles;
-    for (int32_t id : {approveId, readOnlyId})
-        if (id > 0)
-            roles << (roles.empty() ? "" : ",") << SqlInt(id);
-    if (roles.empty())
-        return true;
+    if (approveId < 0 || readOnlyId < 0)
+        return false;  // the roles could not be read; the runner told the user
     const wxString ids = ContactIdList(contactIds);
-    wxString count;
-    RunScalarQuery("Select Count(*) as COL FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
-                       ") AND CONTACTPERSONROLEID IN(" + roles + ")",
-                   count);
-    if (count != "0")
-        RunWriteQuery("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
-                      ") AND CONTACTPERSONROLEID IN(" + roles + ")");
-    for (const wxString& id : contactIds)
+    // Each role is set by what the contacts hold now, one contact and role
+    // at a time, never by clearing and writing all again: a write refused
+    // half-way leaves every contact with its old roles or its new ones, and
+    // a grant that stands (another administrator's too) is not made twice.
+    // Grants go first, so a refusal costs no role.
+    struct Managed
     {
-        const int32_t contact = DbToInt(id);
-        if ((approveProof && approveId > 0 && !SaveContactPersonRoles(contact, approveId)) ||
-            (readOnly && readOnlyId > 0 && !SaveContactPersonRoles(contact, readOnlyId)))
-        {
-            ShowError("Unable to Update Roles in Database", "Error");
-            return false;
-        }
+        int32_t id;
+        bool wanted;
+        std::vector<wxString> holders;
+    };
+    std::vector<Managed> roles;
+    const struct
+    {
+        int32_t id;
+        bool wanted;
+        RoleBox shown;
+    } boxes[] = {{approveId, approveProof, shownApprove}, {readOnlyId, readOnly, shownReadOnly}};
+    for (const auto& box : boxes)
+    {
+        const bool asShown = box.shown == (box.wanted ? RoleBox::Checked : RoleBox::Unchecked);
+        if (box.id > 0 && !asShown)
+            roles.push_back({box.id, box.wanted, {}});
     }
+    for (Managed& role : roles)
+        if (!ReadRoleHolders(ids, role.id, role.holders))
+            return false;  // the runner told the user; nothing written
+    const auto refused = [] {
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Roles in Database"), wxGetTranslation("Error"),
+                            wxOK | wxICON_ERROR);
+        return false;
+    };
+    for (const Managed& role : roles)
+        if (role.wanted)
+            for (const wxString& id : contactIds)
+            {
+                const int32_t contact = DbToInt(id);
+                if (!Holds(role.holders, contact) && !GrantContactRole(contact, role.id))
+                    return refused();
+            }
+    for (const Managed& role : roles)
+        if (!role.wanted && !role.holders.empty() && !WithdrawContactRole(ContactIdList(role.holders), role.id))
+            return refused();
     return true;
 }
 
@@ -186,18 +269,85 @@ bool AcceptProofEmail(const wxString& address)
     return true;
 }
 
-SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmail>& items)
+namespace
 {
-    wxString idList;
-    wxString added;
-    for (size_t i = 0; i < items.size(); ++i)
+/// Ids go to the service in lists of at most this many: Oracle refuses an
+/// IN list of more than 1,000.
+const size_t kIdsPerStatement = 500;
+
+struct StoredEmail
+{
+    long id;
+    wxString address;
+};
+
+bool ReadStoredEmails(int32_t customerId, std::vector<StoredEmail>& stored)
+{
+    std::vector<wxString> ids;
+    std::vector<wxString> addresses;
+    if (!RunTwoColumnQuery("select id as COL1,proofemailaddress as COL2 from KV_CUSTOMERPROOFEMAIL where cust_id = " +
+                               SqlInt(customerId) + " order by id",
+                           ids, addresses))
+        return false;
+    stored.clear();
+    for (size_t i = 0; i < ids.size() && i < addresses.size(); ++i)
+        stored.push_back({static_cast<long>(DbToInt(ids[i])), addresses[i]});
+    return true;
+}
+
+bool SameAddress(const wxString& a, const wxString& b)
+{
+    return a.IsSameAs(b, false);
+}
+
+/// The ids of the rows whose address an older row (lower id) holds already.
+std::vector<long> LaterDuplicates(const std::vector<StoredEmail>& stored)
+{
+    std::vector<long> duplicates;
+    for (size_t i = 0; i < stored.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameAddress(stored[i].address, stored[j].address))
+            {
+                duplicates.push_back(stored[i].id);
+                break;
+            }
+    return duplicates;
+}
+
+/// Deletes the customer's rows of these ids; a lost answer is settled by
+/// reading back whether any of them is still there.
+bool DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
+{
+    for (size_t from = 0; from < ids.size(); from += kIdsPerStatement)
     {
-        idList += SqlInt(items[i].id);
-        if (i + 1 < items.size())
-            idList += ",";
-        if (items[i].id == -1)
-            added += items[i].address + ",";
+        wxString list;
+        for (size_t i = from; i < ids.size() && i < from + kIdsPerStatement; ++i)
+            list << (list.empty() ? "" : ",") << SqlInt(ids[i]);
+        const wxString sql =
+            "delete from KV_CUSTOMERPROOFEMAIL where cust_id = " + SqlInt(customerId) + " and id in (" + list + ") ";
+        bool updated = false;
+        const DbCall call = CallDbWrite(sql, updated);
+        if (call == DbCall::Answered && updated)
+            continue;
+        std::vector<StoredEmail> stored;
+        const bool gone = call == DbCall::Failed && ReadStoredEmails(customerId, stored) &&
+                          std::none_of(stored.begin(), stored.end(), [&](const StoredEmail& row) {
+                              return std::find(ids.begin() + from, ids.end(), row.id) != ids.end();
+                          });
+        if (!gone)
+            return false;
     }
+    return true;
+}
+}  // namespace
+
+SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& shownIds,
+                                 const std::vector<ProofEmail>& items)
+{
+    wxString added;
+    for (const ProofEmail& item : items)
+        if (item.id == -1)
+            added += item.address + ",";
     // Checked before anything is deleted: a refused text must not cost the
     // stored addresses.
     for (const ProofEmail& item : items)
@@ -211,11 +361,72 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmai
         ShowError("Maximum Limit of Number of email id is exceeded", "Error");
         return SaveEmailsResult::TooMany;
     }
-    RunWriteQuery("delete from KV_CUSTOMERPROOFEMAIL where cust_id = " + SqlInt(customerId) + " and id not in (" +
-                  (items.empty() ? wxString("-1") : idList) + ") ");
-    if (added.empty())
+    // Only what this page showed and the user took out is deleted: another
+    // administrator's address stored since the page loaded stays.
+    std::vector<long> removed;
+    for (long id : shownIds)
+        if (id > 0 && std::none_of(items.begin(), items.end(), [id](const ProofEmail& item) { return item.id == id; }))
+            removed.push_back(id);
+    std::vector<StoredEmail> stored;
+    if (!ReadStoredEmails(customerId, stored))
+        return SaveEmailsResult::Failed;  // the runner told the user; nothing written
+    // An address stored already (by another administrator, or by an
+    // earlier save whose answer was lost) is not stored again.
+    std::vector<wxString> toAdd;
+    for (const ProofEmail& item : items)
+    {
+        if (item.id != -1)
+            continue;
+        const auto same = [&](const wxString& other) { return SameAddress(other, item.address); };
+        const bool isStored = std::any_of(stored.begin(), stored.end(), [&](const StoredEmail& row) {
+            return same(row.address) && std::find(removed.begin(), removed.end(), row.id) == removed.end();
+        });
+        if (!isStored && std::none_of(toAdd.begin(), toAdd.end(), same))
+            toAdd.push_back(item.address);
+    }
+    const auto failed = [] {
+        ShowDatabaseFailure(wxGetTranslation("Unable to save the e-mail addresses in the database."),
+                            wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+        return SaveEmailsResult::Failed;
+    };
+    if (!DeleteStoredEmails(customerId, removed))
+        return failed();
+    if (toAdd.empty())
+    {
+        // What an earlier save left twice goes now.
+        std::vector<StoredEmail> kept;
+        for (const StoredEmail& row : stored)
+            if (std::find(removed.begin(), removed.end(), row.id) == removed.end())
+                kept.push_back(row);
+        const std::vector<long> duplicates = LaterDuplicates(kept);
+        if (!DeleteStoredEmails(customerId, duplicates))
+            KVLOG("A proof address stored twice could not be removed", SqlInt(customerId));
         return SaveEmailsResult::NothingNew;
-    return SetCustomerProofEmail(customerId, added) ? SaveEmailsResult::Saved : SaveEmailsResult::Failed;
+    }
+    wxString addresses;
+    for (const wxString& address : toAdd)
+        addresses += address + ",";
+    CProcedureValues values;
+    values.Number(customerId).FreeText(addresses, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values, DbFailure::Quiet);
+    if (answer.answered && !(answer.HasValue() && answer.FirstValue() != "0"))
+        return failed();
+    // What is stored now settles a lost answer, and an address two
+    // administrators added at once is kept once (the oldest row).
+    if (!ReadStoredEmails(customerId, stored) && !ReadStoredEmails(customerId, stored))
+        return answer.answered ? SaveEmailsResult::Saved : failed();
+    const std::vector<long> duplicates = LaterDuplicates(stored);
+    const bool allStored = std::all_of(toAdd.begin(), toAdd.end(), [&](const wxString& address) {
+        return std::any_of(stored.begin(), stored.end(),
+                           [&](const StoredEmail& row) { return SameAddress(row.address, address); });
+    });
+    if (!allStored)
+        return failed();
+    // The addresses are stored: a duplicate left is logged, not told as a
+    // failure (the next save removes it).
+    if (!DeleteStoredEmails(customerId, duplicates) && !DeleteStoredEmails(customerId, duplicates))
+        KVLOG("A proof address stored twice could not be removed", SqlInt(customerId));
+    return SaveEmailsResult::Saved;
 }
 
 EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before)

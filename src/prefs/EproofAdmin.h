@@ -44,13 +44,20 @@ enum class RoleBox
 };
 /// From the sum of the role's id over the checked contacts holding it.
 RoleBox RoleBoxFromSum(int64_t sum, int checkedCount, int32_t roleId);
-/// The box of `roleName` for the checked contacts (their ids).
+/// The box of `roleName` for the checked contacts (their ids), counting
+/// contacts, not rows; Undetermined when it could not be read.
 RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxString& roleName);
 
-/// Replaces the two managed roles of the contacts by the boxes' states;
-/// other roles stay. Shows "Unable to Update Roles in Database" and returns
-/// false at the first write refused.
-bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly);
+/// Gives the contacts the two managed roles as the boxes say (granting
+/// before withdrawing, only what differs from what they hold now); other
+/// roles stay. Shows "Unable to Update Roles in Database" and returns false
+/// at the first write refused or whose lost answer reading back does not
+/// settle.
+/// A box left as the page showed it for these contacts (`shownApprove`,
+/// `shownReadOnly`) writes nothing: what another administrator changed on
+/// them since stays.
+bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
+                       RoleBox shownApprove, RoleBox shownReadOnly);
 
 /// Stores the sales rep's approval choice for the customer.
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
@@ -72,10 +79,15 @@ enum class SaveEmailsResult
     Failed,
     TooMany      ///< the new addresses are too long together; nothing changed
 };
-/// Saves the list: removes the stored addresses no longer listed and adds the
-/// new ones. The length of the new addresses is checked before anything is
-/// deleted.
-SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<ProofEmail>& items);
+/// Saves the list: removes the stored addresses the page showed (`shownIds`)
+/// that it no longer lists, and adds the new ones not stored already. What
+/// another administrator stored since the page loaded stays, and an address
+/// stored twice at once is kept once. The length of the new addresses is
+/// checked before anything is deleted; a lost answer is settled by reading
+/// back, and a failure is told ("Unable to save the e-mail addresses in the
+/// database.").
+SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& shownIds,
+                                 const std::vector<ProofEmail>& items);
 
 /// Whether "Save", add and remove of the e-mail list are enabled.
 struct EmailButtons

@@ -258,8 +258,10 @@ bool CEproofAdminPanel::FillProofEmails()
 {
     const std::vector<ProofEmail> items = EproofAdmin::LoadProofEmails(m_customerId);
     m_emails->DeleteAllItems();
+    m_shownEmailIds.clear();
     for (size_t i = 0; i < items.size(); ++i)
     {
+        m_shownEmailIds.push_back(items[i].id);
         const long item = m_emails->InsertItem(static_cast<long>(i), items[i].address);
         m_emails->SetItemData(item, items[i].id);
     }
@@ -292,8 +294,10 @@ void CEproofAdminPanel::ShowCheckedContactRoles()
     const std::vector<wxString> ids = CheckedContactIds();
     if (ids.empty())
         return;
-    SetRoleBox(m_approveProof, CheckedContactRole(ids, kApproveProofRole));
-    SetRoleBox(m_readOnly, CheckedContactRole(ids, kReadOnlyRole));
+    m_shownApprove = CheckedContactRole(ids, kApproveProofRole);
+    m_shownReadOnly = CheckedContactRole(ids, kReadOnlyRole);
+    SetRoleBox(m_approveProof, m_shownApprove);
+    SetRoleBox(m_readOnly, m_shownReadOnly);
 }
 
 // ---- Handlers --------------------------------------------------------------------------
@@ -381,8 +385,17 @@ void CEproofAdminPanel::OnApply()
         SaveSalesRepApproval(m_customerId, choice);
     }
     if (!AnyRoleUndetermined())
-        ApplyContactRoles(CheckedContactIds(), m_approveProof->Get3StateValue() == wxCHK_CHECKED,
-                          m_readOnly->Get3StateValue() == wxCHK_CHECKED);
+    {
+        const bool approve = m_approveProof->Get3StateValue() == wxCHK_CHECKED;
+        const bool readOnly = m_readOnly->Get3StateValue() == wxCHK_CHECKED;
+        // Only the boxes the user changed are written; once written, they
+        // are what the page shows.
+        if (ApplyContactRoles(CheckedContactIds(), approve, readOnly, m_shownApprove, m_shownReadOnly))
+        {
+            m_shownApprove = approve ? RoleBox::Checked : RoleBox::Unchecked;
+            m_shownReadOnly = readOnly ? RoleBox::Checked : RoleBox::Unchecked;
+        }
+    }
     m_apply->Disable();
 }
 
@@ -437,7 +450,7 @@ void CEproofAdminPanel::OnSaveEmails()
     for (long i = 0; i < m_emails->GetItemCount(); ++i)
         items.push_back({static_cast<long>(m_emails->GetItemData(i)), m_emails->GetItemText(i)});
     const EmailButtons before{m_save->IsEnabled(), m_add->IsEnabled(), m_remove->IsEnabled()};
-    const SaveEmailsResult result = SaveProofEmails(m_customerId, items);
+    const SaveEmailsResult result = SaveProofEmails(m_customerId, m_shownEmailIds, items);
     // The list shows what is stored now, with the ids of the new rows, so a
     // second save does not store them again.
     if (result == SaveEmailsResult::Saved || result == SaveEmailsResult::NothingNew)

@@ -5,6 +5,7 @@
 /// once by the page's own buttons. One page per preferences dialog.
 #include "Common/Base/CSingleton.h"
 #include "Common/Db/CContactDetailsRow.h"
+#include "src/prefs/EproofAdmin.h"
 
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
@@ -106,5 +107,12 @@ private:
     wxBitmapButton* m_add = nullptr;
     wxBitmapButton* m_remove = nullptr;
     wxListCtrl* m_emails = nullptr;
+    /// The role boxes as read for the checked contacts: Apply writes only
+    /// the boxes the user changed.
+    EproofAdmin::RoleBox m_shownApprove = EproofAdmin::RoleBox::Undetermined;
+    EproofAdmin::RoleBox m_shownReadOnly = EproofAdmin::RoleBox::Undetermined;
+    /// The stored addresses' ids the list was filled with: a save removes
+    /// only those the user took out.
+    std::vector<long> m_shownEmailIds;
     wxButton* m_save = nullptr;
 };

@@ -61,7 +61,9 @@ TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
     const std::string rows = "SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160";
     ASSERT_TRUE(LockCustomer("160", true));
     EXPECT_EQ(One(rows + " AND USERID = 1 AND LOCKTIME IS NOT NULL"), "1");
-    EXPECT_FALSE(LockCustomer("160", true));
+    LoggedInUserId = 2;
+    EXPECT_FALSE(LockCustomer("160", true)) << "another user is kept out";
+    LoggedInUserId = 1;
     EXPECT_EQ(One(rows), "1");
     ASSERT_TRUE(LockCustomer("160", false));
     EXPECT_EQ(One(rows), "0");
@@ -72,6 +74,15 @@ TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
     EXPECT_TRUE(LockCustomer("160", false));
     EXPECT_EQ(One(rows), "1");
     EXPECT_EQ(Boxes(), std::vector<wxString>(2, "The Customer you are trying to open is Locked."));
+
+    // A row of the user's own that an earlier workstation left keeps the
+    // user out no more, and is not this lock's to release.
+    m_service.RunScript("DELETE FROM LOCKOBJECT; INSERT INTO LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, LOCKTIME) VALUES "
+                     "(1, 160, 1, '2020-01-01 08:00:00')");
+    ASSERT_TRUE(LockCustomer("160", true));
+    EXPECT_EQ(One(rows), "2");
+    ASSERT_TRUE(LockCustomer("160", false));
+    EXPECT_EQ(One(rows), "1");
 }
 
 TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDeleted)

@@ -99,14 +99,14 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
                   row.text[5] + "|" + row.text[6],
               "|O-500|555-0110|Bea Baker|old|Booked|");
 
-    EXPECT_TRUE(QueueCameraReady({1000, "art@example.invalid", kFreeText}));
+    EXPECT_EQ(QueueCameraReady({1000, "art@example.invalid", kFreeText}), QueueAnswer::Queued);
     EXPECT_EQ(One("SELECT ADID || '/' || RECIPIENTS || '/' || COMMENTS FROM KV_CAMERAREADYQUEUE"),
               "1000/art@example.invalid/Zo_'s <proof> & co");
-    EXPECT_TRUE(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}));
+    EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}), QueueAnswer::Queued);
     EXPECT_EQ(One("SELECT OBJECTID || '/' || PROOFREQUESTED || '/' || COMMENTS FROM KV_OUTSOURCEQUEUE"),
               "1000/1/it's urgent");
     // A queue entry the procedure refuses is no success.
-    EXPECT_FALSE(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}));
+    EXPECT_EQ(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}), QueueAnswer::Refused);
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE"), "1");
 
     EXPECT_EQ(UpdateReminderQueue("A1000"), 1);

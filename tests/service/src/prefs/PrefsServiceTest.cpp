@@ -13,6 +13,15 @@
 
 namespace
 {
+/// The ids of the stored addresses a page shows.
+std::vector<long> ShownIds(const std::vector<EproofAdmin::ProofEmail>& items)
+{
+    std::vector<long> ids;
+    for (const EproofAdmin::ProofEmail& item : items)
+        ids.push_back(item.id);
+    return ids;
+}
+
 using namespace EproofAdmin;
 
 class PrefsServiceTest : public DbServiceFixture
@@ -88,7 +97,7 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
     EXPECT_EQ(CheckedContactRole({"1", "2"}, kReadOnlyRole), RoleBox::Undetermined);
     EXPECT_EQ(CheckedContactRole({"1"}, kReadOnlyRole), RoleBox::Unchecked);
 
-    ASSERT_TRUE(ApplyContactRoles({"1", "2"}, false, true));
+    ASSERT_TRUE(ApplyContactRoles({"1", "2"}, false, true, RoleBox::Checked, RoleBox::Undetermined));
     EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM (SELECT * FROM "
                   "KV_CONTACTPERSONIDASROLES ORDER BY CONTACTPERSONID, CONTACTPERSONROLEID)"),
               "1:4,2:2,2:4")
@@ -107,9 +116,10 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
     EXPECT_TRUE(HasStoredProofEmails(100));
     EXPECT_FALSE(HasStoredProofEmails(101));
 
+    const std::vector<long> shown = ShownIds(items);
     items.erase(items.begin());
     items.insert(items.begin(), {-1, "new@bakery.example.invalid"});
-    ASSERT_EQ(SaveProofEmails(100, items), SaveEmailsResult::Saved);
+    ASSERT_EQ(SaveProofEmails(100, shown, items), SaveEmailsResult::Saved);
     items = LoadProofEmails(100);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
@@ -118,19 +128,29 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
 
     // Too long together: refused before the stored addresses are deleted.
     std::vector<ProofEmail> tooMany{{-1, wxString('a', 2050) + "@b.example"}};
-    EXPECT_EQ(SaveProofEmails(100, tooMany), SaveEmailsResult::TooMany);
+    EXPECT_EQ(SaveProofEmails(100, ShownIds(items), tooMany), SaveEmailsResult::TooMany);
     EXPECT_EQ(LoadProofEmails(100).size(), 2u);
 
     // A comma would store two wrong addresses: refused, nothing deleted.
     std::vector<ProofEmail> comma{items[0], {-1, "ann,bob@bakery.example.invalid"}};
-    EXPECT_EQ(SaveProofEmails(100, comma), SaveEmailsResult::Failed);
+    EXPECT_EQ(SaveProofEmails(100, ShownIds(items), comma), SaveEmailsResult::Failed);
     items = LoadProofEmails(100);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
     EXPECT_EQ(items[1].address, "proofs@bakery.example.invalid");
     EXPECT_EQ(Boxes().back(), "Invalid Mail ID");
 
-    EXPECT_EQ(SaveProofEmails(100, {}), SaveEmailsResult::NothingNew);
+    // An address stored already (in another letter case) is not stored
+    // again; one stored twice is kept once.
+    m_service.RunSql("INSERT INTO KV_CUSTOMERPROOFEMAIL (CUST_ID, PROOFEMAILADDRESS) VALUES (100, "
+                     "'proofs@bakery.example.invalid')");
+    std::vector<ProofEmail> again{items[0], items[1], {-1, "NEW@bakery.example.invalid"}, {-1, "late@b.example"}};
+    EXPECT_EQ(SaveProofEmails(100, ShownIds(items), again), SaveEmailsResult::Saved);
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(PROOFEMAILADDRESS, ' ') FROM (SELECT * FROM KV_CUSTOMERPROOFEMAIL WHERE "
+                  "CUST_ID = 100 ORDER BY ID)"),
+              "proofs@bakery.example.invalid new@bakery.example.invalid late@b.example");
+
+    EXPECT_EQ(SaveProofEmails(100, ShownIds(LoadProofEmails(100)), {}), SaveEmailsResult::NothingNew);
     EXPECT_TRUE(LoadProofEmails(100).empty());
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 CContactRecordFields Filled()
@@ -83,6 +86,40 @@ TEST(ContactSaveChecks, RunInOrderAndNameTheBoxToUntick)
         const CContactSaveCheck check = CheckContactSave(fields);
         EXPECT_EQ(check.message, c.message) << c.what;
         EXPECT_EQ(check.untickRole, c.untick) << c.what;
+    }
+}
+
+TEST(ContactSaveValues, TheRolesSentAreThoseHeldNowWithTheUsersChanges)
+{
+    // Approve Proof 1, Read Only 4, e-mail reminder 6, SMS reminder 7;
+    // "Receive Invoice" (2) is no box of the dialog.
+    const auto ids = [](const wxString& name) {
+        return name == "Approve Proof" ? 1 : name == "Read Only" ? 4 : name == "Ad Content Email Reminder" ? 6 : 7;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<wxString> held;
+        bool loaded[kRoleCount];
+        bool ticked[kRoleCount];
+        const char* sent;
+    } cases[] = {
+        {"nothing changed: what is held", {"1", "2"}, {true, false, false, false}, {true, false, false, false}, "1,2,"},
+        {"a role the dialog does not show stays", {"2"}, {false, false, false, false}, {false, true, false, false},
+         "2,4,"},
+        {"unticked: taken out", {"1", "2", "4"}, {true, true, false, false}, {true, false, false, false}, "1,2,"},
+        // Another workstation took Approve Proof after the dialog loaded;
+        // the user left its box alone: it does not come back.
+        {"taken elsewhere, box untouched", {"2"}, {true, false, false, false}, {true, false, true, false}, "2,6,"},
+        {"given elsewhere, box untouched", {"1", "4"}, {true, false, false, false}, {true, false, false, false},
+         "1,4,"},
+        {"held twice: sent once", {"1", "1"}, {true, false, false, false}, {true, false, false, false}, "1,"},
+    };
+    for (const Case& c : cases)
+    {
+        CContactRecordFields fields = Filled();
+        std::copy(std::begin(c.ticked), std::end(c.ticked), std::begin(fields.roles));
+        EXPECT_EQ(MergeRolesText(c.held, c.loaded, fields, ids), c.sent) << c.what;
     }
 }
 

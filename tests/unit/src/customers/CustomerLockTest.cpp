@@ -4,14 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
-const std::string kCount = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160";
-const std::string kOwnCount = kCount + " and USERID = 7";
+const std::string kOthers = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160 and (USERID <> 7 "
+                            "OR USERID IS NULL)";
+const std::string kClock = "Select SYSDATE as COL from dual";
 const std::string kInsert =
-    "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, SYSDATE FROM DUAL where NOT "
-    "EXISTS (select 1 from LOCKOBJECT where objecttype = 1 and objectid = 160)";
-const std::string kRelease = "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = 160 AND USERID = 7";
+    "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, TO_DATE('2026-03-01 "
+    "10:00:00', 'yyyy-mm-dd hh24:mi:ss') FROM DUAL where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 "
+    "and objectid = 160 and (USERID <> 7 OR USERID IS NULL)) and SYSDATE < TO_DATE('2026-03-01 10:10:00', "
+    "'yyyy-mm-dd hh24:mi:ss')";
+const std::string kRows = "Select USERID as COL1, TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') as COL2 from LOCKOBJECT "
+                          "where objecttype = 1 and objectid = 160";
+const std::string kRelease = "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = 160 AND USERID = 7 AND "
+                             "TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') = '2026-03-01 10:00:00'";
+const char* const kLocked = "The Customer you are trying to open is Locked.";
+const char* const kWebservice = "Problem with Webservice, Please contact your network administrator";
 
 std::string Count(const char* n)
 {
@@ -26,80 +36,93 @@ protected:
         DbTestFixture::SetUp();
         LoggedInUserId = 7;
         IsOracleDialect = true;
-        m_service->FailUnknown(28);
     }
-    std::vector<std::string> Writes() const
-    {
-        std::vector<std::string> writes;
-        for (const std::string& sql : m_service->Sent())
-            if (sql.rfind("Select", 0) != 0)
-                writes.push_back(sql);
-        return writes;
-    }
-};
-}  // namespace
-
-TEST_F(CustomerLockTest, TakingTheLock)
-{
-    struct Case
-    {
-        const char* what;
-        const char* count;     // null: the count fails
-        const char* ownCount;  // after the insert
-        bool taken;
-        bool lockedBox;
-    };
-    const Case cases[] = {
-        {"free", "0", "1", true, false},
-        {"a row of another client", "1", nullptr, false, true},
-        {"the user's own leftover row", "1", nullptr, false, true},
-        {"two rows", "2", nullptr, false, true},
-        {"the count fails: no insert", nullptr, nullptr, false, false},
-        {"another client inserted in between", "0", "0", false, true},
-    };
-    for (const Case& c : cases)
+    void Fresh()
     {
         m_service = std::make_shared<FakeWsBackend>();
         IWsBackend::Replace(m_service);
         m_service->FailUnknown(28);
-        if (c.count)
-            m_service->Answer(kCount, Count(c.count));
-        if (c.ownCount)
-            m_service->Answer(kOwnCount, Count(c.ownCount));
-        m_service->AnswerWrite(kInsert, 0, true);
+        m_service->Answer(kClock, ResultXml({{{"COL", "2026-03-01T10:00:00.000+01:00"}}}));
+        m_service->AnswerWrite(kRelease, 0, true);
         m_prompt->Clear();
-
-        EXPECT_EQ(LockCustomer("160", true), c.taken) << c.what;
-        const bool inserted = !Writes().empty();
-        EXPECT_EQ(inserted, c.count && std::string(c.count) == "0") << c.what;
-        if (inserted)
-        {
-            EXPECT_EQ(Writes().front(), kInsert);
-        }
-        const std::vector<wxString> boxes = Boxes();
-        const bool lockedBox =
-            std::find(boxes.begin(), boxes.end(), "The Customer you are trying to open is Locked.") != boxes.end();
-        EXPECT_EQ(lockedBox, c.lockedBox) << c.what;
     }
-}
+    size_t SentCount(const std::string& sql) const
+    {
+        const std::vector<std::string> sent = m_service->Sent();
+        return static_cast<size_t>(std::count(sent.begin(), sent.end(), sql));
+    }
+};
+}  // namespace
 
-TEST_F(CustomerLockTest, ReleasingRemovesOnlyTheOwnRowWhateverTheCount)
+TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
 {
-    m_service->AnswerWrite(kRelease, 0, true);
-    EXPECT_TRUE(LockCustomer("160", false));
-    EXPECT_EQ(m_service->Sent(), std::vector<std::string>{kRelease});
+    const std::string ours = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string withLeftover = ResultXml(
+        {{{"COL1", "7"}, {"COL2", "2026-02-01 09:00:00"}}, {{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string another = ResultXml({{{"COL1", "3"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string none = ResultXml({});
+    struct Case
+    {
+        const char* what;
+        const char* others;  // null: the count fails
+        int insertStatus;    // 28: its answer is lost
+        const char* rows;    // the table read back; null: the read fails
+        bool taken;
+        const char* box;     // null: none
+        size_t releases;
+    } cases[] = {
+        {"free", "0", 0, ours.c_str(), true, nullptr, 0},
+        {"a row of another user", "1", 0, nullptr, false, kLocked, 0},
+        {"the count fails: nothing inserted", nullptr, 0, nullptr, false, kWebservice, 0},
+        // The user's own row left by a lost answer elsewhere keeps nobody out.
+        {"the user's own leftover row", "0", 0, withLeftover.c_str(), true, nullptr, 0},
+        {"the insert's answer lost, the row in", "0", 28, ours.c_str(), true, nullptr, 0},
+        {"the insert's answer lost, no row", "0", 28, none.c_str(), false, kWebservice, 0},
+        {"another user inserted in between", "0", 0, another.c_str(), false, kLocked, 0},
+        {"the read-back fails twice: whatever went in is released", "0", 28, nullptr, false, kWebservice, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Fresh();
+        if (c.others)
+            m_service->Answer(kOthers, Count(c.others));
+        m_service->AnswerWrite(kInsert, c.insertStatus, true);
+        if (c.rows)
+            m_service->Answer(kRows, c.rows);
+        EXPECT_EQ(LockCustomer("160", true), c.taken) << c.what;
+        EXPECT_EQ(SentCount(kInsert), c.others && std::string(c.others) == "0" ? 1u : 0u) << c.what;
+        const std::vector<wxString> boxes = Boxes();
+        EXPECT_EQ(boxes.empty(), c.box == nullptr) << c.what;
+        if (c.box && !boxes.empty())
+        {
+            EXPECT_EQ(boxes.front(), c.box) << c.what;
+        }
+        EXPECT_EQ(SentCount(kRelease), c.releases) << c.what;
+        if (c.taken)
+        {
+            // Releasing deletes the row taken, by its time, and no other.
+            EXPECT_TRUE(LockCustomer("160", false)) << c.what;
+            EXPECT_EQ(SentCount(kRelease), 1u) << c.what;
+        }
+    }
 }
 
 TEST_F(CustomerLockTest, SqlServerStampsWithGetDateAndNeedsNoDual)
 {
     IsOracleDialect = false;
-    m_service->Answer(kCount, Count("0"));
-    m_service->Answer(kOwnCount, Count("1"));
+    Fresh();
+    m_service->Answer("select GETDATE() as COL", ResultXml({{{"COL", "2026-03-01T10:00:00"}}}));
+    m_service->Answer(kOthers, Count("0"));
     const std::string insert =
-        "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, GETDATE() where NOT "
-        "EXISTS (select 1 from LOCKOBJECT where objecttype = 1 and objectid = 160)";
+        "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, CONVERT(datetime, "
+        "'2026-03-01 10:00:00', 120) where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 and objectid = "
+        "160 and (USERID <> 7 OR USERID IS NULL)) and GETDATE() < CONVERT(datetime, '2026-03-01 10:10:00', 120)";
     m_service->AnswerWrite(insert, 0, true);
+    m_service->Answer("Select USERID as COL1, Convert(varchar(20), LOCKTIME, 120) as COL2 from LOCKOBJECT where "
+                      "objecttype = 1 and objectid = 160",
+                      ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}}));
     EXPECT_TRUE(LockCustomer("160", true));
+    EXPECT_EQ(SentCount(insert), 1u);
 }
 
 TEST_F(CustomerLockTest, AnAccountThatIsNoNumberSendsNothing)

@@ -5,6 +5,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -23,6 +24,11 @@ protected:
         DbTestFixture::TearDown();
     }
 };
+
+wxString Queued(QueueAnswer answer)
+{
+    return answer == QueueAnswer::Queued ? "true" : "false";
+}
 
 wxString Text(bool ok, int32_t value)
 {
@@ -193,21 +199,19 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          },
          {"1000", "2", "A", "0", "0", "1"}, 28, 0, {}, "||||old|||false"},
         {"camera-ready queue", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({-1, "a@example.invalid", ""}) ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({-1, "a@example.invalid", ""})); },
          {"DBNull", "a@example.invalid", "DBNull"}, 0, 0, {}, "true"},
         {"camera-ready queue failed", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({1000, "", kZoe}) ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({1000, "", kZoe})); },
          {"1000", "DBNull", "Zo_'s"}, 28, 0, {}, "false"},
         {"camera-ready queue refused", "PI_KV_CAMERAREADYQUEUE", true,
-         [&] { return wxString(QueueCameraReady({1000, "", ""}) ? "true" : "false"); },
+         [&] { return Queued(QueueCameraReady({1000, "", ""})); },
          {"1000", "DBNull", "DBNull"}, 0, 1, {}, "false"},
         {"outsourcing queue", "PI_KV_OUTSOURCEQUEUE", true,
-         [&] {
-             return wxString(QueueOutsourcing({"-1", "", "1", "0", "-1", "2", kZoe, ""}) ? "true" : "false");
-         },
+         [&] { return Queued(QueueOutsourcing({"-1", "", "1", "0", "-1", "2", kZoe, ""})); },
          {"DBNull", "DBNull", "1", "0", "-1", "2", "Zo_'s", "DBNull"}, 0, 0, {"3"}, "true"},
         {"outsourcing queue failed", "PI_KV_OUTSOURCEQUEUE", true,
-         [&] { return wxString(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "x", "y"}) ? "true" : "false"); },
+         [&] { return Queued(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "x", "y"})); },
          {"1000", "0", "0", "1", "0", "1", "x", "y"}, 28, 0, {}, "false"},
         {"new contact person", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 0, 0,
@@ -264,7 +268,10 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         ASSERT_EQ(calls.size(), before + 1) << c.what;
         EXPECT_EQ(calls.back().procedureName, c.procedure) << c.what;
         EXPECT_EQ(calls.back().values, c.values) << c.what;
-        EXPECT_EQ(Boxes().size(), c.status != 0 ? 1u : 0u) << c.what;
+        // A queue reads a lost answer back; its caller tells what that settled.
+        const bool settled = std::string(c.procedure) == "PI_KV_CAMERAREADYQUEUE" ||
+                             std::string(c.procedure) == "PI_KV_OUTSOURCEQUEUE";
+        EXPECT_EQ(Boxes().size(), c.status != 0 && !settled ? 1u : 0u) << c.what;
     }
 }
 
@@ -298,4 +305,40 @@ TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)
     EXPECT_NE(log.find(" MSG: CallPI_KV_CAMERAREADYQUEUE\r\n"), std::string::npos);
     EXPECT_NE(log.find(" MSG: CALLPI_KV_OUTSOURCEQUEUE\r\n"), std::string::npos);
     EXPECT_NE(log.find(" OptionalString: Completed\r\n"), std::string::npos);
+}
+
+TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQueue)
+{
+    const std::string mark = "SELECT MAX(ID) AS COL FROM KV_CAMERAREADYQUEUE WHERE 1 = 1 AND ADID = 1000 AND "
+                             "RECIPIENTS = 'a@example.invalid'";
+    const std::string look = "SELECT COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE WHERE ID > 7 AND ADID = 1000 AND "
+                             "RECIPIENTS = 'a@example.invalid'";
+    struct Case
+    {
+        const char* what;
+        int status;   // 28: the answer is lost
+        int isError;  // the service's own report of a failure
+        const char* found;
+        QueueAnswer answer;
+    } cases[] = {
+        {"answered", 0, 0, "0", QueueAnswer::Queued},
+        {"refused by the service", 0, 1, "0", QueueAnswer::Refused},
+        {"answer lost, the row there", 28, 0, "1", QueueAnswer::Queued},
+        {"answer lost, no row", 28, 0, "0", QueueAnswer::Unknown},
+    };
+    for (const Case& c : cases)
+    {
+        m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
+        m_service->Answer(look, ResultXml({{{"COL", c.found}}}));
+        m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", c.status, c.isError, {});
+        m_prompt->Clear();
+        EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), c.answer) << c.what;
+        // What the lost answer came to is the caller's to tell: no failure box.
+        EXPECT_TRUE(Boxes().empty()) << c.what;
+    }
+    // Without the queue's newest row nothing is sent: the outcome could not be settled.
+    m_service->Fail(mark);
+    const size_t calls = m_service->Procedures().size();
+    EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), QueueAnswer::Refused);
+    EXPECT_EQ(m_service->Procedures().size(), calls);
 }

@@ -159,7 +159,10 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
         {"e-proof", 0, 0, 0, nullptr},
         {"e-proof", 0, -2, -2, failed},  // for the e-proof mail -2 is a refusal
         {"e-proof", 0, -7, -7, notFound},
-        {"e-proof", 28, 17, -1, failed},  // the call never reached the service
+        // No answer: the mail may have gone, and sending again would mail
+        // the customer twice.
+        {"e-proof", 28, 17, -1, "The service did not answer: whether the mail was sent is not known. Look in the "
+                                "ad's history or ask the recipient before sending it again."},
     };
     for (const auto& c : cases)
     {
@@ -210,10 +213,21 @@ TEST_F(EProofMailTest, CameraReadyQueuesOnlyAKnownAd)
 
     m_prompt->Clear();
     m_service->Answer(lookup, ResultXml({{{"ID", "981"}}}));
+    // Its answer lost and the queue read back without the row: not known,
+    // and the dialog closes rather than invite a second mail.
     m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
     outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
+    EXPECT_TRUE(outcome.close);
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"The service did not answer: whether the CameraReady Mail was queued is "
+                                             "not known. Look in the queue before sending it again."});
+
+    // Refused by the service: not queued, said so, the dialog stays open.
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 0, 1, {});
+    outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
     EXPECT_FALSE(outcome.close);
-    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "CameraReady Mail Not queued."}));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"CameraReady Mail Not queued."});
 
     m_prompt->Clear();
     m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 0, 0, {});

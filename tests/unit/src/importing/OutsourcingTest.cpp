@@ -124,11 +124,21 @@ TEST_F(OutsourcingTest, QueueActionsNeedAnOutsourcerAndReportTheOutcome)
     EXPECT_TRUE(outcome.disableInputs && outcome.disableSend);
     EXPECT_TRUE(m_service->Procedures().empty());
 
+    // Refused by the service: not queued, said so; Send stays for another try.
+    m_prompt->Clear();
+    m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 1, {});
+    outcome = Send("Proof Requested");
+    EXPECT_FALSE(outcome.disableInputs || outcome.disableSend);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not added in Outsource queued."});
+
+    // No answer, and the queue read back without the entry: the request may
+    // still arrive, so the user is told it is not known and Send goes.
     m_prompt->Clear();
     m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 28, 0, {});
     outcome = Send("Proof Requested");
-    EXPECT_FALSE(outcome.disableInputs || outcome.disableSend);
-    EXPECT_EQ(Boxes().back(), "Ad is not added in Outsource queued.");
+    EXPECT_TRUE(outcome.disableInputs && outcome.disableSend);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"The service did not answer: whether the ad was added to the Outsource "
+                                             "queue is not known. Look in the queue before sending it again."});
 
     m_prompt->Clear();
     m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 0, {"1"});

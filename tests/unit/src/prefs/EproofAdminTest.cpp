@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace EproofAdmin;
@@ -86,6 +88,18 @@ protected:
     void SetUp() override
     {
         DbTestFixture::SetUp();
+        AnswerRoles();
+    }
+    /// A service of its own for one case of a table.
+    void Fresh()
+    {
+        m_service = std::make_shared<FakeWsBackend>();
+        IWsBackend::Replace(m_service);
+        AnswerRoles();
+        m_prompt->Clear();
+    }
+    void AnswerRoles()
+    {
         m_service->Answer("SELECT Id as COL1, Name as COL2 From KV_CONTACTPERSONROLES Order by Id ",
                           ResultXml({{{"COL1", "1"}, {"COL2", "Approve Proof"}},
                                      {{"COL1", "2"}, {"COL2", "Receive Invoice"}},
@@ -103,68 +117,136 @@ protected:
     }
 };
 
-TEST_F(EproofAdminService, SavingAddressesChecksTheLengthBeforeDeleting)
+TEST_F(EproofAdminService, SavingAddressesChecksTheLengthBeforeAnythingIsSent)
 {
-    // 2047 characters of new addresses, commas included, are stored ...
+    // 2048 characters of new addresses, commas included, are refused before
+    // anything is read or deleted.
     std::vector<ProofEmail> items{{17, "kept@bakery.example"}};
-    const wxString address = wxString('a', 2034) + "@bakery.ex";  // 2044 + ","
-    items.push_back({-1, address});
-    items.push_back({-1, "x"});  // + "x,": 2047
-    m_service->AnswerWrite("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (17,-1,-1) ", 0, true);
-    m_service->AnswerWrite("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (-1) ", 0, true);
-    EXPECT_EQ(SaveProofEmails(100, items), SaveEmailsResult::Saved);
-    ASSERT_EQ(Writes().size(), 1u);
-    EXPECT_EQ(Writes()[0], "delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (17,-1,-1) ");
-    ASSERT_EQ(m_service->Procedures().size(), 1u);
-    EXPECT_EQ(m_service->Procedures()[0].values.at(1).size(), 2047u);
-
-    // ... one more character is refused before anything is deleted.
-    m_service->ClearSent();
-    items.back().address = "xy";
-    EXPECT_EQ(SaveProofEmails(100, items), SaveEmailsResult::TooMany);
-    EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ(m_service->Procedures().size(), 1u);
+    items.push_back({-1, wxString('a', 2034) + "@bakery.ex"});  // 2044 + ","
+    items.push_back({-1, "xy"});                                 // + "xy,": 2048
+    EXPECT_EQ(SaveProofEmails(100, {17, 18}, items), SaveEmailsResult::TooMany);
+    EXPECT_TRUE(m_service->Sent().empty());
+    EXPECT_TRUE(m_service->Procedures().empty());
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "Maximum Limit of Number of email id is exceeded");
-
-    // An empty list removes every stored address.
-    m_service->ClearSent();
-    EXPECT_EQ(SaveProofEmails(100, {}), SaveEmailsResult::NothingNew);
-    ASSERT_EQ(Writes().size(), 1u);
-    EXPECT_EQ(Writes()[0], "delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id not in (-1) ");
 }
 
-TEST_F(EproofAdminService, ApplyReplacesOnlyTheTwoManagedRoles)
+TEST_F(EproofAdminService, SavingDeletesOnlyWhatThePageShowedInListsOracleTakes)
 {
-    m_service->Answer("Select Count(*) as COL FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(7,9) AND "
-                      "CONTACTPERSONROLEID IN(1,4)",
-                      ResultXml({{{"COL", "2"}}}));
-    m_service->AnswerWrite("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(7,9) AND "
-                           "CONTACTPERSONROLEID IN(1,4)",
-                           0, true);
-    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false));
-    ASSERT_EQ(Writes().size(), 1u);
-    EXPECT_EQ(Writes()[0], "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(7,9) AND "
-                           "CONTACTPERSONROLEID IN(1,4)");
+    // 1,200 shown addresses all taken out: three statements of at most 500
+    // ids each (Oracle refuses an IN list of more than 1,000), and none
+    // that names an id the page did not show.
+    std::vector<long> shown;
+    for (long id = 1; id <= 1200; ++id)
+        shown.push_back(id);
+    m_service->Answer("select id as COL1,proofemailaddress as COL2 from KV_CUSTOMERPROOFEMAIL where cust_id = 100 "
+                      "order by id",
+                      ResultXml({}));
+    for (long from = 1; from <= 1200; from += 500)
+    {
+        wxString list;
+        for (long id = from; id < from + 500 && id <= 1200; ++id)
+            list << (list.empty() ? "" : ",") << id;
+        m_service->AnswerWrite(
+            ("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id in (" + list + ") ").ToStdString(), 0, true);
+    }
+    EXPECT_EQ(SaveProofEmails(100, shown, {}), SaveEmailsResult::NothingNew);
+    const std::vector<std::string> writes = Writes();
+    ASSERT_EQ(writes.size(), 3u);
+    for (const std::string& sql : writes)
+    {
+        EXPECT_EQ(sql.rfind("delete from KV_CUSTOMERPROOFEMAIL where cust_id = 100 and id in (", 0), 0u) << sql;
+        EXPECT_LE(std::count(sql.begin(), sql.end(), ','), 499) << sql;
+    }
+    EXPECT_NE(writes[2].find("(1001,"), std::string::npos);
+    EXPECT_NE(writes[2].find(",1200) "), std::string::npos);
+}
+
+TEST_F(EproofAdminService, ApplyWritesOnlyWhatDiffersGrantsFirst)
+{
+    // Contact 7 holds "Approve Proof", 9 holds "Read Only"; both are to hold
+    // "Approve Proof" and neither "Read Only".
+    m_service->Answer("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(7,9) and "
+                      "CONTACTPERSONROLEID = 1",
+                      ResultXml({{{"COL", "7"}}}));
+    m_service->Answer("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(7,9) and "
+                      "CONTACTPERSONROLEID = 4",
+                      ResultXml({{{"COL", "9"}}}));
+    const std::string withdraw =
+        "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
+    m_service->AnswerWrite(withdraw, 0, true);
+    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined));
     const auto calls = m_service->Procedures();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"7", "1"}));
-    EXPECT_EQ(calls[1].values, (std::vector<std::string>{"9", "1"}));
+    ASSERT_EQ(calls.size(), 1u) << "7 holds it already";
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"9", "1"}));
+    EXPECT_EQ(Writes(), std::vector<std::string>{withdraw});
+    EXPECT_TRUE(Boxes().empty());
+
+    // A box left as the page showed it writes nothing, not even a read:
+    // another administrator's change since stays.
+    m_service->ClearSent();
+    const size_t grants = m_service->Procedures().size();
+    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Checked, RoleBox::Undetermined));
+    EXPECT_EQ(Writes(), std::vector<std::string>{withdraw});
+    EXPECT_EQ(m_service->Procedures().size(), grants) << "nothing granted this time";
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("CONTACTPERSONROLEID = 1"), std::string::npos) << sql;
 
     // Ids from an answer reach the statement as numbers only.
     m_service->ClearSent();
-    ApplyContactRoles({"7) OR (1=1"}, false, false);
+    ApplyContactRoles({"7) OR (1=1"}, false, false, RoleBox::Undetermined, RoleBox::Undetermined);
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("OR"), std::string::npos) << sql;
 }
 
-TEST_F(EproofAdminService, ARefusedRoleWriteIsReported)
+TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
 {
-    m_service->AnswerProcedure("PI_KV_CONTACTPERSONIDASROLES", 0, 0, {"0"});
-    EXPECT_FALSE(ApplyContactRoles({"7", "9"}, true, true));
-    EXPECT_EQ(m_service->Procedures().size(), 1u) << "the first refusal ends the loop";
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "Unable to Update Roles in Database");
+    const std::string holders = "Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where "
+                                "CONTACTPERSONID IN(7,9) and CONTACTPERSONROLEID = ";
+    const std::string readBack = "Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where "
+                                 "CONTACTPERSONID IN(7) and CONTACTPERSONROLEID = 1";
+    struct Case
+    {
+        const char* what;
+        int status;           // of the grant: 28 its answer lost
+        const char* output;   // the grant's answer
+        const char* heldNow;  // the read-back after a lost answer; null: 7 does not hold it
+        bool applied;
+    } cases[] = {
+        {"refused", 0, "0", nullptr, false},
+        {"answer lost, the grant in", 28, "1", "7", true},
+        {"answer lost, no grant", 28, "1", nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        Fresh();
+        m_service->Answer(holders + "1", ResultXml({}));
+        m_service->Answer(holders + "4", ResultXml({{{"COL", "9"}}}));
+        m_service->Answer(readBack, c.heldNow ? ResultXml({{{"COL", c.heldNow}}}) : ResultXml({}));
+        m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", c.status, {c.output});
+        m_service->AnswerWrite(
+            "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4", 0, true);
+        EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied)
+            << c.what;
+        // "Read Only" is taken only once every grant stands.
+        EXPECT_EQ(Writes().empty(), !c.applied) << c.what;
+        const std::vector<wxString> expected =
+            c.applied ? std::vector<wxString>{} : std::vector<wxString>{"Unable to Update Roles in Database"};
+        EXPECT_EQ(Boxes(), expected) << c.what;
+    }
+}
+
+TEST_F(EproofAdminService, TheRoleBoxCountsContactsNotRowsAndAnUnreadOneAppliesNothing)
+{
+    const std::string count = "Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where "
+                              "contactpersonid In(7,9) and ContactpersonRoleId = 1";
+    m_service->Answer(count, ResultXml({{{"COL", "2"}}}));
+    EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Checked);
+    m_service->Answer(count, ResultXml({{{"COL", "1"}}}));
+    EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Undetermined);
+    m_service->Fail(count);
+    EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Undetermined)
+        << "the page applies no role from a box it could not read";
 }
 
 TEST_F(EproofAdminService, AMissingRoleIsNeitherShownNorWritten)
@@ -173,7 +255,7 @@ TEST_F(EproofAdminService, AMissingRoleIsNeitherShownNorWritten)
                       ResultXml({{{"COL1", "1"}, {"COL2", "Approve Proof"}}}));
     EXPECT_EQ(CheckedContactRole({"7"}, kReadOnlyRole), RoleBox::Unavailable);
     m_service->ClearSent();
-    EXPECT_TRUE(ApplyContactRoles({"7"}, false, true));
+    EXPECT_TRUE(ApplyContactRoles({"7"}, false, true, RoleBox::Undetermined, RoleBox::Undetermined));
     EXPECT_TRUE(m_service->Procedures().empty()) << "role 0 is never written";
 }
 }  // namespace

@@ -1,0 +1,659 @@
+// Two workstations on one customer's records: the customer lock (open and
+// close of a contact dialog), the e-proof page's role apply and proof
+// address save, a contact record's save, and the camera-ready and
+// outsourcing queues, each walked through the orders the service may run
+// its statements in.
+//
+// In an order the second workstation's whole operation runs before one
+// statement of the first (or after its last), and at most one statement of
+// the first meets a fault: it is refused, its answer is lost, or it is held
+// past the client's time-out and runs at the end (the database's clock has
+// passed the time-out then). A read that fails does nothing, so reads are
+// only refused. When the first tells the user that its work failed, the user
+// does it again (every statement answered), as the message invites; a
+// message that says the outcome is not known invites nothing.
+//
+// After every order:
+//   - no failure told as success: what the first answered was in the
+//     database when it answered;
+//   - no success told as failure: a failure is told with a box, and the
+//     work done again succeeds;
+//   - no write made twice by that retry (a queue row, an address, a role);
+//   - nothing the second workstation wrote is lost (its address, its role
+//     removal), nor a role the dialog does not show;
+//   - no lock left in the name of a client that gave up or closed;
+//   - the role boxes show what the contacts hold.
+// A held stored procedure that runs after its client gave up is the one
+// thing no client can guard: when one ran late, only the answers are held
+// to the rules. The table at the end holds the faults the walk was written
+// for, one case each.
+#include "tests/support/PipedWalkBackend.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+#include "tests/support/WalkOrders.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "platform/SystemPaths.h"
+#include "src/customers/ContactRecord.h"
+#include "src/customers/ContactsList.h"
+#include "src/customers/CustomerLock.h"
+#include "src/customers/CustomersState.h"
+#include "src/dblayer/ProcedureOperations.h"
+#include "src/dialogmodels/EProofMail.h"
+#include "src/prefs/EproofAdmin.h"
+#include "webservice/WsCallTimeout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum class Road
+{
+    CustomerLock,
+    ContactRoles,
+    ProofEmails,
+    ContactRecord,
+    CameraReady,
+    Outsourcing
+};
+
+const char* RoadName(Road road)
+{
+    static const char* const names[] = {"customer lock",  "role apply",         "proof address save",
+                                        "contact record", "camera-ready queue", "outsourcing queue"};
+    return names[static_cast<int>(road)];
+}
+
+const int kFirst = 0;
+const int kSecond = 1;
+const int kAgain = 2;    // the first's work done again, every statement answered
+const int kOutside = 3;  // set-up and checks
+
+const int32_t kUserOf[3] = {1, 2, 1};
+
+enum Fate
+{
+    Answered,
+    Refused,
+    Lost,
+    Held
+};
+const char* const kFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
+
+// The demo's roles: 1 "Approve Proof", 2 "Receive Invoice", 4 "Read Only".
+const char* const kReset =
+    "DELETE FROM LOCKOBJECT; DELETE FROM KV_CONTACTPERSONIDASROLES; INSERT INTO KV_CONTACTPERSONIDASROLES "
+    "(CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (1, 1), (2, 1), (2, 2), (2, 4); DELETE FROM KV_CUSTOMERPROOFEMAIL; "
+    "INSERT INTO KV_CUSTOMERPROOFEMAIL (ID, CUST_ID, PROOFEMAILADDRESS) VALUES (1, 100, 'a@bakery.example.invalid'), "
+    "(2, 100, 'b@bakery.example.invalid'); DELETE FROM KV_CAMERAREADYQUEUE; DELETE FROM KV_OUTSOURCEQUEUE";
+
+const char* const kFirstArt = "first@bakery.example.invalid";
+const char* const kSecondArt = "second@bakery.example.invalid";
+
+/// How a case of the table picks its order: the second starts just before
+/// the first's statement containing `secondBefore` (null: after the first
+/// is over), and the first's statement containing `faultAt` meets `fate`.
+struct Script
+{
+    const char* secondBefore = nullptr;
+    const char* faultAt = nullptr;
+    Fate fate = Answered;
+};
+
+class CustomerWalk : public IWalkRouter
+{
+public:
+    explicit CustomerWalk(TestServiceProcess& service) : m_service(service) {}
+
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        const int who = m_who.empty() ? kOutside : m_who.back();
+        if (who != kFirst)
+        {
+            Note(who, "answered", sent.text);
+            reply = m_service.Exchange(sent.request);
+            return !reply.empty();
+        }
+        // The second's whole operation, just before this statement.
+        const bool secondNow =
+            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
+                                             : m_orders.Choose(2) == 1);
+        if (secondNow)
+        {
+            m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
+            RunOp(kSecond);
+        }
+        Fate fate = Answered;
+        if (m_script)
+        {
+            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
+                fate = m_script->fate;
+        }
+        else if (!m_faulted)
+        {
+            static const Fate writes[] = {Answered, Refused, Lost, Held};
+            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
+        }
+        m_faulted = m_faulted || fate != Answered;
+        Note(who, kFateNames[fate], sent.text);
+        switch (fate)
+        {
+        case Refused:
+            return false;
+        case Held:
+            m_held.push_back(sent);
+            return false;
+        case Lost:
+            m_service.Exchange(sent.request);
+            return false;
+        case Answered:
+            break;
+        }
+        reply = m_service.Exchange(sent.request);
+        return !reply.empty();
+    }
+
+    /// Walks every order of the road; false at the first breach (see Report).
+    bool WalkRoad(Road road)
+    {
+        m_road = road;
+        m_script = nullptr;
+        m_orders.Restart();
+        do
+        {
+            RunOrder();
+            ++m_runs;
+            if (!m_breach.empty())
+            {
+                m_orders.Repeat();
+                m_breach.clear();
+                m_tracing = true;
+                RunOrder();
+                m_tracing = false;
+                return false;
+            }
+        } while (m_orders.Next());
+        return true;
+    }
+
+    /// One order as a case of the table picks it.
+    bool RunScript(Road road, const Script& script)
+    {
+        m_road = road;
+        m_script = &script;
+        m_breach.clear();
+        m_tracing = true;
+        RunOrder();
+        m_tracing = false;
+        m_script = nullptr;
+        return m_breach.empty();
+    }
+
+    std::string Report() const
+    {
+        std::string text = std::string("The first breach, ") + RoadName(m_road) + ":\n";
+        for (const std::string& line : m_trace)
+            text += "  " + line + "\n";
+        return text + "breach: " + m_breach + "\n";
+    }
+
+    size_t Runs() const { return m_runs; }
+
+    void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
+
+private:
+    static bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+    std::string One(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = m_service.RunSql(sql);
+        return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+    }
+    int Count(const std::string& sql) { return std::atoi(One(sql).c_str()); }
+
+    void Note(int who, const std::string& how, const std::string& text)
+    {
+        static const char* const names[] = {"first", "second", "again", "outside"};
+        if (m_tracing)
+            m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 160) + "  [" + how + "]");
+    }
+
+    void Breach(const std::string& what)
+    {
+        if (!m_breach.empty())
+            return;
+        m_breach = what;
+        if (m_tracing)
+            m_trace.push_back(">>> " + what);
+    }
+
+    // ---- one order ----------------------------------------------------------
+
+    void RunOrder()
+    {
+        if (!m_script)
+            m_orders.BeginOrder();
+        m_trace.clear();
+        m_held.clear();
+        m_faulted = false;
+        m_lateProcedure = false;
+        m_secondBoxes[0] = m_secondBoxes[1] = 0;
+        m_secondBeforeSave = false;
+        for (int who : {kFirst, kSecond, kAgain})
+        {
+            m_started[who] = false;
+            m_answer[who].clear();
+            m_boxes[who].clear();
+        }
+        if (!m_service.RunScript(kReset))
+            return Breach("the service did not start the order afresh: " + m_service.Error());
+        m_prompt->Clear();
+        if (m_road == Road::ContactRecord)
+        {
+            // The dialog is open on contact 2 before anything of the walk runs.
+            m_who.push_back(kOutside);
+            m_record = CContactRecordModel();
+            m_recordFields = CContactRecordFields();
+            const bool loaded = LoadCustomerContacts("100") && LoadRecordOfContact2();
+            m_who.pop_back();
+            if (!loaded)
+                return Breach("contact 2 could not be loaded");
+        }
+        RunOp(kFirst);
+        if (!m_started[kSecond])
+            RunOp(kSecond);
+        if (Invited(m_answer[kFirst], m_boxes[kFirst]))
+            RunOp(kAgain);
+        // What was held runs now, its client long gone.
+        if (!m_held.empty())
+        {
+            m_service.AdvanceClock(kWsCallTimeoutSeconds + 1);
+            for (const WalkStatement& held : m_held)
+            {
+                Note(kFirst, "held, runs now", held.text);
+                m_service.Exchange(held.request);
+                if (held.operation == "WS_ExecuteProcedureRequest")
+                    m_lateProcedure = true;
+            }
+        }
+        if (m_breach.empty())
+            CheckOrder();
+    }
+
+    bool LoadRecordOfContact2()
+    {
+        const std::vector<CContactPersonRow>& contacts = CustomerContacts();
+        for (size_t i = 0; i < contacts.size(); ++i)
+            if (contacts[i].contactPersonId == "2")
+                return m_record.LoadContact(static_cast<int>(i), m_recordFields);
+        return false;
+    }
+
+    /// The user does the work again when the answer says it failed, unless
+    /// the message says its outcome is not known.
+    static bool Invited(const std::string& answer, const std::vector<std::string>& boxes)
+    {
+        if (answer != "failed")
+            return false;
+        for (const std::string& box : boxes)
+            if (box.find("is not known") != std::string::npos)
+                return false;
+        return true;
+    }
+
+    void RunOp(int who)
+    {
+        static const char* const names[] = {"first", "second", "again"};
+        if (m_tracing)
+            m_trace.push_back(std::string(names[who]) + " workstation: " + RoadName(m_road) + " starts");
+        m_started[who] = true;
+        const int32_t user = LoggedInUserId;
+        LoggedInUserId = kUserOf[who];
+        m_who.push_back(who);
+        const size_t boxesBefore = m_prompt->Shown().size();
+        const std::string answer = Perform(who);
+        m_who.pop_back();
+        LoggedInUserId = user;
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        for (size_t i = boxesBefore; i < shown.size(); ++i)
+            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
+                m_boxes[who].push_back(shown[i].message.ToStdString());
+        // The second's boxes shown inside the first's operation are its own.
+        if (who == kSecond)
+        {
+            m_secondBoxes[0] = boxesBefore;
+            m_secondBoxes[1] = shown.size();
+        }
+        m_answer[who] = answer;
+        if (m_tracing)
+        {
+            std::string told;
+            for (const std::string& box : m_boxes[who])
+                told += " \"" + box + "\"";
+            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
+                              told);
+        }
+        CheckAnswer(who);
+    }
+
+    std::string Perform(int who)
+    {
+        const bool second = who == kSecond;
+        switch (m_road)
+        {
+        case Road::CustomerLock:
+        {
+            if (!LockCustomer("160", true))
+                return "failed";
+            // While the dialog is open: the row is the user's, nobody else's.
+            m_lockRowsOpen[who] = One("SELECT group_concat(USERID) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND "
+                                      "OBJECTID = 160");
+            LockCustomer("160", false);
+            return "opened";
+        }
+        case Road::ContactRoles:
+            // Both pages showed "Approve Proof" checked and "Read Only" mixed.
+            // The first takes "Approve Proof" from both and gives both "Read
+            // Only"; the other administrator gives both roles to both.
+            return EproofAdmin::ApplyContactRoles({"1", "2"}, second, true, EproofAdmin::RoleBox::Checked,
+                                                  EproofAdmin::RoleBox::Undetermined)
+                       ? "applied"
+                       : "failed";
+        case Road::ProofEmails:
+        {
+            using EproofAdmin::ProofEmail;
+            // Both pages loaded a and b; the first takes b out and adds c,
+            // the second adds d and c.
+            const std::vector<ProofEmail> items =
+                second ? std::vector<ProofEmail>{{1, "a@bakery.example.invalid"},
+                                                 {2, "b@bakery.example.invalid"},
+                                                 {-1, "d@bakery.example.invalid"},
+                                                 {-1, "c@bakery.example.invalid"}}
+                       : std::vector<ProofEmail>{{1, "a@bakery.example.invalid"}, {-1, "C@bakery.example.invalid"}};
+            const EproofAdmin::SaveEmailsResult result = EproofAdmin::SaveProofEmails(100, {1, 2}, items);
+            return result == EproofAdmin::SaveEmailsResult::Saved || result == EproofAdmin::SaveEmailsResult::NothingNew
+                       ? "saved"
+                       : "failed";
+        }
+        case Road::ContactRecord:
+        {
+            if (second)
+                // Another workstation's administration page takes "Approve
+                // Proof" from contact 2 (its "Read Only" box as it showed it).
+                return EproofAdmin::ApplyContactRoles({"2"}, false, true, EproofAdmin::RoleBox::Checked,
+                                                      EproofAdmin::RoleBox::Checked)
+                           ? "applied"
+                           : "failed";
+            // The user unticks "Read Only" and saves.
+            CContactRecordFields fields = m_recordFields;
+            fields.roles[kRoleReadOnly] = false;
+            int untick = -1;
+            return m_record.Save(fields, "100", "", untick) ? "saved" : "failed";
+        }
+        case Road::CameraReady:
+        {
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.cameraReady = true;
+            const CEProofMailOutcome outcome =
+                SendProofMail(request, "please", {second ? kSecondArt : kFirstArt}, {}, {});
+            return outcome.close && outcome.result == 0 ? "queued" : "failed";
+        }
+        case Road::Outsourcing:
+        {
+            const QueueAnswer answer =
+                QueueOutsourcing({"1000", "0", "0", "1", "0", "1", second ? "second-studio" : "first-studio", "c"});
+            return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
+        }
+        }
+        return std::string();
+    }
+
+    // ---- the rules --------------------------------------------------------
+
+    /// Right after an operation answered: what it said is in the database.
+    void CheckAnswer(int who)
+    {
+        const std::string& answer = m_answer[who];
+        const bool ok = answer != "failed" && answer != "not known";
+        const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
+        const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
+        // The queue's own answer is told by its dialog.
+        if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing)
+            return Breach(name + " without a word");
+        if (who == kAgain && !ok)
+            return Breach(name + ": done again with every statement answered, it still fails");
+        switch (m_road)
+        {
+        case Road::CustomerLock:
+            if (ok && m_lockRowsOpen[who] != std::to_string(kUserOf[who]))
+                return Breach(name + " while the customer's lock rows were of users [" + m_lockRowsOpen[who] + "]");
+            // The other's dialog is over before the first's next statement:
+            // only the second may meet a lock (the first's).
+            if (!ok && who != kSecond)
+                for (const std::string& box : m_boxes[who])
+                    if (box.find("is Locked") != std::string::npos)
+                        return Breach(name + " with \"" + box + "\" while nobody else held it");
+            break;
+        case Road::ContactRoles:
+            if (ok && who != kSecond)
+            {
+                // Read Only for both; Approve Proof for none, unless the
+                // other administrator gave it after the first read.
+                if (Count("SELECT COUNT(DISTINCT CONTACTPERSONID) FROM KV_CONTACTPERSONIDASROLES WHERE "
+                          "CONTACTPERSONROLEID = 4 AND CONTACTPERSONID IN (1, 2)") != 2)
+                    return Breach(name + ", but not both contacts hold \"Read Only\"");
+                if (!m_started[kSecond] &&
+                    Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONROLEID = 1") != 0)
+                    return Breach(name + ", but a contact still holds \"Approve Proof\"");
+            }
+            if (who == kFirst && !ok &&
+                Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
+                      "CONTACTPERSONROLEID = 4") == 0)
+                return Breach(name + ": contact 2 lost \"Read Only\", which it was to keep");
+            break;
+        case Road::ProofEmails:
+            if (ok && who != kSecond &&
+                (Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE PROOFEMAILADDRESS = "
+                       "'b@bakery.example.invalid'") != 0 ||
+                 Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE LOWER(PROOFEMAILADDRESS) = "
+                       "'c@bakery.example.invalid'") == 0))
+                return Breach(name + ", but b is stored or c is not");
+            break;
+        case Road::ContactRecord:
+            if (ok && who != kSecond && !m_started[kSecond] &&
+                Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
+                      "CONTACTPERSONROLEID = 4") != 0)
+                return Breach(name + ", but contact 2 still holds \"Read Only\"");
+            break;
+        case Road::CameraReady:
+        case Road::Outsourcing:
+        {
+            const int rows = QueuedRows(who == kSecond);
+            if (ok && rows == 0)
+                return Breach(name + ", but the queue holds no such row");
+            if (answer == "failed" && rows != 0 && who != kSecond)
+                return Breach(name + ", but the queue holds its row: sent again, it goes twice");
+            break;
+        }
+        }
+    }
+
+    int QueuedRows(bool second)
+    {
+        if (m_road == Road::CameraReady)
+            return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND RECIPIENTS "
+                                     "LIKE '") +
+                         (second ? kSecondArt : kFirstArt) + "%'");
+        return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '1000' AND OUTSOURCER = '") +
+                     (second ? "second-studio" : "first-studio") + "'");
+    }
+
+    /// Once everything ran, held statements too.
+    void CheckOrder()
+    {
+        switch (m_road)
+        {
+        case Road::CustomerLock:
+            if (Count("SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160") != 0)
+                return Breach("every dialog is closed, yet a lock row of the customer stays: nobody can open it");
+            break;
+        case Road::ContactRoles:
+        case Road::ContactRecord:
+        {
+            if (Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
+                      "CONTACTPERSONROLEID = 2") != 1)
+                return Breach("contact 2's \"Receive Invoice\", a role no page of the walk shows, is gone");
+            // The boxes show what the contacts hold, a role granted twice included.
+            const std::pair<const char*, int> roles[] = {{EproofAdmin::kApproveProofRole, 1},
+                                                         {EproofAdmin::kReadOnlyRole, 4}};
+            for (const auto& [role, id] : roles)
+            {
+                m_who.push_back(kOutside);
+                const EproofAdmin::RoleBox box = EproofAdmin::CheckedContactRole({"1", "2"}, role);
+                m_who.pop_back();
+                const int holders =
+                    Count("SELECT COUNT(DISTINCT CONTACTPERSONID) FROM KV_CONTACTPERSONIDASROLES WHERE "
+                          "CONTACTPERSONROLEID = " + std::to_string(id) + " AND CONTACTPERSONID IN (1, 2)");
+                const EproofAdmin::RoleBox truth = holders == 2   ? EproofAdmin::RoleBox::Checked
+                                                   : holders == 1 ? EproofAdmin::RoleBox::Undetermined
+                                                                  : EproofAdmin::RoleBox::Unchecked;
+                if (box != truth)
+                    return Breach(std::string("the \"") + role + "\" box shows " +
+                                  std::to_string(static_cast<int>(box)) + " while " + std::to_string(holders) +
+                                  " of the two contacts hold it");
+            }
+            if (m_lateProcedure)
+                break;
+            // The record's procedure replaces the contact's whole role set: a
+            // change made between its last read of the roles and its run is
+            // the one window no client of that procedure can close.
+            if (m_road == Road::ContactRecord && !m_secondBeforeSave &&
+                Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
+                      "CONTACTPERSONROLEID = 1") != 0)
+                return Breach("\"Approve Proof\", which the other workstation took from contact 2, came back");
+            break;
+        }
+        case Road::ProofEmails:
+            if (Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE PROOFEMAILADDRESS = "
+                      "'d@bakery.example.invalid'") != 1)
+                return Breach("the other administrator's address d, stored and told \"saved\", is not stored once");
+            if (Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE PROOFEMAILADDRESS = "
+                      "'a@bakery.example.invalid'") != 1)
+                return Breach("address a, which nobody removed, is not stored once");
+            if (!m_lateProcedure && Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE LOWER(PROOFEMAILADDRESS) = "
+                                          "'c@bakery.example.invalid'") != 1)
+                return Breach("address c, added by both administrators, is not stored once");
+            break;
+        case Road::CameraReady:
+        case Road::Outsourcing:
+            if (!m_lateProcedure && QueuedRows(false) > 1)
+                return Breach("the first's request is queued twice: the customer or outsourcer gets it twice");
+            if (QueuedRows(true) != 1)
+                return Breach("the second workstation's request is not queued once");
+            break;
+        }
+    }
+
+    TestServiceProcess& m_service;
+    TestPrompt* m_prompt = nullptr;
+    WalkOrders m_orders;
+    const Script* m_script = nullptr;
+    Road m_road = Road::CustomerLock;
+    std::vector<int> m_who;
+    bool m_started[3] = {};
+    bool m_faulted = false;
+    bool m_lateProcedure = false;
+    std::vector<WalkStatement> m_held;
+    std::string m_answer[3];
+    std::vector<std::string> m_boxes[3];
+    size_t m_secondBoxes[2] = {0, 0};
+    bool m_secondBeforeSave = false;
+    std::string m_lockRowsOpen[3];
+    CContactRecordModel m_record;
+    CContactRecordFields m_recordFields;
+    bool m_tracing = false;
+    std::vector<std::string> m_trace;
+    std::string m_breach;
+    size_t m_runs = 0;
+};
+
+class CustomerInterleavingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_service.SetPiped();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        ResetSessionState();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = std::string(GetParam()) == "oracle";
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        m_walk.SetPrompt(m_prompt.operator->());
+        m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
+    }
+    void TearDown() override
+    {
+        IWsBackend::Replace(m_previous);
+        ResetSessionState();
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    ScopedTestPrompt m_prompt;
+    CustomerWalk m_walk{m_service};
+    std::shared_ptr<IWsBackend> m_previous;
+};
+
+TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+{
+    for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
+                      Road::CameraReady, Road::Outsourcing})
+        ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
+    std::printf("%zu orders\n", m_walk.Runs());
+}
+
+// The faults the walk was written for, each as it first showed.
+TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
+{
+    const struct
+    {
+        const char* what;
+        Road road;
+        Script script;
+    } cases[] = {
+        {"the lock's insert answer lost: the row stays, the customer locked for good", Road::CustomerLock,
+         {nullptr, "Insert into LOCKOBJECT", Lost}},
+        {"the first grant refused: contacts lose roles they were to keep", Road::ContactRoles,
+         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", Refused}},
+        {"another administrator's apply in between: a role granted twice shows unchecked", Road::ContactRoles,
+         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, Answered}},
+        {"another administrator's address stored after the page loaded is deleted", Road::ProofEmails,
+         {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+        {"an address added by both administrators is stored twice", Road::ProofEmails,
+         {"PI_KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+        {"the contact record drops a role the dialog does not show", Road::ContactRecord, {}},
+        {"the contact record brings back a role the administration page took", Road::ContactRecord,
+         {"KV_CONTACTPERSONROLES Order by Id", nullptr, Answered}},
+        {"the camera-ready answer lost: told not queued, sent again, queued twice", Road::CameraReady,
+         {nullptr, "PI_KV_CAMERAREADYQUEUE", Lost}},
+        {"the outsourcing answer lost: told a failure, sent again, queued twice", Road::Outsourcing,
+         {nullptr, "PI_KV_OUTSOURCEQUEUE", Lost}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace
