@@ -69,9 +69,9 @@ float AnySeparatorDecimal(const XMLElement* row, const char* column)
 /// `answered` when no answer came.
 bool ProbeColumn(const wxString& oracleSql, const wxString& sqlServerSql, bool& answered)
 {
-    wxString count;
-    answered = RunScalarQuery(IsOracleDialect ? oracleSql : sqlServerSql, count);
-    return answered && count == "1";
+    std::vector<wxString> count;
+    answered = RunListQuery(IsOracleDialect ? oracleSql : sqlServerSql, count);
+    return answered && !count.empty() && count.front() == "1";
 }
 
 const wxString kTabs12 = wxString('\t', 12);
@@ -266,8 +266,8 @@ bool LoadProdStatuses()
                  listOrder))
         return false;
 
-    wxString countText;
-    if (!RunScalarQuery(IsOracleDialect
+    std::vector<wxString> countText;
+    if (!RunListQuery(IsOracleDialect
                        ? "SELECT COUNT(*) FROM USER_TAB_COLUMNS " + kTabs12 +
                              "WHERE lower(table_name) = 'aoadprodstatus' AND lower(column_name) = "
                              "'disallowmanualsetting'"
@@ -276,7 +276,7 @@ bool LoadProdStatuses()
                              "'aoadprodstatus'",
                    countText))
         return false;
-    const int32_t count = DbToInt(countText);
+    const int32_t count = countText.empty() ? 0 : DbToInt(countText.front());
 
     if (count == 0 && CorvexDbVersion >= 233)
     {

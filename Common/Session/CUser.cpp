@@ -46,11 +46,11 @@ CUser* ReadUser(const wxString& userId)
     }
     if (!RunListQuery(FillSqlTemplate(kRightsSql, {id}), rights))
         return nullptr;
-    wxString count;
+    std::vector<wxString> count;
     // Exactly one access row grants internet ads; none or several do not.
-    if (!RunScalarQuery(FillSqlTemplate(kInternetAccessSql, {id}), count))
+    if (!RunListQuery(FillSqlTemplate(kInternetAccessSql, {id}), count))
         return nullptr;
-    internetAdAccess = count == "1";
+    internetAdAccess = !count.empty() && count.front() == "1";
     if (!RunListQuery(FillSqlTemplate(kOwnRightsSql, {id}), ownRights))
         return nullptr;
     return new CUser(userId, std::move(rights), std::move(ownRights), internetAdAccess);
