@@ -383,13 +383,15 @@ bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
 
 const std::vector<LookupTableLoader>& LookupTableLoaders()
 {
-    // Users and production statuses say what the user may do and see; the
-    // others are names and sizes shown.
+    // Users, groups and statuses say what the user may do and see; types,
+    // sizes and margins go into what the program writes and makes. Without
+    // the others (names shown in lists and choices) it can work: those lists
+    // stay empty.
     static const std::vector<LookupTableLoader> loaders = {
         {"users", true, LoadUsers},
-        {"ad types", false, LoadAdTypes},
-        {"ad type definitions", false, LoadAdTypeDefinitions},
-        {"column definitions", false, LoadColumnDefinitions},
+        {"ad types", true, LoadAdTypes},
+        {"ad type definitions", true, LoadAdTypeDefinitions},
+        {"column definitions", true, LoadColumnDefinitions},
         {"zones", false, LoadZones},
         {"order statuses", false, LoadOrderStatuses},
         {"placements", false, LoadPlacements},
@@ -399,17 +401,17 @@ const std::vector<LookupTableLoader>& LookupTableLoaders()
         {"products", false, LoadProducts},
         {"production methods", false, LoadProdMethods},
         {"production groups", true, LoadProductionGroups},
-        {"graphic types", false, LoadGraphicTypes},
+        {"graphic types", true, LoadGraphicTypes},
         {"editions", false, LoadEditions},
-        {"preprint types", false, LoadPreprintTypes},
+        {"preprint types", true, LoadPreprintTypes},
         {"colors", false, LoadColors},
         {"preprint colors", false, LoadPreprintColors},
-        {"preprint sizes", false, LoadPreprintSizes},
+        {"preprint sizes", true, LoadPreprintSizes},
         {"component statuses", false, LoadComponentStatuses},
         {"production statuses", true, LoadProdStatuses},
         {"order roles", false, LoadOrderRoles},
         {"content types", false, LoadContentTypes},
-        {"page types", false, LoadPageTypeTables},
+        {"page types", true, LoadPageTypeTables},
     };
     return loaders;
 }

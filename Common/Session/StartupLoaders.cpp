@@ -66,7 +66,7 @@ wxString CStartupParts::Detail() const
     if (m_missing.empty())
         return wxString();
     return wxString::Format(wxGetTranslation("Kestrovan started without what the service did not send: %s. The "
-                                             "commands that need it refuse until the next start."),
+                                             "lists that show it stay empty until the next start."),
                             JoinedParts(m_missing));
 }
 
@@ -110,7 +110,7 @@ bool LoadLoginData(CStartupParts& parts)
         }))
         return false;
 
-    parts.Load(wxGetTranslation("maintenance scenarios"), false, [] {
+    if (!parts.Load(wxGetTranslation("maintenance scenarios"), true, [] {
         std::vector<wxString> scenarioIds, scenarioNames;
         if (!RunTwoColumnQuery("SELECT ID AS COL1, NAME AS COL2 FROM KV_ADMAINTAINENCESCENARIO", scenarioIds,
                                scenarioNames))
@@ -118,8 +118,10 @@ bool LoadLoginData(CStartupParts& parts)
         MaintenanceScenarioIds.Set(scenarioIds);
         MaintenanceScenarioNames.Set(scenarioNames);
         return true;
-    });
-    parts.Load(wxGetTranslation("attributes"), false, LoadAttributes);
+    }))
+        return false;
+    if (!parts.Load(wxGetTranslation("attributes"), true, LoadAttributes))
+        return false;
 
     // Only an answer tells that the user has no group.
     if (groupIds.empty())

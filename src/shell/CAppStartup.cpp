@@ -219,10 +219,11 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
     parts.Load(_("business area types"), false, m_loaders.loadBusinessAreaTypes);
     if (!parts.Load(_("your settings"), true, [] { return Prefs().LoadUserSettings(); }))
         return false;
-    parts.Load(_("internet ad tables"), false, [] {
-        ReloadStartupTables();
-        return true;
-    });
+    if (!parts.Load(_("internet ad tables"), true, [] {
+            ReloadStartupTables();
+            return true;
+        }))
+        return false;
 
     if (m_localeFailed && Prefs().Flag(CReadPrefs::ShowLocaleErr))
         ShowMessage(_("Could not localize the application for the selected locale, the application would continue "
@@ -234,10 +235,12 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
         ShowMessage(_("PDF components can't be viewed as required component GhostScript is missing."), _("Warning"),
                     wxOK | wxICON_EXCLAMATION);
 
-    parts.Load(_("component folders"), false, [] {
-        LoadComponentPreferences(CompGroupPrefsList);
-        return true;
-    });
+    // Imports write into the component folders: none is better than a guess.
+    if (!parts.Load(_("component folders"), true, [] {
+            LoadComponentPreferences(CompGroupPrefsList);
+            return true;
+        }))
+        return false;
     Prefs().CreateXML();
 
     if (m_host.IsStartupAborted())

@@ -43,6 +43,7 @@
 #include <functional>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -356,6 +357,11 @@ protected:
                 const Outcome out = Start(prefFile, at, fate);
                 ++cases;
                 const std::string breach = Check(clean, cleanWrites, dsnBefore, out);
+                // KV_STARTUP_WALK_REPORT=1 lists what the user meets in each case.
+                if (std::getenv("KV_STARTUP_WALK_REPORT") && !out.shown.empty())
+                    std::printf("%s\t%zu\t%s %s\t%s\t%s\n", name, at, statements[at].operation.c_str(),
+                                statements[at].text.substr(0, 90).c_str(), FateName(fate),
+                                out.shown.front().message.AfterFirst('\n').Trim(false).ToStdString().c_str());
                 ASSERT_EQ("", breach) << name << ", " << Dialect() << ": statement " << at << " ("
                                       << statements[at].operation << " " << statements[at].text.substr(0, 120)
                                       << ") " << FateName(fate);
