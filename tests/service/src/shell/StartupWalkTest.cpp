@@ -465,14 +465,14 @@ TEST_P(StartupWalkTest, EachFailureOfTheIssueKeepsItsRule)
     }
 
     // 5: a default search whose saved text could not be read runs nothing and says so.
-    CSearchTreeHooks::Reset();
-    int searches = 0;
-    CSearchTreeHooks::Instance().startSearch = [&](const CSearchAdsHelper*) { ++searches; };
-    CSearchTreeHooks::Instance().startAllAdsSearch = [&](const CSearchAdsHelper*) { ++searches; };
     ResetProgram();
     CReadPrefs::Reset();
     PutPrefFile(returning);
     CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+    CSearchTreeHooks::Reset();
+    int searches = 0;
+    CSearchTreeHooks::Instance().startSearch = [&](const CSearchAdsHelper*) { ++searches; };
+    CSearchTreeHooks::Instance().startAllAdsSearch = [&](const CSearchAdsHelper*) { ++searches; };
     CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Mine.kvx");
     m_prompt->Clear();
     m_walk.RefuseWhere("Mine.kvx");
