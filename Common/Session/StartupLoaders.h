@@ -14,7 +14,7 @@
 /// loaded when one of its calls failed (counted while start-up defers its
 /// failure box, see CWebserviceFailuresDeferred) or its loader says so.
 /// Without a required part the program cannot start; the others are named
-/// in start-up's one box and the commands that need them refuse.
+/// in start-up's one box, and the lists that show them stay empty.
 class CStartupParts
 {
 public:
