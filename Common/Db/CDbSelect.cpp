@@ -29,6 +29,9 @@ using PieceFlag = std::shared_ptr<std::atomic<bool>>;
 thread_local std::vector<PieceFlag> t_pieces;
 thread_local bool t_shownInBoundary = false;
 thread_local bool t_showingBox = false;
+// Within a CWebserviceFailuresDeferred: failures are counted, not shown.
+thread_local bool t_deferring = false;
+thread_local unsigned t_deferredFailures = 0;
 // A new session's calls go out again after a quit abandoned them.
 const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
@@ -79,8 +82,10 @@ CWebserviceErrorScope::~CWebserviceErrorScope()
 }
 
 CWebserviceErrorBoundary::CWebserviceErrorBoundary()
-    : m_outer(std::move(t_pieces)), m_outerShown(t_shownInBoundary), m_failureBox(t_showingBox)
+    : m_outer(std::move(t_pieces)), m_outerShown(t_shownInBoundary), m_failureBox(t_showingBox),
+      m_outerDeferring(t_deferring)
 {
+    t_deferring = false;
     t_pieces.clear();
     t_shownInBoundary = false;
     t_showingBox = false;
@@ -92,6 +97,7 @@ CWebserviceErrorBoundary::~CWebserviceErrorBoundary()
     t_pieces = std::move(m_outer);
     t_shownInBoundary = m_outerShown || shown;
     t_showingBox = m_failureBox;
+    t_deferring = m_outerDeferring;
     if (m_failureBox)
         return;
     for (PieceFlag& piece : t_pieces)
@@ -103,8 +109,48 @@ CWebserviceErrorBoundary::~CWebserviceErrorBoundary()
     }
 }
 
+CWebserviceFailuresDeferred::CWebserviceFailuresDeferred()
+    : m_outerFailures(t_deferredFailures), m_outerDeferring(t_deferring)
+{
+    t_deferring = true;
+    t_deferredFailures = 0;
+    t_pieces.emplace_back();
+}
+
+CWebserviceFailuresDeferred::~CWebserviceFailuresDeferred()
+{
+    t_pieces.pop_back();
+    t_deferring = m_outerDeferring;
+    t_deferredFailures = m_outerFailures;
+}
+
+unsigned DeferredWebserviceFailures()
+{
+    return t_deferring ? t_deferredFailures : 0;
+}
+
+void CWebserviceFailuresDeferred::ShowBox(const wxString& detail)
+{
+    ++g_openErrorBoxes;
+    ++g_errorBoxesShown;
+    wxString message = wxGetTranslation("Problem with Webservice, Please contact your network administrator");
+    if (!detail.empty())
+        message << "\n\n" << detail;
+    ShowMessage(message, wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
+    --g_openErrorBoxes;
+}
+
 void ShowWebserviceError()
 {
+    if (t_deferring)
+    {
+        // Told once when the piece is over; what follows it stays quiet.
+        ++t_deferredFailures;
+        for (PieceFlag& piece : t_pieces)
+            Claim(piece);
+        KVLOG("Webservice Error", "told when the work is over");
+        return;
+    }
     // Every piece this failure belongs to is claimed, each in one step: two
     // parts of one piece of work may fail at once on two threads.
     bool reported = g_openErrorBoxes.load() > 0;

@@ -65,12 +65,13 @@ float AnySeparatorDecimal(const XMLElement* row, const char* column)
     return static_cast<float>(DbToDouble(text));
 }
 
-/// A catalogue probe finds its column only on the answer "1".
-bool ProbeColumn(const wxString& oracleSql, const wxString& sqlServerSql)
+/// A catalogue probe finds its column only on the answer "1"; false in
+/// `answered` when no answer came.
+bool ProbeColumn(const wxString& oracleSql, const wxString& sqlServerSql, bool& answered)
 {
-    wxString count;
-    RunScalarQuery(IsOracleDialect ? oracleSql : sqlServerSql, count);
-    return count == "1";
+    std::vector<wxString> count;
+    answered = RunListQuery(IsOracleDialect ? oracleSql : sqlServerSql, count);
+    return answered && !count.empty() && count.front() == "1";
 }
 
 const wxString kTabs12 = wxString('\t', 12);
@@ -257,21 +258,25 @@ bool LoadComponentStatuses()
 
 bool LoadProdStatuses()
 {
+    // Without the order setting or the column count the table's shape is not
+    // known: the statuses stay unloaded, and the version is not lowered.
     std::vector<wxString> listOrder;
-    RunListQuery("SELECT VARVALUE AS COL FROM SHAPPSETTINGS WHERE VARNAME = 'PrefsOrderStatusbyListOrder' AND "
+    if (!RunListQuery("SELECT VARVALUE AS COL FROM SHAPPSETTINGS WHERE VARNAME = 'PrefsOrderStatusbyListOrder' AND "
                  "PROGRAMID = 163",
-                 listOrder);
+                 listOrder))
+        return false;
 
-    wxString countText;
-    RunScalarQuery(IsOracleDialect
+    std::vector<wxString> countText;
+    if (!RunListQuery(IsOracleDialect
                        ? "SELECT COUNT(*) FROM USER_TAB_COLUMNS " + kTabs12 +
                              "WHERE lower(table_name) = 'aoadprodstatus' AND lower(column_name) = "
                              "'disallowmanualsetting'"
                        : "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON " + kTabs12 +
                              "A.ID = B.ID AND lower(A.NAME) = 'disallowmanualsetting' AND lower(B.NAME) = "
                              "'aoadprodstatus'",
-                   countText);
-    const int32_t count = DbToInt(countText);
+                   countText))
+        return false;
+    const int32_t count = countText.empty() ? 0 : DbToInt(countText.front());
 
     if (count == 0 && CorvexDbVersion >= 233)
     {
@@ -313,28 +318,34 @@ bool LoadContentTypes()
                      CKV_CfIncontentTypeTbl::Instance(), "COL1", "COL2");
 }
 
-void LoadPageTypeTables()
+bool LoadPageTypeTables()
 {
+    bool answered = false;
     const bool hasGutter = ProbeColumn(
         "SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'AOPAGETYPE' AND COLUMN_NAME = "
         "'DOUBLETRUCKPAGEGUTTER' ",
         "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON A.ID = B.ID AND A.NAME = "
-        "'DOUBLETRUCKPAGEGUTTER' AND B.NAME = 'AOPAGETYPE' ");
+        "'DOUBLETRUCKPAGEGUTTER' AND B.NAME = 'AOPAGETYPE' ",
+        answered);
+    if (!answered)
+        return false;
     CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter = hasGutter;
 
     if (ProbeColumn("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'AOPAGETYPE' AND COLUMN_NAME = "
                     "'LEFTADTRIMMARGIN' ",
                     "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON A.ID = B.ID AND A.NAME = "
-                    "'LEFTADTRIMMARGIN' AND B.NAME = 'AOPAGETYPE' "))
-    {
-        LoadPageTypes(2, hasGutter);
-        return;
-    }
+                    "'LEFTADTRIMMARGIN' AND B.NAME = 'AOPAGETYPE' ",
+                    answered))
+        return LoadPageTypes(2, hasGutter);
+    if (!answered)
+        return false;
     if (ProbeColumn("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'AOPAGETYPE' AND COLUMN_NAME = "
                     "'LEFTBLEEDTRIMMARGIN' ",
                     "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON A.ID = B.ID AND A.NAME = "
-                    "'LEFTBLEEDTRIMMARGIN' AND B.NAME = 'AOPAGETYPE' "))
-        LoadPageTypes(1, hasGutter);
+                    "'LEFTBLEEDTRIMMARGIN' AND B.NAME = 'AOPAGETYPE' ",
+                    answered))
+        return LoadPageTypes(1, hasGutter);
+    return answered;
 }
 
 bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
@@ -370,32 +381,45 @@ bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
     });
 }
 
+const std::vector<LookupTableLoader>& LookupTableLoaders()
+{
+    // Users, groups and statuses say what the user may do and see; types,
+    // sizes and margins go into what the program writes and makes. Without
+    // the others (names shown in lists and choices) it can work: those lists
+    // stay empty.
+    static const std::vector<LookupTableLoader> loaders = {
+        {"users", true, LoadUsers},
+        {"ad types", true, LoadAdTypes},
+        {"ad type definitions", true, LoadAdTypeDefinitions},
+        {"column definitions", true, LoadColumnDefinitions},
+        {"zones", false, LoadZones},
+        {"order statuses", false, LoadOrderStatuses},
+        {"placements", false, LoadPlacements},
+        {"ad positions", false, LoadAdPositions},
+        {"production complexities", false, LoadProductionComplexities},
+        {"sales teams", false, LoadSalesTeams},
+        {"products", false, LoadProducts},
+        {"production methods", false, LoadProdMethods},
+        {"production groups", true, LoadProductionGroups},
+        {"graphic types", true, LoadGraphicTypes},
+        {"editions", false, LoadEditions},
+        {"preprint types", true, LoadPreprintTypes},
+        {"colors", false, LoadColors},
+        {"preprint colors", false, LoadPreprintColors},
+        {"preprint sizes", true, LoadPreprintSizes},
+        {"component statuses", false, LoadComponentStatuses},
+        {"production statuses", true, LoadProdStatuses},
+        {"order roles", false, LoadOrderRoles},
+        {"content types", false, LoadContentTypes},
+        {"page types", true, LoadPageTypeTables},
+    };
+    return loaders;
+}
+
 void LoadLookupTables()
 {
-    LoadUsers();
-    LoadAdTypes();
-    LoadAdTypeDefinitions();
-    LoadColumnDefinitions();
-    LoadZones();
-    LoadOrderStatuses();
-    LoadPlacements();
-    LoadAdPositions();
-    LoadProductionComplexities();
-    LoadSalesTeams();
-    LoadProducts();
-    LoadProdMethods();
-    LoadProductionGroups();
-    LoadGraphicTypes();
-    LoadEditions();
-    LoadPreprintTypes();
-    LoadColors();
-    LoadPreprintColors();
-    LoadPreprintSizes();
-    LoadComponentStatuses();
-    LoadProdStatuses();
-    LoadOrderRoles();
-    LoadContentTypes();
-    LoadPageTypeTables();
+    for (const LookupTableLoader& loader : LookupTableLoaders())
+        loader.load();
 }
 
 bool LoadUserProdGroups(const wxString& userId)

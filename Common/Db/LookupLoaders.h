@@ -5,8 +5,20 @@
 /// nothing. Tables are loaded once, on the UI thread, after the login.
 #include <wx/string.h>
 
-/// The whole sequence, users first and page types last; each step runs
-/// whatever the previous one did.
+#include <vector>
+
+/// One table of the sequence below: its name as the user knows it, whether
+/// the program can work without it, and its loader (false when a call of it
+/// got no answer, for the loaders that can tell).
+struct LookupTableLoader
+{
+    const char* name;
+    bool required;
+    bool (*load)();
+};
+/// The whole sequence in its order, users first and page types last.
+const std::vector<LookupTableLoader>& LookupTableLoaders();
+/// Runs the sequence; each step runs whatever the previous one did.
 void LoadLookupTables();
 
 bool LoadAdTypes();
@@ -30,13 +42,16 @@ bool LoadPreprintColors();
 bool LoadPreprintSizes();
 bool LoadComponentStatuses();
 /// Production statuses; lowers the database version to 232 when the
-/// DisallowManualSetting column is missing.
+/// catalogue answers that the DisallowManualSetting column is missing.
+/// False, with nothing loaded, when the order setting, the catalogue or the
+/// statuses got no answer.
 bool LoadProdStatuses();
 bool LoadOrderRoles();
 bool LoadContentTypes();
 /// The catalogue probes for the optional page-type columns, then the page
 /// types with the trim columns the database has (none when it has neither).
-void LoadPageTypeTables();
+/// False when a probe or the page types got no answer.
+bool LoadPageTypeTables();
 /// Page types; `trimColumnSet` 1 reads the bleed-trim columns, any other
 /// value the ad-trim columns; without the gutter column it reads NULL.
 bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn);

@@ -65,14 +65,15 @@ bool LoadUsers()
     wxString sql = kUsers;
     sql.Replace(",jobfunctionid", IsOracleDialect ? ",NVL(jobfunctionid,-99) " : ",COALESCE(jobfunctionid,-99) ");
     CDbSelect select;
-    if (select.Run(sql))
+    bool answered = select.Run(sql);
+    if (answered)
         ReadUserRows(select.Result());
 
     std::vector<wxString> names;
     std::vector<wxString> values;
-    AppendTwoColumnQuery("Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE ProgramID = 163 and "
+    answered = AppendTwoColumnQuery("Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE ProgramID = 163 and "
                          "VarName in ('PrefsKVJobFunction','PrefsIsLimitByJobTypeCheck','PrefsIsLimitBySpecJobType')",
-                         names, values);
+                         names, values) && answered;
     CUsrUsersTbl* table = CUsrUsersTbl::Instance();
     std::vector<int32_t> ids;
     for (size_t i = 0; i < names.size() && i < values.size(); ++i)
@@ -95,5 +96,5 @@ bool LoadUsers()
             ids.push_back(DbToInt(pieces.GetNextToken()));
     }
     table->m_jobFunctionIds = ids;
-    return false;
+    return answered;
 }

@@ -63,11 +63,37 @@ public:
     CWebserviceErrorScope& operator=(const CWebserviceErrorScope&) = delete;
 };
 
+/// A piece of work that tells its failures itself, once, when it is over
+/// (the program's start-up: what it could not load is named in one box).
+/// While it lives on its thread, a failed call shows no box: it is logged
+/// and counted, and a road's own word after it stays quiet as after a box.
+class CWebserviceFailuresDeferred
+{
+public:
+    CWebserviceFailuresDeferred();
+    ~CWebserviceFailuresDeferred();
+    CWebserviceFailuresDeferred(const CWebserviceFailuresDeferred&) = delete;
+    CWebserviceFailuresDeferred& operator=(const CWebserviceFailuresDeferred&) = delete;
+
+    /// The piece's one box: the failure box's text followed by `detail`;
+    /// counts as a failure box shown.
+    void ShowBox(const wxString& detail);
+
+private:
+    unsigned m_outerFailures;
+    bool m_outerDeferring;
+};
+
+/// How many failed calls the CWebserviceFailuresDeferred this thread is in
+/// has had so far; 0 outside one.
+unsigned DeferredWebserviceFailures();
+
 /// Work done while this object lives on its thread (what the user does in
 /// a modal dialog) is not a part of the pieces of work around it: their box
 /// does not silence it. When it ends, a box shown within counts for them;
 /// without one, what they do next answers the dialog and is work of its
-/// own. The failure box's own dialog is neither.
+/// own. The failure box's own dialog is neither. Work within it shows its
+/// own boxes though the pieces around it defer theirs.
 class CWebserviceErrorBoundary
 {
 public:
@@ -80,4 +106,5 @@ private:
     std::vector<std::shared_ptr<std::atomic<bool>>> m_outer;
     bool m_outerShown;
     bool m_failureBox;
+    bool m_outerDeferring;
 };

@@ -168,10 +168,12 @@ public:
 
     /// Start-up, once: reads the user's settings and result-list layouts
     /// (inserting a row for each setting the user has none of), takes the
-    /// snapshot, then reads the application-wide settings.
-    void LoadUserSettings();
-    /// Reads the application-wide settings and works out EffectiveMaxResults.
-    void LoadAppSettings();
+    /// snapshot, then reads the application-wide settings. False when either
+    /// read got no answer.
+    bool LoadUserSettings();
+    /// Reads the application-wide settings and works out EffectiveMaxResults;
+    /// false, with nothing changed, when the read got no answer.
+    bool LoadAppSettings();
     /// Exit: writes the user's settings and list layouts that changed since
     /// the snapshot. The first failed write ends it: the rest is not tried
     /// and is named in one log line; the result is false when a setting (not

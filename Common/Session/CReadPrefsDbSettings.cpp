@@ -84,7 +84,7 @@ bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
 }
 }
 
-void CReadPrefs::LoadUserSettings()
+bool CReadPrefs::LoadUserSettings()
 {
     wxString userId;
     LongToString(userId, LoggedInUserId.load());
@@ -104,10 +104,11 @@ void CReadPrefs::LoadUserSettings()
     UpdateSelectedVersions();
     SetColumnSnapshot(SnapshotColumnSets);
     TakeSnapshot();
-    LoadAppSettings();
+    const bool appSettingsRead = LoadAppSettings();
+    return m_userSettingsRead && appSettingsRead;
 }
 
-void CReadPrefs::LoadAppSettings()
+bool CReadPrefs::LoadAppSettings()
 {
     wxString names;
     for (Key key : kAppKeys)
@@ -118,10 +119,11 @@ void CReadPrefs::LoadAppSettings()
     }
     std::vector<wxString> rowNames;
     std::vector<wxString> rowValues;
-    AppendTwoColumnQuery(FillSqlTemplate("Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE "
-                                         "ProgramID = 163 and VarName in ('^1')",
-                                         {names}),
-                         rowNames, rowValues);
+    if (!AppendTwoColumnQuery(FillSqlTemplate("Select VarName as COL1,VarValue as COL2 from ShappSettings WHERE "
+                                              "ProgramID = 163 and VarName in ('^1')",
+                                              {names}),
+                              rowNames, rowValues))
+        return false;
 
     bool globalLimitRead = false;
     for (size_t i = 0; i < rowNames.size() && i < rowValues.size(); ++i)
@@ -141,6 +143,7 @@ void CReadPrefs::LoadAppSettings()
         const wxString global = GetGlobalMaxResults();
         EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
     }
+    return true;
 }
 
 bool CReadPrefs::SaveChangedUserSettings()

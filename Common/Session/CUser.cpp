@@ -31,6 +31,7 @@ const char* const kOwnRightsSql =
     "(SELECT UsrAccessList.ID FROM UsrAccessList, UsrAccessListUser WHERE UsrAccessList.ID = "
     "UsrAccessListUser.AccessListID AND UsrAccessListUser.UserID = ^1 )";
 
+// Null when a read got no answer: a right is granted by an answer only.
 CUser* ReadUser(const wxString& userId)
 {
     std::vector<wxString> rights;
@@ -38,19 +39,20 @@ CUser* ReadUser(const wxString& userId)
     bool internetAdAccess = false;
 
     wxString id;
-    if (SqlCheckedInt(userId, id))
-    {
-        RunListQuery(FillSqlTemplate(kRightsSql, {id}), rights);
-        wxString count;
-        // Exactly one access row grants internet ads; none or several do not.
-        if (RunScalarQuery(FillSqlTemplate(kInternetAccessSql, {id}), count) && count == "1")
-            internetAdAccess = true;
-        RunListQuery(FillSqlTemplate(kOwnRightsSql, {id}), ownRights);
-    }
-    else
+    if (!SqlCheckedInt(userId, id))
     {
         KVLOG("User rights not read: the user id is not a number", userId);
+        return new CUser(userId, std::move(rights), std::move(ownRights), internetAdAccess);
     }
+    if (!RunListQuery(FillSqlTemplate(kRightsSql, {id}), rights))
+        return nullptr;
+    std::vector<wxString> count;
+    // Exactly one access row grants internet ads; none or several do not.
+    if (!RunListQuery(FillSqlTemplate(kInternetAccessSql, {id}), count))
+        return nullptr;
+    internetAdAccess = !count.empty() && count.front() == "1";
+    if (!RunListQuery(FillSqlTemplate(kOwnRightsSql, {id}), ownRights))
+        return nullptr;
     return new CUser(userId, std::move(rights), std::move(ownRights), internetAdAccess);
 }
 }
@@ -93,6 +95,7 @@ bool CUser::HasRight(const char* function) const
 
 bool CUser::HasOwnRightSince233(const char* function) const
 {
+    // The version is read before the rights, and start-up ends without it.
     if (CorvexDbVersion.load() < 233)
         return true;
     return std::find(m_ownRights.begin(), m_ownRights.end(), wxString(function)) != m_ownRights.end();

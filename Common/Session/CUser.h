@@ -14,7 +14,8 @@ class CUser : public CSingleton
 public:
     /// The rights object, reading the user's rights on the first call; later
     /// calls return it unchanged whatever id they pass. `userId` is the
-    /// user's numeric id in decimal.
+    /// user's numeric id in decimal. Null when a rights read got no answer
+    /// (the next call reads again).
     static CUser* Instance(const wxString& userId);
     /// The rights object, or null before the first Instance() and after Reset().
     static CUser* Get();

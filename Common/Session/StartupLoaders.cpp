@@ -4,6 +4,8 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Db/QueryRunners.h"
@@ -19,40 +21,109 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 namespace
 {
+wxString JoinedParts(const std::vector<wxString>& parts)
+{
+    wxString text;
+    for (const wxString& part : parts)
+        text << (text.empty() ? "" : ", ") << part;
+    return text;
+}
+
 wxString SettingSelect(const char* name)
 {
     return wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + name + "'";
 }
 }  // namespace
 
+bool CStartupParts::Load(const wxString& part, bool required, const std::function<bool()>& load)
+{
+    const unsigned failuresBefore = DeferredWebserviceFailures();
+    const bool answered = load();
+    if (answered && DeferredWebserviceFailures() == failuresBefore)
+        return true;
+    KVLOG("Start-up could not load", part);
+    m_missing.push_back(part);
+    if (required)
+        m_requiredMissing.push_back(part);
+    return false;
+}
+
+bool CStartupParts::Loaded(const wxString& part) const
+{
+    return std::find(m_missing.begin(), m_missing.end(), part) == m_missing.end();
+}
+
+wxString CStartupParts::Detail() const
+{
+    if (MustStop())
+        return wxString::Format(wxGetTranslation("The service could not be reached, so Kestrovan cannot start. Not "
+                                                 "read: %s."),
+                                JoinedParts(m_requiredMissing));
+    if (m_missing.empty())
+        return wxString();
+    return wxString::Format(wxGetTranslation("Kestrovan started without what the service did not send: %s. The "
+                                             "lists that show it stay empty until the next start."),
+                            JoinedParts(m_missing));
+}
+
 bool LoadLoginData()
 {
-    LoadLookupTables();
+    CStartupParts parts;
+    return LoadLoginData(parts);
+}
+
+bool LoadLoginData(CStartupParts& parts)
+{
+    for (const LookupTableLoader& table : LookupTableLoaders())
+        if (!parts.Load(table.name, table.required, table.load) && table.required)
+            return false;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetLoginName() : wxString());
 
-    wxString jobFunctionLimit;
-    GetUserJobFunctionLimit(jobFunctionLimit);
-    LoadUsers();
+    // Who may be given an ad: a failed read would widen or narrow the list.
+    if (!parts.Load(wxGetTranslation("user directory"), true, [] {
+            wxString jobFunctionLimit;
+            GetUserJobFunctionLimit(jobFunctionLimit);
+            return LoadUsers();
+        }))
+        return false;
 
-    LoadUserProdGroups(SqlInt(LoggedInUserId));
-    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    if (!parts.Load(wxGetTranslation("your production groups"), true, [] {
+            if (!LoadUserProdGroups(SqlInt(LoggedInUserId)))
+                return false;
+            CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+            return true;
+        }))
+        return false;
     const std::vector<int32_t> groupIds = CKvProdGroupUsersTbl::Instance()->GetGroupIds();
-    LoadProdGroupAdTypes(groupIds);
-    LoadProdGroupPlacements(groupIds);
-    LoadProdGroupProdMethods(groupIds);
-    LoadProdGroupProducts(groupIds);
-    LoadProdGroupAdPositions(groupIds);
+    if (!parts.Load(wxGetTranslation("production group lists"), true, [&] {
+            LoadProdGroupAdTypes(groupIds);
+            LoadProdGroupPlacements(groupIds);
+            LoadProdGroupProdMethods(groupIds);
+            LoadProdGroupProducts(groupIds);
+            LoadProdGroupAdPositions(groupIds);
+            return true;
+        }))
+        return false;
 
-    std::vector<wxString> scenarioIds, scenarioNames;
-    RunTwoColumnQuery("SELECT ID AS COL1, NAME AS COL2 FROM KV_ADMAINTAINENCESCENARIO", scenarioIds, scenarioNames);
-    MaintenanceScenarioIds.Set(scenarioIds);
-    MaintenanceScenarioNames.Set(scenarioNames);
+    if (!parts.Load(wxGetTranslation("maintenance scenarios"), true, [] {
+        std::vector<wxString> scenarioIds, scenarioNames;
+        if (!RunTwoColumnQuery("SELECT ID AS COL1, NAME AS COL2 FROM KV_ADMAINTAINENCESCENARIO", scenarioIds,
+                               scenarioNames))
+            return false;
+        MaintenanceScenarioIds.Set(scenarioIds);
+        MaintenanceScenarioNames.Set(scenarioNames);
+        return true;
+    }))
+        return false;
+    if (!parts.Load(wxGetTranslation("attributes"), true, LoadAttributes))
+        return false;
 
-    LoadAttributes();
-
+    // Only an answer tells that the user has no group.
     if (groupIds.empty())
     {
         ShowMessage(wxGetTranslation(
@@ -61,23 +132,41 @@ bool LoadLoginData()
         return false;
     }
 
-    LoadProdGroupSettings();
-    LoadOutsourcingSettings();
-
-    wxString sorwick;
-    SorwickSettingsEnabled = RunScalarQuery(SettingSelect("PrefsAppSorwickSettingsEnable"), sorwick) && sorwick == "1";
-
-    LoadProdActions();
-    return true;
+    if (!parts.Load(wxGetTranslation("production group settings"), true, [] {
+            LoadProdGroupSettings();
+            return true;
+        }))
+        return false;
+    if (!parts.Load(wxGetTranslation("outsourcing settings"), true, [] {
+            LoadOutsourcingSettings();
+            return true;
+        }))
+        return false;
+    if (!parts.Load(wxGetTranslation("Sorwick setting"), true, [] {
+            wxString sorwick;
+            SorwickSettingsEnabled =
+                RunScalarQuery(SettingSelect("PrefsAppSorwickSettingsEnable"), sorwick) && sorwick == "1";
+            return true;
+        }))
+        return false;
+    return parts.Load(wxGetTranslation("production actions"), true, LoadProdActions);
 }
 
 bool LoadPasswordPolicy()
+{
+    CStartupParts parts;
+    return LoadPasswordPolicy(parts);
+}
+
+bool LoadPasswordPolicy(CStartupParts& parts)
 {
     const wxString sql = FillSqlTemplate(
         "Select VarName  as COL1,VarValue as COL2 from ShappSettings where varname in ('^1', '^2', '^3', '^4')",
         {"Password interval", "Min Password Len", "Password Digit Req", "MixedCaseRequiredInPassword"});
     std::vector<wxString> names, values;
-    AppendTwoColumnQuery(sql, names, values);
+    if (!parts.Load(wxGetTranslation("password policy"), true,
+                    [&] { return AppendTwoColumnQuery(sql, names, values); }))
+        return false;
 
     wxString interval = PasswordInterval.Get();
     for (size_t i = 0; i < names.size() && i < values.size(); ++i)
@@ -101,8 +190,12 @@ bool LoadPasswordPolicy()
             ? "SELECT trunc(to_date(SysDate) - to_date(LastPasswordChange)) from UsrUsers where UserId = ^1"
             : "SELECT DATEDIFF(DAY,LastPasswordChange,GetDate()) from UsrUsers where UserId = ^1";
         wxString days;
-        RunScalarQuery(FillSqlTemplate(age, {SqlInt(LoggedInUserId)}), days);
-        if (DbToInt(days) > DbToInt(interval))
+        // Without the age the user is not asked to change the password.
+        parts.Load(wxGetTranslation("password age"), false, [&] {
+            RunScalarQuery(FillSqlTemplate(age, {SqlInt(LoggedInUserId)}), days);
+            return true;
+        });
+        if (!days.empty() && DbToInt(days) > DbToInt(interval))
             MustChangePassword = true;
         if (CUsrUsersTbl::Instance()->IgnoresForcedPassword(LoggedInUserId))
             MustChangePassword = false;
@@ -117,26 +210,31 @@ void ReportMissingPasswordPolicy()
                 wxGetTranslation("Login Error"), wxOK | wxICON_ERROR);
 }
 
-void LoadCameraReadyIdentification()
+bool LoadCameraReadyIdentification()
 {
     std::vector<wxString> values;
-    RunListQuery(SettingSelect("CRPrefsIdentifyCameraReady"), values);
+    if (!RunListQuery(SettingSelect("CRPrefsIdentifyCameraReady"), values))
+        return false;
     CameraReadyProdMethodId = values.empty() ? -3 : DbToInt(values.front());
+    return true;
 }
 
-void LoadBusinessAreaTypes()
+bool LoadBusinessAreaTypes()
 {
     std::vector<wxString> ids, names;
-    RunTwoColumnQuery("SELECT Id AS COL1,Name as COL2 FROM BusinessAreaType ORDER BY id", ids, names);
+    if (!RunTwoColumnQuery("SELECT Id AS COL1,Name as COL2 FROM BusinessAreaType ORDER BY id", ids, names))
+        return false;
     BusinessAreaTypeIds.Set(ids);
     BusinessAreaTypeNames.Set(names);
+    return true;
 }
 
 bool LoadProdActions()
 {
     std::vector<wxString> ids, names;
-    AppendTwoColumnQuery(wxString("Select Id as COL1, Name as COL2 From AoProdAction Where Program = ") + "161", ids,
-                         names);
+    if (!AppendTwoColumnQuery(wxString("Select Id as COL1, Name as COL2 From AoProdAction Where Program = ") + "161",
+                              ids, names))
+        return false;
     for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
         ProdActionIds.Set(names[i], ids[i]);
     return true;

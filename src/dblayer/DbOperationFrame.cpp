@@ -7,16 +7,17 @@
 #include "Common/Prefs/CConfig.h"
 #include "webservice/WsOperations.h"
 
-bool IsOracleDatabase()
+bool IsOracleDatabase(bool& isOracle)
 {
     const std::string url = SevenBitText(GetDbServiceUrl());
-    bool isOracle = true;
-    if (WsIsOracleDSN(url.c_str(), isOracle) != 0)
+    bool answer = false;
+    if (WsIsOracleDSN(url.c_str(), answer) != 0)
     {
         ShowWebserviceError();
-        return true;
+        return false;
     }
-    return isOracle;
+    isOracle = answer;
+    return true;
 }
 
 void LogQueryEntry(const wxString& label, const wxString& sql)

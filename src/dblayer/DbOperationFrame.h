@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-/// Asks the service which database runs behind it: true for Oracle, false
-/// for SQL Server. A failed call shows the web-service box and answers true,
-/// so the run keeps the Oracle forms.
-bool IsOracleDatabase();
+/// Asks the service which database runs behind it: `isOracle` true for
+/// Oracle, false for SQL Server. A failed call shows the web-service box and
+/// returns false with `isOracle` untouched: the dialect is not known.
+bool IsOracleDatabase(bool& isOracle);
 
 /// The query-log entry of a named operation (label ending in " Query ", the
 /// statement as sent); written only while query logging is switched on.

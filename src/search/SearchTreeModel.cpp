@@ -412,6 +412,8 @@ bool IsDefaultSearch(const wxString& label)
 
 void RunDefaultSearch()
 {
+    // One piece of work: a failed read is told once, by its box.
+    CWebserviceErrorScope piece;
     CSearchAdsHelper helper;
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString name = prefs->GetSavedDefaultSearchName();
@@ -419,8 +421,19 @@ void RunDefaultSearch()
     if (saved)
     {
         SetDefaultSearchDays(0);
+        // A search whose text could not be read has no criteria: run
+        // without them it would list every ad as the user's default list.
+        if (!LoadSavedSearch(name))
+        {
+            if (prefs->GetSavedDefaultSearchName() == name)
+                ShowDatabaseFailure(wxString::Format(wxGetTranslation("The default search \"%s\" could not be "
+                                                                       "read, so no search was run."),
+                                                     name),
+                                    wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+            return;
+        }
         // A damaged stored value must not reach a query.
-        if (LoadSavedSearch(name) && !helper.BuildFromCriteria())
+        if (!helper.BuildFromCriteria())
             return;
     }
     else

@@ -4,6 +4,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/CUtilsSql.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/DbSession.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "Common/Db/QueryRunners.h"
@@ -141,49 +142,94 @@ bool CAppStartup::SetupLocaleAndLogin()
         return false;
     }
     KVLOG("Login", "Success");
-
-    std::vector<wxString> values;
-    if (RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values) && !values.empty())
-        CorvexDbVersion = DbToInt(values.front());
-    wxString version;
-    LongToString(version, CorvexDbVersion.load());
-    KVLOG("Corvex DB Version", version);
     return true;
 }
 
 bool CAppStartup::LoadSession()
 {
-    IsOracleDialect = IsOracleDatabase();
+    // Start-up is one piece of work: what failed is told once, at its end,
+    // in one box that names what could not be loaded.
+    CWebserviceFailuresDeferred piece;
+    CStartupParts parts;
+    const bool started = LoadSessionParts(parts);
+    if (!parts.Missing().empty())
+        piece.ShowBox(parts.Detail());
+    m_missingParts = parts.Missing();
+    return started;
+}
+
+bool CAppStartup::LoadSessionParts(CStartupParts& parts)
+{
+    // The rights and the statements depend on the version and the dialect:
+    // only answers give them.
+    if (!parts.Load(_("database version"), true, [] {
+            std::vector<wxString> values;
+            if (!RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values) || values.empty())
+                return false;
+            CorvexDbVersion = DbToInt(values.front());
+            return true;
+        }))
+        return false;
+    wxString version;
+    LongToString(version, CorvexDbVersion.load());
+    KVLOG("Corvex DB Version", version);
+
+    if (!parts.Load(_("database dialect (Oracle or SQL Server)"), true, [] {
+            bool oracle = false;
+            if (!IsOracleDatabase(oracle))
+                return false;
+            IsOracleDialect = oracle;
+            return true;
+        }))
+        return false;
     KVLOG("Database", IsOracleDialect ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....");
     Prefs().SetDsnType(IsOracleDialect ? "1" : "0");
     Prefs().WriteAppPrefFile();
 
-    if (!CheckDatabaseVersion())
+    bool sameVersion = false;
+    if (!parts.Load(_("program version check"), true, [&] {
+            sameVersion = CheckDatabaseVersion();
+            return true;
+        }))
+        return false;
+    if (!sameVersion)
         ShowMessage(_("Database version is different from Kestrovan version "), _("Warning"), wxOK);
 
-    if (!m_loaders.loadLoginData())
+    if (!m_loaders.loadLoginData(parts))
         return false;
     wxString userId;
-    CUser* user = CUser::Instance(LongToString(userId, LoggedInUserId.load()));
+    LongToString(userId, LoggedInUserId.load());
 
-    if (!m_loaders.loadPasswordPolicy())
+    CUser* user = nullptr;
+    if (!parts.Load(_("your rights"), true, [&] { return (user = CUser::Instance(userId)) != nullptr; }))
+        return false;
+
+    if (!m_loaders.loadPasswordPolicy(parts))
     {
+        if (parts.MustStop())
+            return false;
         // Without a policy the program used to end without a word.
         KVLOG("Login", "No password policy");
         ReportMissingPasswordPolicy();
         return false;
     }
-    if (!user || !user->CanLaunch())
+    if (!user->CanLaunch())
     {
         ShowMessage(_("User doesn't have sufficient Privileges to launch Kestrovan"), _("Login Error"),
                     wxOK | wxCENTRE);
         return false;
     }
 
-    m_loaders.loadCameraReadyIdentification();
-    m_loaders.loadBusinessAreaTypes();
-    Prefs().LoadUserSettings();
-    ReloadStartupTables();
+    if (!parts.Load(_("camera-ready production method"), true, m_loaders.loadCameraReadyIdentification))
+        return false;
+    parts.Load(_("business area types"), false, m_loaders.loadBusinessAreaTypes);
+    if (!parts.Load(_("your settings"), true, [] { return Prefs().LoadUserSettings(); }))
+        return false;
+    if (!parts.Load(_("internet ad tables"), true, [] {
+            ReloadStartupTables();
+            return true;
+        }))
+        return false;
 
     if (m_localeFailed && Prefs().Flag(CReadPrefs::ShowLocaleErr))
         ShowMessage(_("Could not localize the application for the selected locale, the application would continue "
@@ -195,7 +241,12 @@ bool CAppStartup::LoadSession()
         ShowMessage(_("PDF components can't be viewed as required component GhostScript is missing."), _("Warning"),
                     wxOK | wxICON_EXCLAMATION);
 
-    LoadComponentPreferences(CompGroupPrefsList);
+    // Imports write into the component folders: none is better than a guess.
+    if (!parts.Load(_("component folders"), true, [] {
+            LoadComponentPreferences(CompGroupPrefsList);
+            return true;
+        }))
+        return false;
     Prefs().CreateXML();
 
     if (m_host.IsStartupAborted())
@@ -205,14 +256,18 @@ bool CAppStartup::LoadSession()
     if (Prefs().GetPrefsAppIsDisablePlugins() == "0")
         LogRegistryValues();
 
-    m_host.StartServiceStatusTimer();
-    m_host.ShowSplash();
-    if (!m_host.CreateMainFrame())
-        return false;
-    KVLOG("FRAME CREATED SUCCESS ", "");
-    m_host.RestoreLayout();
-    KVLOG("UI ADJUSTMENTS ", "");
-    m_host.CreateRequestTimer();
+    {
+        // The windows' own work tells its failures itself.
+        CWebserviceErrorBoundary windows;
+        m_host.StartServiceStatusTimer();
+        m_host.ShowSplash();
+        if (!m_host.CreateMainFrame())
+            return false;
+        KVLOG("FRAME CREATED SUCCESS ", "");
+        m_host.RestoreLayout();
+        KVLOG("UI ADJUSTMENTS ", "");
+        m_host.CreateRequestTimer();
+    }
 
     // Held until start-up returns; the callback thread takes it only once
     // its loop has ended.
@@ -223,11 +278,18 @@ bool CAppStartup::LoadSession()
         return false;
     }
 
-    UpdateServiceStatus();
+    parts.Load(_("service status"), false, [this] {
+        UpdateServiceStatus();
+        return !m_serviceStatus.InOutage();
+    });
     KVLOG("WINDOW SERVICE STATUS RECIEVED ", "");
-    m_host.StartAutoRefresh(AutoRefreshMinutes(Prefs().GetPrefsIsAutoRefresh(), Prefs().GetPrefsRefreshInterval()));
-    CActionManager::Instance();
-    m_host.MoveSearchSashBack();
+    {
+        CWebserviceErrorBoundary windows;
+        m_host.StartAutoRefresh(
+            AutoRefreshMinutes(Prefs().GetPrefsIsAutoRefresh(), Prefs().GetPrefsRefreshInterval()));
+        CActionManager::Instance();
+        m_host.MoveSearchSashBack();
+    }
     m_reachedRunning = true;
 
     if (!user->CanAccessInternetAds())

@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CComThread;
+class CStartupParts;
 class CReadPrefs;
 class NetworkServer;
 
@@ -41,12 +43,13 @@ public:
 };
 
 /// The loaders that run after the login; the defaults are the program's own.
+/// Each notes in the parts what got no answer, or answers false for it.
 struct StartupLoaders
 {
-    std::function<bool()> loadLoginData;
-    std::function<bool()> loadPasswordPolicy;
-    std::function<void()> loadCameraReadyIdentification;
-    std::function<void()> loadBusinessAreaTypes;
+    std::function<bool(CStartupParts&)> loadLoginData;
+    std::function<bool(CStartupParts&)> loadPasswordPolicy;
+    std::function<bool()> loadCameraReadyIdentification;
+    std::function<bool()> loadBusinessAreaTypes;
     std::function<bool()> mustChangePassword;
 
     static StartupLoaders Defaults();
@@ -70,8 +73,8 @@ public:
     /// program; nothing of the quit sequence runs then.
     bool Run();
 
-    /// Version text, locale and login dialog, then the database version.
-    /// False when the login was cancelled.
+    /// Version text, locale and login dialog. False when the login was
+    /// cancelled.
     bool SetupLocaleAndLogin();
 
     /// Writes the settings back and logs the stop (the first half of quitting).
@@ -85,6 +88,8 @@ public:
     bool LocaleFailed() const { return m_localeFailed; }
     /// Whether start-up got past the point from which it counts as done.
     bool ReachedRunning() const { return m_reachedRunning; }
+    /// What start-up could not load (named in its box); empty when whole.
+    const std::vector<wxString>& MissingParts() const { return m_missingParts; }
     /// The auto-refresh interval in minutes the preferences ask for; 0 when off.
     static int AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval);
     /// Whether start-up warns that Ghostscript is missing: only when it was
@@ -98,6 +103,7 @@ public:
 
 private:
     bool LoadSession();
+    bool LoadSessionParts(CStartupParts& parts);
     void LogRegistryValues();
     bool StartCallbackThread();
 
@@ -108,4 +114,5 @@ private:
     std::unique_ptr<NetworkServer> m_socketServer;
     std::unique_ptr<CComThread> m_callbackThread;
     CServiceStatus m_serviceStatus;
+    std::vector<wxString> m_missingParts;
 };

@@ -5,10 +5,10 @@
 StartupLoaders StartupLoaders::Defaults()
 {
     StartupLoaders loaders;
-    loaders.loadLoginData = [] { return LoadLoginData(); };
-    loaders.loadPasswordPolicy = [] { return LoadPasswordPolicy(); };
-    loaders.loadCameraReadyIdentification = [] { LoadCameraReadyIdentification(); };
-    loaders.loadBusinessAreaTypes = [] { LoadBusinessAreaTypes(); };
+    loaders.loadLoginData = [](CStartupParts& parts) { return LoadLoginData(parts); };
+    loaders.loadPasswordPolicy = [](CStartupParts& parts) { return LoadPasswordPolicy(parts); };
+    loaders.loadCameraReadyIdentification = [] { return LoadCameraReadyIdentification(); };
+    loaders.loadBusinessAreaTypes = [] { return LoadBusinessAreaTypes(); };
     loaders.mustChangePassword = [] { return MustChangePassword.load(); };
     return loaders;
 }

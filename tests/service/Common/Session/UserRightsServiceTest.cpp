@@ -26,13 +26,16 @@ TEST_P(SettingsServiceTest, RightsAreReadOnceForTheLoggedInUser)
     EXPECT_TRUE(admin->CanAccessInternetAds());
 }
 
-TEST_P(SettingsServiceTest, RightsOfAUserWhoseQueriesFailAreEmpty)
+TEST_P(SettingsServiceTest, RightsOfAUserWhoseQueriesFailAreNotGranted)
 {
+    // No rights object from a failed read: the next ask reads again.
     m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500);
+    EXPECT_EQ(CUser::Instance("1"), nullptr);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    m_service.ClearFaults();
     const CUser* user = CUser::Instance("1");
     ASSERT_NE(user, nullptr);
-    EXPECT_FALSE(user->CanLaunch());
-    EXPECT_EQ(m_prompt->Shown().size(), 3u);  // one web-service message per query
+    EXPECT_TRUE(user->CanLaunch());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, SettingsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -118,7 +118,9 @@ TEST_F(LookupLoadersTest, UnreachableServiceShowsOneBoxPerQueryAndLoadsNothing)
 {
     m_service->FailUnknown(28);
     LoadLookupTables();
-    EXPECT_EQ(Boxes().size(), Sequence(true).size());
+    // Without the order setting's or the catalogue's answer the statuses,
+    // their column count and the page types are not asked for.
+    EXPECT_EQ(Boxes().size(), Sequence(true).size() - 4);
     EXPECT_TRUE(CAoAdTypeTbl::Instance()->Rows().empty());
     EXPECT_FALSE(CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter);
 }
@@ -224,7 +226,7 @@ TEST_F(LookupLoadersTest, ProductionStatusVersionGate)
     };
     const Case cases[] = {
         {234, "0", nullptr, 232, false, false, false, true},
-        {234, nullptr, nullptr, 232, false, false, false, true},
+        {234, nullptr, nullptr, 234, false, false, false, false},  // unknown: nothing loaded
         {234, "1", "1", 234, true, true, true, false},
         {234, "2", "1 ", 234, true, false, true, false},
         {232, "1", "true", 232, true, false, false, false},
@@ -249,8 +251,14 @@ TEST_F(LookupLoadersTest, ProductionStatusVersionGate)
         m_service->Answer(sql, ResultXml({{{"COL1", "1"}, {"COL2", "Ready"}, {"COL3", "00FF00"}, {"COL4", "0"}},
                                           {{"COL1", "2"}, {"COL2", "Killed"}, {"COL4", "1"}}}));
         const std::string logBefore = LogText();
-        LoadProdStatuses();
-
+        EXPECT_EQ(LoadProdStatuses(), c.count != nullptr);
+        if (!c.count)
+        {
+            EXPECT_EQ(m_service->Sent().back(), kDisallowProbeOracle);
+            EXPECT_EQ(CorvexDbVersion.load(), c.versionAfter);
+            EXPECT_TRUE(CAoAdProdStatusTbl::Instance()->GetManualStatusNames().empty());
+            continue;
+        }
         EXPECT_EQ(m_service->Sent().back(), sql);
         EXPECT_EQ(CorvexDbVersion.load(), c.versionAfter);
         const size_t manual = CAoAdProdStatusTbl::Instance()->GetManualStatusNames().size();

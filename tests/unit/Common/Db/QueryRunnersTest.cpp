@@ -132,6 +132,37 @@ TEST_F(QueryRunnersTest, OneFailedPieceOfWorkShowsOneBox)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
+// Start-up names what it could not load in one box at its end: its failed
+// calls are counted and quiet, a road's own word after them too, while a
+// window's work within it shows its own box.
+TEST_F(QueryRunnersTest, APieceThatDefersItsFailuresShowsOneBoxAtItsEnd)
+{
+    m_service->Fail(kSql);
+    wxString value;
+    {
+        CWebserviceFailuresDeferred startup;
+        EXPECT_EQ(DeferredWebserviceFailures(), 0u);
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+        EXPECT_FALSE(RunScalarQuery(kSql, value));
+        EXPECT_EQ(DeferredWebserviceFailures(), 2u);
+        EXPECT_EQ(ShowDatabaseFailure("Unable to read"), wxOK);
+        EXPECT_TRUE(Boxes().empty());
+        {
+            const CWebserviceErrorBoundary window;
+            EXPECT_FALSE(RunScalarQuery(kSql, value));
+        }
+        EXPECT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(DeferredWebserviceFailures(), 2u);
+        startup.ShowBox("Not read: users.");
+    }
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1], kWebserviceProblem + "\n\nNot read: users.");
+    EXPECT_EQ(DeferredWebserviceFailures(), 0u);
+    // Outside it, a failure has its box at once.
+    EXPECT_FALSE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(Boxes().size(), 3u);
+}
+
 TEST_F(QueryRunnersTest, APieceOfWorkDoneOnTwoThreadsShowsOneBox)
 {
     // A row click loads the detail page here and the preview on a worker;

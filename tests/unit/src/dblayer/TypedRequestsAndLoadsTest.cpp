@@ -145,17 +145,26 @@ TEST_F(TypedRequestsAndLoadsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer
     EXPECT_EQ(LogText().find("secret"), std::string::npos);
 }
 
-TEST_F(TypedRequestsAndLoadsTest, DialectComesFromTheServiceAndAFailureKeepsOracle)
+TEST_F(TypedRequestsAndLoadsTest, DialectComesOnlyFromTheServicesAnswer)
 {
+    bool oracle = true;
     m_typed->oracle = false;
-    EXPECT_FALSE(IsOracleDatabase());
+    EXPECT_TRUE(IsOracleDatabase(oracle));
+    EXPECT_FALSE(oracle);
     m_typed->oracle = true;
-    EXPECT_TRUE(IsOracleDatabase());
+    EXPECT_TRUE(IsOracleDatabase(oracle));
+    EXPECT_TRUE(oracle);
     EXPECT_TRUE(Boxes().empty());
-    m_typed->oracle = false;
-    m_typed->dialectStatus = 404;
-    EXPECT_TRUE(IsOracleDatabase());
-    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    // A failed call is no dialect, Oracle no more than SQL Server.
+    for (const bool before : {false, true})
+    {
+        oracle = before;
+        m_typed->oracle = !before;
+        m_typed->dialectStatus = 404;
+        EXPECT_FALSE(IsOracleDatabase(oracle));
+        EXPECT_EQ(before, oracle);
+    }
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, kWebserviceProblem}));
 }
 
 TEST_F(TypedRequestsAndLoadsTest, OutsourcingSettingsOfAllGroupsInOneSelect)
