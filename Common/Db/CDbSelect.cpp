@@ -29,6 +29,11 @@ using PieceFlag = std::shared_ptr<std::atomic<bool>>;
 thread_local std::vector<PieceFlag> t_pieces;
 thread_local bool t_shownInBoundary = false;
 thread_local bool t_showingBox = false;
+// Open CHeldWebserviceErrors of this thread, and whether a failure came
+// while the innermost one held.
+thread_local int t_holding = 0;
+thread_local bool t_held = false;
+std::atomic<unsigned> g_failuresTold{0};
 // A new session's calls go out again after a quit abandoned them.
 const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
@@ -103,8 +108,53 @@ CWebserviceErrorBoundary::~CWebserviceErrorBoundary()
     }
 }
 
+CHeldWebserviceError::CHeldWebserviceError() : m_outerHeld(t_held)
+{
+    ++t_holding;
+    t_held = false;
+}
+
+CHeldWebserviceError::~CHeldWebserviceError()
+{
+    End();
+    t_held = m_outerHeld;
+}
+
+bool CHeldWebserviceError::End()
+{
+    if (!m_ended)
+    {
+        m_ended = true;
+        --t_holding;
+        m_held = t_held;
+        t_held = false;
+    }
+    return m_held;
+}
+
+void CHeldWebserviceError::Tell()
+{
+    if (End())
+    {
+        m_held = false;
+        ShowWebserviceError();
+    }
+}
+
+unsigned WebserviceFailuresTold()
+{
+    return g_failuresTold.load();
+}
+
 void ShowWebserviceError()
 {
+    if (t_holding > 0)
+    {
+        t_held = true;
+        KVLOG("Webservice Error", "held: the call's outcome is settled by reading back");
+        return;
+    }
+    ++g_failuresTold;
     // Every piece this failure belongs to is claimed, each in one step: two
     // parts of one piece of work may fail at once on two threads.
     bool reported = g_openErrorBoxes.load() > 0;
