@@ -5,16 +5,20 @@
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
+#include "platform/PathMap.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/RecordedRowNotices.h"
+#include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
 
 #include <functional>
@@ -294,6 +298,48 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
         m_notices.Take();
     }
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// The service gone: no call gets an answer.
+class GoneService : public IWsBackend
+{
+public:
+    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return kGone; }
+    int IsOracleDSN(const char*, bool&) override { return kGone; }
+    int ExecuteSelect(const char*, const std::string&, std::string&) override { return kGone; }
+    int DoDatabaseWrite(const char*, const std::string&, bool&) override { return kGone; }
+    int GetPreview(const char*, const std::string&, std::string&) override { return kGone; }
+    int ExecuteProcedureRequest(const char*, const CProcedureCall&, CProcOutputList&, CWsErrorReport*) override
+    {
+        return kGone;
+    }
+
+private:
+    static const int kGone = 28;
+};
+
+TEST_P(StatusReportsServiceTest, AReportDuringAnOutageIsLoggedUnderItsCause)
+{
+    // Only the look-up of the ad failed: the ad is known, the log must not
+    // say it is neither listed nor in the database.
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
+    const auto previous = IWsBackend::Replace(std::make_shared<GoneService>());
+    ChangeStatusByAdNumber(Report("A1000", "Create Output", "Approved").get());
+    AddCommentByAdNumber(Report("A1000", "Comments", "").get());
+    IWsBackend::Replace(previous);
+    const std::string log = ReadFileBytes(logFile);
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    EXPECT_EQ(log.find("neither listed nor in the database"), std::string::npos) << log;
+    size_t told = 0;
+    for (size_t at = log.find("the ad could not be looked up"); at != std::string::npos;
+         at = log.find("the ad could not be looked up", at + 1))
+        ++told;
+    EXPECT_EQ(told, 2u) << log;
 }
 
 TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
