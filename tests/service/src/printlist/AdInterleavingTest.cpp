@@ -17,10 +17,12 @@
 // operations of the pair share (the ad's lock, its status and assignment,
 // its change markers, the procedures that write them); every other
 // statement is answered as it comes, a read of nothing the rules watch from
-// the first answer to the same text. Orders that repeat another are cut
-// short: a lost answer or a late run that changed nothing (its refusal), and
-// the other operation just before a statement when nothing happened since
-// the one before it.
+// the first answer to the same text. The other operation also runs before
+// the first's first such statement: what the first looked at before it (its
+// files, its question) makes that no pair the other way round. Orders that
+// repeat another are cut short: a lost answer or a late run that changed
+// nothing (its refusal), and the other operation just before a statement
+// when nothing happened since the one before it.
 //
 // After every statement:
 //   - the ad has at most one lock;
@@ -28,9 +30,18 @@
 //     forced check-in whose dialog showed that very lock;
 //   - the document and the delivered outputs go only while a restart holds
 //     the lock, and a restart resets the ad only while it holds it;
-//   - a plug-in's close never replaces the final status;
+//   - the outputs are not delivered while the other workstation's restart
+//     holds the lock;
 //   - the change markers are gone only once a Mark Resolved status is written.
 // After every order:
+//   - what the procedures recorded is true: each session's user and start
+//     are those of a lock the ad had (not the time it was ended), each
+//     session is recorded once, and each History entry's previous status is
+//     the one the entry before left, the last leaving the ad's status;
+//   - a plug-in's close that found the final status set just before its
+//     write put it back, or said it could not;
+//   - an operation that succeeded after a write of it went unanswered did
+//     not tell the user of a failure first (the read-back settled it);
 //   - a lock is held by a workstation that has the ad open with it (none is
 //     left in the name of a workstation whose operation failed), and a
 //     workstation that has the ad open holds its lock unless the other took
