@@ -86,7 +86,10 @@ void RunReport(int32_t kind, const std::string& xml, const std::function<void()>
 {
     const unsigned failuresBefore = WebserviceFailuresTold();
     {
+        // The report's own piece within the outage's: a refusal the service
+        // answered with is still told, as it is no part of the outage.
         const CWebserviceErrorScope oneOutage(OutageOfReports());
+        const CWebserviceErrorScope oneReport;
         handle();
     }
     if (WebserviceFailuresTold() == failuresBefore)

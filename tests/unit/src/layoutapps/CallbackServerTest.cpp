@@ -278,8 +278,10 @@ TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)
             ShowWebserviceError();
         }
     };
-    handlers.changeStatus = handlers.addComment = [&](const CChangeStatusRequest&) {
-        if (serviceGone)
+    handlers.changeStatus = handlers.addComment = [&](const CChangeStatusRequest& r) {
+        if (r.m_order == "A3200")  // the service answers: it refuses the write
+            ShowDatabaseFailure("Unable to Update Comments in Database");
+        else if (serviceGone)
             ShowWebserviceError();
     };
     InstallCallbackHandlers(handlers);
@@ -302,6 +304,11 @@ TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)
     }
     CallbackMailbox().Drain();
     EXPECT_EQ(prompt->Shown().size(), 1u);
+    // A refusal during the outage is no part of it: it is told.
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3200"));
+    CallbackMailbox().Drain();
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_EQ(prompt->Shown().back().message, "Unable to Update Comments in Database");
 
     serviceGone = false;
     EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3100"));
@@ -309,7 +316,7 @@ TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)
     serviceGone = true;
     EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3101"));
     CallbackMailbox().Drain();
-    EXPECT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_EQ(prompt->Shown().size(), 3u);
 
     const std::string log = ReadFileBytes(logFile);
     CLogWriter::Reset();
