@@ -338,18 +338,36 @@ def abort_preflight(ctx, values):
 
 @procedure("PDU_KV_UPDATESESSIONANDUNLOCK", 5)
 def update_session_and_unlock(ctx, values):
-    """Releases the lock of the ad or preprint with that number and records
-    the closed session with its idle time."""
+    """Ends the editing session of the ad or preprint with that number: the
+    session its lock row stands for is recorded (its user and start are the
+    lock's, its end now, with its duration and the idle time in seconds) and
+    the lock goes. Answers the session's id, which the Sessions list reads
+    back by; 0 when the ad had no lock, so no session to record."""
     number, flag, _, forced, idle = values
     kind = PREPRINT if integer(flag, 2) else PRINT_AD
     table, column = ("AOPREPRINTINFO", "PREPRINTNUMBER") if kind == PREPRINT else ("AOADINFO", "ADNUMBER")
     row = ctx.one("SELECT ID FROM %s WHERE %s = ?" % (table, column), (number,))
     if row is None:
         raise ProcedureError("no %s numbered '%s'" % ("preprint" if kind == PREPRINT else "ad", number))
+    lock = ctx.one("SELECT USERID, LOCKTIME FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ? AND "
+                   "IFNULL(ISPREPRINT, 0) = ? ORDER BY ID LIMIT 1", (row[0], kind))
     ctx.db.raw("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ?", (row[0], kind))
     comment = ("Forced check-in" if integer(forced, 4) else "Session closed") + \
         ("" if idle is None else ", idle time " + idle)
-    return [("p_HistoryId", str(history(ctx, "PDU_KV_UPDATESESSIONANDUNLOCK", kind, row[0], comments=comment)))]
+    history(ctx, "PDU_KV_UPDATESESSIONANDUNLOCK", kind, row[0], comments=comment)
+    if lock is None:
+        return [("p_HistoryId", "0")]
+    start, end = kvsql.to_julian(lock[1]), kvsql.now_julian()
+    duration = max(0, int(round((end - start) * 86400))) if start is not None else None
+    try:
+        idle_seconds = int(idle.strip()) if idle is not None else None
+    except ValueError:
+        idle_seconds = None
+    sessions, key = ("KV_PREPRINTSESSIONHISTORY", "PREPRINTINFOID") if kind == PREPRINT else \
+        ("KV_SESSIONHISTORY", "ADINFOID")
+    ctx.db.raw("INSERT INTO %s (%s, USERID, STARTDATE, ENDDATE, DURATION, IDLETIME) VALUES (?, ?, ?, ?, ?, ?)"
+               % (sessions, key), (row[0], lock[0], start, end, duration, idle_seconds))
+    return [("p_HistoryId", str(ctx.one("SELECT last_insert_rowid()")[0]))]
 
 
 # ------------------------------------------------------------ components

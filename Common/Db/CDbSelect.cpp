@@ -32,6 +32,11 @@ thread_local bool t_showingBox = false;
 // Within a CWebserviceFailuresDeferred: failures are counted, not shown.
 thread_local bool t_deferring = false;
 thread_local unsigned t_deferredFailures = 0;
+// Open CHeldWebserviceErrors of this thread, and whether a failure came
+// while the innermost one held.
+thread_local int t_holding = 0;
+thread_local bool t_held = false;
+std::atomic<unsigned> g_failuresTold{0};
 // A new session's calls go out again after a quit abandoned them.
 const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
@@ -140,8 +145,53 @@ void CWebserviceFailuresDeferred::ShowBox(const wxString& detail)
     --g_openErrorBoxes;
 }
 
+CHeldWebserviceError::CHeldWebserviceError() : m_outerHeld(t_held)
+{
+    ++t_holding;
+    t_held = false;
+}
+
+CHeldWebserviceError::~CHeldWebserviceError()
+{
+    End();
+    t_held = m_outerHeld;
+}
+
+bool CHeldWebserviceError::End()
+{
+    if (!m_ended)
+    {
+        m_ended = true;
+        --t_holding;
+        m_held = t_held;
+        t_held = false;
+    }
+    return m_held;
+}
+
+void CHeldWebserviceError::Tell()
+{
+    if (End())
+    {
+        m_held = false;
+        ShowWebserviceError();
+    }
+}
+
+unsigned WebserviceFailuresTold()
+{
+    return g_failuresTold.load();
+}
+
 void ShowWebserviceError()
 {
+    if (t_holding > 0)
+    {
+        t_held = true;
+        KVLOG("Webservice Error", "held: the call's outcome is settled by reading back");
+        return;
+    }
+    ++g_failuresTold;
     if (t_deferring)
     {
         // Told once when the piece is over; what follows it stays quiet.

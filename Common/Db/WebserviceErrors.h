@@ -20,6 +20,32 @@ void ShowWebserviceError();
 /// since the service was last found reachable: the user knows already.
 unsigned WebserviceErrorBoxesShown();
 
+/// How many failed calls were told so far (by a box, or logged as told
+/// already): a piece of work that saw this grow met a failure.
+unsigned WebserviceFailuresTold();
+
+/// A call whose lost answer its road settles by reading back: while this
+/// lives (until End) on its thread, the failure box is held back, so the
+/// user hears only what the road settled. Tell shows the held box when the
+/// read-back found the write not done or could not read.
+class CHeldWebserviceError
+{
+public:
+    CHeldWebserviceError();
+    ~CHeldWebserviceError();
+    CHeldWebserviceError(const CHeldWebserviceError&) = delete;
+    CHeldWebserviceError& operator=(const CHeldWebserviceError&) = delete;
+    /// Ends the hold; true when a failure was held.
+    bool End();
+    /// Ends the hold and shows the box of a failure held.
+    void Tell();
+
+private:
+    bool m_outerHeld;
+    bool m_ended = false;
+    bool m_held = false;
+};
+
 /// A road's own word that its database work failed ("Unable to Update Status
 /// in Database"), shown through the prompt seam unless the failure box
 /// already told of it: when the piece of work this thread is in had its box

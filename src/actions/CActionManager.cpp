@@ -259,6 +259,15 @@ void CActionManager::EditPickupNumber()
 bool CActionManager::ClearAdChanges(const wxString& adIdText)
 {
     wxString adId;
-    return SqlCheckedInt(adIdText, adId) &&
-           RunWriteQuery(FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId}));
+    if (!SqlCheckedInt(adIdText, adId))
+        return false;
+    const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
+    // Deleting them twice does no harm: a second try settles a lost answer,
+    // and only its failure is told.
+    bool cleared = false;
+    {
+        const CHeldWebserviceError held;
+        cleared = RunWriteQuery(sql);
+    }
+    return cleared || RunWriteQuery(sql);
 }

@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -86,48 +88,118 @@ bool MakeThumbnail(const wxString& lowResPath, const wxString& source)
     return IComponentPictureMaker::Instance()->SaveImageFileScaled(lowResPath, source, kThumbnailBox, kThumbnailBox);
 }
 
-/// Removes a component row that was made but not finished: its links
-/// first, then the row. The original removes only the ad links; the
-/// customer links would stay behind and point at a row that no longer
-/// exists. On a failed link delete the user is told at once.
+/// The links one import or copy writes to its new row, as SQL lists of
+/// what they name (empty: none of that kind).
+struct COwnLinks
+{
+    wxString printIds;
+    wxString campaignIds;
+    wxString accounts;
+};
+
+wxString SqlIdList(const std::vector<wxString>& ids)
+{
+    wxString list;
+    for (const wxString& id : ids)
+    {
+        wxString checked;
+        if (SqlCheckedInt(id, checked))
+            list << (list.empty() ? "" : ",") << checked;
+    }
+    return list;
+}
+
+COwnLinks OwnLinksOf(const std::vector<wxString>& targetIds, const std::vector<int>& internetFlags,
+                     const std::vector<wxString>& accounts)
+{
+    std::vector<wxString> print, campaigns;
+    for (size_t i = 0; i < targetIds.size(); ++i)
+        (i < internetFlags.size() && internetFlags[i] ? campaigns : print).push_back(targetIds[i]);
+    COwnLinks own;
+    own.printIds = SqlIdList(print);
+    own.campaignIds = SqlIdList(campaigns);
+    for (const wxString& account : accounts)
+        own.accounts << (own.accounts.empty() ? "" : ",") << "'" << SqlEscape(account) << "'";
+    return own;
+}
+
+/// Removes a component row that was made but not finished: its own links
+/// first (the original removed only the ad links, leaving the customer
+/// links pointing at nothing), then the row, unless another workstation's
+/// import found the row meanwhile and linked its ads to it: their links and
+/// the row they name stay. On a failed link delete the user is told at once.
 enum class UnfinishedRow
 {
     Removed,
+    InUse,  ///< another's link holds the row: it stays
     LinksLeft,
     RowLeft
 };
-UnfinishedRow RemoveUnfinishedComponent(int32_t id)
+UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
 {
-    const wxString ids = "IN (" + SqlInt(id) + ")";
-    for (const char* table : {"KV_GRAPHICASADINFO", "KV_GRAPHICASINTERNETADINFO", "KV_GRAPHICASCUSTOMER"})
-        if (!RunWriteQuery(wxString("DELETE ") + table + " WHERE GRAPHICADLOGOID " + ids))
+    const wxString component = SqlInt(id);
+    const struct
+    {
+        const char* table;
+        const char* column;
+        const wxString& list;
+    } links[] = {{"KV_GRAPHICASADINFO", "ADINFOID", own.printIds},
+                 {"KV_GRAPHICASINTERNETADINFO", "CAMPAIGNID", own.campaignIds},
+                 {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID", own.accounts}};
+    wxString unlinked;
+    for (const auto& link : links)
+    {
+        if (!link.list.empty() &&
+            !RunWriteQuery(wxString("DELETE ") + link.table + " WHERE GRAPHICADLOGOID IN (" + component + ") AND " +
+                           link.column + " IN (" + link.list + ")"))
         {
             ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
             return UnfinishedRow::LinksLeft;
         }
-    if (!RunWriteQuery("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID " + ids))
+        unlinked << " AND NOT EXISTS (SELECT 1 FROM " << link.table << " WHERE GRAPHICADLOGOID = " << component << ")";
+    }
+    // Whatever the delete's answer, the table tells whether the row went.
+    CHeldWebserviceError held;
+    const bool answered =
+        RunWriteQuery("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + component + ")" + unlinked);
+    held.End();
+    wxString left;
+    if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + component, left) ||
+        left.empty())
         return UnfinishedRow::RowLeft;
-    return UnfinishedRow::Removed;
+    if (DbToInt(left) == 0)
+        return UnfinishedRow::Removed;
+    // Refused, or lost and not run: the row is left. Run, it kept the row for another's links.
+    if (!answered)
+    {
+        held.Tell();
+        return UnfinishedRow::RowLeft;
+    }
+    KVLOG("The unfinished component stays: another import linked its ads to it", component);
+    return UnfinishedRow::InUse;
 }
 
-/// Removes what a failed import wrote: links first, then the row, then the
-/// files. Whatever could not be removed, the user was told, or the outcome
-/// says so.
-void RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const std::vector<wxString>& files)
+/// Removes what a failed import wrote: its links first, then the row, then
+/// the files. Whatever could not be removed, the user was told, or the
+/// outcome says so. False when the row stays for another import's links.
+bool RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const std::vector<wxString>& files,
+                    const COwnLinks& own)
 {
     if (id <= 0)
-        return;
-    switch (RemoveUnfinishedComponent(id))
+        return true;
+    switch (RemoveUnfinishedComponent(id, own))
     {
-    case UnfinishedRow::LinksLeft: return;
+    case UnfinishedRow::LinksLeft: return true;
+    case UnfinishedRow::InUse: return false;
     case UnfinishedRow::RowLeft:
         progress.Update(100, CompletedMessage());
         outcome = kImportRowLeftBehind;
-        return;
+        return true;
     case UnfinishedRow::Removed: break;
     }
     for (const wxString& file : files)
         RemoveComponentFile(file);
+    return true;
 }
 } // namespace
 
@@ -140,8 +212,9 @@ ChecksumClaim SettleChecksumClaim(uint32_t checksum, const wxString& group, int3
     long firstId = 0;
     if (!first.id.ToLong(&firstId) || firstId >= ourId)
         return ChecksumClaim::Kept;
-    switch (RemoveUnfinishedComponent(ourId))
+    switch (RemoveUnfinishedComponent(ourId, {}))
     {
+    case UnfinishedRow::InUse: return ChecksumClaim::Kept;  // someone uses it: it is to be finished
     case UnfinishedRow::LinksLeft: return ChecksumClaim::LinksLeft;
     case UnfinishedRow::RowLeft: return ChecksumClaim::RowLeft;
     case UnfinishedRow::Removed: break;
@@ -194,7 +267,7 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
     int32_t newId = 0;
     if (!SaveComponentRecord(record, newId))
     {
-        RollBackImport(0, outcome, *progress, {});
+        RollBackImport(0, outcome, *progress, {}, {});
         return false;
     }
     progress->Update(20, CompletedMessage());
@@ -217,24 +290,33 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
     wxString customers;
     for (const wxString& account : customerAccountIds)
         customers << account << ",";
+    const COwnLinks own = OwnLinksOf(adIds, adKinds, customerAccountIds);
+    wxString originalFolder, lowResFolder, highResFolder;
+    BuildComponentFilePath(record.productionGroupName, record.id, &originalFolder, &lowResFolder, &highResFolder);
+    const auto storeFiles = [&](int& filesOutcome) {
+        return StoreImportedComponentFiles(sourcePath, record, filesOutcome, newId, suppliedPreview,
+                                           skipPreview && *skipPreview, originalFolder, lowResFolder, highResFolder);
+    };
     if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {record.id}, adColours, adKinds,
                                     adNumbers, true, customers, record.colorContentType, true,
                                     record.neverDeleteFlag))
     {
-        RollBackImport(newId, outcome, *progress, {});
+        // A row that stays for another import's links gets its files: what
+        // they link to is whole. This import failed all the same.
+        if (!RollBackImport(newId, outcome, *progress, {}, own))
+        {
+            int filesOutcome = outcome;
+            storeFiles(filesOutcome);
+        }
         return false;
     }
 
     progress->Update(40, CompletedMessage());
-    wxString originalFolder, lowResFolder, highResFolder;
-    BuildComponentFilePath(record.productionGroupName, record.id, &originalFolder, &lowResFolder, &highResFolder);
-    const bool stored = StoreImportedComponentFiles(sourcePath, record, outcome, newId, suppliedPreview,
-                                                    skipPreview && *skipPreview, originalFolder, lowResFolder,
-                                                    highResFolder);
+    const bool stored = storeFiles(outcome);
     originalPath = originalFolder;
     if (stored)
         return true;
-    RollBackImport(newId, outcome, *progress, {originalFolder, lowResFolder, highResFolder});
+    RollBackImport(newId, outcome, *progress, {originalFolder, lowResFolder, highResFolder}, own);
     return false;
 }
 
@@ -344,8 +426,16 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     }
     // Until its original is copied the new row is only half made: any step
     // that fails takes it away again, so no component without files stays.
-    const auto unmake = [created, &rowLeft] {
-        if (RemoveUnfinishedComponent(created) == UnfinishedRow::RowLeft)
+    std::vector<wxString> ownIds;
+    std::vector<int> ownInternet;
+    for (const CAssociatedAdInfo& ad : ads)
+    {
+        ownIds.push_back(ad.adId);
+        ownInternet.push_back(ad.isInternet ? 1 : 0);
+    }
+    const COwnLinks own = OwnLinksOf(ownIds, ownInternet, {});
+    const auto unmake = [created, &rowLeft, &own] {
+        if (RemoveUnfinishedComponent(created, own) == UnfinishedRow::RowLeft)
             rowLeft();
     };
 

@@ -4,6 +4,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/PrintRowNotices.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 const char* const kAdOpenedLockReason = "Ad is Opened";
@@ -36,14 +38,18 @@ const char* const kLockRow =
     "ISPREPRINT = ^3^4";
 const char* const kDeleteLock =
     "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^1 AND ISPREPRINT = ^2^3^4";
-// The mark's time becomes the lock's: an ending counts as abandoned from
-// when it began, not from when the document was opened.
-const char* const kMarkLock = "UPDATE KV_LockObject SET REASON = '^1', LockTime = ^6 WHERE ObjectType = 2 AND "
-                              "ObjectId = ^2 AND ISPREPRINT = ^3^4^5";
+// Only the reason changes: the lock's holder and time are the session's
+// user and start, which the procedure ending it records.
+const char* const kMarkLock =
+    "UPDATE KV_LockObject SET REASON = '^1' WHERE ObjectType = 2 AND ObjectId = ^2 AND ISPREPRINT = ^3^4^5";
 
-// The marks of a lock whose session is being ended.
+// The marks of a lock whose session is being ended. Each ends with the
+// server's time it was made at (kMarkedSince): an ending counts as
+// abandoned from when it began, not from when the document was opened.
 const char* const kClosingReason = "Closing";
 const char* const kTakeOverMark = "Force Checkin by ";
+const char* const kMarkedSince = " since ";
+const size_t kServerTimeLength = 19;  // "yyyy-mm-dd hh:mm:ss"
 
 // A command or an ending holds its lock for about ten calls, one after
 // another, each of which its client gives up after the time-out, and for
@@ -115,6 +121,16 @@ bool ReadLockClock(wxString& now, std::time_t& seconds)
     return ParseServerTime(now, seconds);
 }
 
+/// The time a lock's command or ending began: an ending's mark carries it,
+/// a command's lock was taken then.
+wxString EndingBegan(const CAdLock& lock)
+{
+    const size_t at = lock.reason.rfind(kMarkedSince);
+    if (at != wxString::npos && lock.reason.length() == at + wxStrlen(kMarkedSince) + kServerTimeLength)
+        return lock.reason.Mid(at + wxStrlen(kMarkedSince));
+    return lock.lockTime;
+}
+
 /// The ad's row in the print lists, wherever they are, shows who holds it.
 void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
 {
@@ -131,23 +147,26 @@ enum class LockMark
     Unknown
 };
 
-/// Marks the lock `lock` with `mark` as its reason and the server's time
-/// now as its time, naming it whole: only one mark can take, and whoever
-/// made it knows it is his. `marked` gets the lock as marked.
-LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& mark, CAdLock& marked)
+/// Marks the lock `lock` with `mark` and the server's time now as its
+/// reason, naming it whole: only one mark can take, and whoever made it
+/// knows it is his. `marked` gets the lock as marked.
+LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked)
 {
     wxString now;
     std::time_t seconds = 0;
     if (!ReadLockClock(now, seconds))
         return LockMark::Unknown;
+    const wxString mark = markText + kMarkedSince + now;
     marked = lock;
     marked.reason = mark;
-    marked.lockTime = now;
-    const wxString sql = FillSqlTemplate(kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key),
-                                                     LockClause(lock), ServerTimeValue(now)});
+    const wxString sql = FillSqlTemplate(
+        kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
     for (int attempt = 0; attempt < 2; ++attempt)
     {
+        // A lost answer is settled by the read-back: only what it finds is told.
+        CHeldWebserviceError held;
         const bool answered = RunWriteQuery(sql);
+        held.End();
         CAdLock found;
         if (!ReadAdLock(key, found))
             return LockMark::Unknown;
@@ -156,6 +175,8 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         // Still unmarked after an answer, or anybody else's: not this one's to end.
         if (answered || !found.SameLock(lock) || found.reason != lock.reason)
             return LockMark::Gone;
+        if (attempt == 1)
+            held.Tell();
     }
     return LockMark::Unknown;
 }
@@ -184,20 +205,20 @@ CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxStrin
 bool IsLockOfCommandOrEnding(const wxString& reason)
 {
     return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kClosingReason ||
-           reason.StartsWith(kTakeOverMark);
+           reason.StartsWith(wxString(kClosingReason) + kMarkedSince) || reason.StartsWith(kTakeOverMark);
 }
 
 wxString AdLockAbandonedFrom(const CAdLock& lock)
 {
     std::time_t taken = 0;
-    return ParseServerTime(lock.lockTime, taken) ? FormatServerTime(taken + kAbandonedLockSeconds) : wxString();
+    return ParseServerTime(EndingBegan(lock), taken) ? FormatServerTime(taken + kAbandonedLockSeconds) : wxString();
 }
 
 bool IsAbandonedAdLock(const CAdLock& lock)
 {
     std::time_t taken = 0, now = 0;
     wxString clock;
-    return IsLockOfCommandOrEnding(lock.reason) && ParseServerTime(lock.lockTime, taken) &&
+    return IsLockOfCommandOrEnding(lock.reason) && ParseServerTime(EndingBegan(lock), taken) &&
            ReadLockClock(clock, now) && now - taken >= kAbandonedLockSeconds;
 }
 
@@ -216,6 +237,10 @@ bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         std::vector<wxString> users, times, reasons;
+        // The second try settles the first's failure: only its own is told.
+        std::optional<CHeldWebserviceError> held;
+        if (attempt == 0)
+            held.emplace();
         if (!RunThreeColumnQuery(sql, users, times, reasons))
             continue;
         holder = users.empty() ? CAdLock() : AdLockOf(users.front(), times.front(), reasons.front());
@@ -242,8 +267,11 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
                             SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});
-    // Whatever the insert's answer, the table tells whose lock stands.
+    // Whatever the insert's answer, the table tells whose lock stands; only
+    // what it tells reaches the user.
+    CHeldWebserviceError held;
     const bool answered = RunWriteQuery(insert);
+    held.End();
     CAdLock found;
     if (!ReadAdLock(key, found))
     {
@@ -265,6 +293,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     }
     if (answered)
         KVLOG("The ad could not be locked", insert);
+    held.Tell();
     return AdLockResult::NotLocked;
 }
 
@@ -274,8 +303,14 @@ bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
         return false;
     const wxString sql =
         FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
-    // Deleting one named lock twice does no harm; leaving it would.
-    if (RunWriteQuery(sql) || RunWriteQuery(sql))
+    // Deleting one named lock twice does no harm; leaving it would. The
+    // second try settles the first's lost answer: only its failure is told.
+    bool first = false;
+    {
+        const CHeldWebserviceError held;
+        first = RunWriteQuery(sql);
+    }
+    if (first || RunWriteQuery(sql))
         return true;
     KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
     return false;
@@ -330,7 +365,9 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         return AdSessionEnd::Unknown;
     }
     int32_t session = 0;
+    CHeldWebserviceError held;
     bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
+    held.End();
     if (!ended)
     {
         CAdLock now;
@@ -341,7 +378,7 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         }
         // Gone: it ran and its answer was lost. Still there: it did not run,
         // or it is still on its way and may yet end what the ad holds then.
-        ended = !now.SameLock(marked);
+        ended = !now.SameLock(marked) || now.reason != marked.reason;
         if (!ended)
         {
             KVLOG("The session's end was sent again; whether the first is still on its way is not known", adNumber);

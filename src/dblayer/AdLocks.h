@@ -59,8 +59,8 @@ extern const char* const kFinalOutputLockReason;  // "Create Final Output"
 bool IsLockOfCommandOrEnding(const wxString& reason);
 
 /// The server time from which a lock of a command or an ending counts as
-/// abandoned ("yyyy-mm-dd hh:mm:ss", from the lock's own time); empty when
-/// its time can't be read.
+/// abandoned ("yyyy-mm-dd hh:mm:ss", from the time its command or ending
+/// began: an ending's mark names it); empty when that time can't be read.
 wxString AdLockAbandonedFrom(const CAdLock& lock);
 /// Whether the lock of a command or an ending is abandoned by the server's
 /// clock now: its holder's client ended before it did. Such a lock may be

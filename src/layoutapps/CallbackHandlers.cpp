@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -60,9 +62,47 @@ bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
     return false;
 }
 
-// Each report is one piece of work: with the service gone every call its
-// handler makes fails, and the user sees one box for it. Its step runs from
-// the mailbox, outside any event of the toolkit.
+// The outage the reports meet: while the service stays gone, the reports
+// are parts of one piece of work, so the user sees one box for it however
+// many reports meet it. A report that gets through without a failure ends
+// it: the next failure is a new one.
+std::mutex g_outageLock;
+CWebserviceWork& CurrentOutage()
+{
+    static CWebserviceWork outage;
+    return outage;
+}
+
+CWebserviceWork OutageOfReports()
+{
+    std::lock_guard<std::mutex> hold(g_outageLock);
+    return CurrentOutage();
+}
+
+/// Runs one report's handler within the outage. A report that met a failed
+/// call was taken and not (wholly) applied: it goes to the log with its
+/// message, as the box tells of the outage only once.
+void RunReport(int32_t kind, const std::string& xml, const std::function<void()>& handle)
+{
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    {
+        // The report's own piece within the outage's: a refusal the service
+        // answered with is still told, as it is no part of the outage.
+        const CWebserviceErrorScope oneOutage(OutageOfReports());
+        const CWebserviceErrorScope oneReport;
+        handle();
+    }
+    if (WebserviceFailuresTold() == failuresBefore)
+    {
+        std::lock_guard<std::mutex> hold(g_outageLock);
+        CurrentOutage() = CWebserviceWork();
+        return;
+    }
+    KVLOG(wxString("Plug-in report taken and not applied, the service failed: ") + RequestTypeName(kind),
+          wxString::FromUTF8(xml.c_str()));
+}
+
+// Each report's step runs from the mailbox, outside any event of the toolkit.
 //
 // std::function wants a copyable step; the message moves out of it once.
 template <class T, class Handler>
@@ -75,11 +115,10 @@ bool PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*sl
             return;
         if (g_loggingLeftReports)
             return LogLeftAtQuit(**held);
-        const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!handler)
             return NoHandler((*held)->GetType());
-        handler(std::move(*held));
+        RunReport((*held)->GetType(), (*held)->ToXml(), [&] { handler(std::move(*held)); });
     }, kind);
 }
 
@@ -91,11 +130,10 @@ bool PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*s
     return QueueReport([held, slot] {
         if (g_loggingLeftReports)
             return LogLeftAtQuit(*held);
-        const CWebserviceErrorScope oneReport;
         const Handler& handler = Installed().*slot;
         if (!handler)
             return NoHandler(held->GetType());
-        handler(*held);
+        RunReport(held->GetType(), held->ToXml(), [&] { handler(*held); });
     }, kind);
 }
 }  // namespace

@@ -155,14 +155,20 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const wxString previous = rows.GetColumnText(row, PrintAdField::Status);
     int32_t historyId = 0;
     bool answered = false;
-    if (!ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
-                        ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0, &answered))
+    // The user hears what the read-back settles, not the lost answer.
+    CHeldWebserviceError held;
+    const bool written =
+        ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
+                       ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0, &answered);
+    held.End();
+    if (!written)
     {
         // Only an answer lost on its way back may have left the status
         // written: the database tells. A refusal is a failure even where the
         // ad had that status already.
         if (answered || !HasStatusNow(row, statusId))
         {
+            held.Tell();
             KVLOG(answered ? "Create Final Output: the service refused the status"
                            : "Create Final Output: the status is not in the database; whether it is still on its way "
                              "is not known",

@@ -38,13 +38,13 @@ const char* const kPreprintStatusAfterWrite =
     "SELECT MA.ProdStatusId as COL from KV_PREPRINTINFO MA INNER JOIN AOPREPRINTINFO A ON A.ID = MA.PREPRINTINFOID "
     "AND A.PreprintNumber = '^1'";
 const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER IN ('^1')";
-// A close's status goes in only over a status that is neither final nor the
-// proof status, tested when it is written: the rule holds against whatever
-// another workstation set after the document was unlocked.
-const char* const kAdStatusUnlessKept =
-    "UPDATE AOADINFO SET PRODSTATUSID = ^1 WHERE ID = ^2 AND (PRODSTATUSID IS NULL OR PRODSTATUSID NOT IN (^3))";
-const char* const kPreprintStatusUnlessKept = "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = ^1 WHERE PREPRINTINFOID = ^2 "
-                                              "AND (PRODSTATUSID IS NULL OR PRODSTATUSID NOT IN (^3))";
+// The status an entry of the ad's history found when it was written.
+const char* const kAdEntryPrevious =
+    "SELECT PrevProdStatusId AS COL FROM KV_AOADHISTORY WHERE AoAdHistoryId = ^1";
+const char* const kPreprintEntryPrevious = "SELECT PrevProdStatusId AS COL FROM KV_AOPREPRINTHISTORY WHERE ID = ^1";
+// The ad's latest history entry: a status write whose answer was lost wrote it.
+const char* const kAdLatestEntry = "SELECT MAX(ID) AS COL FROM AOADHISTORY WHERE AdInfoID = ^1";
+const char* const kPreprintLatestEntry = "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = ^1";
 const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
 
 /// The reported ad as the database knows it.
@@ -92,14 +92,24 @@ CPrintRowNotice HistoryNotice(const wxString& adNumber, bool preprint, const wxD
     return notice;
 }
 
+/// The status the database has for the ad now: false when it can't be
+/// read; -1 for none.
+bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
+{
+    wxString statusText;
+    if (!RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
+                                        {SqlEscape(ad.number)}),
+                        statusText))
+        return false;
+    status = statusText.empty() ? -1 : DbToInt(statusText);
+    return true;
+}
+
 /// The status the database has for the ad now; -1 when it can't be read.
 int32_t StatusNow(const CReportedAd& ad)
 {
-    wxString statusText;
-    RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintStatusAfterWrite : kAdStatusAfterWrite,
-                                   {SqlEscape(ad.number)}),
-                   statusText);
-    return statusText.empty() ? -1 : DbToInt(statusText);
+    int32_t status = -1;
+    return ReadStatusNow(ad, status) ? status : -1;
 }
 
 enum class ClosingStatus
@@ -109,43 +119,113 @@ enum class ClosingStatus
     Failed
 };
 
-/// A close's status: set unless the ad has the final or the proof status by now.
-ClosingStatus SetClosingStatus(const CReportedAd& ad, int32_t newStatus)
+/// The statuses a close never replaces: the final and the proof status.
+std::vector<int32_t> KeptStatuses()
 {
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    wxString recordId;
-    if (!prefs || !SqlCheckedInt(ad.recordId, recordId))
-        return ClosingStatus::Failed;
     std::vector<int32_t> kept;
-    for (const wxString& name : {prefs->GetFinalStatus(), prefs->GetProofStatus()})
-    {
-        const int32_t id = name.empty() ? -1 : CAoAdProdStatusTbl::Instance()->GetIndexedId(name);
-        if (id >= 0)
-            kept.push_back(id);
-    }
-    if (kept.empty())
-        kept.push_back(-1);
-    const wxString sql = FillSqlTemplate(ad.preprint ? kPreprintStatusUnlessKept : kAdStatusUnlessKept,
-                                         {SqlInt(newStatus), recordId, SqlIntList(kept)});
-    // One more try when no answer came and the status is still neither.
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        const bool answered = RunWriteQuery(sql);
-        const int32_t now = StatusNow(ad);
-        if (now == newStatus)
+    if (const CReadPrefs* prefs = CReadPrefs::Instance())
+        for (const wxString& name : {prefs->GetFinalStatus(), prefs->GetProofStatus()})
         {
-            RecordStatusWrittenHere(recordId, ad.preprint, newStatus);
-            return ClosingStatus::Set;
+            const int32_t id = name.empty() ? -1 : CAoAdProdStatusTbl::Instance()->GetIndexedId(name);
+            if (id >= 0)
+                kept.push_back(id);
         }
-        if (std::find(kept.begin(), kept.end(), now) != kept.end())
-        {
-            KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
-            return ClosingStatus::Kept;
-        }
-        if (answered)
-            break;
+    return kept;
+}
+
+bool IsKept(const std::vector<int32_t>& kept, int32_t status)
+{
+    return status >= 0 && std::find(kept.begin(), kept.end(), status) != kept.end();
+}
+
+/// A close's status, written by the status procedure, which records the
+/// change (the entry's previous and new status, the change a revert takes
+/// back). Not over the final or the proof status: the ad is read first,
+/// and when another workstation set one of them between that read and the
+/// write (the entry's previous status tells), the procedure puts it back,
+/// so that History shows both changes. `historyId` gets the close's entry.
+ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const wxString& comment, int32_t actionId,
+                                 int32_t& historyId)
+{
+    const std::vector<int32_t> kept = KeptStatuses();
+    int32_t before = -1;
+    if (!ReadStatusNow(ad, before))
+        return ClosingStatus::Failed;
+    if (IsKept(kept, before))
+    {
+        KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
+        return ClosingStatus::Kept;
     }
-    return ClosingStatus::Failed;
+    const int32_t kind = ad.preprint ? 1 : 0;
+    bool answered = false;
+    CHeldWebserviceError held;
+    const bool written = ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, actionId, kind, 0, &answered);
+    held.End();
+    if (!written)
+    {
+        // Only an answer lost on its way back may have left the status
+        // written: the user hears what the database tells.
+        int32_t now = -1;
+        if (answered || !ReadStatusNow(ad, now))
+            return ClosingStatus::Failed;
+        if (now != newStatus)
+        {
+            held.Tell();
+            return ClosingStatus::Failed;
+        }
+        KVLOG("Closing an Ad: the status's answer was lost; the database has it", ad.number);
+        wxString latest;
+        historyId = RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintLatestEntry : kAdLatestEntry,
+                                                   {SqlInt(DbToInt(ad.recordId))}),
+                                   latest) && !latest.empty()
+                        ? DbToInt(latest)
+                        : -1;
+    }
+    // The entry's previous status, read once more when no answer came.
+    wxString previousText;
+    bool previousRead = false;
+    if (historyId > 0 && !kept.empty())
+    {
+        const wxString sql =
+            FillSqlTemplate(ad.preprint ? kPreprintEntryPrevious : kAdEntryPrevious, {SqlInt(historyId)});
+        {
+            const CHeldWebserviceError held;
+            previousRead = RunScalarQuery(sql, previousText);
+        }
+        previousRead = previousRead || RunScalarQuery(sql, previousText);
+        if (!previousRead)
+            KVLOG("Closing an Ad: whether a final or proof status set meanwhile was replaced is not known", ad.number);
+    }
+    if (previousRead && !previousText.empty() && IsKept(kept, DbToInt(previousText)))
+    {
+        const int32_t previous = DbToInt(previousText);
+        KVLOG("Closing an Ad: the final or proof status set meanwhile is put back", ad.number);
+        int32_t restoredId = 0;
+        bool restoreAnswered = false;
+        CHeldWebserviceError restoreHeld;
+        const bool restored =
+            ChangeAdStatus(restoredId, ad.recordId + ",", previous,
+                           wxGetTranslation("Status set on another workstation during the close kept"), actionId, kind,
+                           0, &restoreAnswered);
+        restoreHeld.End();
+        if (!restored)
+        {
+            int32_t now = -1;
+            const bool read = !restoreAnswered && ReadStatusNow(ad, now);
+            if (read && now != previous)
+                restoreHeld.Tell();
+            if (!read || now != previous)
+            {
+                // The close's own entry is in: what is lost is the other's status.
+                ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+                return ClosingStatus::Kept;
+            }
+        }
+        historyId = restoredId > 0 ? restoredId : -1;
+        return ClosingStatus::Kept;
+    }
+    RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
+    return ClosingStatus::Set;
 }
 
 bool RefuseUnknownAd(const CReportedAd& ad)
@@ -166,7 +246,11 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (!ReadReportedAd(*request, ad))
         return;
     wxString status;
-    LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId);
+    if (!LookUpAdByNumber(ad.number, ad.preprint, ad.recordId, status, ad.groupId))
+    {
+        KVLOG("Plug-in report not applied: the ad could not be looked up", ad.number);
+        return;
+    }
     if (!status.empty())
         ad.statusName = ProdStatusName(DbToInt(status));
 
@@ -206,14 +290,22 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
                                   ? -1
                                   : CAoAdProdStatusTbl::Instance()->GetIndexedId(Widen(request->m_prodStatus));
     const wxString comment = Widen(request->m_prodComments);
-    // A close's status is set by the guarded write; the procedure then only
-    // records it (with -1 it keeps the status, whatever came since).
-    const ClosingStatus set = closing && newStatus != -1 ? SetClosingStatus(ad, newStatus) : ClosingStatus::Set;
-    if (set == ClosingStatus::Kept)
-        return;
     int32_t historyId = 0;
-    if (set == ClosingStatus::Failed || !ChangeAdStatus(historyId, ad.recordId + ",", closing ? -1 : newStatus, comment,
-                                                        GetProdActionId(action), ad.preprint ? 1 : 0, 0))
+    if (closing && newStatus != -1)
+    {
+        switch (WriteClosingStatus(ad, newStatus, comment, GetProdActionId(action), historyId))
+        {
+        case ClosingStatus::Set:
+            break;
+        case ClosingStatus::Kept:
+            return;
+        case ClosingStatus::Failed:
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+            return;
+        }
+    }
+    else if (!ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action),
+                             ad.preprint ? 1 : 0, 0))
     {
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
@@ -239,8 +331,12 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     CReportedAd ad;
     if (!ReadReportedAd(*request, ad))
         return;
-    RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
-                   ad.recordId);
+    if (!RunScalarQuery(FillSqlTemplate(ad.preprint ? kCommentPreprintId : kCommentAdId, {SqlEscape(ad.number)}),
+                        ad.recordId))
+    {
+        KVLOG("Plug-in report not applied: the ad could not be looked up", ad.number);
+        return;
+    }
     if (RefuseUnknownAd(ad))
         return;
 

@@ -77,7 +77,7 @@ bool FakeWsBackend::AdLockWrite(const std::string& sql)
     static const std::regex insert("^Insert Into KV_LockObject .* SELECT 2, (\\d+), (\\d+), .*?"
                                    "'(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'.*?,(\\d),'([^']*)', "
                                    "'(\\d+)'");
-    // A mark sets the reason and, as the lock's new time, the server's clock.
+    // A mark sets the reason (a time given with it becomes the lock's).
     static const std::regex object("KV_LockObject (?:SET REASON = '([^']*)'(?:, LockTime = \\w+\\([^']*'"
                                    "(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'[^)]*\\))? )?WHERE "
                                    "ObjectType = 2 AND ObjectId = (\\d+) AND ISPREPRINT = (\\d)");

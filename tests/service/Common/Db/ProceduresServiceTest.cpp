@@ -183,13 +183,20 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, true,
          "SELECT OBJECTID, OBJECTKIND, COMMENTS LIKE 'Preflight Aborted by :%' FROM KV_HISTORY WHERE ID = {id}",
          {{"1001", "0", "1"}}},
+        // The session ended is the lock's: John's, started when he opened A1001
+        // (yesterday evening), ended now; the id answered is the session's,
+        // which the Sessions list reads back by.
         {"session closed and ad unlocked",
-         [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1002", "00:05", false, false); }, true,
-         "SELECT (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1002), OBJECTID, COMMENTS FROM KV_HISTORY "
-         "WHERE ID = {id}",
-         {{"0", "1002", "Session closed, idle time 00:05"}}},
+         [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1001", "35", false, false); }, true,
+         "SELECT (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1001), ADINFOID, USERID, "
+         "IDLETIME, ENDDATE - STARTDATE > 0.25, DURATION = CAST(ROUND((ENDDATE - STARTDATE) * 86400) AS INTEGER), "
+         "(SELECT COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK' ORDER BY ID DESC "
+         "LIMIT 1) FROM KV_SESSIONHISTORY WHERE ID = {id}",
+         {{"0", "1001", "2", "35", "1", "1", "Session closed, idle time 35"}}},
+        {"no lock, no session", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1002", "", false, false); },
+         false, "SELECT COUNT(*) FROM KV_SESSIONHISTORY WHERE ADINFOID = 1002", {{"0"}}},
         {"session of an unknown ad", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A9999", "", false, true); },
-         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
+         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"2"}}},
 
         {"internet ad status",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,

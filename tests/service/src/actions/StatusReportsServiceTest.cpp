@@ -5,16 +5,26 @@
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
+#include "platform/PathMap.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/LocalPaths.h"
 #include "tests/support/RecordedRowNotices.h"
+#include "tests/support/TempDir.h"
+#include "webservice/WsOperations.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -182,6 +192,154 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
     EXPECT_TRUE(row.statusIds.empty());
     EXPECT_EQ(row.appendedHistory, 0u);
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// The service as the client reaches it (over the network), with another
+/// workstation's final status written just before the first status
+/// procedure it is sent.
+class FinalSetMeanwhile : public IWsBackend
+{
+public:
+    explicit FinalSetMeanwhile(std::function<void()> other) : m_other(std::move(other)) {}
+    int UserLogon(const char* url, const std::string& user, const std::string& password, int& id,
+                  std::string& text) override
+    {
+        return Network([&] { return WsUserLogon(url, user, password, id, text); });
+    }
+    int IsOracleDSN(const char* url, bool& oracle) override
+    {
+        return Network([&] { return WsIsOracleDSN(url, oracle); });
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        return Network([&] { return WsExecuteSelect(url, sql, xml); });
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        return Network([&] { return WsDoDatabaseWrite(url, sql, updated); });
+    }
+    int GetPreview(const char* url, const std::string& sql, std::string& xml) override
+    {
+        return Network([&] { return WsGetPreview(url, sql, xml); });
+    }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        if (m_other && call.procedureName == "PDU_KV_CHANGESTATUS")
+            std::exchange(m_other, nullptr)();
+        return Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
+    }
+
+private:
+    /// The call as the wrappers make it without a backend.
+    static int Network(const std::function<int()>& call)
+    {
+        const auto self = IWsBackend::Replace(nullptr);
+        const int rc = call();
+        IWsBackend::Replace(self);
+        return rc;
+    }
+
+    std::function<void()> m_other;
+};
+
+TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMeanwhileStays)
+{
+    // The close's status is the procedure's to write: History has the
+    // change (previous and new) and a later revert finds it. The final
+    // status another workstation sets between the close's look and its
+    // write is put back, and History tells both.
+    CReadPrefs::Instance()->LoadAppSettings();
+    const struct
+    {
+        const char* number;
+        bool preprint;
+        bool finalMeanwhile;
+        int status;
+        TestServiceProcess::Rows entries;  ///< previous and new status of each entry the close wrote
+    } cases[] = {
+        {"A1000", false, false, 4, {{"1", "4"}}},
+        {"A1000", false, true, 5, {{"5", "4"}, {"4", "5"}}},
+        {"PP3000", true, false, 4, {{"1", "4"}}},
+        {"PP3000", true, true, 5, {{"5", "4"}, {"4", "5"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number + std::string(c.finalMeanwhile ? ", final set meanwhile" : ""));
+        const std::string status = c.preprint ? "SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"
+                                              : "SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000";
+        m_service.RunSql(c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 1 WHERE PREPRINTINFOID = 3000"
+                                    : "UPDATE AOADINFO SET PRODSTATUSID = 1 WHERE ID = 1000");
+        m_service.RunSql("DELETE FROM KV_STATUSCHANGES");
+        const std::string table = c.preprint ? "KV_AOPREPRINTHISTORY" : "AOADHISTORY";
+        const std::string before = One("SELECT IFNULL(MAX(ID), 0) FROM " + table);
+        const std::string entries =
+            c.preprint ? "SELECT PREVSTATUSID, NEWSTATUSID FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = 3000 AND "
+                         "ID > " + before + " ORDER BY ID"
+                       : "SELECT K.PREVSTATUSID, K.NEWSTATUSID FROM AOADHISTORY H JOIN KV_AOADHISTORY K ON "
+                         "K.ADHISTORYID = H.ID WHERE H.ADID = 1000 AND H.ID > " + before + " ORDER BY H.ID";
+        std::function<void()> other;
+        if (c.finalMeanwhile)
+            other = [&] {
+                m_service.RunSql(c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 5 WHERE PREPRINTINFOID = 3000"
+                                            : "UPDATE AOADINFO SET PRODSTATUSID = 5 WHERE ID = 1000");
+            };
+        const auto previous = IWsBackend::Replace(std::make_shared<FinalSetMeanwhile>(std::move(other)));
+        auto closing = Report(c.number, "Closing an Ad", "Approved");
+        closing->m_isPrePrint = c.preprint ? 1 : 0;
+        ChangeStatusByAdNumber(closing.get());
+        IWsBackend::Replace(previous);
+
+        EXPECT_EQ(One(status), std::to_string(c.status));
+        EXPECT_EQ(m_service.RunSql(entries), c.entries);
+        // The close's change is the one a revert takes back.
+        EXPECT_EQ(m_service.RunSql("SELECT PREVSTATUSID, NEWSTATUSID FROM KV_STATUSCHANGES ORDER BY ID LIMIT 1"),
+                  (TestServiceProcess::Rows{c.entries.front()}));
+        m_notices.Take();
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// The service gone: no call gets an answer.
+class GoneService : public IWsBackend
+{
+public:
+    int UserLogon(const char*, const std::string&, const std::string&, int&, std::string&) override { return kGone; }
+    int IsOracleDSN(const char*, bool&) override { return kGone; }
+    int ExecuteSelect(const char*, const std::string&, std::string&) override { return kGone; }
+    int DoDatabaseWrite(const char*, const std::string&, bool&) override { return kGone; }
+    int GetPreview(const char*, const std::string&, std::string&) override { return kGone; }
+    int ExecuteProcedureRequest(const char*, const CProcedureCall&, CProcOutputList&, CWsErrorReport*) override
+    {
+        return kGone;
+    }
+
+private:
+    static const int kGone = 28;
+};
+
+TEST_P(StatusReportsServiceTest, AReportDuringAnOutageIsLoggedUnderItsCause)
+{
+    // Only the look-up of the ad failed: the ad is known, the log must not
+    // say it is neither listed nor in the database.
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
+    const auto previous = IWsBackend::Replace(std::make_shared<GoneService>());
+    ChangeStatusByAdNumber(Report("A1000", "Create Output", "Approved").get());
+    AddCommentByAdNumber(Report("A1000", "Comments", "").get());
+    IWsBackend::Replace(previous);
+    const std::string log = ReadFileBytes(logFile);
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    EXPECT_EQ(log.find("neither listed nor in the database"), std::string::npos) << log;
+    size_t told = 0;
+    for (size_t at = log.find("the ad could not be looked up"); at != std::string::npos;
+         at = log.find("the ad could not be looked up", at + 1))
+        ++told;
+    EXPECT_EQ(told, 2u) << log;
 }
 
 TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)

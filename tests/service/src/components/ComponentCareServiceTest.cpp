@@ -16,6 +16,14 @@
 #include "src/components/ImportSave.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/TempDir.h"
+#include "webservice/WsOperations.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -310,6 +318,103 @@ TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeav
                              "GRAPHICADLOGOID > " + theirs));
     }
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// The service over the network, with the links an import writes refused,
+/// after another workstation's operation ran just before them.
+class LinksRefusedAfterOther : public IWsBackend
+{
+public:
+    explicit LinksRefusedAfterOther(std::function<void()> other) : m_other(std::move(other)) {}
+    int UserLogon(const char* url, const std::string& user, const std::string& password, int& id,
+                  std::string& text) override
+    {
+        return Network([&] { return WsUserLogon(url, user, password, id, text); });
+    }
+    int IsOracleDSN(const char* url, bool& oracle) override
+    {
+        return Network([&] { return WsIsOracleDSN(url, oracle); });
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        return Network([&] { return WsExecuteSelect(url, sql, xml); });
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        return Network([&] { return WsDoDatabaseWrite(url, sql, updated); });
+    }
+    int GetPreview(const char* url, const std::string& sql, std::string& xml) override
+    {
+        return Network([&] { return WsGetPreview(url, sql, xml); });
+    }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        if (call.procedureName != "PDU_KV_MANAGEASSOCIATIONUSAGE")
+            return Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
+        if (m_other)
+            std::exchange(m_other, nullptr)();
+        return 28;  // no answer
+    }
+
+private:
+    static int Network(const std::function<int()>& call)
+    {
+        const auto self = IWsBackend::Replace(nullptr);
+        const int rc = call();
+        IWsBackend::Replace(self);
+        return rc;
+    }
+
+    std::function<void()> m_other;
+};
+
+TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImportLinkedToIt)
+{
+    // Our row is in (no other has the file); another workstation's job
+    // jacket import finds it and links A1000 to it; our own links are
+    // refused. Our import fails, and takes nothing of theirs with it: the
+    // row they link to stays, with its file. Without their link nothing of
+    // ours stays.
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "a file only this workstation has"));
+    uint32_t crc = 4100000300u;
+    for (const bool linkedMeanwhile : {true, false})
+    {
+        SCOPED_TRACE(linkedMeanwhile ? "A1000 linked meanwhile" : "nobody else");
+        ++crc;
+        CComponentFileInfo record = Record("ours.txt", crc, "1");
+        CChecksumLook look;
+        look.perGroup = true;
+        int outcome = kImportDone;
+        wxString original;
+        const bool skip = true;
+        std::function<void()> other;
+        if (linkedMeanwhile)
+            other = [&] {
+                m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID) SELECT 1000, "
+                                 "0, MAX(GRAPHICADLOGOID) FROM KV_GRAPHICADLOGO");
+            };
+        const auto previous = IWsBackend::Replace(std::make_shared<LinksRefusedAfterOther>(std::move(other)));
+        EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, {"0000000982-01"}, {0}, {}, {0}, outcome,
+                                          {"1600"}, {"0"}, {0}, &skip, original, wxString(), look));
+        IWsBackend::Replace(previous);
+        const std::vector<wxString> rows = RowsOf(crc);
+        if (linkedMeanwhile)
+        {
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows.front(), Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = "
+                                           "1000 AND GRAPHICADLOGOID = " + rows.front()));
+            EXPECT_TRUE(share.Has("Comp/Ads/" + rows.front() + "/Original/" + rows.front() + ".txt"));
+        }
+        else
+            EXPECT_TRUE(rows.empty());
+        EXPECT_EQ("", Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
+                             "GRAPHICADLOGOID IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+                             std::to_string(crc) + ")"));
+    }
 }
 
 TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondGoesOnAsItsLookupWouldHave)

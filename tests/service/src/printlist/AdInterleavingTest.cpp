@@ -17,10 +17,12 @@
 // operations of the pair share (the ad's lock, its status and assignment,
 // its change markers, the procedures that write them); every other
 // statement is answered as it comes, a read of nothing the rules watch from
-// the first answer to the same text. Orders that repeat another are cut
-// short: a lost answer or a late run that changed nothing (its refusal), and
-// the other operation just before a statement when nothing happened since
-// the one before it.
+// the first answer to the same text. The other operation also runs before
+// the first's first such statement: what the first looked at before it (its
+// files, its question) makes that no pair the other way round. Orders that
+// repeat another are cut short: a lost answer or a late run that changed
+// nothing (its refusal), and the other operation just before a statement
+// when nothing happened since the one before it.
 //
 // After every statement:
 //   - the ad has at most one lock;
@@ -28,9 +30,18 @@
 //     forced check-in whose dialog showed that very lock;
 //   - the document and the delivered outputs go only while a restart holds
 //     the lock, and a restart resets the ad only while it holds it;
-//   - a plug-in's close never replaces the final status;
+//   - the outputs are not delivered while the other workstation's restart
+//     holds the lock;
 //   - the change markers are gone only once a Mark Resolved status is written.
 // After every order:
+//   - what the procedures recorded is true: each session's user and start
+//     are those of a lock the ad had (not the time it was ended), each
+//     session is recorded once, and each History entry's previous status is
+//     the one the entry before left, the last leaving the ad's status;
+//   - a plug-in's close that found the final status set just before its
+//     write put it back, or said it could not;
+//   - an operation that succeeded after a write of it went unanswered did
+//     not tell the user of a failure first (the read-back settled it);
 //   - a lock is held by a workstation that has the ad open with it (none is
 //     left in the name of a workstation whose operation failed), and a
 //     workstation that has the ad open holds its lock unless the other took
@@ -237,7 +248,8 @@ Statement Classify(const WalkStatement& sent)
     const std::string upper = Upper(statement.text);
     if (Contains(upper, "KV_LOCKOBJECT"))
         statement.touches |= kLock;
-    if (Contains(upper, "PRODSTATUSID") || Contains(upper, "ASSIGNEDTO"))
+    // The history the status procedure writes is read back as a part of the status.
+    if (Contains(upper, "PRODSTATUSID") || Contains(upper, "ASSIGNEDTO") || Contains(upper, "HISTORY"))
         statement.touches |= kStatus;
     if (Contains(upper, "KV_ADCHANGES"))
         statement.touches |= kMarkers;
@@ -290,6 +302,7 @@ struct Workstation
     bool sawNoDocument = false;
     bool sawOutput = false;
     bool againSucceeded = false;
+    bool answerLost = false;  ///< a write of its went unanswered: it settles by reading back
 };
 
 std::optional<CAdLock> OpenLockOf(const Workstation& station)
@@ -315,6 +328,8 @@ struct Script
     int fate = 0;
     /// A held statement runs at the first place it may, else at the end.
     bool releaseEarly = false;
+    /// How many statements containing `faultAt` meet `fate`, one after another.
+    int faults = 1;
 };
 
 class AdWalk;
@@ -393,9 +408,9 @@ public:
             return reply;
         }
         const bool first = who == kFirst && !m_station[kSecond].started;
-        // Before the first's first statement is the pair the other way round
-        // (walked as such); a case of the table may ask for it.
-        if (first && (m_relevantFirst++ > 0 || m_script))
+        // Before the first's first statement too: what the first looked at
+        // before it (its files, its question) makes it no pair the other way round.
+        if (first)
             MaybeStartSecond(statement, true);
         MaybeRelease(who, statement);
 
@@ -403,7 +418,10 @@ public:
         if (!m_faulted && MayFault(who))
         {
             fate = Decide(Choice::Fate, who, statement, statement.write ? 4 : 2);
-            m_faulted = fate != 0;
+            m_faultsMet += fate != 0 ? 1 : 0;
+            if (fate >= 2 && statement.write && who != kAgain)
+                m_station[who].answerLost = true;
+            m_faulted = m_faultsMet >= (m_script ? m_script->faults : 1);
         }
         std::string reply;
         if (fate == 1)
@@ -639,8 +657,9 @@ private:
         m_orders.BeginOrder();
         m_trace.clear();
         m_held.clear();
-        m_faulted = m_pruned = m_excused = m_late = false;
-        m_relevantFirst = 0;
+        m_faulted = m_pruned = m_excused = m_late = m_finalTaken = false;
+        m_faultsMet = 0;
+        m_cleanLocks.clear();
         m_afterStatements = static_cast<size_t>(-1);
         for (Workstation& station : m_station)
             station = Workstation();
@@ -672,8 +691,8 @@ private:
             "ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE ID = 1000; DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000; "
             "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); "
             "DELETE FROM KV_STATUSCHANGES;";
-        const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY"};
-        for (int i = 0; i < 3; ++i)
+        const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY", "KV_SESSIONHISTORY"};
+        for (int i = 0; i < 4; ++i)
             script += std::string("DELETE FROM ") + tables[i] + " WHERE ID > " + m_baseline[i] +
                       "; UPDATE sqlite_sequence SET seq = " + m_baseline[i] + " WHERE name = '" + tables[i] + "';";
         CAdLock opened;
@@ -954,6 +973,9 @@ private:
             own.locksSeen.push_back(now.locks.front());
         own.sawNoDocument = own.sawNoDocument || !now.document;
         own.sawOutput = own.sawOutput || (now.status == kApproved && now.delivered);
+        for (const CAdLock& lock : now.locks)
+            if (!IsEnding(lock.reason))
+                m_cleanLocks.push_back(lock);
         if (m_tracing && !now.Same(before))
             m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
                               ", markers " + std::to_string(now.markers) + ", " + now.Files());
@@ -980,8 +1002,14 @@ private:
             (before.locks.empty() || StationOfUser(before.locks.front().userId) != who ||
              before.locks.front().reason != kRestartLockReason))
             return Breach("a restart reset the ad while it did not hold the lock");
+        // A close may find the final status set just before its write; it puts it back.
         if (before.status == kFinal && now.status != kFinal && station.op == AdOp::PluginClose && !m_late)
-            return Breach("a plug-in's close replaced the final status");
+            m_finalTaken = true;
+        if (now.status == kFinal)
+            m_finalTaken = false;
+        if (!before.delivered && now.delivered && !before.locks.empty() &&
+            before.locks.front().reason == kRestartLockReason && StationOfUser(before.locks.front().userId) != who)
+            return Breach("the outputs were delivered while the other workstation's restart held the ad");
         if (now.markers == 0 && now.resolved == 0)
             return Breach("the change markers are gone, and no Mark Resolved status was written");
         CheckFiles(before);
@@ -999,10 +1027,64 @@ private:
                                          : HolderName(before.locks.front()) + " held the ad"));
     }
 
+    static bool IsEnding(const wxString& reason)
+    {
+        return reason.StartsWith("Closing") || reason.StartsWith("Force Checkin by ");
+    }
+
+    /// What the procedures recorded: each session's start and user are those
+    /// of a lock the ad had (not the time it was ended), each recorded once;
+    /// each history entry's previous status is the one the entry before
+    /// left, and the last leaves the ad's status.
+    void CheckRecords()
+    {
+        std::vector<std::pair<int32_t, std::string>> sessions = Sessions();
+        for (size_t i = 0; i < sessions.size(); ++i)
+        {
+            bool known = false;
+            for (const CAdLock& lock : m_cleanLocks)
+                known = known || (lock.userId == sessions[i].first && lock.lockTime == sessions[i].second);
+            if (!known)
+                return Breach("a session of user " + std::to_string(sessions[i].first) + " recorded as started at " +
+                              sessions[i].second + ", when no lock of the ad was taken then");
+            for (size_t j = 0; j < i; ++j)
+                if (sessions[j] == sessions[i])
+                    return Breach("the session started at " + sessions[i].second + " recorded twice");
+        }
+        int last = kInProduction;
+        for (const auto& row :
+             m_service.RunSql("SELECT IFNULL(K.PREVSTATUSID, -1), IFNULL(K.NEWSTATUSID, -1), H.ACTIONNAME FROM "
+                              "AOADHISTORY H JOIN KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ADID = 1000 AND "
+                              "H.ID > " + m_baseline[1] + " ORDER BY H.ID"))
+        {
+            if (std::stoi(row[0]) != last)
+                return Breach("History's entry \"" + row[2] + "\" says the status was " + row[0] + ", and it was " +
+                              std::to_string(last));
+            last = std::stoi(row[1]);
+        }
+        if (last != m_seen.status)
+            Breach("History's last entry leaves status " + std::to_string(last) + ", and the ad has " +
+                   std::to_string(m_seen.status));
+    }
+
     void CheckEnd()
     {
-        if (m_excused)
+        CheckRecords();
+        if (m_excused || !m_breach.empty())
             return;
+        // Replaced and not put back, the close says so.
+        const std::vector<wxString>& told = m_station[m_pair.first == AdOp::PluginClose ? kFirst : kSecond].messages;
+        if (m_finalTaken && std::find(told.begin(), told.end(), "Unable to Update Status in Database") == told.end())
+            return Breach("a plug-in's close replaced the final status, without a word");
+        for (int who : {kFirst, kSecond})
+        {
+            const Workstation& ws = m_station[who];
+            const wxString lost = "Problem with Webservice, Please contact your network administrator";
+            if (ws.succeeded && ws.answerLost &&
+                std::find(ws.messages.begin(), ws.messages.end(), lost) != ws.messages.end())
+                return Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer +
+                              ", after telling the user of a failure");
+        }
         const Seen& now = m_seen;
         // Every lock is an open document's, and every open document holds its lock.
         std::optional<CAdLock> open[2] = {OpenLockOf(m_station[kFirst]), OpenLockOf(m_station[kSecond])};
@@ -1146,11 +1228,24 @@ private:
 
 public:
     /// The ids the history tables had before the first order.
-    void SetBaseline(const std::string& history, const std::string& adHistory, const std::string& links)
+    void SetBaseline(const std::string& history, const std::string& adHistory, const std::string& links,
+                     const std::string& sessions)
     {
         m_baseline[0] = history;
         m_baseline[1] = adHistory;
         m_baseline[2] = links;
+        m_baseline[3] = sessions;
+    }
+
+    /// The sessions the order recorded for the ad: user and start.
+    std::vector<std::pair<int32_t, std::string>> Sessions()
+    {
+        std::vector<std::pair<int32_t, std::string>> sessions;
+        for (const auto& row : m_service.RunSql("SELECT USERID, TO_CHAR(STARTDATE, 'yyyy-mm-dd hh24:mi:ss') FROM "
+                                                "KV_SESSIONHISTORY WHERE ADINFOID = 1000 AND ID > " +
+                                                m_baseline[3] + " ORDER BY ID"))
+            sessions.emplace_back(std::stoi(row[0]), row[1]);
+        return sessions;
     }
 
 private:
@@ -1163,7 +1258,7 @@ private:
     std::filesystem::path m_adFolderLocal;
     std::filesystem::path m_specLocal;
     std::filesystem::path m_colLocal;
-    std::string m_baseline[3] = {"0", "0", "0"};
+    std::string m_baseline[4] = {"0", "0", "0", "0"};
     std::map<std::string, std::string> m_cache;
 
     AdPair m_pair{};
@@ -1177,10 +1272,12 @@ private:
     std::vector<std::vector<wxString>> m_shown;  ///< what each running operation was shown
     int m_current = kOutside;
     int m_againOf = kFirst;
-    size_t m_relevantFirst = 0;
     size_t m_afterStatements = 0;
     std::string m_afterFiles;
     bool m_faulted = false;
+    int m_faultsMet = 0;
+    bool m_finalTaken = false;      ///< a close replaced the final status and has not put it back
+    std::vector<CAdLock> m_cleanLocks;  ///< the locks seen unmarked: a session's start and user are one's
     bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
@@ -1279,9 +1376,10 @@ protected:
         CActionManager::SetListHost(m_host.get());
 
         const auto ids = m_service.RunSql("SELECT (SELECT IFNULL(MAX(ID), 0) FROM KV_HISTORY), (SELECT IFNULL(MAX(ID), "
-                                          "0) FROM AOADHISTORY), (SELECT IFNULL(MAX(ID), 0) FROM KV_AOADHISTORY)");
+                                          "0) FROM AOADHISTORY), (SELECT IFNULL(MAX(ID), 0) FROM KV_AOADHISTORY), "
+                                          "(SELECT IFNULL(MAX(ID), 0) FROM KV_SESSIONHISTORY)");
         ASSERT_FALSE(ids.empty());
-        m_walk->SetBaseline(ids[0][0], ids[0][1], ids[0][2]);
+        m_walk->SetBaseline(ids[0][0], ids[0][1], ids[0][2], ids[0][3]);
         ASSERT_TRUE(m_service.Watch(kWatch)) << m_service.Error();
     }
     void TearDown() override
@@ -1360,6 +1458,8 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         /// The ad's status and assigned user afterwards (-1: not asked).
         int status;
         int assigned;
+        /// The sessions recorded, each the first's from the document's opening (-1: not asked).
+        int sessions = -1;
     } cases[] = {
         // 1. A lock insert whose answer is lost, or held past the time-out, or
         // whose read-back is refused, is read back: no lock stays in the name
@@ -1406,6 +1506,19 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"the final status set after a close's unlock", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
                                                           kLock | kStatus},
          {"PDU_KV_UPDATESESSIONANDUNLOCK"}, "recorded", "", kFinal, -1},
+        // 9. A plug-in's close: the status procedure writes the close's status
+        // and records it (History's previous and new), and the session it
+        // ends starts when the document was opened, in its user's name.
+        {"a close's status and session recorded", {AdOp::PluginClose, AdOp::None, Opened::ByFirst, kLock | kStatus},
+         {}, "recorded", "", kNew, -1, 1},
+        // 10. The final status set just before the close's write is put back,
+        // and History tells both.
+        {"the final status set just before a close's write", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
+                                                               kLock | kStatus},
+         {"PDU_KV_CHANGESTATUS", true}, "recorded", "", kFinal, -1, 1},
+        // 11. A lock whose read-back fails twice is not left in the user's name.
+        {"lock read-back refused twice", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
+         {nullptr, false, "SELECT userId AS COL1", kFirst, refused, false, 2}, "not opened", "", -1, -1},
     };
     for (const Case& c : cases)
     {
@@ -1424,6 +1537,13 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
             EXPECT_EQ(m_walk->Left().status, c.status) << trace;
         if (c.assigned >= 0)
             EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
+        if (c.sessions >= 0)
+        {
+            const auto sessions = m_walk->Sessions();
+            EXPECT_EQ(sessions.size(), static_cast<size_t>(c.sessions)) << trace;
+            for (const auto& session : sessions)
+                EXPECT_EQ(session, std::make_pair(kUserOf[kFirst], std::string(kOpenedLockTime))) << trace;
+        }
     }
 }
 

@@ -17,10 +17,16 @@ namespace
 {
 const char* const kInsert = "PI_KV_GRAPHICADLOGO";
 const char* const kImportLinks = "PDU_KV_MANAGEASSOCIATIONUSAGE";
-const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77)";
-const std::string kDeleteInternetLinks = "DELETE KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID IN (77)";
-const std::string kDeleteCustomerLinks = "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77)";
-const std::string kDeleteRow = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77)";
+// A rollback deletes the links it wrote (to its ad 100 and customer C9),
+// then the row unless another's link names it, and reads back whether it went.
+const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77) AND ADINFOID IN (100)";
+const std::string kDeleteCustomerLinks =
+    "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77) AND CUSTOMERACCOUNTID IN ('C9')";
+const std::string kDeleteRow =
+    "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77) AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASADINFO "
+    "WHERE GRAPHICADLOGOID = 77) AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 77) "
+    "AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = 77)";
+const std::string kRowLeft = "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 77";
 /// The look after the insert for another component of the file (in any group).
 const std::string kSameFile = "SELECT G.GRAPHICADLOGOID AS COL1, G.ASSIGNEDPRODUCTIONGROUP AS COL2, G.GRAPHICTYPE AS "
                               "COL3 FROM KV_GRAPHICADLOGO G WHERE G.CHECKSUM = 3000000000 ORDER BY "
@@ -46,8 +52,9 @@ protected:
     {
         m_service->AnswerProcedure(kInsert, 0, 0, {"77"});
         m_service->AnswerProcedure(kImportLinks, 0, 0, {"1"});
-        for (const std::string& sql : {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow})
+        for (const std::string& sql : {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow})
             m_service->AnswerWrite(sql, 0, true);
+        m_service->Answer(kRowLeft, ResultXml({{{"COL", "0"}}}));
     }
     /// A new service for the next case.
     void FreshService()
@@ -162,29 +169,27 @@ TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
     } cases[] = {
         {"row insert", [](FakeWsBackend& s) { s.AnswerProcedure(kInsert, 28, 0, {}); }, false, {}, 1, nullptr},
         {"associations", [](FakeWsBackend& s) { s.AnswerProcedure(kImportLinks, 0, 0, {}); }, false,
-         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, 1, nullptr},
-        {"original copy", [](FakeWsBackend&) {}, true,
-         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportCopyFailed, nullptr},
-        {"link delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteInternetLinks, 28, false); }, true,
-         {kDeleteAdLinks, kDeleteInternetLinks}, kImportCopyFailed, "Please contact DBA"},
-        {"row delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteRow, 0, false); }, true,
-         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind, nullptr},
-        // Ours is taken back before anything of it is stored, however it ends.
-        {"another came first", AnotherCameFirst, false,
-         {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportChecksumTaken, nullptr},
-        {"another came first, link delete",
+         {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}, 1, nullptr},
+        {"original copy", [](FakeWsBackend&) {}, true, {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow},
+         kImportCopyFailed, nullptr},
+        {"link delete", [](FakeWsBackend& s) { s.AnswerWrite(kDeleteCustomerLinks, 28, false); }, true,
+         {kDeleteAdLinks, kDeleteCustomerLinks}, kImportCopyFailed, "Please contact DBA"},
+        {"row delete",
          [](FakeWsBackend& s) {
-             AnotherCameFirst(s);
-             s.AnswerWrite(kDeleteAdLinks, 28, false);
+             s.AnswerWrite(kDeleteRow, 0, false);
+             s.Answer(kRowLeft, ResultXml({{{"COL", "1"}}}));
          },
-         false, {kDeleteAdLinks}, 1, "Please contact DBA"},
+         true, {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind, nullptr},
+        // Ours is taken back before anything of it is stored (it has no
+        // links yet), however it ends.
+        {"another came first", AnotherCameFirst, false, {kDeleteRow}, kImportChecksumTaken, nullptr},
         {"another came first, row delete",
          [](FakeWsBackend& s) {
              AnotherCameFirst(s);
              s.AnswerWrite(kDeleteRow, 0, false);
+             s.Answer(kRowLeft, ResultXml({{{"COL", "1"}}}));
          },
-         false, {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind,
-         nullptr},
+         false, {kDeleteRow}, kImportRowLeftBehind, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -263,7 +268,7 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
 TEST_F(ComponentImportTest, ACopyIntoAnotherGroupThatFailsLeavesNoRow)
 {
     const std::string detailsSql = ComponentDetailsSql("12");
-    const std::vector<std::string> all = {kDeleteAdLinks, kDeleteInternetLinks, kDeleteCustomerLinks, kDeleteRow};
+    const std::vector<std::string> all = {kDeleteAdLinks, kDeleteRow};  // its ad's link, no customers
     const struct
     {
         const char* name;
@@ -284,8 +289,12 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupThatFailsLeavesNoRow)
              share.Put("Comp/Ads/12/Original/12.pdf");
          },
          all, ""},
-        {"row not deleted", [](FakeWsBackend& s, ComponentShare&) { s.AnswerWrite(kDeleteRow, 0, false); }, all,
-         "Please contact DBA"},
+        {"row not deleted",
+         [](FakeWsBackend& s, ComponentShare&) {
+             s.AnswerWrite(kDeleteRow, 0, false);
+             s.Answer(kRowLeft, ResultXml({{{"COL", "1"}}}));
+         },
+         all, "Please contact DBA"},
     };
     for (const auto& c : cases)
     {

@@ -256,29 +256,79 @@ TEST_F(CallbackServerTest, UnwiredSlotsDropTheirMessagesAndTheQuitsAreWired)
     EXPECT_FALSE(QuarkOpenDocs.IsEmpty());
 }
 
-TEST_F(CallbackServerTest, EachReportGivesOneFailureBoxWhenAllItsCallsFail)
+TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)
 {
     // With the service gone every call of a report's handler fails (a closed
-    // document: unlock, end the session, read the status).
+    // document: unlock, end the session, read the status). The reports met
+    // one outage: one box, and each report taken and not applied goes to the
+    // main log with its message. A report that gets through ends the outage:
+    // the next failure is a new one.
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
     ScopedTestPrompt prompt;
+    bool serviceGone = true;
     CCallbackHandlers handlers;
-    handlers.documentQuit = [](const CQxpIndnDocQuitRequest&) {
-        ShowWebserviceError();
-        ShowWebserviceError();
+    handlers.documentQuit = [&](const CQxpIndnDocQuitRequest&) {
+        if (serviceGone)
+        {
+            ShowWebserviceError();
+            ShowWebserviceError();
+        }
     };
-    handlers.changeStatus = handlers.addComment = [](const CChangeStatusRequest&) {
-        ShowWebserviceError();
-        ShowWebserviceError();
+    handlers.changeStatus = handlers.addComment = [&](const CChangeStatusRequest& r) {
+        if (r.m_order == "A3200")  // the service answers: it refuses the write
+            ShowDatabaseFailure("Unable to Update Comments in Database");
+        else if (serviceGone)
+            ShowWebserviceError();
     };
     InstallCallbackHandlers(handlers);
-    for (int32_t kind : {QXPINDNDOCQUIT_REQUEST, CHANGESTATUS_REQUEST, QXPINDNDOCQUIT_REQUEST})
+    const auto post = [](int32_t kind, const char* order) {
+        auto message = std::make_unique<CChangeStatusRequest>(kind);
+        message->m_order = order;
+        return PostToCallbackHandler(std::move(message));
+    };
+    for (int k = 0; k < 20; ++k)
     {
-        auto message = MakeRequest(kind);
-        ASSERT_TRUE(message->FromXml(GoodXml(kind)));
-        PostToCallbackHandler(std::move(message));
+        const int32_t kind = k % 2 ? QXPINDNDOCQUIT_REQUEST : CHANGESTATUS_REQUEST;
+        if (kind == CHANGESTATUS_REQUEST)
+            ASSERT_TRUE(post(kind, ("A30" + std::to_string(10 + k)).c_str()));
+        else
+        {
+            auto message = MakeRequest(kind);
+            ASSERT_TRUE(message->FromXml(GoodXml(kind)));
+            ASSERT_TRUE(PostToCallbackHandler(std::move(message)));
+        }
     }
     CallbackMailbox().Drain();
+    EXPECT_EQ(prompt->Shown().size(), 1u);
+    // A refusal during the outage is no part of it: it is told.
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3200"));
+    CallbackMailbox().Drain();
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_EQ(prompt->Shown().back().message, "Unable to Update Comments in Database");
+
+    serviceGone = false;
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3100"));
+    CallbackMailbox().Drain();
+    serviceGone = true;
+    EXPECT_TRUE(post(CHANGESTATUS_REQUEST, "A3101"));
+    CallbackMailbox().Drain();
     EXPECT_EQ(prompt->Shown().size(), 3u);
+
+    const std::string log = ReadFileBytes(logFile);
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    for (const char* taken : {"A3010", "A3028", "A3101"})
+    {
+        const size_t at = log.find(taken);
+        ASSERT_NE(at, std::string::npos) << taken << "\n" << log;
+        EXPECT_NE(log.rfind("Plug-in report taken and not applied, the service failed: CHANGESTATUS_REQUEST", at),
+                  std::string::npos);
+    }
+    EXPECT_EQ(log.find("A3100"), std::string::npos) << "applied: nothing to log";
 }
 
 namespace

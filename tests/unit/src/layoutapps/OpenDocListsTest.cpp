@@ -111,12 +111,14 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(notices[0].lockedBy, wxString());
     EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
     // The ad's group and id come from one look-up, whether the lists show it
-    // or not; then the lock is marked as closing at the server's time, and
-    // read back, before the procedure ends its session.
+    // or not; then the lock is marked as closing since the server's time (its
+    // own time stays: it is the session's start), and read back, before the
+    // procedure ends its session.
     const std::vector<std::string> sent = m_service->Sent();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0], read);
-    EXPECT_EQ(sent[2].rfind("UPDATE KV_LockObject SET REASON = 'Closing', LockTime = ", 0), 0u) << sent[2];
+    EXPECT_EQ(sent[2].rfind("UPDATE KV_LockObject SET REASON = 'Closing since ", 0), 0u) << sent[2];
+    EXPECT_EQ(sent[2].find("LockTime ="), std::string::npos) << sent[2];
     EXPECT_NE(sent[2].find(" WHERE ObjectType = 2 AND ObjectId = 1000 AND ISPREPRINT = 0 AND userId = 1 AND "),
               std::string::npos)
         << sent[2];

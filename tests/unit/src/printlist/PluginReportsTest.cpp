@@ -113,9 +113,13 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         const char* statusNow = "3";  ///< the ad's status when the report writes
         int32_t writtenHere = 2;      ///< the status this program last gave A1
     } cases[] = {
-        // A close's status goes in by the guarded write; the procedure records it.
+        // A close's status is written by the procedure, which records it, over
+        // a status that is neither final nor the proof status; the row shows
+        // what the database has afterwards (here it keeps answering New).
         {"closing writes", "A1", "Closing an Ad", "false", "0", "0", "1", 2, "55",
-         {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
+         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "New", false, "", "1"},
+        {"closing keeps the proof status the database has", "A1", "Closing an Ad", "false", "0", "0", "1", 2, "55",
+         {}, "", "", "", false, "", "3"},
         {"closing keeps the final status", "A1", "Closing an Ad", "false", "0", "0", "1", 5, "55",
          {}, "", "", "", false, ""},
         // Another workstation set the final status after the document was
@@ -128,7 +132,7 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         {"closing does not revert another's change", "A1", "Closing an Ad", "true", "0", "0", "1", 3, "55", {},
          "", "", "", false, "", "3", 2},
         {"no revert without the automatic change", "A1", "Closing an Ad", "true", "0", "0", "0", 2, "55",
-         {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
+         {"PDU_KV_CHANGESTATUS"}, "100,", "3", "New", false, "", "1"},
         {"skipped proof recorded first", "A1", "Create Output", "false", "1", "0", "1", 2, "55",
          {"Pi_Aoadhistory", "PDU_KV_CHANGESTATUS"}, "100,", "3", "Proof Sent", false, ""},
         {"preflight keeps the status", "A1", "Create Output", "false", "0", "1", "1", 2, "55",
