@@ -16,6 +16,45 @@ for arg in "$@"; do
   esac
 done
 root="$(cd "$(dirname "$0")/.." && pwd)"
+config="${XDG_CONFIG_HOME:-$HOME/.config}/Kestrovan"
+prefs="$config/KVPreferenceApp.xml"
+state="${XDG_STATE_HOME:-$HOME/.local/state}/kestrovan"
+mkdir -p "$config" "$state"
+chmod 700 "$config"
+
+# One run at a time owns the preference file; the program keeps the lock (it
+# inherits it) for as long as it runs.
+exec 9>"$state/run.lock"
+program_runs() {
+  # The program's own single-instance file holds its process id. It lives in
+  # the runtime folder, beside the callback socket (in the state folder's
+  # sockets/ when someone else made that folder, the home folder when neither
+  # is private to the user).
+  local runtime file pid
+  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
+    runtime="$XDG_RUNTIME_DIR/kestrovan"
+  else
+    runtime="/tmp/kestrovan-$(id -u)"
+  fi
+  for file in "$runtime/Kestrovan-$(id -un)" "$state/sockets/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" \
+    "$HOME/.Kestrovan-$(id -un)"; do
+    [ -f "$file" ] || continue
+    pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      return 0
+    fi
+  done
+  return 1
+}
+# Before anything is installed or built: a second run touches nothing.
+if ! flock -n 9 || program_runs; then
+  # Nothing new starts: a second program would only put up its "already
+  # running" box and wait for an OK.
+  echo "Kestrovan is already running; nothing was started, and the preference file and the service are left as they are."
+  [ "$fresh" = 1 ] && echo "The demo was not started afresh: quit the running program first."
+  exit 0
+fi
+
 "$root/scripts/install-deps.sh"
 # Every Python helper runs on Debian's interpreter, the one whose packages
 # install-deps.sh installs (python3-pyftpdlib): another python3 first on PATH
@@ -34,12 +73,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: run this from a desktop session (or set DISPLAY)." >&2
   exit 1
 fi
-
-config="${XDG_CONFIG_HOME:-$HOME/.config}/Kestrovan"
-prefs="$config/KVPreferenceApp.xml"
-state="${XDG_STATE_HOME:-$HOME/.local/state}/kestrovan"
-mkdir -p "$config" "$state"
-chmod 700 "$config"
 
 # The service address the preference file holds, if any.
 held_url() {
@@ -75,38 +108,6 @@ with open(tmp, "wb") as f:
 os.replace(tmp, path)
 PY
 }
-
-# One run at a time owns the preference file; the program keeps the lock (it
-# inherits it) for as long as it runs.
-exec 9>"$state/run.lock"
-program_runs() {
-  # The program's own single-instance file holds its process id. It lives in
-  # the runtime folder, beside the callback socket (in the state folder's
-  # sockets/ when someone else made that folder, the home folder when neither
-  # is private to the user).
-  local runtime file pid
-  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
-    runtime="$XDG_RUNTIME_DIR/kestrovan"
-  else
-    runtime="/tmp/kestrovan-$(id -u)"
-  fi
-  for file in "$runtime/Kestrovan-$(id -un)" "$state/sockets/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" \
-    "$HOME/.Kestrovan-$(id -un)"; do
-    [ -f "$file" ] || continue
-    pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      return 0
-    fi
-  done
-  return 1
-}
-if ! flock -n 9 || program_runs; then
-  # Nothing new starts: a second program would only put up its "already
-  # running" box and wait for an OK.
-  echo "Kestrovan is already running; nothing was started, and the preference file and the service are left as they are."
-  [ "$fresh" = 1 ] && echo "The demo was not started afresh: quit the running program first."
-  exit 0
-fi
 
 # Every address this script ever wrote: such an address names a service that
 # ended with its run (the run lock shows none is running), never the user's own.

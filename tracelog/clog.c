@@ -1,10 +1,13 @@
 #include "clog.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 ClogInfo* g_traceLog = NULL;
 
@@ -29,12 +32,34 @@ ClogInfo* clog_open(const char* path, int32_t level, ClogCallback callback, int3
 FILE* clog_openfile(const char* path)
 {
     FILE* f;
+    int fd;
+    struct stat info;
     if (NULL == path)
         return NULL;
+    /* The log usually stands at a fixed name in the temporary folder, which
+     * every local user writes to: a link left at that name is not followed,
+     * and a file that is not this user's own, or has another name as well,
+     * is not appended to. O_NONBLOCK: a pipe left there must not hold the
+     * start. */
+    fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        fprintf(stderr, "clog_openfile -> open: %s\n", strerror(errno));
+        return NULL;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1)
+    {
+        fprintf(stderr, "clog_openfile -> open: %s is not a file of this user's own\n", path);
+        close(fd);
+        return NULL;
+    }
     /* Binary append: the line ends are written as they are, CR LF. */
-    f = fopen(path, "ab");
+    f = fdopen(fd, "ab");
     if (NULL == f)
-        fprintf(stderr, "clog_openfile -> fopen: %s\n", strerror(errno));
+    {
+        fprintf(stderr, "clog_openfile -> fdopen: %s\n", strerror(errno));
+        close(fd);
+    }
     return f;
 }
 

@@ -38,7 +38,8 @@ extern ClogInfo* g_traceLog;
 /* Creates a record; `path` may be null or unopenable (no file then). */
 ClogInfo* clog_open(const char* path, int32_t level, ClogCallback callback, int32_t callbackLevel);
 /* Opens `path` for appending, creating it; null (with a note on stderr when
- * opening fails) for a null path or an unopenable one. */
+ * opening fails) for a null path or an unopenable one, and for a link, or
+ * anything but a file of this user's own with no other name, at `path`. */
 FILE* clog_openfile(const char* path);
 /* Level named by the first letter of `text` (D, E, F, T, W in either case);
  * 0 for anything else, an empty or a null text. */

@@ -1,5 +1,6 @@
 #include "src/customers/CustomerSearch.h"
 
+#include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 
@@ -8,13 +9,30 @@ namespace
 const char* const kCustomerSearch =
     "select AccountId as COL1, Accountnumber as COL2, name1 as COL3, primaryaddress1 as COL4, primarycity as COL5, "
     "primarytelephone as COL6, emailaddress as COL7 ,(select Name from customerType where id = customer.TypeId) "
-    "from customer where LOWER(accountnumber) like lower('%^1%') and LOWER(name1) like lower('%^2%')";
+    "from customer where LOWER(accountnumber) like lower('%^1%') escape '\\' and LOWER(name1) like lower('%^2%')";
+
+// An account number holds "_" and "%" as characters of its own ("AB_12"):
+// each is matched as itself. SQL Server reads "[" as the start of a set of
+// characters as well; Oracle refuses an escape before anything but the
+// wildcards and the escape itself.
+wxString LiteralLikeText(const wxString& text, bool oracle)
+{
+    wxString out;
+    for (const wxUniChar c : text)
+    {
+        if (c == '\\' || c == '%' || c == '_' || (!oracle && c == '['))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
 } // namespace
 
 wxString BuildCustomerSearchSql(const wxString& accountNumber, const wxString& name)
 {
     // Folded by the service, as the columns are: the client's locale may fold no "Ü".
-    return FillSqlTemplate(kCustomerSearch, {SqlEscape(accountNumber), SqlEscape(name)});
+    return FillSqlTemplate(kCustomerSearch,
+                           {SqlEscape(LiteralLikeText(accountNumber, IsOracleDialect.load())), SqlEscape(name)});
 }
 
 CCustSearchModel::CCustSearchModel(Query query) : m_query(std::move(query))

@@ -1,7 +1,8 @@
 #pragma once
 /// The customer picker's search: customers whose account number and name
 /// contain the typed texts, any case. Both texts go into the LIKE patterns
-/// with their quotes doubled; "%" and "_" in them stay wildcards.
+/// with their quotes doubled; "%" and "_" of the account number match
+/// themselves, in the name they stay wildcards.
 #include "Common/Db/CCustomerSearchRow.h"
 
 #include <wx/string.h>

@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "src/dblayer/OutgoingMail.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/XMLWriter.h"
 #include "webservice/WsOperations.h"
@@ -138,15 +139,14 @@ void FillMailCall(Call& call, const CEProofMailRequest& request, const wxString&
 
 CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxString& comment,
                                   const std::vector<wxString>& to, const std::vector<wxString>& cc,
-                                  const std::vector<wxString>& bcc)
+                                  const std::vector<wxString>& bcc, const std::vector<wxString>& from)
 {
     CCustomerMailCall call;
     call.appId = request.application;
     call.sides = request.sides;
     FillMailCall(call, request, comment, to, cc, bcc);
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    if (prefs && prefs->GetPrefsAppProofFromUser() == "1")
-        call.fromEmailId = EncodeSqlText(CUsrUsersTbl::Instance()->GetEmailAddress(LoggedInUserId.load()));
+    if (!from.empty())
+        call.fromEmailId = EncodeSqlText(from.front());
     return MailHistoryOutcome(WsSendMailToCustomer(MailServiceUrl().c_str(), call));
 }
 
@@ -267,14 +267,23 @@ CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxStri
         ShowMessage("To Address field is blank.", "Mail", wxOK | wxICON_ERROR);
         return {false, 0};
     }
+    // Every one of the mails below leaves from here.
+    std::vector<wxString> sendTo = to, sendCc = cc, sendBcc = bcc, from;
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!request.cameraReady && !request.toSalesRep && request.toCustomer && prefs &&
+        prefs->GetPrefsAppProofFromUser() == "1")
+        from.push_back(CUsrUsersTbl::Instance()->GetEmailAddress(LoggedInUserId.load()));
+    if (!KeepSendableAddresses({{"To", &sendTo}, {"Cc", &sendCc}, {"Bcc", &sendBcc}, {"From", &from}}, "Mail"))
+        return {false, 0};
     if (request.cameraReady)
-        return QueueCameraReadyMail(request, comment, to, cc, bcc);
+        return QueueCameraReadyMail(request, comment, sendTo, sendCc, sendBcc);
     if (request.toSalesRep)
     {
-        const std::string xml = BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, to, cc, bcc);
+        const std::string xml =
+            BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, sendTo, sendCc, sendBcc);
         return MailHistoryOutcome(WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str()));
     }
     if (request.toCustomer)
-        return SendToCustomer(request, comment, to, cc, bcc);
-    return SendEProof(request, comment, to, cc, bcc);
+        return SendToCustomer(request, comment, sendTo, sendCc, sendBcc, from);
+    return SendEProof(request, comment, sendTo, sendCc, sendBcc);
 }

@@ -57,8 +57,10 @@ struct CEProofMailOutcome
     int result = 0;
 };
 
-/// Send with the three page lists and the comment. The dialog stays open
-/// when the To list is empty or a camera-ready mail was not queued.
+/// Send with the three page lists and the comment. An address (the sender's
+/// included) holding a control character is left out and named to the user.
+/// The dialog stays open when the To list is empty, when none of its
+/// addresses is left, or when a camera-ready mail was not queued.
 /// Otherwise it closes: with 0 after the sales-rep and customer mails (a
 /// failure shows "Send mail operation failed." first), and with the e-proof
 /// mail's history id (negative after a refusal, -1 when no answer came: the

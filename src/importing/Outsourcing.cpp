@@ -14,6 +14,7 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Text/CodePage.h"
 #include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/OutgoingMail.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "webservice/WsOperations.h"
 
@@ -70,6 +71,10 @@ COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& 
         ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
         return {true, true};
     }
+    // The service mails the outsourcer from the queue.
+    std::vector<wxString> to{outsourcer};
+    if (!KeepSendableAddresses({{"To", &to}}, "Outsource queued Error."))
+        return {};
     const QueueAnswer queued = QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment));
     if (queued == QueueAnswer::Unknown)
     {
@@ -232,6 +237,13 @@ void CListAdKey::Assign(const wxString& group, const wxString& id, const wxStrin
 
 bool SendOutsourceMail(const COutsourceMailInfo& info)
 {
+    std::vector<wxString> to, from;
+    if (!info.toEmailId.empty())
+        to.push_back(info.toEmailId);
+    if (!info.fromEmailId.empty())
+        from.push_back(info.fromEmailId);
+    if (!KeepSendableAddresses({{"To", &to}, {"From", &from}}, "Outsourcing Request"))
+        return false;
     COutsourceMailCall call;
     call.appId = info.appId;
     call.userId = SevenBitText(info.userId);
@@ -242,8 +254,8 @@ bool SendOutsourceMail(const COutsourceMailInfo& info)
     call.ftpLocation = SevenBitText(info.ftpLocation);
     call.isftpUploadSuccess = info.isFtpUploadSuccess;
     call.manualcomments = SevenBitText(info.manualComments);
-    call.ToEmailId = SevenBitText(info.toEmailId);
-    call.fromEmailId = SevenBitText(info.fromEmailId);
+    call.ToEmailId = SevenBitText(to.empty() ? wxString() : to.front());
+    call.fromEmailId = SevenBitText(from.empty() ? wxString() : from.front());
     return WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call) > 0;
 }
 

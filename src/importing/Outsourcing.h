@@ -28,7 +28,8 @@ struct COutsourceMailInfo
     wxString fromEmailId;
 };
 /// Sends the mail (texts folded to 7 bits); true when the service answered a
-/// history id above 0.
+/// history id above 0. An address holding a control character does not
+/// leave (the user is told): without its To address nothing is sent.
 bool SendOutsourceMail(const COutsourceMailInfo& info);
 
 /// Progress of a long step: value (0 to 100) and message.

@@ -23,6 +23,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdBlobTexts.h"
@@ -34,7 +35,6 @@
 #include "src/actions/StatusChanges.h"
 #include "Common/Db/WebserviceErrors.h"
 
-#include <wx/ffile.h>
 #include <wx/intl.h>
 
 #include <memory>
@@ -379,11 +379,16 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     }
     if (launchChoice == 1)
     {
-        wxFFile file(CSystemPaths::TempFolder() + "/KestrovanInternetAd.xml", "wb");
-        if (file.IsOpened())
+        // The script reads the document at this fixed name in the temporary
+        // folder: it is put in place whole, never written through whatever
+        // another user may have left at that name.
+        const wxString xml = CSystemPaths::TempFolder() + "/KestrovanInternetAd.xml";
+        wxString why;
+        if (!CAtomicFile::Write(xml, document, &why))
         {
-            file.Write(document.data(), document.size());
-            file.Close();
+            ShowMessage(wxString::Format(_("Flash could not be started: %s."), why), _("Application Error"),
+                        wxOK | wxICON_ERROR);
+            return giveUp();
         }
         OpenFileWithShell((scripts + "/JSFL/Kestrovan.jsfl").utf8_str(), nullptr, LaunchFailureBox("Flash"));
         return true;

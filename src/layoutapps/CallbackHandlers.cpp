@@ -38,8 +38,7 @@ bool g_loggingLeftReports = false;
 
 void LogLeftAtQuit(const ARequest& message)
 {
-    KVLOG(wxString("Plug-in report not handled, the program quit: ") + RequestTypeName(message.GetType()),
-          wxString::FromUTF8(message.ToXml().c_str()));
+    LogReportNotHandledAtQuit(message);
 }
 
 bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
@@ -183,6 +182,23 @@ void LogWaitingReportsAtQuit()
     } logging;
     for (CWorkerMailbox::Step& step : left)
         step();
+}
+
+void LogReportNotHandledAtQuit(const ARequest& message)
+{
+    KVLOG(wxString("Plug-in report not handled, the program quit: ") + RequestTypeName(message.GetType()),
+          wxString::FromUTF8(message.ToXml().c_str()));
+}
+
+bool ReportCanRunLater(const ARequest& message)
+{
+    {
+        std::lock_guard<std::mutex> taking(g_takingLock);
+        if (!g_quitting)
+            return true;
+    }
+    LogReportNotHandledAtQuit(message);
+    return false;
 }
 
 const CCallbackHandlers& InstalledCallbackHandlers()

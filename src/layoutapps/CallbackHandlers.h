@@ -24,7 +24,8 @@ struct CCallbackHandlers
     std::function<void(const CQxpIndnQuitRequest&)> applicationQuit;
     /// Kind 9: a document was closed.
     std::function<void(const CQxpIndnDocQuitRequest&)> documentQuit;
-    /// Kind 12 (command 4444) and 14 (command 5555); the handler owns the message.
+    /// Kind 12 (command 4444) and 14 (command 5555); the handler owns the
+    /// message. One that hands it on to run later asks ReportCanRunLater.
     std::function<void(std::unique_ptr<CImportRequest>)> importComponent;
     std::function<void(std::unique_ptr<CMailRequest>)> eproofMail;
 
@@ -46,6 +47,13 @@ void RunWaitingReportsBeforeQuit();
 /// As RunWaitingReportsBeforeQuit, once the windows are gone: every report
 /// still waiting is logged as not handled, none runs.
 void LogWaitingReportsAtQuit();
+/// Logs `message`, with what it held, as a report not handled because the
+/// program quit.
+void LogReportNotHandledAtQuit(const ARequest& message);
+/// Whether a report handed on now to run later (a list's command event, its
+/// timer) can still run; UI thread. Once the program quits nothing runs
+/// later: the report is logged as not handled, and the answer is false.
+bool ReportCanRunLater(const ARequest& message);
 const CCallbackHandlers& InstalledCallbackHandlers();
 
 /// The most reports that wait for the UI thread: beyond them a report is

@@ -78,7 +78,7 @@ enum FlightColumn
 };
 
 template <class Table>
-wxString NameOf(int32_t id)
+wxString ScheduleNameOf(int32_t id)
 {
     const wxString* name = Table::Instance()->GetName(id);
     return name ? *name : wxString();
@@ -203,10 +203,10 @@ wxString CScheduleModel::ScheduleCell(const CScheduleRow& row, int id) const
     case kSchStart: return DetailDateText(row.startDate);
     case kSchEnd: return DetailDateText(row.endDate);
     case kSchPlacement: return row.placement;
-    case kSchPosition: return NameOf<CAoPositionsTbl>(row.positionId);
+    case kSchPosition: return ScheduleNameOf<CAoPositionsTbl>(row.positionId);
     case kSchSortText: return row.sortText;
-    case kSchZone: return NameOf<CAoZonesTbl>(row.zoneId);
-    case kSchEdition: return NameOf<CAoEditionsTbl>(row.editionId);
+    case kSchZone: return ScheduleNameOf<CAoZonesTbl>(row.zoneId);
+    case kSchEdition: return ScheduleNameOf<CAoEditionsTbl>(row.editionId);
     case kSchProduct: return row.product;
     default: return wxString();
     }
@@ -219,10 +219,10 @@ wxString CScheduleModel::FlightCell(const CFlightRow& row, int id) const
     case kFltCampaign: return row.campaignNumber;
     case kFltStart: return DetailDateText(row.startDate);
     case kFltEnd: return DetailDateText(row.endDate);
-    case kFltUnit: return NameOf<CFinUnitTypeTbl>(row.internetUnitId);
-    case kFltSite: return NameOf<CAoProductsTbl>(row.siteId);
-    case kFltSection: return NameOf<CFinSectionTbl>(row.sectionId);
-    case kFltPage: return NameOf<CFinPageTbl>(row.pageId);
+    case kFltUnit: return ScheduleNameOf<CFinUnitTypeTbl>(row.internetUnitId);
+    case kFltSite: return ScheduleNameOf<CAoProductsTbl>(row.siteId);
+    case kFltSection: return ScheduleNameOf<CFinSectionTbl>(row.sectionId);
+    case kFltPage: return ScheduleNameOf<CFinPageTbl>(row.pageId);
     case kFltQuantity: return wxString::Format("%ld", static_cast<long>(row.quantityRequested));
     default: return wxString();
     }

@@ -2,6 +2,7 @@
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
+#include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/printlist/PrintListState.h"
 
@@ -16,6 +17,13 @@ std::function<void(int32_t, const CRefreshComponentRequest&)>& RefreshComponentS
     static std::function<void(int32_t, const CRefreshComponentRequest&)> sender =
         [](int32_t target, const CRefreshComponentRequest& answer) { NetworkClient(target).Send(&answer); };
     return sender;
+}
+
+CImportRequestQueue::~CImportRequestQueue()
+{
+    for (const std::unique_ptr<CImportRequest>& request : ImportRequestQueue)
+        if (request)
+            LogReportNotHandledAtQuit(*request);
 }
 
 void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)

@@ -47,6 +47,11 @@ public:
     static constexpr int kIntervalMs = 2000;
 
     explicit CImportRequestQueue(IImportTimer& timer) : m_timer(timer) {}
+    /// The queue goes with the list, when the program quits: the requests
+    /// still waiting for the timer are logged as not handled.
+    ~CImportRequestQueue();
+    CImportRequestQueue(const CImportRequestQueue&) = delete;
+    CImportRequestQueue& operator=(const CImportRequestQueue&) = delete;
 
     /// Command 4444's request joins the queue (null: nothing); the timer
     /// starts when it is not running.

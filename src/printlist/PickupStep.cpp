@@ -7,6 +7,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -42,9 +43,10 @@ const char* const kCopyAllSetting =
 
 const char* const kPickupDatabaseError = "Operation could not be completed due to database error";
 
-/// The first of the four candidates that exists is copied under the ad's
-/// number; one that is there but cannot be taken or copied lets the next
-/// try, and goes to `notCopied`.
+/// The first of the four candidates that exists, its extension in any case
+/// as the pickup check found it, is copied under the ad's number with the
+/// extension as built; one that is there but cannot be taken or copied lets
+/// the next try, and goes to `notCopied`.
 void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFolder, const wxString& sourceNumber,
                         const wxString& ownFolder, const wxString& adNumber, const wxString& extension,
                         std::vector<ShareBlock>& notCopied)
@@ -53,19 +55,22 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
     for (const wxString& folder : {sourceFolder, documentFolder})
         for (const wxString& ext : {extension, wxString(".qxd")})
         {
-            const wxString path = folder + sourceNumber + ext;
+            const wxString built = folder + sourceNumber + ext;
+            const wxString path = FindShareFileAnyExtensionCase(built);
             wxString name;
-            const CShareFolder source = CShareFolder::OpenParent(path, name);
-            if (source.Kind(name) != ShareEntry::File)
+            const CShareFolder source = CShareFolder::OpenParent(path.empty() ? built : path, name);
+            if (path.empty() || source.Kind(name) != ShareEntry::File)
             {
-                if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File);
+                if (const ShareBlock block = path.empty() ? ShareBlockOfAnyExtensionCase(built)
+                                                          : ShareBlockOf(path, ShareEntry::File);
                     block.Stops() && block.why != ShareRefusal::Missing)
                     notCopied.push_back(block);
                 continue;
             }
             // A pickup of the ad's own number finds its own document: it
             // stays as it is.
-            if (source.IsSameAs(target) && name == adNumber + ext)
+            if (source.IsSameAs(target) && name.StartsWith(adNumber) &&
+                name.Mid(adNumber.length()).IsSameAs(ext, false))
                 return;
             if (source.CopyTo(name, target, adNumber + ext))
                 return;

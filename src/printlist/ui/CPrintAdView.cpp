@@ -293,6 +293,7 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
 
 CPrintAdView::~CPrintAdView()
 {
+    LogPluginRequestsLeftAtQuit();
     if (m_componentTimer)
     {
         m_componentTimer->Stop();

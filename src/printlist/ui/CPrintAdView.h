@@ -236,7 +236,8 @@ public:
     void SendCameraReadyMail(bool preprint, const wxString& adNumber, int row);
     void AssociateComponent(const wxString& text, int row, int cameraReady);
     /// Hands a plug-in's import (4444) or mail (5555) request to the list as
-    /// its command; the list owns it from then on. No list: dropped.
+    /// its command; the list owns it from then on. No list: dropped; at quit
+    /// (the command would never come) logged as not handled.
     static void PostPluginRequest(int command, std::unique_ptr<ARequest> request);
 
     /// The ad number of the row last selected alone.

@@ -3,6 +3,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Text/CodePage.h"
+#include "src/layoutapps/CallbackHandlers.h"
 #include "src/printlist/ComponentDrops.h"
 #include "src/printlist/PluginReports.h"
 #include "src/printlist/ProofMails.h"
@@ -12,6 +13,8 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+
+#include <set>
 
 namespace
 {
@@ -28,11 +31,28 @@ private:
     wxTimer& m_timer;
 };
 
+class CPluginRequestData;
+
+// The requests riding on command events the list has not handled yet; UI
+// thread. The toolkit drops an event still waiting when the list goes (the
+// program quits) without freeing what rides on it.
+std::set<CPluginRequestData*>& RidingRequests()
+{
+    static std::set<CPluginRequestData*> riding;
+    return riding;
+}
+
 // A plug-in's request riding on its command event; whoever takes it owns it.
 class CPluginRequestData : public wxClientData
 {
 public:
-    explicit CPluginRequestData(std::unique_ptr<ARequest> request) : request(std::move(request)) {}
+    explicit CPluginRequestData(std::unique_ptr<ARequest> request) : request(std::move(request))
+    {
+        RidingRequests().insert(this);
+    }
+    ~CPluginRequestData() override { RidingRequests().erase(this); }
+    CPluginRequestData(const CPluginRequestData&) = delete;
+    CPluginRequestData& operator=(const CPluginRequestData&) = delete;
     std::unique_ptr<ARequest> request;
 };
 
@@ -52,6 +72,16 @@ std::unique_ptr<T> TakePluginRequest(wxCommandEvent& event)
 std::unique_ptr<IImportTimer> MakeImportTimer(wxTimer& timer)
 {
     return std::make_unique<CWxImportTimer>(timer);
+}
+
+void LogPluginRequestsLeftAtQuit()
+{
+    while (!RidingRequests().empty())
+    {
+        std::unique_ptr<CPluginRequestData> left(*RidingRequests().begin());
+        if (left->request)
+            LogReportNotHandledAtQuit(*left->request);
+    }
 }
 
 
@@ -116,6 +146,9 @@ void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> requ
 {
     CPrintAdView* view = Instance();
     if (!view)
+        return;
+    // At quit the command would never come: the request is logged instead.
+    if (request && !ReportCanRunLater(*request))
         return;
     auto* event = new wxCommandEvent(wxEVT_MENU, command);
     // The callback server marks its requests with 1.

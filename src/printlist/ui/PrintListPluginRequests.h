@@ -10,3 +10,6 @@ class wxTimer;
 
 /// The list's component timer as the import queue drives it.
 std::unique_ptr<IImportTimer> MakeImportTimer(wxTimer& timer);
+/// Logs the requests still riding on command events the list never handled
+/// (the program quits with the list) as not handled, and frees them.
+void LogPluginRequestsLeftAtQuit();

@@ -12,8 +12,9 @@ root="$work/root"
 mkdir -p "$root/scripts" "$root/build/src" "$work/home"
 cp "$source_root/scripts/run.sh" "$root/scripts/"
 ln -s "$source_root/testservice" "$root/testservice"
-printf '#!/bin/sh\nexit 0\n' >"$root/scripts/install-deps.sh"
-printf '#!/bin/sh\nexit 0\n' >"$root/scripts/build.sh"
+# The package check and the build say that they ran.
+printf '#!/bin/sh\necho install >>"$WORK/steps"\n' >"$root/scripts/install-deps.sh"
+printf '#!/bin/sh\necho build >>"$WORK/steps"\n' >"$root/scripts/build.sh"
 # A stand-in program: one instance at a time (its instance file holds its
 # process id, as the program's does); reads the address at start, waits for
 # the test, then writes the address it read back, as the program does on exit.
@@ -51,6 +52,8 @@ until [ -f "$work/starts" ] || ! kill -0 "$first" 2>/dev/null || [ "$SECONDS" -g
 first_url="$(url)"
 [ -n "$first_url" ] || fail "no address written"
 
+steps_before="$(cat "$work/steps")"
+
 # Asking for a fresh demo while the program runs removes nothing.
 mkdir -p "$XDG_CONFIG_HOME/Kestrovan/drives/S"
 touch "$XDG_CONFIG_HOME/Kestrovan/drives/S/kept"
@@ -60,6 +63,7 @@ bash "$root/scripts/run.sh" --fresh >"$work/second.out" 2>&1 || true
 grep -q "Local test service" "$work/second.out" && fail "the second run started a service"
 [ "$(cat "$work/starts")" = first ] || fail "the second run started the program again"
 grep -q "Kestrovan is already running; nothing was started" "$work/second.out" || fail "the second run did not say why"
+[ "$(cat "$work/steps")" = "$steps_before" ] || fail "the second run checked the packages or built before saying so"
 
 touch "$work/release"
 wait "$first"
@@ -89,8 +93,10 @@ grep -q "The demo starts afresh" "$work/fifth.out" || fail "no fresh start: $(ca
 "$root/build/src/kestrovan" &
 direct=$!
 until [ -f "$XDG_RUNTIME_DIR/kestrovan/Kestrovan-$(id -un)" ] || ! kill -0 "$direct" 2>/dev/null; do sleep 0.1; done
+steps_before="$(cat "$work/steps")"
 bash "$root/scripts/run.sh" >"$work/sixth.out" 2>&1 || true
 touch "$work/release"
 wait "$direct"
 grep -q "Kestrovan is already running" "$work/sixth.out" || fail "a running program was not found: $(cat "$work/sixth.out")"
+[ "$(cat "$work/steps")" = "$steps_before" ] || fail "a run beside a running program checked the packages or built"
 echo ok

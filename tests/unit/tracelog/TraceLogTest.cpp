@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -98,11 +101,45 @@ TEST(TraceLog, UnopenablePathLeavesNoFileAndSaysWhy)
         ::testing::internal::CaptureStderr();
         ClogInfo* info = clog_open(path.c_str(), CLOG_TRACE, nullptr, 0);
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.rfind("clog_openfile -> fopen: ", 0), 0u) << err;
+        EXPECT_EQ(err.rfind("clog_openfile -> open: ", 0), 0u) << err;
         EXPECT_EQ(info->file, nullptr);
         EXPECT_EQ(info->fileLevel, 0);
         clog_log(info, CLOG_MARK, "dropped silently");
         Close(info);
     }
     EXPECT_EQ(clog_openfile(nullptr), nullptr);
+}
+
+// The log's usual place is a fixed name in the temporary folder every local
+// user writes to: what another user left at that name is never appended to.
+TEST(TraceLog, WhatStandsAtTheLogsNameIsNotWrittenThrough)
+{
+    TempDir dir;
+    const std::string own = dir.File("own.txt").utf8_string();
+    const std::string path = dir.File("KestrovanLog.log").utf8_string();
+    struct Case
+    {
+        const char* what;
+        int (*plant)(const char* target, const char* at);
+    };
+    const Case cases[] = {
+        {"a link to the user's file", [](const char* target, const char* at) { return ::symlink(target, at); }},
+        {"a second name of the user's file", [](const char* target, const char* at) { return ::link(target, at); }},
+        {"a pipe", [](const char*, const char* at) { return ::mkfifo(at, 0600); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileBytes(dir.File("own.txt"), "the user's own"));
+        ::unlink(path.c_str());
+        ASSERT_EQ(c.plant(own.c_str(), path.c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        ClogInfo* info = clog_open(path.c_str(), CLOG_TRACE, nullptr, 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(info->file, nullptr);
+        EXPECT_EQ(err.rfind("clog_openfile -> open: ", 0), 0u) << err;
+        clog_log(info, CLOG_MARK, "not for that file");
+        Close(info);
+        EXPECT_EQ(ReadFileBytes(dir.File("own.txt")), "the user's own");
+    }
 }

@@ -110,9 +110,30 @@ TEST_P(ComponentImportServiceTest, CustomerSearchMatchesAnyCaseAndQuotes)
     EXPECT_EQ(model.Rows()[0].customerType, "Retail");
     EXPECT_EQ(model.Rows()[0].city, "Porthaven");
 
-    ASSERT_TRUE(model.Search("Q-98_", ""));
+    ASSERT_TRUE(model.Search("q-98", ""));
     ASSERT_EQ(model.Rows().size(), 1u);
     EXPECT_EQ(model.Rows()[0].accountId, 160);
+
+    // The wildcards of either dialect, and the escape, typed in an account
+    // number match only themselves.
+    m_service.RunSql("INSERT INTO CUSTOMER (ACCOUNTID, ACCOUNTNUMBER, NAME1, CITY) VALUES "
+                     "(170, 'Q_98%[1]\\x', 'Odd Numbers', 'Porthaven')");
+    const struct
+    {
+        const char* typed;
+        std::vector<long> found;
+    } cases[] = {
+        {"Q_98", {170}}, {"Q-98_", {}}, {"98%[", {170}}, {"9_%", {}}, {"[1]", {170}}, {"[0-9]", {}},
+        {"]\\x", {170}}, {"\\", {170}}, {"%", {170}}, {"_", {170}},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(model.Search(c.typed, "")) << c.typed;
+        std::vector<long> found;
+        for (const auto& row : model.Rows())
+            found.push_back(row.accountId);
+        EXPECT_EQ(found, c.found) << c.typed;
+    }
 
     ASSERT_TRUE(model.Search("x'); drop table customer; --", ""));
     EXPECT_TRUE(model.Rows().empty());

@@ -3,10 +3,14 @@
 #include "src/dialogmodels/EProofMail.h"
 #include "src/importing/Outsourcing.h"
 
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
+#include "src/dblayer/OutgoingMail.h"
 #include "tests/support/DbServiceFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -75,3 +79,84 @@ TEST_P(ProofMailService, CameraReadyAndOutsourcingRequestsAreQueued)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ProofMailService, ::testing::Values("oracle", "sqlserver"));
+
+// Whoever stored an address (another client, an import, a hand edit), one
+// holding a line break or another control character never reaches the mail
+// service on any road: it is left out and named; with no recipient left the
+// road sends nothing and says so.
+TEST_P(ProofMailService, AddressesWithControlCharactersNeverLeave)
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::RootPath, "/tmp");
+    using Send = std::function<void(const std::vector<wxString>& to)>;
+    const auto proofMail = [](bool toSalesRep, bool toCustomer, bool cameraReady) -> Send {
+        return [=](const std::vector<wxString>& to) {
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.toSalesRep = toSalesRep;
+            request.toCustomer = toCustomer;
+            request.cameraReady = cameraReady;
+            SendProofMail(request, "note", to, {"cc@example.org"}, {});
+        };
+    };
+    struct Road
+    {
+        const char* what;
+        Send send;
+        const char* sent;     ///< what reached the service
+        bool oneAddress;      ///< the road takes a single address
+    };
+    const Road roads[] = {
+        {"e-proof", proofMail(false, false, false),
+         "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailForProofing'", false},
+        {"sales rep", proofMail(true, false, false),
+         "SELECT BODY FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToSalesRep'", false},
+        {"customer", proofMail(false, true, false),
+         "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToCustomer'", false},
+        {"camera ready", proofMail(false, false, true), "SELECT RECIPIENTS FROM KV_CAMERAREADYQUEUE", false},
+        {"outsourcer", [](const std::vector<wxString>& to) {
+             COutsourceMailInfo info;
+             info.adNumber = "A1000";
+             info.outsourceAction = "Killed Ad";
+             info.toEmailId = to.back();
+             SendOutsourceMail(info);
+         },
+         "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToOutsourcer'", true},
+        {"outsource queue", [](const std::vector<wxString>& to) {
+             COutsourceAd ad;
+             ad.groupId = "1";
+             ad.adId = "1000";
+             ad.adNumber = "A1000";
+             ad.adFolder = "S:\\Ads";
+             SendOutsourceRequest(ad, "Proof Requested", to.back(), "please", nullptr);
+         },
+         "SELECT OUTSOURCER FROM KV_OUTSOURCEQUEUE", true},
+    };
+    const wxString bad[] = {"bea@example.org\r\nBcc: spy@example.org", "bea@example.org\nBcc: spy@example.org",
+                            "bea@example.org\rBcc: spy@example.org", "bea@exam\tple.org", "bea\x1b@example.org",
+                            "bea@example.org\x7f"};
+    for (const Road& road : roads)
+        for (const wxString& address : bad)
+        {
+            SCOPED_TRACE(std::string(road.what) + ": " + ShownWithControlCharacters(address).utf8_string());
+            const size_t before = m_service.RunSql(road.sent).size();
+            if (!road.oneAddress)
+            {
+                m_prompt->Clear();
+                road.send({"good@example.org", address});
+                const TestServiceProcess::Rows sent = m_service.RunSql(road.sent);
+                ASSERT_EQ(sent.size(), before + 1);
+                EXPECT_NE(sent.back()[0].find("good@example.org"), std::string::npos) << sent.back()[0];
+                EXPECT_EQ(sent.back()[0].find("bea"), std::string::npos) << sent.back()[0];
+                ASSERT_FALSE(m_prompt->Shown().empty());
+                EXPECT_TRUE(m_prompt->Shown()[0].message.Contains("To: " + ShownWithControlCharacters(address)))
+                    << m_prompt->Shown()[0].message;
+            }
+            m_prompt->Clear();
+            road.send({address});
+            EXPECT_EQ(m_service.RunSql(road.sent).size(), road.oneAddress ? before : before + 1);
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith("The mail was not sent"))
+                << m_prompt->Shown()[0].message;
+            EXPECT_TRUE(m_prompt->Shown()[0].message.Contains(ShownWithControlCharacters(address)));
+        }
+}

@@ -7,6 +7,7 @@
 #include "Common/Db/UserDirectory.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
+#include "src/dialogmodels/EProofMail.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ComponentDrops.h"
 #include "src/printlist/ProofMails.h"
@@ -103,3 +104,25 @@ TEST_P(MailsAndDropsServiceTest, DroppedComponentsAreAssociatedInOneWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndDropsServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+// A seller's address stored with a line break (by another client or a hand
+// edit) is found by the mail's look-up and stopped where the mail leaves:
+// nothing reaches the service, and the user is told which address it was.
+TEST_P(MailsAndDropsServiceTest, AStoredAddressWithALineBreakDoesNotLeave)
+{
+    Sql("UPDATE USRUSERS SET EMAILADDRESS = 'rep@example.invalid' || char(13) || char(10) || "
+        "'Bcc: spy@example.invalid' WHERE USERID = 5");
+    // As the mail dialog does: the addresses go into its To field and Send
+    // takes them from there.
+    ProofMailDialogRunner() = [](const ProofMailArgs& args) {
+        CEProofMailRequest request;
+        request.adNumber = args.adNumber;
+        request.toSalesRep = args.toSalesRep;
+        return SendProofMail(request, "", SplitAddressList(JoinMailAddresses(args.to)), {}, {}).close ? 0 : 1;
+    };
+    SendEproofMail(false, "A1001", -1, false, true, 1);
+    EXPECT_TRUE(m_service.Mails().empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_TRUE(m_prompt->Shown()[0].message.Contains("rep@example.invalid<CR><LF>Bcc: spy@example.invalid"))
+        << m_prompt->Shown()[0].message;
+}

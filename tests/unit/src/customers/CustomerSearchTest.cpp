@@ -1,18 +1,36 @@
 // The customer picker's statement and its rows across searches.
 #include "src/customers/CustomerSearch.h"
 
+#include "Common/Base/SessionState.h"
+
 #include <gtest/gtest.h>
 
-TEST(CustomerSearch, TypedTextsAreQuotedFoldedByTheServiceAndKeepTheirWildcards)
+TEST(CustomerSearch, TypedTextsAreQuotedFoldedByTheServiceAndTheAccountsWildcardsMatchThemselves)
 {
-    const wxString sql = BuildCustomerSearchSql("AB'1%_", "O'Hara's Bakery");
-    EXPECT_TRUE(sql.Contains("LOWER(accountnumber) like lower('%AB''1%_%')")) << sql;
-    EXPECT_TRUE(sql.Contains("LOWER(name1) like lower('%O''Hara''s Bakery%')")) << sql;
+    // Oracle refuses an escape before "[", which only SQL Server reads as a wildcard.
+    const struct
+    {
+        bool oracle;
+        const char* pattern;
+    } dialects[] = {
+        {true, "LOWER(accountnumber) like lower('%AB''1\\%\\_[2]\\\\%') escape '\\'"},
+        {false, "LOWER(accountnumber) like lower('%AB''1\\%\\_\\[2]\\\\%') escape '\\'"},
+    };
+    const bool dialect = IsOracleDialect;
+    for (const auto& d : dialects)
+    {
+        IsOracleDialect = d.oracle;
+        const wxString sql = BuildCustomerSearchSql("AB'1%_[2]\\", "O'Hara's Bakery");
+        EXPECT_TRUE(sql.Contains(d.pattern)) << sql;
+    }
+    IsOracleDialect = dialect;
+    const wxString sql = BuildCustomerSearchSql("AB'1%_", "O'Hara's Bakery%");
+    EXPECT_TRUE(sql.Contains("LOWER(name1) like lower('%O''Hara''s Bakery%%')")) << sql;
     EXPECT_TRUE(sql.StartsWith("select AccountId as COL1, Accountnumber as COL2, name1 as COL3"));
     EXPECT_TRUE(sql.Contains("(select Name from customerType where id = customer.TypeId)"));
 
     const wxString all = BuildCustomerSearchSql("", "");
-    EXPECT_TRUE(all.EndsWith("like lower('%%') and LOWER(name1) like lower('%%')")) << all;
+    EXPECT_TRUE(all.EndsWith("like lower('%%') escape '\\' and LOWER(name1) like lower('%%')")) << all;
 }
 
 TEST(CustomerSearch, AFailedSearchLeavesNoRowsBehind)

@@ -10,15 +10,19 @@
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
 #include "tests/support/FakeInternetAdListView.h"
+#include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UserRights.h"
 #include "tests/support/UsersOwnFiles.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -583,4 +587,42 @@ TEST_F(InternetCommandsTest, RestartTakesNothingWhileTheAdFolderCannotBeRead)
     EXPECT_EQ(Read("M:\\spec\\C1001-A-57.pdf"), "out");
     EXPECT_TRUE(Procedures().empty());
     mine.ExpectUntouched(LocalPathOf("M:\\"));
+}
+
+// Start Ad in Flash puts the ad's settings at the fixed name in the temporary
+// folder the script reads: whatever stands there (a link another user left
+// to one of this user's files) is replaced, never written through.
+TEST_F(InternetCommandsTest, FlashSettingsNeverGoThroughWhatStandsAtTheirName)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedFakeShellOpen shell;
+    const wxString own = temp.File("own.txt");
+    ASSERT_TRUE(WriteFileBytes(own, "the user's own"));
+    const wxString xml = temp.File("KestrovanInternetAd.xml");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file", [&] { ASSERT_EQ(::symlink(own.fn_str(), xml.fn_str()), 0); }},
+        {"a link to nothing yet", [&] { ASSERT_EQ(::symlink(temp.File("made.txt").fn_str(), xml.fn_str()), 0); }},
+        {"a file of an earlier start", [&] { ASSERT_TRUE(WriteFileBytes(xml, "earlier")); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::unlink(xml.fn_str());
+        c.plant();
+        m_view.launchChoice = 1;
+        Rows().OnStartAdLaunch();
+        EXPECT_EQ(ReadFileBytes(own), "the user's own");
+        EXPECT_FALSE(wxFileExists(temp.File("made.txt")));
+        struct stat info;
+        ASSERT_EQ(::lstat(xml.fn_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_NE(ReadFileBytes(xml).find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos);
+    }
+    CSystemPaths::ReplaceTempFolder(wxString());
 }

@@ -636,6 +636,52 @@ TEST_F(CallbackServerTest, ReportsThatCannotRunAtQuitAreLoggedWithWhatTheyWere)
     EXPECT_EQ(log.find("A2005"), std::string::npos);
 }
 
+// Imports and e-proof mails are handed on to the print list, which runs them
+// later (its command, its import timer): taken at quit, nothing would run
+// them, so each is logged with what it held instead of handed on.
+TEST_F(CallbackServerTest, ReportsHandedOnToRunLaterAreLoggedAtQuit)
+{
+    TempDir logs;
+    CPathMap::SetTable({{"C:\\logs", logs.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\logs");
+    const wxString logFile = LocalPathOf(CLogWriter::Get()->GetPath());
+    std::vector<std::string> handedOn;
+    CCallbackHandlers handlers = Recording(m_handled);
+    handlers.importComponent = [&handedOn](std::unique_ptr<CImportRequest> r) {
+        if (ReportCanRunLater(*r))
+            handedOn.push_back(r->m_order);
+    };
+    handlers.eproofMail = [&handedOn](std::unique_ptr<CMailRequest> r) {
+        if (ReportCanRunLater(*r))
+            handedOn.push_back(r->m_adNumber);
+    };
+    InstallCallbackHandlers(handlers);
+    const auto post = [](const char* import, const char* mail) {
+        auto request = std::make_unique<CImportRequest>();
+        request->m_order = import;
+        auto proof = std::make_unique<CMailRequest>();
+        proof->m_adNumber = mail;
+        return PostToCallbackHandler(std::move(request)) && PostToCallbackHandler(std::move(proof));
+    };
+    ASSERT_TRUE(post("A3001", "A3002"));
+    CallbackMailbox().Drain();
+    ASSERT_TRUE(post("A3003", "A3004"));
+    RunWaitingReportsBeforeQuit();
+
+    EXPECT_EQ(handedOn, (std::vector<std::string>{"A3001", "A3002"}));
+    const std::string log = ReadFileBytes(logFile);
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    for (const char* left : {"A3003", "A3004"})
+    {
+        const size_t at = log.find(left);
+        ASSERT_NE(at, std::string::npos) << left << "\n" << log;
+        EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: ", at), std::string::npos);
+    }
+    EXPECT_EQ(log.find("A3001"), std::string::npos);
+}
+
 TEST_F(CallbackServerTest, PeersHoldingHalfAFrameHoldNobodyAndFinishTheirCallsLater)
 {
     // Far longer than the test: were the stalled peers read one after

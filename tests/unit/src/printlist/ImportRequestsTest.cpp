@@ -235,3 +235,20 @@ TEST_F(ImportRequestsTest, TicksWhileTheBatchsDialogIsOpenStartNoSecondBatch)
     EXPECT_EQ(m_sent[0].answer.m_components.size(), 2u);
     EXPECT_FALSE(m_timer.running);
 }
+
+// The program quits with requests still waiting for the import timer, which
+// never ticks again: each is logged with what it asked, as every report taken
+// and not run at quit is.
+TEST_F(ImportRequestsTest, RequestsLeftWhenTheListGoesAreLogged)
+{
+    {
+        FakeTimer timer;
+        CImportRequestQueue queue(timer);
+        queue.OnImportComponentRequest(Request("Q-7", 1, {"/a/left.eps"}));
+    }
+    EXPECT_TRUE(m_imported.empty());
+    const std::string log = LogText();
+    const size_t at = log.find("/a/left.eps");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: ", at), std::string::npos) << log;
+}

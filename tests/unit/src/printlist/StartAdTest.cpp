@@ -659,6 +659,10 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
         {"document in the archive", {"archive\\0000000777-01\\0000000777-01.indd"}, true, "0000123456-01.indd"},
         {"no document", {"0000000777-01\\notes.txt"}, true, nullptr},
         {"old material only in a folder", {"0000000777-01\\0000000777-01.indd"}, false, "0000123456-01.indd"},
+        // The check finds an extension in any case; the copy takes that file.
+        {"capital extension", {"0000000777-01\\0000000777-01.INDD"}, true, "0000123456-01.indd"},
+        {"capital extension in the archive", {"archive\\0000000777-01\\0000000777-01.Qxd"}, true,
+         "0000123456-01.qxd"},
     };
     for (const auto& c : cases)
     {
