@@ -4,6 +4,7 @@
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CEventWorkApp.h"
+#include "src/shell/ui/CServiceWait.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -78,6 +79,9 @@ private:
     bool m_startupAborted = false;
     std::unique_ptr<CAppStartup> m_startup;
     CAppTimers m_timers;
+    // The UI thread's calls show their wait and can be cancelled, from the
+    // log-in on.
+    std::unique_ptr<CServiceWait> m_serviceWait;
 
     wxDECLARE_EVENT_TABLE();
 };
