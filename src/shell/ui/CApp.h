@@ -34,7 +34,11 @@ public:
     void SetAutoRefreshMinutes(int minutes) { m_autoRefreshMinutes = minutes < 1 ? 1 : minutes; }
 
     void SetStartupAborted(bool aborted) { m_startupAborted = aborted; }
-    bool IsStartupAborted() const override { return m_startupAborted; }
+    /// Also when the user ended a wait of the start-up on the service.
+    bool IsStartupAborted() const override
+    {
+        return m_startupAborted || (m_serviceWait && m_serviceWait->Cancelled());
+    }
     const wxLocale& GetLocale() const { return m_locale; }
     wxFrame* GetMainFrame() const { return m_mainFrame; }
     CAppTimers& Timers() { return m_timers; }

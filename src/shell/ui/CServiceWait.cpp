@@ -35,7 +35,9 @@ CServiceWait::~CServiceWait()
 {
     CloseWindow();
     wxEvtHandler::RemoveFilter(this);
-    ReplaceThreadCallWait(m_previous);
+    // A wait installed after this one stays.
+    if (IWsCallWait* current = ReplaceThreadCallWait(m_previous); current != this)
+        ReplaceThreadCallWait(current);
     if (g_serviceWait == this)
         g_serviceWait = nullptr;
 }
@@ -137,6 +139,14 @@ void CServiceWait::CloseWindow()
         m_window = nullptr;
     }
     m_cancelClicked = false;
+    for (auto& [owner, event] : m_deferred)
+    {
+        if (owner)
+            owner->QueueEvent(event);
+        else
+            delete event;
+    }
+    m_deferred.clear();
 }
 
 int CServiceWait::FilterEvent(wxEvent& event)
@@ -144,11 +154,12 @@ int CServiceWait::FilterEvent(wxEvent& event)
     if (!m_window || !wxThread::IsMain())
         return Event_Skip;
     const wxEventType type = event.GetEventType();
-    // A tick that comes while the handler waits is handled after it.
+    // A tick that comes while the handler waits is handled after the wait,
+    // whatever yields meanwhile.
     if (type == wxEVT_TIMER)
     {
         if (auto* owner = wxDynamicCast(event.GetEventObject(), wxEvtHandler))
-            owner->QueueEvent(event.Clone());
+            m_deferred.emplace_back(owner, event.Clone());
         return Event_Processed;
     }
     auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);

@@ -7,10 +7,13 @@
 #include "webservice/CWsCallContext.h"
 
 #include <wx/event.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class wxDialog;
 class wxEventLoopBase;
@@ -36,6 +39,8 @@ public:
     void HandlerReturned(int depth);
     /// The start-up is over: a Cancel during it ended it.
     void WorkEnded();
+    /// Whether the user ended a wait of the work still going on.
+    bool Cancelled() const { return m_cancelled; }
 
     /// Test seam: called on the UI thread each time the window was shown and
     /// drawn, with the window (its Cancel button has the id wxID_CANCEL).
@@ -58,4 +63,6 @@ private:
     bool m_cancelled = false;
     int m_cancelDepth = 0;
     bool m_hookCalled = false;
+    // Timer ticks held back while the window shows, for their owners.
+    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_deferred;
 };

@@ -16,6 +16,7 @@
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -44,9 +45,8 @@ public:
             wxWindow* cancel = window.FindWindow(wxID_CANCEL);
             ASSERT_NE(cancel, nullptr);
             const wxRect at = cancel->GetScreenRect();
-            wxUIActionSimulator sim;
-            sim.MouseMove(at.x + at.width / 2, at.y + at.height / 2);
-            sim.MouseClick();
+            m_sim.MouseMove(at.x + at.width / 2, at.y + at.height / 2);
+            m_sim.MouseClick();
             clicked = Clock::now();
         });
     }
@@ -70,6 +70,8 @@ public:
 
 private:
     wxWindow* m_frame = nullptr;
+    // Made before the wait: making one yields for everything.
+    wxUIActionSimulator m_sim;
 };
 
 class ServiceStallGuiTest : public ProgramGuiTest
@@ -101,6 +103,17 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     ASSERT_TRUE(m_prompt->Shown().empty());
     const int shownRows = view->GetNumberRows();
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
+
+    // A timer of the program's kind: none of its ticks may run while a
+    // handler waits (they run after it).
+    int ticksWhileWaiting = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxWindow* wait = wxWindow::FindWindowByName("ServiceWait");
+        if (wait && wait->IsShown())
+            ++ticksWhileWaiting;
+    });
+    ticker.Start(50);
 
     // From here on every request is held far longer than the test waits.
     ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
@@ -149,6 +162,9 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
     }
+
+    ticker.Stop();
+    EXPECT_EQ(ticksWhileWaiting, 0);
 
     // The service answers again: a refresh reads without a wait or a box.
     ASSERT_TRUE(m_service.ClearFaults());
