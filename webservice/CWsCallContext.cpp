@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <strings.h>
