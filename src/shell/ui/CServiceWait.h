@@ -7,6 +7,7 @@
 #include "webservice/CWsCallContext.h"
 
 #include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/weakref.h>
 
 #include <chrono>
