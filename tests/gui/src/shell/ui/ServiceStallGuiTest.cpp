@@ -178,4 +178,19 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
 }
 
+// The start-up's reads held after the log-in: the wait shows (there is no
+// other window yet), and its Cancel stops the start-up before the main
+// window, however the failed reads are told.
+TEST_P(ServiceStallGuiTest, ACancelDuringTheStartUpStopsIt)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
+    CancelWhenShown cancel("stall_startup");
+    const Clock::time_point began = Clock::now();
+    EXPECT_FALSE(StartProgram());
+    EXPECT_TRUE(m_loginPressed);
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(kEndsWithinMs));
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));
