@@ -1,11 +1,16 @@
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsCallTimeout.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <openssl/ssl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -30,11 +35,36 @@ int PostHeader(struct soap* soap, const char* key, const char* value)
     return g_runtimePostHeader(soap, key, value);
 }
 
-// The calls in flight, so that a quitting program can cut them off.
+using Clock = std::chrono::steady_clock;
+
+// How long one slice of a watched wait is: the wait is asked between slices.
+constexpr std::chrono::milliseconds kWaitSlice{50};
+// A connect is tried in attempts this long, the wait asked between them: no
+// request has gone out yet, so a new attempt repeats nothing.
+constexpr std::chrono::milliseconds kConnectSlice{1000};
+// A watched call sends its request in parts this size, each once the
+// connection can take it, so that a service that reads nothing holds no part.
+constexpr size_t kSendPart = 4096;
+
+thread_local IWsCallWait* t_callWait = nullptr;
+// Whether this thread is in its wait's Waiting: a call made from there
+// waits without asking.
+thread_local bool t_askingWait = false;
+thread_local std::string t_lastFailure;
+
+// The calls in flight, so that a quitting program can cut them off, and how
+// each one waits.
 struct LiveCall
 {
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
     bool abandoned = false;
+    bool cancelled = false;
+    bool timedOut = false;
+    // Its thread's wait, asked between slices, and whether it was asked.
+    IWsCallWait* wait = nullptr;
+    bool asked = false;
+    Clock::time_point began;
+    Clock::time_point deadline = Clock::time_point::max();
 };
 struct LiveCalls
 {
@@ -42,6 +72,7 @@ struct LiveCalls
     std::unordered_map<const struct soap*, LiveCall> calls;
     bool abandoned = false;
     std::thread::id quitter;
+    Clock::time_point quitDeadline = Clock::time_point::max();
 };
 LiveCalls& Live()
 {
@@ -66,6 +97,124 @@ bool CallAbandoned(const struct soap* soap)
     return it != live.calls.end() && it->second.abandoned;
 }
 
+// What a watched wait needs of its call, read once.
+struct CallView
+{
+    IWsCallWait* wait = nullptr;
+    Clock::time_point began;
+    Clock::time_point deadline = Clock::time_point::max();
+    bool Watched() const { return wait || deadline != Clock::time_point::max(); }
+};
+
+CallView ViewOf(const struct soap* soap)
+{
+    LiveCalls& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    auto it = live.calls.find(soap);
+    if (it == live.calls.end())
+        return {};
+    return {it->second.wait, it->second.began, it->second.deadline};
+}
+
+// The call ends as `error`; its connection, if any, is shut so that nothing
+// more of it goes out or is read.
+void EndCall(struct soap* soap, int error)
+{
+    {
+        LiveCalls& live = Live();
+        std::lock_guard<std::mutex> hold(live.lock);
+        LiveCall& call = live.calls[soap];
+        (error == kWsCallCancelled ? call.cancelled : call.timedOut) = true;
+        if (soap_valid_socket(call.socket))
+            shutdown(call.socket, SHUT_RDWR);
+    }
+    soap->errnum = 0;
+    soap->error = error;
+}
+
+// Asks the call's wait whether to go on; true when there is none to ask.
+bool GoOnWaiting(const struct soap* soap, const CallView& view)
+{
+    if (!view.wait || t_askingWait)
+        return true;
+    {
+        LiveCalls& live = Live();
+        std::lock_guard<std::mutex> hold(live.lock);
+        live.calls[soap].asked = true;
+    }
+    t_askingWait = true;
+    const bool goOn = view.wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - view.began));
+    t_askingWait = false;
+    return goOn;
+}
+
+// Waits in slices until the connection is ready for `events` (or reports
+// an error the runtime then reads), asking the call's wait between slices.
+// False when the call ended meanwhile: cancelled, or past `timeoutSeconds`
+// or its deadline (soap->error says which).
+bool WaitForConnection(struct soap* soap, const CallView& view, short events, int timeoutSeconds)
+{
+    Clock::time_point limit = view.deadline;
+    if (timeoutSeconds > 0)
+        limit = std::min(limit, Clock::now() + std::chrono::seconds(timeoutSeconds));
+    for (;;)
+    {
+        // Bytes TLS has already taken off the connection are not seen by poll.
+        if ((events & POLLIN) && soap->ssl && SSL_pending(soap->ssl) > 0)
+            return true;
+        pollfd ready{soap->socket, events, 0};
+        const int n = poll(&ready, 1, static_cast<int>(kWaitSlice.count()));
+        if (n > 0 || (n < 0 && errno != EINTR))
+            return true;
+        if (Clock::now() >= limit)
+        {
+            EndCall(soap, SOAP_EOF);
+            return false;
+        }
+        if (!GoOnWaiting(soap, view))
+        {
+            EndCall(soap, kWsCallCancelled);
+            return false;
+        }
+    }
+}
+
+// A watched connect: attempts of kConnectSlice, the wait asked between
+// them, until it connects, fails otherwise, or runs out of time.
+SOAP_SOCKET OpenWatched(struct soap* soap, const CallView& view, const char* endpoint, const char* host, int port)
+{
+    const int timeout = soap->connect_timeout;
+    Clock::time_point limit = view.deadline;
+    if (timeout > 0)
+        limit = std::min(limit, view.began + std::chrono::seconds(timeout));
+    SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
+    for (;;)
+    {
+        const Clock::time_point attempt = Clock::now();
+        if (attempt >= limit)
+        {
+            EndCall(soap, SOAP_EOF);
+            break;
+        }
+        const auto slice = std::min<Clock::duration>(kConnectSlice, limit - attempt);
+        // A negative time-out is in microseconds to the runtime.
+        soap->connect_timeout =
+            -static_cast<int>(std::max<long long>(1000, std::chrono::duration_cast<std::chrono::microseconds>(slice).count()));
+        socket = g_runtimeOpen(soap, endpoint, host, port);
+        // Connected, or refused at once: no time-out of this attempt.
+        if (soap_valid_socket(socket) || Clock::now() - attempt < slice * 9 / 10)
+            break;
+        if (!GoOnWaiting(soap, view))
+        {
+            EndCall(soap, kWsCallCancelled);
+            break;
+        }
+        soap->error = SOAP_OK;
+    }
+    soap->connect_timeout = timeout;
+    return socket;
+}
+
 SOAP_SOCKET OpenCall(struct soap* soap, const char* endpoint, const char* host, int port)
 {
     LiveCalls& live = Live();
@@ -78,7 +227,14 @@ SOAP_SOCKET OpenCall(struct soap* soap, const char* endpoint, const char* host, 
             return SOAP_INVALID_SOCKET;
         }
     }
-    const SOAP_SOCKET socket = g_runtimeOpen(soap, endpoint, host, port);
+    const CallView view = ViewOf(soap);
+    if (view.wait && !t_askingWait && !view.wait->MayCall())
+    {
+        EndCall(soap, kWsCallCancelled);
+        return SOAP_INVALID_SOCKET;
+    }
+    const SOAP_SOCKET socket =
+        view.Watched() ? OpenWatched(soap, view, endpoint, host, port) : g_runtimeOpen(soap, endpoint, host, port);
     if (!soap_valid_socket(socket))
         return socket;
     std::lock_guard<std::mutex> hold(live.lock);
@@ -106,19 +262,93 @@ int CloseCallSocket(struct soap* soap, SOAP_SOCKET socket)
     return g_runtimeCloseSocket(soap, socket);
 }
 
+// The error a call ended by this program reports, or 0 when none did.
+int EndedAs(const struct soap* soap)
+{
+    LiveCalls& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    auto it = live.calls.find(soap);
+    if (it == live.calls.end())
+        return 0;
+    if (it->second.abandoned)
+        return kWsCallAbandoned;
+    if (it->second.cancelled)
+        return kWsCallCancelled;
+    if (it->second.timedOut)
+        return SOAP_EOF;
+    return 0;
+}
+
 int SendCall(struct soap* soap, const char* data, size_t n)
 {
-    const int rc = g_runtimeSend(soap, data, n);
-    return rc != SOAP_OK && CallAbandoned(soap) ? kWsCallAbandoned : rc;
+    const CallView view = ViewOf(soap);
+    int rc = SOAP_OK;
+    if (!view.Watched())
+        rc = g_runtimeSend(soap, data, n);
+    else
+        while (rc == SOAP_OK && n > 0)
+        {
+            if (!WaitForConnection(soap, view, POLLOUT, soap->send_timeout))
+                return soap->error;
+            const size_t part = std::min(n, kSendPart);
+            rc = g_runtimeSend(soap, data, part);
+            data += part;
+            n -= part;
+        }
+    if (rc == SOAP_OK)
+        return rc;
+    const int ended = EndedAs(soap);
+    return ended ? ended : rc;
 }
 
 size_t ReceiveCall(struct soap* soap, char* data, size_t n)
 {
+    const CallView view = ViewOf(soap);
+    if (view.Watched() && !WaitForConnection(soap, view, POLLIN, soap->recv_timeout))
+        return 0;
     const size_t got = g_runtimeReceive(soap, data, n);
     // The end of the answer the runtime then reports is this error.
-    if (got == 0 && CallAbandoned(soap))
-        soap->error = kWsCallAbandoned;
+    if (got == 0)
+        if (const int ended = EndedAs(soap))
+            soap->error = ended;
     return got;
+}
+
+std::string OneLine(const char* text)
+{
+    std::string line = text ? text : "";
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+// The cause of a failed call in words an administrator can tell apart.
+std::string DescribeFailure(struct soap* soap, int ended)
+{
+    if (ended == kWsCallCancelled)
+        return "the user ended the wait for the service";
+    if (ended == kWsCallAbandoned)
+        return "cut off as the program quits";
+    char detail[1024] = "";
+    soap_sprint_fault(soap, detail, sizeof detail);
+    std::string cause;
+    const int error = soap->error;
+    if (ended == SOAP_EOF)
+        cause = "no answer in time (time-out)";
+    else if (error >= 100 && error < 600)
+        cause = "the service answered HTTP status " + std::to_string(error);
+    else if (error == SOAP_SSL_ERROR)
+        cause = "the service's certificate or TLS connection was refused";
+    else if (error == SOAP_TCP_ERROR)
+        cause = "the connection to the service failed (refused, unreachable or timed out)";
+    else if (error == SOAP_EOF)
+        cause = "the service closed the connection or did not answer in time";
+    else if (error == SOAP_NO_TAG || error == SOAP_TAG_MISMATCH || error == SOAP_SYNTAX_ERROR)
+        cause = "the answer is not the service's SOAP message";
+    else
+        cause = "SOAP error " + std::to_string(error);
+    return cause + ": " + OneLine(detail);
 }
 
 bool IsHttps(const char* url)
@@ -131,6 +361,8 @@ void AbandonWsCalls()
 {
     LiveCalls& live = Live();
     std::lock_guard<std::mutex> hold(live.lock);
+    if (!live.abandoned)
+        live.quitDeadline = Clock::now() + kWsQuitCallsBudget;
     live.abandoned = true;
     live.quitter = std::this_thread::get_id();
     for (auto& [soap, call] : live.calls)
@@ -148,11 +380,31 @@ bool WsCallsAbandoned()
     return live.abandoned;
 }
 
+bool WsCallsAbandonedForThisThread()
+{
+    LiveCalls& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    return Refused(live);
+}
+
 void ResumeWsCalls()
 {
     LiveCalls& live = Live();
     std::lock_guard<std::mutex> hold(live.lock);
     live.abandoned = false;
+    live.quitDeadline = Clock::time_point::max();
+}
+
+IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait)
+{
+    IWsCallWait* previous = t_callWait;
+    t_callWait = wait;
+    return previous;
+}
+
+std::string LastWsCallFailure()
+{
+    return t_lastFailure;
 }
 
 WsTransportHook ReplaceWsTransportHook(WsTransportHook hook)
@@ -205,10 +457,16 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
     m_soap.fclosesocket = CloseCallSocket;
     m_soap.fsend = SendCall;
     m_soap.frecv = ReceiveCall;
+    t_lastFailure.clear();
     {
         LiveCalls& live = Live();
         std::lock_guard<std::mutex> hold(live.lock);
-        live.calls[&m_soap];
+        LiveCall& call = live.calls[&m_soap];
+        call.began = Clock::now();
+        call.wait = t_callWait;
+        // The quitting thread's own calls share what is left of the budget.
+        if (live.abandoned && std::this_thread::get_id() == live.quitter)
+            call.deadline = live.quitDeadline;
     }
     m_soap.recv_timeout = kWsCallTimeoutSeconds;
     m_soap.send_timeout = kWsCallTimeoutSeconds;
@@ -240,12 +498,23 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
 
 CWsCallContext::~CWsCallContext()
 {
+    LiveCall call;
     {
         // Forgotten before its socket closes, however the runtime closes it.
         LiveCalls& live = Live();
         std::lock_guard<std::mutex> hold(live.lock);
-        live.calls.erase(&m_soap);
+        auto it = live.calls.find(&m_soap);
+        if (it != live.calls.end())
+        {
+            call = it->second;
+            live.calls.erase(it);
+        }
     }
+    const int ended = call.abandoned ? kWsCallAbandoned : call.cancelled ? kWsCallCancelled : call.timedOut ? SOAP_EOF : 0;
+    if (m_soap.error != SOAP_OK || ended)
+        t_lastFailure = DescribeFailure(&m_soap, ended);
+    if (call.asked && call.wait)
+        call.wait->WaitOver();
     soap_destroy(&m_soap);
     soap_end(&m_soap);
     soap_done(&m_soap);

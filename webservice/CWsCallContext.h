@@ -8,6 +8,7 @@
 /// this object.
 #include "soapH.h"
 
+#include <chrono>
 #include <signal.h>
 #include <string>
 
@@ -23,16 +24,53 @@ WsTransportHook ReplaceWsTransportHook(WsTransportHook hook);
 /// Result of a call that AbandonWsCalls cut off or refused.
 constexpr int kWsCallAbandoned = 1900;
 
+/// Result of a call whose wait the user ended (IWsCallWait).
+constexpr int kWsCallCancelled = 1901;
+
+/// How long, all told, the quitting thread's own calls may take after
+/// AbandonWsCalls: a quit ends within seconds whatever the service does.
+constexpr std::chrono::seconds kWsQuitCallsBudget{5};
+
 /// For a program that quits: every call in flight fails at once with
 /// kWsCallAbandoned (its connection is shut down), and so does every call
 /// begun afterwards on any thread but this one, so the workers the quit
 /// joins end without waiting out a stalled service. The quitting thread's
-/// own later calls (saving the user's settings) still go out.
+/// own later calls (saving the user's settings) still go out, all of them
+/// within kWsQuitCallsBudget; past it they fail as timed out.
 void AbandonWsCalls();
 /// True from AbandonWsCalls until ResumeWsCalls.
 bool WsCallsAbandoned();
+/// True when the calling thread's calls are refused or cut off by
+/// AbandonWsCalls (every thread but the quitting one, while abandoned).
+bool WsCallsAbandonedForThisThread();
 /// Calls go out again, from every thread (a new session).
 void ResumeWsCalls();
+
+/// What a thread does while one of its calls waits on the service: the UI
+/// thread shows the wait and lets the user end it. The transport then waits
+/// on the connection in short slices and asks between them.
+class IWsCallWait
+{
+public:
+    virtual ~IWsCallWait() = default;
+    /// Asked as a call begins: false fails it at once with kWsCallCancelled
+    /// (the user ended the wait of the work this call belongs to).
+    virtual bool MayCall() = 0;
+    /// Asked between slices while a call waits, with the time since the call
+    /// began; false ends the call with kWsCallCancelled. Never asked again
+    /// from within itself (a call made meanwhile waits without asking).
+    virtual bool Waiting(std::chrono::milliseconds waited) = 0;
+    /// The call that was Waiting is over, however it ended.
+    virtual void WaitOver() = 0;
+};
+/// Installs `wait` for the calling thread's calls only (null: none);
+/// returns the previous one. The caller keeps it alive while installed.
+IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait);
+
+/// Why the calling thread's last call failed, for the main log: the HTTP
+/// status, the refused certificate and why, the refused connection, the
+/// time-out, the user's cancel. Empty when that call succeeded.
+std::string LastWsCallFailure();
 
 class CWsCallContext
 {

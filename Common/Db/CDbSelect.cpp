@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -183,8 +184,16 @@ unsigned WebserviceFailuresTold()
     return g_failuresTold.load();
 }
 
+void LogWebserviceFailure()
+{
+    const std::string cause = LastWsCallFailure();
+    if (!cause.empty())
+        KVLOG("Webservice call failed", wxString::FromUTF8(cause.c_str()));
+}
+
 void ShowWebserviceError()
 {
+    LogWebserviceFailure();
     if (t_holding > 0)
     {
         t_held = true;
@@ -211,8 +220,9 @@ void ShowWebserviceError()
         KVLOG("Webservice Error", "already reported");
         return;
     }
-    // The program quits and cut its calls off itself: nothing to tell.
-    if (WsCallsAbandoned())
+    // The program quits and cut this thread's calls off itself: nothing to
+    // tell. The quitting thread's own calls still tell of their failures.
+    if (WsCallsAbandonedForThisThread())
     {
         KVLOG("Webservice Error", "call abandoned at quit");
         return;
@@ -239,7 +249,7 @@ int ShowDatabaseFailure(const wxString& message, const wxString& caption, long s
         KVLOG(caption, message + " (the Webservice Error box told of it)");
         return wxOK;
     }
-    if (WsCallsAbandoned())
+    if (WsCallsAbandonedForThisThread())
     {
         KVLOG(caption, message + " (call abandoned at quit)");
         return wxOK;

@@ -15,6 +15,10 @@
 /// further failures are only logged.
 void ShowWebserviceError();
 
+/// Names in the main log why the calling thread's last call failed (HTTP
+/// status, certificate, connection, time-out, cancel), when it did.
+void LogWebserviceFailure();
+
 /// How many failure boxes were shown so far. A reading of the service's
 /// state that finds it gone tells of the outage only when none was shown
 /// since the service was last found reachable: the user knows already.

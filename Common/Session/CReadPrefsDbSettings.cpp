@@ -7,7 +7,11 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/WebserviceErrors.h"
+
+#include <wx/translation.h>
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/SqlText.h"
@@ -64,6 +68,17 @@ bool SameLayout(const std::vector<CListColumn>& live, const std::vector<CListCol
     return true;
 }
 
+// One write of the settings written back. Its failure is told once, by the
+// caller, with every setting it leaves unsaved.
+bool WriteSetting(const wxString& statement)
+{
+    bool updated = false;
+    const DbCall call = CallDbWrite(statement, updated);
+    if (call == DbCall::Failed)
+        LogWebserviceFailure();
+    return call == DbCall::Answered && updated;
+}
+
 // Writes every column of a changed layout again. False when a write failed:
 // the service is gone, and the caller skips what is left. Otherwise results
 // are not counted, the layout is rewritten whole at the next exit anyway.
@@ -77,7 +92,7 @@ bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
         CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(live[i], static_cast<int32_t>(i)),
                                       live[i].m_header);
         statement << " and VarValue like '%" << tag << "%' ";
-        if (!RunWriteQuery(statement))
+        if (!WriteSetting(statement))
             return false;
     }
     return true;
@@ -168,7 +183,8 @@ bool CReadPrefs::SaveChangedUserSettings()
     }
 
     // Once a write has failed the service is gone: every further write would
-    // fail too, each with its own message. What is left is named in the log.
+    // fail too. What is left (the failed write's own setting with it, whose
+    // answer may not have come) is named in one box and in the log.
     wxString notSaved;
     size_t written = 0;
     for (; written < changed.size(); ++written)
@@ -176,7 +192,7 @@ bool CReadPrefs::SaveChangedUserSettings()
         const Key key = changed[written];
         wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
         BuildUpdateSuffix(statement, Text(key), Info(key).key);
-        if (!RunWriteQuery(statement))
+        if (!WriteSetting(statement))
             break;
     }
     for (size_t i = written; i < changed.size(); ++i)
@@ -191,6 +207,10 @@ bool CReadPrefs::SaveChangedUserSettings()
 
     if (notSaved.empty())
         return true;
-    KVLOG("User settings not saved", notSaved.Trim());
+    notSaved.Trim();
+    KVLOG("User settings not saved", notSaved);
+    ShowDatabaseFailure(wxGetTranslation("Problem with Webservice, Please contact your network administrator") +
+                            "\n\n" + wxGetTranslation("These settings of yours were not saved: ") + notSaved,
+                        wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
     return keysSaved;
 }

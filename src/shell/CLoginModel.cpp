@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "webservice/WsOperations.h"
@@ -54,6 +55,7 @@ CLoginModel::Outcome CLoginModel::Logon(const wxString& user, const wxString& pa
     const std::string url = SevenBitText(GetServiceAddress());
     if (WsUserLogon(url.c_str(), SevenBitText(user), SevenBitText(password), retCode, userOut) != 0)
     {
+        LogWebserviceFailure();
         ShowMessage(_("Problem with Webservice, Please contact your network administrator"), _("Webservice Error"),
                     wxOK | wxCENTRE);
         return Outcome::ServiceFailed;

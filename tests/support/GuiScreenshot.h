@@ -12,17 +12,10 @@
 #include <chrono>
 #include <thread>
 
-inline void SaveScreenshot(wxWindow* window, const wxString& name)
+/// Saves what the screen shows in `r` as it is now, without yielding (for a
+/// handler that must not re-enter, such as one that waits on the service).
+inline void SaveScreenArea(const wxRect& r, const wxString& name)
 {
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    for (int i = 0; i < 15; ++i)
-    {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const wxRect r = window->GetScreenRect();
     wxBitmap shot(r.width, r.height);
     wxMemoryDC mem(shot);
     wxScreenDC screen;
@@ -41,4 +34,17 @@ inline void SaveScreenshot(wxWindow* window, const wxString& name)
     mem.SelectObject(wxNullBitmap);
     wxFileName::Mkdir(KV_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     shot.SaveFile(wxString(KV_SCREENSHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+inline void SaveScreenshot(wxWindow* window, const wxString& name)
+{
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    for (int i = 0; i < 15; ++i)
+    {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    SaveScreenArea(window->GetScreenRect(), name);
 }

@@ -70,6 +70,7 @@ CApp::~CApp()
         m_startup->ShutdownCallbackThread();
     ReleaseSingletons();
     m_startup.reset();
+    m_serviceWait.reset();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -101,8 +102,13 @@ bool CApp::OnInit()
         SetAppName("Kestrovan");
         m_startupAborted = false;
         WireServices();
+        if (!m_serviceWait)
+            m_serviceWait = std::make_unique<CServiceWait>();
         m_startup = std::make_unique<CAppStartup>(*this);
-        return m_startup->Run();
+        const bool started = m_startup->Run();
+        // A Cancel during the start-up ended the start-up, nothing after it.
+        m_serviceWait->WorkEnded();
+        return started;
     }
     catch (...)
     {
@@ -126,6 +132,8 @@ int CApp::OnExit()
     CPrintAdController::SendQuitToLayoutApps();
     // No search thread outlives the program; its windows are gone already.
     ResetSearchTargets();
+    // Whatever the service does, the quit's own calls end within seconds.
+    AbandonWsCalls();
     if (m_startup)
         m_startup->SaveOnExit();
     const int result = wxApp::OnExit() != 0 ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CEventWorkApp.h"
+#include "src/shell/ui/CServiceWait.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -33,7 +34,11 @@ public:
     void SetAutoRefreshMinutes(int minutes) { m_autoRefreshMinutes = minutes < 1 ? 1 : minutes; }
 
     void SetStartupAborted(bool aborted) { m_startupAborted = aborted; }
-    bool IsStartupAborted() const override { return m_startupAborted; }
+    /// Also when the user ended a wait of the start-up on the service.
+    bool IsStartupAborted() const override
+    {
+        return m_startupAborted || (m_serviceWait && m_serviceWait->Cancelled());
+    }
     const wxLocale& GetLocale() const { return m_locale; }
     wxFrame* GetMainFrame() const { return m_mainFrame; }
     CAppTimers& Timers() { return m_timers; }
@@ -78,6 +83,9 @@ private:
     bool m_startupAborted = false;
     std::unique_ptr<CAppStartup> m_startup;
     CAppTimers m_timers;
+    // The UI thread's calls show their wait and can be cancelled, from the
+    // log-in on.
+    std::unique_ptr<CServiceWait> m_serviceWait;
 
     wxDECLARE_EVENT_TABLE();
 };

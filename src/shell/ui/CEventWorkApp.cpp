@@ -1,14 +1,18 @@
 #include "src/shell/ui/CEventWorkApp.h"
 
 #include "Common/Db/WebserviceErrors.h"
+#include "src/shell/ui/CServiceWait.h"
 
 #include <wx/modalhook.h>
+#include <wx/thread.h>
 
 #include <memory>
 #include <vector>
 
 namespace
 {
+thread_local int t_handlerDepth = 0;
+
 /// What the user does in a modal dialog is not a part of the work that
 /// opened it: its failures get their own box.
 class CModalDialogWork : public wxModalDialogHook
@@ -38,8 +42,24 @@ CEventWorkApp::CEventWorkApp()
     (void)registered;
 }
 
+int EventHandlerDepth()
+{
+    return t_handlerDepth;
+}
+
 void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
 {
+    // Ends the handler's work however it returns.
+    struct Depth
+    {
+        Depth() { ++t_handlerDepth; }
+        ~Depth()
+        {
+            if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
+                wait->HandlerReturned(t_handlerDepth);
+            --t_handlerDepth;
+        }
+    } depth;
     const CWebserviceErrorScope oneReport;
     wxApp::CallEventHandler(handler, functor, event);
 }

@@ -7,7 +7,10 @@
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
+#include "webservice/CWsCallContext.h"
+
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -151,6 +154,27 @@ TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
     EXPECT_NE(log.find("MaxResults FrameHeight (print-list columns)"), std::string::npos) << log;
     CLogWriter::Reset();
     CPathMap::SetTable({});
+}
+
+// Quit against a service that holds every write: the quit's own writes end
+// within the quit's budget, and the user is told which settings were not
+// saved (the held one with them: its answer never came).
+TEST_P(SettingsServiceTest, AtQuitAHeldWriteEndsSoonAndTheUnsavedSettingsAreNamed)
+{
+    CReadPrefs& prefs = Start(m_service.Url());
+    prefs.SetText(CReadPrefs::MaxResults, "300");
+    prefs.SetFrameHeight(700);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 90));
+    AbandonWsCalls();
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(prefs.SaveChangedUserSettings());
+    // Far above the quit's budget, far below the service's hold.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+    ResumeWsCalls();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    const wxString box = m_prompt->Shown()[0].message;
+    EXPECT_TRUE(box.StartsWith("Problem with Webservice")) << box;
+    EXPECT_NE(box.find("MaxResults FrameHeight"), wxString::npos) << box;
 }
 
 TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)

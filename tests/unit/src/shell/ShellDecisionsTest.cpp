@@ -11,10 +11,14 @@
 #include "src/shell/CServiceStatus.h"
 #include "src/shell/LocaleTable.h"
 #include "src/shell/ShellRules.h"
+#include "tests/support/CancellingWait.h"
+#include "tests/support/StalledService.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/language.h>
 
+#include <chrono>
 #include <stdexcept>
 
 TEST(LocaleTable, MapsLanguagesByIdentity)
@@ -214,6 +218,25 @@ TEST(AppTimers, HandlersThatShowABoxAreNotEnteredAgainFromIt)
     EXPECT_EQ((std::vector<int>{9, 9, 11}), seen);
     EXPECT_EQ(0, alive);
     ResetSessionState();
+}
+
+// The log-in against a service that takes the request and never answers:
+// the user ends the wait, and the log-in fails as the service's failure.
+TEST(LoginModel, AWaitTheUserEndsFailsTheLogonWithOneBox)
+{
+    StalledService service;
+    CReadPrefs::Reset();
+    CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+    ScopedTestPrompt prompt;
+    CancellingWait wait(std::chrono::milliseconds(500));
+    const ScopedCallWait watched(&wait);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(CLoginModel::Outcome::ServiceFailed, CLoginModel::Logon("admin", "admin"));
+    // Far above the moment Cancel takes, far below the call's time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].caption, "Webservice Error");
+    CReadPrefs::Reset();
 }
 
 TEST(LoginModel, EmptyFieldsAndNonAsciiPasswordsAreNotSent)

@@ -235,13 +235,13 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     QuitProgram(frame);
     reading.Stop();
     KvShellPanes().services.hasOpenDocuments = nullptr;
-    // The question, and Exit's own failure to store the window's settings.
+    // The question, and Exit's own failure to store the window's settings,
+    // which names the settings not saved.
     const std::vector<wxString> atQuit = prompt->ShownAfter(beforeQuit);
-    ASSERT_FALSE(atQuit.empty());
+    ASSERT_EQ(atQuit.size(), 2u) << atQuit.back();
     EXPECT_TRUE(atQuit.front().StartsWith("Warning: Some Ad Documents are still open")) << atQuit.front();
-    EXPECT_LE(atQuit.size(), 2u) << atQuit.back();
-    for (size_t i = 1; i < atQuit.size(); ++i)
-        EXPECT_EQ(atQuit[i], problem);
+    EXPECT_TRUE(atQuit[1].StartsWith(problem + "\n\nThese settings of yours were not saved: ")) << atQuit[1];
+    EXPECT_NE(atQuit[1].find("FrameWidth"), wxString::npos) << atQuit[1];
     IPromptHandler::Replace(previous);
 }
 

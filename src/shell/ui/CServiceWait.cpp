@@ -1,0 +1,180 @@
+#include "src/shell/ui/CServiceWait.h"
+
+#include "src/shell/ui/CEventWorkApp.h"
+
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+namespace
+{
+CServiceWait* g_serviceWait = nullptr;
+std::function<void(wxDialog&)>& ShownHook()
+{
+    static std::function<void(wxDialog&)> hook;
+    return hook;
+}
+}  // namespace
+
+CServiceWait::CServiceWait()
+{
+    m_previous = ReplaceThreadCallWait(this);
+    wxEvtHandler::AddFilter(this);
+    g_serviceWait = this;
+}
+
+CServiceWait::~CServiceWait()
+{
+    CloseWindow();
+    wxEvtHandler::RemoveFilter(this);
+    // A wait installed after this one stays.
+    if (IWsCallWait* current = ReplaceThreadCallWait(m_previous); current != this)
+        ReplaceThreadCallWait(current);
+    if (g_serviceWait == this)
+        g_serviceWait = nullptr;
+}
+
+CServiceWait* CServiceWait::Get()
+{
+    return g_serviceWait;
+}
+
+void CServiceWait::SetShownHook(std::function<void(wxDialog&)> hook)
+{
+    ShownHook() = std::move(hook);
+}
+
+void CServiceWait::HandlerReturned(int depth)
+{
+    if (m_cancelled && depth <= m_cancelDepth)
+        m_cancelled = false;
+}
+
+void CServiceWait::WorkEnded()
+{
+    m_cancelled = false;
+}
+
+bool CServiceWait::MayCall()
+{
+    return !m_cancelled;
+}
+
+bool CServiceWait::Waiting(std::chrono::milliseconds waited)
+{
+    if (waited < kShowAfter)
+        return true;
+    if (!m_window)
+        ShowWindow();
+    // Only drawing and what the user does: no timer, thread notice, queued
+    // call or idle handler runs in the middle of the waiting handler.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop)
+    {
+        // Start-up runs before the main loop.
+        if (!m_ownLoop)
+            m_ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop = m_ownLoop.get();
+    }
+    if (!loop->IsYielding())
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // Once the window had time to be placed and drawn.
+    if (m_window && !m_hookCalled && ShownHook() && waited >= kShowAfter + std::chrono::milliseconds(600))
+    {
+        m_hookCalled = true;
+        ShownHook()(*m_window);
+    }
+    if (!m_cancelClicked)
+        return true;
+    m_cancelClicked = false;
+    m_cancelled = true;
+    m_cancelDepth = EventHandlerDepth();
+    return false;
+}
+
+void CServiceWait::WaitOver()
+{
+    CloseWindow();
+}
+
+void CServiceWait::ShowWindow()
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    m_window = new wxDialog(parent, wxID_ANY, _("Kestrovan"), wxDefaultPosition, wxDefaultSize, wxCAPTION,
+                            "ServiceWait");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(m_window, wxID_ANY, _("Waiting for the web service to answer...")), 0,
+               wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
+    auto* cancel = new wxButton(m_window, wxID_CANCEL, _("Cancel"));
+    sizer->Add(cancel, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 12);
+    m_window->SetSizerAndFit(sizer);
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_cancelClicked = true; });
+    m_window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        m_cancelClicked = true;
+        if (event.CanVeto())
+            event.Veto();
+    });
+    m_window->CentreOnParent();
+    m_window->Show();
+    m_disabler = std::make_unique<wxWindowDisabler>(m_window);
+    cancel->SetFocus();
+    m_hookCalled = false;
+}
+
+void CServiceWait::CloseWindow()
+{
+    m_disabler.reset();
+    if (m_window)
+    {
+        m_window->Hide();
+        m_window->Destroy();
+        m_window = nullptr;
+    }
+    m_cancelClicked = false;
+    for (auto& [owner, event] : m_deferred)
+    {
+        if (owner)
+            owner->QueueEvent(event);
+        else
+            delete event;
+    }
+    m_deferred.clear();
+}
+
+int CServiceWait::FilterEvent(wxEvent& event)
+{
+    if (!m_window || !wxThread::IsMain())
+        return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    // A tick that comes while the handler waits is handled after the wait,
+    // whatever yields meanwhile.
+    if (type == wxEVT_TIMER)
+    {
+        if (auto* owner = wxDynamicCast(event.GetEventObject(), wxEvtHandler))
+            m_deferred.emplace_back(owner, event.Clone());
+        return Event_Processed;
+    }
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const bool ours = window && wxGetTopLevelParent(window) == m_window;
+    // Closing another window while it waits ends the wait instead.
+    if (type == wxEVT_CLOSE_WINDOW && !ours)
+    {
+        auto& close = static_cast<wxCloseEvent&>(event);
+        if (!close.CanVeto())
+            return Event_Skip;
+        close.Veto();
+        m_cancelClicked = true;
+        return Event_Processed;
+    }
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT && !ours)
+        return Event_Ignore;
+    return Event_Skip;
+}

@@ -1,0 +1,69 @@
+#pragma once
+/// The UI thread's wait on the web service: a call that waits more than a
+/// moment shows a small window saying so, with Cancel, while the other
+/// windows stay drawn but take no input. Cancel ends the call (it fails as
+/// cancelled) and every further call of the same event handler at once, so
+/// the work fails as one piece with its one box.
+#include "webservice/CWsCallContext.h"
+
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class wxDialog;
+class wxEventLoopBase;
+class wxWindowDisabler;
+
+class CServiceWait : public IWsCallWait, public wxEventFilter
+{
+public:
+    /// How long a call waits before its window shows.
+    static constexpr std::chrono::milliseconds kShowAfter{700};
+
+    /// Installs itself for the calling thread, which must be the UI thread.
+    CServiceWait();
+    ~CServiceWait() override;
+    CServiceWait(const CServiceWait&) = delete;
+    CServiceWait& operator=(const CServiceWait&) = delete;
+
+    /// The one installed, or null.
+    static CServiceWait* Get();
+
+    /// An event handler of `depth` (1: called from the outermost loop)
+    /// returned: the work a Cancel within it ended is over.
+    void HandlerReturned(int depth);
+    /// The start-up is over: a Cancel during it ended it.
+    void WorkEnded();
+    /// Whether the user ended a wait of the work still going on.
+    bool Cancelled() const { return m_cancelled; }
+
+    /// Test seam: called on the UI thread each time the window was shown and
+    /// drawn, with the window (its Cancel button has the id wxID_CANCEL).
+    static void SetShownHook(std::function<void(wxDialog&)> hook);
+
+    bool MayCall() override;
+    bool Waiting(std::chrono::milliseconds waited) override;
+    void WaitOver() override;
+    int FilterEvent(wxEvent& event) override;
+
+private:
+    void ShowWindow();
+    void CloseWindow();
+
+    IWsCallWait* m_previous = nullptr;
+    wxDialog* m_window = nullptr;
+    std::unique_ptr<wxWindowDisabler> m_disabler;
+    std::unique_ptr<wxEventLoopBase> m_ownLoop;
+    bool m_cancelClicked = false;
+    bool m_cancelled = false;
+    int m_cancelDepth = 0;
+    bool m_hookCalled = false;
+    // Timer ticks held back while the window shows, for their owners.
+    std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_deferred;
+};

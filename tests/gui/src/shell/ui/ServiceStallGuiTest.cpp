@@ -1,0 +1,196 @@
+// The service takes requests and answers none while the program runs: a
+// wait on the UI thread shows its window (the others drawn, taking no
+// input), whose Cancel ends it with one box, and the program goes on.
+#include "Common/Base/CommandIds.h"
+#include "src/actions/ui/CAddCommentDlg.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/ui/CServiceWait.h"
+#include "tests/support/GuiDialogs.h"
+#include "tests/support/GuiListClicks.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/gdicmn.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Far above the second or two Cancel takes, far below the service's hold.
+constexpr int kEndsWithinMs = 30000;
+constexpr double kHoldSeconds = 300;
+
+// Once the wait's window shows: a screenshot, then a click on its Cancel.
+class CancelWhenShown
+{
+public:
+    explicit CancelWhenShown(const wxString& screenshot)
+    {
+        CServiceWait::SetShownHook([this, screenshot](wxDialog& window) {
+            ++shown;
+            mainDisabled = m_frame && !m_frame->IsEnabled();
+            int width = 0;
+            int height = 0;
+            wxDisplaySize(&width, &height);
+            SaveScreenArea(wxRect(0, 0, width, height), screenshot);
+            wxWindow* cancel = window.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            const wxRect at = cancel->GetScreenRect();
+            m_sim.MouseMove(at.x + at.width / 2, at.y + at.height / 2);
+            m_sim.MouseClick();
+            clicked = Clock::now();
+        });
+    }
+    ~CancelWhenShown() { CServiceWait::SetShownHook(nullptr); }
+    void Watch(wxWindow* frame) { m_frame = frame; }
+
+    // Waits until the wait window was shown and is gone again; false past
+    // the limit. `endedAfterClick` is how long the call went on after Cancel.
+    bool Ended(long& endedAfterClickMs)
+    {
+        const bool ended =
+            WaitUntil([&] { return shown > 0 && !wxWindow::FindWindowByName("ServiceWait"); }, kEndsWithinMs);
+        endedAfterClickMs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - clicked).count());
+        return ended;
+    }
+
+    int shown = 0;
+    bool mainDisabled = false;
+    Clock::time_point clicked;
+
+private:
+    wxWindow* m_frame = nullptr;
+    // Made before the wait: making one yields for everything.
+    wxUIActionSimulator m_sim;
+};
+
+class ServiceStallGuiTest : public ProgramGuiTest
+{
+protected:
+    // The boxes shown since `before`, their captions and texts.
+    std::vector<wxString> ShownSince(size_t before)
+    {
+        std::vector<wxString> texts;
+        const auto shown = m_prompt->Shown();
+        for (size_t i = before; i < shown.size(); ++i)
+            texts.push_back(shown[i].caption + ": " + shown[i].message);
+        return texts;
+    }
+};
+}  // namespace
+
+TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOneBox)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    Settle(25);
+    ASSERT_TRUE(m_prompt->Shown().empty());
+    const int shownRows = view->GetNumberRows();
+    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
+
+    // A timer of the program's kind: none of its ticks may run while a
+    // handler waits (they run after it).
+    int ticksWhileWaiting = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxWindow* wait = wxWindow::FindWindowByName("ServiceWait");
+        if (wait && wait->IsShown())
+            ++ticksWhileWaiting;
+    });
+    ticker.Start(50);
+
+    // From here on every request is held far longer than the test waits.
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"stall_refresh",
+         [&] {
+             const wxRect grid = view->GetGridWindow()->GetScreenRect();
+             wxUIActionSimulator keys;
+             keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
+             Settle(3);
+             keys.Char(WXK_F5, wxMOD_SHIFT);
+         }},
+        {"stall_row_click", [&] { ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1)); }},
+        {"stall_dialog_ok",
+         [&] {
+             WhenShown<CAddCommentDlg> add([&](CAddCommentDlg& dialog) {
+                 dialog.GetComment()->SetValue("called the customer");
+                 Press(&dialog, wxID_OK);
+                 if (dialog.IsModal())
+                     dialog.EndModal(wxID_CANCEL);
+             });
+             wxCommandEvent comment(wxEVT_MENU, KV_ID_ADD_COMMENT);
+             frame->GetEventHandler()->ProcessEvent(comment);
+         }},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const size_t before = m_prompt->Shown().size();
+        CancelWhenShown cancel(step.name);
+        cancel.Watch(frame);
+        step.act();
+        long afterClickMs = 0;
+        EXPECT_TRUE(cancel.Ended(afterClickMs));
+        EXPECT_EQ(cancel.shown, 1);
+        EXPECT_TRUE(cancel.mainDisabled);
+        EXPECT_LT(afterClickMs, kEndsWithinMs);
+        Settle(10);
+        EXPECT_EQ(ShownSince(before), std::vector<wxString>{problem});
+        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_EQ(view->GetNumberRows(), shownRows);
+    }
+
+    ticker.Stop();
+    EXPECT_EQ(ticksWhileWaiting, 0);
+
+    // The service answers again: a refresh reads without a wait or a box.
+    ASSERT_TRUE(m_service.ClearFaults());
+    const size_t before = m_prompt->Shown().size();
+    CancelWhenShown none("stall_none");
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    Settle(25);
+    EXPECT_EQ(none.shown, 0);
+    EXPECT_TRUE(ShownSince(before).empty());
+    EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
+}
+
+// The start-up's reads held after the log-in: the wait shows (there is no
+// other window yet), and its Cancel stops the start-up before the main
+// window, however the failed reads are told.
+TEST_P(ServiceStallGuiTest, ACancelDuringTheStartUpStopsIt)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
+    CancelWhenShown cancel("stall_startup");
+    const Clock::time_point began = Clock::now();
+    EXPECT_FALSE(StartProgram());
+    EXPECT_TRUE(m_loginPressed);
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(kEndsWithinMs));
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));

@@ -1,0 +1,42 @@
+#pragma once
+// A thread's wait on the service that the user ends once it has waited
+// `after`: what the UI thread's wait window does when Cancel is pressed.
+#include "webservice/CWsCallContext.h"
+
+#include <chrono>
+
+class CancellingWait : public IWsCallWait
+{
+public:
+    explicit CancellingWait(std::chrono::milliseconds after) : m_after(after) {}
+    bool MayCall() override { return !m_cancelled; }
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        ++asked;
+        if (waited < m_after)
+            return true;
+        m_cancelled = true;
+        return false;
+    }
+    void WaitOver() override { ++over; }
+
+    int asked = 0;
+    int over = 0;
+
+private:
+    std::chrono::milliseconds m_after;
+    bool m_cancelled = false;
+};
+
+/// Installs a wait for the calling thread while it lives.
+class ScopedCallWait
+{
+public:
+    explicit ScopedCallWait(IWsCallWait* wait) : m_previous(ReplaceThreadCallWait(wait)) {}
+    ~ScopedCallWait() { ReplaceThreadCallWait(m_previous); }
+    ScopedCallWait(const ScopedCallWait&) = delete;
+    ScopedCallWait& operator=(const ScopedCallWait&) = delete;
+
+private:
+    IWsCallWait* m_previous;
+};

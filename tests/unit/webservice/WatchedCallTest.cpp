@@ -1,0 +1,171 @@
+// The calls a thread watches (the UI thread: it shows the wait and lets the
+// user end it) and the quitting thread's own calls, against a service that
+// takes the request and never answers; and the cause each failed call names
+// for the main log.
+#include "tests/support/CancellingWait.h"
+#include "tests/support/StalledService.h"
+#include "webservice/CWsCallContext.h"
+#include "webservice/WsOperations.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+// A bound on ending a wait that is far above what it takes (a second or
+// two) and far below the call's own time-out: not a timing of speed.
+constexpr auto kEndsWithin = 30s;
+
+// Runs `call` on a thread of its own (with `wait` installed there) and
+// waits for it up to kEndsWithin; a call still waiting then is freed by the
+// service dropping its connection, and reported.
+int CallEndingWithin(StalledService& service, IWsCallWait* wait, const std::function<int()>& call)
+{
+    std::promise<int> result;
+    std::future<int> done = result.get_future();
+    std::thread caller([&] {
+        const ScopedCallWait watched(wait);
+        result.set_value(call());
+    });
+    const int connection = service.TakeRequest();
+    const bool ended = done.wait_for(kEndsWithin) == std::future_status::ready;
+    close(connection);
+    caller.join();
+    EXPECT_TRUE(ended) << "the wait did not end";
+    return done.get();
+}
+
+int Select(const char* url)
+{
+    std::string xml;
+    return WsExecuteSelect(url, "SELECT 1", xml);
+}
+}  // namespace
+
+TEST(WatchedCallTest, CancelEndsTheWaitingCallAndTheCallsAfterItUntilTheWorkIsOver)
+{
+    StalledService service;
+    CancellingWait wait(1s);
+    std::string cause;
+    int refusedRc = SOAP_OK;
+    const int rc = CallEndingWithin(service, &wait, [&] {
+        const int first = Select(service.Url());
+        cause = LastWsCallFailure();
+        // The same work's next call fails at once: nothing goes out.
+        refusedRc = Select(service.Url());
+        return first;
+    });
+    EXPECT_EQ(rc, kWsCallCancelled);
+    EXPECT_EQ(refusedRc, kWsCallCancelled);
+    EXPECT_FALSE(service.Connected());
+    EXPECT_GT(wait.asked, 1);
+    EXPECT_EQ(wait.over, 1);
+    EXPECT_NE(cause.find("ended the wait"), std::string::npos) << cause;
+
+    // Another thread's calls are not watched by this one's wait.
+    std::thread other([&] { close(service.TakeRequest()); });
+    EXPECT_NE(Select(service.Url()), kWsCallCancelled);
+    other.join();
+}
+
+TEST(WatchedCallTest, TheQuittingThreadsOwnCallsEndWithinTheQuitBudget)
+{
+    StalledService service;
+    std::string cause;
+    bool abandonedHere = true;
+    const int rc = CallEndingWithin(service, nullptr, [&] {
+        AbandonWsCalls();
+        abandonedHere = WsCallsAbandonedForThisThread();
+        const int own = Select(service.Url());
+        cause = LastWsCallFailure();
+        return own;
+    });
+    // Its own failure is its own: told, not taken for a call cut off.
+    EXPECT_FALSE(abandonedHere);
+    EXPECT_NE(rc, SOAP_OK);
+    EXPECT_NE(rc, kWsCallAbandoned);
+    EXPECT_NE(cause.find("time-out"), std::string::npos) << cause;
+    EXPECT_TRUE(WsCallsAbandonedForThisThread());
+    ResumeWsCalls();
+}
+
+namespace
+{
+// A service that answers one connection with `reply` and closes it: after
+// the whole request, or (a TLS greeting it cannot read) after its first bytes.
+class CannedService
+{
+public:
+    CannedService(std::string reply, bool wholeRequest) : m_reply(std::move(reply))
+    {
+        m_thread = std::thread([this, wholeRequest] {
+            const int connection = wholeRequest ? m_service.TakeRequest() : m_service.TakeConnection();
+            if (connection < 0)
+                return;
+            char greeting[512];
+            if (!wholeRequest)
+                (void)!read(connection, greeting, sizeof greeting);
+            (void)!write(connection, m_reply.data(), m_reply.size());
+            close(connection);
+        });
+    }
+    ~CannedService() { m_thread.join(); }
+    std::string Url(const char* scheme) const
+    {
+        std::string url = m_service.Url();
+        return scheme + url.substr(url.find(':'));
+    }
+
+private:
+    StalledService m_service;
+    std::string m_reply;
+    std::thread m_thread;
+};
+}  // namespace
+
+TEST(WatchedCallTest, AFailedCallNamesItsCause)
+{
+    struct Case
+    {
+        const char* name;
+        const char* reply;  // null: nothing listens
+        const char* scheme;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a web page, not the service", "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\n<p>no</p>",
+         "http", "HTTP status 404"},
+        {"a page with status 200", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\n<p>no</p>",
+         "http", "not the service's SOAP message"},
+        {"no TLS where https is asked", "HTTP/1.1 400 Bad Request\r\n\r\n", "https", "TLS"},
+        {"nothing listening", nullptr, "http", "connection to the service failed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string url;
+        std::unique_ptr<CannedService> service;
+        if (c.reply)
+        {
+            service = std::make_unique<CannedService>(c.reply, std::string(c.scheme) == "http");
+            url = service->Url(c.scheme);
+        }
+        else
+        {
+            // A port just freed: nothing listens there.
+            url = StalledService().Url();
+        }
+        EXPECT_NE(Select(url.c_str()), SOAP_OK);
+        const std::string cause = LastWsCallFailure();
+        EXPECT_NE(cause.find(c.cause), std::string::npos) << cause;
+    }
+}
