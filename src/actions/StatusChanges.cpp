@@ -182,12 +182,17 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     if (ads.empty())
         return false;
     bool answered = false;
-    if (!ChangeInternetAdStatus(historyId, campaigns, units, statusId, comment, actionId, &answered))
+    // The user hears what the read-back settles, not the lost answer.
+    CHeldWebserviceError held;
+    const bool written = ChangeInternetAdStatus(historyId, campaigns, units, statusId, comment, actionId, &answered);
+    held.End();
+    if (!written)
     {
         // Only an answer lost on its way back may have left the status
         // written: the database tells. With no status to look for, it can't.
         if (answered || statusId == -1 || !InternetStatusNow(campaigns, units, ads.size(), statusId))
         {
+            held.Tell();
             KVLOG(answered ? "Internet status: the service refused it"
                            : "Internet status: not in the database; whether it is still on its way is not known",
                   units);

@@ -268,10 +268,13 @@ bool CInternetAdController::AssignPriority()
         return true;
     bool answered = false;
     // Only an answer lost on its way back may have left the priority
-    // written: the database tells.
-    if (!UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered) &&
-        (answered || !InternetPriorityNow(campaignIds, unitIds, units.size(), priority)))
+    // written: the database tells, and the user hears only what it tells.
+    CHeldWebserviceError held;
+    const bool written = UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered);
+    held.End();
+    if (!written && (answered || !InternetPriorityNow(campaignIds, unitIds, units.size(), priority)))
     {
+        held.Tell();
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return true;
     }

@@ -403,6 +403,58 @@ TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
         EXPECT_EQ(call.find("RESTARTINTAD"), std::string::npos);
 }
 
+// A status or priority whose answer got lost is settled by reading it back:
+// the user hears only what the read-back finds, never the lost answer's
+// failure box for a write that is in the database.
+TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
+{
+    const std::string statusBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
+                                   "CAMPAIGNUNITID IN (57) AND STATUSID = 7";
+    const std::string priorityBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
+                                     "CAMPAIGNUNITID IN (57) AND PRIORITY = 7";
+    struct Case
+    {
+        const char* what;
+        bool priority;     ///< Assign Priority; else the status rule on opening
+        const char* held;  ///< the read-back's count
+        bool done;
+    };
+    const Case cases[] = {
+        {"status in the database", false, "1", true},
+        {"status not in the database", false, "0", false},
+        {"priority in the database", true, "1", true},
+        {"priority not in the database", true, "0", false},
+    };
+    SetGroup(CProdGroupPrefs::PrefsIsOpenAdCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsOpenAdStatus, "7");
+    m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 28, 0, {});
+    m_service->AnswerProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 28, 0, {});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service->Answer(c.priority ? priorityBack : statusBack, ResultXml({{{"COL", c.held}}}));
+        Rows().SetStatusId(0, 5);
+        Rows().SetPriority(0, 0);
+        m_prompt->Clear();
+        if (c.priority)
+        {
+            m_view.chosenPriority = 7;
+            EXPECT_TRUE(Rows().AssignPriority());
+            EXPECT_EQ(Rows().Model().GetPriority(0), c.done ? 7 : 0);
+        }
+        else
+        {
+            EXPECT_EQ(Rows().ApplyOpenRestartStatus(0, false), c.done);
+            EXPECT_EQ(Rows().GetStatusId(0), c.done ? 7 : 5);
+        }
+        if (c.done)
+            EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+        else
+            EXPECT_FALSE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_F(InternetCommandsTest, AssignPriority)
 {
     m_service->AnswerProcedure("PDU_KV_UPDATEINTERNETPRIORITY", 0, 0, {"1"});
