@@ -4,6 +4,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
@@ -83,7 +84,13 @@ bool ReadCustomerLockClock(wxString& now, wxString& deadline)
 bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxString& lockTime)
 {
     const wxString sql = FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(lockTime)});
-    if (RunWriteQuery(sql) || RunWriteQuery(sql))
+    // The second try settles the first's lost answer: only its failure is told.
+    bool first = false;
+    {
+        const CHeldWebserviceError held;
+        first = RunWriteQuery(sql);
+    }
+    if (first || RunWriteQuery(sql))
         return true;
     KVLOG("The customer's lock could not be released; whether it is gone is not known", sql);
     return false;
@@ -140,7 +147,13 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return false;
     const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
     std::vector<wxString> users, times;
-    if (!RunTwoColumnQuery(rowsSql, users, times) && !RunTwoColumnQuery(rowsSql, users, times))
+    bool read = false;
+    {
+        // The second read settles the first's failure: only its own is told.
+        const CHeldWebserviceError held;
+        read = RunTwoColumnQuery(rowsSql, users, times);
+    }
+    if (!read && !RunTwoColumnQuery(rowsSql, users, times))
     {
         if (call == DbCall::Failed)
             KVLOG("The customer's lock insert got no answer", insert);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -104,6 +105,65 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
             EXPECT_TRUE(LockCustomer("160", false)) << c.what;
             EXPECT_EQ(SentCount(kRelease), 1u) << c.what;
         }
+    }
+}
+
+namespace
+{
+/// The service, with the first answer to each of the named statements lost.
+class FirstAnswerLost : public FakeWsBackend
+{
+public:
+    explicit FirstAnswerLost(std::set<std::string> statements) : m_pending(std::move(statements)) {}
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        const int status = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        return m_pending.erase(sql) ? 28 : status;
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+        return m_pending.erase(sql) ? 28 : status;
+    }
+
+private:
+    std::set<std::string> m_pending;
+};
+}  // namespace
+
+// A statement sent again because its first answer got lost is told only by
+// what the second try finds: a lock taken or released that way shows no
+// failure box, one the second try cannot settle does.
+TEST_F(CustomerLockTest, AFirstLostAnswerThatTheSecondTrySettlesIsNotTold)
+{
+    const std::string ours = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
+    struct Case
+    {
+        const char* what;
+        std::set<std::string> lost;
+        int releaseStatus;  // the release's answer once the lost one is past
+        bool released;
+    } cases[] = {
+        {"the lock's read-back", {kRows}, 0, true},
+        {"the release", {kRelease}, 0, true},
+        {"the release, twice", {kRelease}, 28, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service = std::make_shared<FirstAnswerLost>(c.lost);
+        IWsBackend::Replace(m_service);
+        m_service->FailUnknown(28);
+        m_service->Answer(kClock, ResultXml({{{"COL", "2026-03-01T10:00:00.000+01:00"}}}));
+        m_service->Answer(kOthers, Count("0"));
+        m_service->AnswerWrite(kInsert, 0, true);
+        m_service->Answer(kRows, ours);
+        m_service->AnswerWrite(kRelease, c.releaseStatus, true);
+        m_prompt->Clear();
+        ASSERT_TRUE(LockCustomer("160", true));
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+        EXPECT_EQ(LockCustomer("160", false), c.released);
+        EXPECT_EQ(Boxes().empty(), c.released);
     }
 }
 
