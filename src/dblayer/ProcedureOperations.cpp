@@ -6,6 +6,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/dblayer/DbOperationFrame.h"
 
 namespace
@@ -118,7 +119,13 @@ QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureVal
     std::vector<wxString> rows;
     const wxString sql =
         wxString("SELECT COUNT(*) AS COL FROM ") + table + " WHERE ID > " + mark + where;
-    if (RunListQuery(sql, rows) || RunListQuery(sql, rows))
+    bool read = false;
+    {
+        // The second look settles the first's failure: only its own is told.
+        const CHeldWebserviceError held;
+        read = RunListQuery(sql, rows);
+    }
+    if (read || RunListQuery(sql, rows))
     {
         if (!rows.empty() && DbToInt(rows.front()) > 0)
             return QueueAnswer::Queued;

@@ -8,7 +8,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeWsBackend : public IWsBackend
@@ -98,6 +100,27 @@ private:
     std::vector<std::string> m_sent;
     std::vector<std::string> m_urls;
     int m_unknownStatus = 0;
+};
+
+/// The service with the first answer to each of the named statements
+/// (selects and writes) lost after the statement ran.
+class FirstAnswersLostBackend : public FakeWsBackend
+{
+public:
+    explicit FirstAnswersLostBackend(std::set<std::string> statements) : m_pending(std::move(statements)) {}
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        const int status = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        return m_pending.erase(sql) ? 28 : status;
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+        return m_pending.erase(sql) ? 28 : status;
+    }
+
+private:
+    std::set<std::string> m_pending;
 };
 
 /// A text for a typed search record a test builds: records hold bare

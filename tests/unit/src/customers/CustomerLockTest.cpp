@@ -108,29 +108,6 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
     }
 }
 
-namespace
-{
-/// The service, with the first answer to each of the named statements lost.
-class FirstAnswerLost : public FakeWsBackend
-{
-public:
-    explicit FirstAnswerLost(std::set<std::string> statements) : m_pending(std::move(statements)) {}
-    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
-    {
-        const int status = FakeWsBackend::ExecuteSelect(url, sql, xml);
-        return m_pending.erase(sql) ? 28 : status;
-    }
-    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
-    {
-        const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
-        return m_pending.erase(sql) ? 28 : status;
-    }
-
-private:
-    std::set<std::string> m_pending;
-};
-}  // namespace
-
 // A statement sent again because its first answer got lost is told only by
 // what the second try finds: a lock taken or released that way shows no
 // failure box, one the second try cannot settle does.
@@ -151,7 +128,7 @@ TEST_F(CustomerLockTest, AFirstLostAnswerThatTheSecondTrySettlesIsNotTold)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_service = std::make_shared<FirstAnswerLost>(c.lost);
+        m_service = std::make_shared<FirstAnswersLostBackend>(c.lost);
         IWsBackend::Replace(m_service);
         m_service->FailUnknown(28);
         m_service->Answer(kClock, ResultXml({{{"COL", "2026-03-01T10:00:00.000+01:00"}}}));

@@ -5,6 +5,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace
@@ -335,6 +336,22 @@ TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQ
         EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), c.answer) << c.what;
         // What the lost answer came to is the caller's to tell: no failure box.
         EXPECT_TRUE(Boxes().empty()) << c.what;
+    }
+    // A first look whose answer got lost is settled by the second: the request
+    // queued shows no failure box; one that cannot be looked for tells it.
+    for (const int second : {0, 28})
+    {
+        m_service = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{look});
+        IWsBackend::Replace(m_service);
+        m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
+        m_service->Answer(look, ResultXml({{{"COL", "1"}}}));
+        if (second != 0)
+            m_service->Fail(look);
+        m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
+        m_prompt->Clear();
+        EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}),
+                  second == 0 ? QueueAnswer::Queued : QueueAnswer::Unknown);
+        EXPECT_EQ(Boxes().empty(), second == 0);
     }
     // Without the queue's newest row nothing is sent: the outcome could not be settled.
     m_service->Fail(mark);
