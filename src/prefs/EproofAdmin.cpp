@@ -412,8 +412,22 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
     if (answer.answered && !(answer.HasValue() && answer.FirstValue() != "0"))
         return failed();
     // What is stored now settles a lost answer, and an address two
-    // administrators added at once is kept once (the oldest row).
-    if (!ReadStoredEmails(customerId, stored) && !ReadStoredEmails(customerId, stored))
+    // administrators added at once is kept once (the oldest row). The second
+    // read settles the first's failure; after an answered save neither is
+    // told: at most a duplicate is left, for the next save to remove.
+    bool read = false;
+    {
+        const CHeldWebserviceError firstRead;
+        read = ReadStoredEmails(customerId, stored);
+    }
+    if (!read)
+    {
+        CHeldWebserviceError secondRead;
+        read = ReadStoredEmails(customerId, stored);
+        if (!answer.answered)
+            secondRead.Tell();
+    }
+    if (!read)
         return answer.answered ? SaveEmailsResult::Saved : failed();
     const std::vector<long> duplicates = LaterDuplicates(stored);
     const bool allStored = std::all_of(toAdd.begin(), toAdd.end(), [&](const wxString& address) {
@@ -424,6 +438,7 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
         return failed();
     // The addresses are stored: a duplicate left is logged, not told as a
     // failure (the next save removes it).
+    const CHeldWebserviceError cleanUp;
     if (!DeleteStoredEmails(customerId, duplicates) && !DeleteStoredEmails(customerId, duplicates))
         KVLOG("A proof address stored twice could not be removed", SqlInt(customerId));
     return SaveEmailsResult::Saved;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -160,6 +162,64 @@ TEST_F(EproofAdminService, SavingDeletesOnlyWhatThePageShowedInListsOracleTakes)
     }
     EXPECT_NE(writes[2].find("(1001,"), std::string::npos);
     EXPECT_NE(writes[2].find(",1200) "), std::string::npos);
+}
+
+namespace
+{
+/// The service, where one select finds no rows at its first call and its
+/// canned rows after; the answers of its later calls are lost, except the
+/// `answeredAgain`th (counted from 1).
+class StoredAddressesLost : public FakeWsBackend
+{
+public:
+    StoredAddressesLost(std::string sql, int answeredAgain) : m_sql(std::move(sql)), m_answeredAgain(answeredAgain) {}
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        const int status = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        if (sql != m_sql)
+            return status;
+        if (++m_calls == 1)
+            xml = ResultXml({});
+        return m_calls > 1 && m_calls != m_answeredAgain ? 28 : status;
+    }
+
+private:
+    std::string m_sql;
+    int m_answeredAgain;
+    int m_calls = 0;
+};
+}  // namespace
+
+// The addresses read back after the save settle a lost answer: a save the
+// read-back finds, or one the service answered, is told saved without a
+// failure box; only a lost save the read-back cannot settle is told.
+TEST_F(EproofAdminService, SavedAddressesAreToldSavedWhateverTheirReadBackMeets)
+{
+    const std::string stored = "select id as COL1,proofemailaddress as COL2 from KV_CUSTOMERPROOFEMAIL where cust_id "
+                               "= 100 order by id";
+    struct Case
+    {
+        const char* what;
+        int saveStatus;     // 28: the save's answer is lost
+        int answeredAgain;  // the read-back's try that is answered; 0: none
+        SaveEmailsResult result;
+    } cases[] = {
+        {"answered save, read-back lost", 0, 0, SaveEmailsResult::Saved},
+        {"answered save, first read-back lost", 0, 3, SaveEmailsResult::Saved},
+        {"lost save, found by the second read-back", 28, 3, SaveEmailsResult::Saved},
+        {"lost save, read-back lost", 28, 0, SaveEmailsResult::Failed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service = std::make_shared<StoredAddressesLost>(stored, c.answeredAgain);
+        IWsBackend::Replace(m_service);
+        m_service->Answer(stored, ResultXml({{{"COL1", "1"}, {"COL2", "new@bakery.example"}}}));
+        m_service->AnswerProcedure("PI_KV_CUSTOMERPROOFEMAIL", c.saveStatus, 0, {"1"});
+        m_prompt->Clear();
+        EXPECT_EQ(SaveProofEmails(100, {}, {{-1, "new@bakery.example"}}), c.result);
+        EXPECT_EQ(Boxes().empty(), c.result == SaveEmailsResult::Saved);
+    }
 }
 
 TEST_F(EproofAdminService, ApplyWritesOnlyWhatDiffersGrantsFirst)
