@@ -413,3 +413,30 @@ TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)
     EXPECT_EQ(UnscramblePassword(ScramblePassword(all, "q97053750m"), "abcdefghij"), all);
     EXPECT_EQ(ScramblePassword("", "q97053750m"), "");
 }
+
+TEST_F(PrefsTest, AFileCutAtAnyByteGivesEachSettingAsWrittenOrItsDefault)
+{
+    const wxString name = wxString::FromUTF8("Łukasz Żółć & <Co>");
+    const wxString logPath = wxString::FromUTF8("/srv/лог/číň/");
+    CReadPrefs& prefs = Prefs();
+    prefs.SetKVUSERNAME(name);
+    prefs.SetText(P::KVLOGPATH, logPath);
+    prefs.SetText(P::DBNAME, wxString::FromUTF8("Büro"));
+    prefs.WriteAppPrefFile();
+    const std::string whole = ReadFileBytes(AppFile());
+    ASSERT_NE(whole.find("</APP-PREF-FILE"), std::string::npos);
+    ASSERT_TRUE(WriteFileBytes(AppFile(), ""));
+    const wxString defaultLog = Reload().GetLogPath();
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+    {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(WriteFileBytes(AppFile(), whole.substr(0, cut)));
+        CReadPrefs& again = Reload();
+        EXPECT_TRUE(again.GetLoginName() == name || again.GetLoginName().empty()) << again.GetLoginName();
+        EXPECT_TRUE(again.GetLogPath() == logPath || again.GetLogPath() == defaultLog) << again.GetLogPath();
+        EXPECT_TRUE(again.GetDbName() == wxString::FromUTF8("Büro") || again.GetDbName().empty())
+            << again.GetDbName();
+        if (HasFailure())
+            break;
+    }
+}
