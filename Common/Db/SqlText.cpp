@@ -14,6 +14,19 @@ wxString SqlEscape(const wxString& value)
     return out;
 }
 
+wxString SqlLikeLiteral(const wxString& text, bool oracle)
+{
+    wxString out;
+    out.reserve(text.length() + 4);
+    for (const wxUniChar c : text)
+    {
+        if (c == '\\' || c == '%' || c == '_' || (!oracle && c == '['))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 wxString SqlQuote(const wxString& value)
 {
     return "'" + SqlEscape(value) + "'";

@@ -10,6 +10,11 @@
 
 /// The text with every "'" doubled, for a template that holds the quotes ('^1').
 wxString SqlEscape(const wxString& value);
+/// The text as a LIKE pattern that matches it as it stands, for a pattern
+/// with "escape '\'": "\", "%" and "_" (and on SQL Server "[", which
+/// starts a set of characters there) get a "\" before them; Oracle refuses
+/// an escape before anything else. Escape the result with SqlEscape.
+wxString SqlLikeLiteral(const wxString& text, bool oracle);
 /// The text as a complete literal: quotes around it, inner quotes doubled.
 wxString SqlQuote(const wxString& value);
 /// An integer as decimal text.

@@ -109,7 +109,21 @@ FileTextEncoding XmlFileEncoding(const std::string& bytes)
             }
         }
     }
-    return IsUtf8(bytes) ? FileTextEncoding::Utf8 : FileTextEncoding::WindowsCodePage;
+    // A file cut partway may end inside a character: the bytes before that
+    // character decide, or a UTF-8 file read for what it still holds would
+    // turn every non-ASCII letter into two.
+    size_t whole = bytes.size();
+    for (size_t back = 1; back <= 3 && back <= bytes.size(); ++back)
+    {
+        const unsigned char b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+        if (length > back)
+            whole = bytes.size() - back;
+        break;
+    }
+    return IsUtf8(bytes.substr(0, whole)) ? FileTextEncoding::Utf8 : FileTextEncoding::WindowsCodePage;
 }
 
 wxString FromFileText(const std::string& bytes, FileTextEncoding encoding)

@@ -12,27 +12,14 @@ const char* const kCustomerSearch =
     "from customer where LOWER(accountnumber) like lower('%^1%') escape '\\' and LOWER(name1) like lower('%^2%')";
 
 // An account number holds "_" and "%" as characters of its own ("AB_12"):
-// each is matched as itself. SQL Server reads "[" as the start of a set of
-// characters as well; Oracle refuses an escape before anything but the
-// wildcards and the escape itself.
-wxString LiteralLikeText(const wxString& text, bool oracle)
-{
-    wxString out;
-    for (const wxUniChar c : text)
-    {
-        if (c == '\\' || c == '%' || c == '_' || (!oracle && c == '['))
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
+// each is matched as itself.
 } // namespace
 
 wxString BuildCustomerSearchSql(const wxString& accountNumber, const wxString& name)
 {
     // Folded by the service, as the columns are: the client's locale may fold no "Ü".
     return FillSqlTemplate(kCustomerSearch,
-                           {SqlEscape(LiteralLikeText(accountNumber, IsOracleDialect.load())), SqlEscape(name)});
+                           {SqlEscape(SqlLikeLiteral(accountNumber, IsOracleDialect.load())), SqlEscape(name)});
 }
 
 CCustSearchModel::CCustSearchModel(Query query) : m_query(std::move(query))

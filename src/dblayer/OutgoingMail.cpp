@@ -6,10 +6,21 @@
 
 #include <algorithm>
 
+namespace
+{
+// C0, DEL, C1 (U+0085 among them) and the line and paragraph separators:
+// mail and text libraries split header lines at all of these, not only at
+// CR and LF.
+bool IsOutgoingControl(wxUniChar::value_type value)
+{
+    return value < 0x20 || (value >= 0x7F && value <= 0x9F) || value == 0x2028 || value == 0x2029;
+}
+} // namespace
+
 bool HoldsControlCharacter(const wxString& text)
 {
     for (const wxUniChar c : text)
-        if (c.GetValue() < 0x20 || c.GetValue() == 0x7F)
+        if (IsOutgoingControl(c.GetValue()))
             return true;
     return false;
 }
@@ -28,6 +39,8 @@ wxString ShownWithControlCharacters(const wxString& text)
             shown += "<TAB>";
         else if (value < 0x20 || value == 0x7F)
             shown += wxString::Format("<0x%02X>", static_cast<unsigned>(value));
+        else if (IsOutgoingControl(value))
+            shown += wxString::Format("<U+%04X>", static_cast<unsigned>(value));
         else
             shown += c;
     }

@@ -9,10 +9,12 @@
 
 #include <vector>
 
-/// Whether `text` holds a control character: U+0000 to U+001F or U+007F.
+/// Whether `text` holds a control character: U+0000 to U+001F, U+007F to
+/// U+009F (U+0085, the next line, among them), or the line or paragraph
+/// separator U+2028, U+2029.
 bool HoldsControlCharacter(const wxString& text);
 /// `text` as a box can show it: each control character as "<CR>", "<LF>",
-/// "<TAB>" or "<0x..>".
+/// "<TAB>", "<0x..>" or "<U+....>".
 wxString ShownWithControlCharacters(const wxString& text);
 
 /// One list of addresses of a mail, by the name the user knows it by

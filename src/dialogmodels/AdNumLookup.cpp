@@ -122,7 +122,9 @@ const char* const kProdMethodFilter = "AND A.ProdMethodId Not In (Select ID from
 // The typed text is folded by the service, as the columns are (the
 // client's locale may fold no "Ü").
 const char* const kCustomerFilter = " AND Lower(K.NAME1) LIKE lower('%^3%')";
-const char* const kCustomerNumberFilter = " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%^3%')";
+// An account number holds "_" and "%" as characters of its own: the typed
+// number is matched as it stands (SqlLikeLiteral).
+const char* const kCustomerNumberFilter = " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%^3%') escape '\\'";
 const char* const kSalesRepFilter =
     " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%^3%')";
 
@@ -259,7 +261,8 @@ CAdLookupStatements BuildLookupSearch(const wxString& field, const wxString& tex
         const char* filter = field == kLookupSearchFields[1]   ? kCustomerFilter
                              : field == kLookupSearchFields[2] ? kCustomerNumberFilter
                                                                : kSalesRepFilter;
-        const wxString lower = SqlEscape(text);
+        const wxString lower =
+            SqlEscape(filter == kCustomerNumberFilter ? SqlLikeLiteral(text, settings.oracle) : text);
         const wxString dialectFilter = ForDialect(filter, settings.oracle);
         print = FillSqlTemplate(print + dialectFilter, {wxString(), groupFilter, lower}) + kProdMethodFilter;
         preprint = FillSqlTemplate(preprint + dialectFilter, {wxString(), preprintGroupFilter, lower});

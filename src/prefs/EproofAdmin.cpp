@@ -12,6 +12,7 @@
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/NamedSelects.h"
+#include "src/dblayer/OutgoingMail.h"
 
 #include <wx/translation.h>
 
@@ -244,7 +245,9 @@ EmailCheck CheckProofEmail(const wxString& v)
         return EmailCheck::Invalid;
     // The addresses travel to the service as one comma-separated text, and
     // mail headers end at a line break: either inside one makes other ones.
-    if (v.find_first_of(",;\r\n") != wxString::npos)
+    // The mails refuse what this takes in with a control character of any
+    // kind (OutgoingMail.h), so the page does not store one.
+    if (v.find_first_of(",;") != wxString::npos || HoldsControlCharacter(v))
         return EmailCheck::Invalid;
     const wxString beforeAt = v.BeforeFirst('@');
     const wxString afterDot = v.AfterLast('.');

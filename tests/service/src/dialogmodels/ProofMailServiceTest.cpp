@@ -133,7 +133,12 @@ TEST_P(ProofMailService, AddressesWithControlCharactersNeverLeave)
     };
     const wxString bad[] = {"bea@example.org\r\nBcc: spy@example.org", "bea@example.org\nBcc: spy@example.org",
                             "bea@example.org\rBcc: spy@example.org", "bea@exam\tple.org", "bea\x1b@example.org",
-                            "bea@example.org\x7f"};
+                            "bea@example.org\x7f",
+                            // Line and paragraph separators some mail libraries split header lines at
+                            wxString::FromUTF8("bea@example.org\u0085Bcc: spy@example.org"),
+                            wxString::FromUTF8("bea@example.org\u2028Bcc: spy@example.org"),
+                            wxString::FromUTF8("bea@example.org\u2029Bcc: spy@example.org"),
+                            wxString::FromUTF8("bea@exam\u009bple.org")};
     for (const Road& road : roads)
         for (const wxString& address : bad)
         {

@@ -1,6 +1,7 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
 #include <wx/dir.h>
+#include <wx/filefn.h>
 
 #include <algorithm>
 
@@ -412,4 +413,47 @@ TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)
     EXPECT_EQ(UnscramblePassword(ScramblePassword(all, "q97053750m"), "q97053750m"), all);
     EXPECT_EQ(UnscramblePassword(ScramblePassword(all, "q97053750m"), "abcdefghij"), all);
     EXPECT_EQ(ScramblePassword("", "q97053750m"), "");
+}
+
+TEST_F(PrefsTest, AFileCutAtAnyByteGivesEachSettingAsWrittenOrItsDefault)
+{
+    const wxString name = wxString::FromUTF8("Łukasz Żółć & <Co>");
+    const wxString logPath = wxString::FromUTF8("/srv/лог/číň/");
+    CReadPrefs& prefs = Prefs();
+    prefs.SetKVUSERNAME(name);
+    prefs.SetText(P::KVLOGPATH, logPath);
+    prefs.SetText(P::DBNAME, wxString::FromUTF8("Büro"));
+    prefs.WriteAppPrefFile();
+    const std::string written = ReadFileBytes(AppFile());
+    ASSERT_NE(written.find("</APP-PREF-FILE"), std::string::npos);
+    ASSERT_TRUE(WriteFileBytes(AppFile(), ""));
+    const wxString defaultLog = Reload().GetLogPath();
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        wxString dbName, user, log;
+    } files[] = {
+        {"written by the program", written, wxString::FromUTF8("Büro"), name, logPath},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + written, wxString::FromUTF8("Büro"), name, logPath},
+        {"Windows-1252 under the UTF-8 declaration",
+         OldFile(With(With(With(FullOldFile(), "DBNAME", "B\xfcro"), "KVUSERNAME", "M\xfcller \x80 &amp; &lt;"),
+                      "KVLOGPATH", "D:\\l\xf6gs\\")),
+         wxString::FromUTF8("Büro"), wxString::FromUTF8("Müller € & <"), wxString::FromUTF8("D:\\lögs\\")},
+    };
+    for (const auto& f : files)
+        for (size_t cut = 0; cut < f.bytes.size(); ++cut)
+        {
+            SCOPED_TRACE(wxString::Format("%s, cut at %zu", f.what, cut));
+            for (const wxString& copy : DamagedCopies(m_config.Path()))
+                wxRemoveFile(m_config.File(copy));
+            ASSERT_TRUE(WriteFileBytes(AppFile(), f.bytes.substr(0, cut)));
+            CReadPrefs& again = Reload();
+            EXPECT_TRUE(again.GetDbName() == f.dbName || again.GetDbName().empty()) << again.GetDbName();
+            EXPECT_TRUE(again.GetLoginName() == f.user || again.GetLoginName().empty()) << again.GetLoginName();
+            EXPECT_TRUE(again.GetLogPath() == f.log || again.GetLogPath() == defaultLog) << again.GetLogPath();
+            if (HasFailure())
+                return;
+        }
 }

@@ -114,7 +114,7 @@ TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsFoldedByTheService
         const char* filter;
     } cases[] = {
         {"Customer", true, " AND Lower(K.NAME1) LIKE lower('%O''Brien%')"},
-        {"Customer No.", false, " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%O''Brien%')"},
+        {"Customer No.", false, " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%O''Brien%') escape '\\'"},
         {"Sales Representative", true,
          " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%O''Brien%')"},
         {"Sales Representative", false,
@@ -131,6 +131,30 @@ TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsFoldedByTheService
         EXPECT_NE(s.internet.Find(wxString(c.filter) + ") checktbl"), wxNOT_FOUND);
         EXPECT_EQ(s.print.Find("||") == wxNOT_FOUND, !c.oracle);
         EXPECT_EQ(s.preprint.Find("||") == wxNOT_FOUND, !c.oracle);
+    }
+}
+
+// An account number holds "_" and "%" of its own: a typed one matches them
+// as characters, not as wildcards; "[" starts a set only on SQL Server.
+TEST(AdNumLookupTest, ATypedCustomerNumberIsMatchedAsItStands)
+{
+    const struct
+    {
+        bool oracle;
+        const char* filter;
+    } cases[] = {
+        {true, " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%ab\\_1\\%[2]\\\\''%') escape '\\'"},
+        {false, " AND Lower(K.ACCOUNTNUMBER) LIKE lower('%ab\\_1\\%\\[2]\\\\''%') escape '\\'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.oracle ? "oracle" : "sqlserver");
+        const CAdLookupStatements s = BuildLookupSearch("Customer No.", "ab_1%[2]\\'", Settings("Like", c.oracle));
+        EXPECT_TRUE(s.preprint.EndsWith(c.filter)) << s.preprint;
+        EXPECT_NE(s.print.Find(wxString(c.filter) + "AND A.ProdMethodId"), wxNOT_FOUND);
+        // The other fields keep their wildcards.
+        EXPECT_TRUE(BuildLookupSearch("Customer", "a_b%", Settings("Like", c.oracle))
+                        .preprint.EndsWith(" AND Lower(K.NAME1) LIKE lower('%a_b%%')"));
     }
 }
 

@@ -57,6 +57,10 @@ TEST(EproofAdminRules, ProofEmailRule)
         {"ann;bob@bakery.example.invalid", EmailCheck::Invalid},
         {"ann@bakery.example\r\nBcc: x@y.example", EmailCheck::Invalid},
         {"ann@bakery.example\n", EmailCheck::Invalid},
+        // What every mail refuses is not taken in either.
+        {"ann@bake\try.example", EmailCheck::Invalid},
+        {wxString::FromUTF8("ann@bakery.example\u2028Bcc: x@y.example"), EmailCheck::Invalid},
+        {wxString::FromUTF8("ann@bakery.example\u0085"), EmailCheck::Invalid},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckProofEmail(c.address), c.check) << "[" << c.address << "]";
