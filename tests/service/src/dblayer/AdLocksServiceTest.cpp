@@ -5,6 +5,7 @@
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/RecordedRowNotices.h"
 
@@ -185,6 +186,21 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"2", "0", "Ad is Opened", "0", "1"}}));
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000")[0][0], "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleased)
+{
+    CAdLock mine;
+    {
+        // The server's clock, then the insert, whose wait the user ends.
+        CancelledDuringCall cancelled(2);
+        const ScopedCallWait watched(&cancelled);
+        EXPECT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::NotLocked);
+    }
+    EXPECT_TRUE(Locks("1000").empty()) << "the lock stays in the user's name";
+    EXPECT_TRUE(m_notices.Take().empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdLocksServiceTest, ::testing::Values("oracle", "sqlserver"));
