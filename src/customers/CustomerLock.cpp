@@ -160,6 +160,14 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return false;
     // A Cancel of the insert leaves it unknown as well: what settles it goes out.
     const CWsSettlingCalls settling;
+    // Settling calls the user cancelled are told by what they may leave.
+    CHeldWebserviceError settleHeld;
+    const auto tellUnsettled = [&](bool settled) {
+        if (settled || !settling.Cancelled())
+            return settleHeld.Tell();
+        settleHeld.End();
+        TellCustomerLockMayRemain();
+    };
     const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
     std::vector<wxString> users, times;
     bool read = false;
@@ -175,8 +183,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
         // Not known whether it went in: it must not stay in the user's name.
         const bool released = ReleaseCustomerRow(account, user, now);
         KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
-        if (!released && settling.Cancelled())
-            TellCustomerLockMayRemain();
+        tellUnsettled(released);
         return false;
     }
     bool ours = false;
@@ -191,10 +198,10 @@ bool LockCustomer(const wxString& accountId, bool lock)
     // The user gave the work up: its lock goes with it.
     if (ours && CWsSettlingCalls::WorkCancelled())
     {
-        if (!ReleaseCustomerRow(account, user, now) && settling.Cancelled())
-            TellCustomerLockMayRemain();
+        tellUnsettled(ReleaseCustomerRow(account, user, now));
         return false;
     }
+    settleHeld.End();
     if (ours && !others)
     {
         std::lock_guard<std::mutex> guard(g_heldLock);

@@ -290,14 +290,21 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     held.End();
     // A Cancel of the insert leaves it unknown as well: what settles it goes out.
     const CWsSettlingCalls settling;
+    // Settling calls the user cancelled are told by what they may leave.
+    CHeldWebserviceError settleHeld;
+    const auto tellUnsettled = [&](bool settled) {
+        if (settled || !settling.Cancelled())
+            return settleHeld.Tell();
+        settleHeld.End();
+        TellAdLockMayRemain();
+    };
     CAdLock found;
     if (!ReadAdLock(key, found))
     {
         // Unknown whether it went in: it must not stay in the user's name.
         const bool released = ReleaseAdLock(key, mine);
         KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
-        if (!released && settling.Cancelled())
-            TellAdLockMayRemain();
+        tellUnsettled(released);
         return AdLockResult::NotLocked;
     }
     if (found.SameLock(mine) && found.reason == reason)
@@ -305,13 +312,14 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         // The user gave the work up: its lock goes with it.
         if (CWsSettlingCalls::WorkCancelled())
         {
-            if (!ReleaseAdLock(key, found) && settling.Cancelled())
-                TellAdLockMayRemain();
+            tellUnsettled(ReleaseAdLock(key, found));
             return AdLockResult::NotLocked;
         }
+        settleHeld.End();
         taken = found;
         return AdLockResult::Locked;
     }
+    settleHeld.End();
     if (found.IsSet())
     {
         if (holder)
