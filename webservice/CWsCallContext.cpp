@@ -51,6 +51,10 @@ thread_local IWsCallWait* t_callWait = nullptr;
 // waits without asking.
 thread_local bool t_askingWait = false;
 thread_local std::string t_lastFailure;
+// How many CWsSettlingCalls the thread has open, and whether the user ended
+// a wait of theirs.
+thread_local int t_settling = 0;
+thread_local bool t_settlingCancelled = false;
 
 // The calls in flight, so that a quitting program can cut them off, and how
 // each one waits.
@@ -128,6 +132,8 @@ void EndCall(struct soap* soap, int error)
         if (soap_valid_socket(call.socket))
             shutdown(call.socket, SHUT_RDWR);
     }
+    if (error == kWsCallCancelled && t_settling > 0)
+        t_settlingCancelled = true;
     soap->errnum = 0;
     soap->error = error;
 }
@@ -228,7 +234,9 @@ SOAP_SOCKET OpenCall(struct soap* soap, const char* endpoint, const char* host, 
         }
     }
     const CallView view = ViewOf(soap);
-    if (view.wait && !t_askingWait && !view.wait->MayCall())
+    // A settling call goes out after the work's Cancel, not after its own.
+    const bool mayCall = t_settling > 0 ? !t_settlingCancelled : view.wait && view.wait->MayCall();
+    if (view.wait && !t_askingWait && !mayCall)
     {
         EndCall(soap, kWsCallCancelled);
         return SOAP_INVALID_SOCKET;
@@ -393,6 +401,27 @@ void ResumeWsCalls()
     std::lock_guard<std::mutex> hold(live.lock);
     live.abandoned = false;
     live.quitDeadline = Clock::time_point::max();
+}
+
+CWsSettlingCalls::CWsSettlingCalls()
+{
+    if (t_settling++ == 0)
+        t_settlingCancelled = false;
+}
+
+CWsSettlingCalls::~CWsSettlingCalls()
+{
+    --t_settling;
+}
+
+bool CWsSettlingCalls::Cancelled() const
+{
+    return t_settlingCancelled;
+}
+
+bool CWsSettlingCalls::WorkCancelled()
+{
+    return t_callWait && !t_askingWait && !t_callWait->MayCall();
 }
 
 IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait)

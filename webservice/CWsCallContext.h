@@ -7,6 +7,7 @@
 /// store. Everything read during the call lives in the context and dies with
 /// this object.
 #include "soapH.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <chrono>
 #include <signal.h>

@@ -19,6 +19,7 @@
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <memory>
 #include <mutex>
@@ -269,5 +270,8 @@ bool CActionManager::ClearAdChanges(const wxString& adIdText)
         const CHeldWebserviceError held;
         cleared = RunWriteQuery(sql);
     }
-    return cleared || RunWriteQuery(sql);
+    if (cleared)
+        return true;
+    const CWsSettlingCalls settling;
+    return RunWriteQuery(sql);
 }

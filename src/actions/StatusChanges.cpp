@@ -23,6 +23,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -188,6 +189,8 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     held.End();
     if (!written)
     {
+        // After a Cancel too: the read-back goes out.
+        const CWsSettlingCalls settling;
         // Only an answer lost on its way back may have left the status
         // written: the database tells. With no status to look for, it can't.
         if (answered || statusId == -1 || !InternetStatusNow(campaigns, units, ads.size(), statusId))

@@ -8,6 +8,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -90,10 +91,22 @@ bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxS
         const CHeldWebserviceError held;
         first = RunWriteQuery(sql);
     }
-    if (first || RunWriteQuery(sql))
+    if (first)
+        return true;
+    const CWsSettlingCalls settling;
+    if (RunWriteQuery(sql))
         return true;
     KVLOG("The customer's lock could not be released; whether it is gone is not known", sql);
     return false;
+}
+
+/// A Cancel stopped the statements that settle the customer's lock insert:
+/// the user hears that the lock may stand and what frees it.
+void TellCustomerLockMayRemain()
+{
+    ShowMessage(_("The wait for the web service was cancelled before the customer's lock could be checked. The "
+                  "customer may remain locked for other users; your administrator frees it by removing its lock."),
+                _("Customer Locked Error"), wxOK | wxCENTRE | wxICON_WARNING);
 }
 
 void RefuseLockedCustomer()
@@ -145,6 +158,16 @@ bool LockCustomer(const wxString& accountId, bool lock)
     const DbCall call = CallDbWrite(insert, updated);
     if (call == DbCall::Refused)
         return false;
+    // A Cancel of the insert leaves it unknown as well: what settles it goes out.
+    const CWsSettlingCalls settling;
+    // Settling calls the user cancelled are told by what they may leave.
+    CHeldWebserviceError settleHeld;
+    const auto tellUnsettled = [&](bool settled) {
+        if (settled || !settling.Cancelled())
+            return settleHeld.Tell();
+        settleHeld.End();
+        TellCustomerLockMayRemain();
+    };
     const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
     std::vector<wxString> users, times;
     bool read = false;
@@ -158,8 +181,9 @@ bool LockCustomer(const wxString& accountId, bool lock)
         if (call == DbCall::Failed)
             KVLOG("The customer's lock insert got no answer", insert);
         // Not known whether it went in: it must not stay in the user's name.
-        ReleaseCustomerRow(account, user, now);
+        const bool released = ReleaseCustomerRow(account, user, now);
         KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
+        tellUnsettled(released);
         return false;
     }
     bool ours = false;
@@ -171,6 +195,13 @@ bool LockCustomer(const wxString& accountId, bool lock)
         else if (i < times.size() && times[i] == now)
             ours = true;
     }
+    // The user gave the work up: its lock goes with it.
+    if (ours && CWsSettlingCalls::WorkCancelled())
+    {
+        tellUnsettled(ReleaseCustomerRow(account, user, now));
+        return false;
+    }
+    settleHeld.End();
     if (ours && !others)
     {
         std::lock_guard<std::mutex> guard(g_heldLock);

@@ -1,4 +1,5 @@
 #include "src/dblayer/AdLocks.h"
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
@@ -10,6 +11,9 @@
 #include "Common/Session/PrintRowNotices.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
+#include "webservice/WsSettlingCalls.h"
+
+#include <wx/intl.h>
 
 #include <cstdio>
 #include <ctime>
@@ -167,6 +171,7 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         CHeldWebserviceError held;
         const bool answered = RunWriteQuery(sql);
         held.End();
+        const CWsSettlingCalls settling;
         CAdLock found;
         if (!ReadAdLock(key, found))
             return LockMark::Unknown;
@@ -175,10 +180,21 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         // Still unmarked after an answer, or anybody else's: not this one's to end.
         if (answered || !found.SameLock(lock) || found.reason != lock.reason)
             return LockMark::Gone;
+        // Unmarked, and the user gave the ending up: it is not sent again.
+        if (CWsSettlingCalls::WorkCancelled())
+            return LockMark::Unknown;
         if (attempt == 1)
             held.Tell();
     }
     return LockMark::Unknown;
+}
+/// A Cancel stopped the statements that settle the ad's lock insert: the
+/// user hears that the lock may stand and what frees it.
+void TellAdLockMayRemain()
+{
+    ShowMessage(_("The wait for the web service was cancelled before the ad's lock could be checked. The ad may "
+                  "remain locked in your name; a forced check-in of the ad frees it."),
+                _("Ad Lock"), wxOK | wxCENTRE | wxICON_WARNING);
 }
 }  // namespace
 
@@ -272,19 +288,38 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     CHeldWebserviceError held;
     const bool answered = RunWriteQuery(insert);
     held.End();
+    // A Cancel of the insert leaves it unknown as well: what settles it goes out.
+    const CWsSettlingCalls settling;
+    // Settling calls the user cancelled are told by what they may leave.
+    CHeldWebserviceError settleHeld;
+    const auto tellUnsettled = [&](bool settled) {
+        if (settled || !settling.Cancelled())
+            return settleHeld.Tell();
+        settleHeld.End();
+        TellAdLockMayRemain();
+    };
     CAdLock found;
     if (!ReadAdLock(key, found))
     {
         // Unknown whether it went in: it must not stay in the user's name.
-        ReleaseAdLock(key, mine);
+        const bool released = ReleaseAdLock(key, mine);
         KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
+        tellUnsettled(released);
         return AdLockResult::NotLocked;
     }
     if (found.SameLock(mine) && found.reason == reason)
     {
+        // The user gave the work up: its lock goes with it.
+        if (CWsSettlingCalls::WorkCancelled())
+        {
+            tellUnsettled(ReleaseAdLock(key, found));
+            return AdLockResult::NotLocked;
+        }
+        settleHeld.End();
         taken = found;
         return AdLockResult::Locked;
     }
+    settleHeld.End();
     if (found.IsSet())
     {
         if (holder)
@@ -310,7 +345,10 @@ bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
         const CHeldWebserviceError held;
         first = RunWriteQuery(sql);
     }
-    if (first || RunWriteQuery(sql))
+    if (first)
+        return true;
+    const CWsSettlingCalls settling;
+    if (RunWriteQuery(sql))
         return true;
     KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
     return false;
@@ -370,6 +408,7 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     held.End();
     if (!ended)
     {
+        const CWsSettlingCalls settling;
         CAdLock now;
         if (!ReadAdLock(key, now))
         {
@@ -379,7 +418,7 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         // Gone: it ran and its answer was lost. Still there: it did not run,
         // or it is still on its way and may yet end what the ad holds then.
         ended = !now.SameLock(marked) || now.reason != marked.reason;
-        if (!ended)
+        if (!ended && !CWsSettlingCalls::WorkCancelled())
         {
             KVLOG("The session's end was sent again; whether the first is still on its way is not known", adNumber);
             ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);

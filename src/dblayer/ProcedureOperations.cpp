@@ -8,6 +8,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/dblayer/DbOperationFrame.h"
+#include "webservice/WsSettlingCalls.h"
 
 namespace
 {
@@ -116,6 +117,7 @@ QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureVal
     const CProcedureAnswer answer = RunProcedure(name, outputs, values, DbFailure::Quiet);
     if (answer.answered)
         return answer.succeeded ? QueueAnswer::Queued : QueueAnswer::Refused;
+    const CWsSettlingCalls settling;
     std::vector<wxString> rows;
     const wxString sql =
         wxString("SELECT COUNT(*) AS COL FROM ") + table + " WHERE ID > " + mark + where;

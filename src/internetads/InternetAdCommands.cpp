@@ -25,6 +25,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/SetAside.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -272,7 +273,12 @@ bool CInternetAdController::AssignPriority()
     CHeldWebserviceError held;
     const bool written = UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered);
     held.End();
-    if (!written && (answered || !InternetPriorityNow(campaignIds, unitIds, units.size(), priority)))
+    // After a Cancel too: the read-back goes out.
+    const bool settled = written || (!answered && [&] {
+        const CWsSettlingCalls settling;
+        return InternetPriorityNow(campaignIds, unitIds, units.size(), priority);
+    }());
+    if (!settled)
     {
         held.Tell();
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);

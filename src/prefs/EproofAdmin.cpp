@@ -13,6 +13,7 @@
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/OutgoingMail.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/translation.h>
 
@@ -156,6 +157,7 @@ bool GrantContactRole(int32_t contact, int32_t roleId)
     const CProcedureAnswer answer = RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values, DbFailure::Quiet);
     if (answer.answered)
         return answer.HasValue() && answer.FirstValue() != "0";
+    const CWsSettlingCalls settling;
     std::vector<wxString> holders;
     return ReadRoleHolders(SqlInt(contact), roleId, holders) && Holds(holders, contact);
 }
@@ -170,6 +172,7 @@ bool WithdrawContactRole(const wxString& ids, int32_t roleId)
     const DbCall call = CallDbWrite(sql, updated);
     if (call == DbCall::Answered)
         return updated;
+    const CWsSettlingCalls settling;
     std::vector<wxString> holders;
     return call == DbCall::Failed && ReadRoleHolders(ids, roleId, holders) && holders.empty();
 }
@@ -418,6 +421,7 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
     // administrators added at once is kept once (the oldest row). The second
     // read settles the first's failure; after an answered save neither is
     // told: at most a duplicate is left, for the next save to remove.
+    const CWsSettlingCalls settling;
     bool read = false;
     {
         const CHeldWebserviceError firstRead;

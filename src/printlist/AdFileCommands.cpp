@@ -34,6 +34,7 @@
 #include "src/printlist/PrintListRules.h"
 #include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -163,6 +164,8 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     held.End();
     if (!written)
     {
+        // After a Cancel too: the read-back goes out.
+        const CWsSettlingCalls settling;
         // Only an answer lost on its way back may have left the status
         // written: the database tells. A refusal is a failure even where the
         // ad had that status already.

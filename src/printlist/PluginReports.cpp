@@ -20,6 +20,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdFileLookups.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -164,7 +165,8 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
     if (!written)
     {
         // Only an answer lost on its way back may have left the status
-        // written: the user hears what the database tells.
+        // written: the user hears what the database tells, after a Cancel too.
+        const CWsSettlingCalls settling;
         int32_t now = -1;
         if (answered || !ReadStatusNow(ad, now))
             return ClosingStatus::Failed;
@@ -210,6 +212,7 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
         restoreHeld.End();
         if (!restored)
         {
+            const CWsSettlingCalls settling;
             int32_t now = -1;
             const bool read = !restoreAnswered && ReadStatusNow(ad, now);
             if (read && now != previous)

@@ -28,6 +28,22 @@ private:
     bool m_cancelled = false;
 };
 
+// The user's Cancel during the thread's `n`th call, once that call reached
+// the service: it lands, and every later call of the work is refused unless
+// it settles a write (CWsSettlingCalls).
+class CancelledDuringCall : public IWsCallWait
+{
+public:
+    explicit CancelledDuringCall(int n) : m_n(n) {}
+    bool MayCall() override { return m_begun++ < m_n; }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+
+private:
+    int m_n;
+    int m_begun = 0;
+};
+
 /// Installs a wait for the calling thread while it lives.
 class ScopedCallWait
 {

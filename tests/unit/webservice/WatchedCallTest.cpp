@@ -77,6 +77,44 @@ TEST(WatchedCallTest, CancelEndsTheWaitingCallAndTheCallsAfterItUntilTheWorkIsOv
     other.join();
 }
 
+TEST(WatchedCallTest, SettlingCallsGoOutAfterTheWorksCancelUntilTheirOwn)
+{
+    StalledService service;
+    CancellingWait wait(1s);
+    bool workCancelled = false;
+    bool cancelledBefore = true;
+    bool settlingCancelled = false;
+    int settlingRc = SOAP_OK;
+    int laterRc = SOAP_OK;
+    int outsideRc = SOAP_OK;
+    const int rc = CallEndingWithin(service, &wait, [&] {
+        const int first = Select(service.Url());
+        workCancelled = CWsSettlingCalls::WorkCancelled();
+        {
+            const CWsSettlingCalls settling;
+            cancelledBefore = settling.Cancelled();
+            // Goes out, is not answered either, and the user ends its wait too.
+            settlingRc = Select(service.Url());
+            settlingCancelled = settling.Cancelled();
+            const CWsSettlingCalls within;
+            laterRc = Select(service.Url());
+        }
+        outsideRc = Select(service.Url());
+        return first;
+    });
+    EXPECT_EQ(rc, kWsCallCancelled);
+    EXPECT_TRUE(workCancelled);
+    EXPECT_FALSE(cancelledBefore);
+    EXPECT_EQ(settlingRc, kWsCallCancelled);
+    EXPECT_TRUE(settlingCancelled);
+    EXPECT_EQ(wait.over, 2);
+    // Once its own wait was ended, nothing more of the scope or the work goes out.
+    EXPECT_EQ(laterRc, kWsCallCancelled);
+    EXPECT_EQ(outsideRc, kWsCallCancelled);
+    EXPECT_TRUE(service.Connected()) << "the settling call did not go out";
+    EXPECT_FALSE(service.Connected());
+}
+
 TEST(WatchedCallTest, TheQuittingThreadsOwnCallsEndWithinTheQuitBudget)
 {
     StalledService service;

@@ -1,5 +1,7 @@
 #include "tests/support/DbServiceFixture.h"
 
+#include "tests/support/CancellingWait.h"
+
 #include "Common/Db/LookupLoaders.h"
 #include "src/customers/CCustomerInfoModel.h"
 #include "src/customers/ContactNotes.h"
@@ -83,6 +85,20 @@ TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
     EXPECT_EQ(One(rows), "2");
     ASSERT_TRUE(LockCustomer("160", false));
     EXPECT_EQ(One(rows), "1");
+}
+
+TEST_P(CustomersServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleased)
+{
+    {
+        // The others' count, the server's clock, then the insert, whose wait the user ends.
+        CancelledDuringCall cancelled(3);
+        const ScopedCallWait watched(&cancelled);
+        EXPECT_FALSE(LockCustomer("160", true));
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160"), "0");
+    EXPECT_TRUE(Boxes().empty());
+    LoggedInUserId = 2;
+    EXPECT_TRUE(LockCustomer("160", true)) << "another user is let in";
 }
 
 TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDeleted)

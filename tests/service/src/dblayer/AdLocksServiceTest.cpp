@@ -5,10 +5,14 @@
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/RecordedRowNotices.h"
 
 #include "webservice/WsOperations.h"
+
+#include <chrono>
+#include <vector>
 
 class AdLocksServiceTest : public DbServiceFixture
 {
@@ -185,6 +189,61 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"2", "0", "Ad is Opened", "0", "1"}}));
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000")[0][0], "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleased)
+{
+    CAdLock mine;
+    {
+        // The server's clock, then the insert, whose wait the user ends.
+        CancelledDuringCall cancelled(2);
+        const ScopedCallWait watched(&cancelled);
+        EXPECT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::NotLocked);
+    }
+    EXPECT_TRUE(Locks("1000").empty()) << "the lock stays in the user's name";
+    EXPECT_TRUE(m_notices.Take().empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+}
+
+namespace
+{
+using namespace std::chrono_literals;
+
+// The user cancels the work during the lock's insert, once it went in, and
+// cancels again the read-back that settles it, which the service holds.
+class CancelledTwice : public IWsCallWait
+{
+public:
+    explicit CancelledTwice(TestServiceProcess& service) : m_service(service) {}
+    bool MayCall() override
+    {
+        if (++m_begun == 2)
+            m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 1, 3.0);
+        return m_begun <= 2;
+    }
+    bool Waiting(std::chrono::milliseconds waited) override { return waited < 300ms; }
+    void WaitOver() override {}
+
+private:
+    TestServiceProcess& m_service;
+    int m_begun = 0;
+};
+}  // namespace
+
+TEST_P(AdLocksServiceTest, ALockWhoseSettlingTheUserCancelledTooIsToldAsMayBeLeft)
+{
+    CAdLock mine;
+    {
+        CancelledTwice cancelled(m_service);
+        const ScopedCallWait watched(&cancelled);
+        EXPECT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::NotLocked);
+    }
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].message.Contains("may remain locked in your name")) << shown[0].message;
+    EXPECT_TRUE(shown[0].message.Contains("forced check-in")) << shown[0].message;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdLocksServiceTest, ::testing::Values("oracle", "sqlserver"));
