@@ -93,14 +93,6 @@ bool Refused(LiveCalls& live)
     return live.abandoned && std::this_thread::get_id() != live.quitter;
 }
 
-bool CallAbandoned(const struct soap* soap)
-{
-    LiveCalls& live = Live();
-    std::lock_guard<std::mutex> hold(live.lock);
-    auto it = live.calls.find(soap);
-    return it != live.calls.end() && it->second.abandoned;
-}
-
 // What a watched wait needs of its call, read once.
 struct CallView
 {
