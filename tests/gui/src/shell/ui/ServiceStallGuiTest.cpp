@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <functional>
 
 namespace
 {
@@ -37,6 +38,8 @@ public:
     {
         CServiceWait::SetShownHook([this, screenshot](wxDialog& window) {
             ++shown;
+            if (onShown)
+                onShown();
             mainDisabled = m_frame && !m_frame->IsEnabled();
             int width = 0;
             int height = 0;
@@ -66,6 +69,7 @@ public:
 
     int shown = 0;
     bool mainDisabled = false;
+    std::function<void()> onShown;
     Clock::time_point clicked;
 
 private:
@@ -105,13 +109,16 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
 
     // A timer of the program's kind: none of its ticks may run while a
-    // handler waits (they run after it).
+    // handler waits; the many it had meanwhile run once after it.
     int ticksWhileWaiting = 0;
+    int ticksAfterWait = 0;
     wxTimer ticker;
     ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const wxWindow* wait = wxWindow::FindWindowByName("ServiceWait");
         if (wait && wait->IsShown())
             ++ticksWhileWaiting;
+        else
+            ++ticksAfterWait;
     });
     ticker.Start(50);
 
@@ -151,6 +158,11 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         const size_t before = m_prompt->Shown().size();
         CancelWhenShown cancel(step.name);
         cancel.Watch(frame);
+        // The ticker ticked a dozen times during the wait's first second.
+        cancel.onShown = [&] {
+            ticker.Stop();
+            ticksAfterWait = 0;
+        };
         step.act();
         long afterClickMs = 0;
         EXPECT_TRUE(cancel.Ended(afterClickMs));
@@ -161,6 +173,8 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_EQ(ShownSince(before), std::vector<wxString>{problem});
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
+        EXPECT_EQ(ticksAfterWait, 1);
+        ticker.Start(50);
     }
 
     ticker.Stop();
@@ -191,6 +205,23 @@ TEST_P(ServiceStallGuiTest, ACancelDuringTheStartUpStopsIt)
     EXPECT_EQ(cancel.shown, 1);
     EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(kEndsWithinMs));
     EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+}
+
+// The main window's first read held as it is made during the start-up: a
+// Cancel ends that read and the window's other reads at once, and the
+// start-up tells all of it in its one box, naming what the window lacks.
+TEST_P(ServiceStallGuiTest, ACancelWhileTheMainWindowIsMadeGivesTheStartUpsOneBox)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds,
+                                      "Inner join KV_ProdGroupShAppSettings"));
+    CancelWhenShown cancel("stall_main_window");
+    const size_t before = m_prompt->Shown().size();
+    StartProgram();
+    EXPECT_EQ(cancel.shown, 1);
+    Settle(10);
+    const std::vector<wxString> boxes = ShownSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
+    EXPECT_NE(boxes.front().Find("saved searches"), wxNOT_FOUND) << boxes.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));
