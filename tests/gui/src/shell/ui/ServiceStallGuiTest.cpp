@@ -13,6 +13,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
@@ -222,6 +223,9 @@ TEST_P(ServiceStallGuiTest, ACancelWhileTheMainWindowIsMadeGivesTheStartUpsOneBo
     const std::vector<wxString> boxes = ShownSince(before);
     ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
     EXPECT_NE(boxes.front().Find("saved searches"), wxNOT_FOUND) << boxes.front();
+    // Each line fits a 1024-pixel screen.
+    for (const wxString& line : wxSplit(boxes.front(), '\n'))
+        EXPECT_LE(line.length(), 100u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));
