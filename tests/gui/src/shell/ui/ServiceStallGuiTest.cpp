@@ -208,24 +208,41 @@ TEST_P(ServiceStallGuiTest, ACancelDuringTheStartUpStopsIt)
     EXPECT_EQ(m_app->GetMainFrame(), nullptr);
 }
 
-// The main window's first read held as it is made during the start-up: a
-// Cancel ends that read and the window's other reads at once, and the
-// start-up tells all of it in its one box, naming what the window lacks.
-TEST_P(ServiceStallGuiTest, ACancelWhileTheMainWindowIsMadeGivesTheStartUpsOneBox)
+// The main window's first read held as it is made during the start-up and
+// ended by Cancel, or refused: that read and the window's other reads fail,
+// and the start-up tells all of it in its one box, naming what the window
+// lacks.
+TEST_P(ServiceStallGuiTest, AFailureWhileTheMainWindowIsMadeGivesTheStartUpsOneBox)
 {
-    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds,
-                                      "Inner join KV_ProdGroupShAppSettings"));
-    CancelWhenShown cancel("stall_main_window");
-    const size_t before = m_prompt->Shown().size();
-    StartProgram();
-    EXPECT_EQ(cancel.shown, 1);
-    Settle(10);
-    const std::vector<wxString> boxes = ShownSince(before);
-    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
-    EXPECT_NE(boxes.front().Find("saved searches"), wxNOT_FOUND) << boxes.front();
-    // Each line fits a 1024-pixel screen.
-    for (const wxString& line : wxSplit(boxes.front(), '\n'))
-        EXPECT_LE(line.length(), 100u) << line;
+    const struct
+    {
+        const char* name;
+        TestServiceProcess::FaultMode mode;
+        int waits;
+    } cases[] = {
+        {"held_and_cancelled", TestServiceProcess::FaultMode::Delay, 1},
+        {"refused", TestServiceProcess::FaultMode::Http500, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_service.ClearFaults());
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", c.mode, 0, kHoldSeconds,
+                                          "Inner join KV_ProdGroupShAppSettings"));
+        CancelWhenShown cancel(wxString("stall_main_window_") + c.name);
+        const size_t before = m_prompt->Shown().size();
+        StartProgram();
+        EXPECT_EQ(cancel.shown, c.waits);
+        Settle(10);
+        const std::vector<wxString> boxes = ShownSince(before);
+        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
+        if (boxes.empty())
+            continue;
+        EXPECT_NE(boxes.front().Find("saved searches"), wxNOT_FOUND) << boxes.front();
+        // Each line fits a 1024-pixel screen.
+        for (const wxString& line : wxSplit(boxes.front(), '\n'))
+            EXPECT_LE(line.length(), 100u) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));
