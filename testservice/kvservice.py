@@ -20,6 +20,7 @@ Test hooks, loopback only, on the same port:
     POST /_test/log/clear
     POST /_test/fault          op=NAME|*&mode=http500|http404|soapfault|delay|
                                truncate|iserror[&count=N][&seconds=S]
+                               [&sql=TEXT: only calls whose SQL holds it]
     POST /_test/fault/clear
     POST /_test/canned         sql=...&columns=A,B&row=a1<TAB>b1&row=...
     POST /_test/sql            sql=... : runs it on SQLite directly (setup and
@@ -89,17 +90,20 @@ class Hooks:
         with self.lock:
             return "".join("\t".join(escape_field(f) for f in entry) + "\n" for entry in self.log)
 
-    def set_fault(self, op, mode, count, seconds):
+    def set_fault(self, op, mode, count, seconds, sql=""):
         with self.lock:
-            self.faults[op] = {"mode": mode, "count": count, "seconds": seconds}
+            self.faults[op] = {"mode": mode, "count": count, "seconds": seconds, "sql": sql}
 
-    def take_fault(self, op):
-        """The fault for this call, if any; counted faults wear off."""
+    def take_fault(self, op, text=""):
+        """The fault for this call, if any; counted faults wear off. A fault
+        given a piece of SQL meets only the calls whose text holds it."""
         with self.lock:
             key = op if op in self.faults else ("*" if "*" in self.faults else None)
             if key is None:
                 return None
             fault = self.faults[key]
+            if fault.get("sql") and fault["sql"] not in (text or ""):
+                return None
             if fault["count"] > 0:
                 fault["count"] -= 1
                 if fault["count"] == 0:
@@ -262,7 +266,7 @@ def soap_answer(state, body, action_header):
         hooks.add_log("", "", "", [], "rejected: " + fault.text)
         return fault_reply(fault)
     text, values = request_summary(request)
-    injected = hooks.take_fault(request.operation)
+    injected = hooks.take_fault(request.operation, text)
     if injected is not None:
         mode = injected["mode"]
         if mode == "delay":
@@ -326,7 +330,7 @@ def control_answer(state, command, path, form):
             raise ValueError("unknown fault mode: %s" % mode)
         if mode == "iserror" and op not in kvops.REPORTING:
             raise ValueError("%s carries no error report" % op)
-        hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")))
+        hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")), one("sql", ""))
         return "ok\n"
     if path == "/_test/fault/clear" and command == "POST":
         with hooks.lock:

@@ -60,13 +60,15 @@ bool CStartupParts::Loaded(const wxString& part) const
 wxString CStartupParts::Detail() const
 {
     if (MustStop())
-        return wxString::Format(wxGetTranslation("The service could not be reached, so Kestrovan cannot start. Not "
-                                                 "read: %s."),
+        return wxString::Format(wxGetTranslation("The service could not be reached, so Kestrovan cannot start.\n"
+                                                 "Not read: %s."),
                                 JoinedParts(m_requiredMissing));
     if (m_missing.empty())
         return wxString();
-    return wxString::Format(wxGetTranslation("Kestrovan started without what the service did not send: %s. The "
-                                             "lists that show it stay empty until the next start."),
+    // In lines of their own: the box is as wide as its longest line, and a
+    // small screen cut the end of one long line off.
+    return wxString::Format(wxGetTranslation("Kestrovan started without what the service did not send:\n%s.\n"
+                                             "The lists that show it stay empty until the next start."),
                             JoinedParts(m_missing));
 }
 

@@ -256,18 +256,25 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
     if (Prefs().GetPrefsAppIsDisablePlugins() == "0")
         LogRegistryValues();
 
-    {
-        // The windows' own work tells its failures itself.
-        CWebserviceErrorBoundary windows;
-        m_host.StartServiceStatusTimer();
-        m_host.ShowSplash();
-        if (!m_host.CreateMainFrame())
-            return false;
-        KVLOG("FRAME CREATED SUCCESS ", "");
-        m_host.RestoreLayout();
-        KVLOG("UI ADJUSTMENTS ", "");
-        m_host.CreateRequestTimer();
-    }
+    // What the main window reads as it is made (the saved searches, the
+    // default search) is a part of the start-up too: its failures, or a
+    // Cancel of its wait, are named in the start-up's one box.
+    m_host.StartServiceStatusTimer();
+    m_host.ShowSplash();
+    bool created = false;
+    parts.Load(_("saved searches and the default search"), false, [&] {
+        created = m_host.CreateMainFrame();
+        if (created)
+        {
+            KVLOG("FRAME CREATED SUCCESS ", "");
+            m_host.RestoreLayout();
+            KVLOG("UI ADJUSTMENTS ", "");
+            m_host.CreateRequestTimer();
+        }
+        return true;
+    });
+    if (!created)
+        return false;
 
     // Held until start-up returns; the callback thread takes it only once
     // its loop has ended.

@@ -485,7 +485,8 @@ bool TestServiceProcess::ClearLog()
     return Control("POST", "log/clear", "", body);
 }
 
-bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds)
+bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds,
+                                     const std::string& onlySqlHolding)
 {
     static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror"};
     char seconds[32];
@@ -493,7 +494,8 @@ bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mod
     std::string body;
     return Control("POST", "fault",
                    "op=" + FormEncode(operation) + "&mode=" + names[static_cast<int>(mode)] +
-                       "&count=" + std::to_string(count) + "&seconds=" + seconds,
+                       "&count=" + std::to_string(count) + "&seconds=" + seconds +
+                       (onlySqlHolding.empty() ? std::string() : "&sql=" + FormEncode(onlySqlHolding)),
                    body);
 }
 

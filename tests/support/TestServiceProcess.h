@@ -73,8 +73,10 @@ public:
     std::vector<LoggedRequest> RequestLog();
     bool ClearLog();
     /// `operation` is an operation name or "*" for all; `count` 0 keeps the
-    /// fault until ClearFaults, N makes it wear off after N calls.
-    bool InjectFault(const std::string& operation, FaultMode mode, int count = 0, double delaySeconds = 0);
+    /// fault until ClearFaults, N makes it wear off after N calls; with
+    /// `onlySqlHolding` it meets only the calls whose SQL holds that text.
+    bool InjectFault(const std::string& operation, FaultMode mode, int count = 0, double delaySeconds = 0,
+                     const std::string& onlySqlHolding = std::string());
     bool ClearFaults();
     /// Answers `sql` (whitespace and case ignored) with these rows from now on.
     bool AddCannedAnswer(const std::string& sql, const std::vector<std::string>& columns, const Rows& rows);

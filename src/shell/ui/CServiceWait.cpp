@@ -14,6 +14,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace
 {
 CServiceWait* g_serviceWait = nullptr;
@@ -156,9 +158,16 @@ int CServiceWait::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     // A tick that comes while the handler waits is handled after the wait,
     // whatever yields meanwhile.
+    // A timer that ticked more than once meanwhile runs once, as it would
+    // after any long handler: a burst of its ticks, each of which may call
+    // the service, would hold the window again.
     if (type == wxEVT_TIMER)
     {
-        if (auto* owner = wxDynamicCast(event.GetEventObject(), wxEvtHandler))
+        auto* owner = wxDynamicCast(event.GetEventObject(), wxEvtHandler);
+        const bool held = std::any_of(m_deferred.begin(), m_deferred.end(), [&](const auto& deferred) {
+            return deferred.first.get() == owner && deferred.second->GetId() == event.GetId();
+        });
+        if (owner && !held)
             m_deferred.emplace_back(owner, event.Clone());
         return Event_Processed;
     }

@@ -13,6 +13,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
@@ -20,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <functional>
 
 namespace
 {
@@ -37,6 +39,8 @@ public:
     {
         CServiceWait::SetShownHook([this, screenshot](wxDialog& window) {
             ++shown;
+            if (onShown)
+                onShown();
             mainDisabled = m_frame && !m_frame->IsEnabled();
             int width = 0;
             int height = 0;
@@ -66,6 +70,7 @@ public:
 
     int shown = 0;
     bool mainDisabled = false;
+    std::function<void()> onShown;
     Clock::time_point clicked;
 
 private:
@@ -105,13 +110,16 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
 
     // A timer of the program's kind: none of its ticks may run while a
-    // handler waits (they run after it).
+    // handler waits; the many it had meanwhile run once after it.
     int ticksWhileWaiting = 0;
+    int ticksAfterWait = 0;
     wxTimer ticker;
     ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const wxWindow* wait = wxWindow::FindWindowByName("ServiceWait");
         if (wait && wait->IsShown())
             ++ticksWhileWaiting;
+        else
+            ++ticksAfterWait;
     });
     ticker.Start(50);
 
@@ -151,6 +159,11 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         const size_t before = m_prompt->Shown().size();
         CancelWhenShown cancel(step.name);
         cancel.Watch(frame);
+        // The ticker ticked a dozen times during the wait's first second.
+        cancel.onShown = [&] {
+            ticker.Stop();
+            ticksAfterWait = 0;
+        };
         step.act();
         long afterClickMs = 0;
         EXPECT_TRUE(cancel.Ended(afterClickMs));
@@ -161,6 +174,8 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_EQ(ShownSince(before), std::vector<wxString>{problem});
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
+        EXPECT_EQ(ticksAfterWait, 1);
+        ticker.Start(50);
     }
 
     ticker.Stop();
@@ -191,6 +206,43 @@ TEST_P(ServiceStallGuiTest, ACancelDuringTheStartUpStopsIt)
     EXPECT_EQ(cancel.shown, 1);
     EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(kEndsWithinMs));
     EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+}
+
+// The main window's first read held as it is made during the start-up and
+// ended by Cancel, or refused: that read and the window's other reads fail,
+// and the start-up tells all of it in its one box, naming what the window
+// lacks.
+TEST_P(ServiceStallGuiTest, AFailureWhileTheMainWindowIsMadeGivesTheStartUpsOneBox)
+{
+    const struct
+    {
+        const char* name;
+        TestServiceProcess::FaultMode mode;
+        int waits;
+    } cases[] = {
+        {"held_and_cancelled", TestServiceProcess::FaultMode::Delay, 1},
+        {"refused", TestServiceProcess::FaultMode::Http500, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_service.ClearFaults());
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", c.mode, 0, kHoldSeconds,
+                                          "Inner join KV_ProdGroupShAppSettings"));
+        CancelWhenShown cancel(wxString("stall_main_window_") + c.name);
+        const size_t before = m_prompt->Shown().size();
+        StartProgram();
+        EXPECT_EQ(cancel.shown, c.waits);
+        Settle(10);
+        const std::vector<wxString> boxes = ShownSince(before);
+        EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
+        if (boxes.empty())
+            continue;
+        EXPECT_NE(boxes.front().Find("saved searches"), wxNOT_FOUND) << boxes.front();
+        // Each line fits a 1024-pixel screen.
+        for (const wxString& line : wxSplit(boxes.front(), '\n'))
+            EXPECT_LE(line.length(), 100u) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ServiceStallGuiTest, ::testing::Values("oracle"));
