@@ -2,7 +2,9 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 
@@ -353,4 +355,17 @@ LockState GetLockOwner(wxString orderNumber, wxString& owner)
     if (CUsrUsersTbl* users = CUsrUsersTbl::Instance())
         owner = users->GetFullName(userId);
     return LockState::Locked;
+}
+
+bool RunRepeatableWrite(const wxString& sql)
+{
+    bool first = false;
+    {
+        const CHeldWebserviceError held;
+        first = RunWriteQuery(sql);
+    }
+    if (first)
+        return true;
+    const CWsSettlingCalls settling;
+    return RunWriteQuery(sql);
 }

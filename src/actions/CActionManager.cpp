@@ -19,7 +19,6 @@
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <memory>
 #include <mutex>
@@ -263,15 +262,6 @@ bool CActionManager::ClearAdChanges(const wxString& adIdText)
     if (!SqlCheckedInt(adIdText, adId))
         return false;
     const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
-    // Deleting them twice does no harm: a second try settles a lost answer,
-    // and only its failure is told.
-    bool cleared = false;
-    {
-        const CHeldWebserviceError held;
-        cleared = RunWriteQuery(sql);
-    }
-    if (cleared)
-        return true;
-    const CWsSettlingCalls settling;
-    return RunWriteQuery(sql);
+    // Deleting them twice does no harm.
+    return RunRepeatableWrite(sql);
 }

@@ -85,16 +85,7 @@ bool ReadCustomerLockClock(wxString& now, wxString& deadline)
 bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxString& lockTime)
 {
     const wxString sql = FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(lockTime)});
-    // The second try settles the first's lost answer: only its failure is told.
-    bool first = false;
-    {
-        const CHeldWebserviceError held;
-        first = RunWriteQuery(sql);
-    }
-    if (first)
-        return true;
-    const CWsSettlingCalls settling;
-    if (RunWriteQuery(sql))
+    if (RunRepeatableWrite(sql))
         return true;
     KVLOG("The customer's lock could not be released; whether it is gone is not known", sql);
     return false;

@@ -338,17 +338,8 @@ bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
         return false;
     const wxString sql =
         FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
-    // Deleting one named lock twice does no harm; leaving it would. The
-    // second try settles the first's lost answer: only its failure is told.
-    bool first = false;
-    {
-        const CHeldWebserviceError held;
-        first = RunWriteQuery(sql);
-    }
-    if (first)
-        return true;
-    const CWsSettlingCalls settling;
-    if (RunWriteQuery(sql))
+    // Deleting one named lock twice does no harm; leaving it would.
+    if (RunRepeatableWrite(sql))
         return true;
     KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
     return false;
