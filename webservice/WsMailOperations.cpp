@@ -57,28 +57,32 @@ int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& hist
         [&](const Kestrovan__CApproveResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
 }
 
-int WsSendMailToSalesRep(const char* url, const char* mailXml)
+int WsSendMailToSalesRep(const char* url, const char* mailXml, int& historyId)
 {
     if (auto b = IWsBackend::Instance())
-        return b->SendMailToSalesRep(url, mailXml);
+        return b->SendMailToSalesRep(url, mailXml, historyId);
     CWsCallContext ctx(url);
     std::string xml = mailXml ? mailXml : "";
     _Kestrovan__WS_USCORESendMailToSalesRep request;
     request.strXML = Always(xml);
     WsResponse<_Kestrovan__WS_USCORESendMailToSalesRepResponse> response;
     int rc = CallWsStub(ctx.Soap(), soap_call___Kestrovan__WS_USCORESendMailToSalesRep, url, &request, response);
+    if (rc != SOAP_OK)
+        return rc;
     const Kestrovan__CMailResponse* answer = response.WS_SendMailToSalesRepResult;
-    return rc == SOAP_OK && answer ? Low32(answer->m_nHistoryId) : kWsMailFailed;
+    if (!answer)
+        return kWsNoResult;
+    historyId = Low32(answer->m_nHistoryId);
+    return SOAP_OK;
 }
 
-int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
+int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId)
 {
     if (auto b = IWsBackend::Instance())
-        return b->SendMailToCustomer(url, call);
+        return b->SendMailToCustomer(url, call, historyId);
     AddressLists lists(call.toList, call.ccList, call.bccList);
-    int historyId = kWsMailFailed;
-    int rc = TypedCall<Kestrovan__SendMailCustomerRequest, _Kestrovan__WS_USCORESendMailToCustomer,
-                       _Kestrovan__WS_USCORESendMailToCustomerResponse>(
+    return TypedCall<Kestrovan__SendMailCustomerRequest, _Kestrovan__WS_USCORESendMailToCustomer,
+                     _Kestrovan__WS_USCORESendMailToCustomerResponse>(
         url, soap_call___Kestrovan__WS_USCORESendMailToCustomer,
         [&](Kestrovan__SendMailCustomerRequest& r) {
             r.userId = IfAny(call.userId);
@@ -92,16 +96,14 @@ int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
         },
         [](const auto& response) { return response.WS_SendMailToCustomerResult; },
         [&](const Kestrovan__CMailResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
-    return HistoryIdOr(rc, historyId);
 }
 
-int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call)
+int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId)
 {
     if (auto b = IWsBackend::Instance())
-        return b->SendMailToOutsourcer(url, call);
-    int historyId = kWsMailFailed;
-    int rc = TypedCall<Kestrovan__SendMailOutsourceRequest, _Kestrovan__WS_USCORESendMailToOutsourcer,
-                       _Kestrovan__WS_USCORESendMailToOutsourcerResponse>(
+        return b->SendMailToOutsourcer(url, call, historyId);
+    return TypedCall<Kestrovan__SendMailOutsourceRequest, _Kestrovan__WS_USCORESendMailToOutsourcer,
+                     _Kestrovan__WS_USCORESendMailToOutsourcerResponse>(
         url, soap_call___Kestrovan__WS_USCORESendMailToOutsourcer,
         [&](Kestrovan__SendMailOutsourceRequest& r) {
             // The record has a userId of its own besides the inherited one,
@@ -120,5 +122,25 @@ int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call)
         },
         [](const auto& response) { return response.WS_SendMailToOutsourcerResult; },
         [&](const Kestrovan__CMailResponse& answer) { historyId = Low32(answer.m_nHistoryId); });
+}
+
+int WsSendMailToSalesRep(const char* url, const char* mailXml)
+{
+    int historyId = kWsMailFailed;
+    const int rc = WsSendMailToSalesRep(url, mailXml, historyId);
+    return HistoryIdOr(rc, historyId);
+}
+
+int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call)
+{
+    int historyId = kWsMailFailed;
+    const int rc = WsSendMailToCustomer(url, call, historyId);
+    return HistoryIdOr(rc, historyId);
+}
+
+int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call)
+{
+    int historyId = kWsMailFailed;
+    const int rc = WsSendMailToOutsourcer(url, call, historyId);
     return HistoryIdOr(rc, historyId);
 }

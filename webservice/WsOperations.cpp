@@ -27,19 +27,19 @@ int IWsBackend::SendMailForProofing(const char*, const CProofMailCall&, int&)
     return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::SendMailToSalesRep(const char*, const char*)
+int IWsBackend::SendMailToSalesRep(const char*, const char*, int&)
 {
-    return kWsMailFailed;
+    return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::SendMailToCustomer(const char*, const CCustomerMailCall&)
+int IWsBackend::SendMailToCustomer(const char*, const CCustomerMailCall&, int&)
 {
-    return kWsMailFailed;
+    return SOAP_TCP_ERROR;
 }
 
-int IWsBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall&)
+int IWsBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall&, int&)
 {
-    return kWsMailFailed;
+    return SOAP_TCP_ERROR;
 }
 
 int IWsBackend::DoCompPreflight(const char*, const CCompPreflightCall&, CCompPreflightResult&, CWsErrorReport*)

@@ -65,6 +65,14 @@ int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& hist
 int WsSendMailToSalesRep(const char* url, const char* mailXml);
 int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call);
 int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call);
+/// The same three with the transport's result apart, for callers that must
+/// tell a refusal from an answer that never came: 0 when the service
+/// answered (`historyId` gets its id, negative for a mail it refused), else
+/// the call's error code or -2 (no result in the answer), `historyId`
+/// untouched: the mail may have gone.
+int WsSendMailToSalesRep(const char* url, const char* mailXml, int& historyId);
+int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId);
+int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId);
 int WsDoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
                       CWsErrorReport* report = nullptr);
 int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
@@ -123,9 +131,10 @@ public:
     virtual int GetPreview(const char* url, const std::string& sql, std::string& xml) = 0;
 
     virtual int SendMailForProofing(const char* url, const CProofMailCall& call, int& historyId);
-    virtual int SendMailToSalesRep(const char* url, const char* mailXml);
-    virtual int SendMailToCustomer(const char* url, const CCustomerMailCall& call);
-    virtual int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call);
+    /// The three mails as their transport-status wrappers answer.
+    virtual int SendMailToSalesRep(const char* url, const char* mailXml, int& historyId);
+    virtual int SendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId);
+    virtual int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId);
     virtual int DoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
                                 CWsErrorReport* report);
     virtual int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,

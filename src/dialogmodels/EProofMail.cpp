@@ -85,11 +85,16 @@ void ShowMailFailed(int code)
 
 // The sales-rep and customer mails answer a history id, or a negative code.
 // A failure is shown, but the dialog ends with 0 either way: the openers'
-// status step follows every mail the user sent off.
-CEProofMailOutcome MailHistoryOutcome(int answer)
+// status step follows every mail the user sent off. An answer that never
+// came is no failure: the service keeps no record the client can read the
+// mail back from, so the user is told it is not known, not invited to send
+// it again.
+CEProofMailOutcome MailHistoryOutcome(int transport, int historyId)
 {
-    if (answer < 0 && answer != kMailWithoutHistory)
-        ShowMailFailed(answer);
+    if (transport != 0)
+        ShowMessage(kMailNotKnown, "EProof", wxOK | wxICON_ERROR);
+    else if (historyId < 0 && historyId != kMailWithoutHistory)
+        ShowMailFailed(historyId);
     return {true, 0};
 }
 
@@ -147,7 +152,9 @@ CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxStr
     FillMailCall(call, request, comment, to, cc, bcc);
     if (!from.empty())
         call.fromEmailId = EncodeSqlText(from.front());
-    return MailHistoryOutcome(WsSendMailToCustomer(MailServiceUrl().c_str(), call));
+    int historyId = kWsMailFailed;
+    const int transport = WsSendMailToCustomer(MailServiceUrl().c_str(), call, historyId);
+    return MailHistoryOutcome(transport, historyId);
 }
 
 CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString& comment,
@@ -281,7 +288,9 @@ CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxStri
     {
         const std::string xml =
             BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, sendTo, sendCc, sendBcc);
-        return MailHistoryOutcome(WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str()));
+        int historyId = kWsMailFailed;
+        const int transport = WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str(), historyId);
+        return MailHistoryOutcome(transport, historyId);
     }
     if (request.toCustomer)
         return SendToCustomer(request, comment, sendTo, sendCc, sendBcc, from);

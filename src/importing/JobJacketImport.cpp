@@ -94,7 +94,7 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
     info.adNumber = adNumber;
     info.isPreprint = preprintText == "1" ? 1 : 0;
     info.userId = wxString::Format("%d", LoggedInUserId.load());
-    return SendOutsourceMail(info);
+    return SendOutsourceMail(info) == OutsourceMailAnswer::Sent;
 }
 
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,

@@ -55,11 +55,18 @@ COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNu
     return info;
 }
 
-/// Fills the outsourcer's mail about the ad and sends it.
+/// Fills the outsourcer's mail about the ad and sends it; true when Send is
+/// done with: the mail went, or no answer came and sending again could mail
+/// the outsourcer twice (the user is told its fate is not known).
 bool SendOutsourcerMail(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
                         const wxString& outsourcer, const wxString& comment)
 {
-    return SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment));
+    const OutsourceMailAnswer answer = SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment));
+    if (answer == OutsourceMailAnswer::Unknown)
+        ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
+                    "the ad's history or ask the outsourcer before sending it again.",
+                    "Outsourcing Request", wxOK | wxICON_INFORMATION);
+    return answer != OutsourceMailAnswer::Refused;
 }
 
 // New work orders and proof requests go into the database's queue.
@@ -235,7 +242,7 @@ void CListAdKey::Assign(const wxString& group, const wxString& id, const wxStrin
     internet = isInternet;
 }
 
-bool SendOutsourceMail(const COutsourceMailInfo& info)
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info)
 {
     std::vector<wxString> to, from;
     if (!info.toEmailId.empty())
@@ -243,7 +250,7 @@ bool SendOutsourceMail(const COutsourceMailInfo& info)
     if (!info.fromEmailId.empty())
         from.push_back(info.fromEmailId);
     if (!KeepSendableAddresses({{"To", &to}, {"From", &from}}, "Outsourcing Request"))
-        return false;
+        return OutsourceMailAnswer::Refused;
     COutsourceMailCall call;
     call.appId = info.appId;
     call.userId = SevenBitText(info.userId);
@@ -256,7 +263,10 @@ bool SendOutsourceMail(const COutsourceMailInfo& info)
     call.manualcomments = SevenBitText(info.manualComments);
     call.ToEmailId = SevenBitText(to.empty() ? wxString() : to.front());
     call.fromEmailId = SevenBitText(from.empty() ? wxString() : from.front());
-    return WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call) > 0;
+    int historyId = kWsMailFailed;
+    if (WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call, historyId) != 0)
+        return OutsourceMailAnswer::Unknown;
+    return historyId > 0 ? OutsourceMailAnswer::Sent : OutsourceMailAnswer::Refused;
 }
 
 wxString OutsourcerAddress(const wxString& groupId)

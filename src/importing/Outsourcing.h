@@ -27,10 +27,17 @@ struct COutsourceMailInfo
     wxString toEmailId;
     wxString fromEmailId;
 };
-/// Sends the mail (texts folded to 7 bits); true when the service answered a
-/// history id above 0. An address holding a control character does not
-/// leave (the user is told): without its To address nothing is sent.
-bool SendOutsourceMail(const COutsourceMailInfo& info);
+/// What became of a mail to the outsourcer.
+enum class OutsourceMailAnswer
+{
+    Sent,     ///< the service answered a history id above 0
+    Refused,  ///< not sent: the service answered so, or it never left
+    Unknown   ///< no answer came: the mail may have gone
+};
+/// Sends the mail (texts folded to 7 bits). An address holding a control
+/// character does not leave (the user is told): without its To address
+/// nothing is sent.
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info);
 
 /// Progress of a long step: value (0 to 100) and message.
 using OutsourceProgress = std::function<void(int value, const wxString& message)>;

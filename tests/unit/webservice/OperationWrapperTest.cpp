@@ -381,15 +381,18 @@ TEST_F(WrapperFixture, MailResults)
     EXPECT_NE(WsSendMailForProofing(kTestUrl, CProofMailCall(), history), 0);
     EXPECT_EQ(history, 5);
 
+    // The transport's result apart: 0 only when the service answered, its
+    // refusal (a negative id) included; the id untouched otherwise.
     struct Case
     {
         std::string reply;
         int expected;
+        bool answered;
     } cases[] = {
-        {"<k:Result><k:m_nHistoryId>812</k:m_nHistoryId></k:Result>", 812},
-        {"<k:Result><k:m_nHistoryId>-7</k:m_nHistoryId></k:Result>", -7},  // the service's own failure report
-        {"", kWsMailFailed},
-        {"fault", kWsMailFailed},
+        {"<k:Result><k:m_nHistoryId>812</k:m_nHistoryId></k:Result>", 812, true},
+        {"<k:Result><k:m_nHistoryId>-7</k:m_nHistoryId></k:Result>", -7, true},  // the service's own failure report
+        {"", kWsMailFailed, false},
+        {"fault", kWsMailFailed, false},
     };
     const char* ops[] = {"WS_SendMailToSalesRep", "WS_SendMailToCustomer", "WS_SendMailToOutsourcer"};
     for (const Case& c : cases)
@@ -412,6 +415,14 @@ TEST_F(WrapperFixture, MailResults)
                           ? WsSendMailToCustomer(kTestUrl, CCustomerMailCall())
                           : WsSendMailToOutsourcer(kTestUrl, COutsourceMailCall());
             EXPECT_EQ(got, c.expected);
+            int historyId = 99;
+            const int transport = std::string(op) == "WS_SendMailToSalesRep"
+                                      ? WsSendMailToSalesRep(kTestUrl, "<Mail/>", historyId)
+                                  : std::string(op) == "WS_SendMailToCustomer"
+                                      ? WsSendMailToCustomer(kTestUrl, CCustomerMailCall(), historyId)
+                                      : WsSendMailToOutsourcer(kTestUrl, COutsourceMailCall(), historyId);
+            EXPECT_EQ(transport == 0, c.answered);
+            EXPECT_EQ(historyId, c.answered ? c.expected : 99);
         }
 }
 

@@ -21,10 +21,11 @@ namespace
 class SalesRepBackend : public FakeWsBackend
 {
 public:
-    int SendMailToSalesRep(const char*, const char* mailXml) override
+    int SendMailToSalesRep(const char*, const char* mailXml, int& historyId) override
     {
         sent.push_back(mailXml);
-        return 9;
+        historyId = 9;
+        return 0;
     }
     std::vector<std::string> sent;
 };

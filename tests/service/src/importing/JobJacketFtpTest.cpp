@@ -30,10 +30,11 @@ namespace
 class JobJacketMailBackend : public FakeWsBackend
 {
 public:
-    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call) override
+    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId) override
     {
         mails.push_back(call);
-        return 3;
+        historyId = 3;
+        return 0;
     }
     std::vector<COutsourceMailCall> mails;
 };

@@ -19,15 +19,21 @@ public:
             historyId = answer;
         return proofStatus;
     }
-    int SendMailToSalesRep(const char*, const char* mailXml) override
+    int SendMailToSalesRep(const char*, const char* mailXml, int& historyId) override
     {
         salesRep.push_back(mailXml);
-        return answer;
+        return Answer(historyId);
     }
-    int SendMailToCustomer(const char*, const CCustomerMailCall& call) override
+    int SendMailToCustomer(const char*, const CCustomerMailCall& call, int& historyId) override
     {
         customer.push_back(call);
-        return answer;
+        return Answer(historyId);
+    }
+    int Answer(int& historyId) const
+    {
+        if (proofStatus == 0)
+            historyId = answer;
+        return proofStatus;
     }
     int answer = 0;
     int proofStatus = 0;
@@ -139,10 +145,12 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
     // mails always end with 0, the e-proof mail with its history id.
     const char* const failed = "Send mail operation failed.";
     const char* const notFound = "Send mail operation failed.Recipient address not found";
+    const char* const notKnown = "The service did not answer: whether the mail was sent is not known. Look in the "
+                                 "ad's history or ask the recipient before sending it again.";
     const struct
     {
         const char* kind;
-        int callStatus;  // the e-proof call's own status
+        int callStatus;  // the call's own status (transport)
         int answer;      // history id or code the service answers
         int result;
         const char* box;  // null: none
@@ -159,10 +167,13 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
         {"e-proof", 0, 0, 0, nullptr},
         {"e-proof", 0, -2, -2, failed},  // for the e-proof mail -2 is a refusal
         {"e-proof", 0, -7, -7, notFound},
-        // No answer: the mail may have gone, and sending again would mail
-        // the customer twice.
-        {"e-proof", 28, 17, -1, "The service did not answer: whether the mail was sent is not known. Look in the "
-                                "ad's history or ask the recipient before sending it again."},
+        // No answer (cut, timed out, or without its result): the mail may
+        // have gone, and sending again would mail the customer twice.
+        {"e-proof", 28, 17, -1, notKnown},
+        {"sales rep", 28, 17, 0, notKnown},
+        {"sales rep", -2, 17, 0, notKnown},
+        {"customer", 28, -1, 0, notKnown},
+        {"customer", -2, 17, 0, notKnown},
     };
     for (const auto& c : cases)
     {

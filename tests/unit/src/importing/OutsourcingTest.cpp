@@ -23,12 +23,15 @@ namespace
 class OutsourceMailBackend : public FakeWsBackend
 {
 public:
-    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call) override
+    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId) override
     {
         mails.push_back(call);
-        return answer;
+        if (transport == 0)
+            historyId = answer;
+        return transport;
     }
     int answer = 12;
+    int transport = 0;
     std::vector<COutsourceMailCall> mails;
 };
 
@@ -180,6 +183,42 @@ TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
     Send("Killed Ad", "");
     EXPECT_TRUE(m_mail->mails.empty());
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
+}
+
+// A refused mail leaves Send for another try; one whose answer never came
+// (cut, timed out, or without its result) may have gone: Send is done with
+// and the user is told its fate is not known. Internet ads' killed mail goes
+// through the same step.
+TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
+{
+    const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
+                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const struct
+    {
+        int32_t adChange;
+        int transport;
+        int historyId;
+        bool disableSend;
+        const char* box;
+    } cases[] = {
+        {256, 0, 12, true, nullptr},  {256, 0, -7, false, nullptr},   {256, 0, 0, false, nullptr},
+        {256, 28, 12, true, notKnown}, {256, -2, 12, true, notKnown}, {1, 28, -1, true, notKnown},
+        {1, 0, -1, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        ad.adChange = c.adChange;
+        m_prompt->Clear();
+        m_mail->mails.clear();
+        m_mail->transport = c.transport;
+        m_mail->answer = c.historyId;
+        const COutsourceOutcome outcome = Send(c.adChange == 256 ? "Killed Ad" : "Change Ad");
+        const std::string name = std::to_string(c.adChange) + " " + std::to_string(c.transport) + " " +
+                                 std::to_string(c.historyId);
+        EXPECT_EQ(m_mail->mails.size(), 1u) << name;
+        EXPECT_EQ(outcome.disableSend, c.disableSend) << name;
+        EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << name;
+    }
 }
 
 TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)

@@ -23,10 +23,11 @@ namespace
 class OutsourcerBackend : public FakeWsBackend
 {
 public:
-    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call) override
+    int SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId) override
     {
         mails.push_back(call);
-        return 5;
+        historyId = 5;
+        return 0;
     }
     std::vector<COutsourceMailCall> mails;
 };
