@@ -158,16 +158,7 @@ wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, 
     return wxString();
 }
 
-CContactRecordModel::CContactRecordModel()
-    : m_saver([](const CContactPersonRow& person, const wxString& roleIds, const wxString& newNote,
-                 const wxString& procedure, wxString& newId) {
-          CContactPersonSave save{person, roleIds, newNote, procedure};
-          const int32_t result = SaveContactPersonDetails(save);
-          newId = save.person.contactPersonId;
-          return result;
-      })
-{
-}
+CContactRecordModel::CContactRecordModel() : m_saver(SaveContactPersonDetails) {}
 
 bool CContactRecordModel::ReadCustomer(const wxString& accountId, wxString& number, wxString& name)
 {
@@ -284,25 +275,35 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     person.sex = SexCode(fields.sex);
     person.isPrimaryContact = fields.primaryContact;
     person.businessAreaId = BusinessAreaIdText(fields, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
+    m_saveNotKnown = false;
     const auto run = [&](const wxString& procedure) {
         // Read again for each call: the question between them may stay open long.
-        wxString roles;
-        if (!RolesToSave(fields, roles))
+        CContactPersonSave save{person, wxString(), newNote, procedure};
+        if (!RolesToSave(fields, save.roleIds))
             return int32_t{-2};
-        wxString newId;
-        const int32_t result = m_saver(person, roles, newNote, procedure, newId);
+        const int32_t result = m_saver(save);
+        if (!save.known)
+        {
+            // Saved again, a new person or note could be stored twice.
+            m_saveNotKnown = true;
+            Tell(_("The service did not answer: whether the contact person was saved is not known. Look in the "
+                   "customer's contacts before saving it again."));
+            return result;
+        }
         if (result >= 1 && m_contactPersonId.empty())
-            m_contactPersonId = newId;
+            m_contactPersonId = save.person.contactPersonId;
         if (result >= 1)
             std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(m_loadedRoles));
-        if (result == 0)
+        // Every refusal but the address question is told (once: the failure
+        // box may have told it already).
+        if (result <= 0 && result != -1)
             ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
         return result;
     };
     const int32_t result = run("PDU_CONTACTPERSONDETAILS");
     if (result >= 1)
         return true;
-    if (result != -1)
+    if (result != -1 || m_saveNotKnown)
         return false;
     if (!AskYesNo(_("Email ID Already Exist, Do you still want to save the record in the database ."), _("Warning")))
         return false;

@@ -4,6 +4,7 @@
 /// values of a save (with the question when the e-mail address is in use),
 /// and deleting the contact person.
 #include "Common/Db/CContactPersonRow.h"
+#include "src/dblayer/ProcedureOperations.h"
 
 #include <wx/string.h>
 
@@ -86,10 +87,9 @@ wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, 
 class CContactRecordModel
 {
 public:
-    /// How the save reaches the database (tests answer without a service);
-    /// the arguments are those of SaveContactPersonDetails.
-    using Saver = std::function<int32_t(const CContactPersonRow& person, const wxString& roleIds,
-                                        const wxString& newNote, const wxString& procedure, wxString& newId)>;
+    /// How the save reaches the database (tests answer without a service):
+    /// SaveContactPersonDetails.
+    using Saver = std::function<int32_t(CContactPersonSave& save)>;
     CContactRecordModel();
     void SetSaver(Saver saver) { m_saver = std::move(saver); }
 
@@ -105,6 +105,10 @@ public:
     /// reminder box to untick after a failed check.
     bool Save(const CContactRecordFields& fields, const wxString& accountId, const wxString& newNote,
               int& untickRole);
+    /// Whether the last save got no answer that could be settled: the user
+    /// was told it is not known, and the record must not be saved again
+    /// from what it holds (a new person or note could be stored twice).
+    bool SaveNotKnown() const { return m_saveNotKnown; }
     /// Asks, then deletes the contact person; true when it was deleted.
     bool Delete();
 
@@ -120,5 +124,6 @@ private:
     /// The boxes as the record loaded them: a save changes only what the
     /// user changed.
     bool m_loadedRoles[kRoleCount] = {false, false, false, false};
+    bool m_saveNotKnown = false;
     Saver m_saver;
 };

@@ -61,8 +61,19 @@ bool CCustomerNotesModel::Save(const wxString& accountId, const Texts& texts, bo
 {
     if (!CheckCanEditCustomer(canEditCustomer))
         return false;
-    if (!writer(accountId, texts[0], texts[1], texts[2], texts[3], texts[4], "0"))
-        return false;
+    // Only the notes the user changed are written, each by its own number:
+    // a note another workstation saved since this dialog loaded stays as it
+    // saved it.
+    for (int category = 0; category < kAccountNoteCount; ++category)
+    {
+        if (texts[category] == m_loaded[category])
+            continue;
+        Texts one;
+        one[category] = texts[category];
+        if (!writer(accountId, one[0], one[1], one[2], one[3], one[4], wxString::Format("%d", category + 1)))
+            return false;
+        m_loaded[category] = texts[category];
+    }
     m_saved = true;
     return true;
 }

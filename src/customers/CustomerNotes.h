@@ -28,8 +28,8 @@ public:
     /// The length rule of one category's text; nothing while suspended.
     COrderTextCheck TextChanged(int category, const wxString& text) const;
 
-    /// Saves all five texts; shows the privilege box without the edit right.
-    /// True when they were written.
+    /// Saves the texts changed since the load, one note at a time; shows the
+    /// privilege box without the edit right. True when they were written.
     bool Save(const wxString& accountId, const Texts& texts, bool canEditCustomer,
               const AccountNotesWriter& writer);
 

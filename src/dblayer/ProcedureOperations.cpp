@@ -176,9 +176,56 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
     return queued;
 }
 
+namespace
+{
+/// What a contact person's save is found by after its answer got lost: a
+/// new person of the account with the phone it was given, or a new note of
+/// the person, newer than the mark.
+wxString ContactSaveReadBack(const CContactPersonSave& save, const wxString& mark)
+{
+    const CContactPersonRow& person = save.person;
+    if (person.contactPersonId.empty())
+        return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON WHERE CONTACTPERSONID > " + mark +
+               " AND ACCOUNTID = " + SqlInt(DbToInt(person.accountId)) +
+               " AND PRIMARYTELEPHONE = " + SqlQuote(SevenBitText(person.phone));
+    return "SELECT MAX(NoteId) AS COL FROM contactPersonNotes WHERE NoteId > " + mark +
+           " AND OwnerLinkId = " + SqlInt(DbToInt(person.contactPersonId));
+}
+
+wxString ContactSaveMarkSql(const CContactPersonSave& save)
+{
+    if (save.person.contactPersonId.empty())
+        return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON";
+    return "SELECT MAX(NoteId) AS COL FROM contactPersonNotes WHERE OwnerLinkId = " +
+           SqlInt(DbToInt(save.person.contactPersonId));
+}
+
+/// The id found by `sql` (0 when none, -1 when it could not be read).
+int32_t ReadBackId(const wxString& sql)
+{
+    std::vector<wxString> rows;
+    if (!RunListQuery(sql, rows))
+        return -1;
+    return rows.empty() || rows.front().empty() ? 0 : DbToInt(rows.front());
+}
+
+int32_t ContactSaveResult(const CProcedureAnswer& answer, CContactPersonRow& person)
+{
+    if (!answer.HasValue())
+        return 0;
+    const int32_t value = answer.FirstNumber();
+    if (value <= 0)
+        return value;
+    if (person.contactPersonId.empty())
+        person.contactPersonId = ProcedureOutputText(answer, 0);
+    return 1;
+}
+}  // namespace
+
 int32_t SaveContactPersonDetails(CContactPersonSave& save)
 {
     CContactPersonRow& person = save.person;
+    save.known = true;
     CProcedureValues values;
     values.IdText(person.accountId, DbNull::WhenEmpty)
         .IdText(person.contactPersonId.empty() ? wxString("-1") : person.contactPersonId)
@@ -195,17 +242,49 @@ int32_t SaveContactPersonDetails(CContactPersonSave& save)
         .IdText(save.roleIds, DbNull::WhenEmpty)
         .FreeText(save.newNote, DbNull::WhenEmpty)
         .IdText(person.businessAreaId, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure(save.procedureName.utf8_str().data(), 1, values);
-    if (!answer.succeeded)
-        return -2;
-    if (!answer.HasValue())
-        return 0;
-    const int32_t value = answer.FirstNumber();
-    if (value <= 0)
-        return value;
-    if (person.contactPersonId.empty())
-        person.contactPersonId = ProcedureOutputText(answer, 0);
-    return 1;
+    const std::string name = save.procedureName.utf8_str().data();
+    // Sent twice, a new person or a new note would be stored twice: what is
+    // there already is marked first, so a lost answer can be read back.
+    const bool addsRows = person.contactPersonId.empty() || !save.newNote.empty();
+    wxString mark;
+    if (addsRows)
+    {
+        const int32_t last = ReadBackId(ContactSaveMarkSql(save));
+        if (last < 0)
+            return -2;  // nothing sent; the runner told why
+        mark = SqlInt(last);
+    }
+    const CProcedureAnswer answer = RunProcedure(name.c_str(), 1, values, DbFailure::Quiet);
+    if (answer.answered)
+        return answer.succeeded ? ContactSaveResult(answer, person) : -2;
+    const CWsSettlingCalls settling;
+    if (!addsRows)
+    {
+        // The same values again do no harm: the second answer settles the first.
+        const CProcedureAnswer again = RunProcedure(name.c_str(), 1, values, DbFailure::Quiet);
+        if (again.answered)
+            return again.succeeded ? ContactSaveResult(again, person) : -2;
+    }
+    else
+    {
+        int32_t found = -1;
+        {
+            // The second look settles the first's failure: only its own is told.
+            const CHeldWebserviceError held;
+            found = ReadBackId(ContactSaveReadBack(save, mark));
+        }
+        if (found < 0)
+            found = ReadBackId(ContactSaveReadBack(save, mark));
+        if (found > 0)
+        {
+            if (person.contactPersonId.empty())
+                person.contactPersonId = SqlInt(found);
+            return 1;
+        }
+    }
+    KVLOG(wxString(name) + ": whether the contact person was saved is not known", person.contactPersonId);
+    save.known = false;
+    return -2;
 }
 
 bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
@@ -220,6 +299,16 @@ bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, 
         .FreeText(proofing, DbNull::WhenEmpty)
         .FreeText(imageBank, DbNull::WhenEmpty)
         .IdText(selector, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_ACCOUNTNOTES", 1, values, DbFailure::Quiet);
+    if (answer.answered)
+    {
+        if (!answer.succeeded)
+            ShowDatabaseFailure("The notes were not saved: " + WidenBytes(answer.errorDescription.c_str()), "Error",
+                                wxOK | wxCENTRE | wxICON_ERROR);
+        return answer.succeeded;
+    }
+    // The row is written whole: the same texts again settle the first try.
+    const CWsSettlingCalls settling;
     return RunProcedure("PI_KV_ACCOUNTNOTES", 1, values).succeeded;
 }
 

@@ -58,14 +58,22 @@ struct CContactPersonSave
     wxString roleIds;
     wxString newNote;
     wxString procedureName = "PDU_CONTACTPERSONDETAILS";
+    /// Out: false when no answer came and reading back could not find the
+    /// save (it may still land): the result is -2 then, and nothing was told.
+    bool known = true;
 };
 /// 1 when saved (a new person's id is stored in the record), the
 /// procedure's own answer when it is 0 or less (-1: the e-mail address is
-/// in use), 0 without one, -2 when the call failed.
+/// in use), 0 without one, -2 when the call failed. A lost answer is
+/// settled: a new person or a new note by reading back what came after a
+/// mark read first, an update without a note (harmless twice) by sending it
+/// once more; only what that cannot settle is left not known.
 int32_t SaveContactPersonDetails(CContactPersonSave& save);
 
 /// The five notes of an account; `selector` "0" saves all five, "1" to "5"
-/// only the one at that position. False only when the call failed.
+/// only the one at that position. False only when the call failed. The
+/// notes are one row per account, written whole: a lost answer is settled
+/// by sending them once more, and only that try's failure is told.
 bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
                       const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
                       const wxString& selector);

@@ -275,10 +275,21 @@ void CCustContactDisplayDlg::OnSave(wxCommandEvent&)
     int untick = -1;
     const wxString newNote = m_notes.IsNewNote() ? m_notesText->GetValue() : wxString();
     const bool saved = m_model.Save(Fields(), CurrentCustomerAccountId.Get(), newNote, untick);
+    if (m_model.SaveNotKnown())
+    {
+        // What this record holds might be stored already: the contacts list
+        // behind shows what is.
+        EndModal(wxID_CANCEL);
+        return;
+    }
     if (untick >= 0)
         m_roles[untick]->SetValue(false);
-    if (saved)
-        m_save->Disable();
+    if (!saved)
+        return;
+    m_save->Disable();
+    // The new note is stored: the next save must not send it again.
+    if (!newNote.empty())
+        LoadNotes();
 }
 
 void CCustContactDisplayDlg::OnDeleteNote(wxCommandEvent&)

@@ -156,13 +156,22 @@ protected:
         CContactPersonRow person;
         wxString roles, note, procedure;
     };
+    /// The saver answers `results` in turn; kNotKnown: no answer came and
+    /// none could be read back.
+    static constexpr int32_t kNotKnown = -100;
     void Answer(std::vector<int32_t> results)
     {
-        m_model.SetSaver([this, results](const CContactPersonRow& person, const wxString& roles,
-                                         const wxString& note, const wxString& procedure, wxString& newId) {
-            m_calls.push_back({person, roles, note, procedure});
-            newId = "41";
-            return results.at(m_calls.size() - 1);
+        m_model.SetSaver([this, results](CContactPersonSave& save) {
+            m_calls.push_back({save.person, save.roleIds, save.newNote, save.procedureName});
+            const int32_t result = results.at(m_calls.size() - 1);
+            if (result == kNotKnown)
+            {
+                save.known = false;
+                return int32_t{-2};
+            }
+            if (result >= 1 && save.person.contactPersonId.empty())
+                save.person.contactPersonId = "41";
+            return result;
         });
     }
     CContactRecordModel m_model;
@@ -199,12 +208,21 @@ TEST_F(ContactRecordModelTest, AnAddressInUseAsksAndSavesThroughTheSecondProcedu
         std::vector<wxString> boxes;
     };
     const wxString question = "Email ID Already Exist, Do you still want to save the record in the database .";
+    const wxString notKnown = "The service did not answer: whether the contact person was saved is not known. Look "
+                              "in the customer's contacts before saving it again.";
     const Case cases[] = {
         {{-1, 1}, wxYES, true, 2, {question}},
         {{-1, 0}, wxYES, false, 2, {question, "Record not save."}},
         {{-1}, wxNO, false, 1, {question}},
         {{0}, wxYES, false, 1, {"Record not save."}},
-        {{-2}, wxYES, false, 1, {}},
+        // Refusals the procedure or the service answered are told too.
+        {{-2}, wxYES, false, 1, {"Record not save."}},
+        {{-5}, wxYES, false, 1, {"Record not save."}},
+        {{-1, -5}, wxYES, false, 2, {question, "Record not save."}},
+        // No answer and nothing read back: not known, and not asked or told
+        // as a failure that invites saving again.
+        {{kNotKnown}, wxYES, false, 1, {notKnown}},
+        {{-1, kNotKnown}, wxYES, false, 2, {question, notKnown}},
     };
     for (const Case& c : cases)
     {
@@ -212,7 +230,9 @@ TEST_F(ContactRecordModelTest, AnAddressInUseAsksAndSavesThroughTheSecondProcedu
         m_prompt->Clear();
         m_prompt->Answer(c.answer);
         Answer(c.results);
+        m_model.SetContactPersonId(wxString());
         EXPECT_EQ(m_model.Save(Filled(), "160", wxString(), m_untick), c.saved);
+        EXPECT_EQ(m_model.SaveNotKnown(), c.boxes.back() == notKnown);
         ASSERT_EQ(m_calls.size(), c.calls);
         if (c.calls == 2)
         {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(CustomerNotesModel, TheLengthRuleEnablesSaveUpToTheLimitUnlessSuspended)
 {
     CCustomerNotesModel model;
@@ -41,15 +43,33 @@ TEST(CustomerNotesModel, CloseAsksOnlyForUnsavedChangesOfAnEditor)
     for (const Case& c : cases)
         EXPECT_EQ(model.CloseNeedsQuestion(c.texts, c.canEdit, c.saveEnabled), c.asks) << c.what;
 
-    int writes = 0;
-    const AccountNotesWriter writer = [&writes](const wxString&, const wxString&, const wxString&, const wxString&,
-                                               const wxString&, const wxString&, const wxString& selector) {
-        ++writes;
-        return selector == "0";
+    std::vector<wxString> writes;
+    bool refuse = false;
+    const AccountNotesWriter writer = [&](const wxString&, const wxString& n1, const wxString& n2, const wxString& n3,
+                                          const wxString& n4, const wxString& n5, const wxString& selector) {
+        writes.push_back(selector + ":" + n1 + n2 + n3 + n4 + n5);
+        return !refuse;
     };
     EXPECT_TRUE(model.Save("160", changed, true, writer));
     EXPECT_FALSE(model.CloseNeedsQuestion(changed, true, true)) << "saved since the load";
-    EXPECT_EQ(writes, 1);
+    // Only the note changed goes, by its number: the other four stay as
+    // another workstation may have saved them since the load.
+    EXPECT_EQ(writes, std::vector<wxString>{"4:d!"});
+
+    // A refused note stops the save; what went before it counts as saved,
+    // so the next Save sends only what is still to go.
+    CCustomerNotesModel again;
+    again.SetLoadedTexts(loaded);
+    CCustomerNotesModel::Texts two = loaded;
+    two[0] = "";
+    two[4] = "e!";
+    writes.clear();
+    refuse = true;
+    EXPECT_FALSE(again.Save("160", two, true, writer));
+    EXPECT_TRUE(again.CloseNeedsQuestion(two, true, true));
+    refuse = false;
+    EXPECT_TRUE(again.Save("160", two, true, writer));
+    EXPECT_EQ(writes, (std::vector<wxString>{"1:", "1:", "5:e!"}));
 }
 
 TEST(CustomerNotesModel, EditorCaptionsNameTheirCategory)

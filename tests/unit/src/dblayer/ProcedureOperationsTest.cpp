@@ -269,10 +269,13 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         ASSERT_EQ(calls.size(), before + 1) << c.what;
         EXPECT_EQ(calls.back().procedureName, c.procedure) << c.what;
         EXPECT_EQ(calls.back().values, c.values) << c.what;
-        // A queue reads a lost answer back; its caller tells what that settled.
-        const bool settled = std::string(c.procedure) == "PI_KV_CAMERAREADYQUEUE" ||
-                             std::string(c.procedure) == "PI_KV_OUTSOURCEQUEUE";
-        EXPECT_EQ(Boxes().size(), c.status != 0 && !settled ? 1u : 0u) << c.what;
+        // A queue and a new contact read a lost answer back; their callers
+        // tell what that settled. The account notes tell a refusal themselves.
+        const std::string name = c.procedure;
+        const bool settled = name == "PI_KV_CAMERAREADYQUEUE" || name == "PI_KV_OUTSOURCEQUEUE" ||
+                             name == "PDU_CONTACTPERSONDETAILS";
+        const bool refusalTold = name == "PI_KV_ACCOUNTNOTES" && c.isError != 0;
+        EXPECT_EQ(Boxes().size(), (c.status != 0 && !settled) || refusalTold ? 1u : 0u) << c.what;
     }
 }
 
