@@ -111,7 +111,8 @@ bool CContactNotesPanel::DeleteCurrent(const wxString& contactPersonId)
     const wxString sql = DeleteSql(m_notes[m_index].noteId);
     if (!AskYesNo(_("Are you sure you want to Delete this Note? "), _("Confirm")))
         return false;
-    if (!RunWriteQuery(sql))
+    // Deleting a named note twice does no harm: a lost answer is settled by a second try.
+    if (!RunRepeatableWrite(sql))
         return false;
     LoadNotes(contactPersonId);
     return true;

@@ -279,7 +279,8 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     const auto run = [&](const wxString& procedure) {
         // Read again for each call: the question between them may stay open long.
         CContactPersonSave save{person, wxString(), newNote, procedure};
-        if (!RolesToSave(fields, save.roleIds))
+        // The mark first: the roles are read last, just before the save.
+        if (!ReadContactSaveMark(save) || !RolesToSave(fields, save.roleIds))
             return int32_t{-2};
         const int32_t result = m_saver(save);
         if (!save.known)
@@ -314,5 +315,10 @@ bool CContactRecordModel::Delete()
 {
     if (!AskYesNo(_("Are you sure you want to Delete this Contact Person? "), _("Confirm")))
         return false;
-    return DeleteContactPerson(m_contactPersonId);
+    if (DeleteContactPerson(m_contactPersonId))
+        return true;
+    // A refusal the service answered is told too (once: the failure box may
+    // have told it already).
+    ShowDatabaseFailure(_("The contact person was not deleted."), _(kRecordCaption), wxOK | wxCENTRE | wxICON_ERROR);
+    return false;
 }

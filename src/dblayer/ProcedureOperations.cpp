@@ -222,6 +222,19 @@ int32_t ContactSaveResult(const CProcedureAnswer& answer, CContactPersonRow& per
 }
 }  // namespace
 
+bool ReadContactSaveMark(CContactPersonSave& save)
+{
+    // Sent twice, a new person or a new note would be stored twice: what is
+    // there already is marked first, so a lost answer can be read back.
+    if (!save.mark.empty() || (!save.person.contactPersonId.empty() && save.newNote.empty()))
+        return true;
+    const int32_t last = ReadBackId(ContactSaveMarkSql(save));
+    if (last < 0)
+        return false;
+    save.mark = SqlInt(last);
+    return true;
+}
+
 int32_t SaveContactPersonDetails(CContactPersonSave& save)
 {
     CContactPersonRow& person = save.person;
@@ -243,17 +256,10 @@ int32_t SaveContactPersonDetails(CContactPersonSave& save)
         .FreeText(save.newNote, DbNull::WhenEmpty)
         .IdText(person.businessAreaId, DbNull::WhenEmpty);
     const std::string name = save.procedureName.utf8_str().data();
-    // Sent twice, a new person or a new note would be stored twice: what is
-    // there already is marked first, so a lost answer can be read back.
     const bool addsRows = person.contactPersonId.empty() || !save.newNote.empty();
-    wxString mark;
-    if (addsRows)
-    {
-        const int32_t last = ReadBackId(ContactSaveMarkSql(save));
-        if (last < 0)
-            return -2;  // nothing sent; the runner told why
-        mark = SqlInt(last);
-    }
+    if (!ReadContactSaveMark(save))
+        return -2;  // nothing sent; the runner told why
+    const wxString mark = save.mark;
     const CProcedureAnswer answer = RunProcedure(name.c_str(), 1, values, DbFailure::Quiet);
     if (answer.answered)
         return answer.succeeded ? ContactSaveResult(answer, person) : -2;
@@ -323,6 +329,12 @@ bool DeleteContactPerson(const wxString& contactPersonId)
 {
     CProcedureValues values;
     values.Constant("0").IdText(contactPersonId.empty() ? wxString("-1") : contactPersonId);
+    const CProcedureAnswer answer = RunProcedure("PD_CONTACTPERSON", 1, values, DbFailure::Quiet);
+    if (answer.answered)
+        return answer.succeeded;
+    // Deleted twice, the person is gone all the same: a second try settles
+    // the first's lost answer, and only its failure is told.
+    const CWsSettlingCalls settling;
     return RunProcedure("PD_CONTACTPERSON", 1, values).succeeded;
 }
 

@@ -61,7 +61,14 @@ struct CContactPersonSave
     /// Out: false when no answer came and reading back could not find the
     /// save (it may still land): the result is -2 then, and nothing was told.
     bool known = true;
+    /// The newest row a lost answer is read back against (see below); empty
+    /// until read.
+    wxString mark;
 };
+/// Reads the mark of a save that adds a person or a note, before what the
+/// save is made of is read; true when none is needed or it was read (false:
+/// the runner told why, and nothing may be sent).
+bool ReadContactSaveMark(CContactPersonSave& save);
 /// 1 when saved (a new person's id is stored in the record), the
 /// procedure's own answer when it is 0 or less (-1: the e-mail address is
 /// in use), 0 without one, -2 when the call failed. A lost answer is
@@ -78,7 +85,8 @@ bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, 
                       const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
                       const wxString& selector);
 bool SaveOrderNotes(const wxString& orderKey, const wxString& notes);
-/// An empty id is sent as -1.
+/// An empty id is sent as -1. A lost answer is settled by sending the
+/// delete once more.
 bool DeleteContactPerson(const wxString& contactPersonId);
 /// Queues a manual reminder for the ad; the procedure's answer, 0 when none.
 int32_t UpdateReminderQueue(const wxString& adNumber);

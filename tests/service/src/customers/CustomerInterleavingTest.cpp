@@ -1,6 +1,7 @@
 // Two workstations on one customer's records: the customer lock (open and
 // close of a contact dialog), the e-proof page's role apply and proof
-// address save, a contact record's save, and the camera-ready and
+// address save, a contact record's save with a new note, a new contact's
+// save, a contact's delete, the account notes, and the camera-ready and
 // outsourcing queues, each walked through the orders the service may run
 // its statements in.
 //
@@ -18,9 +19,10 @@
 //     database when it answered;
 //   - no success told as failure: a failure is told with a box, and the
 //     work done again succeeds;
-//   - no write made twice by that retry (a queue row, an address, a role);
+//   - no write made twice by that retry (a queue row, an address, a role,
+//     a contact person, a note);
 //   - nothing the second workstation wrote is lost (its address, its role
-//     removal), nor a role the dialog does not show;
+//     removal, its account note), nor a role the dialog does not show;
 //   - no lock left in the name of a client that gave up or closed;
 //   - the role boxes show what the contacts hold.
 // A held stored procedure that runs after its client gave up is the one
@@ -40,6 +42,7 @@
 #include "src/customers/ContactRecord.h"
 #include "src/customers/ContactsList.h"
 #include "src/customers/CustomerLock.h"
+#include "src/customers/CustomerNotes.h"
 #include "src/customers/CustomersState.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/dialogmodels/EProofMail.h"
@@ -62,14 +65,18 @@ enum class Road
     ContactRoles,
     ProofEmails,
     ContactRecord,
+    NewContact,
+    ContactDelete,
+    AccountNotes,
     CameraReady,
     Outsourcing
 };
 
 const char* RoadName(Road road)
 {
-    static const char* const names[] = {"customer lock",  "role apply",         "proof address save",
-                                        "contact record", "camera-ready queue", "outsourcing queue"};
+    static const char* const names[] = {"customer lock",       "role apply",        "proof address save",
+                                        "contact record",      "new contact",       "contact delete",
+                                        "account notes",       "camera-ready queue", "outsourcing queue"};
     return names[static_cast<int>(road)];
 }
 
@@ -94,7 +101,20 @@ const char* const kReset =
     "DELETE FROM LOCKOBJECT; DELETE FROM KV_CONTACTPERSONIDASROLES; INSERT INTO KV_CONTACTPERSONIDASROLES "
     "(CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (1, 1), (2, 1), (2, 2), (2, 4); DELETE FROM KV_CUSTOMERPROOFEMAIL; "
     "INSERT INTO KV_CUSTOMERPROOFEMAIL (ID, CUST_ID, PROOFEMAILADDRESS) VALUES (1, 100, 'a@bakery.example.invalid'), "
-    "(2, 100, 'b@bakery.example.invalid'); DELETE FROM KV_CAMERAREADYQUEUE; DELETE FROM KV_OUTSOURCEQUEUE";
+    "(2, 100, 'b@bakery.example.invalid'); DELETE FROM KV_CAMERAREADYQUEUE; DELETE FROM KV_OUTSOURCEQUEUE; "
+    "DELETE FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID NOT IN (SELECT CONTACTPERSONID FROM CONTACTPERSON WHERE "
+    "ACCOUNTID <> 100); DELETE FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND CONTACTPERSONID > 3; INSERT OR REPLACE INTO "
+    "CONTACTPERSON (CONTACTPERSONID, ACCOUNTID, TITLE, FIRSTNAME, LASTNAME, PRIMARYTELEPHONE, SEX) VALUES (3, 100, "
+    "'Mrs', 'Ann', 'Crust', '5550130', 'F'); INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, "
+    "CONTACTPERSONROLEID) VALUES (3, 2); INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (3, "
+    "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
+    "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
+    "'Tom', 'Serif', 'Bea', 'None')";
+
+// The account notes both dialogs loaded.
+const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
+// The new contacts' phones: the first's, the second's.
+const char* const kNewPhone[2] = {"5550199", "5550188"};
 
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
@@ -393,11 +413,56 @@ private:
                                                       EproofAdmin::RoleBox::Checked)
                            ? "applied"
                            : "failed";
-            // The user unticks "Read Only" and saves.
+            // The user unticks "Read Only", writes a note and saves.
             CContactRecordFields fields = m_recordFields;
             fields.roles[kRoleReadOnly] = false;
             int untick = -1;
-            return m_record.Save(fields, "100", "", untick) ? "saved" : "failed";
+            const bool saved = m_record.Save(fields, "100", "Call after ten", untick);
+            return m_record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
+        }
+        case Road::NewContact:
+        {
+            // Each workstation adds a contact of its own to the bakery, the
+            // first with a note; a retry starts from the empty record again.
+            CContactRecordModel record;
+            CContactRecordFields fields;
+            fields.firstName = second ? "Sam" : "Nina";
+            fields.lastName = "New";
+            fields.phone = kNewPhone[second ? 1 : 0];
+            int untick = -1;
+            const bool saved = record.Save(fields, "100", second ? "" : "Knows the oven", untick);
+            return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
+        }
+        case Road::ContactDelete:
+        {
+            if (second)
+            {
+                // Another workstation's record of Ann, open since before the
+                // delete, saved with a new phone.
+                CContactRecordModel record;
+                record.SetContactPersonId("3");
+                CContactRecordFields fields;
+                fields.firstName = "Ann";
+                fields.lastName = "Crust";
+                fields.phone = "5550131";
+                int untick = -1;
+                const bool saved = record.Save(fields, "100", "", untick);
+                return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
+            }
+            CContactRecordModel record;
+            record.SetContactPersonId("3");
+            m_prompt->Answer(wxYES);
+            return record.Delete() ? "deleted" : "failed";
+        }
+        case Road::AccountNotes:
+        {
+            // Both dialogs loaded the same notes; the first changes the
+            // customer notes, the other workstation the graphical profiles.
+            CCustomerNotesModel notes;
+            notes.SetLoadedTexts(kNotesLoaded);
+            CCustomerNotesModel::Texts texts = kNotesLoaded;
+            texts[second ? 2 : 0] = second ? "Sans" : "Pays on time";
+            return notes.Save("100", texts, true, DatabaseAccountNotesWriter()) ? "saved" : "failed";
         }
         case Road::CameraReady:
         {
@@ -470,10 +535,43 @@ private:
                 return Breach(name + ", but b is stored or c is not");
             break;
         case Road::ContactRecord:
+            if (ok && who != kSecond && Count(kRecordNoteCount) != 1)
+                return Breach(name + ", but its note is not stored once");
             if (ok && who != kSecond && !m_started[kSecond] &&
                 Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
                       "CONTACTPERSONROLEID = 4") != 0)
                 return Breach(name + ", but contact 2 still holds \"Read Only\"");
+            break;
+        case Road::NewContact:
+        {
+            const int rows = NewContacts(who == kSecond);
+            if (ok && rows != 1)
+                return Breach(name + ", but " + std::to_string(rows) + " such contacts are stored");
+            if (ok && who != kSecond && Count(kFirstNoteCount) != 1)
+                return Breach(name + ", but its note is not stored once");
+            if (answer == "failed" && rows != 0 && who != kSecond)
+                return Breach(name + ", but the contact is stored: saved again, it is there twice");
+            break;
+        }
+        case Road::ContactDelete:
+            if (ok && who != kSecond && Count("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = 3") != 0)
+                return Breach(name + ", but Ann is still stored");
+            if (answer == "failed" && who != kSecond &&
+                Count("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = 3") == 0)
+                return Breach(name + ", but Ann is gone: a success told as a failure");
+            if (ok && who == kSecond &&
+                Count("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = 3 AND PRIMARYTELEPHONE = "
+                      "'5550131'") != 1)
+                return Breach(name + ", but Ann's new phone is not stored");
+            break;
+        case Road::AccountNotes:
+            if (ok && One(who == kSecond ? "SELECT GRAPHICALPROFILES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100"
+                                         : "SELECT CUSTOMERNOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") !=
+                          (who == kSecond ? "Sans" : "Pays on time"))
+                return Breach(name + ", but its note is not stored");
+            if (answer == "failed" && who != kSecond &&
+                One("SELECT CUSTOMERNOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") == "Pays on time")
+                return Breach(name + ", but its note is stored: a success told as a failure");
             break;
         case Road::CameraReady:
         case Road::Outsourcing:
@@ -486,6 +584,17 @@ private:
             break;
         }
         }
+    }
+
+    static constexpr const char* kRecordNoteCount =
+        "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 2 AND NOTES = 'Call after ten'";
+    static constexpr const char* kFirstNoteCount =
+        "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE NOTES = 'Knows the oven'";
+
+    int NewContacts(bool second)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND PRIMARYTELEPHONE = '") +
+                     kNewPhone[second ? 1 : 0] + "'");
     }
 
     int QueuedRows(bool second)
@@ -532,6 +641,8 @@ private:
                                   std::to_string(static_cast<int>(box)) + " while " + std::to_string(holders) +
                                   " of the two contacts hold it");
             }
+            if (m_road == Road::ContactRecord && Count(kRecordNoteCount) > 1)
+                return Breach("the record's note is stored twice");
             if (m_lateProcedure)
                 break;
             // The record's procedure replaces the contact's whole role set: a
@@ -554,6 +665,31 @@ private:
                                           "'c@bakery.example.invalid'") != 1)
                 return Breach("address c, added by both administrators, is not stored once");
             break;
+        case Road::NewContact:
+            if (NewContacts(false) > 1 || Count(kFirstNoteCount) > 1)
+                return Breach("the first's contact or its note is stored twice");
+            if (NewContacts(true) != 1)
+                return Breach("the second workstation's contact is not stored once");
+            break;
+        case Road::ContactDelete:
+            // Whichever came last, the delete was told done (by the first or
+            // its retry): nothing of Ann stays, her roles and notes neither.
+            if (Count("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = 3") +
+                    Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 3") +
+                    Count("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 3") !=
+                0)
+                return Breach("Ann, told deleted, or something of hers is still stored");
+            break;
+        case Road::AccountNotes:
+        {
+            const TestServiceProcess::Rows rows = m_service.RunSql(
+                "SELECT CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK FROM "
+                "KV_ACCOUNTNOTES WHERE ACCOUNTID = 100");
+            const std::vector<std::string> expected = {"Pays on time", "Tom", "Sans", "Bea", "None"};
+            if (rows.size() != 1 || rows[0] != expected)
+                return Breach("the account notes are not the first's customer notes beside the second's profiles");
+            break;
+        }
         case Road::CameraReady:
         case Road::Outsourcing:
             if (!m_lateProcedure && QueuedRows(false) > 1)
@@ -619,7 +755,8 @@ protected:
 TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
-                      Road::CameraReady, Road::Outsourcing})
+                      Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::CameraReady,
+                      Road::Outsourcing})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     std::printf("%zu orders\n", m_walk.Runs());
 }
@@ -650,6 +787,16 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PI_KV_CAMERAREADYQUEUE", Lost}},
         {"the outsourcing answer lost: told a failure, sent again, queued twice", Road::Outsourcing,
          {nullptr, "PI_KV_OUTSOURCEQUEUE", Lost}},
+        {"a contact record's answer lost: told a failure, saved again, its note stored twice", Road::ContactRecord,
+         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+        {"a new contact's answer lost: told a failure, saved again, the contact stored twice", Road::NewContact,
+         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+        {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
+         {nullptr, "PD_CONTACTPERSON", Lost}},
+        {"the account notes written whole over another workstation's note saved since the load",
+         Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, Answered}},
+        {"the account notes' answer lost: told a failure though they are saved", Road::AccountNotes,
+         {nullptr, "PI_KV_ACCOUNTNOTES", Lost}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

@@ -266,7 +266,9 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         const size_t before = m_service->Procedures().size();
         EXPECT_EQ(c.run(), c.result) << c.what;
         const std::vector<CProcedureCall> calls = m_service->Procedures();
-        ASSERT_EQ(calls.size(), before + 1) << c.what;
+        // A delete whose answer got lost is sent once more.
+        const bool repeated = std::string(c.procedure) == "PD_CONTACTPERSON" && c.status != 0;
+        ASSERT_EQ(calls.size(), before + (repeated ? 2 : 1)) << c.what;
         EXPECT_EQ(calls.back().procedureName, c.procedure) << c.what;
         EXPECT_EQ(calls.back().values, c.values) << c.what;
         // A queue and a new contact read a lost answer back; their callers
