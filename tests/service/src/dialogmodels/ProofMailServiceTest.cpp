@@ -11,11 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace
 {
 class ProofMailService : public DbServiceFixture
 {
+protected:
+    std::vector<wxString> ShownBoxes()
+    {
+        std::vector<wxString> boxes;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        return boxes;
+    }
 };
 }  // namespace
 
@@ -76,6 +86,64 @@ TEST_P(ProofMailService, CameraReadyAndOutsourcingRequestsAreQueued)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0],
               (std::vector<std::string>{"1000", "0", "0", "1", "1", "studio@example.invalid", "please"}));
+}
+
+// A mail the service sent whose answer is cut on its way back, and one it
+// refused: the first is told as not known (sending again would mail the
+// recipient twice), the second as the failure it is.
+TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
+{
+    const wxString notKnown = "The service did not answer: whether the mail was sent is not known. Look in the ad's "
+                              "history or ask the recipient before sending it again.";
+    const struct
+    {
+        const char* operation;
+        bool toSalesRep;
+        const char* to;
+        const char* box;
+    } cases[] = {
+        {"WS_SendMailToSalesRep", true, "rep@example.org", nullptr},
+        {"WS_SendMailToCustomer", false, "customer@example.org", nullptr},
+        {"WS_SendMailToCustomer", false, "no-address", "Send mail operation failed.Recipient address not found"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.to);
+        for (bool cut : {false, true})
+        {
+            m_prompt->Clear();
+            m_service.RunSql("DELETE FROM KV_SERVICEMAILS");
+            if (cut)
+                ASSERT_TRUE(m_service.InjectFault(c.operation, TestServiceProcess::FaultMode::Truncate, 1));
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.toSalesRep = c.toSalesRep;
+            request.toCustomer = !c.toSalesRep;
+            EXPECT_EQ(SendProofMail(request, "note", {c.to}, {}, {}).result, 0);
+            EXPECT_EQ(m_service.Mails().size(), 1u) << "the service ran the request once";
+            const wxString box = cut ? notKnown : c.box ? wxString(c.box) : wxString();
+            EXPECT_EQ(ShownBoxes(), box.empty() ? std::vector<wxString>{} : std::vector<wxString>{box}) << cut;
+        }
+    }
+
+    // The outsourcer's mail about a killed ad: Send is done with when the
+    // answer is cut, and left for another try when the mail was refused.
+    COutsourceAd ad;
+    ad.groupId = "1";
+    ad.adId = "1000";
+    ad.adNumber = "A1000";
+    ad.adChange = 256;
+    for (const auto& [cut, to, disableSend] :
+         {std::make_tuple(true, "studio@example.invalid", true), std::make_tuple(false, "studio", false)})
+    {
+        m_prompt->Clear();
+        m_service.RunSql("DELETE FROM KV_SERVICEMAILS");
+        if (cut)
+            ASSERT_TRUE(m_service.InjectFault("WS_SendMailToOutsourcer", TestServiceProcess::FaultMode::Truncate, 1));
+        EXPECT_EQ(SendOutsourceRequest(ad, "Killed Ad", to, "gone", nullptr).disableSend, disableSend) << to;
+        EXPECT_EQ(m_service.Mails().size(), 1u) << to;
+        EXPECT_EQ(ShownBoxes().size(), cut ? 1u : 0u) << to;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ProofMailService, ::testing::Values("oracle", "sqlserver"));
