@@ -322,6 +322,12 @@ bool SaveOrderNotes(const wxString& orderKey, const wxString& notes)
 {
     CProcedureValues values;
     values.IdText(orderKey, DbNull::WhenEmpty).FreeText(notes, DbNull::WhenEmpty);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_ORDERNOTES", 1, values, DbFailure::Quiet);
+    if (answer.answered)
+        return answer.succeeded;
+    // The order's one notes text, written whole: the same text again settles
+    // a first answer that got lost.
+    const CWsSettlingCalls settling;
     return RunProcedure("PI_KV_ORDERNOTES", 1, values).succeeded;
 }
 

@@ -237,7 +237,21 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice)
 {
     int32_t id = 0;
-    return AllowSalesRepToApprove(id, customerId, choice);
+    bool first = false;
+    {
+        const CHeldWebserviceError held;
+        first = AllowSalesRepToApprove(id, customerId, choice);
+    }
+    if (first)
+        return true;
+    // The procedure replaces the customer's one row: sent again, the choice
+    // settles a first answer that got lost, and only this try's failure is told.
+    const CWsSettlingCalls settling;
+    if (AllowSalesRepToApprove(id, customerId, choice))
+        return true;
+    ShowDatabaseFailure(_("The sales rep's approval was not saved."), _("Error"),
+                        wxOK | wxCENTRE | wxICON_ERROR);
+    return false;
 }
 
 EmailCheck CheckProofEmail(const wxString& v)

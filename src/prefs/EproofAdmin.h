@@ -59,7 +59,8 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
 bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
                        RoleBox shownApprove, RoleBox shownReadOnly);
 
-/// Stores the sales rep's approval choice for the customer.
+/// Stores the sales rep's approval choice for the customer; false, told,
+/// when it was not stored.
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
 
 enum class EmailCheck

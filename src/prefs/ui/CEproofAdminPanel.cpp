@@ -379,11 +379,9 @@ void CEproofAdminPanel::OnSalesRepChoice()
 void CEproofAdminPanel::OnApply()
 {
     const int choice = m_salesRep->GetSelection();
-    if (choice != m_storedApproval)
-    {
+    // A choice not stored stays to be applied again.
+    if (choice != m_storedApproval && SaveSalesRepApproval(m_customerId, choice))
         m_storedApproval = choice;
-        SaveSalesRepApproval(m_customerId, choice);
-    }
     if (!AnyRoleUndetermined())
     {
         const bool approve = m_approveProof->Get3StateValue() == wxCHK_CHECKED;

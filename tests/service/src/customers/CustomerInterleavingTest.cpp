@@ -1,7 +1,8 @@
 // Two workstations on one customer's records: the customer lock (open and
 // close of a contact dialog), the e-proof page's role apply and proof
 // address save, a contact record's save with a new note, a new contact's
-// save, a contact's delete, the account notes, and the camera-ready and
+// save, a contact's delete, the account notes, the sales rep's approval of
+// the e-proof page, and the camera-ready and
 // outsourcing queues, each walked through the orders the service may run
 // its statements in.
 //
@@ -68,6 +69,7 @@ enum class Road
     NewContact,
     ContactDelete,
     AccountNotes,
+    SalesRepApproval,
     CameraReady,
     Outsourcing
 };
@@ -76,7 +78,8 @@ const char* RoadName(Road road)
 {
     static const char* const names[] = {"customer lock",       "role apply",        "proof address save",
                                         "contact record",      "new contact",       "contact delete",
-                                        "account notes",       "camera-ready queue", "outsourcing queue"};
+                                        "account notes",       "sales rep approval", "camera-ready queue",
+                                        "outsourcing queue"};
     return names[static_cast<int>(road)];
 }
 
@@ -109,7 +112,8 @@ const char* const kReset =
     "CONTACTPERSONROLEID) VALUES (3, 2); INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (3, "
     "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
     "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
-    "'Tom', 'Serif', 'Bea', 'None')";
+    "'Tom', 'Serif', 'Bea', 'None'); DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100; INSERT INTO "
+    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1)";
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
@@ -464,6 +468,10 @@ private:
             texts[second ? 2 : 0] = second ? "Sans" : "Pays on time";
             return notes.Save("100", texts, true, DatabaseAccountNotesWriter()) ? "saved" : "failed";
         }
+        case Road::SalesRepApproval:
+            // The first lets the sales rep approve no more; the other
+            // administrator chose the third answer.
+            return EproofAdmin::SaveSalesRepApproval(100, second ? 2 : 0) ? "saved" : "failed";
         case Road::CameraReady:
         {
             CEProofMailRequest request;
@@ -573,6 +581,16 @@ private:
                 One("SELECT CUSTOMERNOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") == "Pays on time")
                 return Breach(name + ", but its note is stored: a success told as a failure");
             break;
+        case Road::SalesRepApproval:
+        {
+            const std::string stored =
+                One("SELECT GROUP_CONCAT(SALESREPAPPROVE) FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100");
+            if (ok && stored != (who == kSecond ? "2" : "0"))
+                return Breach(name + ", but the customer's choice reads [" + stored + "]");
+            if (answer == "failed" && who != kSecond && stored == "0")
+                return Breach(name + ", but the choice is stored: a success told as a failure");
+            break;
+        }
         case Road::CameraReady:
         case Road::Outsourcing:
         {
@@ -690,6 +708,10 @@ private:
                 return Breach("the account notes are not the first's customer notes beside the second's profiles");
             break;
         }
+        case Road::SalesRepApproval:
+            if (Count("SELECT COUNT(*) FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100") != 1)
+                return Breach("the customer has no single sales rep approval row");
+            break;
         case Road::CameraReady:
         case Road::Outsourcing:
             if (!m_lateProcedure && QueuedRows(false) > 1)
@@ -755,8 +777,8 @@ protected:
 TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
-                      Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::CameraReady,
-                      Road::Outsourcing})
+                      Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
+                      Road::CameraReady, Road::Outsourcing})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     std::printf("%zu orders\n", m_walk.Runs());
 }
@@ -797,6 +819,8 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, Answered}},
         {"the account notes' answer lost: told a failure though they are saved", Road::AccountNotes,
          {nullptr, "PI_KV_ACCOUNTNOTES", Lost}},
+        {"the sales rep approval's answer lost: told a failure though it is stored", Road::SalesRepApproval,
+         {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", Lost}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
