@@ -20,6 +20,8 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
 const char* const kOutsourcingSource = "src/Dialogs/COutsourcingDlg";
@@ -205,10 +207,17 @@ COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& ac
             ShowMessage(kNoOutsourcer, "Outsource queued Error.", wxOK | wxICON_INFORMATION);
             return {true, true};
         }
-        wxString killedId = "-1";
-        RunScalarQuery(" Select id from AoAdOrderStatus where Lower(name) = 'killed' ", killedId);
+        // A read that failed tells no status: its box said why, and the ad
+        // is not said to be other than killed.
+        std::vector<wxString> killedIds;
+        if (!RunListQuery(" Select id from AoAdOrderStatus where Lower(name) = 'killed' ", killedIds))
+        {
+            progress(100, OutsourceStep(" 100% "));
+            return {true, false};
+        }
         long killed = -1;
-        killedId.ToLong(&killed);
+        if (killedIds.empty() || !killedIds.front().ToLong(&killed))
+            killed = -1;
         const CAoAdOrderStatusTbl* statuses = CAoAdOrderStatusTbl::Instance();
         const bool isKilled = killed >= 0 && statuses->GetName(static_cast<int32_t>(killed)) &&
                               statuses->GetName(ad.orderStatusId) && killed == ad.orderStatusId;

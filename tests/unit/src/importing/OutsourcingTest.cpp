@@ -221,6 +221,19 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
     }
 }
 
+// An internet ad's killed mail needs the killed status read: when that read
+// fails its box tells why, and the ad is not said to be other than killed.
+TEST_F(OutsourcingTest, AFailedKilledStatusReadIsNoStatus)
+{
+    ad.internet = true;
+    ad.campaignUnitId = 5;
+    m_service->FailUnknown(28);
+    const COutsourceOutcome outcome = Send("Killed Ad");
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_FALSE(outcome.disableSend);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
+
 TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
 {
     ad.adChange = 1;
