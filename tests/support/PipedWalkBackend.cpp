@@ -176,3 +176,48 @@ int PipedWalkBackend::RevertStatus(const char*, const CRevertStatusCall& call, C
     result.statusId = FirstNumber(reply, "statusId");
     return 0;
 }
+
+// The mails are writes too: the service records each one it sends.
+int PipedWalkBackend::SendMailToSalesRep(const char*, const char* mailXml, int& historyId)
+{
+    const std::string xml = mailXml ? mailXml : "";
+    std::string reply;
+    if (!Send("WS_SendMailToSalesRep", "WS_SendMailToSalesRep", true, Element("strXML", xml), reply))
+        return kNoAnswer;
+    historyId = FirstNumber(reply, "m_nHistoryId");
+    return 0;
+}
+
+int PipedWalkBackend::SendMailToCustomer(const char*, const CCustomerMailCall& call, int& historyId)
+{
+    std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:SendMailCustomerRequest\">" +
+                          Element("userId", call.userId) + Element("appId", std::to_string(call.appId)) +
+                          Element("adNumber", call.adNumber) + Element("isPreprint", std::to_string(call.isPreprint)) +
+                          Element("sides", std::to_string(call.sides)) + Element("notes", call.notes);
+    std::string to;
+    for (const std::string& address : call.toList)
+    {
+        content += Element("toEmailIdList", address);
+        to += " " + address;
+    }
+    content += "</Kestrovan:objRequest>";
+    std::string reply;
+    if (!Send("WS_SendMailToCustomer", "WS_SendMailToCustomer" + to, true, content, reply))
+        return kNoAnswer;
+    historyId = FirstNumber(reply, "m_nHistoryId");
+    return 0;
+}
+
+int PipedWalkBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId)
+{
+    const std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:SendMailOutsourceRequest\">" +
+                                Element("appId", std::to_string(call.appId)) + Element("userId", call.userId) +
+                                Element("outsourceaction", call.outsourceaction) + Element("adNumber", call.adNumber) +
+                                Element("manualcomments", call.manualcomments) + Element("ToEmailId", call.ToEmailId) +
+                                "</Kestrovan:objRequest>";
+    std::string reply;
+    if (!Send("WS_SendMailToOutsourcer", "WS_SendMailToOutsourcer " + call.ToEmailId, true, content, reply))
+        return kNoAnswer;
+    historyId = FirstNumber(reply, "m_nHistoryId");
+    return 0;
+}

@@ -2,7 +2,8 @@
 // close of a contact dialog), the e-proof page's role apply and proof
 // address save, a contact record's save with a new note, a new contact's
 // save, a contact's delete, the account notes, the sales rep's approval of
-// the e-proof page, and the camera-ready and
+// the e-proof page, the sales rep's, customer's and outsourcer's mails,
+// and the camera-ready and
 // outsourcing queues, each walked through the orders the service may run
 // its statements in.
 //
@@ -47,6 +48,7 @@
 #include "src/customers/CustomersState.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/dialogmodels/EProofMail.h"
+#include "src/importing/Outsourcing.h"
 #include "src/prefs/EproofAdmin.h"
 #include "webservice/WsCallTimeout.h"
 
@@ -71,7 +73,10 @@ enum class Road
     AccountNotes,
     SalesRepApproval,
     CameraReady,
-    Outsourcing
+    Outsourcing,
+    SalesRepMail,
+    CustomerMail,
+    OutsourcerMail
 };
 
 const char* RoadName(Road road)
@@ -79,7 +84,8 @@ const char* RoadName(Road road)
     static const char* const names[] = {"customer lock",       "role apply",        "proof address save",
                                         "contact record",      "new contact",       "contact delete",
                                         "account notes",       "sales rep approval", "camera-ready queue",
-                                        "outsourcing queue"};
+                                        "outsourcing queue",   "sales rep mail",    "customer mail",
+                                        "outsourcer mail"};
     return names[static_cast<int>(road)];
 }
 
@@ -113,7 +119,7 @@ const char* const kReset =
     "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
     "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
     "'Tom', 'Serif', 'Bea', 'None'); DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100; INSERT INTO "
-    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1)";
+    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS";
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
@@ -481,6 +487,38 @@ private:
                 SendProofMail(request, "please", {second ? kSecondArt : kFirstArt}, {}, {});
             return outcome.close && outcome.result == 0 ? "queued" : "failed";
         }
+        case Road::SalesRepMail:
+        case Road::CustomerMail:
+        {
+            // Each workstation mails its own artwork address (the comment
+            // names it too, so the sales rep's mail can be told apart).
+            const char* const to = second ? kSecondArt : kFirstArt;
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.toSalesRep = m_road == Road::SalesRepMail;
+            request.toCustomer = m_road == Road::CustomerMail;
+            const size_t before = m_prompt->Shown().size();
+            SendProofMail(request, to, {to}, {}, {});
+            const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+            if (shown.size() == before)
+                return "sent";
+            return shown.back().message.Contains("is not known") ? "not known" : "failed";
+        }
+        case Road::OutsourcerMail:
+        {
+            // The outsourcing dialog's mail about a killed ad.
+            const char* const to = second ? kSecondArt : kFirstArt;
+            COutsourceAd ad;
+            ad.groupId = "1";
+            ad.adId = "1000";
+            ad.adNumber = "A1000";
+            ad.adChange = 256;
+            const size_t before = m_prompt->Shown().size();
+            const COutsourceOutcome outcome = SendOutsourceRequest(ad, "Killed Ad", to, to, nullptr);
+            if (!outcome.disableSend)
+                return "failed";
+            return m_prompt->Shown().size() == before ? "sent" : "not known";
+        }
         case Road::Outsourcing:
         {
             const QueueAnswer answer =
@@ -591,6 +629,17 @@ private:
                 return Breach(name + ", but the choice is stored: a success told as a failure");
             break;
         }
+        case Road::SalesRepMail:
+        case Road::CustomerMail:
+        case Road::OutsourcerMail:
+        {
+            const int mails = MailsOf(who == kSecond);
+            if (ok && mails == 0)
+                return Breach(name + ", but the service recorded no such mail");
+            if (answer == "failed" && mails != 0 && who != kSecond)
+                return Breach(name + ", but the mail went: sent again, it goes twice");
+            break;
+        }
         case Road::CameraReady:
         case Road::Outsourcing:
         {
@@ -613,6 +662,15 @@ private:
     {
         return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND PRIMARYTELEPHONE = '") +
                      kNewPhone[second ? 1 : 0] + "'");
+    }
+
+    int MailsOf(bool second)
+    {
+        static const char* const operations[] = {"WS_SendMailToSalesRep", "WS_SendMailToCustomer",
+                                                 "WS_SendMailToOutsourcer"};
+        const int road = static_cast<int>(m_road) - static_cast<int>(Road::SalesRepMail);
+        return Count(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE OPERATION = '") + operations[road] +
+                     "' AND BODY LIKE '%" + (second ? kSecondArt : kFirstArt) + "%'");
     }
 
     int QueuedRows(bool second)
@@ -712,6 +770,14 @@ private:
             if (Count("SELECT COUNT(*) FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100") != 1)
                 return Breach("the customer has no single sales rep approval row");
             break;
+        case Road::SalesRepMail:
+        case Road::CustomerMail:
+        case Road::OutsourcerMail:
+            if (MailsOf(false) > 1)
+                return Breach("the first's mail went twice: the recipient gets it twice");
+            if (MailsOf(true) != 1)
+                return Breach("the second workstation's mail did not go once");
+            break;
         case Road::CameraReady:
         case Road::Outsourcing:
             if (!m_lateProcedure && QueuedRows(false) > 1)
@@ -778,7 +844,8 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
                       Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
-                      Road::CameraReady, Road::Outsourcing})
+                      Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
+                      Road::OutsourcerMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     std::printf("%zu orders\n", m_walk.Runs());
 }
@@ -821,6 +888,12 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PI_KV_ACCOUNTNOTES", Lost}},
         {"the sales rep approval's answer lost: told a failure though it is stored", Road::SalesRepApproval,
          {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", Lost}},
+        {"the sales rep mail's answer lost: told a failure, sent again, mailed twice", Road::SalesRepMail,
+         {nullptr, "WS_SendMailToSalesRep", Lost}},
+        {"the customer mail's answer lost: told a failure, sent again, mailed twice", Road::CustomerMail,
+         {nullptr, "WS_SendMailToCustomer", Lost}},
+        {"the outsourcer mail's answer lost: Send left for another try, mailed twice", Road::OutsourcerMail,
+         {nullptr, "WS_SendMailToOutsourcer", Lost}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
