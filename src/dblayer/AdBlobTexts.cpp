@@ -4,6 +4,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "webservice/WsOperations.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <array>
 
@@ -71,6 +72,14 @@ bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, 
     CWsErrorReport report;
     const std::string url = SevenBitText(GetDbServiceUrl());
     if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
-        return false;
+    {
+        // The same password set again does no harm: a second try settles a
+        // first whose answer got lost, and only its own outcome is told.
+        const CWsSettlingCalls settling;
+        report = CWsErrorReport();
+        outcome = 0;
+        if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
+            return false;
+    }
     return report.isError == 0 && outcome != 0;
 }

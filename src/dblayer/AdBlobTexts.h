@@ -17,7 +17,8 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
 
 /// Sets a contact person's password. False without a password (nothing is
 /// sent), after a failed call and when the service confirmed nothing; the
-/// calling dialog tells the user.
+/// calling dialog tells the user. A call without an answer is sent once
+/// more, and that one's answer counts.
 bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange);
 /// The same for several contact persons at once (one request).
 bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,

@@ -309,8 +309,11 @@ bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, 
     if (answer.answered)
     {
         if (!answer.succeeded)
-            ShowDatabaseFailure("The notes were not saved: " + WidenBytes(answer.errorDescription.c_str()), "Error",
-                                wxOK | wxCENTRE | wxICON_ERROR);
+        {
+            const wxString why = WidenBytes(answer.errorDescription.c_str());
+            ShowDatabaseFailure(why.empty() ? wxString("The notes were not saved.") : "The notes were not saved: " + why,
+                                "Error", wxOK | wxCENTRE | wxICON_ERROR);
+        }
         return answer.succeeded;
     }
     // The row is written whole: the same texts again settle the first try.

@@ -19,6 +19,7 @@ struct TypedBackend : FakeWsBackend
     int resetOutcome = 1;
     CResetPasswordCall lastReset;
     int resetCalls = 0;
+    int lostResets = 0;
     int dialectStatus = 0;
     bool oracle = false;
 
@@ -45,6 +46,11 @@ struct TypedBackend : FakeWsBackend
     {
         ++resetCalls;
         lastReset = call;
+        if (lostResets > 0)
+        {
+            --lostResets;
+            return 28;
+        }
         outcome = resetOutcome;
         return status;
     }
@@ -142,6 +148,12 @@ TEST_F(TypedRequestsAndLoadsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer
     m_typed->resetOutcome = 1;
     EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false));
     EXPECT_TRUE(Boxes().empty());
+    // One answer lost: the same password is set again, and that answer counts.
+    m_typed->status = 0;
+    m_typed->lostResets = 1;
+    const int before = m_typed->resetCalls;
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false));
+    EXPECT_EQ(m_typed->resetCalls, before + 2);
     EXPECT_EQ(LogText().find("secret"), std::string::npos);
 }
 
