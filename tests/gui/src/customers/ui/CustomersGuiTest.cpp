@@ -10,6 +10,7 @@
 #include "Common/Session/LoginState.h"
 #include "platform/SystemPaths.h"
 #include "src/Dialogs/CSetKVPasswordDlg.h"
+#include "src/customers/ContactsList.h"
 #include "src/customers/ui/CCustContactDisplayDlg.h"
 #include "src/customers/ui/CCustContactDlg.h"
 #include "src/customers/ui/CCustomerInfoView.h"
@@ -230,6 +231,36 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
     EXPECT_TRUE(sawList);
     EXPECT_TRUE(sawRecord);
     EXPECT_EQ(LockRows(), "0") << "no lock row stays behind";
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A new note travels with the record's save once: saved again after another
+// change, the record sends no note, so the contact does not get it twice.
+TEST_F(CustomersGuiTest, ANewNoteIsStoredOnceThoughTheRecordIsSavedAgain)
+{
+    ASSERT_TRUE(LoadCustomerContacts("160"));
+    const std::string notes = "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 61 AND NOTES = "
+                              "'Prefers mornings'";
+    bool saw = false;
+    OnceShown driver([&] {
+        CCustContactDisplayDlg* record = ModalDialog<CCustContactDisplayDlg>();
+        ASSERT_NE(record, nullptr);
+        saw = true;
+        EXPECT_EQ(record->GetField(CCustContactDisplayDlg::kFirstName)->GetValue(), "Ivy");
+        Press(record->GetNoteButton(10702));
+        record->GetNotesText()->SetValue("Prefers mornings");
+        Press(record->GetSaveButton());
+        EXPECT_EQ(One(notes), "1");
+        record->GetField(CCustContactDisplayDlg::kTitle)->SetValue("Dr");
+        Press(record->GetSaveButton());
+        EXPECT_EQ(One("SELECT TITLE FROM CONTACTPERSON WHERE CONTACTPERSONID = 61"), "Dr");
+        EXPECT_EQ(One(notes), "1") << "the note went with the first save only";
+        EXPECT_EQ(record->GetNotesText()->GetValue(), "Prefers mornings") << "the stored note is shown";
+        record->EndModal(wxID_CANCEL);
+    });
+    CCustContactDisplayDlg record(m_frame);
+    record.ShowContact(1);
+    EXPECT_TRUE(saw);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
