@@ -37,6 +37,8 @@ wxString CCustomerNotesModel::NotesSql(const wxString& accountId)
 bool CCustomerNotesModel::Load(const wxString& accountId, Texts& texts)
 {
     m_saved = false;
+    // Without a row the fields stay empty: that is what a save compares with.
+    m_loaded = Texts();
     wxString account;
     std::vector<CAccountNotesRow> rows;
     if (!SqlCheckedInt(accountId, account) || !FetchKVAccountNotes(NotesSql(account), rows) || rows.empty())

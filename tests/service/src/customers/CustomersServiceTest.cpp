@@ -158,7 +158,7 @@ TEST_P(CustomersServiceTest, ContactNotesAreReadNewestFirstAndDeletedOneByOne)
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 60"), "2");
 }
 
-TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndSavedAllFiveAtOnce)
+TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)
 {
     CCustomerNotesModel model;
     CCustomerNotesModel::Texts texts;
@@ -171,6 +171,12 @@ TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndSavedAllFiveAtOnce)
               "Pays by the month./Spring shoot 2026");
     CCustomerNotesModel::Texts none;
     EXPECT_FALSE(model.Load("161", none));
+    // An account without notes gets its row with the note typed.
+    none[3] = "Ask for Ivy";
+    ASSERT_TRUE(model.Save("161", none, true, DatabaseAccountNotesWriter()));
+    EXPECT_EQ(One("SELECT COALESCE(CUSTOMERNOTES, '-') || '/' || PROOFINGCONTACT FROM KV_ACCOUNTNOTES WHERE "
+                  "ACCOUNTID = 161"),
+              "-/Ask for Ivy");
 }
 
 TEST_P(CustomersServiceTest, APasswordResetReachesTheServiceWithItsKind)
