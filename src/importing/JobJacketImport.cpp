@@ -151,22 +151,27 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     CReadPrefs& prefs = *CReadPrefs::Instance();
     const bool perGroup = prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     // A component of the file found, by the lookup or after our insert, is
-    // linked with the ad instead.
+    // linked with the ad instead; a link that was not written leaves the
+    // file not dealt with, so the job jacket is kept.
     const auto useKnown = [&](const wxString& componentId, const wxString& graphicType) {
         ImportLog(tracking, "CRC Fail, Not required to Import, Component already exist with ComponentId: " +
                                 componentId);
+        bool linked = false;
         if (internet)
         {
             wxString campaignNumber, unitId;
             SplitInternetAdNumber(adNumber, campaignNumber, unitId);
-            AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+            linked = AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
         }
         else
         {
             wxString stored;
-            AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false, wxEmptyString);
+            linked = AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false,
+                                              wxEmptyString);
         }
-        return true;
+        if (!linked)
+            ImportLog(tracking, "The component could not be linked with the ad: " + componentId);
+        return linked;
     };
     wxString foundGroup = groupId, componentId, graphicType;
     if (FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType))
