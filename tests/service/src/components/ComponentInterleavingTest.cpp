@@ -84,7 +84,10 @@ const char* const kCompReset =
     "KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID > 7006; INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
     "GRAPHICADLOGOID, ISCAMERAREADY, ISUSED, ISPROCESSED) VALUES (1002, 0, 7006, 1, 0, 0), (1000, 0, 7006, 1, 0, 0)";
 
+// The same file reaches the other ad's packet under another name: the
+// service's procedure writes a row of its own for it.
 const char* const kPacketFile = "art.txt";
+const char* const kSecondPacketFile = "bakery-art.txt";
 const char* const kPacketBytes = "the bakery's new artwork, from the outsourcer";
 
 struct CompScript
@@ -252,7 +255,7 @@ private:
         m_trace.clear();
         m_held.clear();
         m_faulted = false;
-        m_lateRan = false;
+        m_lateRan = m_lateInsert = false;
         for (int who : {kFirst, kSecond, kAgain})
         {
             m_started[who] = false;
@@ -276,6 +279,7 @@ private:
                 Note(kFirst, "held, runs now", held.text);
                 m_service.Exchange(held.request);
                 m_lateRan = true;
+                m_lateInsert = m_lateInsert || Contains(held.text, "PI_KV_GRAPHICADLOGO");
             }
         }
         if (m_breach.empty())
@@ -302,6 +306,7 @@ private:
         }
         wxMkdir(m_share->Local("Comp/Classified"));
         m_share->Put(wxString("ad/JobJacketCompTemp/") + kPacketFile, kPacketBytes);
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + kSecondPacketFile, kPacketBytes);
         if (m_packetChecksum == 0)
             m_packetChecksum = ComputeFileCrc32(m_share->Local(wxString("ad/JobJacketCompTemp/") + kPacketFile));
     }
@@ -351,7 +356,8 @@ private:
             ad.colour = "0";
             return AutoProcessCameraReady(row, ad) ? "linked" : "failed";
         }
-        return ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), kPacketFile, AdOf(who),
+        return ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"),
+                                     who == kSecond ? kSecondPacketFile : kPacketFile, AdOf(who),
                                      who == kSecond ? "A1000" : "A1002", "", false, "0", 0, "1", "S:\\ad", false,
                                      nullptr)
                    ? "linked"
@@ -384,14 +390,29 @@ private:
     void CheckOrder()
     {
         const std::vector<std::string> rows = FileRows();
-        if (!m_lateRan && rows.size() > 1)
-            return Breach(std::to_string(rows.size()) + " components of one file in the group");
         bool toldRowLeft = false;
         for (const std::string& box : m_boxes[kFirst])
             toldRowLeft = toldRowLeft || box.find("contact DBA") != std::string::npos;
+        size_t inUse = 0;
         for (const std::string& id : rows)
-            if (!Whole(id) && !toldRowLeft)
-                return Breach("component " + id + " stays without its original, and nobody was told");
+        {
+            const bool linked =
+                Count("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " + id) != 0;
+            inUse += linked ? 1 : 0;
+            if (linked && !Whole(id) && !toldRowLeft)
+                return Breach("component " + id + " is linked without its original, and nobody was told");
+            // A row nobody links to stays only after the first was told its
+            // work failed (its removal was refused), or when its insert was
+            // held past the time-out and ran after its client gave up: the
+            // procedure carries no deadline, so no client can keep that out.
+            if (!linked && !m_lateInsert && m_boxes[kFirst].empty())
+                return Breach("component " + id + ", which nobody uses, stays without a word");
+        }
+        // Two rows of one file in use: never by a retry; else only when the
+        // first was told that a statement failed (the look after its insert
+        // failed, and nothing is removed on a guess).
+        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes[kFirst].empty()))
+            return Breach(std::to_string(inUse) + " components of one file in the group are in use");
         for (int who : {kFirst, kSecond})
             if (LinksOf(AdOf(who)).size() > 1)
                 return Breach(std::string("ad ") + AdOf(who) + " is linked twice to the file's components");
@@ -416,6 +437,7 @@ private:
     bool m_started[3] = {};
     bool m_faulted = false;
     bool m_lateRan = false;
+    bool m_lateInsert = false;
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
     std::vector<std::string> m_boxes[3];
