@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
@@ -162,6 +163,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
             wxString campaignNumber, unitId;
             SplitInternetAdNumber(adNumber, campaignNumber, unitId);
             linked = AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+            // The print road's association tells its own failure; this one does not.
+            if (!linked)
+                ShowDatabaseFailure(_("Operation could not be completed due to database error"),
+                                    _("Asoociation Error"), wxOK);
         }
         else
         {
