@@ -374,8 +374,9 @@ def update_session_and_unlock(ctx, values):
 
 @procedure("PI_KV_GRAPHICADLOGO", 46)
 def save_component(ctx, values):
-    """Writes a component's row: the row of the same external name and
-    checksum when there is one (its details were reloaded), else a new one."""
+    """Writes a component's row: the row of the same external name, checksum
+    and production group when there is one (its details were reloaded), else
+    a new one (a copy into another group is a component of its own)."""
     v = [None] + values  # by position, as the procedure's parameters are numbered
     row = {
         "DESCRIPTION": unquoted(ctx, v[1]), "NOTES": unquoted(ctx, v[4]), "DATECREATED": julian(v[5], 5),
@@ -388,8 +389,9 @@ def save_component(ctx, values):
     }
     if row["EXTERNALNAME"] is None:
         raise ProcedureError("the external name is required")
-    existing = ctx.one("SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = ? AND CHECKSUM = ?",
-                       (row["EXTERNALNAME"], row["CHECKSUM"]))
+    existing = ctx.one("SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = ? AND CHECKSUM = ? AND "
+                       "ASSIGNEDPRODUCTIONGROUP IS ?",
+                       (row["EXTERNALNAME"], row["CHECKSUM"], row["ASSIGNEDPRODUCTIONGROUP"]))
     names = list(row)
     if existing is not None:
         ctx.db.raw("UPDATE KV_GRAPHICADLOGO SET %s WHERE GRAPHICADLOGOID = ?" % ", ".join(n + " = ?" for n in names),

@@ -49,6 +49,11 @@ wxString CommaList(const std::vector<int32_t>& numbers)
 
 bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& componentId)
 {
+    return InsertComponentRecord(component, DbFailure::ShowBox).Positive(componentId);
+}
+
+CProcedureAnswer InsertComponentRecord(const CComponentFileInfo& component, DbFailure report)
+{
     const int32_t user = LoggedInUserId;
     CProcedureValues values;
     values.FreeText(Escaped(component.description), DbNull::WhenEmpty)  // 1
@@ -98,8 +103,7 @@ bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& component
         .Constant("0")
         .Constant("0")  // 45
         .Number(component.neverDeleteFlag);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_GRAPHICADLOGO", 1, values);
-    return answer.Positive(componentId);
+    return RunProcedure("PI_KV_GRAPHICADLOGO", 1, values, report);
 }
 
 bool ChangeComponentStatus(int32_t& historyId, const wxString& componentIds, int32_t newStatusId,

@@ -3,6 +3,7 @@
 /// its associations with print ads, preprints and internet ads, and the
 /// camera-ready processing mark.
 #include "Common/Db/CComponentFileInfo.h"
+#include "Common/Db/StoredProcedures.h"
 #include <wx/string.h>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,9 @@
 /// Writes a component's row; `componentId` gets the id the procedure
 /// returns, true when it is positive.
 bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& componentId);
+/// The same insert, its answer as it came: a call without an answer may have
+/// run, and `report` says whether its failure is shown at once.
+CProcedureAnswer InsertComponentRecord(const CComponentFileInfo& component, DbFailure report);
 /// Changes the status of components (-1 keeps it) or records an action on
 /// them; `historyId` gets the history row, true when it is positive.
 bool ChangeComponentStatus(int32_t& historyId, const wxString& componentIds, int32_t newStatusId,

@@ -2,6 +2,7 @@
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
@@ -179,6 +180,60 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
     return UnfinishedRow::InUse;
 }
 
+/// Writes the new row of `record` in the group whose folders are named
+/// `groupName`. An insert whose answer did not come may have run: the row
+/// it made is read back (the file's row in the group under its name, made
+/// by this user, whose original is not stored yet, which a finished
+/// component has), and the road goes on with it, so that it is finished
+/// rather than left half made for others to link to. Only what this
+/// settles is told: a refusal, or an outcome the read-back could not tell.
+bool InsertComponentRow(const CComponentFileInfo& record, const wxString& groupName, int32_t& id)
+{
+    CHeldWebserviceError held;
+    const CProcedureAnswer answer = InsertComponentRecord(record, DbFailure::ShowBox);
+    if (answer.Positive(id))
+        return true;
+    if (answer.answered)
+    {
+        held.Tell();
+        return false;
+    }
+    wxString group;
+    if (!SqlCheckedInt(record.productionGroupId, group))
+    {
+        held.Tell();
+        return false;
+    }
+    std::vector<wxString> ids;
+    const bool read = RunListQuery(
+        FillSqlTemplate("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICADLOGO WHERE CHECKSUM = ^1 AND "
+                        "ASSIGNEDPRODUCTIONGROUP = ^2 AND EXTERNALNAME = '^3' AND CREATINGUSERID = ^4 ORDER BY "
+                        "GRAPHICADLOGOID DESC",
+                        {SqlInt(record.checksum), group, SqlEscape(record.name), SqlInt(LoggedInUserId.load())}),
+        ids);
+    if (!read)
+    {
+        held.Tell();
+        return false;
+    }
+    for (const wxString& candidate : ids)
+    {
+        wxString original;
+        BuildComponentFilePath(groupName, candidate, &original);
+        long number = 0;
+        if (candidate.ToLong(&number) && number > 0 &&
+            !ShareFileExists(original + ComponentStoredOriginalName(candidate, record.extension)))
+        {
+            KVLOG("The component insert got no answer; the row it made is taken up", candidate);
+            held.End();
+            id = static_cast<int32_t>(number);
+            return true;
+        }
+    }
+    held.Tell();
+    return false;
+}
+
 /// Removes what a failed import wrote: its links first, then the row, then
 /// the files. Whatever could not be removed, the user was told, or the
 /// outcome says so. False when the row stays for another import's links.
@@ -265,7 +320,7 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
         IImportProgress::Open(wxGetTranslation("Import Process"), wxGetTranslation("Import"));
     progress->Update(5, CompletedMessage());
     int32_t newId = 0;
-    if (!SaveComponentRecord(record, newId))
+    if (!InsertComponentRow(record, record.productionGroupName, newId))
     {
         RollBackImport(0, outcome, *progress, {}, {});
         return false;
@@ -410,8 +465,12 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     const wxString extension = record.extension;
     record.productionGroupId = targetGroupId;
     record.checksum = static_cast<uint32_t>(checksum);
+    const auto groupName = [](const wxString& groupId) {
+        const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+        return name ? *name : wxString();
+    };
     int32_t created = 0;
-    if (!SaveComponentRecord(record, created))
+    if (!InsertComponentRow(record, groupName(targetGroupId), created))
         return;
     const wxString createdId = SqlInt(created);
     const auto rowLeft = [] {
@@ -434,9 +493,31 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
         ownInternet.push_back(ad.isInternet ? 1 : 0);
     }
     const COwnLinks own = OwnLinksOf(ownIds, ownInternet, {});
-    const auto unmake = [created, &rowLeft, &own] {
-        if (RemoveUnfinishedComponent(created, own) == UnfinishedRow::RowLeft)
-            rowLeft();
+    wxString sourceOriginal, sourceLowRes, sourceHighRes, targetOriginal, targetLowRes, targetHighRes;
+    BuildComponentFilePath(groupName(sourceGroupId), id, &sourceOriginal, &sourceLowRes, &sourceHighRes);
+    BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);
+    sourceOriginal += ComponentStoredOriginalName(id, extension);
+    targetOriginal += ComponentStoredOriginalName(createdId, extension);
+    const auto copyFiles = [&] {
+        if (!CopyStoredComponentFile(sourceOriginal, targetOriginal))
+            return false;
+        CopyStoredComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension),
+                                targetLowRes + ComponentStoredPreviewName(createdId, extension));
+        CopyStoredComponentFile(sourceHighRes + ComponentStoredPreviewName(id, extension),
+                                targetHighRes + ComponentStoredPreviewName(createdId, extension));
+        return true;
+    };
+    // A row another workstation's road found and linked meanwhile stays:
+    // it gets its files, so that what they link to is whole. This copy
+    // failed all the same.
+    const auto unmake = [created, &rowLeft, &own, &copyFiles] {
+        switch (RemoveUnfinishedComponent(created, own))
+        {
+        case UnfinishedRow::RowLeft: rowLeft(); break;
+        case UnfinishedRow::InUse: copyFiles(); break;
+        case UnfinishedRow::Removed:
+        case UnfinishedRow::LinksLeft: break;
+        }
     };
 
     std::vector<wxString> numbers, adIds, colours;
@@ -458,24 +539,11 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
         return;
     }
 
-    auto groupName = [](const wxString& groupId) {
-        const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
-        return name ? *name : wxString();
-    };
-    wxString sourceOriginal, sourceLowRes, sourceHighRes, targetOriginal, targetLowRes, targetHighRes;
-    BuildComponentFilePath(groupName(sourceGroupId), id, &sourceOriginal, &sourceLowRes, &sourceHighRes);
-    BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);
-    sourceOriginal += ComponentStoredOriginalName(id, extension);
-    targetOriginal += ComponentStoredOriginalName(createdId, extension);
-    if (!CopyStoredComponentFile(sourceOriginal, targetOriginal))
+    if (!copyFiles())
     {
         unmake();
         return;
     }
     newId = createdId;
     newOriginalPath = targetOriginal;
-    CopyStoredComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension),
-                            targetLowRes + ComponentStoredPreviewName(createdId, extension));
-    CopyStoredComponentFile(sourceHighRes + ComponentStoredPreviewName(id, extension),
-                            targetHighRes + ComponentStoredPreviewName(createdId, extension));
 }

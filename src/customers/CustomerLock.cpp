@@ -6,6 +6,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
 #include "webservice/WsSettlingCalls.h"
@@ -128,6 +129,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return ReleaseCustomerRow(account, user, since);
     }
 
+    SweepAbandonedLockInserts();
     wxString count;
     if (!RunScalarQuery(FillSqlTemplate(kOthersCount, {account, user}), count) || count.empty())
         return false;
@@ -149,6 +151,12 @@ bool LockCustomer(const wxString& accountId, bool lock)
     const DbCall call = CallDbWrite(insert, updated);
     if (call == DbCall::Refused)
         return false;
+    // An insert without an answer that the read-back did not find may still
+    // land before its deadline, in the name of a client that gave it up.
+    const auto mayStillLand = [&] {
+        RememberAbandonedLockInsert(
+            FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(now)}), deadline);
+    };
     // A Cancel of the insert leaves it unknown as well: what settles it goes out.
     const CWsSettlingCalls settling;
     // Settling calls the user cancelled are told by what they may leave.
@@ -173,6 +181,8 @@ bool LockCustomer(const wxString& accountId, bool lock)
             KVLOG("The customer's lock insert got no answer", insert);
         // Not known whether it went in: it must not stay in the user's name.
         const bool released = ReleaseCustomerRow(account, user, now);
+        if (call == DbCall::Failed || !released)
+            mayStillLand();
         KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
         tellUnsettled(released);
         return false;
@@ -189,12 +199,19 @@ bool LockCustomer(const wxString& accountId, bool lock)
     // The user gave the work up: its lock goes with it.
     if (ours && CWsSettlingCalls::WorkCancelled())
     {
-        tellUnsettled(ReleaseCustomerRow(account, user, now));
+        const bool released = ReleaseCustomerRow(account, user, now);
+        if (!released)
+            mayStillLand();
+        tellUnsettled(released);
         return false;
     }
     settleHeld.End();
+    if (!ours && call == DbCall::Failed)
+        mayStillLand();
     if (ours && !others)
     {
+        ForgetAbandonedLockInsert(
+            FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(now)}));
         std::lock_guard<std::mutex> guard(g_heldLock);
         g_heldSince[account] = now;
         return true;

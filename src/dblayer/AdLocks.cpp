@@ -1,6 +1,7 @@
 #include "src/dblayer/AdLocks.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -9,6 +10,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/PrintRowNotices.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
 #include "webservice/WsSettlingCalls.h"
@@ -270,6 +272,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     wxString unit;
     if (!key.IsSet() || !SqlCheckedInt(key.unit, unit))
         return AdLockResult::NotLocked;
+    SweepAbandonedLockInserts();
     wxString now;
     std::time_t seconds = 0;
     if (!ReadLockClock(now, seconds))
@@ -278,15 +281,27 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     mine.userId = LoggedInUserId;
     mine.lockTime = now;
     mine.reason = reason;
-    const wxString deadline = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") +
-                              ServerTimeValue(FormatServerTime(seconds + kWsCallTimeoutSeconds));
+    const wxString deadlineTime = FormatServerTime(seconds + kWsCallTimeoutSeconds);
+    const wxString deadline = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") + ServerTimeValue(deadlineTime);
+    // An insert without an answer that the read-back did not find may still
+    // land before its deadline, in the name of a client that gave it up.
+    const auto mayStillLand = [&] {
+        RememberAbandonedLockInsert(
+            FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}),
+            deadlineTime);
+    };
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
                             SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});
     // Whatever the insert's answer, the table tells whose lock stands; only
     // what it tells reaches the user.
     CHeldWebserviceError held;
-    const bool answered = RunWriteQuery(insert);
+    bool updated = false;
+    const DbCall call = CallDbWrite(insert, updated);
+    if (call == DbCall::Failed)
+        ShowWebserviceError();
+    const bool answered = call == DbCall::Answered && updated;
+    const bool unanswered = call == DbCall::Failed;
     held.End();
     // A Cancel of the insert leaves it unknown as well: what settles it goes out.
     const CWsSettlingCalls settling;
@@ -303,6 +318,8 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     {
         // Unknown whether it went in: it must not stay in the user's name.
         const bool released = ReleaseAdLock(key, mine);
+        if (unanswered || !released)
+            mayStillLand();
         KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
         tellUnsettled(released);
         return AdLockResult::NotLocked;
@@ -312,14 +329,21 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         // The user gave the work up: its lock goes with it.
         if (CWsSettlingCalls::WorkCancelled())
         {
-            tellUnsettled(ReleaseAdLock(key, found));
+            const bool released = ReleaseAdLock(key, found);
+            if (!released)
+                mayStillLand();
+            tellUnsettled(released);
             return AdLockResult::NotLocked;
         }
         settleHeld.End();
+        ForgetAbandonedLockInsert(
+            FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}));
         taken = found;
         return AdLockResult::Locked;
     }
     settleHeld.End();
+    if (unanswered)
+        mayStillLand();
     if (found.IsSet())
     {
         if (holder)

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
@@ -151,22 +152,31 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     CReadPrefs& prefs = *CReadPrefs::Instance();
     const bool perGroup = prefs.Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     // A component of the file found, by the lookup or after our insert, is
-    // linked with the ad instead.
+    // linked with the ad instead; a link that was not written leaves the
+    // file not dealt with, so the job jacket is kept.
     const auto useKnown = [&](const wxString& componentId, const wxString& graphicType) {
         ImportLog(tracking, "CRC Fail, Not required to Import, Component already exist with ComponentId: " +
                                 componentId);
+        bool linked = false;
         if (internet)
         {
             wxString campaignNumber, unitId;
             SplitInternetAdNumber(adNumber, campaignNumber, unitId);
-            AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+            linked = AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
+            // The print road's association tells its own failure; this one does not.
+            if (!linked)
+                ShowDatabaseFailure(_("Operation could not be completed due to database error"),
+                                    _("Asoociation Error"), wxOK);
         }
         else
         {
             wxString stored;
-            AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false, wxEmptyString);
+            linked = AssociateComponentWithAd(adId, componentId, groupId, preprint, graphicType, stored, false,
+                                              wxEmptyString);
         }
-        return true;
+        if (!linked)
+            ImportLog(tracking, "The component could not be linked with the ad: " + componentId);
+        return linked;
     };
     wxString foundGroup = groupId, componentId, graphicType;
     if (FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType))

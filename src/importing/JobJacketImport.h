@@ -69,7 +69,7 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
 /// refuses, anything but a regular file of its own). False when a file that
 /// could become a component was not stored (it could not be read or is
 /// larger than an entry may unpack to, the group's file server is not there,
-/// or the service refused the import). What the share module declined (a
+/// or the service refused the import or the link). What the share module declined (a
 /// link, a file too large) goes to `refused` when given.
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,

@@ -41,6 +41,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/customers/ContactRecord.h"
 #include "src/customers/ContactsList.h"
 #include "src/customers/CustomerLock.h"
@@ -272,6 +273,8 @@ private:
     {
         if (!m_script)
             m_orders.BeginOrder();
+        // Each order's workstations are new clients: nothing an earlier order gave up is theirs.
+        ResetAbandonedLockInserts();
         m_trace.clear();
         m_held.clear();
         m_faulted = false;

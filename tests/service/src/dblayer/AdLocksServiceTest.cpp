@@ -2,6 +2,8 @@
 #include "Common/Base/SessionState.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/Db/UserDirectory.h"
+#include "src/customers/CustomerLock.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -12,6 +14,8 @@
 #include "webservice/WsOperations.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <vector>
 
 class AdLocksServiceTest : public DbServiceFixture
@@ -247,3 +251,72 @@ TEST_P(AdLocksServiceTest, ALockWhoseSettlingTheUserCancelledTooIsToldAsMayBeLef
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdLocksServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+// ---- A lock insert whose client gave up before the server ran it ----------------------
+// The user ends the wait (or the service fails the call) before the insert
+// ran; the read-back finds no row and the user hears no lock is taken. The
+// insert is still on its way and lands within its deadline: a lock in the
+// name of a client that gave up. The client removes it at its next lock
+// read once the deadline has passed, whichever lock (ad or customer) it
+// takes then; before that, a row that landed goes and the client keeps
+// watching.
+TEST_P(AdLocksServiceTest, ALockInsertLandingAfterItsClientGaveUpIsRemovedAtTheNextLockRead)
+{
+    const struct
+    {
+        const char* name;
+        const char* insertStart;
+        std::function<bool()> lockLost;   // the lock whose insert got no answer
+        std::function<void()> nextLock;   // the client's next lock, taken and released
+        std::string rows;                 // the lost lock's rows
+    } cases[] = {
+        {"the ad's lock", "Insert Into KV_LockObject",
+         [] {
+             CAdLock taken;
+             return LockAdForEditing("A1000", "1000", false, taken) == AdLockResult::Locked;
+         },
+         [] {
+             CAdLock taken;
+             ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, taken), AdLockResult::Locked);
+             ReleaseAdLock(PrintAdLockKey("3000", true), taken);
+         },
+         "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000"},
+        {"the customer's lock", "Insert into LOCKOBJECT", [] { return LockCustomer("160", true); },
+         [] {
+             ASSERT_TRUE(LockCustomer("100", true));
+             LockCustomer("100", false);
+         },
+         "SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto rows = [&] { return m_service.RunSql(c.rows).at(0).at(0); };
+        ASSERT_TRUE(m_service.ClearLog());
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                          c.insertStart));
+        EXPECT_FALSE(c.lockLost());
+        EXPECT_EQ("0", rows());
+        std::string insert;
+        for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+            if (request.text.rfind(c.insertStart, 0) == 0)
+                insert = request.text;
+        ASSERT_FALSE(insert.empty());
+
+        // A lock read before the insert arrives removes nothing and forgets nothing.
+        ASSERT_TRUE(m_service.AdvanceClock(30));
+        c.nextLock();
+        EXPECT_EQ(1u, AbandonedLockInsertCount());
+        // The insert arrives within its deadline.
+        ASSERT_TRUE(m_service.AdvanceClock(30));
+        bool updated = false;
+        EXPECT_EQ(WsDoDatabaseWrite(m_service.Url().c_str(), insert, updated), 0);
+        ASSERT_EQ("1", rows()) << "the insert no longer lands: the case shows nothing";
+        // Past the deadline, the client's next lock read removes it for good.
+        ASSERT_TRUE(m_service.AdvanceClock(600));
+        c.nextLock();
+        EXPECT_EQ("0", rows()) << "a lock stays in the name of a client that gave up";
+        EXPECT_EQ(0u, AbandonedLockInsertCount());
+        m_prompt->Clear();
+    }
+}

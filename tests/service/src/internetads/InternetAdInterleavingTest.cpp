@@ -68,6 +68,7 @@
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemPaths.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/internetads/CInternetAdController.h"
@@ -526,6 +527,8 @@ private:
     void RunOrder()
     {
         m_orders.BeginOrder();
+        // Each order's workstations are new clients: nothing an earlier order gave up is theirs.
+        ResetAbandonedLockInserts();
         m_trace.clear();
         m_held.clear();
         m_faulted = m_pruned = m_excused = m_late = m_restartRecordUnsettled = false;

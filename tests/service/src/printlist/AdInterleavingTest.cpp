@@ -92,6 +92,7 @@
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "platform/SystemPaths.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
@@ -655,6 +656,8 @@ private:
     void RunOrder()
     {
         m_orders.BeginOrder();
+        // Each order's workstations are new clients: nothing an earlier order gave up is theirs.
+        ResetAbandonedLockInserts();
         m_trace.clear();
         m_held.clear();
         m_faulted = m_pruned = m_excused = m_late = m_finalTaken = false;

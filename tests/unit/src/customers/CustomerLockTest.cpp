@@ -40,6 +40,12 @@ protected:
     }
     void Fresh()
     {
+        // Each case a client of its own: nothing an earlier case gave up is
+        // swept at this one's lock read.
+        const bool oracle = IsOracleDialect;
+        ResetSessionState();
+        LoggedInUserId = 7;
+        IsOracleDialect = oracle;
         m_service = std::make_shared<FakeWsBackend>();
         IWsBackend::Replace(m_service);
         m_service->FailUnknown(28);

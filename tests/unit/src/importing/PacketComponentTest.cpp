@@ -4,6 +4,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Text/CUtils.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/SparseFile.h"
@@ -12,6 +13,7 @@
 
 
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -132,4 +134,29 @@ TEST_F(PacketComponentTest, AFileLargerThanAnEntryMayUnpackToIsNeverCopiedAndNot
     EXPECT_EQ(refused.Text(), "S:\\ad\\JobJacketCompTemp\\huge.tif is larger than 1024 MB.");
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_NE(LogText().find("huge.tif is larger than 1024 MB."), std::string::npos);
+}
+
+TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDealtWith)
+{
+    // The file is stored already; the link of the ad to it gets no answer.
+    // Print and internet ads alike: the import says so, with a box, and the
+    // job jacket is kept.
+    m_share->Put("ad/JobJacketCompTemp/logo.txt", "a logo stored before");
+    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt"));
+    m_service->Answer("Select G.GRAPHICADLOGOID as COL1,G.ExternalName as COL2, G.Description as COL3, "
+                      "G.GraphicType as COL4, G.AssignedProductionGroup AS COL5 from KV_GRAPHICADLOGO G where "
+                      "G.CHECKSUM = " + std::to_string(crc),
+                      ResultXml({{{"COL1", "55"}, {"COL2", "logo.txt"}, {"COL3", "logo"}, {"COL4", "3"},
+                                  {"COL5", "1"}}}));
+    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 28, 0, {});
+    m_service->AnswerProcedure("PDU_KV_MANAGEINTERNETASSOC", 28, 0, {});
+    for (const bool internet : {false, true})
+    {
+        SCOPED_TRACE(internet ? "internet" : "print");
+        m_prompt->Clear();
+        EXPECT_FALSE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "logo.txt",
+                                           internet ? "4600" : "1000", internet ? "C4600-4607" : "A1000", "Bakery",
+                                           false, "0", 0, "1", "S:\\ad", internet, nullptr));
+        EXPECT_FALSE(Boxes().empty());
+    }
 }

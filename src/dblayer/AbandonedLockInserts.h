@@ -1,0 +1,34 @@
+#pragma once
+/// Lock inserts whose client gave up before they ran. A lock (the ad's, the
+/// customer's) is taken with an insert that carries a deadline; when its
+/// answer does not come (the user pressed Cancel, or the service stalled)
+/// and the read-back finds no row, the insert may still be on its way and
+/// land before its deadline: a lock in the name of a client that told its
+/// user nothing is locked. The client keeps the delete that names that one
+/// row and sends it again at its next lock read, until a delete ran after
+/// the deadline had passed on the server's clock (no later insert can
+/// land then). The lock rows stay as other clients read them.
+#include <wx/string.h>
+
+#include <cstddef>
+
+/// Remembers the row `deleteSql` removes, which an insert of the logged-in
+/// user may still make until the server's time `deadline` ("yyyy-mm-dd
+/// hh:mm:ss").
+void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& deadline);
+
+/// Removes every remembered row of the logged-in user; forgets those whose
+/// deadline had passed before their delete ran. Quiet: what fails is logged
+/// and tried again next time. Sends nothing while none is remembered.
+void SweepAbandonedLockInserts();
+
+/// A lock just taken is named as a remembered row is (the same user in the
+/// same second): to the database they are one row, and the lock's own
+/// release is what removes it, so the sweep must not.
+void ForgetAbandonedLockInsert(const wxString& deleteSql);
+
+/// How many are remembered (tests).
+size_t AbandonedLockInsertCount();
+
+/// Forgets them all: a new client (tests: a walk's next order).
+void ResetAbandonedLockInserts();

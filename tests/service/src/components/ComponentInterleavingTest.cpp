@@ -1,0 +1,519 @@
+// Two workstations on one file's component: the copy into another production
+// group (camera-ready processing of a component booked for an ad of the
+// other group) and a job jacket's component import, each walked through the
+// orders the service may run its statements in.
+//
+// In an order the second workstation's whole operation (the same road, for
+// another ad) runs before one statement of the first (or after its last),
+// and at most one statement of the first meets a fault: it is refused, its
+// answer is lost, or it is held past the client's time-out and runs at the
+// end. A read that fails does nothing, so reads are only refused. When the
+// first answers that its work failed, the user does it again, every
+// statement answered.
+//
+// After every order:
+//   - no failure told as success: an ad told linked is linked to a
+//     component of the file in the ad's group whose original is stored;
+//   - no failure without a word;
+//   - the work done again succeeds, and makes no second row of the file in
+//     the group nor a second link of the ad;
+//   - the second workstation's link stays, to a whole component;
+//   - no half-made component (a row without its original) stays.
+#include "tests/support/ComponentShare.h"
+#include "tests/support/PipedWalkBackend.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+#include "tests/support/WalkOrders.h"
+
+#include "Common/Base/SessionState.h"
+#include "Common/Files/ShareFiles.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/ComponentFolders.h"
+#include "Common/Text/CUtils.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/components/ComponentActions.h"
+#include "src/components/ComponentImport.h"
+#include "src/importing/JobJacketImport.h"
+#include "webservice/WsCallTimeout.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum class CompRoad
+{
+    CopyToGroup,
+    PacketImport
+};
+
+const char* CompRoadName(CompRoad road)
+{
+    return road == CompRoad::CopyToGroup ? "copy into the ad's group" : "job jacket component import";
+}
+
+const int kFirst = 0;
+const int kSecond = 1;
+const int kAgain = 2;
+const int kOutside = 3;
+
+enum CompFate
+{
+    Answered,
+    Refused,
+    Lost,
+    Held
+};
+const char* const kCompFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
+
+// The bakery logo 7006 (group 1) is camera-ready for A1002 and A1000, both
+// booked in group 2, where no component of its file is stored yet.
+const unsigned kLogoChecksum = 3735928559u;
+const char* const kCompReset =
+    "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID > 7006 OR ADINFOID IN (1000, 1002, 1600) AND "
+    "GRAPHICADLOGOID = 7006; DELETE FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID > 7006; DELETE FROM "
+    "KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID > 7006; INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
+    "GRAPHICADLOGOID, ISCAMERAREADY, ISUSED, ISPROCESSED) VALUES (1002, 0, 7006, 1, 0, 0), (1000, 0, 7006, 1, 0, 0)";
+
+// The same file reaches the other ad's packet under another name: the
+// service's procedure writes a row of its own for it.
+const char* const kPacketFile = "art.txt";
+const char* const kSecondPacketFile = "bakery-art.txt";
+const char* const kPacketBytes = "the bakery's new artwork, from the outsourcer";
+
+struct CompScript
+{
+    const char* secondBefore = nullptr;
+    const char* faultAt = nullptr;
+    CompFate fate = Answered;
+};
+
+class ComponentWalk : public IWalkRouter
+{
+public:
+    explicit ComponentWalk(TestServiceProcess& service) : m_service(service) {}
+
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        const int who = m_who.empty() ? kOutside : m_who.back();
+        if (who != kFirst)
+        {
+            Note(who, "answered", sent.text);
+            reply = m_service.Exchange(sent.request);
+            return !reply.empty();
+        }
+        const bool secondNow =
+            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
+                                             : m_orders.Choose(2) == 1);
+        if (secondNow)
+            RunOp(kSecond);
+        CompFate fate = Answered;
+        if (m_script)
+        {
+            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
+                fate = m_script->fate;
+        }
+        else if (!m_faulted)
+        {
+            static const CompFate writes[] = {Answered, Refused, Lost, Held};
+            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
+        }
+        m_faulted = m_faulted || fate != Answered;
+        Note(who, kCompFateNames[fate], sent.text);
+        switch (fate)
+        {
+        case Refused: return false;
+        case Held: m_held.push_back(sent); return false;
+        case Lost: m_service.Exchange(sent.request); return false;
+        case Answered: break;
+        }
+        reply = m_service.Exchange(sent.request);
+        return !reply.empty();
+    }
+
+    bool WalkRoad(CompRoad road)
+    {
+        m_road = road;
+        m_script = nullptr;
+        m_orders.Restart();
+        do
+        {
+            RunOrder();
+            ++m_runs;
+            if (!m_breach.empty())
+            {
+                m_orders.Repeat();
+                m_breach.clear();
+                m_tracing = true;
+                RunOrder();
+                m_tracing = false;
+                return false;
+            }
+        } while (m_orders.Next());
+        return true;
+    }
+
+    bool RunScript(CompRoad road, const CompScript& script)
+    {
+        m_road = road;
+        m_script = &script;
+        m_breach.clear();
+        m_tracing = true;
+        RunOrder();
+        m_tracing = false;
+        m_script = nullptr;
+        return m_breach.empty();
+    }
+
+    std::string Report() const
+    {
+        std::string text = std::string("The first breach, ") + CompRoadName(m_road) + ":\n";
+        for (const std::string& line : m_trace)
+            text += "  " + line + "\n";
+        return text + "breach: " + m_breach + "\n";
+    }
+
+    size_t Runs() const { return m_runs; }
+    void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
+    void SetShare(const ComponentShare* share) { m_share = share; }
+
+private:
+    static bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+    TestServiceProcess::Rows Rows(const std::string& sql) { return m_service.RunSql(sql); }
+    int Count(const std::string& sql)
+    {
+        const TestServiceProcess::Rows rows = Rows(sql);
+        return rows.empty() || rows[0].empty() ? 0 : std::atoi(rows[0][0].c_str());
+    }
+
+    void Note(int who, const std::string& how, const std::string& text)
+    {
+        static const char* const names[] = {"first", "second", "again", "outside"};
+        if (m_tracing)
+            m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 400) + "  [" + how + "]");
+    }
+
+    void Breach(const std::string& what)
+    {
+        if (!m_breach.empty())
+            return;
+        m_breach = what;
+        if (m_tracing)
+            m_trace.push_back(">>> " + what);
+    }
+
+    // ---- the roads' data ----------------------------------------------------
+
+    /// The file's checksum and the group the road stores it in.
+    unsigned Checksum() const { return m_road == CompRoad::CopyToGroup ? kLogoChecksum : m_packetChecksum; }
+    const char* Group() const { return m_road == CompRoad::CopyToGroup ? "2" : "1"; }
+    const char* GroupName() const { return m_road == CompRoad::CopyToGroup ? "Classified" : "Ads"; }
+    static const char* AdOf(int who) { return who == kSecond ? "1000" : "1002"; }
+
+    /// The rows of the file in the road's group.
+    std::vector<std::string> FileRows()
+    {
+        std::vector<std::string> ids;
+        for (const auto& row : Rows("SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+                                    std::to_string(Checksum()) + " AND ASSIGNEDPRODUCTIONGROUP = " + Group() +
+                                    " ORDER BY GRAPHICADLOGOID"))
+            ids.push_back(row.empty() ? std::string() : row[0]);
+        return ids;
+    }
+    /// The ad's links to rows of the file in the road's group.
+    std::vector<std::string> LinksOf(const char* adId)
+    {
+        std::vector<std::string> ids;
+        for (const auto& row :
+             Rows(std::string("SELECT L.GRAPHICADLOGOID FROM KV_GRAPHICASADINFO L WHERE L.ADINFOID = ") + adId +
+                  " AND L.GRAPHICADLOGOID IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+                  std::to_string(Checksum()) + " AND ASSIGNEDPRODUCTIONGROUP = " + Group() + ")"))
+            ids.push_back(row.empty() ? std::string() : row[0]);
+        return ids;
+    }
+    bool Whole(const std::string& id) const
+    {
+        return m_share->Has(wxString("Comp/") + GroupName() + "/" + id + "/Original/" + id + ".txt");
+    }
+
+    // ---- one order ----------------------------------------------------------
+
+    void RunOrder()
+    {
+        if (!m_script)
+            m_orders.BeginOrder();
+        m_trace.clear();
+        m_held.clear();
+        m_faulted = false;
+        m_lateRan = m_lateInsert = false;
+        for (int who : {kFirst, kSecond, kAgain})
+        {
+            m_started[who] = false;
+            m_answer[who].clear();
+            m_boxes[who].clear();
+        }
+        if (!m_service.RunScript(kCompReset))
+            return Breach("the service did not start the order afresh: " + m_service.Error());
+        PlaceFiles();
+        m_prompt->Clear();
+        RunOp(kFirst);
+        if (!m_started[kSecond])
+            RunOp(kSecond);
+        if (m_answer[kFirst] == "failed")
+            RunOp(kAgain);
+        if (!m_held.empty())
+        {
+            m_service.AdvanceClock(kWsCallTimeoutSeconds + 1);
+            for (const WalkStatement& held : m_held)
+            {
+                Note(kFirst, "held, runs now", held.text);
+                m_service.Exchange(held.request);
+                m_lateRan = true;
+                m_lateInsert = m_lateInsert || Contains(held.text, "PI_KV_GRAPHICADLOGO");
+            }
+        }
+        if (m_breach.empty())
+            CheckOrder();
+    }
+
+    /// The store holds the logo's original only; the job jacket's file waits
+    /// in the ad's component folder.
+    void PlaceFiles()
+    {
+        wxFileName::Rmdir(m_share->Local("Comp"), wxPATH_RMDIR_RECURSIVE);
+        wxString original;
+        BuildComponentFilePath("Ads", "7006", &original);
+        original += ComponentStoredOriginalName("7006", "txt");
+        original.Replace("\\", "/");
+        m_share->Put(original.Mid(3), "the bakery's logo");
+        wxString lowRes, highRes;
+        BuildComponentFilePath("Ads", "7006", nullptr, &lowRes, &highRes);
+        for (wxString preview : {lowRes, highRes})
+        {
+            preview += ComponentStoredPreviewName("7006", "txt");
+            preview.Replace("\\", "/");
+            m_share->Put(preview.Mid(3), "jpeg");
+        }
+        wxMkdir(m_share->Local("Comp/Classified"));
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + kPacketFile, kPacketBytes);
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + kSecondPacketFile, kPacketBytes);
+        if (m_packetChecksum == 0)
+            m_packetChecksum = ComputeFileCrc32(m_share->Local(wxString("ad/JobJacketCompTemp/") + kPacketFile));
+    }
+
+    void RunOp(int who)
+    {
+        static const char* const names[] = {"first", "second", "again"};
+        if (m_tracing)
+            m_trace.push_back(std::string(names[who]) + " workstation: " + CompRoadName(m_road) + " starts");
+        m_started[who] = true;
+        m_who.push_back(who);
+        const size_t boxesBefore = m_prompt->Shown().size();
+        const std::string answer = Perform(who);
+        m_who.pop_back();
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        for (size_t i = boxesBefore; i < shown.size(); ++i)
+            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
+                m_boxes[who].push_back(shown[i].message.ToStdString());
+        if (who == kSecond)
+        {
+            m_secondBoxes[0] = boxesBefore;
+            m_secondBoxes[1] = shown.size();
+        }
+        m_answer[who] = answer;
+        if (m_tracing)
+        {
+            std::string told;
+            for (const std::string& box : m_boxes[who])
+                told += " \"" + box + "\"";
+            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
+                              told);
+        }
+        CheckAnswer(who);
+    }
+
+    std::string Perform(int who)
+    {
+        if (m_road == CompRoad::CopyToGroup)
+        {
+            CComponentRow row;
+            row.id = "7006";
+            row.productionGroupId = "1";
+            CCameraReadyAd ad;
+            ad.adId = AdOf(who);
+            ad.adNumber = who == kSecond ? "A1000" : "A1002";
+            ad.productionGroupId = "2";
+            ad.colour = "0";
+            return AutoProcessCameraReady(row, ad) ? "linked" : "failed";
+        }
+        return ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"),
+                                     who == kSecond ? kSecondPacketFile : kPacketFile, AdOf(who),
+                                     who == kSecond ? "A1000" : "A1002", "", false, "0", 0, "1", "S:\\ad", false,
+                                     nullptr)
+                   ? "linked"
+                   : "failed";
+    }
+
+    // ---- the rules --------------------------------------------------------
+
+    void CheckAnswer(int who)
+    {
+        const bool ok = m_answer[who] == "linked";
+        const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
+        const std::string name = whose + std::string(CompRoadName(m_road)) + " answered " + m_answer[who];
+        if (!ok && m_boxes[who].empty())
+            return Breach(name + " without a word");
+        if (who == kAgain && !ok)
+            return Breach(name + ": done again with every statement answered, it still fails");
+        if (!ok)
+            return;
+        const std::vector<std::string> links = LinksOf(AdOf(who));
+        if (links.empty())
+            return Breach(name + ", but the ad is linked to no component of the file in its group");
+        // The second may link to the first's row before the first copied
+        // its files: whether they came is checked once both are over.
+        for (const std::string& id : links)
+            if (who != kSecond && !Whole(id))
+                return Breach(name + ", but component " + id + " it is linked to has no original");
+    }
+
+    void CheckOrder()
+    {
+        const std::vector<std::string> rows = FileRows();
+        bool toldRowLeft = false;
+        for (const std::string& box : m_boxes[kFirst])
+            toldRowLeft = toldRowLeft || box.find("contact DBA") != std::string::npos;
+        size_t inUse = 0;
+        for (const std::string& id : rows)
+        {
+            const bool linked =
+                Count("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " + id) != 0;
+            inUse += linked ? 1 : 0;
+            if (linked && !Whole(id) && !toldRowLeft)
+                return Breach("component " + id + " is linked without its original, and nobody was told");
+            // A row nobody links to stays only after the first was told its
+            // work failed (its removal was refused), or when its insert was
+            // held past the time-out and ran after its client gave up: the
+            // procedure carries no deadline, so no client can keep that out.
+            if (!linked && !m_lateInsert && m_boxes[kFirst].empty())
+                return Breach("component " + id + ", which nobody uses, stays without a word");
+        }
+        // Two rows of one file in use: never by a retry; else only when the
+        // first was told that a statement failed (the look after its insert
+        // failed, and nothing is removed on a guess).
+        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes[kFirst].empty()))
+            return Breach(std::to_string(inUse) + " components of one file in the group are in use");
+        for (int who : {kFirst, kSecond})
+            if (LinksOf(AdOf(who)).size() > 1)
+                return Breach(std::string("ad ") + AdOf(who) + " is linked twice to the file's components");
+        if (m_answer[kSecond] == "linked")
+        {
+            const std::vector<std::string> links = LinksOf(AdOf(kSecond));
+            if (links.empty())
+                return Breach("the second workstation's link, told done, is gone");
+            if (!Whole(links.front()))
+                return Breach("the second workstation's component " + links.front() + " lost its original");
+        }
+    }
+
+    TestServiceProcess& m_service;
+    TestPrompt* m_prompt = nullptr;
+    const ComponentShare* m_share = nullptr;
+    WalkOrders m_orders;
+    const CompScript* m_script = nullptr;
+    CompRoad m_road = CompRoad::CopyToGroup;
+    unsigned m_packetChecksum = 0;
+    std::vector<int> m_who;
+    bool m_started[3] = {};
+    bool m_faulted = false;
+    bool m_lateRan = false;
+    bool m_lateInsert = false;
+    std::vector<WalkStatement> m_held;
+    std::string m_answer[3];
+    std::vector<std::string> m_boxes[3];
+    size_t m_secondBoxes[2] = {0, 0};
+    bool m_tracing = false;
+    std::vector<std::string> m_trace;
+    std::string m_breach;
+    size_t m_runs = 0;
+};
+
+class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_service.SetPiped();
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
+        ResetSessionState();
+        m_share.emplace();
+        CPathMap::SetTable({{"C:\\dblogs", m_logs.Path()}, {"S:\\", m_share->share.Path()}});
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = std::string(GetParam()) == "oracle";
+        CorvexDbVersion = 240;
+        LoggedInUserId = 1;
+        m_walk.SetPrompt(m_prompt.operator->());
+        m_walk.SetShare(&*m_share);
+        m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
+    }
+    void TearDown() override
+    {
+        IWsBackend::Replace(m_previous);
+        m_share.reset();
+        ResetSessionState();
+    }
+
+    TestServiceProcess m_service{GetParam()};
+    TempDir m_config;
+    TempDir m_logs;
+    std::optional<ComponentShare> m_share;
+    ScopedTestPrompt m_prompt;
+    ComponentWalk m_walk{m_service};
+    std::shared_ptr<IWsBackend> m_previous;
+};
+
+TEST_P(ComponentInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+{
+    for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport})
+        ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
+    std::printf("%zu orders\n", m_walk.Runs());
+}
+
+// The faults the walk was written for, each as it first showed.
+TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
+{
+    const struct
+    {
+        const char* what;
+        CompRoad road;
+        CompScript script;
+    } cases[] = {
+        {"the copy's link refused, the other's link meanwhile: the row stays for it without its files",
+         CompRoad::CopyToGroup,
+         {"DELETE FROM KV_GRAPHICADLOGO", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+        {"the copy's row insert answer lost: the row stays half made, the retry links the ad to it",
+         CompRoad::CopyToGroup,
+         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+        {"the import's row insert answer lost: the row stays half made, the retry links the ad to it",
+         CompRoad::PacketImport,
+         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+        {"the other's component found, the link to it refused: the file told dealt with", CompRoad::PacketImport,
+         {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, ComponentInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+}  // namespace
