@@ -185,6 +185,8 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     if (!aborted)
     {
         held.Tell();
+        // The service's refusal comes without a box: it is told here.
+        ShowLockDatabaseError();
         return AbortPreflightOutcome::Failed;
     }
     CAdRowChange change(ad);

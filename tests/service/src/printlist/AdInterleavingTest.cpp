@@ -146,7 +146,8 @@ enum class AdOp
     AssignPriority,
     AddComment,
     AbortPreflight,
-    CreateOutputReport
+    CreateOutputReport,
+    PreflightEnds  ///< the preflight's own client releases its lock
 };
 
 const char* AdOpName(AdOp op)
@@ -154,7 +155,7 @@ const char* AdOpName(AdOp op)
     static const char* const names[] = {"nothing",     "Start Ad",    "forced check-in", "Restart Ad",
                                         "Create Final Output", "Mark Resolved", "Change Status", "plug-in close",
                                         "Assign To",   "Assign Priority", "Add Comment", "Abort Preflight",
-                                        "plug-in Create Output report"};
+                                        "plug-in Create Output report", "the preflight's end"};
     return names[static_cast<int>(op)];
 }
 
@@ -913,6 +914,18 @@ private:
             answer = notApplied ? "not recorded" : callFailed ? "a call failed" : "recorded";
             break;
         }
+        case AdOp::PreflightEnds:
+        {
+            // Not a client of ours: its statement is the service's, seen as it is.
+            succeeded = m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000 AND "
+                                            "REASON = 'Preflight'");
+            const auto rows = m_service.RunSql(kWatch);
+            if (!rows.empty())
+                m_seen = Parse(rows[0]);
+            m_seenFiles = Files();
+            answer = succeeded ? "ended" : "not ended";
+            break;
+        }
         case AdOp::PluginClose:
         {
             CChangeStatusRequest request(CHANGESTATUS_REQUEST);
@@ -1557,11 +1570,13 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // Each write of one statement (and its read-back) beside the other
         // workstation's operation on the same rows: an assignment and a
         // start's own; two priorities; a comment and a status change; two
-        // aborts of one preflight; a plug-in's output report and a status change.
+        // aborts of one preflight, and one beside the preflight's own end; a
+        // plug-in's output report and a status change.
         {AdOp::AssignTo, AdOp::StartAd, Opened::Nobody, kStatus},
         {AdOp::AssignPriority, AdOp::AssignPriority, Opened::Nobody, kPriority},
         {AdOp::AddComment, AdOp::ChangeStatus, Opened::Nobody, kStatus},
         {AdOp::AbortPreflight, AdOp::AbortPreflight, Opened::ByPreflight, kLock},
+        {AdOp::AbortPreflight, AdOp::PreflightEnds, Opened::ByPreflight, kLock},
         {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
     };
     for (const AdPair& pair : pairs)
@@ -1665,6 +1680,12 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
         {"Abort Preflight's answer lost", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
+        {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
+         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, refused}, "not opened",
+         "Problem with Webservice, Please contact your network administrator", -1, -1},
+        {"a preflight that ends while its dialogs are open", {AdOp::AbortPreflight, AdOp::PreflightEnds,
+                                                          Opened::ByPreflight, kLock},
+         {"SELECT U.UserFName"}, "opened", "", -1, kUserOf[kFirst]},
         {"an output report's status answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "recorded", "", kApproved, -1},
         {"an output report's Skip Proof answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
