@@ -1,10 +1,12 @@
 // Two workstations on one print ad (A1000, opened in InDesign): Start Ad,
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
-// status) and a plug-in's "Closing an Ad", walked through the orders the
-// service may run their statements in. The ad starts free, or open on one
-// of the two workstations (its lock, its open-document list), or open on a
-// third that does nothing.
+// status) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
+// Comment, Start Ad through Abort Preflight and a plug-in's "Create Output"
+// report, walked through the orders the service may run their statements
+// in. The ad starts free, or open on one of the two workstations (its lock,
+// its open-document list), or open on a third that does nothing, or locked
+// by a preflight (which may end by itself).
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first (the files each client works on
@@ -27,7 +29,8 @@
 // After every statement:
 //   - the ad has at most one lock;
 //   - a lock goes only by a statement of the workstation holding it, or of a
-//     forced check-in whose dialog showed that very lock;
+//     forced check-in whose dialog showed that very lock, or of an Abort
+//     Preflight of a preflight's lock;
 //   - the document and the delivered outputs go only while a restart holds
 //     the lock, and a restart resets the ad only while it holds it;
 //   - the outputs are not delivered while the other workstation's restart
@@ -47,6 +50,9 @@
 //     workstation that has the ad open holds its lock unless the other took
 //     that lock over;
 //   - the create-output status ("Approved") only while the outputs exist;
+//   - an assignment, a priority, a comment and an output report are recorded
+//     once, and only by an operation that said it was done (a write that
+//     landed is not told as a failure);
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
