@@ -277,6 +277,23 @@ def ad_history(ctx, kind, ad, action, user, workstation, reason, previous, new):
     return last
 
 
+def own_history(ctx, kind, ad, action_name, user, workstation, reason, action=None):
+    """An entry of an action that changes no status in the ad's own history
+    (named by `action_name`, else by the action id); answers its id."""
+    if kind == PREPRINT:
+        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
+                   "REVISION, WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+                   (ad, user, action, kvsql.now_julian(), reason, workstation))
+        return _new_id(ctx)
+    if action_name is None and action is not None:
+        named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,))
+        action_name = named[0] if named else None
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
+               "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+               (ad, user, action_name, kvsql.now_julian(), reason, workstation))
+    return _new_id(ctx)
+
+
 def restart_ad(ctx, kind, ad, status, comment, action, user, workstation):
     """The service's restart of a print ad or preprint: the restart status (a
     status id below 1 keeps the status), nobody assigned, no layout document
@@ -305,7 +322,8 @@ def insert_audit_detail(ctx, values):
 @procedure("PDU_KV_UPDATEPRINTADPRIORITY", 6)
 def update_print_ad_priority(ctx, values):
     """Ad ids with a parallel list of preprint flags; print ads keep their
-    priority in KV_DIGITALADINFO, preprints in KV_PREPRINTINFO."""
+    priority in KV_DIGITALADINFO, preprints in KV_PREPRINTINFO. Each ad's
+    own history gets an "Assign Priority" entry (the one the list shows)."""
     ids, flags, workstation, text, user, priority = values
     priority = integer(priority, 6)
     last = None
@@ -318,6 +336,7 @@ def update_print_ad_priority(ctx, values):
             ctx.db.raw("INSERT INTO KV_DIGITALADINFO (ADINFOID, PRIORITY) VALUES (?, ?)", (ad, priority))
         last = history(ctx, "PDU_KV_UPDATEPRINTADPRIORITY", kind, ad, user=integer(user, 5), workstation=workstation,
                        comments=text)
+        own_history(ctx, kind, ad, "Assign Priority", integer(user, 5), workstation, unquoted(ctx, text))
     if last is None:
         raise ProcedureError("no ad given")
     return [("p_HistoryId", str(last))]
@@ -709,7 +728,8 @@ def set_ad_complexity(ctx, values):
 @procedure("PDU_KV_CHANGEASSIGNTO", 7)
 def change_assigned_to(ctx, values):
     """Assigns print ads (kind 0) or preprints (kind 1) to a user, NULL to
-    nobody; one history row each."""
+    nobody; one history row each, in the ad's own history too, whose id is
+    answered: the History page reads the entry back by it."""
     ids, comment, workstation, action, user, assignee, kind = values
     kind = ad_kind(kind, 7)
     assignee = integer(assignee, 6)
@@ -721,8 +741,10 @@ def change_assigned_to(ctx, values):
     for ad in ads:
         require_ad(ctx, kind, ad)
         ctx.db.raw("UPDATE %s SET ASSIGNEDTO = ? WHERE %s = ?" % (table, key), (assignee, ad))
-        last = history(ctx, "PDU_KV_CHANGEASSIGNTO", kind, ad, action=integer(action, 4), user=integer(user, 5),
-                       workstation=workstation, comments=comment)
+        history(ctx, "PDU_KV_CHANGEASSIGNTO", kind, ad, action=integer(action, 4), user=integer(user, 5),
+                workstation=workstation, comments=comment)
+        last = own_history(ctx, kind, ad, None, integer(user, 5), workstation, unquoted(ctx, comment),
+                           integer(action, 4))
     return [("p_HistoryId", str(last))]
 
 

@@ -153,12 +153,12 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
 }
 
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
-                           int32_t priority)
+                           int32_t priority, bool* answered)
 {
-    return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority);
+    return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority, answered);
 }
 
-bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag)
+bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered)
 {
     const wxString comment = "Preflight Aborted by : " + CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     CProcedureValues values;
@@ -167,7 +167,10 @@ bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag)
         .Number(LoggedInUserId)
         .IdText(WorkStationName(), DbNull::WhenEmpty)
         .IdText(comment, DbNull::WhenEmpty);
-    return RunProcedure("PDU_KV_ABORTPREFLIGHT", 1, values).Positive(historyId);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_ABORTPREFLIGHT", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(historyId);
 }
 
 bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,

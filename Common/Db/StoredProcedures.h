@@ -74,9 +74,10 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
                     const wxString& priorityText, int32_t priority, bool* answered = nullptr);
 /// Sets the priority of print ads and preprints.
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
-                           int32_t priority);
+                           int32_t priority, bool* answered = nullptr);
 /// Aborts the preflight of one ad; `historyId` gets the history row.
-bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag);
+/// `answered` (when given) tells whether any answer came.
+bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered = nullptr);
 /// Ends an ad's editing session and releases its lock; `historyId` gets the history row.
 bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
                             bool forced);

@@ -12,6 +12,7 @@
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdLocks.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -167,8 +168,27 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
         return AbortPreflightOutcome::Failed;
     const bool preprint = ad.print.preprint;
     int32_t historyId = -1;
-    if (!AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0))
+    bool answered = false;
+    // The procedure hands the preflight's lock to the user: when its answer
+    // is lost, the lock tells whether it ran, and the user hears only that.
+    CHeldWebserviceError held;
+    bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
+    held.End();
+    if (!aborted && !answered)
+    {
+        const CWsSettlingCalls settling;
+        CAdLock now;
+        aborted = ReadAdLock(PrintAdLockKey(recordId, preprint), now) && now.IsSet() &&
+                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+        historyId = -1;
+    }
+    if (!aborted)
+    {
+        held.Tell();
+        // The service's refusal comes without a box: it is told here.
+        ShowLockDatabaseError();
         return AbortPreflightOutcome::Failed;
+    }
     CAdRowChange change(ad);
     change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     changes.push_back(change);

@@ -9,6 +9,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/dblayer/HistoryEntries.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -41,11 +42,12 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         (ad.print.preprint ? preprints : adIds) << id << ",";
     }
     // A failed write must not reach the layout applications as a comment
-    // that was stored.
+    // that was stored; one whose answer was lost is settled by the history,
+    // so that a comment told as failed is not sent again.
     int32_t historyId = 0;
-    if (!adIds.empty() && !ChangeAdStatus(historyId, adIds, -1, comment, actionId, 0, 1))
+    if (!adIds.empty() && !ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1))
         return CommentWriteFailed();
-    if (!preprints.empty() && !ChangeAdStatus(historyId, preprints, -1, comment, actionId, 1, 1))
+    if (!preprints.empty() && !ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
         return CommentWriteFailed();
     if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();

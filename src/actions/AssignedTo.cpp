@@ -14,8 +14,10 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -132,8 +134,25 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         kind = AssignRowsOfKind(ads, preprint);
         if (kind.rows.empty())
             continue;
-        if (!ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0))
+        // Only an answer lost on its way back may have left the assignment
+        // written: the ads' history tells (the assignment itself another
+        // workstation may have changed since), and the user hears only that.
+        const wxString mark = ReadHistoryMark(preprint);
+        bool answered = false;
+        CHeldWebserviceError held;
+        bool written = ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText,
+                                      preprint ? 1 : 0, &answered);
+        held.End();
+        if (!written && !answered && !mark.empty())
         {
+            const CWsSettlingCalls settling;
+            const int32_t entry = HistoryEntryAfter(preprint, kind.list, mark);
+            written = entry > 0;
+            historyId = written ? entry : historyId;
+        }
+        if (!written)
+        {
+            held.Tell();
             ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
             kind = AssignKindRows();
             failed = true;

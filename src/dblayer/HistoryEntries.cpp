@@ -2,8 +2,16 @@
 
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Text/NumberText.h"
 #include "src/dblayer/DbOperationFrame.h"
+#include "webservice/WsSettlingCalls.h"
+
+#include <wx/arrstr.h>
 
 #include <vector>
 
@@ -83,4 +91,92 @@ bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t
     if (links != "0")
         return true;
     return InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId);
+}
+
+namespace
+{
+/// The ids of "1,2," as SQL numbers; empty when one is not a number.
+wxString HistoryIdList(const wxString& ids, size_t& count)
+{
+    wxString list;
+    count = 0;
+    for (const wxString& id : wxSplit(ids, ',', '\0'))
+    {
+        if (id.empty())
+            continue;
+        wxString checked;
+        if (!SqlCheckedInt(id, checked))
+            return wxString();
+        list << (count++ ? "," : "") << checked;
+    }
+    return list;
+}
+}  // namespace
+
+wxString ReadHistoryMark(bool preprint)
+{
+    const CHeldWebserviceError quiet;
+    std::vector<wxString> rows;
+    if (!RunListQuery(preprint ? "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY" : "SELECT MAX(ID) AS COL FROM AOADHISTORY",
+                      rows))
+        return wxString();
+    return rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
+}
+
+int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark)
+{
+    size_t count = 0;
+    const wxString list = HistoryIdList(ids, count);
+    if (list.empty() || mark.empty())
+        return -1;
+    const wxString sql =
+        FillSqlTemplate(preprint ? "SELECT COUNT(DISTINCT PreprintInfoId) AS COL1, MAX(ID) AS COL2 FROM "
+                                   "KV_AOPREPRINTHISTORY WHERE PreprintInfoId IN (^1) AND ID > ^2 AND USERID = ^3"
+                                 : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
+                                   "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
+                        {list, mark, SqlInt(LoggedInUserId)});
+    std::vector<wxString> counts, newest;
+    if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())
+        return -1;
+    if (DbToInt(counts.front()) != static_cast<int32_t>(count) || newest.empty())
+        return 0;
+    return DbToInt(newest.front());
+}
+
+bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                           int32_t actionId, int32_t adKind, int32_t historyFlag)
+{
+    const bool preprint = adKind == 1;
+    const wxString mark = ReadHistoryMark(preprint);
+    bool answered = false;
+    CHeldWebserviceError held;
+    const bool written =
+        ChangeAdStatus(historyId, adIds, newStatusId, comment, actionId, adKind, historyFlag, &answered);
+    held.End();
+    if (written)
+        return true;
+    if (answered || mark.empty())
+    {
+        held.Tell();
+        return false;
+    }
+    // Only an answer lost on its way back may have left the entries
+    // written: the history tells, after a Cancel too.
+    const CWsSettlingCalls settling;
+    const int32_t entry = HistoryEntryAfter(preprint, adIds, mark);
+    if (entry <= 0)
+    {
+        held.Tell();
+        KVLOG(entry < 0 ? "PDU_KV_CHANGESTATUS: whether it was recorded is not known"
+                        : "PDU_KV_CHANGESTATUS: not in the history; whether it is still on its way is not known",
+              adIds);
+        return false;
+    }
+    KVLOG("PDU_KV_CHANGESTATUS: the answer was lost; the history has it", adIds);
+    historyId = entry;
+    if (newStatusId != -1)
+        for (const wxString& id : wxSplit(adIds, ',', '\0'))
+            if (!id.empty())
+                RecordStatusWrittenHere(id, preprint, newStatusId);
+    return true;
 }

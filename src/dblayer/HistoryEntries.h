@@ -28,3 +28,19 @@ bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t
 /// The database server's time as "date time" (the "T" between them made a
 /// blank, the fraction of a second cut); empty when the query failed.
 wxString ReadServerTime();
+
+/// The newest entry of the print ads' (or the preprints') history now: "0"
+/// when there is none, empty when it can't be read (no box: the caller's
+/// write tells its own failure). An entry after it was written since.
+wxString ReadHistoryMark(bool preprint);
+/// The newest entry written after `mark` by the logged-in user in the
+/// history of every one of the ads `ids` ("1,2,"); 0 when an ad has none,
+/// -1 when the history can't be read.
+int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark);
+
+/// ChangeAdStatus whose lost answer is settled by reading the ads' history
+/// back (the procedure writes one entry per ad): the user hears only what
+/// it settles. False when the write was refused or is not in the database;
+/// the failure box has then been shown when the service failed.
+bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                           int32_t actionId, int32_t adKind, int32_t historyFlag);

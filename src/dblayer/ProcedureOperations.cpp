@@ -46,7 +46,8 @@ bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& comp
 }
 
 bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
-                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind)
+                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
+                    bool* answered)
 {
     CProcedureValues values;
     values.IdText(adIds)
@@ -57,6 +58,8 @@ bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comm
         .IdText(assigneeId, DbNull::WhenEmpty)
         .Number(adKind);
     const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEASSIGNTO", 1, values);
+    if (answered)
+        *answered = answer.answered;
     if (!answer.HasValue())
         return false;
     result = answer.FirstNumber();

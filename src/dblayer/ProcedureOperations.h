@@ -18,8 +18,10 @@ bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& comp
 
 /// Reassigns ads (`adKind` 0 print ads, 1 preprints) to `assigneeId` (empty:
 /// nobody). `result` gets the answer; true unless it is 0 or -1.
+/// `answered` (when given) tells whether any answer came.
 bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
-                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind);
+                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
+                    bool* answered = nullptr);
 
 /// Fills fields 1 to 4, 6 and 7 of `row` from the order-information
 /// procedure (field 5 is never touched); "null" values become empty. With

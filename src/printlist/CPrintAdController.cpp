@@ -12,6 +12,7 @@
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/Text/NumberText.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/actions/OrderLockCheck.h"
@@ -21,6 +22,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 #include <wx/tokenzr.h>
@@ -600,10 +602,16 @@ void CPrintAdController::AssignPriority()
         return;
     wxString ids;
     wxString flags;
+    wxString adIds, preprintIds;  // what a lost answer is settled by
+    bool readable = true;
     for (int32_t i : rows)
     {
-        ids << GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId)) << ",";
+        const wxString id = GetColumnText(i, static_cast<int32_t>(PrintAdField::AdId));
+        ids << id << ",";
         flags << (IsPreprint(i) ? "1," : "0,");
+        wxString checked;
+        readable = readable && SqlCheckedInt(id, checked);
+        (IsPreprint(i) ? preprintIds : adIds) << checked << ",";
     }
     int32_t priority = 0;
     wxString adNumber;
@@ -615,8 +623,23 @@ void CPrintAdController::AssignPriority()
     wxString comment;
     if (!m_view->RunAssignPriorityDlg(priority, adNumber, comment))
         return;
-    if (!UpdatePrintAdPriority(ids, flags, comment, priority))
+    // Only an answer lost on its way back may have left the priority
+    // written: the ads' history tells (the priority itself another
+    // workstation may have changed since), and the user hears only that.
+    const wxString adMark = adIds.empty() ? wxString("0") : ReadHistoryMark(false);
+    const wxString preprintMark = preprintIds.empty() ? wxString("0") : ReadHistoryMark(true);
+    bool answered = false;
+    CHeldWebserviceError held;
+    const bool written = UpdatePrintAdPriority(ids, flags, comment, priority, &answered);
+    held.End();
+    const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
+                             const CWsSettlingCalls settling;
+                             return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark) > 0) &&
+                                    (preprintIds.empty() || HistoryEntryAfter(true, preprintIds, preprintMark) > 0);
+                         }());
+    if (!settled)
     {
+        held.Tell();
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
         return;
     }

@@ -106,12 +106,6 @@ bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
     return true;
 }
 
-/// The status the database has for the ad now; -1 when it can't be read.
-int32_t StatusNow(const CReportedAd& ad)
-{
-    int32_t status = -1;
-    return ReadStatusNow(ad, status) ? status : -1;
-}
 
 enum class ClosingStatus
 {
@@ -307,18 +301,31 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
             return;
         }
     }
-    else if (!ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action),
-                             ad.preprint ? 1 : 0, 0))
+    else if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action),
+                                    ad.preprint ? 1 : 0, 0))
     {
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
-    const int32_t statusNow = StatusNow(ad);
-    const wxString statusNameNow = ProdStatusName(statusNow);
-    SendAdCommentUpdate({ad.number}, ad.statusName, statusNameNow, comment, action, CurrentDateText(), "NA");
+    // The report is applied: a status that can't be read now is no failure
+    // of it (no box), and the row keeps the status it shows.
+    int32_t statusNow = -1;
+    bool statusRead = false;
+    {
+        const CHeldWebserviceError quiet;
+        statusRead = ReadStatusNow(ad, statusNow);
+    }
+    if (!statusRead)
+        KVLOG("Plug-in report applied; the ad's status could not be read back", ad.number);
+    const wxString statusNameNow = statusRead ? ProdStatusName(statusNow) : wxString();
+    SendAdCommentUpdate({ad.number}, ad.statusName, statusRead ? statusNameNow : Widen(request->m_prodStatus), comment,
+                        action, CurrentDateText(), "NA");
     CPrintRowNotice notice(ad.number, ad.preprint);
-    notice.statusId = statusNow;
-    notice.statusName = statusNameNow;
+    if (statusRead)
+    {
+        notice.statusId = statusNow;
+        notice.statusName = statusNameNow;
+    }
     if (historyId >= 0)
     {
         notice.latestHistoryId = static_cast<unsigned long>(historyId);
@@ -346,8 +353,8 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     const wxString comment = Widen(request->m_prodComments);
     const wxString workStation = WorkStationName();
     int32_t historyId = 0;
-    if (!ChangeAdStatus(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments), ad.preprint ? 1 : 0,
-                        0))
+    if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
+                               ad.preprint ? 1 : 0, 0))
     {
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
@@ -362,13 +369,27 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     const wxString comment = wxGetTranslation("Warning! Proofing step skipped.");
     const wxDateTime now = wxDateTime::Now();
     int32_t historyId = 0;
+    const wxString mark = ReadHistoryMark(preprint);
+    // The user hears what the history settles, not a lost answer.
+    CHeldWebserviceError held;
     const bool written =
         preprint ? InsertPrePrintHistory(historyId, DbToInt(recordId), LoggedInUserId, GetProdActionId(kSkipProof),
                                          comment, 1, workStation, -1, -1, -1)
                  : InsertAdHistory(historyId, DbToInt(recordId), LoggedInUserId, kSkipProof, comment, 1, workStation,
                                    -1);
+    held.End();
     if (!written)
-        return;
+    {
+        const CWsSettlingCalls settling;
+        const int32_t entry = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark);
+        if (entry <= 0)
+        {
+            held.Tell();
+            KVLOG("Skip Proof: the warning is not in the history", adNumber);
+            return;
+        }
+        historyId = entry;
+    }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));
 }

@@ -287,12 +287,18 @@ bool TakeStartAdLock(int32_t row, IStartAdUi& ui, const CAdLockKey& key, CAdLock
         return true;
     // An ended preflight leaves its lock to the user: that is the lock he opens with.
     CAdLock now;
-    if (ReadAdLock(key, now) && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason)
+    if (!ReadAdLock(key, now))
+        return AdLockTakenOrSay(AdLockResult::NotLocked, now);
+    if (now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason)
     {
         lock = now;
         return true;
     }
-    return AdLockTakenOrSay(now.IsSet() ? AdLockResult::AlreadyLocked : AdLockResult::NotLocked, now);
+    if (now.IsSet())
+        return AdLockTakenOrSay(AdLockResult::AlreadyLocked, now);
+    // The preflight ended by itself meanwhile: the ad is free, and taken as any free ad is.
+    CAdLock holder;
+    return AdLockTakenOrSay(LockAdForEditing(ad.m_strAdNumber, key.objectId, ad.m_bPreprint, lock, &holder), holder);
 }
 }  // namespace
 

@@ -1,10 +1,12 @@
 // Two workstations on one print ad (A1000, opened in InDesign): Start Ad,
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
-// status) and a plug-in's "Closing an Ad", walked through the orders the
-// service may run their statements in. The ad starts free, or open on one
-// of the two workstations (its lock, its open-document list), or open on a
-// third that does nothing.
+// status) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
+// Comment, Start Ad through Abort Preflight and a plug-in's "Create Output"
+// report, walked through the orders the service may run their statements
+// in. The ad starts free, or open on one of the two workstations (its lock,
+// its open-document list), or open on a third that does nothing, or locked
+// by a preflight (which may end by itself).
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first (the files each client works on
@@ -27,7 +29,8 @@
 // After every statement:
 //   - the ad has at most one lock;
 //   - a lock goes only by a statement of the workstation holding it, or of a
-//     forced check-in whose dialog showed that very lock;
+//     forced check-in whose dialog showed that very lock, or of an Abort
+//     Preflight of a preflight's lock;
 //   - the document and the delivered outputs go only while a restart holds
 //     the lock, and a restart resets the ad only while it holds it;
 //   - the outputs are not delivered while the other workstation's restart
@@ -47,6 +50,9 @@
 //     workstation that has the ad open holds its lock unless the other took
 //     that lock over;
 //   - the create-output status ("Approved") only while the outputs exist;
+//   - an assignment, a priority, a comment and an output report are recorded
+//     once, and only by an operation that said it was done (a write that
+//     landed is not told as a failure);
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
@@ -66,6 +72,7 @@
 // by statement. The table at the end holds the faults the walk was written
 // for, one case each, in the order the walk would meet them.
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/FakePrintAdListView.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/PipedWalkBackend.h"
@@ -92,10 +99,12 @@
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
 #include "platform/SystemPaths.h"
-#include "src/dblayer/AbandonedLockInserts.h"
+#include "src/actions/AddComments.h"
 #include "src/actions/AdLockStatus.h"
+#include "src/actions/AssignedTo.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -139,13 +148,21 @@ enum class AdOp
     FinalOutput,
     MarkResolved,
     ChangeStatus,
-    PluginClose
+    PluginClose,
+    AssignTo,
+    AssignPriority,
+    AddComment,
+    AbortPreflight,
+    CreateOutputReport,
+    PreflightEnds  ///< the preflight's own client releases its lock
 };
 
 const char* AdOpName(AdOp op)
 {
     static const char* const names[] = {"nothing",     "Start Ad",    "forced check-in", "Restart Ad",
-                                        "Create Final Output", "Mark Resolved", "Change Status", "plug-in close"};
+                                        "Create Final Output", "Mark Resolved", "Change Status", "plug-in close",
+                                        "Assign To",   "Assign Priority", "Add Comment", "Abort Preflight",
+                                        "plug-in Create Output report", "the preflight's end"};
     return names[static_cast<int>(op)];
 }
 
@@ -155,7 +172,8 @@ enum class Opened
     Nobody,
     ByFirst,
     BySecond,
-    ByThird
+    ByThird,
+    ByPreflight  ///< a preflight holds it, in a third user's name
 };
 
 /// What statements touch: the ad's lock, its status (and assignment), its
@@ -165,7 +183,8 @@ enum Shares : unsigned
 {
     kLock = 1,
     kStatus = 2,
-    kMarkers = 4
+    kMarkers = 4,
+    kPriority = 8
 };
 
 struct AdPair
@@ -193,20 +212,32 @@ const int kApproved = 4;  // the group's create-output status
 const int kFinal = 5;     // the final status
 const int kMarkResolvedAction = 60;
 const char* const kOpenedLockTime = "2026-01-01 08:00:00";
+const char* const kPreflightLockReason = "Preflight";
+// What each workstation's Assign To and Assign Priority set.
+const int32_t kAssigneeOf[2] = {3, 1};
+const int32_t kPriorityOf[2] = {5, 7};
+const int kSeededPriority = 2;
 
 /// What every answer carries: the ad's lock rows, status, assignment, change
-/// markers, Mark Resolved status writes and the number of its history rows.
+/// markers, Mark Resolved status writes, the number of its history rows
+/// (the procedures' log and the ad's own), and its priority.
 const std::string kWatch =
     "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
     "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000 AND ISPREPRINT = 0 "
     "ORDER BY ID)), ''), (SELECT IFNULL(PRODSTATUSID, '') FROM AOADINFO WHERE ID = 1000), (SELECT IFNULL(ASSIGNEDTO, "
     "'') FROM AOADINFO WHERE ID = 1000), (SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1000), (SELECT COUNT(*) "
     "FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND ACTIONID = 60), (SELECT "
-    "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000)";
+    "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000), (SELECT IFNULL(MAX(PRIORITY), '') FROM KV_DIGITALADINFO WHERE "
+    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000)";
 
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
+}
+
+size_t Told(const std::vector<wxString>& messages, const char* message)
+{
+    return static_cast<size_t>(std::count(messages.begin(), messages.end(), wxString(message)));
 }
 
 std::string Upper(std::string text)
@@ -240,10 +271,13 @@ Statement Classify(const WalkStatement& sent)
         const std::string name = sent.text.substr(0, sent.text.find(' '));
         statement.procedure = true;
         // The restart's reset belongs to the work it does under its lock.
-        statement.touches = name == "PDU_KV_UPDATESESSIONANDUNLOCK" ? kLock
-                            : name == "PDU_KV_CHANGESTATUS" || op == "WS_RevertStatus" ? kStatus
-                            : op == "WS_HandleRestartAd" ? kLock | kStatus
-                                                           : 0;
+        statement.touches = name == "PDU_KV_UPDATESESSIONANDUNLOCK" || name == "PDU_KV_ABORTPREFLIGHT" ? kLock
+                            : name == "PDU_KV_CHANGESTATUS" || name == "PDU_KV_CHANGEASSIGNTO" ||
+                                    Upper(name).find("HISTORY") != std::string::npos || op == "WS_RevertStatus"
+                                ? kStatus
+                            : name == "PDU_KV_UPDATEPRINTADPRIORITY" ? kPriority
+                            : op == "WS_HandleRestartAd"             ? kLock | kStatus
+                                                                     : 0;
         return statement;
     }
     const std::string upper = Upper(statement.text);
@@ -254,6 +288,8 @@ Statement Classify(const WalkStatement& sent)
         statement.touches |= kStatus;
     if (Contains(upper, "KV_ADCHANGES"))
         statement.touches |= kMarkers;
+    if (Contains(upper, "PRIORITY"))
+        statement.touches |= kPriority;
     // The server's clock differs from order to order.
     const bool clock = Contains(upper, "SYSDATE AS COL") || Contains(upper, "GETDATE() AS COL");
     statement.cacheable = !statement.write && statement.touches == 0 && !clock;
@@ -269,6 +305,7 @@ struct Seen
     int assigned = -1;
     int markers = 0;
     int resolved = 0;
+    int priority = -1;
     bool document = false;
     bool finalSource = false;
     bool delivered = false;
@@ -498,7 +535,8 @@ public:
                            (m_pair.opened == Opened::Nobody     ? "free"
                             : m_pair.opened == Opened::ByFirst  ? "open on the first"
                             : m_pair.opened == Opened::BySecond ? "open on the second"
-                                                                : "open on a third") +
+                            : m_pair.opened == Opened::ByThird  ? "open on a third"
+                                                                : "locked by a preflight") +
                            " at first:\n";
         for (const std::string& line : m_trace)
             text += "  " + line + "\n";
@@ -529,6 +567,12 @@ public:
     {
         Workstation& station = m_station[m_current];
         station.shown = shown;
+        if (station.op == AdOp::AbortPreflight && shown.reason == kPreflightLockReason)
+        {
+            CAdRowChanges changes;
+            return AbortPreflightOfSelected(CPrintAdController::Instance()->AdReferenceOf(0), true, changes) ==
+                   AbortPreflightOutcome::Aborted;
+        }
         // Force Checkin, where the dialog offers it; Cancel otherwise.
         if (station.op != AdOp::ForceCheckin || !AdLockActionsFor(shown.reason, IsAbandonedAdLock(shown), true, false).forceCheckin)
             return false;
@@ -681,7 +725,8 @@ private:
         if (!m_breach.empty())
             return;
         for (int who : {kFirst, kSecond})
-            if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose)
+            if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose &&
+                m_station[who].op != AdOp::CreateOutputReport)
                 CheckRepeat(who);
     }
 
@@ -693,7 +738,7 @@ private:
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000; UPDATE AOADINFO SET PRODSTATUSID = 2, "
             "ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE ID = 1000; DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000; "
             "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); "
-            "DELETE FROM KV_STATUSCHANGES;";
+            "DELETE FROM KV_STATUSCHANGES; UPDATE KV_DIGITALADINFO SET PRIORITY = 2 WHERE ADINFOID = 1000;";
         const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY", "KV_SESSIONHISTORY"};
         for (int i = 0; i < 4; ++i)
             script += std::string("DELETE FROM ") + tables[i] + " WHERE ID > " + m_baseline[i] +
@@ -705,10 +750,10 @@ private:
                             : m_pair.opened == Opened::BySecond ? kUserOf[kSecond]
                                                                 : kThirdUser;
             opened.lockTime = kOpenedLockTime;
-            opened.reason = kAdOpenedLockReason;
+            opened.reason = m_pair.opened == Opened::ByPreflight ? kPreflightLockReason : kAdOpenedLockReason;
             script += "INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, REASON, "
                       "CAMPAIGNUNITID) VALUES (2, 1000, " + std::to_string(opened.userId) + ", TO_DATE('" +
-                      kOpenedLockTime + "', 'yyyy-mm-dd hh24:mi:ss'), 0, 'Ad is Opened', 0);";
+                      kOpenedLockTime + "', 'yyyy-mm-dd hh24:mi:ss'), 0, '" + opened.reason.ToStdString() + "', 0);";
         }
         if (!m_service.RunScript(script))
         {
@@ -789,6 +834,7 @@ private:
             break;
         case AdOp::StartAd:
         case AdOp::ForceCheckin:
+        case AdOp::AbortPreflight:
             succeeded = StartAd({0}, m_ui, m_apps).documentType.has_value();
             answer = succeeded ? "opened" : "not opened";
             break;
@@ -828,6 +874,65 @@ private:
             for (const wxString& message : m_shown.back())
                 succeeded = succeeded && message != "Unable to Update Status in Database";
             answer = succeeded ? "written" : "not written";
+            break;
+        }
+        case AdOp::AssignTo:
+        {
+            CAdRowChanges changes;
+            succeeded = WritePrintAssignment({rows.AdReferenceOf(0)}, std::to_string(kAssigneeOf[station]), "walk",
+                                             changes);
+            answer = succeeded ? "assigned" : "not assigned";
+            break;
+        }
+        case AdOp::AssignPriority:
+        {
+            FakePrintAdListView view;
+            view.selected = {0};
+            view.chosenPriority = kPriorityOf[station];
+            // The other workstation's list, when this runs inside its operation.
+            IPrintAdListView* const outer = rows.GetView();
+            rows.SetView(&view);
+            rows.AssignPriority();
+            rows.SetView(outer);
+            succeeded = Told(m_shown.back(), "Unable to Update Comments in Database") == 0;
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
+        case AdOp::AddComment:
+            succeeded = WriteComments({rows.AdReferenceOf(0)}, "walk comment", "Comments");
+            answer = succeeded ? "written" : "not written";
+            break;
+        case AdOp::CreateOutputReport:
+        {
+            // The plug-in made the outputs, then reports them.
+            std::ofstream(m_specLocal) << "spec";
+            std::ofstream(m_colLocal) << "col";
+            CChangeStatusRequest request(CHANGESTATUS_REQUEST);
+            request.m_order = kAdNumber;
+            request.m_action = "Create Output";
+            request.m_prodStatus = "Approved";
+            request.m_prodComments = "output";
+            request.m_skipProof = "1";
+            ChangeStatusByAdNumber(&request);
+            // Not applied is its own word; the failure box alone says a call
+            // failed (the lookup, or the Skip Proof warning before the status).
+            const bool notApplied = Told(m_shown.back(), "Unable to Update Comments in Database") != 0;
+            const bool callFailed =
+                Told(m_shown.back(), "Problem with Webservice, Please contact your network administrator") != 0;
+            succeeded = !notApplied && !callFailed;
+            answer = notApplied ? "not recorded" : callFailed ? "a call failed" : "recorded";
+            break;
+        }
+        case AdOp::PreflightEnds:
+        {
+            // Not a client of ours: its statement is the service's, seen as it is.
+            succeeded = m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000 AND "
+                                            "REASON = 'Preflight'");
+            const auto rows = m_service.RunSql(kWatch);
+            if (!rows.empty())
+                m_seen = Parse(rows[0]);
+            m_seenFiles = Files();
+            answer = succeeded ? "ended" : "not ended";
             break;
         }
         case AdOp::PluginClose:
@@ -915,7 +1020,7 @@ private:
     Seen Parse(const std::vector<std::string>& row) const
     {
         Seen seen;
-        if (row.size() < 6)
+        if (row.size() < 8)
             return seen;
         for (const std::string& text : row)
             seen.digest += text + "/";
@@ -935,6 +1040,7 @@ private:
         seen.assigned = row[2].empty() ? -1 : std::stoi(row[2]);
         seen.markers = std::stoi(row[3]);
         seen.resolved = std::stoi(row[4]);
+        seen.priority = row[6].empty() ? -1 : std::stoi(row[6]);
         seen.document = Has("A1000.indd");
         seen.finalSource = Has("A1000_Final.pdf");
         seen.delivered = Delivered();
@@ -997,7 +1103,9 @@ private:
             const bool markedByIt =
                 held.reason.StartsWith("Force Checkin by " + std::to_string(kUserOf[who]) + " at ");
             const bool byTakeOver = station.op == AdOp::ForceCheckin && (station.shown.SameLock(held) || markedByIt);
-            if (gone && !byHolder && !byTakeOver)
+            // An ended preflight hands its lock to the user who ended it.
+            const bool byAbort = station.op == AdOp::AbortPreflight && held.reason == kPreflightLockReason;
+            if (gone && !byHolder && !byTakeOver && !byAbort)
                 return Breach("the lock of " + HolderName(held) + " went by a statement of the " + Name(who) +
                               " workstation (" + AdOpName(station.op) + ")");
         }
@@ -1094,7 +1202,8 @@ private:
         if (!now.locks.empty())
         {
             const CAdLock& lock = now.locks.front();
-            const bool third = m_pair.opened == Opened::ByThird && lock.SameLock(m_opened);
+            const bool third =
+                (m_pair.opened == Opened::ByThird || m_pair.opened == Opened::ByPreflight) && lock.SameLock(m_opened);
             const bool opened = (open[kFirst] && lock.SameLock(*open[kFirst])) ||
                                 (open[kSecond] && lock.SameLock(*open[kSecond]));
             if (!third && !opened)
@@ -1113,6 +1222,30 @@ private:
         }
         if (now.status == kApproved && !now.delivered)
             return Breach("the status says the output was created, and the outputs are gone");
+        // What the writes the procedures record answered: each recorded once,
+        // and only by an operation that said it was done.
+        for (int who : {kFirst, kSecond})
+        {
+            const Workstation& ws = m_station[who];
+            const char* recorded = ws.op == AdOp::AssignTo           ? "PROCEDURENAME = 'PDU_KV_CHANGEASSIGNTO'"
+                                   : ws.op == AdOp::AssignPriority   ? "PROCEDURENAME = 'PDU_KV_UPDATEPRINTADPRIORITY'"
+                                   : ws.op == AdOp::AddComment       ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL"
+                                   : ws.op == AdOp::CreateOutputReport ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID = 4"
+                                                                     : nullptr;
+            if (!recorded)
+                continue;
+            const auto rows = m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000 AND ID > " +
+                                               m_baseline[0] + " AND USERID = " + std::to_string(kUserOf[who]) +
+                                               " AND " + recorded);
+            const int count = rows.empty() ? -1 : std::stoi(rows[0][0]);
+            const std::string name = "the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer;
+            if (count > 1)
+                return Breach(name + ", and it was recorded " + std::to_string(count) + " times");
+            if (!ws.succeeded && count != 0 && ws.answer != "a call failed")
+                return Breach(name + ", and the database has it: a write that landed, told as a failure");
+            if (ws.succeeded && count != 1)
+                return Breach(name + ", and the database does not have it");
+        }
         // A start that did not open the ad leaves it to whoever did.
         for (int who : {kFirst, kSecond})
         {
@@ -1178,6 +1311,10 @@ private:
         {
         case AdOp::StartAd:
             excused = lockedByOther;
+            break;
+        case AdOp::AbortPreflight:
+            // No preflight left to abort: its lock went (a late abort's too).
+            excused = lockedByOther || m_seen.locks.empty() || m_seen.locks.front().reason != kPreflightLockReason;
             break;
         case AdOp::Restart:
             excused = lockedByOther || restartedByOther;
@@ -1439,6 +1576,17 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst, kLock | kStatus},
         // Mark Resolved beside a status change.
         {AdOp::MarkResolved, AdOp::ChangeStatus, Opened::Nobody, kStatus | kMarkers},
+        // Each write of one statement (and its read-back) beside the other
+        // workstation's operation on the same rows: an assignment and a
+        // start's own; two priorities; a comment and a status change; two
+        // aborts of one preflight, and one beside the preflight's own end; a
+        // plug-in's output report and a status change.
+        {AdOp::AssignTo, AdOp::StartAd, Opened::Nobody, kStatus},
+        {AdOp::AssignPriority, AdOp::AssignPriority, Opened::Nobody, kPriority},
+        {AdOp::AddComment, AdOp::ChangeStatus, Opened::Nobody, kStatus},
+        {AdOp::AbortPreflight, AdOp::AbortPreflight, Opened::ByPreflight, kLock},
+        {AdOp::AbortPreflight, AdOp::PreflightEnds, Opened::ByPreflight, kLock},
+        {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
     };
     for (const AdPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
@@ -1463,6 +1611,8 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         int assigned;
         /// The sessions recorded, each the first's from the document's opening (-1: not asked).
         int sessions = -1;
+        /// The ad's priority afterwards (-1: not asked).
+        int priority = -1;
     } cases[] = {
         // 1. A lock insert whose answer is lost, or held past the time-out, or
         // whose read-back is refused, is read back: no lock stays in the name
@@ -1522,6 +1672,33 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // 11. A lock whose read-back fails twice is not left in the user's name.
         {"lock read-back refused twice", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
          {nullptr, false, "SELECT userId AS COL1", kFirst, refused, false, 2}, "not opened", "", -1, -1},
+        // 12. A write whose answer is lost is read back: the user is told it
+        // is done (no box first), and is not asked to do it twice; a refused
+        // one is told as not done.
+        {"Assign To's answer lost", {AdOp::AssignTo, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGEASSIGNTO", kFirst, lost}, "assigned", "", -1, kAssigneeOf[kFirst]},
+        {"Assign To refused", {AdOp::AssignTo, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGEASSIGNTO", kFirst, refused}, "not assigned",
+         "Unable to Update Comments in Database", -1, -1},
+        {"Assign Priority's answer lost", {AdOp::AssignPriority, AdOp::None, Opened::Nobody, kPriority},
+         {nullptr, false, "PDU_KV_UPDATEPRINTADPRIORITY", kFirst, lost}, "written", "", -1, -1, -1, kPriorityOf[kFirst]},
+        {"Assign Priority refused", {AdOp::AssignPriority, AdOp::None, Opened::Nobody, kPriority},
+         {nullptr, false, "PDU_KV_UPDATEPRINTADPRIORITY", kFirst, refused}, "not written",
+         "Unable to Update Comments in Database", -1, -1, -1, kSeededPriority},
+        {"Add Comment's answer lost", {AdOp::AddComment, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
+        {"Abort Preflight's answer lost", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
+         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
+        {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
+         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, refused}, "not opened",
+         "Problem with Webservice, Please contact your network administrator", -1, -1},
+        {"a preflight that ends while its dialogs are open", {AdOp::AbortPreflight, AdOp::PreflightEnds,
+                                                          Opened::ByPreflight, kLock},
+         {"SELECT U.UserFName"}, "opened", "", -1, kUserOf[kFirst]},
+        {"an output report's status answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "recorded", "", kApproved, -1},
+        {"an output report's Skip Proof answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
+         {nullptr, false, "Pi_Aoadhistory", kFirst, lost}, "recorded", "", kApproved, -1},
     };
     for (const Case& c : cases)
     {
@@ -1540,6 +1717,8 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
             EXPECT_EQ(m_walk->Left().status, c.status) << trace;
         if (c.assigned >= 0)
             EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
+        if (c.priority >= 0)
+            EXPECT_EQ(m_walk->Left().priority, c.priority) << trace;
         if (c.sessions >= 0)
         {
             const auto sessions = m_walk->Sessions();
