@@ -590,10 +590,22 @@ def change_internet_status(ctx, values):
 
 @procedure("PDU_KV_RESTARTINTAD", 4)
 def restart_internet_ad(ctx, values):
-    """Records the restart of each internet ad (the lists come without their final comma)."""
+    """Records the restart of each internet ad (the lists come without their
+    final comma): an entry of the action "Restart an Ad" in the ad's own
+    history, as the History page reads it, changing no status; answers the
+    last entry's id. Each restart is logged in KV_HISTORY too."""
     campaigns, units, workstation, user = values
-    return update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=integer(user, 4),
-                               workstation=workstation, comments="Restart an Ad")
+    user = integer(user, 4)
+    update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=user,
+                        workstation=workstation, comments="Restart an Ad")
+    action = ctx.one("SELECT ID FROM AOPRODACTION WHERE NAME = 'Restart an Ad' AND PROGRAM = 161")
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
+                   "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, "
+                   "NULL)", (campaign, unit, user, workstation, action[0] if action else None, kvsql.now_julian()))
+        last = _new_id(ctx)
+    return [("p_HistoryId", last)]
 
 
 @procedure("PDU_KV_INTERNETASSIGNTEDTO", 6)

@@ -211,8 +211,13 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
              wxString campaigns = "4000,", units = "4100,";
              return RestartInternetAd(id, campaigns, units);
          },
-         true, "SELECT PROCEDURENAME, OBJECTID, CAMPAIGNUNITID FROM KV_HISTORY WHERE ID = {id}",
-         {{"PDU_KV_RESTARTINTAD", "4000", "4100"}}},
+         // The id answered is the restart's entry in the ad's history, which
+         // the History page reads and a lost answer is settled by.
+         true,
+         "SELECT H.CAMPAIGNID, H.CAMPAIGNUNITID, H.USERID, A.NAME, H.NEWPRODSTATUSID IS NULL, (SELECT COUNT(*) FROM "
+         "KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD') FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON "
+         "A.ID = H.ACTIONID WHERE H.ID = {id}",
+         {{"4000", "4100", "1", "Restart an Ad", "1", "1"}}},
         {"internet ad assigned to nobody",
          [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 0, "Back to the pool"); }, true,
          "SELECT IFNULL(ASSIGNEDTO, 'none') FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"none"}}},

@@ -2,8 +2,8 @@
 // Photoshop (the desktop opening the script, giving up on it at once, or
 // giving up a moment after the start returned), Restart Ad (its status set
 // by itself, or asked in the group's dialog, which may be cancelled), Change
-// Status and Assign Priority, walked through the orders the service may run
-// their statements in.
+// Status, Assign Priority and Assign To, walked through the orders the
+// service may run their statements in.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first, and at most one statement meets a
@@ -11,8 +11,9 @@
 // time-out and runs later (before the other's next statement, once the
 // other's operation is over, or at the end). The places for the other
 // operation and for faults are the statements that touch what the two
-// share (the lock, the status, the priority, the procedures that write
-// them); every other statement is answered as it comes. Orders that repeat
+// share (the lock, the status and the history entries written with it, the
+// priority, the assigned user, the procedures that write them); every other
+// statement is answered as it comes. Orders that repeat
 // another are cut short, as in the print ad's walk.
 //
 // After every statement:
@@ -27,8 +28,9 @@
 //   - what each operation answered is what happened: a restart told
 //     completed took the document and recorded its status and its restart;
 //     one told failed kept the document (unless the other's restart took
-//     it) and its restart record is not there; a status or priority told
-//     written is in the database, one told refused is not;
+//     it) and its restart record is not there; a status, priority or
+//     assignment told written is in the database (unless the other's
+//     assignment came after it), one told refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
 //   - a failed operation done again with every statement answered succeeds
@@ -36,10 +38,7 @@
 //     records no more restarts than were told completed.
 // A held stored procedure that runs after its client gave up is the one
 // thing no client can call back or guard: from the moment it runs late the
-// order is held to the answers only. The restart's record cannot be read
-// back by any client, so a restart whose record's answer was lost is told
-// failed and may be recorded twice when done again: that is the one double
-// record allowed.
+// order is held to the answers only.
 //
 // The table at the end holds the faults the mends were written for.
 #include "tests/support/LocalPaths.h"
@@ -68,6 +67,7 @@
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemPaths.h"
+#include "src/actions/AssignedTo.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/internetads/CInternetAdController.h"
@@ -100,7 +100,8 @@ enum class NetOp
     RestartAsked,      ///< the restart status asked in the group's dialog, OK
     RestartCancelled,  ///< the same dialog cancelled
     ChangeStatus,      ///< to "Final"
-    Priority           ///< to 9
+    Priority,          ///< to 9
+    AssignTo           ///< the first workstation to John, the second to nobody
 };
 
 const char* NetOpName(NetOp op)
@@ -113,7 +114,8 @@ const char* NetOpName(NetOp op)
                                         "Restart Ad asking its status",
                                         "Restart Ad whose status dialog is cancelled",
                                         "Change Status",
-                                        "Assign Priority"};
+                                        "Assign Priority",
+                                        "Assign To"};
     return names[static_cast<int>(op)];
 }
 
@@ -130,7 +132,8 @@ enum Shares : unsigned
 {
     kLock = 1,
     kStatus = 2,
-    kPriority = 4
+    kPriority = 4,
+    kAssigned = 8
 };
 
 struct NetPair
@@ -152,11 +155,10 @@ const int kStartStatus = 3;    // Proof Sent
 const int kRestartStatus = 1;  // New
 const int kFinalStatus = 5;
 const int kPriorityChosen = 9;
-const int kChangeStatusAction = 62;
-const int kRestartAction = 63;
+const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the start)
 
-/// The unit's lock rows, status, priority, its status entries, the restart
-/// records and the status entries of Change Status.
+/// The unit's lock rows, status, priority, its history entries, the restart
+/// records, the status entries of Change Status and the assigned user.
 const std::string kNetWatch =
     "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
     "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND ISPREPRINT = 2 "
@@ -164,7 +166,8 @@ const std::string kNetWatch =
     "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT IFNULL(PRIORITY, '') FROM KV_INTERNETADINFO WHERE "
     "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = "
     "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
-    "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62)";
+    "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62), (SELECT "
+    "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
 
 bool Has(const std::string& text, const char* part)
 {
@@ -194,8 +197,9 @@ NetStatement ClassifyNet(const WalkStatement& sent)
     {
         const std::string name = sent.text.substr(0, sent.text.find(' '));
         statement.procedure = true;
-        statement.touches = name == "PDU_KV_UPDATEINTERNETPRIORITY" ? kPriority
+        statement.touches = name == "PDU_KV_UPDATEINTERNETPRIORITY"  ? kPriority
                             : name == "PDU_KV_UPDATESESSIONANDUNLOCK" ? kLock
+                            : name == "PDU_KV_INTERNETASSIGNTEDTO"    ? kAssigned
                                                                       : kStatus;
         return statement;
     }
@@ -203,7 +207,10 @@ NetStatement ClassifyNet(const WalkStatement& sent)
     if (Has(upper, "KV_LOCKOBJECT"))
         statement.touches |= kLock;
     if (Has(upper, "KV_INTERNETADINFO"))
-        statement.touches |= kStatus | kPriority;
+        statement.touches |= kStatus | kPriority | kAssigned;
+    // The history entries the status and the restart's record write.
+    if (Has(upper, "KV_INTERNETADHISTORY"))
+        statement.touches |= kStatus;
     const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
     statement.cacheable = !sent.write && statement.touches == 0 && !clock;
     return statement;
@@ -218,6 +225,7 @@ struct NetSeen
     int entries = 0;
     int restarts = 0;
     int changes = 0;
+    int assigned = -1;
     bool document = false;
     bool output = false;
     bool Same(const NetSeen& other) const
@@ -348,8 +356,6 @@ public:
             {
                 if (m_seen.digest == before && Files() == files)
                     m_pruned = true;
-                else if (Has(statement.text, "PDU_KV_RESTARTINTAD"))
-                    m_restartRecordUnsettled = true;
             }
         }
         if (first && !m_pruned)
@@ -528,7 +534,7 @@ private:
         m_orders.BeginOrder();
         m_trace.clear();
         m_held.clear();
-        m_faulted = m_pruned = m_excused = m_late = m_restartRecordUnsettled = false;
+        m_faulted = m_pruned = m_excused = m_late = false;
         m_relevantFirst = 0;
         m_afterStatements = static_cast<size_t>(-1);
         for (NetStation& station : m_station)
@@ -559,7 +565,8 @@ private:
     {
         const std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
-            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0 WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110; "
+            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3 WHERE CAMPAIGNID = 4001 AND "
+            "CAMPAIGNUNITID = 4110; "
             "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
             m_baseline[1] + ";";
         if (!m_service.RunScript(script))
@@ -680,6 +687,16 @@ private:
             succeeded = RunStatusDialog("Final", kActionChangeStatus);
             answer = succeeded ? "written" : "not written";
             break;
+        case NetOp::AssignTo:
+        {
+            const int32_t chosen = kAssignedChosen[station];
+            const AssignChoice choice = chosen > 0 ? AssignChoice{"jdoe", chosen} : AssignChoice{" ", -1};
+            CAdRowChanges changes;
+            succeeded = WriteInternetAssignment({rows.AdReferenceOf(rows.FindRowByUnit(kUnit))}, choice, "rota",
+                                                changes);
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
         case NetOp::Priority:
         {
             m_view.chosenPriority = kPriorityChosen;
@@ -754,7 +771,7 @@ private:
     NetSeen Parse(const std::vector<std::string>& row) const
     {
         NetSeen seen;
-        if (row.size() < 6)
+        if (row.size() < 7)
             return seen;
         for (const std::string& text : row)
             seen.digest += text + "/";
@@ -775,6 +792,7 @@ private:
         seen.entries = std::stoi(row[3]);
         seen.restarts = std::stoi(row[4]);
         seen.changes = std::stoi(row[5]);
+        seen.assigned = std::stoi(row[6]);
         seen.document = Exists(m_documentLocal);
         seen.output = Exists(m_outputLocal);
         return seen;
@@ -806,7 +824,8 @@ private:
         own.sawRestartStatus = own.sawRestartStatus || now.status == kRestartStatus;
         if (m_tracing && !now.Same(before))
             m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
-                              ", priority " + std::to_string(now.priority) + ", restart records " +
+                              ", priority " + std::to_string(now.priority) + ", assigned " +
+                              std::to_string(now.assigned) + ", restart records " +
                               std::to_string(now.restarts) + (now.document ? ", document" : ", no document"));
         if (m_excused)
             return;
@@ -863,6 +882,15 @@ private:
                 if (!ws.succeeded && now.changes > 0 && !otherAfter)
                     return Breach(name + ", and its status entry is there");
             }
+            if (ws.op == NetOp::AssignTo)
+            {
+                const NetStation& other = m_station[1 - who];
+                const bool othersAfter = other.op == NetOp::AssignTo && now.assigned == kAssignedChosen[1 - who];
+                if (ws.succeeded && now.assigned != kAssignedChosen[who] && !othersAfter)
+                    return Breach(name + ", and the ad is assigned to " + std::to_string(now.assigned));
+                if (!ws.succeeded && now.assigned == kAssignedChosen[who])
+                    return Breach(name + ", and the assignment is written");
+            }
             if (ws.op == NetOp::Priority)
             {
                 if (ws.succeeded && now.priority != kPriorityChosen)
@@ -875,7 +903,7 @@ private:
         int committed = 0;
         for (const NetStation& ws : m_station)
             committed += IsRestart(ws.op) && ws.succeeded ? 1 : 0;
-        if (now.restarts > committed && !m_restartRecordUnsettled)
+        if (now.restarts > committed)
             Breach(std::to_string(now.restarts) + " restart records, and " + std::to_string(committed) +
                    " restarts told completed");
     }
@@ -905,7 +933,7 @@ private:
         for (const NetStation& ws : m_station)
             if (IsRestart(ws.op))
                 told += (ws.succeeded ? 1 : 0) + (ws.again && ws.againSucceeded ? 1 : 0);
-        if (m_seen.restarts > told && !m_restartRecordUnsettled)
+        if (m_seen.restarts > told)
             Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
                    " restarts told completed");
     }
@@ -967,7 +995,6 @@ private:
     bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
-    bool m_restartRecordUnsettled = false;
     std::vector<Held> m_held;
     size_t m_heldAt = 0;
     bool m_heldOtherNext = false;
@@ -1000,8 +1027,9 @@ protected:
         m_previousPrompt = IPromptHandler::Replace(m_walk);
         m_previousOpener = IShellOpen::Replace(m_walk->Opener());
 
+        // "Restart an Ad" is the demo's own.
         ASSERT_TRUE(m_service.RunScript("INSERT INTO AOPRODACTION (ID, PROGRAM, NAME) VALUES (62, 161, 'Change "
-                                        "Status'), (63, 161, 'Restart an Ad')"))
+                                        "Status')"))
             << m_service.Error();
         LoadUsers();
         LoadProdStatuses();
@@ -1097,6 +1125,8 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // A status change and a priority, both ways.
         {NetOp::ChangeStatus, NetOp::Priority, kStatus | kPriority},
         {NetOp::Priority, NetOp::ChangeStatus, kStatus | kPriority},
+        // Two workstations assigning the ad to different users.
+        {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
@@ -1116,32 +1146,45 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         const char* firstSees;  ///< "": none asked for
         int status;             ///< the unit's status afterwards
         bool document;          ///< the document afterwards
+        int assigned;           ///< the user the unit is assigned to afterwards
     } cases[] = {
         // 1. The desktop gives up on the script, at once or after the start returned: no lock stays.
         {"the script refused at once", {NetOp::StartAdRefused, NetOp::None, kLock}, {}, "not opened",
-         "Photoshop could not be started: no program on this computer opens", kStartStatus, true},
+         "Photoshop could not be started: no program on this computer opens", kStartStatus, true, 3},
         {"the script given up on later", {NetOp::StartAdGivenUp, NetOp::None, kLock}, {}, "not opened",
-         "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true},
+         "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true, 3},
         // 2. The group's restart dialog refused or cancelled: the files stay.
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed",
-         "Unable to Update Status in Database", kStartStatus, true},
+         "Unable to Update Status in Database", kStartStatus, true, 3},
         {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
-         "status failed", "", kStartStatus, true},
+         "status failed", "", kStartStatus, true, 3},
         // 3. The automatic status's answer lost: read back, the restart completes;
         // its record refused: the restart is not told completed.
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
-         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
         {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
-         "Operation could not be completed due to database error", kRestartStatus, true},
+         "Operation could not be completed due to database error", kRestartStatus, true, 3},
         // 4. A refused status change and priority are told.
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kStartStatus, true},
+         "Unable to Update Status in Database", kStartStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
-         "Unable to Update Comments in Database", kStartStatus, true},
+         "Unable to Update Comments in Database", kStartStatus, true, 3},
+        // The restart's record whose answer was lost is read back: the restart completes.
+        {"the restart record's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
+        // Assign To: refused is told; a lost answer is read back, as is one to nobody.
+        {"an assignment refused", {NetOp::AssignTo, NetOp::None, kAssigned},
+         {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, refused}, "not written",
+         "Unable to Update Comments in Database", kStartStatus, true, 3},
+        {"an assignment's answer lost", {NetOp::AssignTo, NetOp::None, kAssigned},
+         {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, lost}, "written", "", kStartStatus, true, 2},
+        {"an assignment to nobody whose answer was lost", {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
+         {"PDU_KV_INTERNETASSIGNTEDTO", false, "PDU_KV_INTERNETASSIGNTEDTO", kSecond, lost}, "written", "",
+         kStartStatus, true, 0},
     };
     for (const Case& c : cases)
     {
@@ -1159,6 +1202,7 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         }
         EXPECT_EQ(m_walk->Left().status, c.status) << trace;
         EXPECT_EQ(m_walk->Left().document, c.document) << trace;
+        EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
         EXPECT_TRUE(m_walk->Left().locks.empty()) << trace;
     }
 }
