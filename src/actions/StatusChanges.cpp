@@ -182,9 +182,9 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
            SqlCheckedInt(read, last);
 }
 
-/// Whether the restart procedure recorded each of the internet ads: an entry
-/// of the restart's action by this user after `last` for every ad.
-bool InternetRestartRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
+/// Whether a procedure recorded `actionId` for each of the internet ads: an
+/// entry of the action by this user after `last` for every ad.
+bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
                              int32_t actionId)
 {
     wxString recorded;
@@ -209,6 +209,15 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     }
     if (ads.empty())
         return false;
+    // With no status to look for, the entry the procedure makes in the ads'
+    // history settles a lost answer: what stood there before tells it from
+    // older ones.
+    wxString before;
+    if (statusId == -1 && !LastInternetHistoryEntry(campaigns, units, before))
+    {
+        KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
+        return false;
+    }
     bool answered = false;
     // The user hears what the read-back settles, not the lost answer.
     CHeldWebserviceError held;
@@ -219,8 +228,12 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
         // After a Cancel too: the read-back goes out.
         const CWsSettlingCalls settling;
         // Only an answer lost on its way back may have left the status
-        // written: the database tells. With no status to look for, it can't.
-        if (answered || statusId == -1 || !InternetStatusNow(campaigns, units, ads.size(), statusId))
+        // written: the database tells.
+        const auto landed = [&] {
+            return statusId == -1 ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
+                                  : InternetStatusNow(campaigns, units, ads.size(), statusId);
+        };
+        if (answered || !landed())
         {
             held.Tell();
             KVLOG(answered ? "Internet status: the service refused it"
@@ -251,7 +264,7 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     // After a Cancel too: the read-back goes out. Sending the record again
     // could record the restart twice.
     const CWsSettlingCalls settling;
-    if (answered || !InternetRestartRecorded(campaigns, units, ads.size(), last, actionId))
+    if (answered || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId))
     {
         restartHeld.Tell();
         KVLOG(answered ? "Internet restart: the service refused to record it"

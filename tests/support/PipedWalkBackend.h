@@ -45,6 +45,8 @@ public:
     int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report) override;
     int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
                      CWsErrorReport* report) override;
+    int GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, const std::string& userId,
+                      CWsErrorReport* report) override;
 
     /// What a call that gets no answer gives the client: a transport error.
     static const int kNoAnswer = 28;

@@ -1,6 +1,7 @@
 // Two workstations on one internet ad (unit 4110 of W4001): Start Ad in
 // Photoshop (the desktop opening the script, giving up on it at once, or
-// giving up a moment after the start returned), Restart Ad (its status set
+// giving up a moment after the start returned; or the lock dialogs taking
+// the other's lock over, a forced check-in), Restart Ad (its status set
 // by itself, or asked in the group's dialog, which may be cancelled), Change
 // Status, Assign Priority and Assign To, walked through the orders the
 // service may run their statements in.
@@ -11,20 +12,22 @@
 // time-out and runs later (before the other's next statement, once the
 // other's operation is over, or at the end). The places for the other
 // operation and for faults are the statements that touch what the two
-// share (the lock, the status and the history entries written with it, the
-// priority, the assigned user, the procedures that write them); every other
-// statement is answered as it comes. Orders that repeat
+// share (the lock, the status, the priority, the assigned user, the
+// procedures that write them); every other statement is answered as it
+// comes. Orders that repeat
 // another are cut short, as in the print ad's walk.
 //
 // After every statement:
 //   - the ad has at most one lock, and a lock goes only by a statement of
-//     the workstation holding it;
+//     the workstation holding it, or of a forced check-in whose dialogs
+//     showed that very lock;
 //   - the ad's document and its delivered output go only while a restart
 //     holds the lock.
 // After every order:
 //   - a lock stands only in the name of a workstation that has the ad open
 //     (none in the name of a start that failed or whose script the desktop
-//     gave up on), and a workstation that has the ad open holds its lock;
+//     gave up on), and a workstation that has the ad open holds its lock
+//     unless the other took that lock over;
 //   - what each operation answered is what happened: a restart told
 //     completed took the document and recorded its status and its restart;
 //     one told failed kept the document (unless the other's restart took
@@ -67,6 +70,7 @@
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemPaths.h"
+#include "src/actions/AdLockStatus.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
@@ -101,7 +105,8 @@ enum class NetOp
     RestartCancelled,  ///< the same dialog cancelled
     ChangeStatus,      ///< to "Final"
     Priority,          ///< to 9
-    AssignTo           ///< the first workstation to John, the second to nobody
+    AssignTo,          ///< the first workstation to John, the second to nobody
+    StartAdForced      ///< Start Ad whose lock dialogs take a lock they show over
 };
 
 const char* NetOpName(NetOp op)
@@ -115,13 +120,15 @@ const char* NetOpName(NetOp op)
                                         "Restart Ad whose status dialog is cancelled",
                                         "Change Status",
                                         "Assign Priority",
-                                        "Assign To"};
+                                        "Assign To",
+                                        "Start Ad taking the lock over"};
     return names[static_cast<int>(op)];
 }
 
 bool IsStart(NetOp op)
 {
-    return op == NetOp::StartAd || op == NetOp::StartAdRefused || op == NetOp::StartAdGivenUp;
+    return op == NetOp::StartAd || op == NetOp::StartAdRefused || op == NetOp::StartAdGivenUp ||
+           op == NetOp::StartAdForced;
 }
 bool IsRestart(NetOp op)
 {
@@ -133,7 +140,12 @@ enum Shares : unsigned
     kLock = 1,
     kStatus = 2,
     kPriority = 4,
-    kAssigned = 8
+    kAssigned = 8,
+    /// The ad's history entries, which settle a lost answer of a procedure
+    /// that writes one: never cached, and walked only where a case asks
+    /// (the other's operation before or after them is one before or after
+    /// the procedure they settle).
+    kHistory = 16
 };
 
 struct NetPair
@@ -208,9 +220,8 @@ NetStatement ClassifyNet(const WalkStatement& sent)
         statement.touches |= kLock;
     if (Has(upper, "KV_INTERNETADINFO"))
         statement.touches |= kStatus | kPriority | kAssigned;
-    // The history entries the status and the restart's record write.
     if (Has(upper, "KV_INTERNETADHISTORY"))
-        statement.touches |= kStatus;
+        statement.touches |= kHistory;
     const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
     statement.cacheable = !sent.write && statement.touches == 0 && !clock;
     return statement;
@@ -245,6 +256,7 @@ struct NetStation
     std::string answer;
     std::vector<wxString> messages;
     NetSeen startSeen;
+    CAdLock shown;  ///< the lock its lock dialogs showed
     bool sawNoDocument = false;
     bool sawRestartStatus = false;
 };
@@ -644,12 +656,22 @@ private:
         case NetOp::StartAd:
         case NetOp::StartAdRefused:
         case NetOp::StartAdGivenUp:
+        case NetOp::StartAdForced:
         {
+            // The lock dialogs take over what they may (a user's open ad), as a user with the right does.
+            if (op == NetOp::StartAdForced)
+                m_view.lockDialog = [&ws](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
+                    ws.shown = shown;
+                    if (!AdLockActionsFor(shown.reason, IsAbandonedAdLock(shown), true, true).forceCheckin)
+                        return -1;
+                    return ForceCheckin(ad, shown, taken) ? 1 : -1;
+                };
             m_opener->mode = op == NetOp::StartAdRefused   ? WalkOpener::RefusesNow
                              : op == NetOp::StartAdGivenUp ? WalkOpener::GivesUpLater
                                                            : WalkOpener::Opens;
             m_opener->later = nullptr;
             succeeded = rows.BuildInternetAd(rows.FindRowByUnit(kUnit), 0);
+            m_view.lockDialog = nullptr;
             if (m_opener->later)
             {
                 // The desktop gives up on its own thread; the UI thread then gives the lock up.
@@ -835,7 +857,8 @@ private:
         {
             const CAdLock& held = before.locks.front();
             const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
-            if (gone && StationOfUser(held.userId) != who)
+            const bool takenOver = own.op == NetOp::StartAdForced && own.shown.SameLock(held);
+            if (gone && StationOfUser(held.userId) != who && !takenOver)
                 return Breach("the lock of the " + Name(StationOfUser(held.userId)) + " workstation went by a "
                               "statement of the " + Name(who) + " workstation");
         }
@@ -861,7 +884,10 @@ private:
         {
             const NetStation& ws = m_station[who];
             const std::string name = "the " + Name(who) + "'s " + NetOpName(ws.op) + " answered " + ws.answer;
-            if (IsStart(ws.op) && ws.succeeded && (now.locks.empty() || StationOfUser(now.locks.front().userId) != who))
+            const NetStation& taker = m_station[1 - who];
+            const bool takenOver = taker.op == NetOp::StartAdForced && StationOfUser(taker.shown.userId) == who;
+            if (IsStart(ws.op) && ws.succeeded && !takenOver &&
+                (now.locks.empty() || StationOfUser(now.locks.front().userId) != who))
                 return Breach(name + ", and holds no lock");
             if (ws.op != NetOp::None && !ws.succeeded && ws.op != NetOp::RestartCancelled && ws.messages.empty())
                 return Breach(name + ", and nothing was said");
@@ -1118,6 +1144,8 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {NetOp::StartAd, NetOp::Restart, kLock},
         {NetOp::StartAdRefused, NetOp::Restart, kLock},
         {NetOp::StartAdGivenUp, NetOp::StartAd, kLock},
+        // A start whose lock dialogs take the other's open ad over.
+        {NetOp::StartAd, NetOp::StartAdForced, kLock},
         // A restart's status, set by itself or asked, beside a status change.
         {NetOp::Restart, NetOp::ChangeStatus, kLock | kStatus},
         {NetOp::RestartAsked, NetOp::ChangeStatus, kLock | kStatus},
@@ -1143,7 +1171,7 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         NetPair pair;
         NetScript script;
         const char* firstAnswer;
-        const char* firstSees;  ///< "": none asked for
+        const char* firstSees;  ///< the start of a message the first saw; "": none but a question
         int status;             ///< the unit's status afterwards
         bool document;          ///< the document afterwards
         int assigned;           ///< the user the unit is assigned to afterwards
@@ -1153,6 +1181,9 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          "Photoshop could not be started: no program on this computer opens", kStartStatus, true, 3},
         {"the script given up on later", {NetOp::StartAdGivenUp, NetOp::None, kLock}, {}, "not opened",
          "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true, 3},
+        // The open rule's action whose answer was lost is read back from the ad's history: nothing to tell.
+        {"the opening's entry's answer lost", {NetOp::StartAd, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "opened", "", kStartStatus, true, 3},
         // 2. The group's restart dialog refused or cancelled: the files stay.
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed",
@@ -1163,6 +1194,9 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // its record refused: the restart is not told completed.
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
+        {"the history before the restart's record unread", {NetOp::Restart, NetOp::None, kLock | kStatus | kHistory},
+         {nullptr, false, "MAX(ID)", kFirst, refused}, "status failed",
+         "Operation could not be completed due to database error", kRestartStatus, true, 3},
         {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
          "Operation could not be completed due to database error", kRestartStatus, true, 3},
@@ -1200,10 +1234,18 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
                                     [&c](const wxString& seen) { return seen.StartsWith(c.firstSees); }))
                 << trace;
         }
+        else
+        {
+            // The restart's question excepted.
+            EXPECT_TRUE(std::all_of(first.messages.begin(), first.messages.end(), [](const wxString& seen) {
+                return seen.StartsWith("Are you sure you want to delete all previous Ad Contents");
+            })) << trace;
+        }
         EXPECT_EQ(m_walk->Left().status, c.status) << trace;
         EXPECT_EQ(m_walk->Left().document, c.document) << trace;
         EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
-        EXPECT_TRUE(m_walk->Left().locks.empty()) << trace;
+        // Only an ad opened keeps its lock.
+        EXPECT_EQ(m_walk->Left().locks.size(), first.answer == "opened" ? 1u : 0u) << trace;
     }
 }
 
