@@ -3,7 +3,7 @@
 // giving up a moment after the start returned; or the lock dialogs taking
 // the other's lock over, a forced check-in), Restart Ad (its status set
 // by itself, or asked in the group's dialog, which may be cancelled), Change
-// Status, Assign Priority and Assign To, walked through the orders the
+// Status, Assign Priority, Assign To and Assign Complexity, walked through the orders the
 // service may run their statements in.
 //
 // In an order the second workstation's whole operation runs just before or
@@ -13,7 +13,7 @@
 // other's operation is over, or at the end). The places for the other
 // operation and for faults are the statements that touch what the two
 // share (the lock, the status, the priority, the assigned user, the
-// procedures that write them); every other statement is answered as it
+// complexity, the procedures that write them); every other statement is answered as it
 // comes. Orders that repeat
 // another are cut short, as in the print ad's walk.
 //
@@ -31,9 +31,9 @@
 //   - what each operation answered is what happened: a restart told
 //     completed took the document and recorded its status and its restart;
 //     one told failed kept the document (unless the other's restart took
-//     it) and its restart record is not there; a status, priority or
-//     assignment told written is in the database (unless the other's
-//     assignment came after it), one told refused is not;
+//     it) and its restart record is not there; a status, priority,
+//     assignment or complexity told written is in the database (unless the other's
+//     assignment or complexity came after it), one told refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
 //   - a failed operation done again with every statement answered succeeds
@@ -72,6 +72,7 @@
 #include "platform/SystemPaths.h"
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/AssignedTo.h"
+#include "src/actions/ComplexityUpdates.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/internetads/CInternetAdController.h"
@@ -106,7 +107,8 @@ enum class NetOp
     ChangeStatus,      ///< to "Final"
     Priority,          ///< to 9
     AssignTo,          ///< the first workstation to John, the second to nobody
-    StartAdForced      ///< Start Ad whose lock dialogs take a lock they show over
+    StartAdForced,     ///< Start Ad whose lock dialogs take a lock they show over
+    Complexity         ///< the first workstation to "Simple", the second to "Complex"
 };
 
 const char* NetOpName(NetOp op)
@@ -121,7 +123,8 @@ const char* NetOpName(NetOp op)
                                         "Change Status",
                                         "Assign Priority",
                                         "Assign To",
-                                        "Start Ad taking the lock over"};
+                                        "Start Ad taking the lock over",
+                                        "Assign Complexity"};
     return names[static_cast<int>(op)];
 }
 
@@ -141,6 +144,7 @@ enum Shares : unsigned
     kStatus = 2,
     kPriority = 4,
     kAssigned = 8,
+    kComplexity = 32,
     /// The ad's history entries, which settle a lost answer of a procedure
     /// that writes one: never cached, and walked only where a case asks
     /// (the other's operation before or after them is one before or after
@@ -168,9 +172,11 @@ const int kRestartStatus = 1;  // New
 const int kFinalStatus = 5;
 const int kPriorityChosen = 9;
 const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the start)
+const int kComplexityChosen[2] = {1, 3};  // Simple; Complex ("Medium" at the start)
 
 /// The unit's lock rows, status, priority, its history entries, the restart
-/// records, the status entries of Change Status and the assigned user.
+/// records, the status entries of Change Status, the assigned user and the
+/// complexity.
 const std::string kNetWatch =
     "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
     "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND ISPREPRINT = 2 "
@@ -179,7 +185,8 @@ const std::string kNetWatch =
     "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = "
     "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
     "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62), (SELECT "
-    "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
+    "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
+    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
 
 bool Has(const std::string& text, const char* part)
 {
@@ -219,7 +226,7 @@ NetStatement ClassifyNet(const WalkStatement& sent)
     if (Has(upper, "KV_LOCKOBJECT"))
         statement.touches |= kLock;
     if (Has(upper, "KV_INTERNETADINFO"))
-        statement.touches |= kStatus | kPriority | kAssigned;
+        statement.touches |= kStatus | kPriority | kAssigned | kComplexity;
     if (Has(upper, "KV_INTERNETADHISTORY"))
         statement.touches |= kHistory;
     const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
@@ -237,6 +244,7 @@ struct NetSeen
     int restarts = 0;
     int changes = 0;
     int assigned = -1;
+    int complexity = -1;
     bool document = false;
     bool output = false;
     bool Same(const NetSeen& other) const
@@ -577,7 +585,7 @@ private:
     {
         const std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
-            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3 WHERE CAMPAIGNID = 4001 AND "
+            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3, COMPLEXITYID = 2 WHERE CAMPAIGNID = 4001 AND "
             "CAMPAIGNUNITID = 4110; "
             "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
             m_baseline[1] + ";";
@@ -719,6 +727,16 @@ private:
             answer = succeeded ? "written" : "not written";
             break;
         }
+        case NetOp::Complexity:
+        {
+            // As the Assign Complexity dialog does: the complexity, then its history entry.
+            const std::vector<InternetComplexityRow> units = {{0, "4001", kUnit}};
+            succeeded = UpdateInternetComplexity(units, kComplexityChosen[station]);
+            if (succeeded)
+                RecordInternetComplexityAction(units, "harder");
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
         case NetOp::Priority:
         {
             m_view.chosenPriority = kPriorityChosen;
@@ -793,7 +811,7 @@ private:
     NetSeen Parse(const std::vector<std::string>& row) const
     {
         NetSeen seen;
-        if (row.size() < 7)
+        if (row.size() < 8)
             return seen;
         for (const std::string& text : row)
             seen.digest += text + "/";
@@ -815,6 +833,7 @@ private:
         seen.restarts = std::stoi(row[4]);
         seen.changes = std::stoi(row[5]);
         seen.assigned = std::stoi(row[6]);
+        seen.complexity = std::stoi(row[7]);
         seen.document = Exists(m_documentLocal);
         seen.output = Exists(m_outputLocal);
         return seen;
@@ -916,6 +935,15 @@ private:
                     return Breach(name + ", and the ad is assigned to " + std::to_string(now.assigned));
                 if (!ws.succeeded && now.assigned == kAssignedChosen[who])
                     return Breach(name + ", and the assignment is written");
+            }
+            if (ws.op == NetOp::Complexity)
+            {
+                const NetStation& other = m_station[1 - who];
+                const bool othersAfter = other.op == NetOp::Complexity && now.complexity == kComplexityChosen[1 - who];
+                if (ws.succeeded && now.complexity != kComplexityChosen[who] && !othersAfter)
+                    return Breach(name + ", and the complexity is " + std::to_string(now.complexity));
+                if (!ws.succeeded && now.complexity == kComplexityChosen[who])
+                    return Breach(name + ", and the complexity is written");
             }
             if (ws.op == NetOp::Priority)
             {
@@ -1153,8 +1181,9 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // A status change and a priority, both ways.
         {NetOp::ChangeStatus, NetOp::Priority, kStatus | kPriority},
         {NetOp::Priority, NetOp::ChangeStatus, kStatus | kPriority},
-        // Two workstations assigning the ad to different users.
+        // Two workstations assigning the ad to different users, or giving it different complexities.
         {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
+        {NetOp::Complexity, NetOp::Complexity, kComplexity},
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
@@ -1211,6 +1240,9 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"the restart record's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
         // Assign To: refused is told; a lost answer is read back, as is one to nobody.
+        // Assign Complexity: a lost answer is read back.
+        {"a complexity's answer lost", {NetOp::Complexity, NetOp::None, kComplexity},
+         {nullptr, false, "COMPLEXITYID", kFirst, lost}, "written", "", kStartStatus, true, 3},
         {"an assignment refused", {NetOp::AssignTo, NetOp::None, kAssigned},
          {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, refused}, "not written",
          "Unable to Update Comments in Database", kStartStatus, true, 3},
