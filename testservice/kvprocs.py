@@ -575,17 +575,19 @@ def change_internet_status(ctx, values):
     for campaign, unit in internet_ads(ctx, campaigns, units):
         previous[(campaign, unit)] = ctx.one("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNID = ? AND "
                                              "CAMPAIGNUNITID = ?", (campaign, unit))[0]
-    answer = update_internet_ads(ctx, "PDU_KV_CHANGEINTERNETSTATUS", campaigns, units,
-                                 None if status is None else "STATUSID", status, status=status,
-                                 action=integer(action, 4), user=integer(user, 6), workstation=workstation,
-                                 comments=comment)
-    # The internet ad's own history, as the history page reads it.
+    update_internet_ads(ctx, "PDU_KV_CHANGEINTERNETSTATUS", campaigns, units,
+                        None if status is None else "STATUSID", status, status=status,
+                        action=integer(action, 4), user=integer(user, 6), workstation=workstation, comments=comment)
+    # The internet ad's own history, as the history page reads it: the id
+    # answered is the last entry's, which the page reads back by.
+    last = None
     for (campaign, unit), before in previous.items():
         ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
                    "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    (campaign, unit, integer(user, 6), workstation, integer(action, 4), kvsql.now_julian(),
                     unquoted(ctx, comment), before, before if status is None else status))
-    return answer
+        last = _new_id(ctx)
+    return [("p_HistoryId", last)]
 
 
 @procedure("PDU_KV_RESTARTINTAD", 4)

@@ -200,9 +200,10 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
 
         {"internet ad status",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,
-         "SELECT I.STATUSID, H.OBJECTKIND, H.CAMPAIGNUNITID, H.COMMENTS FROM KV_INTERNETADINFO I, KV_HISTORY H WHERE "
-         "I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
-         {{"2", "2", "4100", "Live"}}},
+         // The id answered is the unit's history entry, which the History page reads back by.
+         "SELECT I.STATUSID, H.CAMPAIGNUNITID, H.REASON, H.NEWPRODSTATUSID FROM KV_INTERNETADINFO I, "
+         "KV_INTERNETADHISTORY H WHERE I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
+         {{"2", "4100", "Live", "2"}}},
         {"internet ad status of an unknown unit",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4999,", 2, "", 1); }, false,
          "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"2"}}},
