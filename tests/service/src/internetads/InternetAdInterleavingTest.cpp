@@ -1,10 +1,10 @@
 // Two workstations on one internet ad (unit 4110 of W4001): Start Ad in
 // Photoshop (the desktop opening the script, giving up on it at once, or
 // giving up a moment after the start returned; or the lock dialogs taking
-// the other's lock over, a forced check-in), Restart Ad (its status set
-// by itself, or asked in the group's dialog, which may be cancelled), Change
-// Status, Assign Priority, Assign To and Assign Complexity, walked through the orders the
-// service may run their statements in.
+// the other's lock over, a forced check-in), Restart Ad (its status set by
+// itself, or asked in the group's dialog, which may be cancelled), Change
+// Status, Assign Priority, Assign To and Assign Complexity, walked through
+// the orders the service may run their statements in.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first, and at most one statement meets a
@@ -13,9 +13,9 @@
 // other's operation is over, or at the end). The places for the other
 // operation and for faults are the statements that touch what the two
 // share (the lock, the status, the priority, the assigned user, the
-// complexity, the procedures that write them); every other statement is answered as it
-// comes. Orders that repeat
-// another are cut short, as in the print ad's walk.
+// complexity, the procedures that write them); every other statement is
+// answered as it comes. Orders that repeat another are cut short, as in the
+// print ad's walk.
 //
 // After every statement:
 //   - the ad has at most one lock, and a lock goes only by a statement of
@@ -32,8 +32,9 @@
 //     completed took the document and recorded its status and its restart;
 //     one told failed kept the document (unless the other's restart took
 //     it) and its restart record is not there; a status, priority,
-//     assignment or complexity told written is in the database (unless the other's
-//     assignment or complexity came after it), one told refused is not;
+//     assignment or complexity told written is in the database (unless
+//     the other's assignment or complexity came after it), one told
+//     refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
 //   - a failed operation done again with every statement answered succeeds
