@@ -596,25 +596,39 @@ def change_internet_status(ctx, values):
     for campaign, unit in internet_ads(ctx, campaigns, units):
         previous[(campaign, unit)] = ctx.one("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNID = ? AND "
                                              "CAMPAIGNUNITID = ?", (campaign, unit))[0]
-    answer = update_internet_ads(ctx, "PDU_KV_CHANGEINTERNETSTATUS", campaigns, units,
-                                 None if status is None else "STATUSID", status, status=status,
-                                 action=integer(action, 4), user=integer(user, 6), workstation=workstation,
-                                 comments=comment)
-    # The internet ad's own history, as the history page reads it.
+    update_internet_ads(ctx, "PDU_KV_CHANGEINTERNETSTATUS", campaigns, units,
+                        None if status is None else "STATUSID", status, status=status,
+                        action=integer(action, 4), user=integer(user, 6), workstation=workstation, comments=comment)
+    # The internet ad's own history, as the history page reads it: the id
+    # answered is the last entry's, which the page reads back by.
+    last = None
     for (campaign, unit), before in previous.items():
         ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
                    "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    (campaign, unit, integer(user, 6), workstation, integer(action, 4), kvsql.now_julian(),
                     unquoted(ctx, comment), before, before if status is None else status))
-    return answer
+        last = _new_id(ctx)
+    return [("p_HistoryId", last)]
 
 
 @procedure("PDU_KV_RESTARTINTAD", 4)
 def restart_internet_ad(ctx, values):
-    """Records the restart of each internet ad (the lists come without their final comma)."""
+    """Records the restart of each internet ad (the lists come without their
+    final comma): an entry of the action "Restart an Ad" in the ad's own
+    history, as the History page reads it, changing no status; answers the
+    last entry's id. Each restart is logged in KV_HISTORY too."""
     campaigns, units, workstation, user = values
-    return update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=integer(user, 4),
-                               workstation=workstation, comments="Restart an Ad")
+    user = integer(user, 4)
+    update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=user,
+                        workstation=workstation, comments="Restart an Ad")
+    action = ctx.one("SELECT ID FROM AOPRODACTION WHERE NAME = 'Restart an Ad' AND PROGRAM = 161")
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
+                   "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, "
+                   "NULL)", (campaign, unit, user, workstation, action[0] if action else None, kvsql.now_julian()))
+        last = _new_id(ctx)
+    return [("p_HistoryId", last)]
 
 
 @procedure("PDU_KV_INTERNETASSIGNTEDTO", 6)

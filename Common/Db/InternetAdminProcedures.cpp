@@ -49,7 +49,7 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
 }
 
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment)
+                              int32_t assignedUserId, const wxString& comment, bool* answered)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -58,7 +58,10 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
         .Number(assignedUserId, DbNull::WhenNotPositive)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    return RunProcedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values).Positive(historyId);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(historyId);
 }
 
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,

@@ -16,9 +16,10 @@ bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, con
 /// the ads; `historyId` gets the history row, true when it is positive;
 /// `answered` as above.
 bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered = nullptr);
-/// Assigns the ads to a user (0 or less: to nobody).
+/// Assigns the ads to a user (0 or less: to nobody); `answered` as for
+/// ChangeInternetAdStatus.
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment);
+                              int32_t assignedUserId, const wxString& comment, bool* answered = nullptr);
 /// `answered` as for ChangeInternetAdStatus.
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
                             int32_t priority, bool* answered = nullptr);

@@ -13,6 +13,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -212,6 +213,22 @@ std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, c
     return paired;
 }
 
+namespace
+{
+/// Whether every one of the internet ads is assigned to `assignee` (0:
+/// nobody) in the database now.
+bool InternetAssignmentNow(const wxString& campaigns, const wxString& units, size_t count, int32_t assignee)
+{
+    wxString held;
+    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) AND "
+                                          "CAMPAIGNUNITID IN (^2) AND COALESCE(ASSIGNEDTO, 0) = ^3",
+                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                           SqlInt(assignee)}),
+                          held) &&
+           held == SqlInt(static_cast<int64_t>(count));
+}
+}  // namespace
+
 bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
                              CAdRowChanges& changes)
 {
@@ -231,8 +248,30 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     if (rowUnits.empty())
         return false;
     int32_t historyId = 0;
-    if (!ChangeInternetAssignedTo(historyId, campaigns, units, choice.IsNobody() ? 0 : choice.userId, comment))
+    const int32_t assignee = choice.IsNobody() || choice.userId < 1 ? 0 : choice.userId;
+    bool answered = false;
+    // Only an answer lost on its way back may have left the assignment
+    // written: the database tells, and the user hears only what it tells.
+    // Sending it again could record it twice.
+    CHeldWebserviceError held;
+    const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
+    held.End();
+    // After a Cancel too: the read-back goes out.
+    const bool settled = answeredWritten || (!answered && [&] {
+        const CWsSettlingCalls settling;
+        return InternetAssignmentNow(campaigns, units, rowUnits.size(), assignee);
+    }());
+    if (!settled)
+    {
+        held.Tell();
+        KVLOG(answered ? "Internet Assign To: the service refused it"
+                       : "Internet Assign To: not in the database; whether it is still on its way is not known",
+              units);
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
         return false;
+    }
+    if (!answeredWritten)
+        historyId = 0;
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
     std::vector<CAdRowChange> rowChanges;

@@ -61,8 +61,10 @@ PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, co
                                          const wxString& cellText);
 
 /// Writes the assignment of the internet ads `ads`; their new user and the
-/// statuses the service set go into `changes` for their list. False when
-/// the write failed.
+/// statuses the service set go into `changes` for their list. An answer
+/// lost on its way back is settled by reading the assignment back. Shows
+/// "Unable to Update Comments in Database" and returns false when the
+/// service refused it or the database does not hold it.
 bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
                              CAdRowChanges& changes);
 

@@ -8,7 +8,11 @@
 #include "Common/Text/CodePage.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/dblayer/ProcedureOperations.h"
+#include "src/lists/AdReference.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -97,26 +101,59 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
         units << (units.empty() ? "" : ",") << wxString::Format("%lu", static_cast<unsigned long>(r.unitId));
     if (units.empty())
         return true;
+    // An update that arrives after its call gave up would change the ad
+    // behind the user's back: it runs only until then.
+    wxString deadline;
+    if (!WriteDeadlineCondition(deadline))
+    {
+        ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
+        return false;
+    }
     wxString sql = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
     sql.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
     sql.Replace("^1", units);
-    return Write(sql);
+    sql << " AND " << deadline;
+    // A failure may be an answer lost on its way back: the database tells,
+    // and the user hears only what it tells. Sending it again could undo
+    // another workstation's complexity set meanwhile.
+    CHeldWebserviceError held;
+    if (RunWriteQuery(sql))
+        return true;
+    held.End();
+    wxString stored;
+    {
+        const CWsSettlingCalls settling;
+        if (RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID IN (^1) "
+                                           "AND COMPLEXITYID = ^2",
+                                           {units, SqlInt(complexityId)}),
+                           stored) &&
+            stored == SqlInt(static_cast<int64_t>(rows.size())))
+            return true;
+    }
+    held.Tell();
+    ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
+    return false;
 }
 
 bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment)
 {
-    wxString campaigns, units;
+    std::vector<AdReference> ads;
     for (const InternetComplexityRow& r : rows)
     {
-        wxString id;
-        if (!SqlCheckedInt(r.campaignId, id))
+        long campaign = 0;
+        if (!r.campaignId.ToLong(&campaign))
             continue;
-        campaigns << id << ",";
-        units << wxString::Format("%lu,", static_cast<unsigned long>(r.unitId));
+        AdReference ad;
+        ad.kind = kAdRefInternet;
+        ad.row = r.row;
+        ad.internet.campaignId = static_cast<int32_t>(campaign);
+        ad.internet.campaignUnitId = static_cast<int32_t>(r.unitId);
+        ads.push_back(ad);
     }
+    // With no status, a lost answer is settled from the ads' history.
     int32_t historyId = -1;
-    return !campaigns.empty() &&
-           ChangeInternetAdStatus(historyId, campaigns, units, -1, comment, ProdActionIdOrNone("Assign Complexity"));
+    return !ads.empty() &&
+           WriteInternetStatus(ads, -1, comment, ProdActionIdOrNone("Assign Complexity"), false, historyId);
 }
 
 size_t CommentBytes(const wxString& comment)

@@ -33,11 +33,13 @@ struct InternetComplexityRow
     wxString campaignId;
     uint32_t unitId = 0;
 };
-/// Gives the campaign units the complexity `complexityId` (-1: none). Shows
-/// "Unable to Update Complexity in Database" and returns false when it fails.
+/// Gives the campaign units the complexity `complexityId` (-1: none); an
+/// answer lost on its way back is settled by reading the complexity back.
+/// Shows "Unable to Update Complexity in Database" and returns false when
+/// the database does not hold it.
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId);
 /// Records "Assign Complexity" with `comment` for the units; true when the
-/// history row was written.
+/// history row was written (a lost answer settled from their history).
 bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment);
 
 /// Bytes of the comment in the local code page; the column holds 255.

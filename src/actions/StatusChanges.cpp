@@ -169,6 +169,33 @@ bool InternetStatusNow(const wxString& campaigns, const wxString& units, size_t 
         return false;
     return held == SqlInt(static_cast<int64_t>(count));
 }
+
+/// The last entry of the internet ads' history, checked as a number ("0"
+/// for none); false when it could not be read.
+bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, wxString& last)
+{
+    wxString read;
+    return RunScalarQuery(FillSqlTemplate("SELECT COALESCE(MAX(ID), 0) AS COL FROM KV_INTERNETADHISTORY WHERE "
+                                          "CAMPAIGNID IN (^1) AND CAMPAIGNUNITID IN (^2)",
+                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1)}),
+                          read) &&
+           SqlCheckedInt(read, last);
+}
+
+/// Whether a procedure recorded `actionId` for each of the internet ads: an
+/// entry of the action by this user after `last` for every ad.
+bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
+                             int32_t actionId)
+{
+    wxString recorded;
+    return actionId > 0 &&
+           RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
+                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ACTIONID = ^5",
+                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                           last, SqlInt(LoggedInUserId), SqlInt(actionId)}),
+                          recorded) &&
+           recorded == SqlInt(static_cast<int64_t>(count));
+}
 }  // namespace
 
 bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
@@ -182,6 +209,15 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     }
     if (ads.empty())
         return false;
+    // With no status to look for, the entry the procedure makes in the ads'
+    // history settles a lost answer: what stood there before tells it from
+    // older ones.
+    wxString before;
+    if (statusId == -1 && !LastInternetHistoryEntry(campaigns, units, before))
+    {
+        KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
+        return false;
+    }
     bool answered = false;
     // The user hears what the read-back settles, not the lost answer.
     CHeldWebserviceError held;
@@ -192,8 +228,12 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
         // After a Cancel too: the read-back goes out.
         const CWsSettlingCalls settling;
         // Only an answer lost on its way back may have left the status
-        // written: the database tells. With no status to look for, it can't.
-        if (answered || statusId == -1 || !InternetStatusNow(campaigns, units, ads.size(), statusId))
+        // written: the database tells.
+        const auto landed = [&] {
+            return statusId == -1 ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
+                                  : InternetStatusNow(campaigns, units, ads.size(), statusId);
+        };
+        if (answered || !landed())
         {
             held.Tell();
             KVLOG(answered ? "Internet status: the service refused it"
@@ -205,15 +245,30 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     }
     if (!restart)
         return true;
+    // The restart's record is an entry in the ads' history: what stood there
+    // before it tells a lost answer's record from older ones.
+    wxString last;
+    if (!LastInternetHistoryEntry(campaigns, units, last))
+    {
+        KVLOG("Internet restart: the history could not be read, so it was not recorded", units);
+        return false;
+    }
     int32_t restartHistory = 0;
     wxString restartCampaigns = campaigns, restartUnits = units;
     answered = false;
-    if (!RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered))
+    CHeldWebserviceError restartHeld;
+    const bool recorded = RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered);
+    restartHeld.End();
+    if (recorded)
+        return true;
+    // After a Cancel too: the read-back goes out. Sending the record again
+    // could record the restart twice.
+    const CWsSettlingCalls settling;
+    if (answered || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId))
     {
-        // No table the client reads holds the restart's record, so an answer
-        // that did not come can't be settled: the restart is not done.
+        restartHeld.Tell();
         KVLOG(answered ? "Internet restart: the service refused to record it"
-                       : "Internet restart: no answer; whether it was recorded is not known",
+                       : "Internet restart: not recorded; whether it is still on its way is not known",
               units);
         return false;
     }

@@ -47,9 +47,9 @@ void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
 /// internet ads and, for "Restart an Ad", records their restart.
 /// `historyId` gets the status's history row (0 when it could only be
 /// read back). A status whose answer was lost counts as written when the
-/// database holds it for every ad; a restart record whose answer was lost
-/// counts as made, as the status entry just written already names the
-/// restart. False when either was refused or could not be settled.
+/// database holds it for every ad; with no status (-1), and for the restart
+/// record, when each ad's history holds a new entry of the action by this
+/// user. False when either was refused or could not be settled.
 bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                          int32_t actionId, bool restart, int32_t& historyId);
 

@@ -451,3 +451,14 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         *sessionKey = session;
     return AdSessionEnd::Ended;
 }
+
+bool WriteDeadlineCondition(wxString& condition)
+{
+    wxString now;
+    std::time_t seconds = 0;
+    if (!ReadLockClock(now, seconds))
+        return false;
+    condition = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") +
+                ServerTimeValue(FormatServerTime(seconds + kWsCallTimeoutSeconds));
+    return true;
+}

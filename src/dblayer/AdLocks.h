@@ -133,3 +133,10 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are
 /// checked before they name an ad in SQL.
 bool IsAdNumberForm(const wxString& text);
+
+/// A condition for a write's WHERE that holds only until its client gives
+/// up on the call (the database's clock before now and the call's
+/// time-out): a write that reaches the database later does nothing, so
+/// that what the user was told stays true. False when the clock could not
+/// be read.
+bool WriteDeadlineCondition(wxString& condition);

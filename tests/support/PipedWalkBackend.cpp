@@ -221,3 +221,36 @@ int PipedWalkBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall
     historyId = FirstNumber(reply, "m_nHistoryId");
     return 0;
 }
+
+int PipedWalkBackend::GetAdBlobData(const char*, const CBlobDataCall& call, CBlobTexts& texts, const std::string& userId,
+                                    CWsErrorReport* report)
+{
+    const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+    std::string content = "<Kestrovan:objRequest>" + Element("adNumber", call.adNumber) +
+                          Element("IsDigital", flag(call.IsDigital)) + Element("IsInternet", flag(call.IsInternet)) +
+                          Element("InternalNotesId", std::to_string(call.InternalNotesId)) +
+                          Element("IsUpdate", flag(call.IsUpdate)) + Element("NotesId", std::to_string(call.NotesId));
+    if (!call.Notes.empty())
+        content += Element("Notes", call.Notes);
+    if (!userId.empty())
+        content += Element("userId", userId);
+    content += "</Kestrovan:objRequest>";
+    std::string reply;
+    if (!Send("WS_GetAdBlobData", "WS_GetAdBlobData " + call.adNumber, call.IsUpdate, content, reply))
+        return kNoAnswer;
+    ReadErrorReport(reply, report);
+    const auto text = [&reply](const char* tag, std::string& out) {
+        const std::vector<std::string> found = ElementTexts(reply, tag);
+        if (!found.empty())
+            out = found.front();
+    };
+    text("adOrderMsg", texts.adOrderMsg);
+    text("adProdComment", texts.adProdComment);
+    text("adKVProdComment", texts.adKVProdComment);
+    text("adOrderNotes", texts.adOrderNotes);
+    text("adKVOrderNotes", texts.adKVOrderNotes);
+    text("adOrderInvText", texts.adOrderInvText);
+    text("adContentText", texts.adContentText);
+    text("adManusText", texts.adManusText);
+    return 0;
+}

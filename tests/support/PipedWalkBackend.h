@@ -48,6 +48,8 @@ public:
     int SendMailToSalesRep(const char* url, const char* mailXml, int& historyId) override;
     int SendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId) override;
     int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId) override;
+    int GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, const std::string& userId,
+                      CWsErrorReport* report) override;
 
     /// What a call that gets no answer gives the client: a transport error.
     static const int kNoAnswer = 28;

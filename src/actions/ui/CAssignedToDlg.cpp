@@ -1,5 +1,4 @@
 #include "src/actions/ui/CAssignedToDlg.h"
-#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
@@ -95,8 +94,8 @@ void CAssignedToDlg::ApplyInternetAssignment()
     choice.text = m_choice->GetStringSelection();
     if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(m_choice->GetSelection())))
         choice.userId = data->GetValue();
-    if (!WriteInternetAssignment(m_internetAds, choice, m_comment->GetValue(), m_rowChanges))
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+    // A failure is told there.
+    WriteInternetAssignment(m_internetAds, choice, m_comment->GetValue(), m_rowChanges);
 }
 
 void CAssignedToDlg::OnOK(wxCommandEvent& event)

@@ -200,9 +200,10 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
 
         {"internet ad status",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,
-         "SELECT I.STATUSID, H.OBJECTKIND, H.CAMPAIGNUNITID, H.COMMENTS FROM KV_INTERNETADINFO I, KV_HISTORY H WHERE "
-         "I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
-         {{"2", "2", "4100", "Live"}}},
+         // The id answered is the unit's history entry, which the History page reads back by.
+         "SELECT I.STATUSID, H.CAMPAIGNUNITID, H.REASON, H.NEWPRODSTATUSID FROM KV_INTERNETADINFO I, "
+         "KV_INTERNETADHISTORY H WHERE I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
+         {{"2", "4100", "Live", "2"}}},
         {"internet ad status of an unknown unit",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4999,", 2, "", 1); }, false,
          "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"2"}}},
@@ -211,8 +212,13 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
              wxString campaigns = "4000,", units = "4100,";
              return RestartInternetAd(id, campaigns, units);
          },
-         true, "SELECT PROCEDURENAME, OBJECTID, CAMPAIGNUNITID FROM KV_HISTORY WHERE ID = {id}",
-         {{"PDU_KV_RESTARTINTAD", "4000", "4100"}}},
+         // The id answered is the restart's entry in the ad's history, which
+         // the History page reads and a lost answer is settled by.
+         true,
+         "SELECT H.CAMPAIGNID, H.CAMPAIGNUNITID, H.USERID, A.NAME, H.NEWPRODSTATUSID IS NULL, (SELECT COUNT(*) FROM "
+         "KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD') FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON "
+         "A.ID = H.ACTIONID WHERE H.ID = {id}",
+         {{"4000", "4100", "1", "Restart an Ad", "1", "1"}}},
         {"internet ad assigned to nobody",
          [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 0, "Back to the pool"); }, true,
          "SELECT IFNULL(ASSIGNEDTO, 'none') FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"none"}}},

@@ -1,9 +1,10 @@
 // Two workstations on one internet ad (unit 4110 of W4001): Start Ad in
 // Photoshop (the desktop opening the script, giving up on it at once, or
-// giving up a moment after the start returned), Restart Ad (its status set
-// by itself, or asked in the group's dialog, which may be cancelled), Change
-// Status and Assign Priority, walked through the orders the service may run
-// their statements in.
+// giving up a moment after the start returned; or the lock dialogs taking
+// the other's lock over, a forced check-in), Restart Ad (its status set by
+// itself, or asked in the group's dialog, which may be cancelled), Change
+// Status, Assign Priority, Assign To and Assign Complexity, walked through
+// the orders the service may run their statements in.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first, and at most one statement meets a
@@ -11,24 +12,29 @@
 // time-out and runs later (before the other's next statement, once the
 // other's operation is over, or at the end). The places for the other
 // operation and for faults are the statements that touch what the two
-// share (the lock, the status, the priority, the procedures that write
-// them); every other statement is answered as it comes. Orders that repeat
-// another are cut short, as in the print ad's walk.
+// share (the lock, the status, the priority, the assigned user, the
+// complexity, the procedures that write them); every other statement is
+// answered as it comes. Orders that repeat another are cut short, as in the
+// print ad's walk.
 //
 // After every statement:
 //   - the ad has at most one lock, and a lock goes only by a statement of
-//     the workstation holding it;
+//     the workstation holding it, or of a forced check-in whose dialogs
+//     showed that very lock;
 //   - the ad's document and its delivered output go only while a restart
 //     holds the lock.
 // After every order:
 //   - a lock stands only in the name of a workstation that has the ad open
 //     (none in the name of a start that failed or whose script the desktop
-//     gave up on), and a workstation that has the ad open holds its lock;
+//     gave up on), and a workstation that has the ad open holds its lock
+//     unless the other took that lock over;
 //   - what each operation answered is what happened: a restart told
 //     completed took the document and recorded its status and its restart;
 //     one told failed kept the document (unless the other's restart took
-//     it) and its restart record is not there; a status or priority told
-//     written is in the database, one told refused is not;
+//     it) and its restart record is not there; a status, priority,
+//     assignment or complexity told written is in the database (unless
+//     the other's assignment or complexity came after it), one told
+//     refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
 //   - a failed operation done again with every statement answered succeeds
@@ -36,10 +42,7 @@
 //     records no more restarts than were told completed.
 // A held stored procedure that runs after its client gave up is the one
 // thing no client can call back or guard: from the moment it runs late the
-// order is held to the answers only. The restart's record cannot be read
-// back by any client, so a restart whose record's answer was lost is told
-// failed and may be recorded twice when done again: that is the one double
-// record allowed.
+// order is held to the answers only.
 //
 // The table at the end holds the faults the mends were written for.
 #include "tests/support/LocalPaths.h"
@@ -68,8 +71,11 @@
 #include "platform/PathMap.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemPaths.h"
-#include "src/dblayer/AbandonedLockInserts.h"
+#include "src/actions/AdLockStatus.h"
+#include "src/actions/AssignedTo.h"
+#include "src/actions/ComplexityUpdates.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetAdRules.h"
@@ -101,7 +107,10 @@ enum class NetOp
     RestartAsked,      ///< the restart status asked in the group's dialog, OK
     RestartCancelled,  ///< the same dialog cancelled
     ChangeStatus,      ///< to "Final"
-    Priority           ///< to 9
+    Priority,          ///< to 9
+    AssignTo,          ///< the first workstation to John, the second to nobody
+    StartAdForced,     ///< Start Ad whose lock dialogs take a lock they show over
+    Complexity         ///< the first workstation to "Simple", the second to "Complex"
 };
 
 const char* NetOpName(NetOp op)
@@ -114,13 +123,17 @@ const char* NetOpName(NetOp op)
                                         "Restart Ad asking its status",
                                         "Restart Ad whose status dialog is cancelled",
                                         "Change Status",
-                                        "Assign Priority"};
+                                        "Assign Priority",
+                                        "Assign To",
+                                        "Start Ad taking the lock over",
+                                        "Assign Complexity"};
     return names[static_cast<int>(op)];
 }
 
 bool IsStart(NetOp op)
 {
-    return op == NetOp::StartAd || op == NetOp::StartAdRefused || op == NetOp::StartAdGivenUp;
+    return op == NetOp::StartAd || op == NetOp::StartAdRefused || op == NetOp::StartAdGivenUp ||
+           op == NetOp::StartAdForced;
 }
 bool IsRestart(NetOp op)
 {
@@ -131,7 +144,14 @@ enum Shares : unsigned
 {
     kLock = 1,
     kStatus = 2,
-    kPriority = 4
+    kPriority = 4,
+    kAssigned = 8,
+    kComplexity = 32,
+    /// The ad's history entries, which settle a lost answer of a procedure
+    /// that writes one: never cached, and walked only where a case asks
+    /// (the other's operation before or after them is one before or after
+    /// the procedure they settle).
+    kHistory = 16
 };
 
 struct NetPair
@@ -153,11 +173,12 @@ const int kStartStatus = 3;    // Proof Sent
 const int kRestartStatus = 1;  // New
 const int kFinalStatus = 5;
 const int kPriorityChosen = 9;
-const int kChangeStatusAction = 62;
-const int kRestartAction = 63;
+const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the start)
+const int kComplexityChosen[2] = {1, 3};  // Simple; Complex ("Medium" at the start)
 
-/// The unit's lock rows, status, priority, its status entries, the restart
-/// records and the status entries of Change Status.
+/// The unit's lock rows, status, priority, its history entries, the restart
+/// records, the status entries of Change Status, the assigned user and the
+/// complexity.
 const std::string kNetWatch =
     "SELECT IFNULL((SELECT group_concat(x, ';') FROM (SELECT USERID || '|' || TO_CHAR(LOCKTIME, 'yyyy-mm-dd "
     "hh24:mi:ss') || '|' || REASON AS x FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND ISPREPRINT = 2 "
@@ -165,7 +186,9 @@ const std::string kNetWatch =
     "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT IFNULL(PRIORITY, '') FROM KV_INTERNETADINFO WHERE "
     "CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = "
     "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
-    "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62)";
+    "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62), (SELECT "
+    "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
+    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
 
 bool Has(const std::string& text, const char* part)
 {
@@ -195,8 +218,9 @@ NetStatement ClassifyNet(const WalkStatement& sent)
     {
         const std::string name = sent.text.substr(0, sent.text.find(' '));
         statement.procedure = true;
-        statement.touches = name == "PDU_KV_UPDATEINTERNETPRIORITY" ? kPriority
+        statement.touches = name == "PDU_KV_UPDATEINTERNETPRIORITY"  ? kPriority
                             : name == "PDU_KV_UPDATESESSIONANDUNLOCK" ? kLock
+                            : name == "PDU_KV_INTERNETASSIGNTEDTO"    ? kAssigned
                                                                       : kStatus;
         return statement;
     }
@@ -204,7 +228,9 @@ NetStatement ClassifyNet(const WalkStatement& sent)
     if (Has(upper, "KV_LOCKOBJECT"))
         statement.touches |= kLock;
     if (Has(upper, "KV_INTERNETADINFO"))
-        statement.touches |= kStatus | kPriority;
+        statement.touches |= kStatus | kPriority | kAssigned | kComplexity;
+    if (Has(upper, "KV_INTERNETADHISTORY"))
+        statement.touches |= kHistory;
     const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
     statement.cacheable = !sent.write && statement.touches == 0 && !clock;
     return statement;
@@ -219,6 +245,8 @@ struct NetSeen
     int entries = 0;
     int restarts = 0;
     int changes = 0;
+    int assigned = -1;
+    int complexity = -1;
     bool document = false;
     bool output = false;
     bool Same(const NetSeen& other) const
@@ -238,6 +266,7 @@ struct NetStation
     std::string answer;
     std::vector<wxString> messages;
     NetSeen startSeen;
+    CAdLock shown;  ///< the lock its lock dialogs showed
     bool sawNoDocument = false;
     bool sawRestartStatus = false;
 };
@@ -349,8 +378,6 @@ public:
             {
                 if (m_seen.digest == before && Files() == files)
                     m_pruned = true;
-                else if (Has(statement.text, "PDU_KV_RESTARTINTAD"))
-                    m_restartRecordUnsettled = true;
             }
         }
         if (first && !m_pruned)
@@ -531,7 +558,7 @@ private:
         ResetAbandonedLockInserts();
         m_trace.clear();
         m_held.clear();
-        m_faulted = m_pruned = m_excused = m_late = m_restartRecordUnsettled = false;
+        m_faulted = m_pruned = m_excused = m_late = false;
         m_relevantFirst = 0;
         m_afterStatements = static_cast<size_t>(-1);
         for (NetStation& station : m_station)
@@ -562,7 +589,8 @@ private:
     {
         const std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
-            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0 WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110; "
+            "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3, COMPLEXITYID = 2 WHERE CAMPAIGNID = 4001 AND "
+            "CAMPAIGNUNITID = 4110; "
             "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
             m_baseline[1] + ";";
         if (!m_service.RunScript(script))
@@ -640,12 +668,22 @@ private:
         case NetOp::StartAd:
         case NetOp::StartAdRefused:
         case NetOp::StartAdGivenUp:
+        case NetOp::StartAdForced:
         {
+            // The lock dialogs take over what they may (a user's open ad), as a user with the right does.
+            if (op == NetOp::StartAdForced)
+                m_view.lockDialog = [&ws](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
+                    ws.shown = shown;
+                    if (!AdLockActionsFor(shown.reason, IsAbandonedAdLock(shown), true, true).forceCheckin)
+                        return -1;
+                    return ForceCheckin(ad, shown, taken) ? 1 : -1;
+                };
             m_opener->mode = op == NetOp::StartAdRefused   ? WalkOpener::RefusesNow
                              : op == NetOp::StartAdGivenUp ? WalkOpener::GivesUpLater
                                                            : WalkOpener::Opens;
             m_opener->later = nullptr;
             succeeded = rows.BuildInternetAd(rows.FindRowByUnit(kUnit), 0);
+            m_view.lockDialog = nullptr;
             if (m_opener->later)
             {
                 // The desktop gives up on its own thread; the UI thread then gives the lock up.
@@ -683,6 +721,26 @@ private:
             succeeded = RunStatusDialog("Final", kActionChangeStatus);
             answer = succeeded ? "written" : "not written";
             break;
+        case NetOp::AssignTo:
+        {
+            const int32_t chosen = kAssignedChosen[station];
+            const AssignChoice choice = chosen > 0 ? AssignChoice{"jdoe", chosen} : AssignChoice{" ", -1};
+            CAdRowChanges changes;
+            succeeded = WriteInternetAssignment({rows.AdReferenceOf(rows.FindRowByUnit(kUnit))}, choice, "rota",
+                                                changes);
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
+        case NetOp::Complexity:
+        {
+            // As the Assign Complexity dialog does: the complexity, then its history entry.
+            const std::vector<InternetComplexityRow> units = {{0, "4001", kUnit}};
+            succeeded = UpdateInternetComplexity(units, kComplexityChosen[station]);
+            if (succeeded)
+                RecordInternetComplexityAction(units, "harder");
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
         case NetOp::Priority:
         {
             m_view.chosenPriority = kPriorityChosen;
@@ -757,7 +815,7 @@ private:
     NetSeen Parse(const std::vector<std::string>& row) const
     {
         NetSeen seen;
-        if (row.size() < 6)
+        if (row.size() < 8)
             return seen;
         for (const std::string& text : row)
             seen.digest += text + "/";
@@ -778,6 +836,8 @@ private:
         seen.entries = std::stoi(row[3]);
         seen.restarts = std::stoi(row[4]);
         seen.changes = std::stoi(row[5]);
+        seen.assigned = std::stoi(row[6]);
+        seen.complexity = std::stoi(row[7]);
         seen.document = Exists(m_documentLocal);
         seen.output = Exists(m_outputLocal);
         return seen;
@@ -809,7 +869,8 @@ private:
         own.sawRestartStatus = own.sawRestartStatus || now.status == kRestartStatus;
         if (m_tracing && !now.Same(before))
             m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
-                              ", priority " + std::to_string(now.priority) + ", restart records " +
+                              ", priority " + std::to_string(now.priority) + ", assigned " +
+                              std::to_string(now.assigned) + ", restart records " +
                               std::to_string(now.restarts) + (now.document ? ", document" : ", no document"));
         if (m_excused)
             return;
@@ -819,7 +880,8 @@ private:
         {
             const CAdLock& held = before.locks.front();
             const bool gone = now.locks.empty() || !now.locks.front().SameLock(held);
-            if (gone && StationOfUser(held.userId) != who)
+            const bool takenOver = own.op == NetOp::StartAdForced && own.shown.SameLock(held);
+            if (gone && StationOfUser(held.userId) != who && !takenOver)
                 return Breach("the lock of the " + Name(StationOfUser(held.userId)) + " workstation went by a "
                               "statement of the " + Name(who) + " workstation");
         }
@@ -845,7 +907,10 @@ private:
         {
             const NetStation& ws = m_station[who];
             const std::string name = "the " + Name(who) + "'s " + NetOpName(ws.op) + " answered " + ws.answer;
-            if (IsStart(ws.op) && ws.succeeded && (now.locks.empty() || StationOfUser(now.locks.front().userId) != who))
+            const NetStation& taker = m_station[1 - who];
+            const bool takenOver = taker.op == NetOp::StartAdForced && StationOfUser(taker.shown.userId) == who;
+            if (IsStart(ws.op) && ws.succeeded && !takenOver &&
+                (now.locks.empty() || StationOfUser(now.locks.front().userId) != who))
                 return Breach(name + ", and holds no lock");
             if (ws.op != NetOp::None && !ws.succeeded && ws.op != NetOp::RestartCancelled && ws.messages.empty())
                 return Breach(name + ", and nothing was said");
@@ -866,6 +931,24 @@ private:
                 if (!ws.succeeded && now.changes > 0 && !otherAfter)
                     return Breach(name + ", and its status entry is there");
             }
+            if (ws.op == NetOp::AssignTo)
+            {
+                const NetStation& other = m_station[1 - who];
+                const bool othersAfter = other.op == NetOp::AssignTo && now.assigned == kAssignedChosen[1 - who];
+                if (ws.succeeded && now.assigned != kAssignedChosen[who] && !othersAfter)
+                    return Breach(name + ", and the ad is assigned to " + std::to_string(now.assigned));
+                if (!ws.succeeded && now.assigned == kAssignedChosen[who])
+                    return Breach(name + ", and the assignment is written");
+            }
+            if (ws.op == NetOp::Complexity)
+            {
+                const NetStation& other = m_station[1 - who];
+                const bool othersAfter = other.op == NetOp::Complexity && now.complexity == kComplexityChosen[1 - who];
+                if (ws.succeeded && now.complexity != kComplexityChosen[who] && !othersAfter)
+                    return Breach(name + ", and the complexity is " + std::to_string(now.complexity));
+                if (!ws.succeeded && now.complexity == kComplexityChosen[who])
+                    return Breach(name + ", and the complexity is written");
+            }
             if (ws.op == NetOp::Priority)
             {
                 if (ws.succeeded && now.priority != kPriorityChosen)
@@ -878,7 +961,7 @@ private:
         int committed = 0;
         for (const NetStation& ws : m_station)
             committed += IsRestart(ws.op) && ws.succeeded ? 1 : 0;
-        if (now.restarts > committed && !m_restartRecordUnsettled)
+        if (now.restarts > committed)
             Breach(std::to_string(now.restarts) + " restart records, and " + std::to_string(committed) +
                    " restarts told completed");
     }
@@ -908,7 +991,7 @@ private:
         for (const NetStation& ws : m_station)
             if (IsRestart(ws.op))
                 told += (ws.succeeded ? 1 : 0) + (ws.again && ws.againSucceeded ? 1 : 0);
-        if (m_seen.restarts > told && !m_restartRecordUnsettled)
+        if (m_seen.restarts > told)
             Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
                    " restarts told completed");
     }
@@ -970,7 +1053,6 @@ private:
     bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
-    bool m_restartRecordUnsettled = false;
     std::vector<Held> m_held;
     size_t m_heldAt = 0;
     bool m_heldOtherNext = false;
@@ -1003,8 +1085,9 @@ protected:
         m_previousPrompt = IPromptHandler::Replace(m_walk);
         m_previousOpener = IShellOpen::Replace(m_walk->Opener());
 
+        // "Restart an Ad" is the demo's own.
         ASSERT_TRUE(m_service.RunScript("INSERT INTO AOPRODACTION (ID, PROGRAM, NAME) VALUES (62, 161, 'Change "
-                                        "Status'), (63, 161, 'Restart an Ad')"))
+                                        "Status')"))
             << m_service.Error();
         LoadUsers();
         LoadProdStatuses();
@@ -1093,6 +1176,8 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {NetOp::StartAd, NetOp::Restart, kLock},
         {NetOp::StartAdRefused, NetOp::Restart, kLock},
         {NetOp::StartAdGivenUp, NetOp::StartAd, kLock},
+        // A start whose lock dialogs take the other's open ad over.
+        {NetOp::StartAd, NetOp::StartAdForced, kLock},
         // A restart's status, set by itself or asked, beside a status change.
         {NetOp::Restart, NetOp::ChangeStatus, kLock | kStatus},
         {NetOp::RestartAsked, NetOp::ChangeStatus, kLock | kStatus},
@@ -1100,6 +1185,9 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // A status change and a priority, both ways.
         {NetOp::ChangeStatus, NetOp::Priority, kStatus | kPriority},
         {NetOp::Priority, NetOp::ChangeStatus, kStatus | kPriority},
+        // Two workstations assigning the ad to different users, or giving it different complexities.
+        {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
+        {NetOp::Complexity, NetOp::Complexity, kComplexity},
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
@@ -1116,35 +1204,57 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         NetPair pair;
         NetScript script;
         const char* firstAnswer;
-        const char* firstSees;  ///< "": none asked for
+        const char* firstSees;  ///< the start of a message the first saw; "": none but a question
         int status;             ///< the unit's status afterwards
         bool document;          ///< the document afterwards
+        int assigned;           ///< the user the unit is assigned to afterwards
     } cases[] = {
         // 1. The desktop gives up on the script, at once or after the start returned: no lock stays.
         {"the script refused at once", {NetOp::StartAdRefused, NetOp::None, kLock}, {}, "not opened",
-         "Photoshop could not be started: no program on this computer opens", kStartStatus, true},
+         "Photoshop could not be started: no program on this computer opens", kStartStatus, true, 3},
         {"the script given up on later", {NetOp::StartAdGivenUp, NetOp::None, kLock}, {}, "not opened",
-         "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true},
+         "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true, 3},
+        // The open rule's action whose answer was lost is read back from the ad's history: nothing to tell.
+        {"the opening's entry's answer lost", {NetOp::StartAd, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "opened", "", kStartStatus, true, 3},
         // 2. The group's restart dialog refused or cancelled: the files stay.
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed",
-         "Unable to Update Status in Database", kStartStatus, true},
+         "Unable to Update Status in Database", kStartStatus, true, 3},
         {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
-         "status failed", "", kStartStatus, true},
+         "status failed", "", kStartStatus, true, 3},
         // 3. The automatic status's answer lost: read back, the restart completes;
         // its record refused: the restart is not told completed.
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
-         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
+        {"the history before the restart's record unread", {NetOp::Restart, NetOp::None, kLock | kStatus | kHistory},
+         {nullptr, false, "MAX(ID)", kFirst, refused}, "status failed",
+         "Operation could not be completed due to database error", kRestartStatus, true, 3},
         {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
-         "Operation could not be completed due to database error", kRestartStatus, true},
+         "Operation could not be completed due to database error", kRestartStatus, true, 3},
         // 4. A refused status change and priority are told.
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kStartStatus, true},
+         "Unable to Update Status in Database", kStartStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
-         "Unable to Update Comments in Database", kStartStatus, true},
+         "Unable to Update Comments in Database", kStartStatus, true, 3},
+        // The restart's record whose answer was lost is read back: the restart completes.
+        {"the restart record's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
+         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
+        // Assign To: refused is told; a lost answer is read back, as is one to nobody.
+        // Assign Complexity: a lost answer is read back.
+        {"a complexity's answer lost", {NetOp::Complexity, NetOp::None, kComplexity},
+         {nullptr, false, "COMPLEXITYID", kFirst, lost}, "written", "", kStartStatus, true, 3},
+        {"an assignment refused", {NetOp::AssignTo, NetOp::None, kAssigned},
+         {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, refused}, "not written",
+         "Unable to Update Comments in Database", kStartStatus, true, 3},
+        {"an assignment's answer lost", {NetOp::AssignTo, NetOp::None, kAssigned},
+         {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, lost}, "written", "", kStartStatus, true, 2},
+        {"an assignment to nobody whose answer was lost", {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
+         {"PDU_KV_INTERNETASSIGNTEDTO", false, "PDU_KV_INTERNETASSIGNTEDTO", kSecond, lost}, "written", "",
+         kStartStatus, true, 0},
     };
     for (const Case& c : cases)
     {
@@ -1160,9 +1270,18 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
                                     [&c](const wxString& seen) { return seen.StartsWith(c.firstSees); }))
                 << trace;
         }
+        else
+        {
+            // The restart's question excepted.
+            EXPECT_TRUE(std::all_of(first.messages.begin(), first.messages.end(), [](const wxString& seen) {
+                return seen.StartsWith("Are you sure you want to delete all previous Ad Contents");
+            })) << trace;
+        }
         EXPECT_EQ(m_walk->Left().status, c.status) << trace;
         EXPECT_EQ(m_walk->Left().document, c.document) << trace;
-        EXPECT_TRUE(m_walk->Left().locks.empty()) << trace;
+        EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
+        // Only an ad opened keeps its lock.
+        EXPECT_EQ(m_walk->Left().locks.size(), first.answer == "opened" ? 1u : 0u) << trace;
     }
 }
 

@@ -106,6 +106,10 @@ protected:
         m_previousOps = CAdFileOps::Replace(m_ops);
         m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"41"});
         m_service->AnswerProcedure("PDU_KV_RESTARTINTAD", 0, 0, {"42"});
+        // What stood in the ad's history before its restart was recorded.
+        m_service->Answer("SELECT COALESCE(MAX(ID), 0) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) "
+                          "AND CAMPAIGNUNITID IN (57)",
+                          ResultXml({{{"COL", "40"}}}));
         Grant({"3", "4", "8", "9"});
     }
     void TearDown() override
