@@ -123,16 +123,14 @@ bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows)
 
 bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows)
 {
-    RunNamedSelect("Fetch KVAccount Notes Query ", sql,
-                   [&](const std::string& xml) { return ParseAccountNotes(xml, rows); });
-    return true;
+    return RunNamedSelect("Fetch KVAccount Notes Query ", sql,
+                          [&](const std::string& xml) { return ParseAccountNotes(xml, rows); });
 }
 
 bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows)
 {
-    RunNamedSelect("Fetch Contact Person Notes Query ", sql,
-                   [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
-    return true;
+    return RunNamedSelect("Fetch Contact Person Notes Query ", sql,
+                          [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
 }
 
 void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)

@@ -37,9 +37,11 @@ void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& tele
 void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
 /// Every gutter size, appended. True in every case.
 bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows);
-/// The notes of one account; replaced on success. True in every case.
+/// The notes of one account; replaced on success. False after a failed call
+/// (the box shown): no notes read is no account without notes.
 bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows);
-/// Notes of one contact person; replaced on success. True in every case.
+/// Notes of one contact person; replaced on success. False after a failed
+/// call (the box shown).
 bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows);
 /// History entries. The vector is emptied before anything is sent.
 void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);

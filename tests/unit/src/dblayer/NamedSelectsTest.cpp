@@ -163,14 +163,14 @@ TEST_F(NamedSelectsTest, EachSelectLogsItsLabelReadsItsRowsAndKeepsOrEmptiesOnFa
              const bool ok = FetchKVAccountNotes(sql, rows);
              return Describe(rows, &CAccountNotesRow::customerNotes) + (ok ? " true" : " false");
          },
-         "101|201 true", "1 true"},
+         "101|201 true", "1 false"},
         {"Fetch Contact Person Notes Query ",
          [](const wxString& sql) {
              auto rows = Caller<CContactNoteRow>(&CContactNoteRow::noteText, "1");
              const bool ok = FetchContactPersonNotes(sql, rows);
              return Describe(rows, &CContactNoteRow::noteText) + (ok ? " true" : " false");
          },
-         "102|202 true", "1 true"},
+         "102|202 true", "1 false"},
         {"Fetch History Pane Query ",
          [](const wxString& sql) {
              auto rows = Caller<CHistoryRow>(&CHistoryRow::number, "1");
