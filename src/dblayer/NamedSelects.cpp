@@ -93,10 +93,10 @@ void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, in
         /*preview=*/true);
 }
 
-void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows)
+bool FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows)
 {
-    RunNamedSelect("Fetch Component Details Query ", sql,
-                   [&](const std::string& xml) { return ParseComponentDetailsRows(xml, rows); });
+    return RunNamedSelect("Fetch Component Details Query ", sql,
+                          [&](const std::string& xml) { return ParseComponentDetailsRows(xml, rows); });
 }
 
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,

@@ -26,8 +26,9 @@ void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
 /// The ad's stored preview through the preview select: decoded bytes, their
 /// count and the blob type. Runs on the preview loader's thread.
 void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount, wxString& type);
-/// Graphic and logo components; replaced on success.
-void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
+/// Graphic and logo components; replaced on success. False after a failed
+/// call (the box shown).
+bool FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
 /// The lock of an ad from the first row; untouched without one.
 /// `storedLockTime`, when given, gets the time as the database wrote it.
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,

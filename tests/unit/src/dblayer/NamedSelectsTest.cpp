@@ -124,10 +124,10 @@ TEST_F(NamedSelectsTest, EachSelectLogsItsLabelReadsItsRowsAndKeepsOrEmptiesOnFa
         {"Fetch Component Details Query ",
          [](const wxString& sql) {
              auto rows = Caller<CComponentRow>(&CComponentRow::id, "1");
-             FetchComponentDetails(sql, rows);
-             return Describe(rows, &CComponentRow::id);
+             const bool ok = FetchComponentDetails(sql, rows);
+             return Describe(rows, &CComponentRow::id) + (ok ? " true" : " false");
          },
-         "101|201", "1"},
+         "101|201 true", "1 false"},
         {"Fetch Locked Ad Record Query ",
          [](const wxString& sql) {
              wxString name = "1", phone, time, user, reason;

@@ -283,6 +283,20 @@ TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
     Send("Change Ad", "studio@example.org", "");
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
 
+    // Components that could not be read are no ad without components: no
+    // file lists none, no mail goes, and the box tells why.
+    m_mail->mails.clear();
+    m_prompt->Clear();
+    ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711.xml")));
+    m_service->FailUnknown(28);
+    COutsourceOutcome unread = Send("Change Ad", "studio@example.org", "Manus");
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_FALSE(unread.disableSend);
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711.xml")));
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    m_service->FailUnknown(0);
+
     // A folder that cannot take the files: the outsourcer is not told.
     m_mail->mails.clear();
     m_prompt->Clear();
