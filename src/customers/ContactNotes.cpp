@@ -41,13 +41,24 @@ wxString CContactNotesPanel::DeleteSql(int32_t noteId)
     return FillSqlTemplate("DELETE FROM contactPersonNotes WHERE NOTEID = ^1", {SqlInt(noteId)});
 }
 
-void CContactNotesPanel::LoadNotes(const wxString& contactPersonId)
+bool CContactNotesPanel::LoadNotes(const wxString& contactPersonId)
 {
     std::vector<CContactNoteRow> notes;
     wxString id;
-    if (SqlCheckedInt(contactPersonId, id))
-        FetchContactPersonNotes(NotesSql(id), notes);
+    if (SqlCheckedInt(contactPersonId, id) && !FetchContactPersonNotes(NotesSql(id), notes))
+    {
+        // Notes not read are no contact without notes: the panel offers none
+        // to step through or delete, and a new note that went with the last
+        // save is no longer the new note, so the next save does not send it
+        // again.
+        m_notes.clear();
+        m_index = 0;
+        m_currentId = 0;
+        m_state = State();
+        return false;
+    }
     SetNotes(std::move(notes));
+    return true;
 }
 
 void CContactNotesPanel::SetNotes(std::vector<CContactNoteRow> notes)

@@ -37,8 +37,10 @@ public:
     static wxString DeleteSql(int32_t noteId);
 
     /// Reads the notes of the contact (a decimal id; anything else reads
-    /// none) and shows the newest.
-    void LoadNotes(const wxString& contactPersonId);
+    /// none) and shows the newest. False after a failed read (the box
+    /// shown): the text stays, read-only, with no note current and nothing
+    /// to step to or delete.
+    bool LoadNotes(const wxString& contactPersonId);
     /// Shows the newest of `notes`; with none, the text and the current id
     /// stay as they were.
     void SetNotes(std::vector<CContactNoteRow> notes);

@@ -178,6 +178,7 @@ bool CContactRecordModel::ReadCustomer(const wxString& accountId, wxString& numb
 
 bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
 {
+    m_readFailed = false;
     const std::vector<CContactPersonRow>& contacts = CustomerContacts();
     if (index < 0 || static_cast<size_t>(index) >= contacts.size())
         return false;
@@ -185,8 +186,17 @@ bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
     wxString id;
     if (!SqlCheckedInt(m_contactPersonId, id))
         return false;
+    // A record or roles not read are no empty record: saved, the fields the
+    // user typed into would be written over the stored contact.
     std::vector<CContactPersonRow> rows;
-    if (!RunContactPersonQuery(FillSqlTemplate(kContactSelect, {id}), rows) || rows.empty())
+    std::vector<wxString> roleIds, roleNames;
+    if (!RunContactPersonQuery(FillSqlTemplate(kContactSelect, {id}), rows) ||
+        (!rows.empty() && !RunTwoColumnQuery(FillSqlTemplate(kRolesSelect, {id}), roleIds, roleNames)))
+    {
+        m_readFailed = true;
+        return false;
+    }
+    if (rows.empty())
         return false;
     const CContactPersonRow& row = rows.front();
     fields.title = row.title;
@@ -205,8 +215,6 @@ bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
         fields.businessAreaNone = false;
     }
     fields.primaryContact = row.isPrimaryContact;
-    std::vector<wxString> roleIds, roleNames;
-    RunTwoColumnQuery(FillSqlTemplate(kRolesSelect, {id}), roleIds, roleNames);
     for (const wxString& name : roleNames)
         for (int role = 0; role < kRoleCount; ++role)
             if (name == ContactRoleName(role))
@@ -254,6 +262,8 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
                                int& untickRole)
 {
     untickRole = -1;
+    if (m_readFailed)
+        return false;
     const CContactSaveCheck check = CheckContactSave(fields);
     if (!check.message.empty())
     {

@@ -97,8 +97,10 @@ public:
     static bool ReadCustomer(const wxString& accountId, wxString& number, wxString& name);
     /// Reads contact `index` of CustomerContacts into `fields` (the roles
     /// ticked by their exact names); false, with nothing loaded, when the
-    /// entry or its row is missing.
+    /// entry or its row is missing, or when the row or its roles could not
+    /// be read (the box shown; ReadFailed() then, and Save writes nothing).
     bool LoadContact(int index, CContactRecordFields& fields);
+    bool ReadFailed() const { return m_readFailed; }
 
     /// Runs the checks and the save. Shows every message itself; true when
     /// the record was saved (Save is disabled then). `untickRole` names a
@@ -125,5 +127,6 @@ private:
     /// user changed.
     bool m_loadedRoles[kRoleCount] = {false, false, false, false};
     bool m_saveNotKnown = false;
+    bool m_readFailed = false;
     Saver m_saver;
 };

@@ -37,11 +37,21 @@ wxString CCustomerNotesModel::NotesSql(const wxString& accountId)
 bool CCustomerNotesModel::Load(const wxString& accountId, Texts& texts)
 {
     m_saved = false;
+    m_readFailed = false;
     // Without a row the fields stay empty: that is what a save compares with.
     m_loaded = Texts();
     wxString account;
     std::vector<CAccountNotesRow> rows;
-    if (!SqlCheckedInt(accountId, account) || !FetchKVAccountNotes(NotesSql(account), rows) || rows.empty())
+    if (!SqlCheckedInt(accountId, account))
+        return false;
+    if (!FetchKVAccountNotes(NotesSql(account), rows))
+    {
+        // Empty fields would be compared with as if the account had no
+        // notes: a save would write over the stored ones.
+        m_readFailed = true;
+        return false;
+    }
+    if (rows.empty())
         return false;
     const CAccountNotesRow& row = rows.front();
     texts = {row.customerNotes, row.adMaterialContact, row.graphicalProfiles, row.proofingContact, row.imageBank};
@@ -61,7 +71,7 @@ COrderTextCheck CCustomerNotesModel::TextChanged(int category, const wxString& t
 bool CCustomerNotesModel::Save(const wxString& accountId, const Texts& texts, bool canEditCustomer,
                                const AccountNotesWriter& writer)
 {
-    if (!CheckCanEditCustomer(canEditCustomer))
+    if (m_readFailed || !CheckCanEditCustomer(canEditCustomer))
         return false;
     // Only the notes the user changed are written, each by its own number:
     // a note another workstation saved since this dialog loaded stays as it

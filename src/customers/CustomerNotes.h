@@ -22,14 +22,17 @@ public:
 
     /// Reads the notes of the account into `texts`; true when a row came
     /// back (Save is then captioned "Update"). The loaded texts are kept
-    /// for the close check.
+    /// for the close check. After a failed read (the box shown) ReadFailed()
+    /// is true and Save writes nothing until a later Load reads them.
     bool Load(const wxString& accountId, Texts& texts);
+    bool ReadFailed() const { return m_readFailed; }
 
     /// The length rule of one category's text; nothing while suspended.
     COrderTextCheck TextChanged(int category, const wxString& text) const;
 
     /// Saves the texts changed since the load, one note at a time; shows the
-    /// privilege box without the edit right. True when they were written.
+    /// privilege box without the edit right. True when they were written;
+    /// false, with nothing sent, while the notes could not be read.
     bool Save(const wxString& accountId, const Texts& texts, bool canEditCustomer,
               const AccountNotesWriter& writer);
 
@@ -52,6 +55,7 @@ private:
     Texts m_loaded;
     bool m_saved = false;
     bool m_suspended = false;
+    bool m_readFailed = false;
 };
 
 /// The privilege box of the customer dialogs; false (after the box)

@@ -93,10 +93,10 @@ void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, in
         /*preview=*/true);
 }
 
-void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows)
+bool FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows)
 {
-    RunNamedSelect("Fetch Component Details Query ", sql,
-                   [&](const std::string& xml) { return ParseComponentDetailsRows(xml, rows); });
+    return RunNamedSelect("Fetch Component Details Query ", sql,
+                          [&](const std::string& xml) { return ParseComponentDetailsRows(xml, rows); });
 }
 
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
@@ -123,16 +123,14 @@ bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows)
 
 bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows)
 {
-    RunNamedSelect("Fetch KVAccount Notes Query ", sql,
-                   [&](const std::string& xml) { return ParseAccountNotes(xml, rows); });
-    return true;
+    return RunNamedSelect("Fetch KVAccount Notes Query ", sql,
+                          [&](const std::string& xml) { return ParseAccountNotes(xml, rows); });
 }
 
 bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows)
 {
-    RunNamedSelect("Fetch Contact Person Notes Query ", sql,
-                   [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
-    return true;
+    return RunNamedSelect("Fetch Contact Person Notes Query ", sql,
+                          [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
 }
 
 void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)

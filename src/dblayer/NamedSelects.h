@@ -26,8 +26,9 @@ void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
 /// The ad's stored preview through the preview select: decoded bytes, their
 /// count and the blob type. Runs on the preview loader's thread.
 void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount, wxString& type);
-/// Graphic and logo components; replaced on success.
-void FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
+/// Graphic and logo components; replaced on success. False after a failed
+/// call (the box shown).
+bool FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows);
 /// The lock of an ad from the first row; untouched without one.
 /// `storedLockTime`, when given, gets the time as the database wrote it.
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
@@ -37,9 +38,11 @@ void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& tele
 void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
 /// Every gutter size, appended. True in every case.
 bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows);
-/// The notes of one account; replaced on success. True in every case.
+/// The notes of one account; replaced on success. False after a failed call
+/// (the box shown): no notes read is no account without notes.
 bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows);
-/// Notes of one contact person; replaced on success. True in every case.
+/// Notes of one contact person; replaced on success. False after a failed
+/// call (the box shown).
 bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows);
 /// History entries. The vector is emptied before anything is sent.
 void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);

@@ -86,7 +86,8 @@ int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choic
     return value.ToLong(&id) ? static_cast<int32_t>(id) : 0;
 }
 
-bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action, bool internet)
+OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
+                                      bool internet)
 {
     COutsourceMailInfo info;
     info.appId = 2;
@@ -95,7 +96,16 @@ bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, c
     info.adNumber = adNumber;
     info.isPreprint = preprintText == "1" ? 1 : 0;
     info.userId = wxString::Format("%d", LoggedInUserId.load());
-    return SendOutsourceMail(info) == OutsourceMailAnswer::Sent;
+    const OutsourceMailAnswer answer = SendOutsourceMail(info);
+    if (answer == OutsourceMailAnswer::Refused)
+        ShowMessage("The mail to the outsourcer was not sent: the outsourcer is not told that the job jacket "
+                    "arrived.",
+                    "Importing Job Jacket", wxOK | wxICON_ERROR);
+    else if (answer == OutsourceMailAnswer::Unknown)
+        ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
+                    "the ad's history or ask the outsourcer before sending it again.",
+                    "Importing Job Jacket", wxOK | wxICON_INFORMATION);
+    return answer;
 }
 
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,

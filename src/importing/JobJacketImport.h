@@ -77,8 +77,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
                            bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
-/// "JJ Output"); true when the service took it.
-bool SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action, bool internet);
+/// "JJ Output"), sent once: a refusal is told as not sent, a lost answer as
+/// not known (the mail may have gone, so it is not sent again).
+OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
+                                      bool internet);
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import).

@@ -170,9 +170,13 @@ std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxStri
     return w.Text();
 }
 
-bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad, const wxString& action)
+bool ReadOutsourceComponents(const COutsourceRequestAd& ad, std::vector<CComponentRow>& components)
 {
-    std::vector<CComponentRow> components;
-    FetchComponentDetails(OutsourceComponentsSql(ad.adId, ad.preprint, IsOracleDialect.load()), components);
+    return FetchComponentDetails(OutsourceComponentsSql(ad.adId, ad.preprint, IsOracleDialect.load()), components);
+}
+
+bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad, const wxString& action,
+                           const std::vector<CComponentRow>& components)
+{
     return ShareWriteFile(folder + "\\" + ad.adNumber + ".xml", BuildOutsourceRequestXml(ad, action, components));
 }

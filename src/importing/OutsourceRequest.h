@@ -41,6 +41,10 @@ wxString OutsourceComponentsSql(const wxString& adId, bool preprint, bool oracle
 std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxString& action,
                                      const std::vector<CComponentRow>& components);
 
-/// Fetches the components and writes the file `folder` + "\" + ad number +
-/// ".xml", replacing an existing one. False when the file could not be written.
-bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad, const wxString& action);
+/// The components the request lists. False after a failed read (the box
+/// shown): no components read is no ad without components.
+bool ReadOutsourceComponents(const COutsourceRequestAd& ad, std::vector<CComponentRow>& components);
+/// Writes the file `folder` + "\" + ad number + ".xml" listing `components`,
+/// replacing an existing one. False when the file could not be written.
+bool WriteOutsourceRequest(const wxString& folder, const COutsourceRequestAd& ad, const wxString& action,
+                           const std::vector<CComponentRow>& components);

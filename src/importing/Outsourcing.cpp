@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CComponentRow.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/OutsourcingSettings.h"
@@ -16,6 +17,7 @@
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/OutgoingMail.h"
 #include "src/dblayer/ProcedureOperations.h"
+#include "src/importing/OutsourceRequest.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/intl.h>
@@ -106,6 +108,11 @@ COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& 
 // folder first; the outsourcer is not told of files that are not there.
 bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, const ManuscriptReader& manuscript)
 {
+    // Read first: a request listing no components because they could not be
+    // read would tell the outsourcer the ad has none, and nothing is written.
+    std::vector<CComponentRow> components;
+    if (!ReadOutsourceComponents(ad.request, components))
+        return false;
     const wxString text = manuscript ? manuscript(ad.adNumber, ad.preprintText == "1") : wxString();
     if (!text.empty())
     {
@@ -116,7 +123,7 @@ bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, c
             return false;
         }
     }
-    if (!WriteOutsourceRequest(ad.adFolder, ad.request, action))
+    if (!WriteOutsourceRequest(ad.adFolder, ad.request, action, components))
     {
         ShowMessage("Unable to write " + ad.adFolder + "\\" + ad.adNumber + ".xml", "Outsource Error!",
                     wxOK | wxICON_ERROR);

@@ -62,14 +62,17 @@ bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows)
     return true;
 }
 
-int32_t LoadSalesRepApproval(int32_t customerId)
+bool LoadSalesRepApproval(int32_t customerId, int32_t& choice)
 {
-    wxString value = "2";
-    RunScalarQuery("SELECT SalesRepApprove as COL FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID\t = " +
-                       SqlInt(customerId) + " ",
-                   value);
+    std::vector<wxString> values;
+    if (!RunListQuery("SELECT SalesRepApprove as COL FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID\t = " +
+                          SqlInt(customerId) + " ",
+                      values))
+        return false;
+    const wxString value = values.empty() ? wxString("2") : values.front();
     long number = 0;
-    return value.ToLong(&number) ? static_cast<int32_t>(number) : 0;
+    choice = value.ToLong(&number) ? static_cast<int32_t>(number) : 0;
+    return true;
 }
 
 std::vector<ProofEmail> LoadProofEmails(int32_t customerId)

@@ -18,8 +18,10 @@ extern const char* const kReadOnlyRole;
 
 /// The contacts of a customer; `rows` is replaced only when the select ran.
 bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows);
-/// 0 "Do Not Allow", 1 "Allow", 2 "Use Default" (also for a customer without a row).
-int32_t LoadSalesRepApproval(int32_t customerId);
+/// The sales rep's approval choice into `choice`: 0 "Do Not Allow", 1 "Allow",
+/// 2 "Use Default" (also for a customer without a row). False after a failed
+/// read (the box shown), `choice` untouched: the choice is not known.
+bool LoadSalesRepApproval(int32_t customerId, int32_t& choice);
 
 /// One address of the e-mail list: its row id, or -1 for one not stored yet.
 struct ProofEmail

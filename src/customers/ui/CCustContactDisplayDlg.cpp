@@ -205,6 +205,8 @@ int CCustContactDisplayDlg::ShowContact(int index)
                 m_roles[role]->SetValue(fields.roles[role]);
             LoadNotes();
         }
+        else if (m_model.ReadFailed())
+            return wxID_CANCEL;  // the box has told why; nothing to show or save
         m_password->Enable();
         m_delete->Enable();
     }

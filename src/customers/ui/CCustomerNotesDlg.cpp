@@ -109,6 +109,10 @@ int CCustomerNotesDlg::SetAccount(const wxString& name, const wxString& number)
     m_name->SetLabel(name);
     m_number->SetLabel(number);
     Load();
+    // Without the stored notes there is nothing to show, and whatever the
+    // user typed would be saved over them: the box has told why.
+    if (m_model.ReadFailed())
+        return wxID_CANCEL;
     m_save->Disable();
     FitToSizer(this);
     Centre();

@@ -243,8 +243,11 @@ void CEproofAdminPanel::LoadContacts()
 
 void CEproofAdminPanel::LoadSalesRepApproval()
 {
-    m_storedApproval = EproofAdmin::LoadSalesRepApproval(m_customerId);
-    if (m_storedApproval >= 0 && m_storedApproval < 3)
+    // A choice not read is not shown and not applied: the box would show one
+    // the customer may not have, and Apply would store it.
+    m_approvalKnown = EproofAdmin::LoadSalesRepApproval(m_customerId, m_storedApproval);
+    m_salesRep->Enable(m_approvalKnown);
+    if (m_approvalKnown && m_storedApproval >= 0 && m_storedApproval < 3)
         m_salesRep->SetSelection(m_storedApproval);
 }
 
@@ -359,7 +362,7 @@ void CEproofAdminPanel::OnContactChecked()
         m_approveProof->Set3StateValue(wxCHK_UNCHECKED);
         m_readOnly->Set3StateValue(wxCHK_UNCHECKED);
     }
-    if (m_salesRep->GetSelection() != m_storedApproval)
+    if (m_approvalKnown && m_salesRep->GetSelection() != m_storedApproval)
         m_apply->Enable();
 }
 
@@ -372,7 +375,7 @@ void CEproofAdminPanel::OnRoleClicked()
 
 void CEproofAdminPanel::OnSalesRepChoice()
 {
-    if (m_customerId > 0)
+    if (m_customerId > 0 && m_approvalKnown)
         m_apply->Enable();
 }
 
@@ -380,7 +383,7 @@ void CEproofAdminPanel::OnApply()
 {
     const int choice = m_salesRep->GetSelection();
     // A choice not stored stays to be applied again.
-    if (choice != m_storedApproval && SaveSalesRepApproval(m_customerId, choice))
+    if (m_approvalKnown && choice != m_storedApproval && SaveSalesRepApproval(m_customerId, choice))
         m_storedApproval = choice;
     if (!AnyRoleUndetermined())
     {

@@ -95,6 +95,9 @@ private:
     /// The row each entry of the contacts list was made from.
     std::vector<size_t> m_entryRows;
     int32_t m_storedApproval = 2;
+    /// The stored choice was read for this customer: only then is it
+    /// offered and applied.
+    bool m_approvalKnown = true;
     wxStaticText* m_values[9] = {};
     CTextControl* m_customerName = nullptr;
     wxCheckListBox* m_contacts = nullptr;

@@ -89,8 +89,11 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
     EXPECT_EQ(rows[0].primaryExtension, "12");
     EXPECT_EQ(rows[0].faxNumber, "555-0119");
     EXPECT_TRUE(rows[2].email.empty()) << "Ann has no address";
-    EXPECT_EQ(LoadSalesRepApproval(100), 1);
-    EXPECT_EQ(LoadSalesRepApproval(101), 2) << "no row: \"Use Default\"";
+    int32_t choice = -1;
+    ASSERT_TRUE(LoadSalesRepApproval(100, choice));
+    EXPECT_EQ(choice, 1);
+    ASSERT_TRUE(LoadSalesRepApproval(101, choice));
+    EXPECT_EQ(choice, 2) << "no row: \"Use Default\"";
 
     // Bea holds "Approve Proof"; Tom holds it and "Read Only".
     EXPECT_EQ(CheckedContactRole({"1", "2"}, kApproveProofRole), RoleBox::Checked);
@@ -104,7 +107,8 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
         << "\"Receive Invoice\" is no role of this page and stays";
 
     ASSERT_TRUE(SaveSalesRepApproval(100, 0));
-    EXPECT_EQ(LoadSalesRepApproval(100), 0);
+    ASSERT_TRUE(LoadSalesRepApproval(100, choice));
+    EXPECT_EQ(choice, 0);
     EXPECT_TRUE(Boxes().empty());
 }
 

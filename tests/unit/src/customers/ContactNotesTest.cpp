@@ -89,3 +89,22 @@ TEST_F(ContactNotesDbTest, DeletingTheOnlyNoteAsksThenKeepsItsTextWithEveryButto
     EXPECT_EQ(Seen(panel), "(kept) .. .. ...");
     EXPECT_EQ(Boxes(), std::vector<wxString>(2, "Are you sure you want to Delete this Note? "));
 }
+
+TEST_F(ContactNotesDbTest, NotesNotReadLeaveNothingToDeleteAndNoNewNoteToSendAgain)
+{
+    const std::string select = CContactNotesPanel::NotesSql("2").ToStdString();
+    m_service->Answer(select, ResultXml({{{"COL1", "7"}, {"COL2", "Prefers mail"}}, {{"COL1", "5"}, {"COL2", "Old"}}}));
+    CContactNotesPanel panel;
+    ASSERT_TRUE(panel.LoadNotes("2"));
+    // The record's save took the new note; reading the notes back fails.
+    panel.NewNote();
+    m_service->Fail(select);
+    EXPECT_FALSE(panel.LoadNotes("2"));
+    EXPECT_FALSE(panel.IsNewNote()) << "the next save would send the stored note once more";
+    EXPECT_TRUE(panel.Notes().empty());
+    EXPECT_EQ(Seen(panel), "(kept) .. .. ...");
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    m_service->ClearSent();
+    EXPECT_FALSE(panel.DeleteCurrent("2"));
+    EXPECT_TRUE(m_service->Sent().empty());
+}

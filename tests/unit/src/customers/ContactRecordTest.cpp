@@ -254,6 +254,49 @@ TEST_F(ContactRecordModelTest, AFailedListingLeavesNoEntries)
     EXPECT_TRUE(CustomerContacts().empty());
 }
 
+// A record whose row or roles could not be read shows nothing the user could
+// save over the stored contact: the box tells why, once, and Save sends nothing.
+TEST_F(ContactRecordModelTest, ARecordNotReadIsNoEmptyRecordToSave)
+{
+    const std::string contact =
+        "SELECT cp.ACCOUNTID AS ACCOUNTID,cp.CONTACTPERSONID as CONTACTPERSONID,cp.TITLE as TITLE,cp.FIRSTNAME as "
+        "FIRSTNAME,cp.MIDDLEINITIAL as MIDDLEINITIAL,cp.LASTNAME as LASTNAME, cp.PRIMARYTELEPHONE as "
+        "PHONE,cp.PRIMARYEXTENSION as EXT,cp.CELLPHONENUMBER as CELLPHONE,cp.EMAILADDRESS as EMAIL,cp.SEX as "
+        "SEX,cp.PRIMARYCONTACTFLAG as PRIMARYCONTACTFLAG, cp.BUSINESSAREAID as BUSINESSAREAID FROM CONTACTPERSON cp "
+        "WHERE cp.CONTACTPERSONID = 2";
+    const std::string roles = "SELECT ID as COL1,NAME as COL2 FROM KV_CONTACTPERSONROLES WHERE ID IN (SELECT "
+                              "CONTACTPERSONROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2)";
+    CContactPersonRow listed;
+    listed.contactPersonId = "2";
+    for (const bool rowRead : {false, true})
+    {
+        const char* const what = rowRead ? "roles not read" : "row not read";
+        m_service = std::make_shared<FakeWsBackend>();
+        IWsBackend::Replace(m_service);
+        m_prompt->Clear();
+        CustomerContacts() = {listed};
+        if (rowRead)
+            m_service->Answer(contact, ResultXml({{{"CONTACTPERSONID", "2"}, {"FIRSTNAME", "Ada"}}}));
+        else
+            m_service->Fail(contact);
+        m_service->Fail(roles);
+        CContactRecordModel model;
+        model.SetSaver([this](CContactPersonSave& save) {
+            m_calls.push_back({save.person, save.roleIds, save.newNote, save.procedureName});
+            return int32_t{1};
+        });
+        CContactRecordFields fields;
+        EXPECT_FALSE(model.LoadContact(0, fields)) << what;
+        EXPECT_TRUE(model.ReadFailed()) << what;
+        EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem}) << what;
+        m_service->ClearSent();
+        EXPECT_FALSE(model.Save(Filled(), "160", "typed", m_untick)) << what;
+        EXPECT_TRUE(m_calls.empty()) << what;
+        EXPECT_TRUE(m_service->Sent().empty()) << what;
+        EXPECT_EQ(Boxes().size(), 1u) << what;
+    }
+}
+
 TEST_F(ContactRecordModelTest, LoadingTicksRolesByTheirExactNames)
 {
     CContactPersonRow listed;

@@ -108,3 +108,33 @@ TEST_F(CustomerNotesDbTest, LoadingTakesTheFirstRowAndAnAccountWithoutNotesStays
     EXPECT_FALSE(model.Load("161", none));
     EXPECT_EQ(none, CCustomerNotesModel::Texts());
 }
+
+TEST_F(CustomerNotesDbTest, NotesNotReadAreNoEmptyNotesAndNothingIsSavedOverThem)
+{
+    const std::string select = CCustomerNotesModel::NotesSql("160").ToStdString();
+    m_service->Fail(select);
+    CCustomerNotesModel model;
+    CCustomerNotesModel::Texts texts;
+    EXPECT_FALSE(model.Load("160", texts));
+    EXPECT_TRUE(model.ReadFailed());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem}) << "told once";
+
+    int writes = 0;
+    const AccountNotesWriter writer = [&writes](const wxString&, const wxString&, const wxString&, const wxString&,
+                                                const wxString&, const wxString&, const wxString&) {
+        ++writes;
+        return true;
+    };
+    texts[0] = "Typed into what looked empty";
+    EXPECT_FALSE(model.Save("160", texts, true, writer));
+    EXPECT_EQ(writes, 0) << "the stored notes are not written over";
+    EXPECT_EQ(Boxes().size(), 1u) << "no privilege box either";
+
+    // Read once more, the notes are what a save compares with again.
+    m_service->Answer(select, ResultXml({{{"COL1", "Pays late"}}}));
+    ASSERT_TRUE(model.Load("160", texts));
+    EXPECT_FALSE(model.ReadFailed());
+    texts[1] = "Ann";
+    EXPECT_TRUE(model.Save("160", texts, true, writer));
+    EXPECT_EQ(writes, 1);
+}

@@ -124,10 +124,10 @@ TEST_F(NamedSelectsTest, EachSelectLogsItsLabelReadsItsRowsAndKeepsOrEmptiesOnFa
         {"Fetch Component Details Query ",
          [](const wxString& sql) {
              auto rows = Caller<CComponentRow>(&CComponentRow::id, "1");
-             FetchComponentDetails(sql, rows);
-             return Describe(rows, &CComponentRow::id);
+             const bool ok = FetchComponentDetails(sql, rows);
+             return Describe(rows, &CComponentRow::id) + (ok ? " true" : " false");
          },
-         "101|201", "1"},
+         "101|201 true", "1 false"},
         {"Fetch Locked Ad Record Query ",
          [](const wxString& sql) {
              wxString name = "1", phone, time, user, reason;
@@ -163,14 +163,14 @@ TEST_F(NamedSelectsTest, EachSelectLogsItsLabelReadsItsRowsAndKeepsOrEmptiesOnFa
              const bool ok = FetchKVAccountNotes(sql, rows);
              return Describe(rows, &CAccountNotesRow::customerNotes) + (ok ? " true" : " false");
          },
-         "101|201 true", "1 true"},
+         "101|201 true", "1 false"},
         {"Fetch Contact Person Notes Query ",
          [](const wxString& sql) {
              auto rows = Caller<CContactNoteRow>(&CContactNoteRow::noteText, "1");
              const bool ok = FetchContactPersonNotes(sql, rows);
              return Describe(rows, &CContactNoteRow::noteText) + (ok ? " true" : " false");
          },
-         "102|202 true", "1 true"},
+         "102|202 true", "1 false"},
         {"Fetch History Pane Query ",
          [](const wxString& sql) {
              auto rows = Caller<CHistoryRow>(&CHistoryRow::number, "1");

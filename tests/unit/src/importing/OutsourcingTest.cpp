@@ -221,6 +221,42 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
     }
 }
 
+// The job jacket's mail to the outsourcer goes once: a refusal is told as not
+// sent, an answer that never came as not known, never as sent.
+TEST_F(OutsourcingTest, TheJobJacketMailTellsARefusalAndALostAnswer)
+{
+    const char* const notSent =
+        "The mail to the outsourcer was not sent: the outsourcer is not told that the job jacket arrived.";
+    const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
+                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const struct
+    {
+        int transport;
+        int historyId;
+        OutsourceMailAnswer answer;
+        const char* box;
+    } cases[] = {
+        {0, 12, OutsourceMailAnswer::Sent, nullptr},
+        {0, -1, OutsourceMailAnswer::Refused, notSent},
+        {0, 0, OutsourceMailAnswer::Refused, notSent},
+        {28, 12, OutsourceMailAnswer::Unknown, notKnown},
+        {-2, 12, OutsourceMailAnswer::Unknown, notKnown},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::to_string(c.transport) + " " + std::to_string(c.historyId);
+        m_prompt->Clear();
+        m_mail->mails.clear();
+        m_mail->transport = c.transport;
+        m_mail->answer = c.historyId;
+        EXPECT_EQ(SendJobJacketMail("1", "4711", "JJ Proof", false), c.answer) << name;
+        ASSERT_EQ(m_mail->mails.size(), 1u) << "sent once: " << name;
+        EXPECT_EQ(m_mail->mails[0].outsourceaction, "JJ Proof") << name;
+        EXPECT_EQ(m_mail->mails[0].isPreprint, 1) << name;
+        EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << name;
+    }
+}
+
 // An internet ad's killed mail needs the killed status read: when that read
 // fails its box tells why, and the ad is not said to be other than killed.
 TEST_F(OutsourcingTest, AFailedKilledStatusReadIsNoStatus)
@@ -246,6 +282,20 @@ TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
     ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711_ManusText.txt")));
     Send("Change Ad", "studio@example.org", "");
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
+
+    // Components that could not be read are no ad without components: no
+    // file lists none, no mail goes, and the box tells why.
+    m_mail->mails.clear();
+    m_prompt->Clear();
+    ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711.xml")));
+    m_service->FailUnknown(28);
+    COutsourceOutcome unread = Send("Change Ad", "studio@example.org", "Manus");
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_FALSE(unread.disableSend);
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711.xml")));
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    m_service->FailUnknown(0);
 
     // A folder that cannot take the files: the outsourcer is not told.
     m_mail->mails.clear();

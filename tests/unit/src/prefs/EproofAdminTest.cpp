@@ -313,6 +313,35 @@ TEST_F(EproofAdminService, TheRoleBoxCountsContactsNotRowsAndAnUnreadOneAppliesN
         << "the page applies no role from a box it could not read";
 }
 
+TEST_F(EproofAdminService, TheSalesRepChoiceNotReadIsNoChoice)
+{
+    const std::string sql = "SELECT SalesRepApprove as COL FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID\t = 100 ";
+    struct Case
+    {
+        const char* what;
+        std::string answer;  ///< empty: the call fails
+        bool read;
+        int32_t choice;
+    };
+    const Case cases[] = {
+        {"stored \"Allow\"", ResultXml({{{"COL", "1"}}}), true, 1},
+        {"no row: \"Use Default\"", ResultXml({}), true, 2},
+        {"failed read: not known, not \"Use Default\"", "", false, -9},
+    };
+    for (const Case& c : cases)
+    {
+        Fresh();
+        if (c.answer.empty())
+            m_service->Fail(sql);
+        else
+            m_service->Answer(sql, c.answer);
+        int32_t choice = -9;
+        EXPECT_EQ(LoadSalesRepApproval(100, choice), c.read) << c.what;
+        EXPECT_EQ(choice, c.choice) << c.what;
+        EXPECT_EQ(Boxes(), c.read ? std::vector<wxString>{} : std::vector<wxString>{kWebserviceProblem}) << c.what;
+    }
+}
+
 TEST_F(EproofAdminService, AMissingRoleIsNeitherShownNorWritten)
 {
     m_service->Answer("SELECT Id as COL1, Name as COL2 From KV_CONTACTPERSONROLES Order by Id ",

@@ -275,6 +275,29 @@ TEST_F(CustomersGuiTest, AnotherClientsLockKeepsTheCustomerDialogsClosed)
     EXPECT_EQ(LockRows(), "1");
 }
 
+// Notes that could not be read are not shown as an account without notes,
+// where what the user typed would be saved over the stored ones: the box
+// tells why and the dialog does not open; the customer's lock goes with it.
+TEST_F(CustomersGuiTest, AccountNotesNotReadOpenNoDialog)
+{
+    m_service.RunSql("ALTER TABLE KV_ACCOUNTNOTES RENAME TO KV_ACCOUNTNOTES_GONE");
+    bool shown = false;
+    {
+        OnceShown driver([&] {
+            if (CCustomerNotesDlg* notes = ModalDialog<CCustomerNotesDlg>())
+            {
+                shown = true;
+                notes->EndModal(wxID_CANCEL);
+            }
+        });
+        OnCustomerNotes(m_frame, FloristPrintAd(), 1, "160");
+    }
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
+    EXPECT_EQ(LockRows(), "0");
+}
+
 TEST_F(CustomersGuiTest, TheAccountNotesShowTheFiveCategoriesAndCloseWithoutAskingWhenUnchanged)
 {
     bool seen = false;

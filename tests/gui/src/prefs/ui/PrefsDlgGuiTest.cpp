@@ -255,6 +255,49 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     QuitProgram(frame);
 }
 
+// A sales rep's approval that could not be read is no "Use Default": the
+// choice is not offered, and Apply stores none.
+TEST_P(PrefsProgramGuiTest, ASalesRepApprovalNotReadIsNeitherShownNorApplied)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Settle(25);
+    m_service.RunSql("ALTER TABLE KV_ALLOWSALESREPTOAPPROVE RENAME TO KV_ALLOWSALESREPTOAPPROVE_GONE");
+    bool seen = false;
+    OnceShown driver([&] {
+        CPrefsDlg* dialog = ModalPrefsDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ChoosePage(dialog, 8);
+        CEproofAdminPanel* admin = CEproofAdminPanel::Get();
+        ASSERT_NE(admin, nullptr);
+        OnceCustomerSearch pick([&](CCustSearchDlg* search) {
+            ASSERT_NE(search, nullptr);
+            search->NameField()->ChangeValue("Harbour");
+            ASSERT_TRUE(search->RunSearch());
+            ASSERT_GE(search->List()->GetItemCount(), 1);
+            search->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            Press(search->FindWindow(wxID_OK));
+        });
+        admin->OnLookupCustomer();
+        EXPECT_EQ(admin->GetCustomerId(), 100);
+        EXPECT_FALSE(admin->GetSalesRepRole()->IsEnabled());
+        admin->GetSalesRepRole()->SetSelection(0);  // what a read "Use Default" would store
+        admin->OnApply();
+        Press(dialog->FindWindow(PREFS_ID_CANCEL));
+    });
+    wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
+    frame->GetEventHandler()->ProcessEvent(menu);
+    Settle();
+    ASSERT_TRUE(seen);
+    // The failed read's box only: no save was tried.
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
+    EXPECT_EQ(m_service.RunSql("SELECT SALESREPAPPROVE FROM KV_ALLOWSALESREPTOAPPROVE_GONE WHERE CUSTOMERID = 100"),
+              (TestServiceProcess::Rows{{"1"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrefsProgramGuiTest, ::testing::Values("oracle"));
 
 TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
