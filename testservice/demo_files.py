@@ -20,6 +20,7 @@ FOLDER unless one is there.
 
 import argparse
 import datetime
+import hashlib
 import os
 import shutil
 import struct
@@ -90,24 +91,65 @@ def eps(width, height, colour):
     return header + postscript + preview
 
 
+# What Ghostscript drew, by what it was asked to draw: its start costs about
+# half a second, and the demo asks for the same few pictures many times. Kept
+# for the run, and across runs in the folder KV_DEMO_CACHE names when it is
+# set (the tests set it to one in their build tree).
+_drawn = {}
+
+
+def draw(gs, arguments, postscript, suffix, work):
+    """The bytes Ghostscript writes for `postscript` with `arguments` (its
+    output file added), or None when it fails."""
+    key = hashlib.sha256(repr((arguments, postscript)).encode()).hexdigest() + suffix
+    if key in _drawn:
+        return _drawn[key]
+    cache = os.environ.get("KV_DEMO_CACHE")
+    if cache:
+        try:
+            with open(os.path.join(cache, key), "rb") as f:
+                _drawn[key] = f.read()
+            return _drawn[key]
+        except OSError:
+            pass
+    source = os.path.join(work, "draw.ps")
+    target = os.path.join(work, "draw" + suffix)
+    with open(source, "w") as f:
+        f.write(postscript)
+    done = subprocess.run([gs] + arguments + ["-sOutputFile=" + target, source],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not done or not os.path.exists(target):
+        return None
+    with open(target, "rb") as f:
+        data = f.read()
+    os.remove(target)
+    _drawn[key] = data
+    if cache:
+        try:
+            os.makedirs(cache, mode=0o700, exist_ok=True)
+            # Whole or not at all: tests side by side fill the same folder.
+            part = os.path.join(cache, "%s.%d" % (key, os.getpid()))
+            with open(part, "wb") as f:
+                f.write(data)
+            os.replace(part, os.path.join(cache, key))
+        except OSError:
+            pass
+    return data
+
+
 def jpeg(width, height, colour, work):
     """JPEG bytes drawn by Ghostscript; PNG bytes without it."""
     gs = shutil.which("gs")
     if gs:
         r, g, b = (c / 255.0 for c in colour)
-        source = os.path.join(work, "draw.ps")
-        target = os.path.join(work, "draw.jpg")
-        with open(source, "w") as f:
-            f.write("1 1 1 setrgbcolor 0 0 %d %d rectfill %.2f %.2f %.2f setrgbcolor %d %d %d %d rectfill "
-                    "0 0 0 setrgbcolor 2 setlinewidth 0 0 moveto %d %d lineto stroke showpage\n"
-                    % (width, height, r, g, b, width // 6, height // 6, width * 2 // 3, height * 2 // 3,
-                       width, height))
-        done = subprocess.run([gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpeg", "-r72",
-                               "-g%dx%d" % (width, height), "-sOutputFile=" + target, source],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-        if done and os.path.exists(target):
-            with open(target, "rb") as f:
-                return f.read()
+        postscript = ("1 1 1 setrgbcolor 0 0 %d %d rectfill %.2f %.2f %.2f setrgbcolor %d %d %d %d rectfill "
+                      "0 0 0 setrgbcolor 2 setlinewidth 0 0 moveto %d %d lineto stroke showpage\n"
+                      % (width, height, r, g, b, width // 6, height // 6, width * 2 // 3, height * 2 // 3,
+                         width, height))
+        data = draw(gs, ["-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpeg", "-r72",
+                         "-g%dx%d" % (width, height)], postscript, ".jpg", work)
+        if data is not None:
+            return data
     return png(width, height, colour)
 
 
@@ -209,19 +251,8 @@ def pdf(title, subtitle, work):
     gs = shutil.which("gs")
     if not gs:
         return None
-    source = os.path.join(work, "card.ps")
-    target = os.path.join(work, "card.pdf")
-    with open(source, "w") as f:
-        f.write(card_postscript(title, subtitle))
-    done = subprocess.run([gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                           "-sOutputFile=" + target, source],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-    if not done or not os.path.exists(target):
-        return None
-    with open(target, "rb") as f:
-        data = f.read()
-    os.remove(target)
-    return data
+    return draw(gs, ["-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite"], card_postscript(title, subtitle),
+                ".pdf", work)
 
 
 def is_stand_in(path):

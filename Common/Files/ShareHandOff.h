@@ -29,6 +29,12 @@ CShareHandOff ShareHandOffPath(const wxString& path);
 /// swap; the share's file may change or go meanwhile. Refused when the file
 /// is not there, a link stands on its way, or the copy could not be made.
 CShareHandOff ShareViewCopy(const wxString& path);
+/// Removes the folders ShareViewCopy made in the temporary folder more than
+/// a day ago (at an earlier run: a viewer may still hold a newer one open),
+/// and only those: a folder of the user's own under that name's pattern,
+/// which only the user may enter, never a link; nothing below it followed.
+/// Returns how many it removed.
+int RemoveOldViewCopies();
 
 /// Asks the desktop to open the handed-off file (IShellOpen::Open); false,
 /// and nothing asked, when it was refused.
@@ -64,6 +70,12 @@ private:
     // registered library it names.
     friend CShareHandOff ShareHandOffPath(const wxString& path);
     friend CShareHandOff ShareViewCopy(const wxString& path);
+/// Removes the folders ShareViewCopy made in the temporary folder more than
+/// a day ago (at an earlier run: a viewer may still hold a newer one open),
+/// and only those: a folder of the user's own under that name's pattern,
+/// which only the user may enter, never a link; nothing below it followed.
+/// Returns how many it removed.
+int RemoveOldViewCopies();
     friend bool OpenHandOff(const CShareHandOff& file, const std::vector<wxString>& args);
     friend bool OpenHandOffWatched(const CShareHandOff& file, const std::vector<wxString>& args,
                                    IShellOpen::Failed failed);

@@ -11,6 +11,7 @@
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StartupTables.h"
 #include "Common/Files/CFtpDownload.h"
+#include "Common/Files/ShareHandOff.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
@@ -111,6 +112,9 @@ bool CAppStartup::Run()
         return false;
     CLogWriter::Instance(Prefs().GetLogPath());
     KVLOG("KESTROVAN LAUNCH START", "");
+    // The copies handed to viewers stay while a viewer may hold them open;
+    // those of earlier runs go now.
+    RemoveOldViewCopies();
 
     if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())
         return false;

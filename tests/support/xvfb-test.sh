@@ -9,10 +9,14 @@
 # started and left running when it ended (a crash skips its own clean-up)
 # is ended with it: such a process holds the test's output open, and the
 # test runner would wait for it until its own time-out.
+#
+# The server offers no GLX: nothing here draws with OpenGL, and without it
+# neither the server nor the toolkit loads the software renderer, which cost
+# a second of each start (a fresh-program case starts one per window).
 set -euo pipefail
 fifo="$(mktemp -u "${TMPDIR:-/tmp}/kvxvfb.XXXXXX")"
 mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 4>"$fifo" 2>/dev/null &
+Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -extension GLX 4>"$fifo" 2>/dev/null &
 server=$!
 wm=""
 group=""

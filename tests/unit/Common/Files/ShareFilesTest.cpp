@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -356,6 +357,51 @@ TEST_F(ShareFilesTest, AViewerGetsAPrivateCopyAndNothingBehindALink)
         EXPECT_TRUE(ShareViewCopy(refused).IsRefused()) << refused;
     EXPECT_EQ(opener->Opened().size(), 1u);
     wxFileName::Rmdir(wxFileName(copy).GetPath(), wxPATH_RMDIR_RECURSIVE);
+}
+
+// The copies stay while a viewer may hold them; a later start removes the
+// old ones it made, and nothing else that stands in the temporary folder.
+TEST_F(ShareFilesTest, AStartRemovesTheOldViewCopiesAndNothingElse)
+{
+    struct TempFolder : TempDir
+    {
+        TempFolder() { CSystemPaths::ReplaceTempFolder(Path()); }
+        ~TempFolder() { CSystemPaths::ReplaceTempFolder(wxString()); }
+    } temp;
+    Put(m_share, "ads/A1/report.pdf", "manuscript");
+    ScopedFakeShellOpen opener;
+    ASSERT_TRUE(OpenHandOff(ShareViewCopy("S:\\ads\\A1\\report.pdf")));
+    ASSERT_TRUE(OpenHandOff(ShareViewCopy("S:\\ads\\A1\\report.pdf")));
+    ASSERT_EQ(opener->Opened().size(), 2u);
+    const wxString oldCopy = wxFileName(opener->Opened()[0].path).GetPath();
+    const wxString newCopy = wxFileName(opener->Opened()[1].path).GetPath();
+    // Two days old: what an earlier run left; the same age for each planted entry.
+    const auto age = [](const wxString& path) {
+        const timespec twoDaysAgo{::time(nullptr) - 2 * 24 * 60 * 60, 0};
+        const timespec times[2] = {twoDaysAgo, twoDaysAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.fn_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    age(oldCopy);
+    // A link under the pattern, to a folder of the user's; a folder others may
+    // enter and names off the pattern, each holding a file.
+    ASSERT_EQ(::symlink(m_mine.File("sub").fn_str(), temp.File("kestrovan-view-Ab12Cd").fn_str()), 0);
+    age(temp.File("kestrovan-view-Ab12Cd"));
+    for (const char* other : {"kestrovan-view-Open01", "kestrovan-view-abc", "kestrovan-view-abc.de", "kestrovan-viewer"})
+    {
+        ASSERT_EQ(::mkdir(temp.File(other).fn_str(), 0700), 0) << other;
+        ASSERT_TRUE(WriteFileBytes(temp.File(other) + "/kept.txt", other));
+        age(temp.File(other));
+    }
+    ASSERT_EQ(::chmod(temp.File("kestrovan-view-Open01").fn_str(), 0755), 0);
+
+    EXPECT_EQ(RemoveOldViewCopies(), 1);
+    EXPECT_FALSE(Exists(oldCopy));
+    EXPECT_EQ(ReadFileBytes(newCopy + "/report.pdf"), "manuscript");
+    EXPECT_TRUE(Exists(temp.File("kestrovan-view-Ab12Cd")));
+    for (const char* other : {"kestrovan-view-Open01", "kestrovan-view-abc", "kestrovan-view-abc.de", "kestrovan-viewer"})
+        EXPECT_EQ(ReadFileBytes(temp.File(other) + "/kept.txt"), other) << other;
+    ExpectMineUntouched();
+    EXPECT_EQ(RemoveOldViewCopies(), 0);
 }
 
 TEST_F(ShareFilesTest, AFolderListsPlainNamesOnlyAndCopiesAndMovesWithinTheShare)
