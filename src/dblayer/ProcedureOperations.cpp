@@ -178,16 +178,27 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
 
 namespace
 {
+/// `column` holding `value` as the procedure stored it: an empty value
+/// went as NULL.
+wxString ContactColumnIs(const char* column, const wxString& value)
+{
+    return value.empty() ? wxString(" AND ") + column + " IS NULL" : wxString(" AND ") + column + " = " + SqlQuote(value);
+}
+
 /// What a contact person's save is found by after its answer got lost: a
-/// new person of the account with the phone it was given, or a new note of
-/// the person, newer than the mark.
+/// new person of the account with the name, phone and e-mail it was given
+/// (people of one customer often share its phone: another workstation's
+/// new person is not ours), or a new note of the person, newer than the
+/// mark.
 wxString ContactSaveReadBack(const CContactPersonSave& save, const wxString& mark)
 {
     const CContactPersonRow& person = save.person;
     if (person.contactPersonId.empty())
         return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON WHERE CONTACTPERSONID > " + mark +
                " AND ACCOUNTID = " + SqlInt(DbToInt(person.accountId)) +
-               " AND PRIMARYTELEPHONE = " + SqlQuote(SevenBitText(person.phone));
+               ContactColumnIs("PRIMARYTELEPHONE", SevenBitText(person.phone)) +
+               ContactColumnIs("FIRSTNAME", person.firstName) + ContactColumnIs("LASTNAME", person.lastName) +
+               ContactColumnIs("EMAILADDRESS", SevenBitText(person.email));
     return "SELECT MAX(NoteId) AS COL FROM contactPersonNotes WHERE NoteId > " + mark +
            " AND OwnerLinkId = " + SqlInt(DbToInt(person.contactPersonId));
 }

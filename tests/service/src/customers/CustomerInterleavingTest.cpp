@@ -124,8 +124,10 @@ const char* const kReset =
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
-// The new contacts' phones: the first's, the second's.
-const char* const kNewPhone[2] = {"5550199", "5550188"};
+// The new contacts' names, the first's and the second's; both are reached
+// on the bakery's one phone.
+const char* const kNewName[2] = {"Nina", "Sam"};
+const char* const kBakeryPhone = "5550199";
 
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
@@ -439,9 +441,9 @@ private:
             // first with a note; a retry starts from the empty record again.
             CContactRecordModel record;
             CContactRecordFields fields;
-            fields.firstName = second ? "Sam" : "Nina";
+            fields.firstName = kNewName[second ? 1 : 0];
             fields.lastName = "New";
-            fields.phone = kNewPhone[second ? 1 : 0];
+            fields.phone = kBakeryPhone;
             int untick = -1;
             const bool saved = record.Save(fields, "100", second ? "" : "Knows the oven", untick);
             return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
@@ -663,8 +665,8 @@ private:
 
     int NewContacts(bool second)
     {
-        return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND PRIMARYTELEPHONE = '") +
-                     kNewPhone[second ? 1 : 0] + "'");
+        return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND FIRSTNAME = '") +
+                     kNewName[second ? 1 : 0] + "'");
     }
 
     int MailsOf(bool second)
@@ -883,6 +885,8 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
         {"a new contact's answer lost: told a failure, saved again, the contact stored twice", Road::NewContact,
          {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+        {"a new contact's answer held while another adds one on the same phone: the other's taken for ours",
+         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", Held}},
         {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
          {nullptr, "PD_CONTACTPERSON", Lost}},
         {"the account notes written whole over another workstation's note saved since the load",
