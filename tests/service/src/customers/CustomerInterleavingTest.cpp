@@ -124,9 +124,10 @@ const char* const kReset =
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
-// The new contacts' names, the first's and the second's; both are reached
-// on the bakery's one phone.
-const char* const kNewName[2] = {"Nina", "Sam"};
+// The new contacts' first names (UTF-8), the first's and the second's; both
+// are reached on the bakery's one phone and share a last name with a quote.
+const char* const kNewName[2] = {"N\xC3\xADna", "Sam"};
+const char* const kNewLastName = "O'New";
 const char* const kBakeryPhone = "5550199";
 
 const char* const kFirstArt = "first@bakery.example.invalid";
@@ -240,6 +241,7 @@ public:
     }
 
     size_t Runs() const { return m_runs; }
+    const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
 
@@ -441,8 +443,8 @@ private:
             // first with a note; a retry starts from the empty record again.
             CContactRecordModel record;
             CContactRecordFields fields;
-            fields.firstName = kNewName[second ? 1 : 0];
-            fields.lastName = "New";
+            fields.firstName = wxString::FromUTF8(kNewName[second ? 1 : 0]);
+            fields.lastName = kNewLastName;
             fields.phone = kBakeryPhone;
             int untick = -1;
             const bool saved = record.Save(fields, "100", second ? "" : "Knows the oven", untick);
@@ -904,6 +906,19 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
+}
+
+// A new contact whose answer got lost is found by what it was given, a
+// name with a quote and a letter beyond ASCII included: the user is told it
+// is saved, not that its outcome is not known.
+TEST_P(CustomerInterleavingTest, ALostNewContactIsReadBackByItsName)
+{
+    for (const char* secondBefore : {static_cast<const char*>(nullptr), "CONTACTPERSONID > "})
+    {
+        const Script script{secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
+        EXPECT_TRUE(m_walk.RunScript(Road::NewContact, script)) << m_walk.Report();
+        EXPECT_EQ(m_walk.FirstAnswer(), "saved") << (secondBefore ? "another's contact in between" : "alone");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));
