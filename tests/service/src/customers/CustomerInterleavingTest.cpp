@@ -69,6 +69,7 @@ enum class Road
     ContactRoles,
     ProofEmails,
     ContactRecord,
+    ContactNote,
     NewContact,
     ContactDelete,
     AccountNotes,
@@ -83,7 +84,8 @@ enum class Road
 const char* RoadName(Road road)
 {
     static const char* const names[] = {"customer lock",       "role apply",        "proof address save",
-                                        "contact record",      "new contact",       "contact delete",
+                                        "contact record",      "contact note",      "new contact",
+                                        "contact delete",
                                         "account notes",       "sales rep approval", "camera-ready queue",
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
                                         "outsourcer mail"};
@@ -129,6 +131,8 @@ const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "B
 const char* const kNewName[2] = {"N\xC3\xADna", "Sam"};
 const char* const kNewLastName = "O'New";
 const char* const kBakeryPhone = "5550199";
+// The notes two records of Ann are saved with.
+const char* const kAnnNote[2] = {"Call after ten", "Closed on Mondays"};
 
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
@@ -437,6 +441,19 @@ private:
             const bool saved = m_record.Save(fields, "100", "Call after ten", untick);
             return m_record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
         }
+        case Road::ContactNote:
+        {
+            // Two records of Ann, each saved with a note of its own.
+            CContactRecordModel record;
+            record.SetContactPersonId("3");
+            CContactRecordFields fields;
+            fields.firstName = "Ann";
+            fields.lastName = "Crust";
+            fields.phone = "5550130";
+            int untick = -1;
+            const bool saved = record.Save(fields, "100", kAnnNote[second ? 1 : 0], untick);
+            return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
+        }
         case Road::NewContact:
         {
             // Each workstation adds a contact of its own to the bakery, the
@@ -595,6 +612,15 @@ private:
                       "CONTACTPERSONROLEID = 4") != 0)
                 return Breach(name + ", but contact 2 still holds \"Read Only\"");
             break;
+        case Road::ContactNote:
+        {
+            const int notes = AnnNotes(who == kSecond);
+            if (ok && notes != 1)
+                return Breach(name + ", but its note is stored " + std::to_string(notes) + " times");
+            if (answer == "failed" && notes != 0 && who != kSecond)
+                return Breach(name + ", but its note is stored: saved again, it is there twice");
+            break;
+        }
         case Road::NewContact:
         {
             const int rows = NewContacts(who == kSecond);
@@ -664,6 +690,12 @@ private:
         "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 2 AND NOTES = 'Call after ten'";
     static constexpr const char* kFirstNoteCount =
         "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE NOTES = 'Knows the oven'";
+
+    int AnnNotes(bool second)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 3 AND NOTES = '") +
+                     kAnnNote[second ? 1 : 0] + "'");
+    }
 
     int NewContacts(bool second)
     {
@@ -747,6 +779,12 @@ private:
             if (!m_lateProcedure && Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE LOWER(PROOFEMAILADDRESS) = "
                                           "'c@bakery.example.invalid'") != 1)
                 return Breach("address c, added by both administrators, is not stored once");
+            break;
+        case Road::ContactNote:
+            if (AnnNotes(false) > 1)
+                return Breach("the first's note of Ann is stored twice");
+            if (AnnNotes(true) != 1)
+                return Breach("the second workstation's note of Ann is not stored once");
             break;
         case Road::NewContact:
             if (NewContacts(false) > 1 || Count(kFirstNoteCount) > 1)
@@ -850,7 +888,7 @@ protected:
 TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
-                      Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
+                      Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
                       Road::OutsourcerMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
@@ -889,6 +927,8 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
         {"a new contact's answer held while another adds one on the same phone: the other's taken for ours",
          Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", Held}},
+        {"a record's note held while another workstation notes the same contact: the other's note taken for ours",
+         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", Held}},
         {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
          {nullptr, "PD_CONTACTPERSON", Lost}},
         {"the account notes written whole over another workstation's note saved since the load",
@@ -908,16 +948,25 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
 }
 
-// A new contact whose answer got lost is found by what it was given, a
-// name with a quote and a letter beyond ASCII included: the user is told it
-// is saved, not that its outcome is not known.
-TEST_P(CustomerInterleavingTest, ALostNewContactIsReadBackByItsName)
+// A contact save whose answer got lost is found by what it was given (a
+// name with a quote and a letter beyond ASCII, a note's text), with or
+// without another workstation's save in between: the user is told it is
+// saved, not that its outcome is not known.
+TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
 {
-    for (const char* secondBefore : {static_cast<const char*>(nullptr), "CONTACTPERSONID > "})
+    const struct
     {
-        const Script script{secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
-        EXPECT_TRUE(m_walk.RunScript(Road::NewContact, script)) << m_walk.Report();
-        EXPECT_EQ(m_walk.FirstAnswer(), "saved") << (secondBefore ? "another's contact in between" : "alone");
+        Road road;
+        const char* secondBefore;
+    } cases[] = {{Road::NewContact, nullptr},
+                 {Road::NewContact, "CONTACTPERSONID > "},
+                 {Road::ContactNote, nullptr},
+                 {Road::ContactNote, "NoteId > "}};
+    for (const auto& c : cases)
+    {
+        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
+        EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
+        EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
     }
 }
 
