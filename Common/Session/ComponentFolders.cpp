@@ -130,6 +130,9 @@ bool ComponentOriginalStored(const wxString& groupName, const wxString& componen
     const FolderPattern pattern = PatternOf(record->m_compFolderStruct);
     // Only looked at: a component without its folders is not given them here.
     CShareFolder folder = CShareFolder::Open(record->m_compFileServPath + "\\");
+    // A store out of reach tells nothing about the component: taken as whole.
+    if (!folder.IsOpen())
+        return true;
     if (pattern.groupFolder)
         folder = folder.Sub(groupName);
     if (pattern.twoDigitFolder)

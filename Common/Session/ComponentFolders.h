@@ -30,5 +30,6 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
                                 wxString* highResPath = nullptr);
 /// Whether the component's "Original" folder holds a file: a row whose
 /// original never came (its import gave up) is no component to link to.
-/// Nothing is made on the way.
+/// Nothing is made on the way. True when the group's store cannot be
+/// reached (nothing is known then); false when the group has none.
 bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId);

@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <cstdio>
@@ -550,6 +551,15 @@ TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
         EXPECT_TRUE(FindComponentByChecksum(logo, perGroup, group, id, type)) << perGroup;
         EXPECT_EQ(id, "7006") << perGroup;
     }
+    // With the store out of reach nothing tells the rows apart: the oldest
+    // is taken, as before any looked, rather than importing the file anew.
+    ASSERT_TRUE(wxRenameFile(m_share->Local("Comp"), m_share->Local("Comp-away")));
+    {
+        wxString group = "1", id, type;
+        EXPECT_TRUE(FindComponentByChecksum(logo, true, group, id, type));
+        EXPECT_EQ(id, "7005");
+    }
+    ASSERT_TRUE(wxRenameFile(m_share->Local("Comp-away"), m_share->Local("Comp")));
     m_service.RunSql("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7005");
 
     // Alone: the job jacket's import of the same file finishes that row
