@@ -10,6 +10,8 @@
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <vector>
+
 namespace
 {
 // The queues leave a mark in the query log that the request went out.
