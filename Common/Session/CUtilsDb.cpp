@@ -5,6 +5,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
+#include "Common/Session/ComponentFolders.h"
 #include "Common/Db/CUtilsSql.h"
 #include "Common/Base/ClientVersion.h"
 #include "Common/Db/DbSession.h"
@@ -255,19 +256,29 @@ bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, 
                              wxString& graphicType)
 {
     wxString checksumText;
-    wxString sql = "Select G.GRAPHICADLOGOID as COL1,G.ExternalName as COL2, G.Description as COL3, G.GraphicType "
-                   "as COL4, G.AssignedProductionGroup AS COL5 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
+    wxString sql = "Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
+                   "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
                    ULongToString(checksumText, checksum);
     if (restrict && !AppendIdCondition(sql, " AND ASSIGNEDPRODUCTIONGROUP = ", group))
         return false;
-    wxString name, description, type, id, rowGroup;
-    RunComponentListQuery(sql, name, description, type, id, rowGroup);
-    if (id.empty())
+    std::vector<wxString> ids, groups, types, fileStatuses;
+    if (!RunFourColumnQuery(sql + " ORDER BY G.GRAPHICADLOGOID", ids, groups, types, fileStatuses))
         return false;
-    componentId = id;
-    group = rowGroup;
-    graphicType = type;
-    return true;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        // A row whose insert ran after its import gave up has no files: an
+        // ad linked to it would go without its artwork. An archived one
+        // keeps its files elsewhere.
+        const bool archived = !fileStatuses[i].empty() && fileStatuses[i] != "0";
+        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(groups[i]));
+        if (!archived && !ComponentOriginalStored(groupName ? *groupName : wxString(), ids[i]))
+            continue;
+        componentId = ids[i];
+        group = groups[i];
+        graphicType = types[i];
+        return true;
+    }
+    return false;
 }
 
 ChecksumLookup FindFirstComponentByChecksum(uint32_t checksum, const wxString& group, CComponentMatch& first)

@@ -122,6 +122,24 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     return path;
 }
 
+bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId)
+{
+    const CCompGroupPrefs* record = FindByName(groupName);
+    if (!record || record->m_compFileServPath.empty())
+        return false;
+    const FolderPattern pattern = PatternOf(record->m_compFolderStruct);
+    // Only looked at: a component without its folders is not given them here.
+    CShareFolder folder = CShareFolder::Open(record->m_compFileServPath + "\\");
+    // A store out of reach tells nothing about the component: taken as whole.
+    if (!folder.IsOpen())
+        return true;
+    if (pattern.groupFolder)
+        folder = folder.Sub(groupName);
+    if (pattern.twoDigitFolder)
+        folder = folder.Sub(TwoDigitFolder(componentId));
+    return folder.IsOpen() && !folder.Sub(componentId).Sub("Original").FileNames().empty();
+}
+
 void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& componentId, wxString* fullSizePath,
                                     wxString* lowResPath, wxString* highResPath) const
 {

@@ -28,3 +28,8 @@ bool IsAssetTypeForGroup(const wxString& groupId, int32_t id);
 wxString BuildComponentFilePath(const wxString& groupName, const wxString& componentId,
                                 wxString* originalPath = nullptr, wxString* lowResPath = nullptr,
                                 wxString* highResPath = nullptr);
+/// Whether the component's "Original" folder holds a file: a row whose
+/// original never came (its import gave up) is no component to link to.
+/// Nothing is made on the way. True when the group's store cannot be
+/// reached (nothing is known then); false when the group has none.
+bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId);

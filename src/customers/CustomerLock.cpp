@@ -216,8 +216,10 @@ bool LockCustomer(const wxString& accountId, bool lock)
         g_heldSince[account] = now;
         return true;
     }
-    if (ours)
-        ReleaseCustomerRow(account, user, now);
+    // Ours went in beside another's: it goes, and a release that got no
+    // answer is sent again at the next lock read.
+    if (ours && !ReleaseCustomerRow(account, user, now))
+        mayStillLand();
     if (others)
         RefuseLockedCustomer();
     else if (call == DbCall::Failed)

@@ -10,6 +10,8 @@
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <vector>
+
 namespace
 {
 // The queues leave a mark in the query log that the request went out.
@@ -181,18 +183,24 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
 
 namespace
 {
-/// What a contact person's save is found by after its answer got lost: a
-/// new person of the account with the phone it was given, or a new note of
-/// the person, newer than the mark.
-wxString ContactSaveReadBack(const CContactPersonSave& save, const wxString& mark)
+/// `column` holding `value` as the procedure stored it: an empty value
+/// went as NULL.
+wxString ContactColumnIs(const char* column, const wxString& value)
+{
+    return value.empty() ? wxString(" AND ") + column + " IS NULL" : wxString(" AND ") + column + " = " + SqlQuote(value);
+}
+
+/// The new person of the account, newer than the mark, with the name,
+/// phone and e-mail it was given (people of one customer often share its
+/// phone: another workstation's new person is not ours).
+wxString NewContactReadBack(const CContactPersonSave& save, const wxString& mark)
 {
     const CContactPersonRow& person = save.person;
-    if (person.contactPersonId.empty())
-        return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON WHERE CONTACTPERSONID > " + mark +
-               " AND ACCOUNTID = " + SqlInt(DbToInt(person.accountId)) +
-               " AND PRIMARYTELEPHONE = " + SqlQuote(SevenBitText(person.phone));
-    return "SELECT MAX(NoteId) AS COL FROM contactPersonNotes WHERE NoteId > " + mark +
-           " AND OwnerLinkId = " + SqlInt(DbToInt(person.contactPersonId));
+    return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON WHERE CONTACTPERSONID > " + mark +
+           " AND ACCOUNTID = " + SqlInt(DbToInt(person.accountId)) +
+           ContactColumnIs("PRIMARYTELEPHONE", SevenBitText(person.phone)) +
+           ContactColumnIs("FIRSTNAME", person.firstName) + ContactColumnIs("LASTNAME", person.lastName) +
+           ContactColumnIs("EMAILADDRESS", SevenBitText(person.email));
 }
 
 wxString ContactSaveMarkSql(const CContactPersonSave& save)
@@ -210,6 +218,26 @@ int32_t ReadBackId(const wxString& sql)
     if (!RunListQuery(sql, rows))
         return -1;
     return rows.empty() || rows.front().empty() ? 0 : DbToInt(rows.front());
+}
+
+/// What a contact person's save is found by after its answer got lost: the
+/// new person, or the person's newest note newer than the mark whose text
+/// is the one sent (another workstation may have noted something since).
+/// 0 when none, -1 when it could not be read.
+int32_t ReadBackContactSave(const CContactPersonSave& save, const wxString& mark)
+{
+    if (save.person.contactPersonId.empty())
+        return ReadBackId(NewContactReadBack(save, mark));
+    std::vector<wxString> ids, texts;
+    if (!RunTwoColumnQuery("SELECT NoteId AS COL1, NoteText AS COL2 FROM contactPersonNotes WHERE NoteId > " + mark +
+                               " AND OwnerLinkId = " + SqlInt(DbToInt(save.person.contactPersonId)) +
+                               " ORDER BY NoteId DESC",
+                           ids, texts))
+        return -1;
+    for (size_t i = 0; i < ids.size() && i < texts.size(); ++i)
+        if (texts[i] == save.newNote)
+            return DbToInt(ids[i]);
+    return 0;
 }
 
 int32_t ContactSaveResult(const CProcedureAnswer& answer, CContactPersonRow& person)
@@ -280,10 +308,10 @@ int32_t SaveContactPersonDetails(CContactPersonSave& save)
         {
             // The second look settles the first's failure: only its own is told.
             const CHeldWebserviceError held;
-            found = ReadBackId(ContactSaveReadBack(save, mark));
+            found = ReadBackContactSave(save, mark);
         }
         if (found < 0)
-            found = ReadBackId(ContactSaveReadBack(save, mark));
+            found = ReadBackContactSave(save, mark);
         if (found > 0)
         {
             if (person.contactPersonId.empty())

@@ -8,6 +8,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
 #include "src/layoutapps/CallbackHandlers.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/search/SearchTreeModel.h"
 #include "src/shell/FrameGeometry.h"
@@ -573,6 +574,9 @@ void CFrame::OnClose(wxCloseEvent& event)
     // The program quits: what the plug-ins reported and were told was taken
     // runs now, while the windows it needs are there, and no more is taken.
     RunWaitingReportsBeforeQuit();
+    // A lock insert this client gave up may have landed since: its row goes
+    // now, else it would stay in the user's name with nobody left to remove it.
+    SweepAbandonedLockInserts();
     // The preview loader and a search still running are joined as the
     // program goes: a stalled service call must not hold them.
     AbandonWsCalls();

@@ -37,8 +37,11 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
                      "(1000, 0, 50, 1)");
     m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) "
                      "VALUES (4000, 3, 60, 1)");
+    // An archived component (its files are kept elsewhere) and, in group 1,
+    // a row that never got its files.
     m_service.RunSql("INSERT INTO KV_GRAPHICADLOGO (GRAPHICADLOGOID, EXTERNALNAME, GRAPHICTYPE, "
-                     "ASSIGNEDPRODUCTIONGROUP, CHECKSUM) VALUES (70, 'logo', 3, 2, 4000000000)");
+                     "ASSIGNEDPRODUCTIONGROUP, CHECKSUM, FILESTATUS) VALUES (70, 'logo', 3, 2, 4000000000, 1), "
+                     "(69, 'logo', 3, 1, 4000000000, 0)");
 
     EXPECT_TRUE(AnyPreflightRunning({"11", "12", "13"}));
     EXPECT_FALSE(AnyPreflightRunning({"11", "12"}));

@@ -127,6 +127,10 @@ TEST_P(ComponentCareServiceTest, MarkArtUsableRecordsTheStatusThenResetsTheAttri
 
 TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdenticalComponent)
 {
+    // The identical component of the ad's group is whole: its original is stored.
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
     CComponentRow row;
     row.id = "7006";
     row.productionGroupId = "1";

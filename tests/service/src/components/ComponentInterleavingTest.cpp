@@ -29,6 +29,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <cstdio>
@@ -184,6 +186,15 @@ public:
 
     size_t Runs() const { return m_runs; }
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
+
+    /// The road's data as every order starts with it; the file's checksum.
+    unsigned StartAfresh(CompRoad road)
+    {
+        m_road = road;
+        EXPECT_TRUE(m_service.RunScript(kCompReset)) << m_service.Error();
+        PlaceFiles();
+        return Checksum();
+    }
     void SetShare(const ComponentShare* share) { m_share = share; }
 
 private:
@@ -513,6 +524,55 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
+}
+
+// A component insert held past its client's time-out runs later and leaves
+// a row with neither files nor links. The file's next import must not link
+// its ad to that row: the ad would go without its artwork.
+TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
+{
+    // The ad's link to a component of the file.
+    const auto linkedTo = [&](const char* adId, unsigned checksum) {
+        const TestServiceProcess::Rows rows = m_service.RunSql(
+            std::string("SELECT GRAPHICADLOGOID FROM KV_GRAPHICASADINFO WHERE ADINFOID = ") + adId +
+            " AND GRAPHICADLOGOID IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+            std::to_string(checksum) + ")");
+        return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+    };
+    // Beside the bakery's whole logo 7006: the lookup takes the whole one.
+    const unsigned logo = m_walk.StartAfresh(CompRoad::CopyToGroup);
+    m_service.RunSql("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7005");
+    m_service.RunSql("INSERT INTO KV_GRAPHICADLOGO (GRAPHICADLOGOID, EXTERNALNAME, GRAPHICTYPE, CHECKSUM, "
+                     "ASSIGNEDPRODUCTIONGROUP, CREATINGUSERID) VALUES (7005, 'logo.txt', 3, " +
+                     std::to_string(logo) + ", 1, 2)");
+    for (bool perGroup : {true, false})
+    {
+        wxString group = "1", id, type;
+        EXPECT_TRUE(FindComponentByChecksum(logo, perGroup, group, id, type)) << perGroup;
+        EXPECT_EQ(id, "7006") << perGroup;
+    }
+    // With the store out of reach nothing tells the rows apart: the oldest
+    // is taken, as before any looked, rather than importing the file anew.
+    ASSERT_TRUE(wxRenameFile(m_share->Local("Comp"), m_share->Local("Comp-away")));
+    {
+        wxString group = "1", id, type;
+        EXPECT_TRUE(FindComponentByChecksum(logo, true, group, id, type));
+        EXPECT_EQ(id, "7005");
+    }
+    ASSERT_TRUE(wxRenameFile(m_share->Local("Comp-away"), m_share->Local("Comp")));
+    m_service.RunSql("DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7005");
+
+    // Alone: the job jacket's import of the same file finishes that row
+    // rather than linking the ad to it as it is.
+    const unsigned packet = m_walk.StartAfresh(CompRoad::PacketImport);
+    m_service.RunSql("INSERT INTO KV_GRAPHICADLOGO (GRAPHICADLOGOID, EXTERNALNAME, GRAPHICTYPE, CHECKSUM, "
+                     "ASSIGNEDPRODUCTIONGROUP, CREATINGUSERID) VALUES (7100, 'art.txt', 3, " +
+                     std::to_string(packet) + ", 1, 2)");
+    EXPECT_TRUE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "art.txt", "1000", "A1000", "",
+                                      false, "0", 0, "1", "S:\\ad", false, nullptr));
+    const std::string component = linkedTo("1000", packet);
+    ASSERT_FALSE(component.empty());
+    EXPECT_TRUE(m_share->Has("Comp/Ads/" + component + "/Original/" + component + ".txt")) << component;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ComponentInterleavingTest, ::testing::Values("oracle", "sqlserver"));

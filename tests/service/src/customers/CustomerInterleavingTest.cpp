@@ -69,6 +69,7 @@ enum class Road
     ContactRoles,
     ProofEmails,
     ContactRecord,
+    ContactNote,
     NewContact,
     ContactDelete,
     AccountNotes,
@@ -83,7 +84,8 @@ enum class Road
 const char* RoadName(Road road)
 {
     static const char* const names[] = {"customer lock",       "role apply",        "proof address save",
-                                        "contact record",      "new contact",       "contact delete",
+                                        "contact record",      "contact note",      "new contact",
+                                        "contact delete",
                                         "account notes",       "sales rep approval", "camera-ready queue",
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
                                         "outsourcer mail"};
@@ -124,8 +126,13 @@ const char* const kReset =
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
-// The new contacts' phones: the first's, the second's.
-const char* const kNewPhone[2] = {"5550199", "5550188"};
+// The new contacts' first names (UTF-8), the first's and the second's; both
+// are reached on the bakery's one phone and share a last name with a quote.
+const char* const kNewName[2] = {"N\xC3\xADna", "Sam"};
+const char* const kNewLastName = "O'New";
+const char* const kBakeryPhone = "5550199";
+// The notes two records of Ann are saved with.
+const char* const kAnnNote[2] = {"Call after ten", "Closed on Mondays"};
 
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
@@ -238,6 +245,7 @@ public:
     }
 
     size_t Runs() const { return m_runs; }
+    const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
 
@@ -433,15 +441,28 @@ private:
             const bool saved = m_record.Save(fields, "100", "Call after ten", untick);
             return m_record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
         }
+        case Road::ContactNote:
+        {
+            // Two records of Ann, each saved with a note of its own.
+            CContactRecordModel record;
+            record.SetContactPersonId("3");
+            CContactRecordFields fields;
+            fields.firstName = "Ann";
+            fields.lastName = "Crust";
+            fields.phone = "5550130";
+            int untick = -1;
+            const bool saved = record.Save(fields, "100", kAnnNote[second ? 1 : 0], untick);
+            return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
+        }
         case Road::NewContact:
         {
             // Each workstation adds a contact of its own to the bakery, the
             // first with a note; a retry starts from the empty record again.
             CContactRecordModel record;
             CContactRecordFields fields;
-            fields.firstName = second ? "Sam" : "Nina";
-            fields.lastName = "New";
-            fields.phone = kNewPhone[second ? 1 : 0];
+            fields.firstName = wxString::FromUTF8(kNewName[second ? 1 : 0]);
+            fields.lastName = kNewLastName;
+            fields.phone = kBakeryPhone;
             int untick = -1;
             const bool saved = record.Save(fields, "100", second ? "" : "Knows the oven", untick);
             return record.SaveNotKnown() ? "not known" : saved ? "saved" : "failed";
@@ -591,6 +612,15 @@ private:
                       "CONTACTPERSONROLEID = 4") != 0)
                 return Breach(name + ", but contact 2 still holds \"Read Only\"");
             break;
+        case Road::ContactNote:
+        {
+            const int notes = AnnNotes(who == kSecond);
+            if (ok && notes != 1)
+                return Breach(name + ", but its note is stored " + std::to_string(notes) + " times");
+            if (answer == "failed" && notes != 0 && who != kSecond)
+                return Breach(name + ", but its note is stored: saved again, it is there twice");
+            break;
+        }
         case Road::NewContact:
         {
             const int rows = NewContacts(who == kSecond);
@@ -661,10 +691,16 @@ private:
     static constexpr const char* kFirstNoteCount =
         "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE NOTES = 'Knows the oven'";
 
+    int AnnNotes(bool second)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 3 AND NOTES = '") +
+                     kAnnNote[second ? 1 : 0] + "'");
+    }
+
     int NewContacts(bool second)
     {
-        return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND PRIMARYTELEPHONE = '") +
-                     kNewPhone[second ? 1 : 0] + "'");
+        return Count(std::string("SELECT COUNT(*) FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND FIRSTNAME = '") +
+                     kNewName[second ? 1 : 0] + "'");
     }
 
     int MailsOf(bool second)
@@ -743,6 +779,12 @@ private:
             if (!m_lateProcedure && Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE LOWER(PROOFEMAILADDRESS) = "
                                           "'c@bakery.example.invalid'") != 1)
                 return Breach("address c, added by both administrators, is not stored once");
+            break;
+        case Road::ContactNote:
+            if (AnnNotes(false) > 1)
+                return Breach("the first's note of Ann is stored twice");
+            if (AnnNotes(true) != 1)
+                return Breach("the second workstation's note of Ann is not stored once");
             break;
         case Road::NewContact:
             if (NewContacts(false) > 1 || Count(kFirstNoteCount) > 1)
@@ -846,7 +888,7 @@ protected:
 TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
-                      Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
+                      Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
                       Road::OutsourcerMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
@@ -883,6 +925,10 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
         {"a new contact's answer lost: told a failure, saved again, the contact stored twice", Road::NewContact,
          {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+        {"a new contact's answer held while another adds one on the same phone: the other's taken for ours",
+         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", Held}},
+        {"a record's note held while another workstation notes the same contact: the other's note taken for ours",
+         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", Held}},
         {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
          {nullptr, "PD_CONTACTPERSON", Lost}},
         {"the account notes written whole over another workstation's note saved since the load",
@@ -900,6 +946,28 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
+}
+
+// A contact save whose answer got lost is found by what it was given (a
+// name with a quote and a letter beyond ASCII, a note's text), with or
+// without another workstation's save in between: the user is told it is
+// saved, not that its outcome is not known.
+TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
+{
+    const struct
+    {
+        Road road;
+        const char* secondBefore;
+    } cases[] = {{Road::NewContact, nullptr},
+                 {Road::NewContact, "CONTACTPERSONID > "},
+                 {Road::ContactNote, nullptr},
+                 {Road::ContactNote, "NoteId > "}};
+    for (const auto& c : cases)
+    {
+        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
+        EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
+        EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));

@@ -150,6 +150,34 @@ TEST_F(CustomerLockTest, AFirstLostAnswerThatTheSecondTrySettlesIsNotTold)
     }
 }
 
+// Ours and another user's row went in at once: ours is released; a release
+// that gets no answer is sent again at the next lock read, not forgotten.
+TEST_F(CustomerLockTest, OurRowBesideAnothersIsReleasedEvenWhenTheReleaseGetsNoAnswer)
+{
+    const std::string both = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}},
+                                        {{"COL1", "3"}, {"COL2", "2026-03-01 10:00:00"}}});
+    for (const int releaseStatus : {0, 28})
+    {
+        SCOPED_TRACE(releaseStatus);
+        Fresh();
+        m_service->Answer(kOthers, Count("0"));
+        m_service->AnswerWrite(kInsert, 0, true);
+        m_service->Answer(kRows, both);
+        m_service->AnswerWrite(kRelease, releaseStatus, true);
+        EXPECT_FALSE(LockCustomer("160", true));
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back(), kLocked);
+        const size_t released = SentCount(kRelease);
+        EXPECT_GE(released, 1u);
+        // The next lock read (another customer's) removes what is left.
+        m_service->Answer("Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 170 and (USERID <> 7 "
+                          "OR USERID IS NULL)",
+                          Count("1"));
+        EXPECT_FALSE(LockCustomer("170", true));
+        EXPECT_EQ(SentCount(kRelease) > released, releaseStatus != 0);
+    }
+}
+
 TEST_F(CustomerLockTest, SqlServerStampsWithGetDateAndNeedsNoDual)
 {
     IsOracleDialect = false;

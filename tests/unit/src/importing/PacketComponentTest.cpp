@@ -143,11 +143,11 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
     // job jacket is kept.
     m_share->Put("ad/JobJacketCompTemp/logo.txt", "a logo stored before");
     const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt"));
-    m_service->Answer("Select G.GRAPHICADLOGOID as COL1,G.ExternalName as COL2, G.Description as COL3, "
-                      "G.GraphicType as COL4, G.AssignedProductionGroup AS COL5 from KV_GRAPHICADLOGO G where "
-                      "G.CHECKSUM = " + std::to_string(crc),
-                      ResultXml({{{"COL1", "55"}, {"COL2", "logo.txt"}, {"COL3", "logo"}, {"COL4", "3"},
-                                  {"COL5", "1"}}}));
+    m_share->Put("Comp/Ads/55/Original/55.txt", "a logo stored before");
+    m_service->Answer("Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
+                      "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " + std::to_string(crc) +
+                          " ORDER BY G.GRAPHICADLOGOID",
+                      ResultXml({{{"COL1", "55"}, {"COL2", "1"}, {"COL3", "3"}, {"COL4", "0"}}}));
     m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 28, 0, {});
     m_service->AnswerProcedure("PDU_KV_MANAGEINTERNETASSOC", 28, 0, {});
     for (const bool internet : {false, true})

@@ -18,6 +18,8 @@
 #include "src/printlist/CPrintAdController.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/TestPrompt.h"
+#include "tests/support/FakeWsBackend.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/search/SearchState.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,9 @@
 #include <wx/uiaction.h>
 
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace
@@ -803,6 +807,31 @@ TEST_F(MainFrameTest, AForcedCloseClosesWhateverTheAnswer)
         EXPECT_EQ(CFrame::Get(), nullptr) << "round " << round;
         frame = nullptr;
     }
+}
+
+// A lock insert given up (the wait cancelled) may land before its deadline;
+// its delete is remembered for the next lock read. A quit is the last chance
+// to send it: the row would stay in the user's name for good.
+TEST_F(MainFrameTest, AQuitRemovesTheLockRowsThisClientGaveUp)
+{
+    const auto service = std::make_shared<FakeWsBackend>();
+    const std::shared_ptr<IWsBackend> previous = IWsBackend::Replace(service);
+    const std::string remembered =
+        "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 1000 AND ISPREPRINT = 0 AND userId = 7";
+    LoggedInUserId = 7;
+    RememberAbandonedLockInsert(remembered, "2026-01-01 10:10:00");
+    ScopedTestPrompt prompt;
+    KvShellPanes().services.isSearchRunning = [] { return false; };
+    KvShellPanes().services.hasOpenDocuments = [] { return false; };
+    MakeFrame();
+    frame->Close();
+    Settle(5);
+    EXPECT_EQ(CFrame::Get(), nullptr);
+    frame = nullptr;
+    const std::vector<std::string> sent = service->Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), remembered), sent.end());
+    ResetAbandonedLockInserts();
+    IWsBackend::Replace(previous);
 }
 
 TEST_F(MainFrameTest, CommandsOnThePrintList)
