@@ -211,11 +211,23 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     }
     if (ads.empty())
         return false;
-    // With no status to look for, the entry the procedure makes in the ads'
-    // history settles a lost answer: what stood there before tells it from
-    // older ones.
+    // The entry the procedure makes in the ads' history settles a lost
+    // answer: what stood there before tells it from older ones. A status
+    // alone can't: another workstation may have set it meanwhile, or the ads
+    // had it already. Without a status the entry is the only sign.
     wxString before;
-    if (statusId == -1 && !LastInternetHistoryEntry(campaigns, units, before))
+    bool marked = false;
+    if (statusId == -1)
+        marked = LastInternetHistoryEntry(campaigns, units, before);
+    else if (actionId > 0 && !restart)
+    {
+        // Unread, the status read back settles instead: the write is not
+        // stopped. (A restart's own record, read back below, tells whether
+        // it was done.)
+        const CHeldWebserviceError quiet;
+        marked = LastInternetHistoryEntry(campaigns, units, before);
+    }
+    if (statusId == -1 && !marked)
     {
         KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
         return false;
@@ -232,8 +244,8 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
         // Only an answer lost on its way back may have left the status
         // written: the database tells.
         const auto landed = [&] {
-            return statusId == -1 ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
-                                  : InternetStatusNow(campaigns, units, ads.size(), statusId);
+            return marked ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
+                          : InternetStatusNow(campaigns, units, ads.size(), statusId);
         };
         if (answered || !landed())
         {

@@ -1237,6 +1237,11 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
          "Unable to Update Status in Database", kStartStatus, true, 3},
+        // A status change that never ran is not taken for one that landed
+        // because another workstation set the same status meanwhile.
+        {"a status change refused after another set it", {NetOp::ChangeStatus, NetOp::ChangeStatus, kStatus},
+         {"PDU_KV_CHANGEINTERNETSTATUS", true, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
+         "Unable to Update Status in Database", kFinalStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
          "Unable to Update Comments in Database", kStartStatus, true, 3},
