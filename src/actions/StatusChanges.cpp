@@ -183,17 +183,18 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 }
 
 /// Whether a procedure recorded `actionId` for each of the internet ads: an
-/// entry of the action by this user from this workstation after `last` for
-/// every ad.
+/// entry of the action (none: an entry without one) by this user from this
+/// workstation after `last` for every ad.
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
                              int32_t actionId)
 {
     wxString recorded;
-    return actionId > 0 &&
-           RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
-                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ACTIONID = ^5",
+    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
+                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ^5",
                                           {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                           last, SqlInt(LoggedInUserId), SqlInt(actionId)}) +
+                                           last, SqlInt(LoggedInUserId),
+                                           actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
+                                                        : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
                               OwnWorkStationCondition(),
                           recorded) &&
            recorded == SqlInt(static_cast<int64_t>(count));
