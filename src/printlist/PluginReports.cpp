@@ -43,9 +43,6 @@ const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER 
 const char* const kAdEntryPrevious =
     "SELECT PrevProdStatusId AS COL FROM KV_AOADHISTORY WHERE AoAdHistoryId = ^1";
 const char* const kPreprintEntryPrevious = "SELECT PrevProdStatusId AS COL FROM KV_AOPREPRINTHISTORY WHERE ID = ^1";
-// The ad's latest history entry: a status write whose answer was lost wrote it.
-const char* const kAdLatestEntry = "SELECT MAX(ID) AS COL FROM AOADHISTORY WHERE AdInfoID = ^1";
-const char* const kPreprintLatestEntry = "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = ^1";
 const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
 
 /// The reported ad as the database knows it.
@@ -214,32 +211,10 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
         KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
         return ClosingStatus::Kept;
     }
-    const int32_t kind = ad.preprint ? 1 : 0;
-    bool answered = false;
-    CHeldWebserviceError held;
-    const bool written = ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, actionId, kind, 0, &answered);
-    held.End();
-    if (!written)
-    {
-        // Only an answer lost on its way back may have left the status
-        // written: the user hears what the database tells, after a Cancel too.
-        const CWsSettlingCalls settling;
-        int32_t now = -1;
-        if (answered || !ReadStatusNow(ad, now))
-            return ClosingStatus::Failed;
-        if (now != newStatus)
-        {
-            held.Tell();
-            return ClosingStatus::Failed;
-        }
-        KVLOG("Closing an Ad: the status's answer was lost; the database has it", ad.number);
-        wxString latest;
-        historyId = RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintLatestEntry : kAdLatestEntry,
-                                                   {SqlInt(DbToInt(ad.recordId))}),
-                                   latest) && !latest.empty()
-                        ? DbToInt(latest)
-                        : -1;
-    }
+    // A lost answer is settled by the close's own entry in the ad's history:
+    // the status alone may be another workstation's, or the ad's already.
+    if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0))
+        return ClosingStatus::Failed;
     if (PutBackStatusSetMeanwhile(ad, kept, actionId, "Status set on another workstation during the close kept",
                                   historyId))
         return ClosingStatus::Kept;

@@ -1716,6 +1716,12 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"a take-over's entry refused", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "opened",
          "Problem with Webservice, Please contact your network administrator", -1, kUserOf[kFirst]},
+        // 15. A close whose status write never ran is not taken for one that
+        // landed because a restart set the same status meanwhile.
+        {"a close's status refused after a restart set it", {AdOp::PluginClose, AdOp::Restart, Opened::ByFirst,
+                                                              kLock | kStatus},
+         {"PDU_KV_UPDATESESSIONANDUNLOCK", false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not recorded",
+         "Problem with Webservice, Please contact your network administrator", kNew, -1},
         // 13. The final status set between an output report's look and its
         // status write is put back, and History tells both.
         {"the final status set just before an output report's write",
