@@ -11,7 +11,9 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
@@ -56,8 +58,11 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     if (!AdLockTakenOrSay(LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder),
                           holder))
         return false;
+    // The take-over stands; a record of it the history does not get is told
+    // (a lost answer settled from the history).
     int32_t historyId = 0;
-    ChangeInternetAdStatus(historyId, key.objectId + ",", key.unit + ",", -1, ForcedCheckinComment(), actionId);
+    if (!WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId))
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
     return true;
 }
 
@@ -87,8 +92,11 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         return false;
     if (end == AdSessionEnd::Ended)
     {
+        // The take-over stands; a record of it the history does not get is
+        // told (a lost answer settled from the history).
         int32_t historyId = 0;
-        ChangeAdStatus(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0);
+        if (!ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0))
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
     }
     return true;
 }
@@ -152,7 +160,8 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     return false;
 }
 
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
+                                               CAdRowChanges& changes)
 {
     if (!hasRight9)
     {
@@ -171,6 +180,8 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     bool answered = false;
     // The procedure hands the preflight's lock to the user: when its answer
     // is lost, the lock tells whether it ran, and the user hears only that.
+    // The same user's own lock from another workstation (the preflight ended
+    // meanwhile) is another lock: it has its own time.
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
     held.End();
@@ -179,7 +190,8 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
         const CWsSettlingCalls settling;
         CAdLock now;
         aborted = ReadAdLock(PrintAdLockKey(recordId, preprint), now) && now.IsSet() &&
-                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason &&
+                  now.lockTime == shown.lockTime;
         historyId = -1;
     }
     if (!aborted)

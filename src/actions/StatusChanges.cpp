@@ -183,16 +183,19 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 }
 
 /// Whether a procedure recorded `actionId` for each of the internet ads: an
-/// entry of the action by this user after `last` for every ad.
+/// entry of the action (none: an entry without one) by this user from this
+/// workstation after `last` for every ad.
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
                              int32_t actionId)
 {
     wxString recorded;
-    return actionId > 0 &&
-           RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
-                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ACTIONID = ^5",
+    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
+                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ^5",
                                           {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                           last, SqlInt(LoggedInUserId), SqlInt(actionId)}),
+                                           last, SqlInt(LoggedInUserId),
+                                           actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
+                                                        : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
+                              OwnWorkStationCondition(),
                           recorded) &&
            recorded == SqlInt(static_cast<int64_t>(count));
 }
@@ -209,11 +212,23 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     }
     if (ads.empty())
         return false;
-    // With no status to look for, the entry the procedure makes in the ads'
-    // history settles a lost answer: what stood there before tells it from
-    // older ones.
+    // The entry the procedure makes in the ads' history settles a lost
+    // answer: what stood there before tells it from older ones. A status
+    // alone can't: another workstation may have set it meanwhile, or the ads
+    // had it already. Without a status the entry is the only sign.
     wxString before;
-    if (statusId == -1 && !LastInternetHistoryEntry(campaigns, units, before))
+    bool marked = false;
+    if (statusId == -1)
+        marked = LastInternetHistoryEntry(campaigns, units, before);
+    else if (actionId > 0 && !restart)
+    {
+        // Unread, the status read back settles instead: the write is not
+        // stopped. (A restart's own record, read back below, tells whether
+        // it was done.)
+        const CHeldWebserviceError quiet;
+        marked = LastInternetHistoryEntry(campaigns, units, before);
+    }
+    if (statusId == -1 && !marked)
     {
         KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
         return false;
@@ -230,8 +245,8 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
         // Only an answer lost on its way back may have left the status
         // written: the database tells.
         const auto landed = [&] {
-            return statusId == -1 ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
-                                  : InternetStatusNow(campaigns, units, ads.size(), statusId);
+            return marked ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
+                          : InternetStatusNow(campaigns, units, ads.size(), statusId);
         };
         if (answered || !landed())
         {

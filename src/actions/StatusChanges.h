@@ -46,10 +46,13 @@ void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
 /// Writes `statusId` (-1: none) with `comment` and the action to the
 /// internet ads and, for "Restart an Ad", records their restart.
 /// `historyId` gets the status's history row (0 when it could only be
-/// read back). A status whose answer was lost counts as written when the
-/// database holds it for every ad; with no status (-1), and for the restart
-/// record, when each ad's history holds a new entry of the action by this
-/// user. False when either was refused or could not be settled.
+/// read back). A write whose answer was lost counts as written when each
+/// ad's history holds a new entry of the action by this user from this
+/// workstation; only a status without an action, a restart's, or one whose
+/// ads' history could not be read first counts when the database holds it
+/// for every ad.
+/// The restart record settles as the entry does. False when either was
+/// refused or could not be settled.
 bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                          int32_t actionId, bool restart, int32_t& historyId);
 

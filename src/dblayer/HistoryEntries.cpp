@@ -113,6 +113,15 @@ wxString HistoryIdList(const wxString& ids, size_t& count)
 }
 }  // namespace
 
+wxString OwnWorkStationCondition()
+{
+    // A name beyond ASCII reaches some procedures changed, so it cannot be compared.
+    const wxString workStation = WorkStationName();
+    if (workStation.empty() || !workStation.IsAscii())
+        return wxString();
+    return " AND WORKSTATION = '" + SqlEscape(workStation) + "'";
+}
+
 wxString ReadHistoryMark(bool preprint)
 {
     const CHeldWebserviceError quiet;
@@ -129,12 +138,13 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
     const wxString list = HistoryIdList(ids, count);
     if (list.empty() || mark.empty())
         return -1;
-    const wxString sql =
+    wxString sql =
         FillSqlTemplate(preprint ? "SELECT COUNT(DISTINCT PreprintInfoId) AS COL1, MAX(ID) AS COL2 FROM "
                                    "KV_AOPREPRINTHISTORY WHERE PreprintInfoId IN (^1) AND ID > ^2 AND USERID = ^3"
                                  : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
                                    "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
                         {list, mark, SqlInt(LoggedInUserId)});
+    sql << OwnWorkStationCondition();
     std::vector<wxString> counts, newest;
     if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())
         return -1;

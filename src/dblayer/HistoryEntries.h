@@ -33,8 +33,13 @@ wxString ReadServerTime();
 /// when there is none, empty when it can't be read (no box: the caller's
 /// write tells its own failure). An entry after it was written since.
 wxString ReadHistoryMark(bool preprint);
-/// The newest entry written after `mark` by the logged-in user in the
-/// history of every one of the ads `ids` ("1,2,"); 0 when an ad has none,
+/// " AND WORKSTATION = '…'" naming this workstation in a history query:
+/// the same user on another workstation writes entries under the same user
+/// id. Empty when the name can't be compared (none, or beyond ASCII: some
+/// procedures store it changed).
+wxString OwnWorkStationCondition();
+/// The newest entry written after `mark` by the logged-in user from this
+/// workstation in the history of every one of the ads `ids` ("1,2,"); 0 when an ad has none,
 /// -1 when the history can't be read.
 int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark);
 

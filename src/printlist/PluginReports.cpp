@@ -43,9 +43,6 @@ const char* const kCommentAdId = "SELECT ID as COL From AOADINFO WHERE ADNUMBER 
 const char* const kAdEntryPrevious =
     "SELECT PrevProdStatusId AS COL FROM KV_AOADHISTORY WHERE AoAdHistoryId = ^1";
 const char* const kPreprintEntryPrevious = "SELECT PrevProdStatusId AS COL FROM KV_AOPREPRINTHISTORY WHERE ID = ^1";
-// The ad's latest history entry: a status write whose answer was lost wrote it.
-const char* const kAdLatestEntry = "SELECT MAX(ID) AS COL FROM AOADHISTORY WHERE AdInfoID = ^1";
-const char* const kPreprintLatestEntry = "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = ^1";
 const char* const kCommentPreprintId = "SELECT ID as COL From AOPREPRINTINFO WHERE PREPRINTNUMBER = '^1'";
 
 /// The reported ad as the database knows it.
@@ -115,6 +112,14 @@ enum class ClosingStatus
 };
 
 /// The statuses a close never replaces: the final and the proof status.
+/// The final status's id; -1 when there is none.
+int32_t FinalStatusId()
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString name = prefs ? prefs->GetFinalStatus() : wxString();
+    return name.empty() ? -1 : CAoAdProdStatusTbl::Instance()->GetIndexedId(name);
+}
+
 std::vector<int32_t> KeptStatuses()
 {
     std::vector<int32_t> kept;
@@ -131,6 +136,61 @@ std::vector<int32_t> KeptStatuses()
 bool IsKept(const std::vector<int32_t>& kept, int32_t status)
 {
     return status >= 0 && std::find(kept.begin(), kept.end(), status) != kept.end();
+}
+
+/// After a status write whose entry is `historyId`: when the entry found
+/// one of the `kept` statuses (another workstation set it after this one
+/// looked), the procedure puts it back, so that History shows both changes.
+/// True when it found one: `historyId` then gets the entry that put it back
+/// (-1: none known), and a status that could not be put back has been told.
+bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>& kept, int32_t actionId,
+                               const char* reason, int32_t& historyId)
+{
+    const int32_t kind = ad.preprint ? 1 : 0;
+    // The entry's previous status, read once more when no answer came.
+    wxString previousText;
+    bool previousRead = false;
+    if (historyId > 0 && !kept.empty())
+    {
+        const wxString sql =
+            FillSqlTemplate(ad.preprint ? kPreprintEntryPrevious : kAdEntryPrevious, {SqlInt(historyId)});
+        {
+            const CHeldWebserviceError held;
+            previousRead = RunScalarQuery(sql, previousText);
+        }
+        previousRead = previousRead || RunScalarQuery(sql, previousText);
+        if (!previousRead)
+            KVLOG("Plug-in report: whether a final or proof status set meanwhile was replaced is not known", ad.number);
+    }
+    if (previousRead && !previousText.empty() && IsKept(kept, DbToInt(previousText)))
+    {
+        const int32_t previous = DbToInt(previousText);
+        KVLOG("Plug-in report: the final or proof status set meanwhile is put back", ad.number);
+        int32_t restoredId = 0;
+        bool restoreAnswered = false;
+        CHeldWebserviceError restoreHeld;
+        const bool restored =
+            ChangeAdStatus(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId, kind, 0,
+                           &restoreAnswered);
+        restoreHeld.End();
+        if (!restored)
+        {
+            const CWsSettlingCalls settling;
+            int32_t now = -1;
+            const bool read = !restoreAnswered && ReadStatusNow(ad, now);
+            if (read && now != previous)
+                restoreHeld.Tell();
+            if (!read || now != previous)
+            {
+                // The report's own entry is in: what is lost is the other's status.
+                ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+                return true;
+            }
+        }
+        historyId = restoredId > 0 ? restoredId : -1;
+        return true;
+    }
+    return false;
 }
 
 /// A close's status, written by the status procedure, which records the
@@ -151,76 +211,13 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
         KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
         return ClosingStatus::Kept;
     }
-    const int32_t kind = ad.preprint ? 1 : 0;
-    bool answered = false;
-    CHeldWebserviceError held;
-    const bool written = ChangeAdStatus(historyId, ad.recordId + ",", newStatus, comment, actionId, kind, 0, &answered);
-    held.End();
-    if (!written)
-    {
-        // Only an answer lost on its way back may have left the status
-        // written: the user hears what the database tells, after a Cancel too.
-        const CWsSettlingCalls settling;
-        int32_t now = -1;
-        if (answered || !ReadStatusNow(ad, now))
-            return ClosingStatus::Failed;
-        if (now != newStatus)
-        {
-            held.Tell();
-            return ClosingStatus::Failed;
-        }
-        KVLOG("Closing an Ad: the status's answer was lost; the database has it", ad.number);
-        wxString latest;
-        historyId = RunScalarQuery(FillSqlTemplate(ad.preprint ? kPreprintLatestEntry : kAdLatestEntry,
-                                                   {SqlInt(DbToInt(ad.recordId))}),
-                                   latest) && !latest.empty()
-                        ? DbToInt(latest)
-                        : -1;
-    }
-    // The entry's previous status, read once more when no answer came.
-    wxString previousText;
-    bool previousRead = false;
-    if (historyId > 0 && !kept.empty())
-    {
-        const wxString sql =
-            FillSqlTemplate(ad.preprint ? kPreprintEntryPrevious : kAdEntryPrevious, {SqlInt(historyId)});
-        {
-            const CHeldWebserviceError held;
-            previousRead = RunScalarQuery(sql, previousText);
-        }
-        previousRead = previousRead || RunScalarQuery(sql, previousText);
-        if (!previousRead)
-            KVLOG("Closing an Ad: whether a final or proof status set meanwhile was replaced is not known", ad.number);
-    }
-    if (previousRead && !previousText.empty() && IsKept(kept, DbToInt(previousText)))
-    {
-        const int32_t previous = DbToInt(previousText);
-        KVLOG("Closing an Ad: the final or proof status set meanwhile is put back", ad.number);
-        int32_t restoredId = 0;
-        bool restoreAnswered = false;
-        CHeldWebserviceError restoreHeld;
-        const bool restored =
-            ChangeAdStatus(restoredId, ad.recordId + ",", previous,
-                           wxGetTranslation("Status set on another workstation during the close kept"), actionId, kind,
-                           0, &restoreAnswered);
-        restoreHeld.End();
-        if (!restored)
-        {
-            const CWsSettlingCalls settling;
-            int32_t now = -1;
-            const bool read = !restoreAnswered && ReadStatusNow(ad, now);
-            if (read && now != previous)
-                restoreHeld.Tell();
-            if (!read || now != previous)
-            {
-                // The close's own entry is in: what is lost is the other's status.
-                ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-                return ClosingStatus::Kept;
-            }
-        }
-        historyId = restoredId > 0 ? restoredId : -1;
+    // A lost answer is settled by the close's own entry in the ad's history:
+    // the status alone may be another workstation's, or the ad's already.
+    if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0))
+        return ClosingStatus::Failed;
+    if (PutBackStatusSetMeanwhile(ad, kept, actionId, "Status set on another workstation during the close kept",
+                                  historyId))
         return ClosingStatus::Kept;
-    }
     RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
     return ClosingStatus::Set;
 }
@@ -306,6 +303,15 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     {
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
+    }
+    else if (action == kCreateOutput && newStatus != -1)
+    {
+        // A final status another workstation set after the lookup is put
+        // back, as a close does: the output is recorded, and History tells both.
+        const int32_t finalStatus = FinalStatusId();
+        if (finalStatus >= 0 && finalStatus != newStatus && (status.empty() || DbToInt(status) != finalStatus))
+            PutBackStatusSetMeanwhile(ad, {finalStatus}, GetProdActionId(action),
+                                      "Status set on another workstation during the output kept", historyId);
     }
     // The report is applied: a status that can't be read now is no failure
     // of it (no box), and the row keeps the status it shows.

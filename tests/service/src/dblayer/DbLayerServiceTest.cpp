@@ -1,5 +1,7 @@
 #include "tests/support/DbServiceFixture.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Base/SessionState.h"
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/NamedSelects.h"
@@ -231,3 +233,35 @@ TEST_P(DbLayerServiceTest, LookupsAndSelectsReadTheDemoDepartment)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, DbLayerServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyThisWorkstationsEntries)
+{
+    // A lost write is settled by this user's entry after the mark: the same
+    // user on another workstation writing to the same ad meanwhile is not
+    // its entry; this workstation's own is, whatever follows it.
+    LoggedInUserId = 1;
+    ReplaceWorkStationHost("ws-01");
+    const struct RealHostAfter
+    {
+        ~RealHostAfter() { ReplaceWorkStationHost(""); }
+    } realHostAfter;
+    for (const bool preprint : {false, true})
+    {
+        SCOPED_TRACE(preprint ? "preprint" : "print ad");
+        const auto write = [preprint](const wxString& workStation) {
+            int32_t id = 0;
+            const bool written = preprint ? InsertPrePrintHistory(id, 3000, 1, 5, "c", 1, workStation, -1, -1, -1)
+                                          : InsertAdHistory(id, 1000, 1, "Comments", "c", 1, workStation, -1);
+            return written ? id : -1;
+        };
+        const wxString ids = preprint ? "3000," : "1000,";
+        const wxString mark = ReadHistoryMark(preprint);
+        ASSERT_FALSE(mark.empty());
+        ASSERT_GT(write("ws-02"), 0);
+        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark), 0);
+        const int32_t own = write("ws-01");
+        ASSERT_GT(own, 0);
+        ASSERT_GT(write("ws-02"), 0);
+        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark), own);
+    }
+}

@@ -1237,6 +1237,11 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
          "Unable to Update Status in Database", kStartStatus, true, 3},
+        // A status change that never ran is not taken for one that landed
+        // because another workstation set the same status meanwhile.
+        {"a status change refused after another set it", {NetOp::ChangeStatus, NetOp::ChangeStatus, kStatus},
+         {"PDU_KV_CHANGEINTERNETSTATUS", true, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
+         "Unable to Update Status in Database", kFinalStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
          "Unable to Update Comments in Database", kStartStatus, true, 3},
@@ -1282,6 +1287,38 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
         // Only an ad opened keeps its lock.
         EXPECT_EQ(m_walk->Left().locks.size(), first.answer == "opened" ? 1u : 0u) << trace;
+    }
+}
+
+TEST_P(InternetAdInterleavingTest, ATakeOversEntryIsSettledFromTheHistoryOrTold)
+{
+    // The second takes the first's open ad over; the entry that records it
+    // meets a fault. The take-over stands either way: a lost answer is
+    // settled from the history without a word, a refusal is told.
+    const int refused = 1, lost = 2;
+    const wxString dialogs = "the lock dialogs, Ad is Opened";
+    const struct
+    {
+        int fate;
+        const char* told;  ///< a box the second saw besides its dialogs; "": none
+    } cases[] = {{lost, ""}, {refused, "Problem with Webservice, Please contact your network administrator"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fate == lost ? "lost" : "refused");
+        const NetScript script{nullptr, false, "Forced Checkin by", kSecond, c.fate};
+        const std::string breach = m_walk->RunScripted({NetOp::StartAd, NetOp::StartAdForced, kLock | kStatus}, script);
+        const std::string trace = m_walk->TraceText();
+        EXPECT_EQ(breach, "") << trace;
+        const NetStation& second = m_walk->Station(kSecond);
+        EXPECT_EQ(second.answer, "opened") << trace;
+        std::vector<wxString> boxes;
+        for (const wxString& message : second.messages)
+            if (message != dialogs)
+                boxes.push_back(message);
+        if (*c.told)
+            EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.told), boxes.end()) << trace;
+        else
+            EXPECT_EQ(boxes, std::vector<wxString>()) << trace;
     }
 }
 

@@ -341,6 +341,8 @@ struct Workstation
     bool sawOutput = false;
     bool againSucceeded = false;
     bool answerLost = false;  ///< a write of its went unanswered: it settles by reading back
+    int statements = 0;         ///< its statements run so far
+    int statusWhenLooked = -1;  ///< the status its first statement found
 };
 
 std::optional<CAdLock> OpenLockOf(const Workstation& station)
@@ -570,7 +572,7 @@ public:
         if (station.op == AdOp::AbortPreflight && shown.reason == kPreflightLockReason)
         {
             CAdRowChanges changes;
-            return AbortPreflightOfSelected(CPrintAdController::Instance()->AdReferenceOf(0), true, changes) ==
+            return AbortPreflightOfSelected(CPrintAdController::Instance()->AdReferenceOf(0), shown, true, changes) ==
                    AbortPreflightOutcome::Aborted;
         }
         // Force Checkin, where the dialog offers it; Cancel otherwise.
@@ -1078,6 +1080,8 @@ private:
         m_seenFiles = Files();
         Workstation& own = m_station[who];
         own.lastOwn = now;
+        if (own.statements++ == 0)
+            own.statusWhenLooked = before.status;
         if (!now.locks.empty())
             own.locksSeen.push_back(now.locks.front());
         own.sawNoDocument = own.sawNoDocument || !now.document;
@@ -1113,8 +1117,11 @@ private:
             (before.locks.empty() || StationOfUser(before.locks.front().userId) != who ||
              before.locks.front().reason != kRestartLockReason))
             return Breach("a restart reset the ad while it did not hold the lock");
-        // A close may find the final status set just before its write; it puts it back.
-        if (before.status == kFinal && now.status != kFinal && station.op == AdOp::PluginClose && !m_late)
+        // A close may find the final status set just before its write, an
+        // output report one set after its lookup; each puts it back.
+        if (before.status == kFinal && now.status != kFinal && !m_late &&
+            (station.op == AdOp::PluginClose ||
+             (station.op == AdOp::CreateOutputReport && station.statusWhenLooked != kFinal)))
             m_finalTaken = true;
         if (now.status == kFinal)
             m_finalTaken = false;
@@ -1137,6 +1144,9 @@ private:
                    (before.locks.empty() ? std::string("nobody held the ad")
                                          : HolderName(before.locks.front()) + " held the ad"));
     }
+
+    /// The plug-in's reports that keep a final status another workstation set after they looked.
+    static bool KeepsFinal(AdOp op) { return op == AdOp::PluginClose || op == AdOp::CreateOutputReport; }
 
     static bool IsEnding(const wxString& reason)
     {
@@ -1183,10 +1193,10 @@ private:
         CheckRecords();
         if (m_excused || !m_breach.empty())
             return;
-        // Replaced and not put back, the close says so.
-        const std::vector<wxString>& told = m_station[m_pair.first == AdOp::PluginClose ? kFirst : kSecond].messages;
+        // Replaced and not put back, the close or the report says so.
+        const std::vector<wxString>& told = m_station[KeepsFinal(m_pair.first) ? kFirst : kSecond].messages;
         if (m_finalTaken && std::find(told.begin(), told.end(), "Unable to Update Status in Database") == told.end())
-            return Breach("a plug-in's close replaced the final status, without a word");
+            return Breach("a plug-in's report replaced the final status set meanwhile, without a word");
         for (int who : {kFirst, kSecond})
         {
             const Workstation& ws = m_station[who];
@@ -1699,6 +1709,24 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "recorded", "", kApproved, -1},
         {"an output report's Skip Proof answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
          {nullptr, false, "Pi_Aoadhistory", kFirst, lost}, "recorded", "", kApproved, -1},
+        // 14. A take-over whose entry's answer was lost settles it from the
+        // history: the ad opens with no box; a refused one is told.
+        {"a take-over's entry answer lost", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "opened", "", -1, kUserOf[kFirst]},
+        {"a take-over's entry refused", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "opened",
+         "Problem with Webservice, Please contact your network administrator", -1, kUserOf[kFirst]},
+        // 15. A close whose status write never ran is not taken for one that
+        // landed because a restart set the same status meanwhile.
+        {"a close's status refused after a restart set it", {AdOp::PluginClose, AdOp::Restart, Opened::ByFirst,
+                                                              kLock | kStatus},
+         {"PDU_KV_UPDATESESSIONANDUNLOCK", false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not recorded",
+         "Problem with Webservice, Please contact your network administrator", kNew, -1},
+        // 13. The final status set between an output report's look and its
+        // status write is put back, and History tells both.
+        {"the final status set just before an output report's write",
+         {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
+         {"Pi_Aoadhistory"}, "recorded", "", kFinal, -1},
     };
     for (const Case& c : cases)
     {
