@@ -160,8 +160,7 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     return false;
 }
 
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
-                                               CAdRowChanges& changes)
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)
 {
     if (!hasRight9)
     {
@@ -180,8 +179,6 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
     bool answered = false;
     // The procedure hands the preflight's lock to the user: when its answer
     // is lost, the lock tells whether it ran, and the user hears only that.
-    // The same user's own lock from another workstation (the preflight ended
-    // meanwhile) is another lock: it has its own time.
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
     held.End();
@@ -190,8 +187,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
         const CWsSettlingCalls settling;
         CAdLock now;
         aborted = ReadAdLock(PrintAdLockKey(recordId, preprint), now) && now.IsSet() &&
-                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason &&
-                  now.lockTime == shown.lockTime;
+                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
         historyId = -1;
     }
     if (!aborted)

@@ -54,8 +54,6 @@ enum class AbortPreflightOutcome
     Failed    ///< the service refused or failed (the user was told)
 };
 /// Ends the preflight of the print ad `ad` (the one row selected in the
-/// print-ad list) whose lock the dialog showed as `shown`; on success
-/// `changes` gets its "Locked By" cell naming the user and the history pane
-/// gets the entry.
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
-                                               CAdRowChanges& changes);
+/// print-ad list); on success `changes` gets its "Locked By" cell naming the
+/// user and the history pane gets the entry.
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes);

@@ -285,14 +285,11 @@ bool TakeStartAdLock(int32_t row, IStartAdUi& ui, const CAdLockKey& key, CAdLock
         return false;
     if (lock.IsSet())
         return true;
-    // An ended preflight leaves its lock (its time kept) to the user: that is
-    // the lock he opens with. His own lock of another time is another
-    // workstation's, taken after the preflight ended by itself.
+    // An ended preflight leaves its lock to the user: that is the lock he opens with.
     CAdLock now;
     if (!ReadAdLock(key, now))
         return AdLockTakenOrSay(AdLockResult::NotLocked, now);
-    if (now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason &&
-        now.lockTime == shown.lockTime)
+    if (now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason)
     {
         lock = now;
         return true;

@@ -278,17 +278,14 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 
     // Without right 9 the user is told; with several rows nothing happens.
     CAdRowChanges changes;
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), false, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), false, changes), AbortPreflightOutcome::NotDone);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "User doesn't have sufficient Privileges to Abort Preflight");
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Privilege Error");
-    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), CAdLock(), true, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), true, changes), AbortPreflightOutcome::NotDone);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
 
-    CAdLock preflight;
-    ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), preflight));
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), preflight, true, changes),
-              AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
     ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     const TestServiceProcess::Rows history = History("PDU_KV_ABORTPREFLIGHT");
@@ -301,7 +298,7 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 
     // An ad the service does not know: the abort failed, the caller stops.
     changes.clear();
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), preflight, true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), true, changes), AbortPreflightOutcome::Failed);
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(m_lists->cells.size(), 1u);
 }

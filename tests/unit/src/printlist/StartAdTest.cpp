@@ -125,8 +125,6 @@ public:
     bool ShowLockDialogs(const wxString& userName, const wxString&, const CAdLock& lock, CAdLock& taken) override
     {
         shown.push_back("lock " + userName);
-        if (preflightAborted)
-            return true;
         if (lockTakenOver)
             taken = lock;
         return lockTakenOver;
@@ -140,8 +138,6 @@ public:
     int gutterResult = wxID_OK;
     int choice = 1;
     bool lockTakenOver = true;
-    /// The dialogs end a preflight's lock (Abort Preflight): OK with no lock taken.
-    bool preflightAborted = false;
     bool statusWritten = true;
     std::vector<wxString> shown;
     /// Runs while a dialog is open (a search that ends meanwhile, say).
@@ -380,18 +376,6 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->locked = true;
              m_backend->holder = "2";
              m_backend->byPrefix["SELECT U.UserFName"] = ResultXml({});
-         },
-         {"The Ad you are trying to open is locked,\n because it's opened by other user."}, false, false, true},
-        // The preflight ended by itself while its dialogs were open, and the
-        // same user opened the ad on another workstation: that lock (of its
-        // own time) is not the preflight's handed over, and stays his there.
-        {"a preflight aborted after the user opened the ad elsewhere",
-         [this] {
-             m_backend->byPrefix["SELECT U.UserFName"] =
-                 ResultXml({{{"COL1", "Pre Flight"}, {"COL2", "1"}, {"COL3", "2026-01-01 09:00:00"}, {"COL4", "12"},
-                             {"COL5", "Preflight"}}});
-             m_ui.preflightAborted = true;
-             m_backend->locked = true;
          },
          {"The Ad you are trying to open is locked,\n because it's opened by other user."}, false, false, true},
         {"opening status fails", [this] { m_ui.statusWritten = false; }, {kDatabaseError}, true, false,
