@@ -288,7 +288,7 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     m_saveNotKnown = false;
     const auto run = [&](const wxString& procedure) {
         // Read again for each call: the question between them may stay open long.
-        CContactPersonSave save{person, wxString(), newNote, procedure};
+        CContactPersonSave save{person, wxString(), newNote, procedure, true, wxString()};
         // The mark first: the roles are read last, just before the save.
         if (!ReadContactSaveMark(save) || !RolesToSave(fields, save.roleIds))
             return int32_t{-2};

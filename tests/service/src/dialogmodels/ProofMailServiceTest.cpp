@@ -114,7 +114,9 @@ TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
             m_prompt->Clear();
             m_service.RunSql("DELETE FROM KV_SERVICEMAILS");
             if (cut)
+            {
                 ASSERT_TRUE(m_service.InjectFault(c.operation, TestServiceProcess::FaultMode::Truncate, 1));
+            }
             CEProofMailRequest request;
             request.adNumber = "A1000";
             request.toSalesRep = c.toSalesRep;
@@ -139,7 +141,9 @@ TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
         m_prompt->Clear();
         m_service.RunSql("DELETE FROM KV_SERVICEMAILS");
         if (cut)
+        {
             ASSERT_TRUE(m_service.InjectFault("WS_SendMailToOutsourcer", TestServiceProcess::FaultMode::Truncate, 1));
+        }
         EXPECT_EQ(SendOutsourceRequest(ad, "Killed Ad", to, "gone", nullptr).disableSend, disableSend) << to;
         EXPECT_EQ(m_service.Mails().size(), 1u) << to;
         EXPECT_EQ(ShownBoxes().size(), cut ? 1u : 0u) << to;

@@ -1739,14 +1739,22 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         const Workstation& first = m_walk->Station(kFirst);
         EXPECT_EQ(first.answer, c.firstAnswer) << trace;
         if (!c.firstSees.empty())
+        {
             EXPECT_NE(std::find(first.messages.begin(), first.messages.end(), c.firstSees), first.messages.end())
                 << trace;
+        }
         if (c.status >= 0)
+        {
             EXPECT_EQ(m_walk->Left().status, c.status) << trace;
+        }
         if (c.assigned >= 0)
+        {
             EXPECT_EQ(m_walk->Left().assigned, c.assigned) << trace;
+        }
         if (c.priority >= 0)
+        {
             EXPECT_EQ(m_walk->Left().priority, c.priority) << trace;
+        }
         if (c.sessions >= 0)
         {
             const auto sessions = m_walk->Sessions();

@@ -327,7 +327,9 @@ TEST_F(ShareFilesTest, APathGoesToAnotherProgramOnlyWithoutALinkBelowItsRoot)
         EXPECT_EQ(OpenHandOff(ShareHandOffPath(path)), !local.empty()) << path;
         ASSERT_EQ(opener->Opened().size(), before + (local.empty() ? 0 : 1)) << path;
         if (!local.empty())
+        {
             EXPECT_EQ(opener->Opened().back().path, local) << path;
+        }
     }
     EXPECT_EQ(ShareHandOffRefusal("S:\\ads\\L"),
               "S:\\ads\\L is not opened: a link stands at it or on the way to it (or a part \"..\"), and such a link "

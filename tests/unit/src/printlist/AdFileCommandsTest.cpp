@@ -676,7 +676,9 @@ TEST_F(AdFileCommandsTest, AFileChangedBetweenFindingAndTakingIsNamedAndEverythi
             {
                 ::unlink(LocalPathOf(at).fn_str());
                 if (!linkTo.empty())
+                {
                     EXPECT_EQ(::symlink(linkTo.fn_str(), LocalPathOf(at).fn_str()), 0);
+                }
             }
             return CAdFileOps::Move(from, to);
         }
@@ -715,7 +717,9 @@ TEST_F(AdFileCommandsTest, AFileChangedBetweenFindingAndTakingIsNamedAndEverythi
         EXPECT_EQ(Messages(), std::vector<wxString>{notPossible + c.told});
         for (const char* file : files)
             if (wxString(file) != c.at)
+            {
                 EXPECT_EQ(Read(file), file);
+            }
         EXPECT_EQ(Files("M:\\").Find("Temp"), wxNOT_FOUND) << Files("M:\\");
         mine.ExpectUntouched(share.Path());
     }

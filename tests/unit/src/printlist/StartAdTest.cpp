@@ -792,7 +792,9 @@ TEST_F(StartAdTest, APickupTakesAHardLinkAndTellsWhatItDidNotFollow)
         struct stat st;
         ASSERT_EQ(::stat(copied.fn_str(), &st), 0) << c.copied;
         if (c.mode)
+        {
             EXPECT_EQ(st.st_mode & 0777, c.mode);
+        }
         EXPECT_EQ(Messages(), c.told);
     }
     mine.ExpectUntouched(LocalPathOf("M:\\"));
