@@ -55,11 +55,12 @@ bool CompareGutterRowsByName(const CGutterSizeRow& a, const CGutterSizeRow& b)
     return GutterSortAscending ? order <= 0 : order > 0;
 }
 
-void CGutterSizeList::Load()
+bool CGutterSizeList::Load()
 {
     std::vector<CGutterSizeRow> rows;
-    FetchGutterSize("SELECT Id as COL1, Name as COL2, GutterSize as COL3 FROM KV_GUTTERSIZE ", rows);
-    SetRows(std::move(rows));
+    const bool read = FetchGutterSize("SELECT Id as COL1, Name as COL2, GutterSize as COL3 FROM KV_GUTTERSIZE ", rows);
+    SetRows(read ? std::move(rows) : std::vector<CGutterSizeRow>());
+    return read;
 }
 
 void CGutterSizeList::SetRows(std::vector<CGutterSizeRow> rows)

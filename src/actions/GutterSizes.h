@@ -30,8 +30,9 @@ public:
     };
 
     /// Reads KV_GUTTERSIZE, sorts ascending by size (the size header shows
-    /// it) and works out the shown sizes. A failed read leaves no rows.
-    void Load();
+    /// it) and works out the shown sizes. False after a failed read (the box
+    /// shown), with no rows: there is nothing to pick from.
+    bool Load();
     /// Takes `rows` in place of a read (sorted and converted as Load does).
     void SetRows(std::vector<CGutterSizeRow> rows);
     /// Each row's size in the user's unit; millimetres rounded to the current

@@ -137,17 +137,15 @@ bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, 
     // the component is still linked, only not as camera-ready.
     if (ComponentSizeToleranceCheck()(info, adId, preprint))
         return true;
-    wxString actionText;
-    RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
-                                   {"CameraReady fail"}),
-                   actionText);
-    const int32_t action = DbToInt(actionText);
-    int32_t historyId = 0;
-    ChangeAdStatus(historyId, adId + ",", -1, wxGetTranslation("CameraReady manual Import, Size Validation fail"),
-                   action, preprint ? 1 : 0, 0);
-    ChangeComponentStatus(historyId, componentId + ",", -1,
-                          wxGetTranslation("Size Validation fail for AdNumber:") + adNumber, WorkStationName(), action,
-                          LoggedInUserId.load(), -1, -1, preprint ? 1 : 0);
+    const int32_t action = ReadCameraReadyFailAction();
+    // Each record is written once whatever became of the other; a failure
+    // is told once, and the link goes ahead without the camera-ready mark.
+    const bool adRecorded = RecordAdSizeFailure(
+        adId, wxGetTranslation("CameraReady manual Import, Size Validation fail"), action, preprint);
+    const bool componentRecorded = RecordComponentSizeFailure(
+        componentId, wxGetTranslation("Size Validation fail for AdNumber:") + adNumber, action, preprint);
+    if (!adRecorded || !componentRecorded)
+        ShowSizeFailureNotRecorded();
     return false;
 }
 

@@ -8,12 +8,16 @@
 #include "src/components/ComponentsModel.h"
 #include "src/dblayer/NamedSelects.h"
 
-std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId)
+std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId, bool* read)
 {
     std::vector<CComponentRow> rows;
     const wxString sql = ComponentsSqlForAd(ad, campaignUnitId, IsOracleDialect);
-    if (!sql.empty())
-        FetchComponentDetails(sql, rows);
+    const bool fetched = sql.empty() || FetchComponentDetails(sql, rows);
+    if (read)
+        *read = fetched;
+    // Rows a failed parse left half read are no list either.
+    if (!fetched)
+        rows.clear();
     return rows;
 }
 

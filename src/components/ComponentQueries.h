@@ -8,8 +8,10 @@
 #include <vector>
 
 /// The components of the ad in the current dialect; none for a reference
-/// that names no ad, or after a failed call (whose message the fetch shows).
-std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId);
+/// that names no ad. After a failed call (whose message the fetch shows)
+/// none either, and `read` (when given) is false: that is no ad without
+/// components.
+std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId, bool* read = nullptr);
 /// Whether a finished preflight (status 4) is recorded for any of the components.
 bool AnyPreflightFinished(const std::vector<wxString>& componentIds);
 /// Whether the component's row is still in the database.

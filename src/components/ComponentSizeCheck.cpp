@@ -4,6 +4,8 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/CUtilsSql.h"
+#include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
@@ -19,6 +21,8 @@
 #include "Common/Text/CUtils.h"
 #include "platform/FileTimes.h"
 #include "src/components/ComponentPictureMaker.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -224,9 +228,19 @@ void AddPreprintAllowance(CBookedSize& size, const CBleedMarginInfo& type)
 SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adId, bool isPreprint)
 {
     wxString toleranceText;
-    RunScalarQuery(wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + "PrefsAppSizeTolerance" + "'" +
-                       "  AND ProgramId = 163 ",
-                   toleranceText);
+    // A tolerance that could not be read is no tolerance of 0: the check
+    // would blame a component that fits. No row stored is 0, as it was.
+    {
+        CHeldWebserviceError held;
+        RunScalarQuery(wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + "PrefsAppSizeTolerance" +
+                           "'" + "  AND ProgramId = 163 ",
+                       toleranceText);
+        if (held.End())
+        {
+            held.Tell();
+            return SizeCheck::Unknown;
+        }
+    }
     const long tolerance = LeadingWhole(toleranceText);
 
     wxString id;
@@ -308,6 +322,57 @@ bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& ext
     return CheckComponentSizeTolerance(info, adId, preprint);
 }
 
+bool RunComponentSetWrite(const wxString& sql)
+{
+    bool done = false;
+    bool lost = false;
+    {
+        CHeldWebserviceError held;
+        done = RunWriteQuery(sql);
+        lost = held.End();
+    }
+    if (done || !lost)
+        return done;
+    const CWsSettlingCalls settling;
+    return RunWriteQuery(sql);
+}
+
+int32_t ReadCameraReadyFailAction()
+{
+    wxString value;
+    long id = -1;
+    if (!RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
+                                        {"CameraReady fail"}),
+                        value) ||
+        !value.ToLong(&id) || id < 0)
+        return -1;
+    return static_cast<int32_t>(id);
+}
+
+bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t actionId, bool preprint)
+{
+    if (actionId < 0)
+        return false;
+    int32_t historyId = 0;
+    return ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+}
+
+bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,
+                                bool preprint)
+{
+    if (actionId < 0)
+        return false;
+    int32_t historyId = 0;
+    return ChangeComponentStatus(historyId, componentId + ",", -1, comment, WorkStationName(), actionId,
+                                 LoggedInUserId.load(), -1, -1, preprint ? 1 : 0);
+}
+
+void ShowSizeFailureNotRecorded()
+{
+    ShowDatabaseFailure(wxGetTranslation("The failed size validation could not be recorded in the history."),
+                        wxGetTranslation("Size Error"), wxOK | kPromptStayOnTop);
+}
+
 namespace
 {
 bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, const wxString& extension)
@@ -352,7 +417,9 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
         colour = GetPdfColorContent(local);
     else
         colour = GetFileColorContent(local);
-    const bool written = RunWriteQuery(
+    // The facts are set, not added: sent again they do no harm, so a lost
+    // answer is settled by sending again.
+    const bool written = RunComponentSetWrite(
         FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ^1, COMPSIZE = ^2, DATECREATED = ^3, DATELASTMODIFIED "
                         "= ^4, DATELASTACCESSED = ^5, COLORCONTENTTYPE = ^6 WHERE GRAPHICADLOGOID = ",
                         {checksum, size, FormatSqlDateLiteral(created), FormatSqlDateLiteral(modified),

@@ -11,6 +11,14 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
+/// An UPDATE that sets values, so that sent twice it does no harm: an answer
+/// lost on its way back is settled by sending it once more (only that
+/// one's failure is told); one the service answered is not sent again.
+/// True when the service reports it done.
+bool RunComponentSetWrite(const wxString& sql);
+
 /// Recomputes the file facts from the file on the share and stores them.
 /// False when the checksum is 0 (after its message; an unreadable file, a
 /// link among them, writes nothing) or the write failed.
@@ -41,6 +49,21 @@ bool CheckComponentSizeTolerance(CComponentFileInfo& info, const wxString& adId,
 /// The same from the measured size and names.
 bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& externalName, const wxString& adNumber,
                                  const wxString& adId, bool preprint);
+
+/// The production action "CameraReady fail" a size failure is recorded as;
+/// -1 when it could not be read (nothing is recorded under a made-up one).
+int32_t ReadCameraReadyFailAction();
+/// A size failure in the ad's history (status kept). An answer lost on its
+/// way back is settled by the ad's history, never by asking again. True
+/// when the entry is there; false without an action id.
+bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t actionId, bool preprint);
+/// A size failure in the component's history (status kept); false without
+/// an action id or when the service did not answer that it was recorded.
+bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,
+                                bool preprint);
+/// The one word of a road whose size failure could not be recorded: the
+/// component is linked all the same, only not as camera-ready.
+void ShowSizeFailureNotRecorded();
 
 /// A booked size in whole points.
 struct CBookedSize

@@ -5,6 +5,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
@@ -15,9 +16,52 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "webservice/WsSettlingCalls.h"
 
 namespace
 {
+/// How many of the components (a checked list "1,2") have the status; -1
+/// when that can't be read.
+long CountWithStatus(const wxString& list, int32_t statusId)
+{
+    wxString count;
+    long value = -1;
+    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (^1) "
+                                        "AND STATUSID = ^2",
+                                        {list, SqlInt(statusId)}),
+                        count) ||
+        !count.ToLong(&value))
+        return -1;
+    return value;
+}
+
+/// The status change through its procedure. An answer lost on its way back
+/// is settled by the components' status, when the chosen one is new to one
+/// of them at least: asking again would record the change twice. Only then
+/// is the user told of the failure (the failure box held till then).
+bool RecordComponentStatus(const wxString& list, size_t count, const CComponentStatusChange& change,
+                           int32_t action)
+{
+    const long before = change.statusId == -1 ? -1 : CountWithStatus(list, change.statusId);
+    int32_t historyId = 0;
+    CHeldWebserviceError held;
+    const bool written = ChangeComponentStatus(historyId, list + ",", change.statusId, change.comment,
+                                               WorkStationName(), action, LoggedInUserId, -1, -1, 0);
+    const bool lost = held.End();
+    if (written)
+        return true;
+    if (lost && before >= 0 && static_cast<size_t>(before) < count)
+    {
+        const CWsSettlingCalls settling;
+        if (CountWithStatus(list, change.statusId) == static_cast<long>(count))
+        {
+            KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; the components have the status", list);
+            return true;
+        }
+    }
+    held.Tell();
+    return false;
+}
 /// Whether a folder still holds anything but folders: a file, or a link the
 /// move left behind. A missing folder, or a link in its place, holds none.
 bool FolderHoldsFiles(const wxString& folder)
@@ -66,28 +110,29 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
                                 const CComponentStatusChange& change)
 {
     wxString list;
+    size_t count = 0;
     for (const wxString& id : ids)
     {
         wxString checked;
         if (SqlCheckedInt(id, checked))
-            list << checked << ",";
+        {
+            list << (list.empty() ? "" : ",") << checked;
+            ++count;
+        }
     }
     if (list.empty())
         return false;
     const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
-    int32_t historyId = 0;
-    if (!ChangeComponentStatus(historyId, list, change.statusId, change.comment, WorkStationName(), action,
-                               LoggedInUserId, -1, -1, 0))
+    if (!RecordComponentStatus(list, count, change, action))
         return false;
-    list.RemoveLast();
 
+    // Both follow-ups set values: sent again they do no harm, so a lost
+    // answer is settled by sending again, and a failure is told as one.
     if (!change.reactivate)
-    {
-        RunWriteQuery("Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where Name = "
-                      "'Default')                                                         WHERE GRAPHICADLOGOID IN (  " +
-                      list + ")");
-        return true;
-    }
+        return RunComponentSetWrite("Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where "
+                                  "Name = 'Default')                                                         WHERE "
+                                  "GRAPHICADLOGOID IN (  " +
+                                  list + ")");
     // A component whose files stayed (partly) in the archive is not present:
     // marking it so would send users to files that are not there.
     wxString restored;
@@ -99,7 +144,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     }
     if (restored.empty())
         return true;
-    return RunWriteQuery("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored + ")");
+    return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored +
+                              ")");
 }
 
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
@@ -134,7 +180,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         if (moved)
         {
             // A component still marked archived is left as it is, previews and all.
-            if (!RunWriteQuery("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
+            if (!RunComponentSetWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
                 continue;
             reactivated << id << ",";
         }
@@ -146,11 +192,12 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
         RegenerateComponentPreview(info, originalPath, alternate, high, low);
     }
-    if (!reactivated.empty())
-    {
-        int32_t historyId = 0;
-        ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
-                              ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0);
-    }
-    return true;
+    if (reactivated.empty())
+        return true;
+    int32_t historyId = 0;
+    if (ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
+                              ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0))
+        return true;
+    KVLOG("The reactivation of components was not recorded", reactivated);
+    return false;
 }

@@ -26,7 +26,8 @@ struct CComponentStatusChange
 
 /// Records the change for `ids` and does the mode's follow-up on `rows` (the
 /// selected rows). False when the status or the follow-up's database write
-/// failed. A reactivated component is marked present again only when its
+/// failed; a status whose answer got lost counts as recorded when the
+/// components show it. A reactivated component is marked present again only when its
 /// files all came back from the archive.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
                                 const CComponentStatusChange& change);
@@ -43,6 +44,6 @@ bool IsComponentRestored(const CComponentRow& row);
 /// back: originals, thumbnails and previews move out of the archive, a
 /// component whose original came back is marked present, every one gets its
 /// preview rebuilt, and one "Component Reactivated" record names those
-/// marked. False when a list is empty.
+/// marked. False when a list is empty, or when that record was not written.
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
                           const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);

@@ -232,6 +232,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
 
     CImportAssocData lists = AssocFromSettings(settings);
     bool cameraReadyFailed = false;
+    bool unrecordedTold = false;
     int32_t actionId = -1;
     if (!lists.assocAdNumbers.empty() && lists.assocIsCameraReady[0])
     {
@@ -243,11 +244,13 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
             if (!CheckComponentSizeTolerance(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0))
             {
                 lists.assocIsCameraReady[0] = 0;
-                CSaveImportOps defaults = DefaultSaveImportOps();
-                actionId = defaults.cameraReadyFailAction();
-                int32_t historyId = 0;
-                ChangeAdStatus(historyId, lists.assocAdIds[0] + ",", -1, _("Manual CameraReady, Size Validation fail."),
-                               actionId, lists.assocIsPreprint[0], 0);
+                actionId = ReadCameraReadyFailAction();
+                if (!RecordAdSizeFailure(lists.assocAdIds[0], _("Manual CameraReady, Size Validation fail."), actionId,
+                                         lists.assocIsPreprint[0] != 0))
+                {
+                    ShowSizeFailureNotRecorded();
+                    unrecordedTold = true;
+                }
                 cameraReadyFailed = true;
             }
         }
@@ -274,14 +277,14 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         wxRemoveFile(preview);
     if (!asset)
         AskSkipPreflight(record.id, settings.productionGroupId, 161);
-    if (cameraReadyFailed)
-    {
-        int32_t historyId = 0;
-        ChangeComponentStatus(historyId, record.id + ",", -1,
-                              "CameraReady manual Import, Size Validation fail with AdNumber:" +
-                                  lists.assocAdNumbers[0],
-                              WorkStationName(), 161, LoggedInUserId.load(), -1, -1,
-                              lists.assocIsPreprint[0]);
-    }
+    // The component's record is written with the action of the road's
+    // program, as it always was.
+    if (cameraReadyFailed &&
+        !RecordComponentSizeFailure(record.id,
+                                    "CameraReady manual Import, Size Validation fail with AdNumber:" +
+                                        lists.assocAdNumbers[0],
+                                    161, lists.assocIsPreprint[0] != 0) &&
+        !unrecordedTold)
+        ShowSizeFailureNotRecorded();
     return true;
 }

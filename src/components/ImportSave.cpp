@@ -14,13 +14,13 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
+#include "src/components/ComponentSizeCheck.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 namespace
 {
-const char* const kCameraReadyFailAction = "SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'";
 const size_t kMaxImportNotes = 128;
 
 /// A refusal after the list was worked on: the user enters the associations again.
@@ -71,24 +71,15 @@ CSaveImportOps DefaultSaveImportOps()
         const wxString path = GetGroupFileServerPath(groupName);
         return !path.empty() && ShareFolderExists(path);
     };
-    ops.cameraReadyFailAction = []() -> int32_t {
-        wxString value;
-        if (!RunScalarQuery(FillSqlTemplate(kCameraReadyFailAction, {"CameraReady fail"}), value))
-            return -1;
-        long id = -1;
-        return value.ToLong(&id) ? static_cast<int32_t>(id) : -1;
-    };
+    ops.cameraReadyFailAction = []() { return ReadCameraReadyFailAction(); };
     ops.recordAdHistory = [](const wxString& adId, int32_t actionId, int32_t preprint) {
-        int32_t historyId = 0;
-        ChangeAdStatus(historyId, adId + ",", -1, "CameraReady manual Import, Size Validation fail", actionId,
-                       preprint, 0);
+        return RecordAdSizeFailure(adId, "CameraReady manual Import, Size Validation fail", actionId, preprint != 0);
     };
     ops.recordComponentHistory = [](const wxString& componentId, const wxString& adNumber, int32_t actionId,
                                     int32_t preprint) {
-        int32_t historyId = 0;
-        ChangeComponentStatus(historyId, componentId + ",", -1,
-                              "CameraReady manual Import, Size Validation fail with AdNumber:" + adNumber,
-                              WorkStationName(), actionId, LoggedInUserId.load(), -1, -1, preprint);
+        return RecordComponentSizeFailure(componentId,
+                                          "CameraReady manual Import, Size Validation fail with AdNumber:" + adNumber,
+                                          actionId, preprint != 0);
     };
     return ops;
 }
@@ -215,6 +206,8 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
 
     int32_t actionId = -1;
     int32_t lastPreprint = 0;
+    // A size failure not recorded is told once; the import goes on.
+    bool unrecordedTold = false;
     for (size_t i = 0; i < data.assocAdNumbers.size(); ++i)
     {
         record.adNumber = data.assocAdNumbers[i];
@@ -228,7 +221,11 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
         // The entry in the list proper keeps its flag for a later attempt.
         data.assocIsCameraReady[i] = 0;
         actionId = ops.cameraReadyFailAction();
-        ops.recordAdHistory(data.assocAdIds[i], actionId, data.assocIsPreprint[i]);
+        if (!ops.recordAdHistory(data.assocAdIds[i], actionId, data.assocIsPreprint[i]) && !unrecordedTold)
+        {
+            ShowSizeFailureNotRecorded();
+            unrecordedTold = true;
+        }
         result.failedCameraReady.Add(data.assocAdNumbers[i]);
     }
     if (attributeId > 0)
@@ -258,7 +255,11 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     result.componentId = record.id;
     result.importedPath = importedPath;
     for (const wxString& adNumber : result.failedCameraReady)
-        ops.recordComponentHistory(result.componentId, adNumber, actionId, lastPreprint);
+        if (!ops.recordComponentHistory(result.componentId, adNumber, actionId, lastPreprint) && !unrecordedTold)
+        {
+            ShowSizeFailureNotRecorded();
+            unrecordedTold = true;
+        }
     result.outcome = SaveImportOutcome::Imported;
     return result;
 }

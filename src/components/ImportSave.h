@@ -61,14 +61,17 @@ struct CSaveImportOps
     /// Fills size, times, width and depth of the record from the file.
     std::function<void(CComponentFileInfo& record)> measure;
     std::function<bool(const CComponentFileInfo& record, const wxString& adId, bool preprint)> sizeWithinTolerance;
+    /// -1 when it could not be read.
     std::function<int32_t()> cameraReadyFailAction;
-    std::function<void(const wxString& adId, int32_t actionId, int32_t preprint)> recordAdHistory;
+    /// True when the size failure is in the ad's history.
+    std::function<bool(const wxString& adId, int32_t actionId, int32_t preprint)> recordAdHistory;
     /// The engine; the record gets the new id, `importedPath` the server file.
     std::function<bool(CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool asset,
                        const wxString& filePath, const wxString& previewPath, wxString& importedPath,
                        CChecksumLook& look)>
         importFiles;
-    std::function<void(const wxString& componentId, const wxString& adNumber, int32_t actionId, int32_t preprint)>
+    /// True when the size failure is in the component's history.
+    std::function<bool(const wxString& componentId, const wxString& adNumber, int32_t actionId, int32_t preprint)>
         recordComponentHistory;
 };
 

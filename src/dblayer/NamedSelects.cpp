@@ -116,9 +116,8 @@ void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows
 
 bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows)
 {
-    RunNamedSelect("Fetch Gutter Size Query ", sql,
-                   [&](const std::string& xml) { return ParseGutterSizeRows(xml, rows); });
-    return true;
+    return RunNamedSelect("Fetch Gutter Size Query ", sql,
+                          [&](const std::string& xml) { return ParseGutterSizeRows(xml, rows); });
 }
 
 bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& rows)

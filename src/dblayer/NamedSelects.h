@@ -36,7 +36,8 @@ void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& tele
 /// Editing sessions. The vector is emptied before anything is sent, so a
 /// failed call leaves it empty.
 void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
-/// Every gutter size, appended. True in every case.
+/// Every gutter size, appended. False after a failed call (the box shown):
+/// no sizes read is no table without sizes.
 bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows);
 /// The notes of one account; replaced on success. False after a failed call
 /// (the box shown): no notes read is no account without notes.

@@ -38,7 +38,7 @@ CGutterSizeDlg::CGutterSizeDlg(wxWindow* parent)
         m_images.Add(GetStatusBitmap(kind));
     m_list->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
 
-    m_model.Load();
+    m_loaded = m_model.Load();
     ShowHeaderImages();
     ConvertSizes();
     FillList();
@@ -51,6 +51,9 @@ CGutterSizeDlg::~CGutterSizeDlg()
 
 int CGutterSizeDlg::Run(int& id, wxString& sizeText, wxString& name)
 {
+    // An empty picker would read as a table without sizes.
+    if (!m_loaded)
+        return wxID_CANCEL;
     const int result = ShowModal();
     if (result == wxID_OK)
     {

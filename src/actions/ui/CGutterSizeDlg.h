@@ -25,7 +25,8 @@ public:
 
     /// Runs modally and returns how it ended; after wxID_OK the chosen row's
     /// id, stored size in twips ("288.00000000") and name, otherwise the
-    /// three are left as they were.
+    /// three are left as they were. When the sizes could not be read (the
+    /// failure box told why) it does not open: wxID_CANCEL.
     int Run(int& id, wxString& sizeText, wxString& name);
 
     wxListCtrl* GetList() const { return m_list; }
@@ -46,6 +47,7 @@ private:
     wxString m_sizeText;
     wxString m_name;
     int32_t m_id = 0;
+    bool m_loaded = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -7,6 +7,7 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/CUser.h"
@@ -190,7 +191,12 @@ void CComponentsPane::ShowForAd(const AdReference& ad)
         ClearLists();
     m_model->InsertListColumns();
     const uint32_t unit = ad.IsInternet() ? static_cast<uint32_t>(ad.internet.campaignUnitId) : 0;
-    m_model->SetRows(ad.IsAd() ? LoadComponents(ad, unit) : std::vector<CComponentRow>());
+    // A list that could not be read stays empty; the failure box has told
+    // the user that it is not the ad's list.
+    bool read = true;
+    m_model->SetRows(ad.IsAd() ? LoadComponents(ad, unit, &read) : std::vector<CComponentRow>());
+    if (!read)
+        KVLOG("The components of the ad could not be read", ad.adNumber);
     RefreshLists();
 }
 

@@ -389,6 +389,7 @@ struct SaveFixture
         ops.cameraReadyFailAction = []() { return 12; };
         ops.recordAdHistory = [this](const wxString& adId, int32_t action, int32_t) {
             log.push_back(wxString::Format("ad history %s %d", adId, action));
+            return true;
         };
         ops.importFiles = [this](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool,
                                  const wxString&, const wxString&, wxString& path, CChecksumLook&) {
@@ -401,6 +402,7 @@ struct SaveFixture
         };
         ops.recordComponentHistory = [this](const wxString& id, const wxString& adNumber, int32_t action, int32_t) {
             log.push_back(wxString::Format("component history %s %s %d", id, adNumber, action));
+            return true;
         };
         return ops;
     }
