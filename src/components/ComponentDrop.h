@@ -102,7 +102,7 @@ std::function<bool(CComponentFileInfo& component, const wxString& adId, bool pre
 /// Whether camera-ready component `componentId` (digits only) fits the ad's
 /// booked size. When it does not, or the booked size cannot be read, the
 /// ad and the component record "CameraReady fail" and the caller links it
-/// as not camera-ready.
+/// as not camera-ready; a record that could not be written is told once.
 bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, const wxString& adId, bool preprint);
 
 /// The association after OK: the colour check, the size check of a

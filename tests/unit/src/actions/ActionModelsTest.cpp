@@ -332,3 +332,27 @@ TEST_F(GutterSizesTest, HeaderClicksAndTheSharedDirection)
     next.SetRows({Row(1, "x", 288), Row(2, "y", 144)});
     EXPECT_TRUE(GutterSortAscending);
 }
+
+// The picker offers what was read; sizes that could not be read are no
+// table without sizes: the dialog does not open on them.
+TEST_F(GutterSizesTest, SizesThatCouldNotBeReadAreNoEmptyTable)
+{
+    const std::string sql = "SELECT Id as COL1, Name as COL2, GutterSize as COL3 FROM KV_GUTTERSIZE ";
+    const struct
+    {
+        const char* what;
+        bool read;
+        size_t rows;
+    } cases[] = {{"read", true, 1}, {"not read", false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.read)
+            m_service->Answer(sql, ResultXml({{{"COL1", "1"}, {"COL2", "Narrow"}, {"COL3", "144"}}}));
+        else
+            m_service->Fail(sql);
+        CGutterSizeList list;
+        EXPECT_EQ(c.read, list.Load());
+        EXPECT_EQ(c.rows, list.Rows().size());
+    }
+}

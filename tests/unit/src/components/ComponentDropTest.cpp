@@ -1,5 +1,8 @@
-// Component texts dropped on an ad: the drag text and the loop of dialogs.
+// Component texts dropped on an ad: the drag text, the loop of dialogs and
+// the records of a camera-ready size failure.
 #include "src/components/ComponentDrop.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +78,69 @@ TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)
         },
         [](const wxString&, int) {});
     EXPECT_FALSE(several);
+}
+
+namespace
+{
+const char* const kFailAction = "SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'";
+const wxString kNotRecorded = "The failed size validation could not be recorded in the history.";
+
+class SizeFailureRecordTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        m_previous = ComponentSizeToleranceCheck();
+        ComponentSizeToleranceCheck() = [](CComponentFileInfo&, const wxString&, bool) { return false; };
+    }
+    void TearDown() override
+    {
+        ComponentSizeToleranceCheck() = m_previous;
+        DbTestFixture::TearDown();
+    }
+    std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_previous;
+};
+} // namespace
+
+// A camera-ready drop whose size failed: both records are asked for once,
+// under the action read; one that could not be written is told once.
+TEST_F(SizeFailureRecordTest, ARecordNotWrittenIsToldAndNoActionIsMadeUp)
+{
+    const struct
+    {
+        const char* what;
+        bool actionRead;
+        int adError, componentError;  // the service's error flag
+        size_t procedures;
+        std::vector<wxString> boxes;
+    } cases[] = {
+        {"both recorded", true, 0, 0, 2, {}},
+        {"the ad's record refused", true, 1, 0, 2, {kNotRecorded}},
+        {"the component's record refused", true, 0, 1, 2, {kNotRecorded}},
+        {"both refused: one box", true, 1, 1, 2, {kNotRecorded}},
+        {"the action could not be read: nothing recorded under another", false, 0, 0, 0, {kWebserviceProblem}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<FakeWsBackend>();
+        if (c.actionRead)
+            service->Answer(kFailAction, ResultXml({{{"ID", "31"}}}));
+        else
+            service->Fail(kFailAction);
+        service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, c.adError, {"900"});
+        service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, c.componentError, {"901"});
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        {
+            const CWebserviceErrorScope drop;  // the event the drop is, as the program runs it
+            EXPECT_FALSE(CameraReadySizeFits("12", "A1", "100", false));
+        }
+        EXPECT_EQ(c.procedures, service->Procedures().size());
+        for (const CProcedureCall& call : service->Procedures())
+            EXPECT_EQ("31", call.values[4]) << call.procedureName;
+        EXPECT_EQ(c.boxes, Boxes());
+        IWsBackend::Replace(previous);
+    }
 }

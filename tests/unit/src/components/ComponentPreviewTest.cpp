@@ -97,3 +97,24 @@ TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)
     EXPECT_TRUE(m_service->Sent().empty());
     EXPECT_EQ(std::vector<wxString>{"File with 0 CRC value cant be Imported"}, Boxes());
 }
+
+// The facts are set, not added: an answer lost after the write ran is
+// settled by sending it once more, and the user hears of no failure.
+TEST_F(ComponentPreviewTest, FileFactsWhoseAnswerWasLostAreSettledBySendingAgain)
+{
+    m_share->Put("Live/Original/12.txt", "Tulips 5.00\r\n");
+    // Read after it was last changed: the reads here leave its times as they are.
+    const wxDateTime changed = wxDateTime::Now() - wxTimeSpan::Hours(1);
+    const wxDateTime read = wxDateTime::Now();
+    wxFileName(m_share->Local("Live/Original/12.txt")).SetTimes(&read, &changed, nullptr);
+    UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt");
+    const std::string update = m_service->Sent().back();
+    auto lost = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{update});
+    lost->AnswerWrite(update, 0, true);
+    const auto previous = IWsBackend::Replace(lost);
+    m_prompt->Clear();
+    EXPECT_TRUE(UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt"));
+    EXPECT_EQ((std::vector<std::string>{update, update}), lost->Sent());
+    EXPECT_TRUE(Boxes().empty());
+    IWsBackend::Replace(previous);
+}

@@ -168,11 +168,41 @@ TEST_F(SizeCheckTest, MeasuredSizeAgainstBookedWithinTolerance)
 
 TEST_F(SizeCheckTest, AFailedSizeReadIsNoVerdictOnTheComponent)
 {
-    m_service->Answer(kToleranceSql, ResultXml({{{"VARVALUE", "3"}}}));
-    m_service->Fail(PrintSizeSql("100"));
-    CComponentFileInfo info;
-    info.width = "500";
-    info.depth = "700";
-    EXPECT_EQ(SizeCheck::Unknown, CheckComponentSize(info, "100", false));
-    EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+    // Booked 500 x 700 within 3 points: 503 fits, 510 does not.
+    const struct
+    {
+        const char* what;
+        bool toleranceRead, sizeRead;
+        const char* width;
+        SizeCheck verdict;
+    } cases[] = {
+        {"the booked size unread", true, false, "500", SizeCheck::Unknown},
+        {"the tolerance unread: no tolerance of 0", false, true, "503", SizeCheck::Unknown},
+        {"no tolerance stored: 0", true, true, "503", SizeCheck::Differs},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<FakeWsBackend>();
+        if (!c.toleranceRead)
+            service->Fail(kToleranceSql);
+        else
+            service->Answer(kToleranceSql, c.verdict == SizeCheck::Differs ? ResultXml({})
+                                                                           : ResultXml({{{"VARVALUE", "3"}}}));
+        if (c.sizeRead)
+            service->Answer(PrintSizeSql("100"),
+                            ResultXml({{{"COL1", "0"}, {"COL2", "14000"}, {"COL3", "0"}, {"COL7", "0"},
+                                        {"COL8", "0"}, {"COL9", "10000"}}}));
+        else
+            service->Fail(PrintSizeSql("100"));
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        CComponentFileInfo info;
+        info.width = c.width;
+        info.depth = "700";
+        EXPECT_EQ(c.verdict, CheckComponentSize(info, "100", false));
+        if (c.verdict == SizeCheck::Unknown)
+            EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+        IWsBackend::Replace(previous);
+    }
 }

@@ -127,3 +127,109 @@ TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecord
     EXPECT_EQ("12,", m_service->Procedures()[0].values[0]);
     EXPECT_EQ("Component Reactivated", m_service->Procedures()[0].values[2]);
 }
+
+namespace
+{
+const std::string kStatusCount =
+    "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (12,13) AND STATUSID = 2";
+
+enum StatusFate
+{
+    StatusAnswered,
+    StatusLostAfterItRan,
+    StatusLostBeforeItRan
+};
+
+/// The status procedure's answer (lost after it ran, or before) and the
+/// attribute reset's first answer (lost after it ran); the count of the
+/// components with status 2 follows what ran.
+class StatusFaultsBackend : public FakeWsBackend
+{
+public:
+    StatusFate status = StatusAnswered;
+    bool attributeLost = false;
+
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        const int answer = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (call.procedureName != kStatus)
+            return answer;
+        m_ran = m_ran || status != StatusLostBeforeItRan;
+        return status == StatusAnswered ? answer : 28;
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        const int answer = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        if (sql == kStatusCount)
+            xml = ResultXml({{{"COL", m_ran ? "2" : "0"}}});
+        return answer;
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        const int answer = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+        if (sql != kAttributeReset || !attributeLost || m_attributeLostOnce)
+            return answer;
+        m_attributeLostOnce = true;
+        return 28;
+    }
+
+private:
+    bool m_ran = false;
+    bool m_attributeLostOnce = false;
+};
+} // namespace
+
+// Each write of a status change refused or its answer lost: what the
+// dialog hears, whether a box tells it, and how often each went out.
+TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
+{
+    const struct
+    {
+        const char* what;
+        StatusFate status;
+        bool attributeDone, attributeLost;
+        bool recorded;
+        size_t attributeSends;
+        bool box;
+    } cases[] = {
+        {"the attribute reset refused: no success", StatusAnswered, false, false, false, 1, false},
+        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true, 2,
+         false},
+        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true, 1,
+         false},
+        {"the status's answer lost, the components don't show it: a failure, told", StatusLostBeforeItRan, true,
+         false, false, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<StatusFaultsBackend>();
+        service->status = c.status;
+        service->attributeLost = c.attributeLost;
+        service->AnswerProcedure(kStatus, 0, 0, {"900"});
+        service->AnswerWrite(kAttributeReset, 0, c.attributeDone);
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        CComponentStatusChange change;
+        change.statusId = 2;
+        change.actionName = "Mark Art Usable";
+        EXPECT_EQ(c.recorded, ApplyComponentStatusChange({"12", "13"}, {}, change));
+        size_t attributeSends = 0;
+        for (const std::string& sql : service->Sent())
+            attributeSends += sql == kAttributeReset ? 1 : 0;
+        EXPECT_EQ(1u, service->Procedures().size()) << "the status is never asked for twice";
+        EXPECT_EQ(c.attributeSends, attributeSends);
+        EXPECT_EQ(c.box, !m_prompt->Shown().empty());
+        IWsBackend::Replace(previous);
+    }
+}
+
+TEST_F(ComponentStatusChangeTest, AReactivationNotRecordedIsNoSuccess)
+{
+    Archive("12");
+    m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
+    m_service->AnswerProcedure(kStatus, 0, 1, {}, "refused");
+    EXPECT_FALSE(ReactivateComponents({"12"}, {"1"}, {"1"}, {"tif"}));
+    EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+}

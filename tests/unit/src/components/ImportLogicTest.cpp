@@ -356,6 +356,8 @@ struct SaveFixture
     bool typeOk = true;
     bool knownInGroup = false;
     bool importOk = true;
+    bool adRecorded = true;
+    bool componentRecorded = true;
     int importError = kImportDone;
     CAdLookupHit typedHit;
     bool typedHasCameraReady = false;
@@ -389,7 +391,7 @@ struct SaveFixture
         ops.cameraReadyFailAction = []() { return 12; };
         ops.recordAdHistory = [this](const wxString& adId, int32_t action, int32_t) {
             log.push_back(wxString::Format("ad history %s %d", adId, action));
-            return true;
+            return adRecorded;
         };
         ops.importFiles = [this](CComponentFileInfo& record, const CImportAssocData& data, int& errorKind, bool,
                                  const wxString&, const wxString&, wxString& path, CChecksumLook&) {
@@ -402,7 +404,7 @@ struct SaveFixture
         };
         ops.recordComponentHistory = [this](const wxString& id, const wxString& adNumber, int32_t action, int32_t) {
             log.push_back(wxString::Format("component history %s %s %d", id, adNumber, action));
-            return true;
+            return componentRecorded;
         };
         return ops;
     }
@@ -555,6 +557,39 @@ TEST_F(ImportLogicTest, FailedCameraReadySizeIsRecordedAroundTheImport)
     // The import goes without the mark for that ad; the list keeps it for a later try.
     EXPECT_EQ(f.importedWith.assocIsCameraReady, (std::vector<int32_t>{0, 0, 1}));
     EXPECT_TRUE(data.assocAds[1].isCameraReady);
+}
+
+// A size failure whose record was not written is told once; the component
+// is imported all the same, and no record is asked for twice.
+TEST_F(ImportLogicTest, ASizeFailureNotRecordedIsToldOnce)
+{
+    const struct
+    {
+        const char* what;
+        bool adRecorded, componentRecorded;
+    } cases[] = {
+        {"the ads' record refused", false, true},
+        {"the component's record refused", true, false},
+        {"both refused", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        prompt->Clear();
+        SaveFixture f;
+        f.sizeOk = false;
+        f.adRecorded = c.adRecorded;
+        f.componentRecorded = c.componentRecorded;
+        CSaveImportInput input = Input();
+        CImportAssocData data;
+        data.assocAds = {Ad("A1"), Ad("A2", false, false, true), Ad("A3", false, false, true)};
+        EXPECT_EQ(RunSaveImport(input, data, f.Ops()).outcome, SaveImportOutcome::Imported);
+        EXPECT_EQ(f.log, (std::vector<wxString>{"select Display", "ad history idA2 12", "ad history idA3 12",
+                                                "import Logo notes[ ]", "component history 501 A2 12",
+                                                "component history 501 A3 12"}));
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_EQ(prompt->Shown()[0].message, "The failed size validation could not be recorded in the history.");
+    }
 }
 
 TEST_F(ImportLogicTest, TypedAdNumberJoinsTheImportOnly)
