@@ -376,8 +376,11 @@ TEST_F(ComponentDropsTest, ABookedSizeThatCannotBeReadFailsTheCheckOfTheDialogsO
 {
     ComponentSizeToleranceCheck() = m_previousSizeCheck;
     Linked("101");
-    // Everything not answered fails, the ad's booked size among it.
+    // Everything not answered fails, the ad's booked size among it; the
+    // failure is recorded under the action read.
     m_service->FailUnknown(28);
+    m_service->Answer("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'",
+                      ResultXml({{{"ID", "31"}}}));
     CDropTargetAd target;
     target.adNumber = "Q-982";
     target.adId = "9001";
