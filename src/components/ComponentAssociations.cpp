@@ -104,22 +104,39 @@ struct CSyncStatements
 };
 
 std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const std::vector<wxString>& wantedNumbers,
-                                       const wxString& componentId, const std::vector<int>& cameraReadyFlags)
+                                       const wxString& componentId, const std::vector<int>& cameraReadyFlags,
+                                       bool* complete)
 {
+    // Each read or write that failed makes the whole incomplete: the links
+    // the caller would add next rest on what was read here.
+    bool whole = true;
     std::vector<wxString> linked;
     const wxString id = CheckedId(componentId);
     if (id.empty())
+    {
+        if (complete)
+            *complete = false;
         return linked;
+    }
     const wxString numbers = QuotedNumberList(wantedNumbers);
     std::vector<wxString> unwanted;
-    if (RunListQuery(FillSqlTemplate(statements.unwanted, {numbers, id}), unwanted) && !unwanted.empty())
+    if (!RunListQuery(FillSqlTemplate(statements.unwanted, {numbers, id}), unwanted))
+        whole = false;
+    else if (!unwanted.empty() &&
+             !RemoveAdLinks(componentId, unwanted, std::vector<int32_t>(unwanted.size(), statements.preprintFlag)))
     {
-        if (!RemoveAdLinks(componentId, unwanted, std::vector<int32_t>(unwanted.size(), statements.preprintFlag)))
-            ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
-                                wxOK | kPromptStayOnTop);
+        whole = false;
+        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                            wxOK | kPromptStayOnTop);
     }
     std::vector<wxString> cameraReady;
-    AppendTwoColumnQuery(FillSqlTemplate(statements.linked, {numbers, id}), linked, cameraReady);
+    if (!AppendTwoColumnQuery(FillSqlTemplate(statements.linked, {numbers, id}), linked, cameraReady))
+    {
+        // No links read is no ad without a link: nothing is corrected or added.
+        if (complete)
+            *complete = false;
+        return linked;
+    }
 
     std::vector<wxString> ids, adNumbers;
     std::vector<int32_t> flags;
@@ -135,9 +152,12 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
         adNumbers.push_back(linked[i]);
         flags.push_back(wantedFlag == 0 ? 0 : 1);
     }
-    if (!ids.empty())
-        ManageAssociationUsage(ids, adNumbers, flags, std::vector<int32_t>(ids.size(), statements.preprintFlag), 3,
-                               wxString(), 0, 0, false, false, 0, wxString());
+    if (!ids.empty() &&
+        !ManageAssociationUsage(ids, adNumbers, flags, std::vector<int32_t>(ids.size(), statements.preprintFlag), 3,
+                                wxString(), 0, 0, false, false, 0, wxString()))
+        whole = false;
+    if (complete)
+        *complete = whole;
     return linked;
 }
 
@@ -242,8 +262,13 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
         customers << account << ",";
     const CSplitTargets split =
         SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
-    if (UserSeesInternetAds())
-        WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, componentId, 0, value14);
+    // A step that failed fails the whole; the steps after it still run, as
+    // each brings its own kind of link into line.
+    bool whole = true;
+    if (UserSeesInternetAds() &&
+        !WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, componentId, 0,
+                                   value14))
+        whole = false;
 
     std::vector<wxString> newIds, newNumbers, newColours;
     std::vector<int> newPreprint, newCameraReady;
@@ -251,25 +276,29 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
     {
         const wxString id = CheckedId(componentId);
         std::vector<wxString> preprint, adIds;
-        if (!id.empty() &&
-            RunTwoColumnQuery("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO WHERE "
-                              "GRAPHICADLOGOID = " +
-                                  id,
-                              preprint, adIds) &&
-            !adIds.empty())
+        if (id.empty() || !RunTwoColumnQuery("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO "
+                                             "WHERE GRAPHICADLOGOID = " +
+                                                 id,
+                                             preprint, adIds))
+            whole = false;
+        else if (!adIds.empty())
         {
             std::vector<int32_t> flags;
             for (const wxString& value : preprint)
                 flags.push_back(DbToInt(value));
-            RemoveAdLinks(componentId, adIds, flags);
+            whole = RemoveAdLinks(componentId, adIds, flags) && whole;
         }
     }
     else if (!keepPrintAssociations)
     {
-        const std::vector<wxString> print =
-            SyncPrintAdAssociations(split.printNumbers, split.printPreprint, componentId, split.printCameraReady);
-        const std::vector<wxString> preprints =
-            SyncPreprintAssociations(split.printNumbers, split.printPreprint, componentId, split.printCameraReady);
+        bool printWhole = false, preprintWhole = false;
+        const std::vector<wxString> print = SyncPrintAdAssociations(split.printNumbers, split.printPreprint,
+                                                                    componentId, split.printCameraReady, &printWhole);
+        const std::vector<wxString> preprints = SyncPreprintAssociations(
+            split.printNumbers, split.printPreprint, componentId, split.printCameraReady, &preprintWhole);
+        // Links not read are not known missing: none is added on a guess.
+        if (!printWhole || !preprintWhole)
+            return false;
         auto linked = [](const std::vector<wxString>& list, const wxString& number) {
             return std::find(list.begin(), list.end(), number) != list.end();
         };
@@ -286,7 +315,8 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
     }
     return WriteComponentAssociations(newIds, newPreprint, newCameraReady, {componentId}, newColours,
                                       std::vector<int>(newIds.size(), 0), newNumbers, true, customers, 1, false,
-                                      value14);
+                                      value14) &&
+           whole;
 }
 
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
@@ -437,7 +467,7 @@ bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, cons
 
 std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wantedNumbers,
                                               const std::vector<int>& /*preprintFlags*/, const wxString& componentId,
-                                              const std::vector<int>& cameraReadyFlags)
+                                              const std::vector<int>& cameraReadyFlags, bool* complete)
 {
     static const CSyncStatements statements{
         "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOADINFO where "
@@ -445,12 +475,12 @@ std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wante
         "select I.AdNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOADINFO I on "
         "G.AdInfoId = I.ID where I.AdNumber in (^1) and G.IsPrePrint = 0 and G.GraphicAdLogoId = ^2",
         0};
-    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags);
+    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags, complete);
 }
 
 std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& wantedNumbers,
                                                const std::vector<int>& /*preprintFlags*/, const wxString& componentId,
-                                               const std::vector<int>& cameraReadyFlags)
+                                               const std::vector<int>& cameraReadyFlags, bool* complete)
 {
     static const CSyncStatements statements{
         "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOPREPRINTINFO where "
@@ -458,5 +488,5 @@ std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& want
         "select I.PrePrintNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOPREPRINTINFO I on "
         "G.AdInfoId = I.ID where I.PrePrintNumber in (^1) and G.IsPrePrint = 1 and G.GraphicAdLogoId = ^2",
         1};
-    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags);
+    return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags, complete);
 }

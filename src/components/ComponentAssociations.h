@@ -21,6 +21,8 @@ void GetAdsUsingComponent(const wxString& componentId, std::vector<CAssociatedAd
 
 /// Brings the component's links into line with the wanted list; with
 /// `keepPrintAssociations` the print and preprint links stay as they are.
+/// False when a step's read or write failed: no link is added on links that
+/// could not be read.
 bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
                                  const std::vector<wxString>& customerAccountIds, const wxString& componentId,
                                  const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
@@ -60,13 +62,15 @@ bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, cons
 
 /// Removes print-ad links that are not wanted, corrects the camera-ready
 /// flag of those that are, and returns the wanted numbers already linked.
+/// `complete` (when given) is false when a read or write of it failed; the
+/// linked numbers then say nothing of what is not linked.
 std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wantedNumbers,
                                               const std::vector<int>& preprintFlags, const wxString& componentId,
-                                              const std::vector<int>& cameraReadyFlags);
+                                              const std::vector<int>& cameraReadyFlags, bool* complete = nullptr);
 /// The same for preprints.
 std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& wantedNumbers,
                                                const std::vector<int>& preprintFlags, const wxString& componentId,
-                                               const std::vector<int>& cameraReadyFlags);
+                                               const std::vector<int>& cameraReadyFlags, bool* complete = nullptr);
 
 /// An internet ad number split at its last "-" into campaign number and
 /// unit id (a number without "-" is all campaign).

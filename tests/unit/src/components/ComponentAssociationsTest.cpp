@@ -216,3 +216,57 @@ TEST_F(ComponentAssociationsTest, OneAdLinkAndTheComponentsOriginalPath)
     EXPECT_EQ("unset", path);
     EXPECT_EQ(std::vector<wxString>{"Operation could not be completed due to database error"}, Boxes());
 }
+
+// Bringing the links into line with the wanted list when one of its reads
+// or writes fails: no success told, and no link added on links not read.
+TEST_F(ComponentAssociationsTest, AStepThatFailedFailsTheWholeAndAddsNothingOnAGuess)
+{
+    const std::string printUnwanted =
+        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOADINFO where AdNumber "
+        "in ('A1')) and IsPrePrint = 0 and GraphicAdLogoId = 77";
+    const std::string printLinked =
+        "select I.AdNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOADINFO I on G.AdInfoId = "
+        "I.ID where I.AdNumber in ('A1') and G.IsPrePrint = 0 and G.GraphicAdLogoId = 77";
+    const std::string preprintUnwanted =
+        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOPREPRINTINFO where "
+        "PrePrintNumber in ('A1')) and IsPrePrint = 1 and GraphicAdLogoId = 77";
+    const std::string preprintLinked =
+        "select I.PrePrintNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOPREPRINTINFO I on "
+        "G.AdInfoId = I.ID where I.PrePrintNumber in ('A1') and G.IsPrePrint = 1 and G.GraphicAdLogoId = 77";
+    const struct
+    {
+        const char* what;
+        bool unwantedRead, linkedRead;
+        const char* storedFlag;  // A1's camera-ready flag as stored
+        bool correctionWritten;
+        bool done;
+    } cases[] = {
+        {"every step answered", true, true, "1", true, true},
+        {"the camera-ready correction refused", true, true, "0", false, false},
+        {"the unwanted links not read", false, true, "1", true, false},
+        {"the linked ads not read: A1 is not linked again", true, false, "1", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<FakeWsBackend>();
+        service->AnswerProcedure(kLinks, 0, 0, {"1"});
+        if (!c.correctionWritten)
+            service->AnswerProcedureOnce(kLinks, 0, {});
+        if (c.unwantedRead)
+            service->Answer(printUnwanted, ResultXml({}));
+        else
+            service->Fail(printUnwanted);
+        if (c.linkedRead)
+            service->Answer(printLinked, ResultXml({{{"COL1", "A1"}, {"COL2", c.storedFlag}}}));
+        else
+            service->Fail(printLinked);
+        service->Answer(preprintUnwanted, ResultXml({}));
+        service->Answer(preprintLinked, ResultXml({}));
+        const auto previous = IWsBackend::Replace(service);
+        EXPECT_EQ(c.done, UpdateComponentAssociations({"A1"}, {0}, {}, "77", {1}, {"100"}, {"0"}, {0}, 1, false, 0));
+        for (const CProcedureCall& call : service->Procedures())
+            EXPECT_FALSE(call.values[6] == "0" && call.values[1] == "100,") << "A1 linked again";
+        IWsBackend::Replace(previous);
+    }
+}
