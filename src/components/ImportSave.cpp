@@ -88,6 +88,11 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
 {
     CSaveImportResult result;
     const long onTop = kPromptStayOnTop;
+    // What the reads below decide rests on their answers: one that did not
+    // come (the failure box told why) stops the import before anything is
+    // written, and is no "not found" nor "none there".
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    const auto readFailed = [failuresBefore] { return WebserviceFailuresTold() != failuresBefore; };
     if (data.assocAds.size() > kMaxImportAssociations)
     {
         ShowMessage(_("Max 40 Ad can be associated to component at a time"), _("Import Error"),
@@ -111,6 +116,8 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             result.componentId = found;
             return result;
         }
+        if (readFailed())
+            return result;
     }
     ops.selectGroup(input.groupName);
 
@@ -131,6 +138,8 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
         if (index == wxNOT_FOUND)
         {
             const CAdLookupHit hit = ops.lookUpAdNumber(typed);
+            if (!hit.found && readFailed())
+                return result;
             if (!hit.found)
             {
                 ShowMessage(_("Entered AdNumber is not valid"), _("User Error"), wxOK | onTop);
@@ -155,7 +164,10 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             for (size_t i = 0; i < data.assocIsInternet.size(); ++i)
                 if (data.assocIsInternet[i] && data.assocIsCameraReady[i])
                     cameraReady = true;
-        if (cameraReady && ops.hasCameraReady(typed, preprint, internet))
+        const bool taken = cameraReady && ops.hasCameraReady(typed, preprint, internet);
+        if (readFailed())
+            return result;
+        if (taken)
         {
             ShowMessage(_("Entered AdNumber has already camera ready component associated with it"), _("User Error"),
                         wxOK | onTop);
@@ -204,6 +216,9 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     record.neverDeleteFlag = input.neverDelete ? 1 : 0;
     record.colorContentType = input.colourContent;
 
+    if (readFailed())
+        return result;
+
     int32_t actionId = -1;
     int32_t lastPreprint = 0;
     // A size failure not recorded is told once; the import goes on.
@@ -214,6 +229,9 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
         lastPreprint = data.assocIsPreprint[i];
         if (i == 0 && ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i]))
             continue;
+        // The first entry's look is the loop's first read, before any write.
+        if (i == 0 && readFailed())
+            return result;
         if (!data.assocIsCameraReady[i] || data.assocIsInternet[i])
             continue;
         if (ops.sizeWithinTolerance(record, data.assocAdIds[i], data.assocIsPreprint[i] != 0))

@@ -1,4 +1,5 @@
 #include "src/components/ui/CImportDlg.h"
+#include "Common/Db/WebserviceErrors.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
@@ -730,8 +731,13 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     wxString inGroupId, inGroupType, anyGroup, anyId, anyType;
     wxString group = m_contextProdGroupId;
+    const unsigned failuresBefore = WebserviceFailuresTold();
     const bool inGroup = perGroup && FindComponentByChecksum(intake.crc, true, group, inGroupId, inGroupType);
     const bool anywhere = FindComponentByChecksum(intake.crc, false, anyGroup, anyId, anyType);
+    // A look that got no answer is no "not known yet" (the box told why):
+    // the file is not taken, rather than imported a second time.
+    if (WebserviceFailuresTold() != failuresBefore)
+        return -1;
     const auto associateInGroup = [&](wxString id, const wxString& type) {
         if (!AssociateComponentWithAd(m_contextAdId, id, m_contextProdGroupId, m_contextIsPreprint != 0, type,
                                       fileServerPath, false, wxString()))

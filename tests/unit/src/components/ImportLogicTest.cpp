@@ -2,6 +2,7 @@
 // file, preview fitting, ad-number look-ups in both dialects, the
 // association state and the Import button's chain of checks and writes.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/AdvAssocModel.h"
@@ -589,6 +590,66 @@ TEST_F(ImportLogicTest, ASizeFailureNotRecordedIsToldOnce)
                                                 "component history 501 A3 12"}));
         ASSERT_EQ(prompt->Shown().size(), 1u);
         EXPECT_EQ(prompt->Shown()[0].message, "The failed size validation could not be recorded in the history.");
+    }
+}
+
+// A read the Import button decides on that got no answer stops it before
+// anything is written: no "not found", no "none there" on a missing answer.
+TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
+{
+    enum Read
+    {
+        KnownInGroup,
+        TypedNumber,
+        TypedCameraReady,
+        FirstCameraReady
+    };
+    const struct
+    {
+        const char* what;
+        Read read;
+    } cases[] = {
+        {"the look for the file in the group", KnownInGroup},
+        {"the typed ad number's look-up", TypedNumber},
+        {"the typed ad's camera-ready look", TypedCameraReady},
+        {"the first ad's camera-ready look", FirstCameraReady},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        prompt->Clear();
+        SaveFixture f;
+        f.typedHit.found = true;
+        f.typedHit.number = "TYPED";
+        f.typedHit.id = "88";
+        CSaveImportOps ops = f.Ops();
+        const auto unanswered = [] {
+            ShowWebserviceError();
+            return false;
+        };
+        if (c.read == KnownInGroup)
+            ops.findInGroup = [unanswered](uint32_t, const wxString&, wxString&) { return unanswered(); };
+        else if (c.read == TypedNumber)
+            ops.lookUpAdNumber = [unanswered](const wxString&) {
+                unanswered();
+                return CAdLookupHit();
+            };
+        else
+            ops.hasCameraReady = [unanswered, c](const wxString& number, int, int) {
+                return (number == "TYPED") == (c.read == TypedCameraReady) && unanswered();
+            };
+        CSaveImportInput input = Input();
+        input.checkCrcPerGroup = true;
+        input.typedAdNumber = c.read == FirstCameraReady ? "" : "TYPED";
+        input.cameraReadyChecked = true;
+        CImportAssocData data;
+        data.cameraReadyFormat = true;
+        data.assocAds = {Ad("A1", false, false, true)};
+        EXPECT_EQ(RunSaveImport(input, data, ops).outcome, SaveImportOutcome::Stopped);
+        for (const wxString& step : f.log)
+            EXPECT_TRUE(step.StartsWith("select")) << step;
+        for (const RecordedPrompt& box : prompt->Shown())
+            EXPECT_EQ(box.message, "Problem with Webservice, Please contact your network administrator");
     }
 }
 
