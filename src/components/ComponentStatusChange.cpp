@@ -107,8 +107,10 @@ bool IsComponentRestored(const CComponentRow& row)
 }
 
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change)
+                                const CComponentStatusChange& change, bool* statusRecorded)
 {
+    if (statusRecorded)
+        *statusRecorded = false;
     wxString list;
     size_t count = 0;
     for (const wxString& id : ids)
@@ -125,6 +127,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
     if (!RecordComponentStatus(list, count, change, action))
         return false;
+    if (statusRecorded)
+        *statusRecorded = true;
 
     // Both follow-ups set values: sent again they do no harm, so a lost
     // answer is settled by sending again, and a failure is told as one.

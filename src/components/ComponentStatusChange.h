@@ -29,8 +29,11 @@ struct CComponentStatusChange
 /// failed; a status whose answer got lost counts as recorded when the
 /// components show it. A reactivated component is marked present again only when its
 /// files all came back from the archive.
+/// `statusRecorded` (when given) tells a failed follow-up from a status not
+/// recorded: the status is there then, and asking for it again would record
+/// it twice.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change);
+                                const CComponentStatusChange& change, bool* statusRecorded = nullptr);
 
 /// Moves one archived component's files back into its live folders and
 /// rebuilds its preview. True when every file came back: its original is in

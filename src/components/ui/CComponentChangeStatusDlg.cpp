@@ -106,7 +106,7 @@ int32_t CComponentChangeStatusDlg::ChosenStatusId() const
 }
 
 bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName,
-                                                  const wxString& comment)
+                                                  const wxString& comment, bool& statusRecorded)
 {
     CComponentStatusChange change;
     change.statusId = statusName.empty() ? -1 : ChosenStatusId();
@@ -115,7 +115,7 @@ bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& i
     change.reactivate = m_reactivate;
     CComponentsPane* pane = CComponentsPane::Get();
     return ApplyComponentStatusChange(ids, pane ? pane->GetSelectedComponents() : std::vector<CComponentRow>(),
-                                      change);
+                                      change, &statusRecorded);
 }
 
 void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
@@ -126,8 +126,16 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     bool recorded = false;
     if (!ids.empty())
     {
-        recorded = ApplyStatusChange(ids, status, m_comments->GetValue());
-        if (!recorded)
+        bool statusRecorded = false;
+        const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), statusRecorded);
+        // A status recorded whose follow-up failed is not told as a status
+        // not recorded: done again, it would be recorded twice.
+        recorded = statusRecorded;
+        if (!done && statusRecorded)
+            ShowDatabaseFailure(_("The status was recorded, but the component could not be brought up to date in "
+                                  "the database."),
+                                _("Message"), wxOK | wxCENTRE);
+        else if (!done)
             ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
     }
     // Always told, so that the pane's pending action ends; it marks its rows

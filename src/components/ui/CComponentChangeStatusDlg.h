@@ -32,8 +32,9 @@ public:
     /// modally; -1 without a components pane, else wxID_OK or 1 (Cancel).
     int RunForSelection(const wxString& comment, int mode);
     /// Records the change of `ids` to `statusName` and the mode's follow-up;
-    /// false when it could not be recorded.
-    bool ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName, const wxString& comment);
+    /// false when either could not be written (`statusRecorded` tells which).
+    bool ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName, const wxString& comment,
+                           bool& statusRecorded);
 
     wxChoice* StatusChoice() const { return m_status; }
     wxTextCtrl* Comments() const { return m_comments; }

@@ -189,17 +189,18 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         const char* what;
         StatusFate status;
         bool attributeDone, attributeLost;
-        bool recorded;
+        bool done, statusRecorded;
         size_t attributeSends;
         bool box;
     } cases[] = {
-        {"the attribute reset refused: no success", StatusAnswered, false, false, false, 1, false},
-        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true, 2,
+        {"the attribute reset refused: no success, but the status is there", StatusAnswered, false, false, false,
+         true, 1, false},
+        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true, true, 2,
          false},
-        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true, 1,
-         false},
+        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true, true,
+         1, false},
         {"the status's answer lost, the components don't show it: a failure, told", StatusLostBeforeItRan, true,
-         false, false, 0, true},
+         false, false, false, 0, true},
     };
     for (const auto& c : cases)
     {
@@ -214,7 +215,9 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         CComponentStatusChange change;
         change.statusId = 2;
         change.actionName = "Mark Art Usable";
-        EXPECT_EQ(c.recorded, ApplyComponentStatusChange({"12", "13"}, {}, change));
+        bool statusRecorded = !c.statusRecorded;
+        EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {}, change, &statusRecorded));
+        EXPECT_EQ(c.statusRecorded, statusRecorded);
         size_t attributeSends = 0;
         for (const std::string& sql : service->Sent())
             attributeSends += sql == kAttributeReset ? 1 : 0;
