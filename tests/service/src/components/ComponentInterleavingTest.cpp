@@ -24,7 +24,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
@@ -68,15 +68,6 @@ const int kSecond = 1;
 const int kAgain = 2;
 const int kOutside = 3;
 
-enum CompFate
-{
-    Answered,
-    Refused,
-    Lost,
-    Held
-};
-const char* const kCompFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
-
 // The bakery logo 7006 (group 1) is camera-ready for A1002 and A1000, both
 // booked in group 2, where no component of its file is stored yet.
 const unsigned kLogoChecksum = 3735928559u;
@@ -96,10 +87,10 @@ struct CompScript
 {
     const char* secondBefore = nullptr;
     const char* faultAt = nullptr;
-    CompFate fate = Answered;
+    WalkFate fate = WalkFate::Answered;
 };
 
-class ComponentWalk : public IWalkRouter
+class ComponentWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
     explicit ComponentWalk(TestServiceProcess& service) : m_service(service) {}
@@ -118,73 +109,37 @@ public:
                                              : m_orders.Choose(2) == 1);
         if (secondNow)
             RunOp(kSecond);
-        CompFate fate = Answered;
+        WalkFate fate = WalkFate::Answered;
         if (m_script)
         {
             if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
                 fate = m_script->fate;
         }
         else if (!m_faulted)
-        {
-            static const CompFate writes[] = {Answered, Refused, Lost, Held};
-            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
-        }
-        m_faulted = m_faulted || fate != Answered;
-        Note(who, kCompFateNames[fate], sent.text);
-        switch (fate)
-        {
-        case Refused: return false;
-        case Held: m_held.push_back(sent); return false;
-        case Lost: m_service.Exchange(sent.request); return false;
-        case Answered: break;
-        }
-        reply = m_service.Exchange(sent.request);
-        return !reply.empty();
+            fate = ChooseWalkFate(m_orders, sent.write);
+        m_faulted = m_faulted || fate != WalkFate::Answered;
+        Note(who, WalkFateName(fate), sent.text);
+        return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
 
     bool WalkRoad(CompRoad road)
     {
         m_road = road;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            ++m_runs;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     bool RunScript(CompRoad road, const CompScript& script)
     {
         m_road = road;
         m_script = &script;
-        m_breach.clear();
-        m_tracing = true;
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
         return m_breach.empty();
     }
 
-    std::string Report() const
-    {
-        std::string text = std::string("The first breach, ") + CompRoadName(m_road) + ":\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
+    std::string Report() const { return BreachReport(std::string("The first breach, ") + CompRoadName(m_road) + ":"); }
 
-    size_t Runs() const { return m_runs; }
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
 
     /// The road's data as every order starts with it; the file's checksum.
@@ -212,15 +167,6 @@ private:
         static const char* const names[] = {"first", "second", "again", "outside"};
         if (m_tracing)
             m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 400) + "  [" + how + "]");
-    }
-
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
     }
 
     // ---- the roads' data ----------------------------------------------------
@@ -440,7 +386,6 @@ private:
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
     const ComponentShare* m_share = nullptr;
-    WalkOrders m_orders;
     const CompScript* m_script = nullptr;
     CompRoad m_road = CompRoad::CopyToGroup;
     unsigned m_packetChecksum = 0;
@@ -453,10 +398,6 @@ private:
     std::string m_answer[3];
     std::vector<std::string> m_boxes[3];
     size_t m_secondBoxes[2] = {0, 0};
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
 };
 
 class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -464,16 +405,9 @@ class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_share.emplace();
         CPathMap::SetTable({{"C:\\dblogs", m_logs.Path()}, {"S:\\", m_share->share.Path()}});
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
         m_walk.SetPrompt(m_prompt.operator->());
         m_walk.SetShare(&*m_share);
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
@@ -498,7 +432,7 @@ TEST_P(ComponentInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
-    std::printf("%zu orders\n", m_walk.Runs());
+    PrintWalkCounts(m_walk);
 }
 
 // The faults the walk was written for, each as it first showed.
@@ -512,15 +446,15 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
     } cases[] = {
         {"the copy's link refused, the other's link meanwhile: the row stays for it without its files",
          CompRoad::CopyToGroup,
-         {"DELETE FROM KV_GRAPHICADLOGO", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+         {"DELETE FROM KV_GRAPHICADLOGO", "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
         {"the copy's row insert answer lost: the row stays half made, the retry links the ad to it",
          CompRoad::CopyToGroup,
-         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+         {nullptr, "PI_KV_GRAPHICADLOGO", WalkFate::Lost}},
         {"the import's row insert answer lost: the row stays half made, the retry links the ad to it",
          CompRoad::PacketImport,
-         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+         {nullptr, "PI_KV_GRAPHICADLOGO", WalkFate::Lost}},
         {"the other's component found, the link to it refused: the file told dealt with", CompRoad::PacketImport,
-         {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+         {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

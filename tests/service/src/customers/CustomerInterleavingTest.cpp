@@ -35,7 +35,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
@@ -99,15 +99,6 @@ const int kOutside = 3;  // set-up and checks
 
 const int32_t kUserOf[3] = {1, 2, 1};
 
-enum Fate
-{
-    Answered,
-    Refused,
-    Lost,
-    Held
-};
-const char* const kFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
-
 // The demo's roles: 1 "Approve Proof", 2 "Receive Invoice", 4 "Read Only".
 const char* const kReset =
     "DELETE FROM LOCKOBJECT; DELETE FROM KV_CONTACTPERSONIDASROLES; INSERT INTO KV_CONTACTPERSONIDASROLES "
@@ -144,10 +135,10 @@ struct Script
 {
     const char* secondBefore = nullptr;
     const char* faultAt = nullptr;
-    Fate fate = Answered;
+    WalkFate fate = WalkFate::Answered;
 };
 
-class CustomerWalk : public IWalkRouter
+class CustomerWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
     explicit CustomerWalk(TestServiceProcess& service) : m_service(service) {}
@@ -170,34 +161,17 @@ public:
             m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
             RunOp(kSecond);
         }
-        Fate fate = Answered;
+        WalkFate fate = WalkFate::Answered;
         if (m_script)
         {
             if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
                 fate = m_script->fate;
         }
         else if (!m_faulted)
-        {
-            static const Fate writes[] = {Answered, Refused, Lost, Held};
-            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
-        }
-        m_faulted = m_faulted || fate != Answered;
-        Note(who, kFateNames[fate], sent.text);
-        switch (fate)
-        {
-        case Refused:
-            return false;
-        case Held:
-            m_held.push_back(sent);
-            return false;
-        case Lost:
-            m_service.Exchange(sent.request);
-            return false;
-        case Answered:
-            break;
-        }
-        reply = m_service.Exchange(sent.request);
-        return !reply.empty();
+            fate = ChooseWalkFate(m_orders, sent.write);
+        m_faulted = m_faulted || fate != WalkFate::Answered;
+        Note(who, WalkFateName(fate), sent.text);
+        return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
 
     /// Walks every order of the road; false at the first breach (see Report).
@@ -205,22 +179,7 @@ public:
     {
         m_road = road;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            ++m_runs;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     /// One order as a case of the table picks it.
@@ -228,23 +187,13 @@ public:
     {
         m_road = road;
         m_script = &script;
-        m_breach.clear();
-        m_tracing = true;
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
         return m_breach.empty();
     }
 
-    std::string Report() const
-    {
-        std::string text = std::string("The first breach, ") + RoadName(m_road) + ":\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
+    std::string Report() const { return BreachReport(std::string("The first breach, ") + RoadName(m_road) + ":"); }
 
-    size_t Runs() const { return m_runs; }
     const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
@@ -264,15 +213,6 @@ private:
         static const char* const names[] = {"first", "second", "again", "outside"};
         if (m_tracing)
             m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 160) + "  [" + how + "]");
-    }
-
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
     }
 
     // ---- one order ----------------------------------------------------------
@@ -835,7 +775,6 @@ private:
 
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
-    WalkOrders m_orders;
     const Script* m_script = nullptr;
     Road m_road = Road::CustomerLock;
     std::vector<int> m_who;
@@ -850,10 +789,6 @@ private:
     std::string m_lockRowsOpen[3];
     CContactRecordModel m_record;
     CContactRecordFields m_recordFields;
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
 };
 
 class CustomerInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -861,14 +796,7 @@ class CustomerInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_walk.SetPrompt(m_prompt.operator->());
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
     }
@@ -892,7 +820,7 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
                       Road::OutsourcerMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
-    std::printf("%zu orders\n", m_walk.Runs());
+    PrintWalkCounts(m_walk);
 }
 
 // The faults the walk was written for, each as it first showed.
@@ -905,44 +833,44 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         Script script;
     } cases[] = {
         {"the lock's insert answer lost: the row stays, the customer locked for good", Road::CustomerLock,
-         {nullptr, "Insert into LOCKOBJECT", Lost}},
+         {nullptr, "Insert into LOCKOBJECT", WalkFate::Lost}},
         {"the first grant refused: contacts lose roles they were to keep", Road::ContactRoles,
-         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", Refused}},
+         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", WalkFate::Refused}},
         {"another administrator's apply in between: a role granted twice shows unchecked", Road::ContactRoles,
-         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, Answered}},
+         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, WalkFate::Answered}},
         {"another administrator's address stored after the page loaded is deleted", Road::ProofEmails,
-         {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+         {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, WalkFate::Answered}},
         {"an address added by both administrators is stored twice", Road::ProofEmails,
-         {"PI_KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+         {"PI_KV_CUSTOMERPROOFEMAIL", nullptr, WalkFate::Answered}},
         {"the contact record drops a role the dialog does not show", Road::ContactRecord, {}},
         {"the contact record brings back a role the administration page took", Road::ContactRecord,
-         {"KV_CONTACTPERSONROLES Order by Id", nullptr, Answered}},
+         {"KV_CONTACTPERSONROLES Order by Id", nullptr, WalkFate::Answered}},
         {"the camera-ready answer lost: told not queued, sent again, queued twice", Road::CameraReady,
-         {nullptr, "PI_KV_CAMERAREADYQUEUE", Lost}},
+         {nullptr, "PI_KV_CAMERAREADYQUEUE", WalkFate::Lost}},
         {"the outsourcing answer lost: told a failure, sent again, queued twice", Road::Outsourcing,
-         {nullptr, "PI_KV_OUTSOURCEQUEUE", Lost}},
+         {nullptr, "PI_KV_OUTSOURCEQUEUE", WalkFate::Lost}},
         {"a contact record's answer lost: told a failure, saved again, its note stored twice", Road::ContactRecord,
-         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+         {nullptr, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost}},
         {"a new contact's answer lost: told a failure, saved again, the contact stored twice", Road::NewContact,
-         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+         {nullptr, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost}},
         {"a new contact's answer held while another adds one on the same phone: the other's taken for ours",
-         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", Held}},
+         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", WalkFate::Held}},
         {"a record's note held while another workstation notes the same contact: the other's note taken for ours",
-         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", Held}},
+         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", WalkFate::Held}},
         {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
-         {nullptr, "PD_CONTACTPERSON", Lost}},
+         {nullptr, "PD_CONTACTPERSON", WalkFate::Lost}},
         {"the account notes written whole over another workstation's note saved since the load",
-         Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, Answered}},
+         Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, WalkFate::Answered}},
         {"the account notes' answer lost: told a failure though they are saved", Road::AccountNotes,
-         {nullptr, "PI_KV_ACCOUNTNOTES", Lost}},
+         {nullptr, "PI_KV_ACCOUNTNOTES", WalkFate::Lost}},
         {"the sales rep approval's answer lost: told a failure though it is stored", Road::SalesRepApproval,
-         {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", Lost}},
+         {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", WalkFate::Lost}},
         {"the sales rep mail's answer lost: told a failure, sent again, mailed twice", Road::SalesRepMail,
-         {nullptr, "WS_SendMailToSalesRep", Lost}},
+         {nullptr, "WS_SendMailToSalesRep", WalkFate::Lost}},
         {"the customer mail's answer lost: told a failure, sent again, mailed twice", Road::CustomerMail,
-         {nullptr, "WS_SendMailToCustomer", Lost}},
+         {nullptr, "WS_SendMailToCustomer", WalkFate::Lost}},
         {"the outsourcer mail's answer lost: Send left for another try, mailed twice", Road::OutsourcerMail,
-         {nullptr, "WS_SendMailToOutsourcer", Lost}},
+         {nullptr, "WS_SendMailToOutsourcer", WalkFate::Lost}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
@@ -964,7 +892,7 @@ TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
                  {Road::ContactNote, "NoteId > "}};
     for (const auto& c : cases)
     {
-        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
+        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost};
         EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
         EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
     }
