@@ -80,6 +80,27 @@ WalkFate ChooseWalkFate(WalkOrders& orders, bool write)
     return write ? writes[orders.Choose(4)] : orders.Choose(2) == 1 ? WalkFate::Refused : WalkFate::Answered;
 }
 
+bool SecondStartsBefore(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent)
+{
+    if (script)
+        return script->secondBefore && sent.text.find(script->secondBefore) != std::string::npos;
+    return orders.Choose(2) == 1;
+}
+
+WalkFate FirstStatementFate(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent, bool& faulted)
+{
+    WalkFate fate = WalkFate::Answered;
+    if (script)
+    {
+        if (!faulted && script->faultAt && sent.text.find(script->faultAt) != std::string::npos)
+            fate = script->fate;
+    }
+    else if (!faulted)
+        fate = ChooseWalkFate(orders, sent.write);
+    faulted = faulted || fate != WalkFate::Answered;
+    return fate;
+}
+
 bool DeliverWalkStatement(TestServiceProcess& service, const WalkStatement& sent, WalkFate fate,
                           std::vector<WalkStatement>& held, std::string& reply)
 {
@@ -121,4 +142,32 @@ void PrintWalkCounts(const InterleavingWalk& walk)
     else
         std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", walk.Runs(),
                     walk.Pruned(), walk.Statements());
+}
+
+void WalkBoxes::Clear()
+{
+    for (std::vector<std::string>& boxes : m_boxes)
+        boxes.clear();
+    m_secondBoxes[0] = m_secondBoxes[1] = 0;
+}
+
+void WalkBoxes::Take(int who, size_t before, const std::vector<RecordedPrompt>& shown)
+{
+    for (size_t i = before; i < shown.size(); ++i)
+        if (who != 0 || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
+            m_boxes[who].push_back(shown[i].message.ToStdString());
+    if (who == 1)
+    {
+        m_secondBoxes[0] = before;
+        m_secondBoxes[1] = shown.size();
+    }
+}
+
+std::string WalkBoxes::AnswerLine(int who, const std::string& answer) const
+{
+    static const char* const names[] = {"first", "second", "again"};
+    std::string told;
+    for (const std::string& box : m_boxes[who])
+        told += " \"" + box + "\"";
+    return std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") + told;
 }

@@ -6,6 +6,7 @@
 // workstations use. What differs per walk (its operations, its rules, its
 // table of faults) stays in the walk.
 #include "tests/support/PipedWalkBackend.h"
+#include "tests/support/TestPrompt.h"
 #include "tests/support/WalkOrders.h"
 
 #include <wx/string.h>
@@ -70,10 +71,89 @@ const char* WalkFateName(WalkFate fate);
 /// reads are only refused; a write may also lose its answer or be held.
 WalkFate ChooseWalkFate(WalkOrders& orders, bool write);
 
+/// How a case of a walk's table picks its order: the second workstation
+/// starts just before the first's statement containing `secondBefore`
+/// (null: after the first is over), and the first's statement containing
+/// `faultAt` meets `fate`.
+struct WalkScript
+{
+    const char* secondBefore = nullptr;
+    const char* faultAt = nullptr;
+    WalkFate fate = WalkFate::Answered;
+};
+
+/// Whether the second workstation's whole operation runs just before the
+/// first's statement `sent`: as `script` says, else the walk's choice.
+bool SecondStartsBefore(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent);
+
+/// The fate of the first workstation's statement `sent`: at most one of an
+/// order's statements (`faulted` says one did) meets a fault, where `script`
+/// says, else as the walk chooses.
+WalkFate FirstStatementFate(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent, bool& faulted);
+
 /// Sends `sent` to the service as `fate` says (a held one goes to `held`);
 /// whether the client gets an answer, then in `reply`.
 bool DeliverWalkStatement(TestServiceProcess& service, const WalkStatement& sent, WalkFate fate,
                           std::vector<WalkStatement>& held, std::string& reply);
+
+/// Where a statement held past its client's time-out may run: before the
+/// other workstation's next statement, or once the other's operation is
+/// over (else at the end of the order).
+class WalkReleasePoints
+{
+public:
+    /// A statement was held after `statements` had run; `otherRunning`: the
+    /// other workstation's operation has started and not returned.
+    void Held(size_t statements, bool otherRunning)
+    {
+        m_heldAt = statements;
+        m_otherNext = true;
+        m_afterOther = otherRunning;
+    }
+    /// Before a statement of `next` (0 or 1), with the held one of `heldWho`
+    /// and `statements` run so far: whether the held may run now. Run before
+    /// anything else has, it is the order where its answer was lost.
+    bool Reached(int heldWho, int next, bool otherReturned, size_t statements)
+    {
+        bool point = false;
+        if (next == 1 - heldWho && m_otherNext)
+        {
+            m_otherNext = false;
+            point = true;
+        }
+        if (m_afterOther && otherReturned)
+        {
+            m_afterOther = false;
+            point = true;
+        }
+        return point && statements != m_heldAt;
+    }
+
+private:
+    size_t m_heldAt = 0;
+    bool m_otherNext = false;
+    bool m_afterOther = false;
+};
+
+/// The boxes each workstation of a two-workstation walk was shown (0 the
+/// first, 1 the second, 2 the first's work done again): what the second was
+/// shown while it ran inside the first's operation is the second's own.
+class WalkBoxes
+{
+public:
+    /// A new order: nobody was shown anything.
+    void Clear();
+    /// The operation of `who`, begun when `before` boxes had been shown, is
+    /// over; `shown`: every box shown so far.
+    void Take(int who, size_t before, const std::vector<RecordedPrompt>& shown);
+    const std::vector<std::string>& Of(int who) const { return m_boxes[who]; }
+    /// The trace's line of `who`'s answer, with the boxes it was shown.
+    std::string AnswerLine(int who, const std::string& answer) const;
+
+private:
+    std::vector<std::string> m_boxes[3];
+    size_t m_secondBoxes[2] = {0, 0};
+};
 
 /// Starts the test service over its pipe and opens the session the walks'
 /// workstations share on `dialect`, its user settings in `configFolder`.

@@ -83,13 +83,6 @@ const char* const kPacketFile = "art.txt";
 const char* const kSecondPacketFile = "bakery-art.txt";
 const char* const kPacketBytes = "the bakery's new artwork, from the outsourcer";
 
-struct CompScript
-{
-    const char* secondBefore = nullptr;
-    const char* faultAt = nullptr;
-    WalkFate fate = WalkFate::Answered;
-};
-
 class ComponentWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
@@ -98,26 +91,13 @@ public:
     bool Route(const WalkStatement& sent, std::string& reply) override
     {
         const int who = m_who.empty() ? kOutside : m_who.back();
-        if (who != kFirst)
-        {
-            Note(who, "answered", sent.text);
-            reply = m_service.Exchange(sent.request);
-            return !reply.empty();
-        }
-        const bool secondNow =
-            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
-                                             : m_orders.Choose(2) == 1);
-        if (secondNow)
-            RunOp(kSecond);
         WalkFate fate = WalkFate::Answered;
-        if (m_script)
+        if (who == kFirst)
         {
-            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
-                fate = m_script->fate;
+            if (!m_started[kSecond] && SecondStartsBefore(m_script, m_orders, sent))
+                RunOp(kSecond);
+            fate = FirstStatementFate(m_script, m_orders, sent, m_faulted);
         }
-        else if (!m_faulted)
-            fate = ChooseWalkFate(m_orders, sent.write);
-        m_faulted = m_faulted || fate != WalkFate::Answered;
         Note(who, WalkFateName(fate), sent.text);
         return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
@@ -129,7 +109,7 @@ public:
         return WalkEveryOrder([this] { RunOrder(); });
     }
 
-    bool RunScript(CompRoad road, const CompScript& script)
+    bool RunScript(CompRoad road, const WalkScript& script)
     {
         m_road = road;
         m_script = &script;
@@ -217,8 +197,8 @@ private:
         {
             m_started[who] = false;
             m_answer[who].clear();
-            m_boxes[who].clear();
         }
+        m_boxes.Clear();
         if (!m_service.RunScript(kCompReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
         PlaceFiles();
@@ -278,24 +258,10 @@ private:
         const size_t boxesBefore = m_prompt->Shown().size();
         const std::string answer = Perform(who);
         m_who.pop_back();
-        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-        for (size_t i = boxesBefore; i < shown.size(); ++i)
-            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
-                m_boxes[who].push_back(shown[i].message.ToStdString());
-        if (who == kSecond)
-        {
-            m_secondBoxes[0] = boxesBefore;
-            m_secondBoxes[1] = shown.size();
-        }
+        m_boxes.Take(who, boxesBefore, m_prompt->Shown());
         m_answer[who] = answer;
         if (m_tracing)
-        {
-            std::string told;
-            for (const std::string& box : m_boxes[who])
-                told += " \"" + box + "\"";
-            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
-                              told);
-        }
+            m_trace.push_back(m_boxes.AnswerLine(who, answer));
         CheckAnswer(who);
     }
 
@@ -328,7 +294,7 @@ private:
         const bool ok = m_answer[who] == "linked";
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(CompRoadName(m_road)) + " answered " + m_answer[who];
-        if (!ok && m_boxes[who].empty())
+        if (!ok && m_boxes.Of(who).empty())
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -348,7 +314,7 @@ private:
     {
         const std::vector<std::string> rows = FileRows();
         bool toldRowLeft = false;
-        for (const std::string& box : m_boxes[kFirst])
+        for (const std::string& box : m_boxes.Of(kFirst))
             toldRowLeft = toldRowLeft || box.find("contact DBA") != std::string::npos;
         size_t inUse = 0;
         for (const std::string& id : rows)
@@ -362,13 +328,13 @@ private:
             // work failed (its removal was refused), or when its insert was
             // held past the time-out and ran after its client gave up: the
             // procedure carries no deadline, so no client can keep that out.
-            if (!linked && !m_lateInsert && m_boxes[kFirst].empty())
+            if (!linked && !m_lateInsert && m_boxes.Of(kFirst).empty())
                 return Breach("component " + id + ", which nobody uses, stays without a word");
         }
         // Two rows of one file in use: never by a retry; else only when the
         // first was told that a statement failed (the look after its insert
         // failed, and nothing is removed on a guess).
-        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes[kFirst].empty()))
+        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes.Of(kFirst).empty()))
             return Breach(std::to_string(inUse) + " components of one file in the group are in use");
         for (int who : {kFirst, kSecond})
             if (LinksOf(AdOf(who)).size() > 1)
@@ -386,7 +352,7 @@ private:
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
     const ComponentShare* m_share = nullptr;
-    const CompScript* m_script = nullptr;
+    const WalkScript* m_script = nullptr;
     CompRoad m_road = CompRoad::CopyToGroup;
     unsigned m_packetChecksum = 0;
     std::vector<int> m_who;
@@ -396,8 +362,7 @@ private:
     bool m_lateInsert = false;
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
-    std::vector<std::string> m_boxes[3];
-    size_t m_secondBoxes[2] = {0, 0};
+    WalkBoxes m_boxes;
 };
 
 class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -442,7 +407,7 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
     {
         const char* what;
         CompRoad road;
-        CompScript script;
+        WalkScript script;
     } cases[] = {
         {"the copy's link refused, the other's link meanwhile: the row stays for it without its files",
          CompRoad::CopyToGroup,

@@ -128,16 +128,6 @@ const char* const kAnnNote[2] = {"Call after ten", "Closed on Mondays"};
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
 
-/// How a case of the table picks its order: the second starts just before
-/// the first's statement containing `secondBefore` (null: after the first
-/// is over), and the first's statement containing `faultAt` meets `fate`.
-struct Script
-{
-    const char* secondBefore = nullptr;
-    const char* faultAt = nullptr;
-    WalkFate fate = WalkFate::Answered;
-};
-
 class CustomerWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
@@ -146,30 +136,17 @@ public:
     bool Route(const WalkStatement& sent, std::string& reply) override
     {
         const int who = m_who.empty() ? kOutside : m_who.back();
-        if (who != kFirst)
-        {
-            Note(who, "answered", sent.text);
-            reply = m_service.Exchange(sent.request);
-            return !reply.empty();
-        }
-        // The second's whole operation, just before this statement.
-        const bool secondNow =
-            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
-                                             : m_orders.Choose(2) == 1);
-        if (secondNow)
-        {
-            m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
-            RunOp(kSecond);
-        }
         WalkFate fate = WalkFate::Answered;
-        if (m_script)
+        if (who == kFirst)
         {
-            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
-                fate = m_script->fate;
+            // The second's whole operation, just before this statement.
+            if (!m_started[kSecond] && SecondStartsBefore(m_script, m_orders, sent))
+            {
+                m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
+                RunOp(kSecond);
+            }
+            fate = FirstStatementFate(m_script, m_orders, sent, m_faulted);
         }
-        else if (!m_faulted)
-            fate = ChooseWalkFate(m_orders, sent.write);
-        m_faulted = m_faulted || fate != WalkFate::Answered;
         Note(who, WalkFateName(fate), sent.text);
         return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
@@ -183,7 +160,7 @@ public:
     }
 
     /// One order as a case of the table picks it.
-    bool RunScript(Road road, const Script& script)
+    bool RunScript(Road road, const WalkScript& script)
     {
         m_road = road;
         m_script = &script;
@@ -227,14 +204,13 @@ private:
         m_held.clear();
         m_faulted = false;
         m_lateProcedure = false;
-        m_secondBoxes[0] = m_secondBoxes[1] = 0;
         m_secondBeforeSave = false;
         for (int who : {kFirst, kSecond, kAgain})
         {
             m_started[who] = false;
             m_answer[who].clear();
-            m_boxes[who].clear();
         }
+        m_boxes.Clear();
         if (!m_service.RunScript(kReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
         m_prompt->Clear();
@@ -252,7 +228,7 @@ private:
         RunOp(kFirst);
         if (!m_started[kSecond])
             RunOp(kSecond);
-        if (Invited(m_answer[kFirst], m_boxes[kFirst]))
+        if (Invited(m_answer[kFirst], m_boxes.Of(kFirst)))
             RunOp(kAgain);
         // What was held runs now, its client long gone.
         if (!m_held.empty())
@@ -304,25 +280,10 @@ private:
         const std::string answer = Perform(who);
         m_who.pop_back();
         LoggedInUserId = user;
-        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-        for (size_t i = boxesBefore; i < shown.size(); ++i)
-            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
-                m_boxes[who].push_back(shown[i].message.ToStdString());
-        // The second's boxes shown inside the first's operation are its own.
-        if (who == kSecond)
-        {
-            m_secondBoxes[0] = boxesBefore;
-            m_secondBoxes[1] = shown.size();
-        }
+        m_boxes.Take(who, boxesBefore, m_prompt->Shown());
         m_answer[who] = answer;
         if (m_tracing)
-        {
-            std::string told;
-            for (const std::string& box : m_boxes[who])
-                told += " \"" + box + "\"";
-            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
-                              told);
-        }
+            m_trace.push_back(m_boxes.AnswerLine(who, answer));
         CheckAnswer(who);
     }
 
@@ -503,7 +464,7 @@ private:
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
         // The queue's own answer is told by its dialog.
-        if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing)
+        if (!ok && m_boxes.Of(who).empty() && m_road != Road::Outsourcing)
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -515,7 +476,7 @@ private:
             // The other's dialog is over before the first's next statement:
             // only the second may meet a lock (the first's).
             if (!ok && who != kSecond)
-                for (const std::string& box : m_boxes[who])
+                for (const std::string& box : m_boxes.Of(who))
                     if (box.find("is Locked") != std::string::npos)
                         return Breach(name + " with \"" + box + "\" while nobody else held it");
             break;
@@ -775,7 +736,7 @@ private:
 
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
-    const Script* m_script = nullptr;
+    const WalkScript* m_script = nullptr;
     Road m_road = Road::CustomerLock;
     std::vector<int> m_who;
     bool m_started[3] = {};
@@ -783,8 +744,7 @@ private:
     bool m_lateProcedure = false;
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
-    std::vector<std::string> m_boxes[3];
-    size_t m_secondBoxes[2] = {0, 0};
+    WalkBoxes m_boxes;
     bool m_secondBeforeSave = false;
     std::string m_lockRowsOpen[3];
     CContactRecordModel m_record;
@@ -830,7 +790,7 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
     {
         const char* what;
         Road road;
-        Script script;
+        WalkScript script;
     } cases[] = {
         {"the lock's insert answer lost: the row stays, the customer locked for good", Road::CustomerLock,
          {nullptr, "Insert into LOCKOBJECT", WalkFate::Lost}},
@@ -892,7 +852,7 @@ TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
                  {Road::ContactNote, "NoteId > "}};
     for (const auto& c : cases)
     {
-        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost};
+        const WalkScript script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost};
         EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
         EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
     }

@@ -364,9 +364,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -479,18 +477,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        if (point && m_statements != m_heldAt && Decide(2, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(2, next, statement, 2) == 1)
             Release();
     }
 
@@ -1009,9 +997,7 @@ private:
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     NetSeen m_seen;
     NetSeen m_beforeAgain;
 

@@ -469,9 +469,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -631,19 +629,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        // Run before anything else has, it is the order where its answer was lost.
-        if (point && m_statements != m_heldAt && Decide(Choice::Release, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(Choice::Release, next, statement, 2) == 1)
             Release();
     }
 
@@ -1393,9 +1380,7 @@ private:
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     Seen m_seen;
     Seen m_beforeAgain;
     std::string m_seenFiles;
