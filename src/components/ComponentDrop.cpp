@@ -13,6 +13,7 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/tokenzr.h>
 
@@ -163,14 +164,28 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     if (!SqlCheckedInt(component.componentId, id) || !SqlCheckedInt(ad.adId, adId))
         return false;
     const bool linkCameraReady = cameraReady && CameraReadySizeFits(id, ad.adNumber, adId, ad.preprint);
-    if (!ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0,
-                                false, false, 0, wxString()))
+    CHeldWebserviceError held;
+    const bool linked = ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0,
+                                               wxString(), 0, 0, false, false, 0, wxString());
+    if (linked)
+        return true;
+    // An answer lost on its way back is settled by the link itself: the drop
+    // done again would record the size failure twice.
+    if (held.End())
     {
-        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                    wxGetTranslation("Asoociation Error"), wxOK);
-        return false;
+        const CWsSettlingCalls settling;
+        wxString count;
+        if (RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 "
+                                           "AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND ISCAMERAREADY = ^4",
+                                           {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
+                           count) &&
+            DbToInt(count) > 0)
+            return true;
     }
-    return true;
+    held.Tell();
+    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
+                        wxGetTranslation("Asoociation Error"), wxOK);
+    return false;
 }
 
 CDropTargetAd DropTargetOf(const AdReference& ad)

@@ -1,5 +1,6 @@
 #include "src/components/ComponentStatusChange.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
@@ -37,10 +38,11 @@ long CountWithStatus(const wxString& list, int32_t statusId)
 
 /// The status change through its procedure. An answer lost on its way back
 /// is settled by the components' status, when the chosen one is new to one
-/// of them at least: asking again would record the change twice. Only then
-/// is the user told of the failure (the failure box held till then).
-bool RecordComponentStatus(const wxString& list, size_t count, const CComponentStatusChange& change,
-                           int32_t action)
+/// of them at least: asking again would record the change twice. When that
+/// does not settle it the outcome is not known, and the caller tells so;
+/// a status refused is told by the failure box.
+ComponentStatusRecord RecordComponentStatus(const wxString& list, size_t count, const CComponentStatusChange& change,
+                                            int32_t action)
 {
     const long before = change.statusId == -1 ? -1 : CountWithStatus(list, change.statusId);
     int32_t historyId = 0;
@@ -49,19 +51,22 @@ bool RecordComponentStatus(const wxString& list, size_t count, const CComponentS
                                                WorkStationName(), action, LoggedInUserId, -1, -1, 0);
     const bool lost = held.End();
     if (written)
-        return true;
-    if (lost && before >= 0 && static_cast<size_t>(before) < count)
+        return ComponentStatusRecord::Recorded;
+    if (!lost)
+        return ComponentStatusRecord::NotRecorded;
+    if (before >= 0 && static_cast<size_t>(before) < count)
     {
         const CWsSettlingCalls settling;
         if (CountWithStatus(list, change.statusId) == static_cast<long>(count))
         {
             KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; the components have the status", list);
-            return true;
+            return ComponentStatusRecord::Recorded;
         }
     }
-    held.Tell();
-    return false;
+    KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; whether it was recorded is not known", list);
+    return ComponentStatusRecord::Unknown;
 }
+
 /// Whether a folder still holds anything but folders: a file, or a link the
 /// move left behind. A missing folder, or a link in its place, holds none.
 bool FolderHoldsFiles(const wxString& folder)
@@ -107,10 +112,10 @@ bool IsComponentRestored(const CComponentRow& row)
 }
 
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, bool* statusRecorded)
+                                const CComponentStatusChange& change, ComponentStatusRecord* record)
 {
-    if (statusRecorded)
-        *statusRecorded = false;
+    if (record)
+        *record = ComponentStatusRecord::NotRecorded;
     wxString list;
     size_t count = 0;
     for (const wxString& id : ids)
@@ -125,10 +130,11 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     if (list.empty())
         return false;
     const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
-    if (!RecordComponentStatus(list, count, change, action))
+    const ComponentStatusRecord recorded = RecordComponentStatus(list, count, change, action);
+    if (record)
+        *record = recorded;
+    if (recorded != ComponentStatusRecord::Recorded)
         return false;
-    if (statusRecorded)
-        *statusRecorded = true;
 
     // Both follow-ups set values: sent again they do no harm, so a lost
     // answer is settled by sending again, and a failure is told as one.
@@ -150,6 +156,28 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
         return true;
     return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored +
                               ")");
+}
+
+void TellComponentStatusFailure(ComponentStatusRecord record)
+{
+    switch (record)
+    {
+    case ComponentStatusRecord::NotRecorded:
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"), wxGetTranslation("Message"),
+                            wxOK | wxCENTRE);
+        return;
+    case ComponentStatusRecord::Recorded:
+        ShowDatabaseFailure(wxGetTranslation("The status was recorded, but the component could not be brought up to "
+                                             "date in the database."),
+                            wxGetTranslation("Message"), wxOK | wxCENTRE);
+        return;
+    case ComponentStatusRecord::Unknown:
+        // The failure box was held back: this is the one word of it.
+        ShowMessage(wxGetTranslation("The service's answer did not come: whether the status was recorded is not "
+                                     "known. Look at the component's status before changing it again."),
+                    wxGetTranslation("Message"), wxOK | wxCENTRE);
+        return;
+    }
 }
 
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,

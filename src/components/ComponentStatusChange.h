@@ -29,11 +29,25 @@ struct CComponentStatusChange
 /// failed; a status whose answer got lost counts as recorded when the
 /// components show it. A reactivated component is marked present again only when its
 /// files all came back from the archive.
-/// `statusRecorded` (when given) tells a failed follow-up from a status not
-/// recorded: the status is there then, and asking for it again would record
-/// it twice.
+/// What became of the status itself.
+enum class ComponentStatusRecord
+{
+    NotRecorded,
+    Recorded,
+    /// Its answer got lost and the components do not show the status: it
+    /// may not have run yet, or another workstation's status came after it.
+    /// Nothing was told; asking again might record it twice.
+    Unknown
+};
+/// `record` (when given) tells a failed follow-up (the status Recorded: asked
+/// for again it would be recorded twice) and a status not known from one not
+/// recorded.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, bool* statusRecorded = nullptr);
+                                const CComponentStatusChange& change, ComponentStatusRecord* record = nullptr);
+
+/// The status dialog's one word for a change that did not end as asked:
+/// the status not recorded, recorded without its follow-up, or not known.
+void TellComponentStatusFailure(ComponentStatusRecord record);
 
 /// Moves one archived component's files back into its live folders and
 /// rebuilds its preview. True when every file came back: its original is in

@@ -106,7 +106,7 @@ int32_t CComponentChangeStatusDlg::ChosenStatusId() const
 }
 
 bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName,
-                                                  const wxString& comment, bool& statusRecorded)
+                                                  const wxString& comment, ComponentStatusRecord& record)
 {
     CComponentStatusChange change;
     change.statusId = statusName.empty() ? -1 : ChosenStatusId();
@@ -115,7 +115,7 @@ bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& i
     change.reactivate = m_reactivate;
     CComponentsPane* pane = CComponentsPane::Get();
     return ApplyComponentStatusChange(ids, pane ? pane->GetSelectedComponents() : std::vector<CComponentRow>(),
-                                      change, &statusRecorded);
+                                      change, &record);
 }
 
 void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
@@ -126,17 +126,14 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     bool recorded = false;
     if (!ids.empty())
     {
-        bool statusRecorded = false;
-        const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), statusRecorded);
-        // A status recorded whose follow-up failed is not told as a status
-        // not recorded: done again, it would be recorded twice.
-        recorded = statusRecorded;
-        if (!done && statusRecorded)
-            ShowDatabaseFailure(_("The status was recorded, but the component could not be brought up to date in "
-                                  "the database."),
-                                _("Message"), wxOK | wxCENTRE);
-        else if (!done)
-            ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK | wxCENTRE);
+        ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+        const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), record);
+        // A status recorded whose follow-up failed, or one whose outcome is
+        // not known, is not told as a status not recorded: done again, it
+        // might be recorded twice.
+        recorded = record == ComponentStatusRecord::Recorded;
+        if (!done)
+            TellComponentStatusFailure(record);
     }
     // Always told, so that the pane's pending action ends; it marks its rows
     // with the new status only when it was recorded.

@@ -5,6 +5,7 @@
 /// After a recorded change the listeners (the pane) get command 8888 with
 /// the chosen status's name.
 #include "src/Dialogs/MultilineLimit.h"
+#include "src/components/ComponentStatusChange.h"
 
 #include <wx/dialog.h>
 
@@ -32,9 +33,9 @@ public:
     /// modally; -1 without a components pane, else wxID_OK or 1 (Cancel).
     int RunForSelection(const wxString& comment, int mode);
     /// Records the change of `ids` to `statusName` and the mode's follow-up;
-    /// false when either could not be written (`statusRecorded` tells which).
+    /// false when either could not be written (`record` tells which).
     bool ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName, const wxString& comment,
-                           bool& statusRecorded);
+                           ComponentStatusRecord& record);
 
     wxChoice* StatusChoice() const { return m_status; }
     wxTextCtrl* Comments() const { return m_comments; }

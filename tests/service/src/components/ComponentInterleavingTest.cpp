@@ -19,6 +19,14 @@
 //     the group nor a second link of the ad;
 //   - the second workstation's link stays, to a whole component;
 //   - no half-made component (a row without its original) stays.
+//
+// The component's own care is walked the same way: a status change with its
+// attribute reset, a camera-ready drop whose size fails (the ad's and the
+// component's record of it, then the link) and the file facts written back.
+// Their rules: no failure told as success nor success as failure; a status
+// or a size failure recorded once, not again by the retry the message
+// invited; what the procedure records (the component's history) agrees with
+// the component's status; the second workstation's work stays.
 #include "tests/support/ComponentShare.h"
 #include "tests/support/PipedWalkBackend.h"
 #include "tests/support/TempDir.h"
@@ -34,7 +42,11 @@
 #include "Common/Text/CUtils.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentActions.h"
+#include "src/components/ComponentDrop.h"
+#include "src/components/ComponentSizeCheck.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/components/ComponentImport.h"
 #include "src/importing/JobJacketImport.h"
 #include "webservice/WsCallTimeout.h"
@@ -55,13 +67,33 @@ namespace
 enum class CompRoad
 {
     CopyToGroup,
-    PacketImport
+    PacketImport,
+    StatusChange,
+    SizeFailDrop,
+    FileFacts
 };
 
 const char* CompRoadName(CompRoad road)
 {
-    return road == CompRoad::CopyToGroup ? "copy into the ad's group" : "job jacket component import";
+    switch (road)
+    {
+    case CompRoad::CopyToGroup: return "copy into the ad's group";
+    case CompRoad::PacketImport: return "job jacket component import";
+    case CompRoad::StatusChange: return "component status change";
+    case CompRoad::SizeFailDrop: return "camera-ready drop whose size fails";
+    case CompRoad::FileFacts: return "file facts written back";
+    }
+    return "";
 }
+
+/// The roads of the component's own care, walked on components 7006 and 7005.
+bool IsCareRoad(CompRoad road)
+{
+    return road == CompRoad::StatusChange || road == CompRoad::SizeFailDrop || road == CompRoad::FileFacts;
+}
+
+const char* const kSizeFailReason = "CameraReady manual Import, Size Validation fail";
+
 
 const int kFirst = 0;
 const int kSecond = 1;
@@ -75,7 +107,13 @@ const char* const kCompReset =
     "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID > 7006 OR ADINFOID IN (1000, 1002, 1600) AND "
     "GRAPHICADLOGOID = 7006; DELETE FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID > 7006; DELETE FROM "
     "KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID > 7006; INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
-    "GRAPHICADLOGOID, ISCAMERAREADY, ISUSED, ISPROCESSED) VALUES (1002, 0, 7006, 1, 0, 0), (1000, 0, 7006, 1, 0, 0)";
+    "GRAPHICADLOGOID, ISCAMERAREADY, ISUSED, ISPROCESSED) VALUES (1002, 0, 7006, 1, 0, 0), (1000, 0, 7006, 1, 0, 0); "
+    // The care roads' data: 7006 Approved with attribute Logo and its
+    // checksum, 7005 linked to neither ad, and no history of either.
+    "UPDATE KV_GRAPHICADLOGO SET STATUSID = 2, ATTRIBUTEID = 1, CHECKSUM = 3735928559 WHERE GRAPHICADLOGOID = 7006; "
+    "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7005 AND ADINFOID IN (1000, 1002); DELETE FROM "
+    "KV_HISTORY WHERE OBJECTID IN (7005, 7006, 1000, 1002); DELETE FROM AOADHISTORY WHERE REASON = 'CameraReady "
+    "manual Import, Size Validation fail'";
 
 // The same file reaches the other ad's packet under another name: the
 // service's procedure writes a row of its own for it.
@@ -246,6 +284,8 @@ private:
         m_share->Put(wxString("ad/JobJacketCompTemp/") + kSecondPacketFile, kPacketBytes);
         if (m_packetChecksum == 0)
             m_packetChecksum = ComputeFileCrc32(m_share->Local(wxString("ad/JobJacketCompTemp/") + kPacketFile));
+        if (m_factsChecksum == 0)
+            m_factsChecksum = ComputeFileCrc32(m_share->Local(original.Mid(3)));
     }
 
     void RunOp(int who)
@@ -267,6 +307,8 @@ private:
 
     std::string Perform(int who)
     {
+        if (IsCareRoad(m_road))
+            return PerformCare(who);
         if (m_road == CompRoad::CopyToGroup)
         {
             CComponentRow row;
@@ -287,6 +329,143 @@ private:
                    : "failed";
     }
 
+    /// The component's own care, as its dialog or drop runs it.
+    std::string PerformCare(int who)
+    {
+        if (m_road == CompRoad::StatusChange)
+        {
+            CComponentStatusChange change;
+            change.statusId = who == kSecond ? 2 : 1;
+            change.comment = CommentOf(who);
+            change.actionName = "Mark Art Usable";
+            ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+            const bool done = ApplyComponentStatusChange({"7006"}, {}, change, &record);
+            // What the status dialog tells.
+            if (!done)
+                TellComponentStatusFailure(record);
+            return done ? "recorded"
+                   : record == ComponentStatusRecord::Recorded ? "partly"
+                   : record == ComponentStatusRecord::Unknown  ? "not known"
+                                                               : "failed";
+        }
+        if (m_road == CompRoad::SizeFailDrop)
+        {
+            CDroppedComponent component;
+            component.componentId = "7005";
+            component.productionGroupId = "1";
+            component.name = "Banner";
+            CDropTargetAd ad;
+            ad.adId = AdOf(who);
+            ad.adNumber = who == kSecond ? "A1000" : "A1002";
+            ad.colour = "0";
+            return AssociateDroppedComponent(component, ad, true) ? "linked" : "failed";
+        }
+        return UpdateComponentChecksum("S:\\Comp\\Ads\\7006\\Original\\7006.txt", "7006", "txt") ? "written"
+                                                                                                 : "failed";
+    }
+    static const char* CommentOf(int who) { return who == kSecond ? "second" : "first"; }
+    /// The component history entries of `who`'s status change.
+    int StatusEntries(int who)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CLCHANGESTATUS' AND "
+                                 "OBJECTID = 7006 AND COMMENTS = '") +
+                     CommentOf(who) + "'");
+    }
+    /// The size failures in the ad's history.
+    int SizeFailEntries(const char* adId)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = ") + adId + " AND REASON = '" +
+                     kSizeFailReason + "'");
+    }
+    int DropLinks(const char* adId)
+    {
+        return Count(std::string("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7005 AND "
+                                 "ADINFOID = ") +
+                     adId + " AND ISCAMERAREADY = 0");
+    }
+    bool Told(int who, const char* text)
+    {
+        for (const std::string& box : m_boxes.Of(who))
+            if (box.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    void CheckCareAnswer(int who, const std::string& name)
+    {
+        const std::string& answer = m_answer[who];
+        const bool ok = answer == "recorded" || answer == "linked" || answer == "written";
+        if (!ok && m_boxes.Of(who).empty())
+            return Breach(name + " without a word");
+        if (who == kAgain && !ok)
+            return Breach(name + ": done again with every statement answered, it still fails");
+        // Only the drop may have more to say when it is done: a size failure
+        // it could not record.
+        if (ok && m_road != CompRoad::SizeFailDrop && !m_boxes.Of(who).empty())
+            return Breach(name + ", but the user was told of a failure");
+        // Held statements run once the order is over: what is there now was
+        // done by the answers the user heard of.
+        if (m_road == CompRoad::StatusChange)
+        {
+            const bool entry = StatusEntries(who) > 0;
+            if ((ok || answer == "partly") && !entry)
+                return Breach(name + ", but the component's history has no entry of it");
+            if (answer == "failed" && entry)
+                return Breach(name + ", but the status is recorded: done again, it is recorded twice");
+            if (ok && Count("SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7006 AND ATTRIBUTEID = "
+                            "(SELECT ID FROM KV_ATTRIBUTE WHERE NAME = 'Default')") == 0)
+                return Breach(name + ", but the component's attribute is not reset");
+        }
+        else if (m_road == CompRoad::SizeFailDrop)
+        {
+            const bool linked = DropLinks(AdOf(who)) > 0;
+            if (ok && !linked)
+                return Breach(name + ", but the ad is not linked to the component");
+            if (!ok && linked && who != kSecond)
+                return Breach(name + ", but the link is there: the drop done again records the size failure twice");
+            if (ok && SizeFailEntries(AdOf(who)) == 0 && !Told(who, "could not be recorded"))
+                return Breach(name + ", but the size failure is not in the ad's history, and nobody was told");
+        }
+        else
+        {
+            const bool written = Count("SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7006 AND "
+                                       "CHECKSUM = " +
+                                       std::to_string(m_factsChecksum)) != 0;
+            if (ok && !written)
+                return Breach(name + ", but the component's checksum is not the file's");
+            if (!ok && written && who == kFirst && !m_started[kSecond])
+                return Breach(name + ", but the facts are written");
+        }
+    }
+
+    void CheckCareOrder()
+    {
+        if (m_road == CompRoad::StatusChange)
+        {
+            if (!m_lateRan && StatusEntries(kFirst) > 1)
+                return Breach("the first's status change is recorded twice");
+            // The procedure's record agrees with the component: its newest
+            // entry with a status is the status it has.
+            const TestServiceProcess::Rows newest =
+                Rows("SELECT STATUSID FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CLCHANGESTATUS' AND OBJECTID = "
+                     "7006 ORDER BY ID DESC LIMIT 1");
+            if (!newest.empty() && !newest[0].empty() &&
+                Count("SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7006 AND STATUSID = " +
+                      newest[0][0]) == 0)
+                return Breach("the component's status is not the one its history records last");
+            if (m_answer[kSecond] != "failed" && StatusEntries(kSecond) == 0)
+                return Breach("the second workstation's status change, told recorded, is not in the history");
+        }
+        else if (m_road == CompRoad::SizeFailDrop)
+        {
+            const int attempts = m_started[kAgain] ? 2 : 1;
+            if (!m_lateRan && SizeFailEntries(AdOf(kFirst)) > attempts)
+                return Breach("the first's size failure is recorded more often than the drop was made");
+            if (m_answer[kSecond] == "linked" && DropLinks(AdOf(kSecond)) == 0)
+                return Breach("the second workstation's link, told done, is gone");
+        }
+    }
+
     // ---- the rules --------------------------------------------------------
 
     void CheckAnswer(int who)
@@ -294,6 +473,8 @@ private:
         const bool ok = m_answer[who] == "linked";
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(CompRoadName(m_road)) + " answered " + m_answer[who];
+        if (IsCareRoad(m_road))
+            return CheckCareAnswer(who, name);
         if (!ok && m_boxes.Of(who).empty())
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
@@ -312,6 +493,8 @@ private:
 
     void CheckOrder()
     {
+        if (IsCareRoad(m_road))
+            return CheckCareOrder();
         const std::vector<std::string> rows = FileRows();
         bool toldRowLeft = false;
         for (const std::string& box : m_boxes.Of(kFirst))
@@ -355,6 +538,7 @@ private:
     const WalkScript* m_script = nullptr;
     CompRoad m_road = CompRoad::CopyToGroup;
     unsigned m_packetChecksum = 0;
+    unsigned m_factsChecksum = 0;
     std::vector<int> m_who;
     bool m_started[3] = {};
     bool m_faulted = false;
@@ -376,9 +560,13 @@ protected:
         m_walk.SetPrompt(m_prompt.operator->());
         m_walk.SetShare(&*m_share);
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
+        // The dropped component never fits: its size failure is recorded.
+        m_sizeCheck = ComponentSizeToleranceCheck();
+        ComponentSizeToleranceCheck() = [](CComponentFileInfo&, const wxString&, bool) { return false; };
     }
     void TearDown() override
     {
+        ComponentSizeToleranceCheck() = m_sizeCheck;
         IWsBackend::Replace(m_previous);
         m_share.reset();
         ResetSessionState();
@@ -391,11 +579,13 @@ protected:
     ScopedTestPrompt m_prompt;
     ComponentWalk m_walk{m_service};
     std::shared_ptr<IWsBackend> m_previous;
+    std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_sizeCheck;
 };
 
 TEST_P(ComponentInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
-    for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport})
+    for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport, CompRoad::StatusChange,
+                          CompRoad::SizeFailDrop, CompRoad::FileFacts})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     PrintWalkCounts(m_walk);
 }
@@ -420,6 +610,20 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PI_KV_GRAPHICADLOGO", WalkFate::Lost}},
         {"the other's component found, the link to it refused: the file told dealt with", CompRoad::PacketImport,
          {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
+        {"the status's answer lost: told not recorded, the retry records it twice", CompRoad::StatusChange,
+         {nullptr, "PDU_KV_CLCHANGESTATUS", WalkFate::Lost}},
+        {"the attribute reset refused: the status recorded told as not recorded", CompRoad::StatusChange,
+         {nullptr, "Update KV_GraphicAdlogo", WalkFate::Refused}},
+        {"the attribute reset's answer lost: a done change told as a failure", CompRoad::StatusChange,
+         {nullptr, "Update KV_GraphicAdlogo", WalkFate::Lost}},
+        {"the drop's link answer lost: told failed, the drop again records the size failure twice",
+         CompRoad::SizeFailDrop, {nullptr, "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Lost}},
+        {"the ad's size failure refused: not recorded, and nobody told", CompRoad::SizeFailDrop,
+         {nullptr, "PDU_KV_CHANGESTATUS", WalkFate::Refused}},
+        {"the component's size failure refused: not recorded, and nobody told", CompRoad::SizeFailDrop,
+         {nullptr, "PDU_KV_CLCHANGESTATUS", WalkFate::Refused}},
+        {"the file facts' answer lost: written, told failed", CompRoad::FileFacts,
+         {nullptr, "UPDATE KV_GRAPHICADLOGO SET CHECKSUM", WalkFate::Lost}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

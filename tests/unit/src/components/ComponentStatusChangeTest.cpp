@@ -181,7 +181,7 @@ private:
 } // namespace
 
 // Each write of a status change refused or its answer lost: what the
-// dialog hears, whether a box tells it, and how often each went out.
+// dialog hears, and how often each went out.
 TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
 {
     const struct
@@ -189,18 +189,18 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         const char* what;
         StatusFate status;
         bool attributeDone, attributeLost;
-        bool done, statusRecorded;
+        bool done;
+        ComponentStatusRecord record;
         size_t attributeSends;
-        bool box;
     } cases[] = {
         {"the attribute reset refused: no success, but the status is there", StatusAnswered, false, false, false,
-         true, 1, false},
-        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true, true, 2,
-         false},
-        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true, true,
-         1, false},
-        {"the status's answer lost, the components don't show it: a failure, told", StatusLostBeforeItRan, true,
-         false, false, false, 0, true},
+         ComponentStatusRecord::Recorded, 1},
+        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true,
+         ComponentStatusRecord::Recorded, 2},
+        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true,
+         ComponentStatusRecord::Recorded, 1},
+        {"the status's answer lost, the components don't show it: not known, for the dialog to tell",
+         StatusLostBeforeItRan, true, false, false, ComponentStatusRecord::Unknown, 0},
     };
     for (const auto& c : cases)
     {
@@ -215,15 +215,15 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         CComponentStatusChange change;
         change.statusId = 2;
         change.actionName = "Mark Art Usable";
-        bool statusRecorded = !c.statusRecorded;
-        EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {}, change, &statusRecorded));
-        EXPECT_EQ(c.statusRecorded, statusRecorded);
+        ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+        EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {}, change, &record));
+        EXPECT_EQ(c.record, record);
         size_t attributeSends = 0;
         for (const std::string& sql : service->Sent())
             attributeSends += sql == kAttributeReset ? 1 : 0;
         EXPECT_EQ(1u, service->Procedures().size()) << "the status is never asked for twice";
         EXPECT_EQ(c.attributeSends, attributeSends);
-        EXPECT_EQ(c.box, !m_prompt->Shown().empty());
+        EXPECT_TRUE(m_prompt->Shown().empty()) << "the dialog tells what became of it, in one box";
         IWsBackend::Replace(previous);
     }
 }
