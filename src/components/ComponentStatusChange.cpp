@@ -44,7 +44,14 @@ long CountWithStatus(const wxString& list, int32_t statusId)
 ComponentStatusRecord RecordComponentStatus(const wxString& list, size_t count, const CComponentStatusChange& change,
                                             int32_t action)
 {
-    const long before = change.statusId == -1 ? -1 : CountWithStatus(list, change.statusId);
+    long before = -1;
+    if (change.statusId != -1)
+    {
+        // Only a settling needs it: its failure is the procedure's to tell.
+        CHeldWebserviceError quiet;
+        before = CountWithStatus(list, change.statusId);
+        quiet.End();
+    }
     int32_t historyId = 0;
     CHeldWebserviceError held;
     const bool written = ChangeComponentStatus(historyId, list + ",", change.statusId, change.comment,

@@ -620,7 +620,7 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
          CompRoad::SizeFailDrop, {nullptr, "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Lost}},
         {"the ad's size failure refused: not recorded, and nobody told", CompRoad::SizeFailDrop,
          {nullptr, "PDU_KV_CHANGESTATUS", WalkFate::Refused}},
-        {"the component's size failure refused: not recorded, and nobody told", CompRoad::SizeFailDrop,
+        {"the component's size failure refused: the user hears of it", CompRoad::SizeFailDrop,
          {nullptr, "PDU_KV_CLCHANGESTATUS", WalkFate::Refused}},
         {"the file facts' answer lost: written, told failed", CompRoad::FileFacts,
          {nullptr, "UPDATE KV_GRAPHICADLOGO SET CHECKSUM", WalkFate::Lost}},
