@@ -19,6 +19,8 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 /// How many of the components (a checked list "1,2") have the status; -1
