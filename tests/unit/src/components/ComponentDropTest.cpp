@@ -1,10 +1,13 @@
 // Component texts dropped on an ad: the drag text, the loop of dialogs and
 // the records of a camera-ready size failure.
+#include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/ComponentDrop.h"
+#include "src/components/DroppedFileImport.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 
 #include <deque>
 
@@ -143,4 +146,43 @@ TEST_F(SizeFailureRecordTest, ARecordNotWrittenIsToldAndNoActionIsMadeUp)
         EXPECT_EQ(c.boxes, Boxes());
         IWsBackend::Replace(previous);
     }
+}
+
+namespace
+{
+/// The look for a component of the file gets no answer; everything else is
+/// answered as the fake does.
+class ChecksumLookFailsBackend : public FakeWsBackend
+{
+public:
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        if (sql.rfind("Select G.GRAPHICADLOGOID as COL1", 0) == 0)
+            return 28;
+        return FakeWsBackend::ExecuteSelect(url, sql, xml);
+    }
+};
+using DroppedFileLookTest = DbTestFixture;
+} // namespace
+
+// A dropped file whose look for an existing component got no answer is not
+// imported as a new component: the failure box says why.
+TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
+{
+    const wxString path = m_dir.Path() + "/notes.txt";
+    wxFFile(path, "wb").Write(wxString("the bakery's price list"));
+    CGraphicTypeTbl::Instance()->Insert(6, {"txt", false});
+    auto service = std::make_shared<ChecksumLookFailsBackend>();
+    const auto previous = IWsBackend::Replace(service);
+    CComponentImportSettings settings;
+    settings.productionGroupId = "1";
+    settings.productionGroupName = "Ads";
+    {
+        const CWebserviceErrorScope drop;
+        EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), CDroppedFileOps()));
+    }
+    for (const CProcedureCall& call : service->Procedures())
+        EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
+    EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+    IWsBackend::Replace(previous);
 }
