@@ -178,6 +178,27 @@ int PipedWalkBackend::RevertStatus(const char*, const CRevertStatusCall& call, C
 }
 
 // The mails are writes too: the service records each one it sends.
+int PipedWalkBackend::SendMailForProofing(const char*, const CProofMailCall& call, int& historyId)
+{
+    std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:SendMailProofRequest\">" +
+                          Element("userId", call.userId) + Element("adNumber", call.adNumber) +
+                          Element("isPreprint", std::to_string(call.isPreprint)) + Element("notes", call.notes) +
+                          Element("IsCustLinkLogin", std::to_string(call.IsCustLinkLogin)) +
+                          Element("strCustNum", call.strCustNum);
+    std::string to;
+    for (const std::string& address : call.toList)
+    {
+        content += Element("toEmailIdList", address);
+        to += " " + address;
+    }
+    content += "</Kestrovan:objRequest>";
+    std::string reply;
+    if (!Send("WS_SendMailForProofing", "WS_SendMailForProofing" + to, true, content, reply))
+        return kNoAnswer;
+    historyId = FirstNumber(reply, "m_nHistoryId");
+    return 0;
+}
+
 int PipedWalkBackend::SendMailToSalesRep(const char*, const char* mailXml, int& historyId)
 {
     const std::string xml = mailXml ? mailXml : "";

@@ -45,6 +45,7 @@ public:
     int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report) override;
     int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
                      CWsErrorReport* report) override;
+    int SendMailForProofing(const char* url, const CProofMailCall& call, int& historyId) override;
     int SendMailToSalesRep(const char* url, const char* mailXml, int& historyId) override;
     int SendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId) override;
     int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId) override;
