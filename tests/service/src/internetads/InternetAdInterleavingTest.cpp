@@ -53,7 +53,7 @@
 #include "tests/support/PipedWalkBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -328,7 +328,7 @@ public:
     }
 };
 
-class NetWalk : public IPromptHandler, public IWalkRouter
+class NetWalk : public IPromptHandler, public IWalkRouter, public InterleavingWalk
 {
 public:
     NetWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share) {}
@@ -383,9 +383,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -408,59 +406,24 @@ public:
     {
         m_pair = pair;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            (m_pruned ? m_prunedRuns : m_runs) += 1;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                if (m_breach.empty())
-                    m_breach = "the breach did not come again when the order was told";
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     std::string RunScripted(const NetPair& pair, const NetScript& script)
     {
         m_pair = pair;
         m_script = &script;
-        m_tracing = true;
-        m_orders.Restart();
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
-        const std::string breach = m_breach;
-        m_breach.clear();
-        return breach;
+        return TakeBreach();
     }
 
     std::string Report() const
     {
-        std::string text = std::string("The first breach, ") + NetOpName(m_pair.first) + " on the first workstation, " +
-                           NetOpName(m_pair.second) + " on the second:\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
-    std::string TraceText() const
-    {
-        std::string text;
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text;
+        return BreachReport(std::string("The first breach, ") + NetOpName(m_pair.first) + " on the first workstation, " +
+                            NetOpName(m_pair.second) + " on the second:");
     }
 
-    size_t Runs() const { return m_runs; }
-    size_t Pruned() const { return m_prunedRuns; }
-    size_t Statements() const { return m_statements; }
     const NetStation& Station(int who) const { return m_station[who]; }
     const NetSeen& Left() const { return m_beforeAgain; }
 
@@ -533,18 +496,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        if (point && m_statements != m_heldAt && Decide(2, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(2, next, statement, 2) == 1)
             Release();
     }
 
@@ -1053,14 +1006,6 @@ private:
         return rows.empty() ? -1 : std::stoi(rows[0][0]);
     }
 
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
-    }
 
     static std::string LocksText(const std::vector<CAdLock>& locks)
     {
@@ -1095,7 +1040,6 @@ private:
     NetPair m_pair{};
     const NetScript* m_script = nullptr;
     bool m_scriptBefore = false;
-    WalkOrders m_orders;
 
     NetStation m_station[2];
     std::vector<int> m_who;
@@ -1107,22 +1051,13 @@ private:
     size_t m_afterStatements = 0;
     std::string m_afterFiles;
     bool m_faulted = false;
-    bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     NetSeen m_seen;
     NetSeen m_beforeAgain;
 
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
-    size_t m_prunedRuns = 0;
-    size_t m_statements = 0;
 };
 
 class InternetAdInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -1130,14 +1065,7 @@ class InternetAdInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
         m_previousPrompt = IPromptHandler::Replace(m_walk);
         m_previousOpener = IShellOpen::Replace(m_walk->Opener());
@@ -1250,8 +1178,7 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
-    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
-                m_walk->Pruned(), m_walk->Statements());
+    PrintWalkCounts(*m_walk);
 }
 
 TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)

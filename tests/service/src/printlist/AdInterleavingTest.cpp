@@ -78,7 +78,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/PipedWalkBackend.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
@@ -420,7 +420,7 @@ private:
     AdWalk& m_walk;
 };
 
-class AdWalk : public IPromptHandler, public IWalkRouter
+class AdWalk : public IPromptHandler, public IWalkRouter, public InterleavingWalk
 {
 public:
     AdWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share), m_ui(*this)
@@ -491,9 +491,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -517,24 +515,7 @@ public:
     {
         m_pair = pair;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            (m_pruned ? m_prunedRuns : m_runs) += 1;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                if (m_breach.empty())
-                    m_breach = "the breach did not come again when the order was told";
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     /// One order as `script` lays it down; the breach found, or empty.
@@ -542,38 +523,26 @@ public:
     {
         m_pair = pair;
         m_script = &script;
-        m_tracing = true;
-        m_orders.Restart();
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
-        const std::string breach = m_breach;
-        m_breach.clear();
-        return breach;
+        return TakeBreach();
     }
 
     std::string Report() const
     {
-        std::string text = std::string("The first breach, ") + AdOpName(m_pair.first) + " on the first workstation, " +
-                           AdOpName(m_pair.second) + " on the second, the ad " +
-                           (m_pair.opened == Opened::Nobody     ? "free"
-                            : m_pair.opened == Opened::ByFirst  ? "open on the first"
-                            : m_pair.opened == Opened::BySecond ? "open on the second"
-                            : m_pair.opened == Opened::ByThird  ? "open on a third"
-                                                                : "locked by a preflight") +
-                           " at first:\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
+        return BreachReport(std::string("The first breach, ") + AdOpName(m_pair.first) + " on the first workstation, " +
+                            AdOpName(m_pair.second) + " on the second, the ad " +
+                            (m_pair.opened == Opened::Nobody     ? "free"
+                             : m_pair.opened == Opened::ByFirst  ? "open on the first"
+                             : m_pair.opened == Opened::BySecond ? "open on the second"
+                             : m_pair.opened == Opened::ByThird  ? "open on a third"
+                                                                 : "locked by a preflight") +
+                            " at first:");
     }
 
-    size_t Runs() const { return m_runs; }
-    size_t Pruned() const { return m_prunedRuns; }
-    size_t Statements() const { return m_statements; }
     const Workstation& Station(int who) const { return m_station[who]; }
     /// What the pair left, before any failed operation was done again.
     const Seen& Left() const { return m_beforeAgain; }
-    const std::vector<std::string>& Trace() const { return m_trace; }
 
     // ---- what the clients ask of the test ------------------------------------------------
 
@@ -682,19 +651,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        // Run before anything else has, it is the order where its answer was lost.
-        if (point && m_statements != m_heldAt && Decide(Choice::Release, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(Choice::Release, next, statement, 2) == 1)
             Release();
     }
 
@@ -1401,14 +1359,6 @@ private:
             Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " failed, and failed again when done again");
     }
 
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
-    }
 
     static std::string LocksText(const std::vector<CAdLock>& locks)
     {
@@ -1475,7 +1425,6 @@ private:
     AdPair m_pair{};
     const Script* m_script = nullptr;
     bool m_scriptBefore = false;
-    WalkOrders m_orders;
 
     Workstation m_station[2];
     CAdLock m_opened;
@@ -1489,23 +1438,14 @@ private:
     int m_faultsMet = 0;
     bool m_finalTaken = false;      ///< a close replaced the final status and has not put it back
     std::vector<CAdLock> m_cleanLocks;  ///< the locks seen unmarked: a session's start and user are one's
-    bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     Seen m_seen;
     Seen m_beforeAgain;
     std::string m_seenFiles;
 
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
-    size_t m_prunedRuns = 0;
-    size_t m_statements = 0;
 };
 
 bool WalkStartAdUi::ShowLockDialogs(const wxString&, const wxString&, const CAdLock& shown, CAdLock& taken)
@@ -1518,14 +1458,7 @@ class AdInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
         m_previousPrompt = IPromptHandler::Replace(m_walk);
 
@@ -1663,8 +1596,7 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     };
     for (const AdPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
-    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
-                m_walk->Pruned(), m_walk->Statements());
+    PrintWalkCounts(*m_walk);
 }
 
 TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
