@@ -58,6 +58,9 @@ public:
 private:
     bool Send(const std::string& operation, const std::string& text, bool write, const std::string& content,
               std::string& reply);
+    /// A mail request: `fields` (its record's elements before the To list), then each To address.
+    int SendMail(const std::string& operation, const std::string& requestType, const std::string& fields,
+                 const std::vector<std::string>& toList, int& historyId);
 
     IWalkRouter& m_router;
 };
