@@ -3,8 +3,9 @@
 // giving up a moment after the start returned; or the lock dialogs taking
 // the other's lock over, a forced check-in), Restart Ad (its status set by
 // itself, or asked in the group's dialog, which may be cancelled), Change
-// Status, Assign Priority, Assign To and Assign Complexity, walked through
-// the orders the service may run their statements in.
+// Status, Assign Priority, Assign To, Assign Complexity and the unit's
+// e-proof mail, walked through the orders the service may run their
+// statements in.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first, and at most one statement meets a
@@ -37,6 +38,8 @@
 //     refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
+//   - a mail told sent went once, one told failed did not go, and one whose
+//     answer never came was told as not known (and is not sent again);
 //   - a failed operation done again with every statement answered succeeds
 //     unless the other workstation stands in its way, and the restart
 //     records no more restarts than were told completed.
@@ -77,6 +80,7 @@
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dialogmodels/EProofMail.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetAdRules.h"
 #include "webservice/WsCallTimeout.h"
@@ -110,7 +114,8 @@ enum class NetOp
     Priority,          ///< to 9
     AssignTo,          ///< the first workstation to John, the second to nobody
     StartAdForced,     ///< Start Ad whose lock dialogs take a lock they show over
-    Complexity         ///< the first workstation to "Simple", the second to "Complex"
+    Complexity,        ///< the first workstation to "Simple", the second to "Complex"
+    ProofMail          ///< the unit's e-proof mail, each workstation to its own address
 };
 
 const char* NetOpName(NetOp op)
@@ -126,7 +131,8 @@ const char* NetOpName(NetOp op)
                                         "Assign Priority",
                                         "Assign To",
                                         "Start Ad taking the lock over",
-                                        "Assign Complexity"};
+                                        "Assign Complexity",
+                                        "e-proof mail"};
     return names[static_cast<int>(op)];
 }
 
@@ -147,6 +153,8 @@ enum Shares : unsigned
     kPriority = 4,
     kAssigned = 8,
     kComplexity = 32,
+    /// The mails the service sends for the unit.
+    kMail = 64,
     /// The ad's history entries, which settle a lost answer of a procedure
     /// that writes one: never cached, and walked only where a case asks
     /// (the other's operation before or after them is one before or after
@@ -175,6 +183,8 @@ const int kFinalStatus = 5;
 const int kPriorityChosen = 9;
 const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the start)
 const int kComplexityChosen[2] = {1, 3};  // Simple; Complex ("Medium" at the start)
+const char* const kMailTo[2] = {"art1@bakery.example.invalid", "art2@bakery.example.invalid"};
+const char* const kMailNotKnown = "The service did not answer: whether the mail was sent is not known.";
 
 /// The unit's lock rows, status, priority, its history entries, the restart
 /// records, the status entries of Change Status, the assigned user and the
@@ -188,7 +198,8 @@ const std::string kNetWatch =
     "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
     "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62), (SELECT "
     "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
-    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
+    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
+    "COUNT(*) FROM KV_SERVICEMAILS WHERE ADNUMBER = 'W4001-4110')";
 
 bool Has(const std::string& text, const char* part)
 {
@@ -214,6 +225,13 @@ NetStatement ClassifyNet(const WalkStatement& sent)
 {
     NetStatement statement;
     statement.text = sent.text;
+    // A mail cannot be called back either: the service sends it as it runs.
+    if (sent.operation.rfind("WS_SendMail", 0) == 0)
+    {
+        statement.procedure = true;
+        statement.touches = kMail;
+        return statement;
+    }
     if (sent.operation == "WS_ExecuteProcedureRequest")
     {
         const std::string name = sent.text.substr(0, sent.text.find(' '));
@@ -247,6 +265,7 @@ struct NetSeen
     int changes = 0;
     int assigned = -1;
     int complexity = -1;
+    int mails = 0;
     bool document = false;
     bool output = false;
     bool Same(const NetSeen& other) const
@@ -532,7 +551,7 @@ private:
             return;
         for (int who : {kFirst, kSecond})
             if (m_station[who].op != NetOp::None && !m_station[who].succeeded &&
-                m_station[who].op != NetOp::RestartCancelled)
+                m_station[who].op != NetOp::RestartCancelled && m_station[who].answer != "not known")
                 CheckRepeat(who);
         if (m_breach.empty() && !m_excused)
             CheckRecords();
@@ -543,7 +562,7 @@ private:
         const std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
             "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3, COMPLEXITYID = 2 WHERE CAMPAIGNID = 4001 AND "
-            "CAMPAIGNUNITID = 4110; "
+            "CAMPAIGNUNITID = 4110; DELETE FROM KV_SERVICEMAILS WHERE ADNUMBER = 'W4001-4110'; "
             "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
             m_baseline[1] + ";";
         if (!m_service.RunScript(script))
@@ -694,6 +713,17 @@ private:
             answer = succeeded ? "written" : "not written";
             break;
         }
+        case NetOp::ProofMail:
+        {
+            // What the list's e-proof command sends once the dialog's Send is pressed.
+            CEProofMailRequest request;
+            request.adNumber = "W4001-4110";
+            request.internet = true;
+            const CEProofMailOutcome outcome = SendProofMail(request, "proof", {kMailTo[station]}, {}, {});
+            succeeded = outcome.close && outcome.result > 0;
+            answer = succeeded ? "sent" : outcome.close && outcome.result == -1 ? "not known" : "failed";
+            break;
+        }
         case NetOp::Priority:
         {
             m_view.chosenPriority = kPriorityChosen;
@@ -791,6 +821,7 @@ private:
         seen.changes = std::stoi(row[5]);
         seen.assigned = std::stoi(row[6]);
         seen.complexity = std::stoi(row[7]);
+        seen.mails = row.size() > 8 ? std::stoi(row[8]) : 0;
         seen.document = Exists(m_documentLocal);
         seen.output = Exists(m_outputLocal);
         return seen;
@@ -902,6 +933,20 @@ private:
                 if (!ws.succeeded && now.complexity == kComplexityChosen[who])
                     return Breach(name + ", and the complexity is written");
             }
+            if (ws.op == NetOp::ProofMail)
+            {
+                // Told sent, it went once; told failed, it did not go (the user would
+                // send it again); not known, the user was told so and not to send it again.
+                const int mails = MailsTo(who);
+                if (mails > 1 || (ws.succeeded && mails != 1))
+                    return Breach(name + ", and the service sent it " + std::to_string(mails) + " times");
+                if (ws.answer == "failed" && mails != 0)
+                    return Breach(name + ", and the mail went: sent again, it goes twice");
+                if (ws.answer == "not known" &&
+                    std::none_of(ws.messages.begin(), ws.messages.end(),
+                                 [](const wxString& seen) { return seen.StartsWith(kMailNotKnown); }))
+                    return Breach(name + ", without telling the user that it is not known");
+            }
             if (ws.op == NetOp::Priority)
             {
                 if (ws.succeeded && now.priority != kPriorityChosen)
@@ -947,6 +992,18 @@ private:
         if (m_seen.restarts > told)
             Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
                    " restarts told completed");
+        for (int who : {kFirst, kSecond})
+            if (m_station[who].op == NetOp::ProofMail && MailsTo(who) > 1)
+                Breach("the " + Name(who) + "'s e-proof mail went twice once done again");
+    }
+
+    /// The mails the service sent to `who`'s address.
+    int MailsTo(int who)
+    {
+        const auto rows = m_service.RunSql(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE ADNUMBER = "
+                                                       "'W4001-4110' AND TOLIST = '") +
+                                           kMailTo[who] + "'");
+        return rows.empty() ? -1 : std::stoi(rows[0][0]);
     }
 
 
@@ -1116,6 +1173,8 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // Two workstations assigning the ad to different users, or giving it different complexities.
         {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
         {NetOp::Complexity, NetOp::Complexity, kComplexity},
+        // Two workstations mailing the unit's proof.
+        {NetOp::ProofMail, NetOp::ProofMail, kMail},
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
@@ -1187,6 +1246,9 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"an assignment to nobody whose answer was lost", {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
          {"PDU_KV_INTERNETASSIGNTEDTO", false, "PDU_KV_INTERNETASSIGNTEDTO", kSecond, lost}, "written", "",
          kStartStatus, true, 0},
+        // The e-proof mail whose answer was lost went: the user is told it is not known, not to send it again.
+        {"the e-proof mail's answer lost", {NetOp::ProofMail, NetOp::None, kMail},
+         {nullptr, false, "WS_SendMailForProofing", kFirst, lost}, "not known", kMailNotKnown, kStartStatus, true, 3},
     };
     for (const Case& c : cases)
     {

@@ -2,8 +2,8 @@
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
 // status) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
-// Comment, Start Ad through Abort Preflight and a plug-in's "Create Output"
-// report, walked through the orders the service may run their statements
+// Comment (on the ad, or on the ad and a preprint selected with it), Start Ad
+// through Abort Preflight and a plug-in's "Create Output" report, walked through the orders the service may run their statements
 // in. The ad starts free, or open on one of the two workstations (its lock,
 // its open-document list), or open on a third that does nothing, or locked
 // by a preflight (which may end by itself).
@@ -52,7 +52,9 @@
 //   - the create-output status ("Approved") only while the outputs exist;
 //   - an assignment, a priority, a comment and an output report are recorded
 //     once, and only by an operation that said it was done (a write that
-//     landed is not told as a failure);
+//     landed is not told as a failure); a comment on the ad and a preprint
+//     whose preprint part failed says that the ad has it, and done again as
+//     that message invites, each comment is still recorded once;
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
@@ -84,6 +86,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Log/CLogWriter.h"
@@ -107,6 +110,7 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
+#include "src/lists/AdReference.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdCommandChecks.h"
 #include "src/printlist/AdFileCommands.h"
@@ -154,7 +158,8 @@ enum class AdOp
     AddComment,
     AbortPreflight,
     CreateOutputReport,
-    PreflightEnds  ///< the preflight's own client releases its lock
+    PreflightEnds,  ///< the preflight's own client releases its lock
+    AddCommentWithPreprint  ///< Add Comment on the ad and a preprint selected with it
 };
 
 const char* AdOpName(AdOp op)
@@ -162,7 +167,8 @@ const char* AdOpName(AdOp op)
     static const char* const names[] = {"nothing",     "Start Ad",    "forced check-in", "Restart Ad",
                                         "Create Final Output", "Mark Resolved", "Change Status", "plug-in close",
                                         "Assign To",   "Assign Priority", "Add Comment", "Abort Preflight",
-                                        "plug-in Create Output report", "the preflight's end"};
+                                        "plug-in Create Output report", "the preflight's end",
+                                        "Add Comment with a preprint"};
     return names[static_cast<int>(op)];
 }
 
@@ -217,6 +223,21 @@ const char* const kPreflightLockReason = "Preflight";
 const int32_t kAssigneeOf[2] = {3, 1};
 const int32_t kPriorityOf[2] = {5, 7};
 const int kSeededPriority = 2;
+// What Add Comment on the ad and a preprint answers when only the ad has it.
+const char* const kCommentOnAdAlone = "written to the ad alone";
+
+/// The demo's preprint, selected with the ad.
+AdReference WalkPreprint()
+{
+    AdReference ad;
+    ad.kind = kAdRefPreprint;
+    ad.adNumber = "PP3000";
+    ad.id = 3000;
+    ad.print.preprint = true;
+    ad.print.fields[PrintAdField::AdNumber] = "PP3000";
+    ad.print.fields[PrintAdField::AdId] = "3000";
+    return ad;
+}
 
 /// What every answer carries: the ad's lock rows, status, assignment, change
 /// markers, Mark Resolved status writes, the number of its history rows
@@ -228,7 +249,8 @@ const std::string kWatch =
     "'') FROM AOADINFO WHERE ID = 1000), (SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1000), (SELECT COUNT(*) "
     "FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND ACTIONID = 60), (SELECT "
     "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000), (SELECT IFNULL(MAX(PRIORITY), '') FROM KV_DIGITALADINFO WHERE "
-    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000)";
+    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000), (SELECT COUNT(*) FROM KV_HISTORY WHERE "
+    "OBJECTKIND = 1 AND OBJECTID = 3000)";
 
 bool Contains(const std::string& text, const char* part)
 {
@@ -688,6 +710,22 @@ private:
             if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose &&
                 m_station[who].op != AdOp::CreateOutputReport)
                 CheckRepeat(who);
+        // Done again as its message invited, a comment is still recorded once.
+        for (int who : {kFirst, kSecond})
+            if (m_breach.empty() && !m_excused && m_station[who].op == AdOp::AddCommentWithPreprint &&
+                (CommentsOf(who, 0) > 1 || CommentsOf(who, 1) > 1))
+                Breach("the " + Name(who) + "'s " + AdOpName(m_station[who].op) + " answered " +
+                       m_station[who].answer + ", and done again as it was told, a comment of it went in twice");
+    }
+
+    /// The comments of `who` (without a status) on the ad (kind 0) or the preprint (kind 1).
+    int CommentsOf(int who, int kind)
+    {
+        const auto rows = m_service.RunSql(
+            "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTKIND = " + std::to_string(kind) + " AND OBJECTID = " +
+            (kind == 1 ? "3000" : "1000") + " AND ID > " + m_baseline[0] + " AND USERID = " +
+            std::to_string(kUserOf[who]) + " AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL");
+        return rows.empty() ? -1 : std::stoi(rows[0][0]);
     }
 
     /// The ad, its files and both workstations as the pair starts.
@@ -862,6 +900,17 @@ private:
             succeeded = WriteComments({rows.AdReferenceOf(0)}, "walk comment", "Comments");
             answer = succeeded ? "written" : "not written";
             break;
+        case AdOp::AddCommentWithPreprint:
+        {
+            // Done again as its message invites: to the preprint alone when the ad has it.
+            std::vector<AdReference> ads = {rows.AdReferenceOf(0), WalkPreprint()};
+            if (who == kAgain && ws.answer == kCommentOnAdAlone)
+                ads.erase(ads.begin());
+            std::vector<AdReference> recorded;
+            succeeded = WriteComments(ads, "walk comment", "Comments", &recorded);
+            answer = succeeded ? "written" : recorded.empty() ? "not written" : kCommentOnAdAlone;
+            break;
+        }
         case AdOp::CreateOutputReport:
         {
             // The plug-in made the outputs, then reports them.
@@ -1195,6 +1244,18 @@ private:
         for (int who : {kFirst, kSecond})
         {
             const Workstation& ws = m_station[who];
+            if (ws.op == AdOp::AddCommentWithPreprint)
+            {
+                const std::string name = "the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer;
+                const int ad = CommentsOf(who, 0), preprint = CommentsOf(who, 1);
+                const bool adTold = ws.succeeded || ws.answer == kCommentOnAdAlone;
+                if (ad > 1 || preprint > 1)
+                    return Breach(name + ", and a comment of it was recorded twice");
+                if (adTold != (ad == 1) || ws.succeeded != (preprint == 1))
+                    return Breach(name + ", and the database has the comment on " + std::to_string(ad) + " ad and " +
+                                  std::to_string(preprint) + " preprint");
+                continue;
+            }
             const char* recorded = ws.op == AdOp::AssignTo           ? "PROCEDURENAME = 'PDU_KV_CHANGEASSIGNTO'"
                                    : ws.op == AdOp::AssignPriority   ? "PROCEDURENAME = 'PDU_KV_UPDATEPRINTADPRIORITY'"
                                    : ws.op == AdOp::AddComment       ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL"
@@ -1527,6 +1588,8 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::AssignTo, AdOp::StartAd, Opened::Nobody, kStatus},
         {AdOp::AssignPriority, AdOp::AssignPriority, Opened::Nobody, kPriority},
         {AdOp::AddComment, AdOp::ChangeStatus, Opened::Nobody, kStatus},
+        // A comment on the ad and a preprint: either write may fail alone.
+        {AdOp::AddCommentWithPreprint, AdOp::ChangeStatus, Opened::Nobody, kStatus},
         {AdOp::AbortPreflight, AdOp::AbortPreflight, Opened::ByPreflight, kLock},
         {AdOp::AbortPreflight, AdOp::PreflightEnds, Opened::ByPreflight, kLock},
         {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
@@ -1629,6 +1692,14 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          "Unable to Update Comments in Database", -1, -1, -1, kSeededPriority},
         {"Add Comment's answer lost", {AdOp::AddComment, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
+        // 16. Add Comment on the ad and a preprint whose preprint write fails
+        // after the ad's landed: the user hears that the ad has it, and adding
+        // it again to the preprint alone records each once.
+        {"Add Comment's preprint write refused", {AdOp::AddCommentWithPreprint, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS 3000,", kFirst, refused}, kCommentOnAdAlone,
+         "Unable to Update Comments in Database for the preprints. The comment is recorded for the print ads: add it "
+         "again to the preprints alone.",
+         kInProduction, -1},
         {"Abort Preflight's answer lost", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
         {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
