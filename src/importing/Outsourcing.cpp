@@ -28,6 +28,8 @@ namespace
 {
 const char* const kOutsourcingSource = "src/Dialogs/COutsourcingDlg";
 const char* const kNoOutsourcer = "Ad is not queued.Please Provide Outsourcer Email ID";
+// The service's answer for a mail whose recipient it does not know.
+constexpr int kOutsourceRecipientNotFound = -7;
 
 void OutsourcingLog(const wxString& message, const wxString& detail)
 {
@@ -61,15 +63,24 @@ COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNu
 
 /// Fills the outsourcer's mail about the ad and sends it; true when Send is
 /// done with: the mail went, or no answer came and sending again could mail
-/// the outsourcer twice (the user is told its fate is not known).
+/// the outsourcer twice (the user is told its fate is not known). A mail the
+/// service refused is told as the other mails tell it, and Send stays for
+/// another try.
 bool SendOutsourcerMail(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
                         const wxString& outsourcer, const wxString& comment)
 {
-    const OutsourceMailAnswer answer = SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment));
+    // Stays positive when the mail never left: the address check told why.
+    int serviceAnswer = 1;
+    const OutsourceMailAnswer answer =
+        SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment), &serviceAnswer);
     if (answer == OutsourceMailAnswer::Unknown)
         ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
                     "the ad's history or ask the outsourcer before sending it again.",
                     "Outsourcing Request", wxOK | wxICON_INFORMATION);
+    else if (answer == OutsourceMailAnswer::Refused && serviceAnswer <= 0)
+        ShowMessage(wxString("Send mail operation failed.") +
+                        (serviceAnswer == kOutsourceRecipientNotFound ? "Recipient address not found" : ""),
+                    "Outsourcing Request", wxOK | wxICON_ERROR);
     return answer != OutsourceMailAnswer::Refused;
 }
 
@@ -258,7 +269,7 @@ void CListAdKey::Assign(const wxString& group, const wxString& id, const wxStrin
     internet = isInternet;
 }
 
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info)
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer)
 {
     std::vector<wxString> to, from;
     if (!info.toEmailId.empty())
@@ -282,6 +293,8 @@ OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info)
     int historyId = kWsMailFailed;
     if (WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call, historyId) != 0)
         return OutsourceMailAnswer::Unknown;
+    if (serviceAnswer)
+        *serviceAnswer = historyId;
     return historyId > 0 ? OutsourceMailAnswer::Sent : OutsourceMailAnswer::Refused;
 }
 

@@ -36,8 +36,10 @@ enum class OutsourceMailAnswer
 };
 /// Sends the mail (texts folded to 7 bits). An address holding a control
 /// character does not leave (the user is told): without its To address
-/// nothing is sent.
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info);
+/// nothing is sent. `serviceAnswer`, when given, gets the number the service
+/// answered (its history id, or its code of refusal); it is left alone when
+/// nothing was sent or no answer came.
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer = nullptr);
 
 /// Progress of a long step: value (0 to 100) and message.
 using OutsourceProgress = std::function<void(int value, const wxString& message)>;

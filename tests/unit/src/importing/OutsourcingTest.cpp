@@ -185,14 +185,15 @@ TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
 }
 
-// A refused mail leaves Send for another try; one whose answer never came
-// (cut, timed out, or without its result) may have gone: Send is done with
-// and the user is told its fate is not known. Internet ads' killed mail goes
-// through the same step.
+// A refused mail is told as the other mails tell it and leaves Send for
+// another try; one whose answer never came (cut, timed out, or without its
+// result) may have gone: Send is done with and the user is told its fate is
+// not known. Internet ads' killed mail goes through the same step.
 TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
 {
     const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
                                  "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const char* const failed = "Send mail operation failed.";
     const struct
     {
         int32_t adChange;
@@ -201,9 +202,13 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         bool disableSend;
         const char* box;
     } cases[] = {
-        {256, 0, 12, true, nullptr},  {256, 0, -7, false, nullptr},   {256, 0, 0, false, nullptr},
-        {256, 28, 12, true, notKnown}, {256, -2, 12, true, notKnown}, {1, 28, -1, true, notKnown},
-        {1, 0, -1, false, nullptr},
+        {256, 0, 12, true, nullptr},
+        {256, 0, -7, false, "Send mail operation failed.Recipient address not found"},
+        {256, 0, 0, false, failed},
+        {256, 28, 12, true, notKnown},
+        {256, -2, 12, true, notKnown},
+        {1, 28, -1, true, notKnown},
+        {1, 0, -1, false, failed},
     };
     for (const auto& c : cases)
     {
