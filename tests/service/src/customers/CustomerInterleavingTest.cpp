@@ -4,8 +4,9 @@
 // save, a contact's delete, the account notes, the sales rep's approval of
 // the e-proof page, the sales rep's, customer's and outsourcer's mails,
 // and the camera-ready and
-// outsourcing queues, each walked through the orders the service may run
-// its statements in.
+// outsourcing queues (the second workstation's request for another ad, or
+// one that differs from the first's only in its comment or its unit), each
+// walked through the orders the service may run its statements in.
 //
 // In an order the second workstation's whole operation runs before one
 // statement of the first (or after its last), and at most one statement of
@@ -78,7 +79,9 @@ enum class Road
     Outsourcing,
     SalesRepMail,
     CustomerMail,
-    OutsourcerMail
+    OutsourcerMail,
+    CameraReadyComment,
+    OutsourcingUnit
 };
 
 const char* RoadName(Road road)
@@ -88,7 +91,8 @@ const char* RoadName(Road road)
                                         "contact delete",
                                         "account notes",       "sales rep approval", "camera-ready queue",
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
-                                        "outsourcer mail"};
+                                        "outsourcer mail",     "camera-ready queue, same recipients",
+                                        "outsourcing queue, a campaign's two units"};
     return names[static_cast<int>(road)];
 }
 
@@ -549,6 +553,22 @@ private:
                 QueueOutsourcing({"1000", "0", "0", "1", "0", "1", second ? "second-studio" : "first-studio", "c"});
             return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
         }
+        case Road::CameraReadyComment:
+        {
+            // Both send A1000 to the same artwork address, each with its own comment.
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.cameraReady = true;
+            const CEProofMailOutcome outcome = SendProofMail(request, second ? "urgent" : "please", {kFirstArt}, {}, {});
+            return outcome.close && outcome.result == 0 ? "queued" : "failed";
+        }
+        case Road::OutsourcingUnit:
+        {
+            // Two units of one internet campaign, asked of one outsourcer alike.
+            const QueueAnswer answer =
+                QueueOutsourcing({"4000", second ? "4101" : "4100", "2", "1", "0", "1", "first-studio", "c"});
+            return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
+        }
         }
         return std::string();
     }
@@ -563,7 +583,7 @@ private:
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
         // The queue's own answer is told by its dialog.
-        if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing)
+        if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing && m_road != Road::OutsourcingUnit)
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -675,6 +695,8 @@ private:
         }
         case Road::CameraReady:
         case Road::Outsourcing:
+        case Road::CameraReadyComment:
+        case Road::OutsourcingUnit:
         {
             const int rows = QueuedRows(who == kSecond);
             if (ok && rows == 0)
@@ -714,6 +736,13 @@ private:
 
     int QueuedRows(bool second)
     {
+        if (m_road == Road::CameraReadyComment)
+            return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND COMMENTS = '") +
+                         (second ? "urgent" : "please") + "'");
+        if (m_road == Road::OutsourcingUnit)
+            return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '4000' AND "
+                                     "CAMPAIGNUNITID = '") +
+                         (second ? "4101" : "4100") + "'");
         if (m_road == Road::CameraReady)
             return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND RECIPIENTS "
                                      "LIKE '") +
@@ -825,6 +854,8 @@ private:
             break;
         case Road::CameraReady:
         case Road::Outsourcing:
+        case Road::CameraReadyComment:
+        case Road::OutsourcingUnit:
             if (!m_lateProcedure && QueuedRows(false) > 1)
                 return Breach("the first's request is queued twice: the customer or outsourcer gets it twice");
             if (QueuedRows(true) != 1)
@@ -890,7 +921,7 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
-                      Road::OutsourcerMail})
+                      Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     std::printf("%zu orders\n", m_walk.Runs());
 }
@@ -943,6 +974,11 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "WS_SendMailToCustomer", Lost}},
         {"the outsourcer mail's answer lost: Send left for another try, mailed twice", Road::OutsourcerMail,
          {nullptr, "WS_SendMailToOutsourcer", Lost}},
+        {"a camera-ready request held while another asks the same recipients with another comment: the other's "
+         "row taken for ours",
+         Road::CameraReadyComment, {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", Held}},
+        {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
+         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", Held}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
