@@ -78,7 +78,9 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status
-/// (below 1) or when the service refused it ("Unable to Update Comments in
-/// Database" is shown then).
+/// (below 1), when the service refused it, or when its answer got lost and
+/// the ad's history does not hold the entry ("Unable to Update Comments in
+/// Database" is shown then). A lost answer whose entry the history holds is
+/// written, and nothing is shown.
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
                            const wxString& comment, bool internet, uint32_t campaignUnitId);

@@ -1,13 +1,16 @@
 // A job jacket end to end against the test service in both dialects: the
 // archive from the loopback FTP server, the files in the ad folder, the
-// status and history rows, the mail to the outsourcer.
+// status and history rows, the mail to the outsourcer; and what the user is
+// told when one of its statements meets a fault.
 #include "src/importing/JobJacketImport.h"
 
 #include "Common/Db/OutsourcingSettings.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/PipedWalkBackend.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -47,6 +50,52 @@ protected:
     }
     TempDir m_files;
     TempDir m_server;
+};
+
+enum class JacketFate
+{
+    Refused,  ///< never reaches the service; the client hears nothing
+    Lost,     ///< runs, its answer never comes back
+    Held      ///< held past the client's time-out, runs once the import is over
+};
+
+/// Sends every statement of the import to the service but the first one
+/// whose text holds `holding`, which meets `fate`.
+class OneJacketStatementFault : public IWalkRouter
+{
+public:
+    OneJacketStatementFault(TestServiceProcess& service, const char* holding, JacketFate fate)
+        : m_service(service), m_holding(holding), m_fate(fate)
+    {
+    }
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        if (!m_met && sent.text.find(m_holding) != std::string::npos)
+        {
+            m_met = true;
+            if (m_fate == JacketFate::Lost)
+                m_service.Exchange(sent.request);
+            else if (m_fate == JacketFate::Held)
+                m_held.push_back(sent.request);
+            return false;
+        }
+        reply = m_service.Exchange(sent.request);
+        return !reply.empty();
+    }
+    void RunHeld()
+    {
+        for (const std::string& request : m_held)
+            m_service.Exchange(request);
+        m_held.clear();
+    }
+    bool Met() const { return m_met; }
+
+private:
+    TestServiceProcess& m_service;
+    const char* m_holding;
+    JacketFate m_fate;
+    bool m_met = false;
+    std::vector<std::string> m_held;
 };
 }  // namespace
 
@@ -137,6 +186,98 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
         EXPECT_EQ(changes[0].row, 2);
         EXPECT_EQ(changes[0].statusId, 3);
         EXPECT_EQ(changes[0].adNumber, c.internet ? "" : c.adNumber);
+    }
+}
+
+// One statement of the import faulted at a time, for a print ad and an
+// internet unit: the import says it is done exactly when its final history
+// entry is in the database, a write that went in is not told as a failure,
+// and a failure is told. The mail goes once whatever its answer.
+TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
+                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const struct
+    {
+        bool internet;
+        const char* holding;
+        JacketFate fate;
+        bool imported;
+        const char* box;  ///< the one box; null: none; "*": the failure's own
+    } cases[] = {
+        // The answer lost, the entry in: told a failure, Import offered again.
+        {false, "Importing JobJacket Success", JacketFate::Lost, true, nullptr},
+        {true, "Importing JobJacket Success", JacketFate::Lost, true, nullptr},
+        {false, "is copied", JacketFate::Lost, true, nullptr},
+        {true, "is copied", JacketFate::Lost, true, nullptr},
+        {false, "Importing JobJacket Success", JacketFate::Refused, false, "*"},
+        {true, "Importing JobJacket Success", JacketFate::Held, false, "*"},
+        {false, "Importing JobJacket Success", JacketFate::Held, false, "*"},
+        {false, "WS_SendMailToOutsourcer", JacketFate::Lost, true, notKnown},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.internet ? "internet, " : "print, ") + c.holding + " " +
+                                 (c.fate == JacketFate::Lost ? "lost" : c.fate == JacketFate::Held ? "held" : "refused");
+        SCOPED_TRACE(name);
+        m_prompt->Clear();
+        CJobJacketAd ad;
+        ad.internet = c.internet;
+        ad.groupId = "1";
+        ad.adId = c.internet ? "4000" : "1000";
+        ad.adNumber = c.internet ? "W4000" : "A1000";
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\Ads\\A1000";
+        ad.colourText = "Black";
+        ad.campaignUnitId = 4100;
+        const wxString job = c.internet ? "W4000-4100" : "A1000";
+        Serve(job + "_12-05-2026.zip", job + "/" + job + ".indd");
+        const std::string finalEntries =
+            std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE ") +
+            (c.internet ? "OBJECTKIND = 2 AND OBJECTID = 4000" : "OBJECTKIND = 0 AND OBJECTID = 1000") +
+            " AND COMMENTS = 'Importing JobJacket Success'";
+        const int before = std::stoi(m_service.RunSql(finalEntries)[0][0]);
+        const size_t mailsBefore = m_service.Mails().size();
+
+        OneJacketStatementFault router(m_service, c.holding, c.fate);
+        const std::shared_ptr<IWsBackend> previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(router));
+        CAdRowChanges changes;
+        bool imported = false;
+        {
+            // The click's one piece of work, as the program runs it.
+            const CWebserviceErrorScope click;
+            imported = ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+        }
+        IWsBackend::Replace(previous);
+        EXPECT_TRUE(router.Met());
+        EXPECT_EQ(imported, c.imported);
+        EXPECT_EQ(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before, imported ? 1 : 0)
+            << "told " << (imported ? "done" : "failed");
+        std::vector<wxString> boxes;
+        // The download's note, and the mail's refusal: the job jacket's mail
+        // names no recipient (the service is to find the outsourcer), and the
+        // test service refuses a mail without one.
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            if (shown.message != "File has been downloaded!" && !shown.message.StartsWith("The mail to the outsourcer"))
+                boxes.push_back(shown.message);
+        if (!c.box)
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        else if (std::string(c.box) == "*")
+            EXPECT_EQ(boxes.size(), 1u);
+        else
+            EXPECT_EQ(boxes, std::vector<wxString>{c.box});
+        // The status a list row shows is one the database took.
+        if (imported)
+        {
+            ASSERT_FALSE(changes.empty());
+            EXPECT_EQ(changes.back().statusId, 3);
+        }
+        router.RunHeld();
+        EXPECT_EQ(m_service.Mails().size(), mailsBefore + 1) << "the mail goes once";
+        EXPECT_LE(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before, 1);
     }
 }
 
