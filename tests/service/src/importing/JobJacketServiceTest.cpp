@@ -257,11 +257,8 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         EXPECT_EQ(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before, imported ? 1 : 0)
             << "told " << (imported ? "done" : "failed");
         std::vector<wxString> boxes;
-        // The download's note, and the mail's refusal: the job jacket's mail
-        // names no recipient (the service is to find the outsourcer), and the
-        // test service refuses a mail without one.
         for (const RecordedPrompt& shown : m_prompt->Shown())
-            if (shown.message != "File has been downloaded!" && !shown.message.StartsWith("The mail to the outsourcer"))
+            if (shown.message != "File has been downloaded!")
                 boxes.push_back(shown.message);
         if (!c.box)
             EXPECT_TRUE(boxes.empty()) << boxes.front();
