@@ -4,7 +4,9 @@
 // told when one of its statements meets a fault.
 #include "src/importing/JobJacketImport.h"
 
+#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/OutsourcingSettings.h"
+#include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -60,16 +64,21 @@ enum class JacketFate
 };
 
 /// Sends every statement of the import to the service but the first one
-/// whose text holds `holding`, which meets `fate`.
+/// whose text holds `holding`, which meets `fate`; `before`, when given, is
+/// another workstation's work, done just before the first statement that
+/// looks for an entry after the history's mark.
 class OneJacketStatementFault : public IWalkRouter
 {
 public:
-    OneJacketStatementFault(TestServiceProcess& service, const char* holding, JacketFate fate)
-        : m_service(service), m_holding(holding), m_fate(fate)
+    OneJacketStatementFault(TestServiceProcess& service, const char* holding, JacketFate fate,
+                            std::function<void()> before)
+        : m_service(service), m_holding(holding), m_fate(fate), m_before(std::move(before))
     {
     }
     bool Route(const WalkStatement& sent, std::string& reply) override
     {
+        if (m_before && sent.text.find(" AND ID > ") != std::string::npos)
+            std::exchange(m_before, nullptr)();
         if (!m_met && sent.text.find(m_holding) != std::string::npos)
         {
             m_met = true;
@@ -94,6 +103,7 @@ private:
     TestServiceProcess& m_service;
     const char* m_holding;
     JacketFate m_fate;
+    std::function<void()> m_before;
     bool m_met = false;
     std::vector<std::string> m_held;
 };
@@ -192,7 +202,9 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
 // One statement of the import faulted at a time, for a print ad and an
 // internet unit: the import says it is done exactly when its final history
 // entry is in the database, a write that went in is not told as a failure,
-// and a failure is told. The mail goes once whatever its answer.
+// and a failure is told; another workstation's entry on the ad just before
+// the history is read back is not taken for ours. The mail goes once
+// whatever its answer.
 TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
 {
     LoopbackFtpServer server(m_server.Path());
@@ -207,6 +219,7 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         JacketFate fate;
         bool imported;
         const char* box;  ///< the one box; null: none; "*": the failure's own
+        bool other = false;  ///< another workstation's import entry before the read-back
     } cases[] = {
         // The answer lost, the entry in: told a failure, Import offered again.
         {false, "Importing JobJacket Success", JacketFate::Lost, true, nullptr},
@@ -217,6 +230,9 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         {true, "Importing JobJacket Success", JacketFate::Held, false, "*"},
         {false, "Importing JobJacket Success", JacketFate::Held, false, "*"},
         {false, "WS_SendMailToOutsourcer", JacketFate::Lost, true, notKnown},
+        {false, "Importing JobJacket Success", JacketFate::Refused, false, "*", true},
+        {true, "Importing JobJacket Success", JacketFate::Refused, false, "*", true},
+        {false, "Importing JobJacket Success", JacketFate::Lost, true, nullptr, true},
     };
     for (const auto& c : cases)
     {
@@ -242,7 +258,20 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         const int before = std::stoi(m_service.RunSql(finalEntries)[0][0]);
         const size_t mailsBefore = m_service.Mails().size();
 
-        OneJacketStatementFault router(m_service, c.holding, c.fate);
+        // The same user, on another workstation, records a job jacket of
+        // the ad with the same status and action.
+        const auto other = [&] {
+            ReplaceWorkStationHost("OTHERDESK");
+            int32_t historyId = 0;
+            if (c.internet)
+                ChangeInternetAdStatus(historyId, "4000,", "4100,", 3, "Importing JobJacket Success", 54);
+            else
+                ChangeAdStatus(historyId, "1000,", 3, "Importing JobJacket Success", 54, 0, 0);
+            ReplaceWorkStationHost(wxString());
+        };
+        const std::string otherEntries = finalEntries + " AND WORKSTATION = 'OTHERDESK'";
+        const int othersBefore = std::stoi(m_service.RunSql(otherEntries)[0][0]);
+        OneJacketStatementFault router(m_service, c.holding, c.fate, c.other ? std::function<void()>(other) : nullptr);
         const std::shared_ptr<IWsBackend> previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(router));
         CAdRowChanges changes;
         bool imported = false;
@@ -254,7 +283,9 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         IWsBackend::Replace(previous);
         EXPECT_TRUE(router.Met());
         EXPECT_EQ(imported, c.imported);
-        EXPECT_EQ(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before, imported ? 1 : 0)
+        const int others = std::stoi(m_service.RunSql(otherEntries)[0][0]) - othersBefore;
+        EXPECT_EQ(others, c.other ? 1 : 0);
+        EXPECT_EQ(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before - others, imported ? 1 : 0)
             << "told " << (imported ? "done" : "failed");
         std::vector<wxString> boxes;
         for (const RecordedPrompt& shown : m_prompt->Shown())
@@ -274,7 +305,7 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         }
         router.RunHeld();
         EXPECT_EQ(m_service.Mails().size(), mailsBefore + 1) << "the mail goes once";
-        EXPECT_LE(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before, 1);
+        EXPECT_LE(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before - others, 1);
     }
 }
 
