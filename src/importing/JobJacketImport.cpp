@@ -382,8 +382,18 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket is kept: not all of its components were stored.", archive);
     else
         RemoveTree(archive);
-    RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
-                   directory, fileName);
+    // Left under its name, a job jacket imported whole is found by the next
+    // import, which would record it and mail the outsourcer a second time.
+    if (!RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
+                        directory, fileName) &&
+        historyWritten)
+    {
+        ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
+        ShowMessage("The job jacket is imported, but " + fileName +
+                        " could not be renamed on the FTP server and would be imported again. Rename it there to "
+                        "processed_" + fileName + ".",
+                    "Importing Job Jacket", wxOK | wxICON_WARNING);
+    }
     stepText(100, " 100% ");
     return historyWritten;
 }
