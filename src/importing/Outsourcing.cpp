@@ -124,7 +124,10 @@ bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, c
     std::vector<CComponentRow> components;
     if (!ReadOutsourceComponents(ad.request, components))
         return false;
-    const wxString text = manuscript ? manuscript(ad.adNumber, ad.preprintText == "1") : wxString();
+    // Nor is a manuscript that could not be read one the ad lacks.
+    wxString text;
+    if (manuscript && !manuscript(ad.adNumber, ad.preprintText == "1", text))
+        return false;
     if (!text.empty())
     {
         const wxString path = ad.adFolder + "\\" + ad.adNumber + "_ManusText.txt";
@@ -347,11 +350,12 @@ std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxStri
 
 ManuscriptReader ServiceManuscriptReader()
 {
-    return [](const wxString& adNumber, bool preprint) {
+    return [](const wxString& adNumber, bool preprint, wxString& text) {
         wxString texts[8];
-        GetAdBlobData(false, adNumber, !preprint, false, 0, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
-                      texts[6], texts[7], 0, wxEmptyString);
-        return texts[7];
+        const bool read = GetAdBlobData(false, adNumber, !preprint, false, 0, texts[0], texts[1], texts[2], texts[3],
+                                        texts[4], texts[5], texts[6], texts[7], 0, wxEmptyString);
+        text = texts[7];
+        return read;
     };
 }
 

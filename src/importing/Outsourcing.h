@@ -94,8 +94,9 @@ struct COutsourceOutcome
     bool disableSend = false;
 };
 
-/// The manuscript text of a print ad or preprint; empty when it has none.
-using ManuscriptReader = std::function<wxString(const wxString& adNumber, bool preprint)>;
+/// The manuscript text of a print ad or preprint into `text` (empty when it
+/// has none); false when it could not be read (the reader told why).
+using ManuscriptReader = std::function<bool(const wxString& adNumber, bool preprint, wxString& text)>;
 ManuscriptReader ServiceManuscriptReader();
 
 /// Send with the chosen action, the outsourcer field and the comment.

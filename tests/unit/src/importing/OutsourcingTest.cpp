@@ -30,8 +30,15 @@ public:
             historyId = answer;
         return transport;
     }
+    int GetAdBlobData(const char*, const CBlobDataCall&, CBlobTexts& texts, const std::string&,
+                      CWsErrorReport*) override
+    {
+        texts.adManusText = "Manus";
+        return blobTransport;
+    }
     int answer = 12;
     int transport = 0;
+    int blobTransport = 0;
     std::vector<COutsourceMailCall> mails;
 };
 
@@ -70,7 +77,10 @@ protected:
                            const wxString& manuscript = "Manus")
     {
         return SendOutsourceRequest(ad, action, outsourcer, "Please", nullptr,
-                                    [manuscript](const wxString&, bool) { return manuscript; });
+                                    [manuscript](const wxString&, bool, wxString& text) {
+                                        text = manuscript;
+                                        return true;
+                                    });
     }
 
     std::shared_ptr<OutsourceMailBackend> m_mail = std::make_shared<OutsourceMailBackend>();
@@ -301,6 +311,24 @@ TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
     m_service->FailUnknown(0);
+
+    // Nor is a manuscript that could not be read one the ad lacks: the
+    // service's reader tells why, and nothing is written or mailed.
+    for (const int blob : {0, 28})
+    {
+        m_mail->mails.clear();
+        m_prompt->Clear();
+        m_mail->blobTransport = blob;
+        SendOutsourceRequest(ad, "Change Ad", "studio@example.org", "Please", nullptr);
+        EXPECT_EQ(m_mail->mails.size(), blob == 0 ? 1u : 0u) << blob;
+        EXPECT_EQ(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")), blob == 0) << blob;
+        EXPECT_EQ(Boxes(), blob == 0 ? std::vector<wxString>{} : std::vector<wxString>{kWebserviceProblem}) << blob;
+        if (blob == 0)
+        {
+            ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711_ManusText.txt")));
+            ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711.xml")));
+        }
+    }
 
     // A folder that cannot take the files: the outsourcer is not told.
     m_mail->mails.clear();
