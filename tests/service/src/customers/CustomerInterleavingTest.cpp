@@ -2,7 +2,8 @@
 // close of a contact dialog), the e-proof page's role apply and proof
 // address save, a contact record's save with a new note, a new contact's
 // save, a contact's delete, the account notes, the sales rep's approval of
-// the e-proof page, the sales rep's, customer's and outsourcer's mails,
+// the e-proof page, the sales rep's, customer's and outsourcer's mails (a
+// changed ad's with its manuscript and request file in the ad's folder),
 // and the camera-ready and
 // outsourcing queues (the second workstation's request for another ad, or
 // one that differs from the first's only in its comment or its unit), each
@@ -41,6 +42,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/customers/ContactRecord.h"
@@ -55,6 +57,7 @@
 #include "webservice/WsCallTimeout.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <cstdio>
 #include <memory>
@@ -81,7 +84,8 @@ enum class Road
     CustomerMail,
     OutsourcerMail,
     CameraReadyComment,
-    OutsourcingUnit
+    OutsourcingUnit,
+    OutsourcerChangeMail
 };
 
 const char* RoadName(Road road)
@@ -92,7 +96,8 @@ const char* RoadName(Road road)
                                         "account notes",       "sales rep approval", "camera-ready queue",
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
                                         "outsourcer mail",     "camera-ready queue, same recipients",
-                                        "outsourcing queue, a campaign's two units"};
+                                        "outsourcing queue, a campaign's two units",
+                                        "outsourcer mail about a changed ad"};
     return names[static_cast<int>(road)];
 }
 
@@ -126,7 +131,9 @@ const char* const kReset =
     "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
     "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
     "'Tom', 'Serif', 'Bea', 'None'); DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100; INSERT INTO "
-    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS";
+    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS; "
+    "DELETE FROM KV_SERVICEADTEXTS WHERE ADNUMBER = 'A1000'; INSERT INTO KV_SERVICEADTEXTS (ADNUMBER, ISINTERNET, "
+    "ADMANUSTEXT) VALUES ('A1000', 0, 'Two loaves, no seeds')";
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
@@ -252,6 +259,8 @@ public:
     const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
+    /// The local folder of the ad's "S:\\A1000".
+    void SetAdFolder(const wxString& folder) { m_adFolder = folder; }
 
 private:
     static bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -301,6 +310,8 @@ private:
         }
         if (!m_service.RunScript(kReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
+        for (const char* file : {"A1000.xml", "A1000_ManusText.txt"})
+            wxRemoveFile(m_adFolder + "/" + file);
         m_prompt->Clear();
         if (m_road == Road::ContactRecord)
         {
@@ -547,6 +558,26 @@ private:
                 return "failed";
             return m_prompt->Shown().size() == before ? "sent" : "not known";
         }
+        case Road::OutsourcerChangeMail:
+        {
+            // The outsourcing dialog's mail about a changed ad: its components
+            // and manuscript read, the request file written beside its
+            // document, then the mail.
+            const char* const to = second ? kSecondArt : kFirstArt;
+            COutsourceAd ad;
+            ad.groupId = "1";
+            ad.adId = "1000";
+            ad.adNumber = "A1000";
+            ad.adChange = 1;
+            ad.adFolder = "S:\\A1000";
+            ad.request.adNumber = "A1000";
+            ad.request.adId = "1000";
+            const size_t before = m_prompt->Shown().size();
+            const COutsourceOutcome outcome = SendOutsourceRequest(ad, "Change Ad", to, to, nullptr);
+            if (!outcome.disableSend)
+                return "failed";
+            return m_prompt->Shown().size() == before ? "sent" : "not known";
+        }
         case Road::Outsourcing:
         {
             const QueueAnswer answer =
@@ -685,10 +716,17 @@ private:
         case Road::SalesRepMail:
         case Road::CustomerMail:
         case Road::OutsourcerMail:
+        case Road::OutsourcerChangeMail:
         {
             const int mails = MailsOf(who == kSecond);
             if (ok && mails == 0)
                 return Breach(name + ", but the service recorded no such mail");
+            if (ok && m_road == Road::OutsourcerChangeMail && !wxFileExists(m_adFolder + "/A1000.xml"))
+                return Breach(name + ", but the request file the mail tells of is not in the ad's folder");
+            if (mails != 0 && m_road == Road::OutsourcerChangeMail &&
+                !wxFileExists(m_adFolder + "/A1000_ManusText.txt"))
+                return Breach(name + ": the outsourcer is mailed about a change whose manuscript is not in the ad's "
+                                     "folder");
             if (answer == "failed" && mails != 0 && who != kSecond)
                 return Breach(name + ", but the mail went: sent again, it goes twice");
             break;
@@ -727,10 +765,10 @@ private:
 
     int MailsOf(bool second)
     {
-        static const char* const operations[] = {"WS_SendMailToSalesRep", "WS_SendMailToCustomer",
-                                                 "WS_SendMailToOutsourcer"};
-        const int road = static_cast<int>(m_road) - static_cast<int>(Road::SalesRepMail);
-        return Count(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE OPERATION = '") + operations[road] +
+        const char* const operation = m_road == Road::SalesRepMail   ? "WS_SendMailToSalesRep"
+                                      : m_road == Road::CustomerMail ? "WS_SendMailToCustomer"
+                                                                     : "WS_SendMailToOutsourcer";
+        return Count(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE OPERATION = '") + operation +
                      "' AND BODY LIKE '%" + (second ? kSecondArt : kFirstArt) + "%'");
     }
 
@@ -847,6 +885,7 @@ private:
         case Road::SalesRepMail:
         case Road::CustomerMail:
         case Road::OutsourcerMail:
+        case Road::OutsourcerChangeMail:
             if (MailsOf(false) > 1)
                 return Breach("the first's mail went twice: the recipient gets it twice");
             if (MailsOf(true) != 1)
@@ -866,6 +905,7 @@ private:
 
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
+    wxString m_adFolder;
     WalkOrders m_orders;
     const Script* m_script = nullptr;
     Road m_road = Road::CustomerLock;
@@ -901,6 +941,9 @@ protected:
         CorvexDbVersion = 240;
         LoggedInUserId = 1;
         m_walk.SetPrompt(m_prompt.operator->());
+        CPathMap::SetTable({{"S:", m_share.Path()}});
+        ASSERT_TRUE(wxMkdir(m_share.File("A1000")));
+        m_walk.SetAdFolder(m_share.File("A1000"));
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
     }
     void TearDown() override
@@ -911,6 +954,7 @@ protected:
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;
+    TempDir m_share;
     ScopedTestPrompt m_prompt;
     CustomerWalk m_walk{m_service};
     std::shared_ptr<IWsBackend> m_previous;
@@ -921,7 +965,8 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
-                      Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit})
+                      Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit,
+                      Road::OutsourcerChangeMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     std::printf("%zu orders\n", m_walk.Runs());
 }
@@ -979,6 +1024,8 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          Road::CameraReadyComment, {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", Held}},
         {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
          Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", Held}},
+        {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
+         {nullptr, "WS_GetAdBlobData", Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
