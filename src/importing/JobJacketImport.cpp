@@ -327,9 +327,11 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     };
     bool statusSet = false;
     bool everyEntryCopied = false;
+    // The ad refuses every entry alike: one box says so for the import.
+    bool historyFailureTold = false;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied);
+                                               everyEntryCopied, &historyFailureTold);
     if (statusSet)
         showStatus();
     stepText(60, " 60% ");
@@ -359,7 +361,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
                                           "The file " + name + " is not imported: " + refused.Text(), ad.internet,
-                                          ad.campaignUnitId);
+                                          ad.campaignUnitId, &historyFailureTold);
             }
             adFolder.Remove(kJobJacketCompTemp);
         }
@@ -368,7 +370,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         stepText(90, " 90 ");
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                               wxEmptyString, ad.internet, ad.campaignUnitId);
+                                               wxEmptyString, ad.internet, ad.campaignUnitId, &historyFailureTold);
         if (historyWritten && !statusSet)
             showStatus();
         stepText(97, " 97% ");

@@ -538,7 +538,7 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied)
+                          bool& everyEntryCopied, bool* historyFailureTold)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
@@ -546,7 +546,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     statusSet = false;
     everyEntryCopied = false;
     const auto history = [&](const wxString& comment) {
-        if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId))
+        if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId, historyFailureTold))
             statusSet = true;
     };
     wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
@@ -713,7 +713,7 @@ int64_t PacketEntryLimit()
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
-                           const wxString& comment, bool internet, uint32_t campaignUnitId)
+                           const wxString& comment, bool internet, uint32_t campaignUnitId, bool* historyFailureTold)
 {
     if (statusId < 1)
     {
@@ -750,7 +750,10 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     }
     if (!written)
     {
-        ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        if (!historyFailureTold || !*historyFailureTold)
+            ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        if (historyFailureTold)
+            *historyFailureTold = true;
         return false;
     }
     if (ShownHistoryPage())

@@ -199,6 +199,48 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
     }
 }
 
+// An ad whose every history entry the service refuses: the user is told
+// once for the import, not once for each of its files.
+TEST_P(JobJacketService, EntriesTheServiceRefusesAreToldOnce)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    {
+        wxFFileOutputStream file(m_server.File("in/proof/A1000_12-07-2026.zip"));
+        wxZipOutputStream zip(file);
+        for (const char* entry : {"A1000/A1000.indd", "A1000/A1000.xml", "A1000/A1000.txt"})
+        {
+            zip.PutNextEntry(entry);
+            zip.Write("text", 4);
+        }
+        zip.Close();
+    }
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 0, 0,
+                                      "PDU_KV_CHANGESTATUS"));
+    CJobJacketAd ad;
+    ad.groupId = "1";
+    ad.adId = "1000";
+    ad.adNumber = "A1000";
+    ad.customerName = "Bakery";
+    ad.adFolder = "S:\\Ads\\A1000";
+    ad.colourText = "Black";
+    CAdRowChanges changes;
+    bool imported = true;
+    {
+        const CWebserviceErrorScope click;
+        imported = ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+    }
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(changes.empty());
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const RecordedPrompt& box) {
+                                return box.message == "Unable to Update Comments in Database";
+                            }),
+              1);
+}
+
 // One statement of the import faulted at a time, for a print ad and an
 // internet unit: the import says it is done exactly when its final history
 // entry is in the database, a write that went in is not told as a failure,
