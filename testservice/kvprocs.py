@@ -344,15 +344,18 @@ def update_print_ad_priority(ctx, values):
 
 @procedure("PDU_KV_ABORTPREFLIGHT", 5)
 def abort_preflight(ctx, values):
+    """Ends a preflight: its lock passes to the user who ended it, and the
+    ad's own history gets an "Abort Preflight" entry, whose id is answered
+    (the History page reads the entry back by it)."""
     ad, flag, user, workstation, comment = values
     ad = integer(ad, 1)
+    user = integer(user, 3)
     kind = PREPRINT if integer(flag, 2) else PRINT_AD
     require_ad(ctx, kind, ad)
-    # The preflight's lock passes to the user who ended it.
     ctx.db.raw("UPDATE KV_LOCKOBJECT SET USERID = ?, REASON = 'Ad is Opened' WHERE OBJECTTYPE = 2 AND OBJECTID = ? "
-               "AND IFNULL(ISPREPRINT, 0) = ? AND REASON = 'Preflight'", (integer(user, 3), ad, kind))
-    return [("p_HistoryId", str(history(ctx, "PDU_KV_ABORTPREFLIGHT", kind, ad, user=integer(user, 3),
-                                         workstation=workstation, comments=comment)))]
+               "AND IFNULL(ISPREPRINT, 0) = ? AND REASON = 'Preflight'", (user, ad, kind))
+    history(ctx, "PDU_KV_ABORTPREFLIGHT", kind, ad, user=user, workstation=workstation, comments=comment)
+    return [("p_HistoryId", own_history(ctx, kind, ad, "Abort Preflight", user, workstation, unquoted(ctx, comment)))]
 
 
 @procedure("PDU_KV_UPDATESESSIONANDUNLOCK", 5)

@@ -14,6 +14,8 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
 // Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
@@ -23,10 +25,24 @@ bool CommentWriteFailed()
     ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
     return false;
 }
+
+/// The print ads' comment is stored and the preprints' is not: a failure
+/// box alone would invite adding it to all of them again, and the print
+/// ads would have it twice. Told whether or not the service's box came.
+bool CommentWritePartlyFailed()
+{
+    ShowMessage(_("Unable to Update Comments in Database for the preprints. The comment is recorded for the print "
+                  "ads: add it again to the preprints alone."),
+                _("Message"), wxOK | wxICON_ERROR);
+    return false;
+}
 }  // namespace
 
-bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName)
+bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName,
+                   std::vector<AdReference>* recorded)
 {
+    if (recorded)
+        recorded->clear();
     if (comment.empty())
         return false;
     if (ads.empty())
@@ -34,12 +50,14 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     const wxString workStation = WorkStationName();
     const int32_t actionId = ProdActionIdOrNone(actionName);
     wxString adIds, preprints;
+    std::vector<AdReference> printAds, preprintAds;
     for (const AdReference& ad : ads)
     {
         wxString id;
         if (!SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id))
             continue;
         (ad.print.preprint ? preprints : adIds) << id << ",";
+        (ad.print.preprint ? preprintAds : printAds).push_back(ad);
     }
     // A failed write must not reach the layout applications as a comment
     // that was stored; one whose answer was lost is settled by the history,
@@ -47,10 +65,14 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     int32_t historyId = 0;
     if (!adIds.empty() && !ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1))
         return CommentWriteFailed();
+    if (recorded)
+        *recorded = printAds;
     if (!preprints.empty() && !ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
-        return CommentWriteFailed();
+        return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
     if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();
+    if (recorded)
+        recorded->insert(recorded->end(), preprintAds.begin(), preprintAds.end());
     if (ads.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();

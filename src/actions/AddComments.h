@@ -11,7 +11,12 @@
 /// row's History page, when showing, gets the entry on top. False when
 /// there is nothing to write or a write failed; then "Unable to Update
 /// Comments in Database" has been shown (unless the comment was empty).
-bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName);
+/// When the ads' write landed and the preprints' failed, the user is told
+/// that the print ads have it, so that adding it again goes to the
+/// preprints alone. `recorded`, when given, gets the ads whose comment is
+/// stored: all, none, or the print ads alone.
+bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName,
+                   std::vector<AdReference>* recorded = nullptr);
 
 /// OK of the Add Comment dialog: enabled exactly while there is a comment.
 inline bool IsAddCommentOkEnabled(const wxString& comment)

@@ -92,15 +92,6 @@ bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxS
     return false;
 }
 
-/// A Cancel stopped the statements that settle the customer's lock insert:
-/// the user hears that the lock may stand and what frees it.
-void TellCustomerLockMayRemain()
-{
-    ShowMessage(_("The wait for the web service was cancelled before the customer's lock could be checked. The "
-                  "customer may remain locked for other users; your administrator frees it by removing its lock."),
-                _("Customer Locked Error"), wxOK | wxCENTRE | wxICON_WARNING);
-}
-
 void RefuseLockedCustomer()
 {
     ShowMessage(_("The Customer you are trying to open is Locked."), _("Customer Locked Error"),
@@ -157,16 +148,12 @@ bool LockCustomer(const wxString& accountId, bool lock)
         RememberAbandonedLockInsert(
             FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(now)}), deadline);
     };
-    // A Cancel of the insert leaves it unknown as well: what settles it goes out.
-    const CWsSettlingCalls settling;
-    // Settling calls the user cancelled are told by what they may leave.
-    CHeldWebserviceError settleHeld;
-    const auto tellUnsettled = [&](bool settled) {
-        if (settled || !settling.Cancelled())
-            return settleHeld.Tell();
-        settleHeld.End();
-        TellCustomerLockMayRemain();
-    };
+    // A Cancel of the insert leaves it unknown as well: what settles it goes
+    // out, and settling calls the user cancelled are told by what they may leave.
+    CLockInsertSettling settling(
+        _("The wait for the web service was cancelled before the customer's lock could be checked. The customer may "
+          "remain locked for other users; your administrator frees it by removing its lock."),
+        _("Customer Locked Error"));
     const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
     std::vector<wxString> users, times;
     bool read = false;
@@ -184,7 +171,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
         if (call == DbCall::Failed || !released)
             mayStillLand();
         KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
-        tellUnsettled(released);
+        settling.Tell(released);
         return false;
     }
     bool ours = false;
@@ -202,10 +189,10 @@ bool LockCustomer(const wxString& accountId, bool lock)
         const bool released = ReleaseCustomerRow(account, user, now);
         if (!released)
             mayStillLand();
-        tellUnsettled(released);
+        settling.Tell(released);
         return false;
     }
-    settleHeld.End();
+    settling.End();
     if (!ours && call == DbCall::Failed)
         mayStillLand();
     if (ours && !others)

@@ -1,5 +1,6 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -91,4 +92,17 @@ void ResetAbandonedLockInserts()
 {
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     g_abandoned.clear();
+}
+
+CLockInsertSettling::CLockInsertSettling(const wxString& mayRemain, const wxString& caption)
+    : m_mayRemain(mayRemain), m_caption(caption)
+{
+}
+
+void CLockInsertSettling::Tell(bool released)
+{
+    if (released || !m_settling.Cancelled())
+        return m_held.Tell();
+    m_held.End();
+    ShowMessage(m_mayRemain, m_caption, wxOK | wxCENTRE | wxICON_WARNING);
 }

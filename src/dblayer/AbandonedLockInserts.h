@@ -8,6 +8,9 @@
 /// row and sends it again at its next lock read, until a delete ran after
 /// the deadline had passed on the server's clock (no later insert can
 /// land then). The lock rows stay as other clients read them.
+#include "Common/Db/WebserviceErrors.h"
+#include "webservice/WsSettlingCalls.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -32,3 +35,28 @@ size_t AbandonedLockInsertCount();
 
 /// Forgets them all: a new client (tests: a walk's next order).
 void ResetAbandonedLockInserts();
+
+/// What settles a lock insert whose answer is not known (the read-back, the
+/// release): its calls go out even after a Cancel, and their failures are
+/// held. When the user cancelled one of them and the row is not known gone,
+/// the user hears `mayRemain` (under `caption`): the lock may stand, and
+/// what frees it.
+class CLockInsertSettling
+{
+public:
+    CLockInsertSettling(const wxString& mayRemain, const wxString& caption);
+    CLockInsertSettling(const CLockInsertSettling&) = delete;
+    CLockInsertSettling& operator=(const CLockInsertSettling&) = delete;
+
+    /// The settling is over; `released`: the row is known gone. Shows the
+    /// held failure's box, or says the lock may remain.
+    void Tell(bool released);
+    /// The lock was settled: a failure held on the way is not shown.
+    void End() { m_held.End(); }
+
+private:
+    const CWsSettlingCalls m_settling;
+    CHeldWebserviceError m_held;
+    const wxString m_mayRemain;
+    const wxString m_caption;
+};

@@ -190,14 +190,6 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
     }
     return LockMark::Unknown;
 }
-/// A Cancel stopped the statements that settle the ad's lock insert: the
-/// user hears that the lock may stand and what frees it.
-void TellAdLockMayRemain()
-{
-    ShowMessage(_("The wait for the web service was cancelled before the ad's lock could be checked. The ad may "
-                  "remain locked in your name; a forced check-in of the ad frees it."),
-                _("Ad Lock"), wxOK | wxCENTRE | wxICON_WARNING);
-}
 }  // namespace
 
 bool IsAdNumberForm(const wxString& text)
@@ -303,16 +295,11 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     const bool answered = call == DbCall::Answered && updated;
     const bool unanswered = call == DbCall::Failed;
     held.End();
-    // A Cancel of the insert leaves it unknown as well: what settles it goes out.
-    const CWsSettlingCalls settling;
-    // Settling calls the user cancelled are told by what they may leave.
-    CHeldWebserviceError settleHeld;
-    const auto tellUnsettled = [&](bool settled) {
-        if (settled || !settling.Cancelled())
-            return settleHeld.Tell();
-        settleHeld.End();
-        TellAdLockMayRemain();
-    };
+    // A Cancel of the insert leaves it unknown as well: what settles it goes
+    // out, and settling calls the user cancelled are told by what they may leave.
+    CLockInsertSettling settling(_("The wait for the web service was cancelled before the ad's lock could be checked. "
+                                   "The ad may remain locked in your name; a forced check-in of the ad frees it."),
+                                 _("Ad Lock"));
     CAdLock found;
     if (!ReadAdLock(key, found))
     {
@@ -321,7 +308,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         if (unanswered || !released)
             mayStillLand();
         KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
-        tellUnsettled(released);
+        settling.Tell(released);
         return AdLockResult::NotLocked;
     }
     if (found.SameLock(mine) && found.reason == reason)
@@ -332,16 +319,16 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
             const bool released = ReleaseAdLock(key, found);
             if (!released)
                 mayStillLand();
-            tellUnsettled(released);
+            settling.Tell(released);
             return AdLockResult::NotLocked;
         }
-        settleHeld.End();
+        settling.End();
         ForgetAbandonedLockInsert(
             FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}));
         taken = found;
         return AdLockResult::Locked;
     }
-    settleHeld.End();
+    settling.End();
     if (unanswered)
         mayStillLand();
     if (found.IsSet())

@@ -178,6 +178,34 @@ int PipedWalkBackend::RevertStatus(const char*, const CRevertStatusCall& call, C
 }
 
 // The mails are writes too: the service records each one it sends.
+int PipedWalkBackend::SendMail(const std::string& operation, const std::string& requestType,
+                               const std::string& fields, const std::vector<std::string>& toList, int& historyId)
+{
+    std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:" + requestType + "\">" + fields;
+    std::string to;
+    for (const std::string& address : toList)
+    {
+        content += Element("toEmailIdList", address);
+        to += " " + address;
+    }
+    content += "</Kestrovan:objRequest>";
+    std::string reply;
+    if (!Send(operation, operation + to, true, content, reply))
+        return kNoAnswer;
+    historyId = FirstNumber(reply, "m_nHistoryId");
+    return 0;
+}
+
+int PipedWalkBackend::SendMailForProofing(const char*, const CProofMailCall& call, int& historyId)
+{
+    return SendMail("WS_SendMailForProofing", "SendMailProofRequest",
+                    Element("userId", call.userId) + Element("adNumber", call.adNumber) +
+                        Element("isPreprint", std::to_string(call.isPreprint)) + Element("notes", call.notes) +
+                        Element("IsCustLinkLogin", std::to_string(call.IsCustLinkLogin)) +
+                        Element("strCustNum", call.strCustNum),
+                    call.toList, historyId);
+}
+
 int PipedWalkBackend::SendMailToSalesRep(const char*, const char* mailXml, int& historyId)
 {
     const std::string xml = mailXml ? mailXml : "";
@@ -190,22 +218,11 @@ int PipedWalkBackend::SendMailToSalesRep(const char*, const char* mailXml, int& 
 
 int PipedWalkBackend::SendMailToCustomer(const char*, const CCustomerMailCall& call, int& historyId)
 {
-    std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:SendMailCustomerRequest\">" +
-                          Element("userId", call.userId) + Element("appId", std::to_string(call.appId)) +
-                          Element("adNumber", call.adNumber) + Element("isPreprint", std::to_string(call.isPreprint)) +
-                          Element("sides", std::to_string(call.sides)) + Element("notes", call.notes);
-    std::string to;
-    for (const std::string& address : call.toList)
-    {
-        content += Element("toEmailIdList", address);
-        to += " " + address;
-    }
-    content += "</Kestrovan:objRequest>";
-    std::string reply;
-    if (!Send("WS_SendMailToCustomer", "WS_SendMailToCustomer" + to, true, content, reply))
-        return kNoAnswer;
-    historyId = FirstNumber(reply, "m_nHistoryId");
-    return 0;
+    return SendMail("WS_SendMailToCustomer", "SendMailCustomerRequest",
+                    Element("userId", call.userId) + Element("appId", std::to_string(call.appId)) +
+                        Element("adNumber", call.adNumber) + Element("isPreprint", std::to_string(call.isPreprint)) +
+                        Element("sides", std::to_string(call.sides)) + Element("notes", call.notes),
+                    call.toList, historyId);
 }
 
 int PipedWalkBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId)

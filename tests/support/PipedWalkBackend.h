@@ -45,6 +45,7 @@ public:
     int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report) override;
     int RevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
                      CWsErrorReport* report) override;
+    int SendMailForProofing(const char* url, const CProofMailCall& call, int& historyId) override;
     int SendMailToSalesRep(const char* url, const char* mailXml, int& historyId) override;
     int SendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId) override;
     int SendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId) override;
@@ -57,6 +58,9 @@ public:
 private:
     bool Send(const std::string& operation, const std::string& text, bool write, const std::string& content,
               std::string& reply);
+    /// A mail request: `fields` (its record's elements before the To list), then each To address.
+    int SendMail(const std::string& operation, const std::string& requestType, const std::string& fields,
+                 const std::vector<std::string>& toList, int& historyId);
 
     IWalkRouter& m_router;
 };

@@ -68,9 +68,9 @@ void CAddCommentDlg::OnAddCommentText(wxCommandEvent& event)
     m_ok->Enable(IsAddCommentOkEnabled(m_comment->GetValue()));
 }
 
-bool CAddCommentDlg::WriteComments(const wxString& actionName)
+bool CAddCommentDlg::WriteComments(const wxString& actionName, std::vector<AdReference>* recorded)
 {
-    return ::WriteComments(m_printAds, m_comment->GetValue(), actionName);
+    return ::WriteComments(m_printAds, m_comment->GetValue(), actionName, recorded);
 }
 
 void CAddCommentDlg::OnOK(wxCommandEvent&)
@@ -81,10 +81,14 @@ void CAddCommentDlg::OnOK(wxCommandEvent&)
         ShowMessage(_("Comments size should not be more than 255 bytes"), _("User Error"), wxOK | wxICON_ERROR);
         return;
     }
+    // The layout applications hear of the ads whose comment is stored, the
+    // print ads too when only the preprints' write failed.
+    std::vector<AdReference> recorded;
+    WriteComments("Comments", &recorded);
     std::vector<wxString> numbers;
-    for (const AdReference& ad : m_printAds)
+    for (const AdReference& ad : recorded)
         numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
-    if (WriteComments("Comments"))
+    if (!numbers.empty())
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Add Comments", CurrentDateText(), "NA");
     EndModal(wxID_OK);
 }

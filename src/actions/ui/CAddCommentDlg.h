@@ -28,8 +28,9 @@ public:
     void ShowForSelectedAd(const wxString& statusName);
     /// The same without the modal loop (tests drive the open dialog).
     void Prepare(const wxString& statusName);
-    /// Records the typed comment for the print ads as `actionName`.
-    bool WriteComments(const wxString& actionName);
+    /// Records the typed comment for the print ads as `actionName`;
+    /// `recorded` gets the ads that have it (see ::WriteComments).
+    bool WriteComments(const wxString& actionName, std::vector<AdReference>* recorded = nullptr);
 
 private:
     void OnOK(wxCommandEvent& event);

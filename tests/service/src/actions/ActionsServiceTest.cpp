@@ -294,7 +294,13 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(m_lists->cells[0].header, "Locked By");
     EXPECT_EQ(m_lists->cells[0].text, "Ada Admin");
     ASSERT_EQ(m_lists->appendedHistory.size(), 1u);
-    EXPECT_TRUE(m_lists->appendedHistory[0].EndsWith("/0/1502"));
+    // The History page reads the entry back by the answered id: the ad's own entry, not the service's log's.
+    const TestServiceProcess::Rows entry =
+        m_service.RunSql("SELECT ID, ACTIONNAME, REASON FROM AOADHISTORY WHERE ADID = 1502 ORDER BY ID DESC LIMIT 1");
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(entry[0][1], "Abort Preflight");
+    EXPECT_EQ(entry[0][2], "Preflight Aborted by : Ada Admin");
+    EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/0/1502"));
 
     // An ad the service does not know: the abort failed, the caller stops.
     changes.clear();

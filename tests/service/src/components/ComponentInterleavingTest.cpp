@@ -24,7 +24,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
@@ -68,15 +68,6 @@ const int kSecond = 1;
 const int kAgain = 2;
 const int kOutside = 3;
 
-enum CompFate
-{
-    Answered,
-    Refused,
-    Lost,
-    Held
-};
-const char* const kCompFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
-
 // The bakery logo 7006 (group 1) is camera-ready for A1002 and A1000, both
 // booked in group 2, where no component of its file is stored yet.
 const unsigned kLogoChecksum = 3735928559u;
@@ -92,14 +83,7 @@ const char* const kPacketFile = "art.txt";
 const char* const kSecondPacketFile = "bakery-art.txt";
 const char* const kPacketBytes = "the bakery's new artwork, from the outsourcer";
 
-struct CompScript
-{
-    const char* secondBefore = nullptr;
-    const char* faultAt = nullptr;
-    CompFate fate = Answered;
-};
-
-class ComponentWalk : public IWalkRouter
+class ComponentWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
     explicit ComponentWalk(TestServiceProcess& service) : m_service(service) {}
@@ -107,84 +91,35 @@ public:
     bool Route(const WalkStatement& sent, std::string& reply) override
     {
         const int who = m_who.empty() ? kOutside : m_who.back();
-        if (who != kFirst)
+        WalkFate fate = WalkFate::Answered;
+        if (who == kFirst)
         {
-            Note(who, "answered", sent.text);
-            reply = m_service.Exchange(sent.request);
-            return !reply.empty();
+            if (!m_started[kSecond] && SecondStartsBefore(m_script, m_orders, sent))
+                RunOp(kSecond);
+            fate = FirstStatementFate(m_script, m_orders, sent, m_faulted);
         }
-        const bool secondNow =
-            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
-                                             : m_orders.Choose(2) == 1);
-        if (secondNow)
-            RunOp(kSecond);
-        CompFate fate = Answered;
-        if (m_script)
-        {
-            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
-                fate = m_script->fate;
-        }
-        else if (!m_faulted)
-        {
-            static const CompFate writes[] = {Answered, Refused, Lost, Held};
-            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
-        }
-        m_faulted = m_faulted || fate != Answered;
-        Note(who, kCompFateNames[fate], sent.text);
-        switch (fate)
-        {
-        case Refused: return false;
-        case Held: m_held.push_back(sent); return false;
-        case Lost: m_service.Exchange(sent.request); return false;
-        case Answered: break;
-        }
-        reply = m_service.Exchange(sent.request);
-        return !reply.empty();
+        Note(who, WalkFateName(fate), sent.text);
+        return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
 
     bool WalkRoad(CompRoad road)
     {
         m_road = road;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            ++m_runs;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
-    bool RunScript(CompRoad road, const CompScript& script)
+    bool RunScript(CompRoad road, const WalkScript& script)
     {
         m_road = road;
         m_script = &script;
-        m_breach.clear();
-        m_tracing = true;
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
         return m_breach.empty();
     }
 
-    std::string Report() const
-    {
-        std::string text = std::string("The first breach, ") + CompRoadName(m_road) + ":\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
+    std::string Report() const { return BreachReport(std::string("The first breach, ") + CompRoadName(m_road) + ":"); }
 
-    size_t Runs() const { return m_runs; }
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
 
     /// The road's data as every order starts with it; the file's checksum.
@@ -212,15 +147,6 @@ private:
         static const char* const names[] = {"first", "second", "again", "outside"};
         if (m_tracing)
             m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 400) + "  [" + how + "]");
-    }
-
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
     }
 
     // ---- the roads' data ----------------------------------------------------
@@ -271,8 +197,8 @@ private:
         {
             m_started[who] = false;
             m_answer[who].clear();
-            m_boxes[who].clear();
         }
+        m_boxes.Clear();
         if (!m_service.RunScript(kCompReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
         PlaceFiles();
@@ -332,24 +258,10 @@ private:
         const size_t boxesBefore = m_prompt->Shown().size();
         const std::string answer = Perform(who);
         m_who.pop_back();
-        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-        for (size_t i = boxesBefore; i < shown.size(); ++i)
-            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
-                m_boxes[who].push_back(shown[i].message.ToStdString());
-        if (who == kSecond)
-        {
-            m_secondBoxes[0] = boxesBefore;
-            m_secondBoxes[1] = shown.size();
-        }
+        m_boxes.Take(who, boxesBefore, m_prompt->Shown());
         m_answer[who] = answer;
         if (m_tracing)
-        {
-            std::string told;
-            for (const std::string& box : m_boxes[who])
-                told += " \"" + box + "\"";
-            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
-                              told);
-        }
+            m_trace.push_back(m_boxes.AnswerLine(who, answer));
         CheckAnswer(who);
     }
 
@@ -382,7 +294,7 @@ private:
         const bool ok = m_answer[who] == "linked";
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(CompRoadName(m_road)) + " answered " + m_answer[who];
-        if (!ok && m_boxes[who].empty())
+        if (!ok && m_boxes.Of(who).empty())
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -402,7 +314,7 @@ private:
     {
         const std::vector<std::string> rows = FileRows();
         bool toldRowLeft = false;
-        for (const std::string& box : m_boxes[kFirst])
+        for (const std::string& box : m_boxes.Of(kFirst))
             toldRowLeft = toldRowLeft || box.find("contact DBA") != std::string::npos;
         size_t inUse = 0;
         for (const std::string& id : rows)
@@ -416,13 +328,13 @@ private:
             // work failed (its removal was refused), or when its insert was
             // held past the time-out and ran after its client gave up: the
             // procedure carries no deadline, so no client can keep that out.
-            if (!linked && !m_lateInsert && m_boxes[kFirst].empty())
+            if (!linked && !m_lateInsert && m_boxes.Of(kFirst).empty())
                 return Breach("component " + id + ", which nobody uses, stays without a word");
         }
         // Two rows of one file in use: never by a retry; else only when the
         // first was told that a statement failed (the look after its insert
         // failed, and nothing is removed on a guess).
-        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes[kFirst].empty()))
+        if (!m_lateRan && inUse > 1 && (m_started[kAgain] || m_boxes.Of(kFirst).empty()))
             return Breach(std::to_string(inUse) + " components of one file in the group are in use");
         for (int who : {kFirst, kSecond})
             if (LinksOf(AdOf(who)).size() > 1)
@@ -440,8 +352,7 @@ private:
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
     const ComponentShare* m_share = nullptr;
-    WalkOrders m_orders;
-    const CompScript* m_script = nullptr;
+    const WalkScript* m_script = nullptr;
     CompRoad m_road = CompRoad::CopyToGroup;
     unsigned m_packetChecksum = 0;
     std::vector<int> m_who;
@@ -451,12 +362,7 @@ private:
     bool m_lateInsert = false;
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
-    std::vector<std::string> m_boxes[3];
-    size_t m_secondBoxes[2] = {0, 0};
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
+    WalkBoxes m_boxes;
 };
 
 class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -464,16 +370,9 @@ class ComponentInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_share.emplace();
         CPathMap::SetTable({{"C:\\dblogs", m_logs.Path()}, {"S:\\", m_share->share.Path()}});
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
         m_walk.SetPrompt(m_prompt.operator->());
         m_walk.SetShare(&*m_share);
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
@@ -498,7 +397,7 @@ TEST_P(ComponentInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
-    std::printf("%zu orders\n", m_walk.Runs());
+    PrintWalkCounts(m_walk);
 }
 
 // The faults the walk was written for, each as it first showed.
@@ -508,19 +407,19 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
     {
         const char* what;
         CompRoad road;
-        CompScript script;
+        WalkScript script;
     } cases[] = {
         {"the copy's link refused, the other's link meanwhile: the row stays for it without its files",
          CompRoad::CopyToGroup,
-         {"DELETE FROM KV_GRAPHICADLOGO", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+         {"DELETE FROM KV_GRAPHICADLOGO", "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
         {"the copy's row insert answer lost: the row stays half made, the retry links the ad to it",
          CompRoad::CopyToGroup,
-         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+         {nullptr, "PI_KV_GRAPHICADLOGO", WalkFate::Lost}},
         {"the import's row insert answer lost: the row stays half made, the retry links the ad to it",
          CompRoad::PacketImport,
-         {nullptr, "PI_KV_GRAPHICADLOGO", Lost}},
+         {nullptr, "PI_KV_GRAPHICADLOGO", WalkFate::Lost}},
         {"the other's component found, the link to it refused: the file told dealt with", CompRoad::PacketImport,
-         {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", Refused}},
+         {"Select G.GRAPHICADLOGOID as COL1", "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

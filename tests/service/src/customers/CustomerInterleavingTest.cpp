@@ -37,7 +37,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
@@ -108,15 +108,6 @@ const int kOutside = 3;  // set-up and checks
 
 const int32_t kUserOf[3] = {1, 2, 1};
 
-enum Fate
-{
-    Answered,
-    Refused,
-    Lost,
-    Held
-};
-const char* const kFateNames[] = {"answered", "refused", "answer lost", "held past the time-out"};
-
 // The demo's roles: 1 "Approve Proof", 2 "Receive Invoice", 4 "Read Only".
 const char* const kReset =
     "DELETE FROM LOCKOBJECT; DELETE FROM KV_CONTACTPERSONIDASROLES; INSERT INTO KV_CONTACTPERSONIDASROLES "
@@ -148,17 +139,7 @@ const char* const kAnnNote[2] = {"Call after ten", "Closed on Mondays"};
 const char* const kFirstArt = "first@bakery.example.invalid";
 const char* const kSecondArt = "second@bakery.example.invalid";
 
-/// How a case of the table picks its order: the second starts just before
-/// the first's statement containing `secondBefore` (null: after the first
-/// is over), and the first's statement containing `faultAt` meets `fate`.
-struct Script
-{
-    const char* secondBefore = nullptr;
-    const char* faultAt = nullptr;
-    Fate fate = Answered;
-};
-
-class CustomerWalk : public IWalkRouter
+class CustomerWalk : public IWalkRouter, public InterleavingWalk
 {
 public:
     explicit CustomerWalk(TestServiceProcess& service) : m_service(service) {}
@@ -166,49 +147,19 @@ public:
     bool Route(const WalkStatement& sent, std::string& reply) override
     {
         const int who = m_who.empty() ? kOutside : m_who.back();
-        if (who != kFirst)
+        WalkFate fate = WalkFate::Answered;
+        if (who == kFirst)
         {
-            Note(who, "answered", sent.text);
-            reply = m_service.Exchange(sent.request);
-            return !reply.empty();
+            // The second's whole operation, just before this statement.
+            if (!m_started[kSecond] && SecondStartsBefore(m_script, m_orders, sent))
+            {
+                m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
+                RunOp(kSecond);
+            }
+            fate = FirstStatementFate(m_script, m_orders, sent, m_faulted);
         }
-        // The second's whole operation, just before this statement.
-        const bool secondNow =
-            !m_started[kSecond] && (m_script ? m_script->secondBefore && Contains(sent.text, m_script->secondBefore)
-                                             : m_orders.Choose(2) == 1);
-        if (secondNow)
-        {
-            m_secondBeforeSave = Contains(sent.text, "PDU_CONTACTPERSON");
-            RunOp(kSecond);
-        }
-        Fate fate = Answered;
-        if (m_script)
-        {
-            if (!m_faulted && m_script->faultAt && Contains(sent.text, m_script->faultAt))
-                fate = m_script->fate;
-        }
-        else if (!m_faulted)
-        {
-            static const Fate writes[] = {Answered, Refused, Lost, Held};
-            fate = sent.write ? writes[m_orders.Choose(4)] : m_orders.Choose(2) == 1 ? Refused : Answered;
-        }
-        m_faulted = m_faulted || fate != Answered;
-        Note(who, kFateNames[fate], sent.text);
-        switch (fate)
-        {
-        case Refused:
-            return false;
-        case Held:
-            m_held.push_back(sent);
-            return false;
-        case Lost:
-            m_service.Exchange(sent.request);
-            return false;
-        case Answered:
-            break;
-        }
-        reply = m_service.Exchange(sent.request);
-        return !reply.empty();
+        Note(who, WalkFateName(fate), sent.text);
+        return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
 
     /// Walks every order of the road; false at the first breach (see Report).
@@ -216,46 +167,21 @@ public:
     {
         m_road = road;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            ++m_runs;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     /// One order as a case of the table picks it.
-    bool RunScript(Road road, const Script& script)
+    bool RunScript(Road road, const WalkScript& script)
     {
         m_road = road;
         m_script = &script;
-        m_breach.clear();
-        m_tracing = true;
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
         return m_breach.empty();
     }
 
-    std::string Report() const
-    {
-        std::string text = std::string("The first breach, ") + RoadName(m_road) + ":\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
+    std::string Report() const { return BreachReport(std::string("The first breach, ") + RoadName(m_road) + ":"); }
 
-    size_t Runs() const { return m_runs; }
     const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
@@ -279,15 +205,6 @@ private:
             m_trace.push_back(std::string(names[who]) + ": " + text.substr(0, 160) + "  [" + how + "]");
     }
 
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
-    }
-
     // ---- one order ----------------------------------------------------------
 
     void RunOrder()
@@ -300,14 +217,13 @@ private:
         m_held.clear();
         m_faulted = false;
         m_lateProcedure = false;
-        m_secondBoxes[0] = m_secondBoxes[1] = 0;
         m_secondBeforeSave = false;
         for (int who : {kFirst, kSecond, kAgain})
         {
             m_started[who] = false;
             m_answer[who].clear();
-            m_boxes[who].clear();
         }
+        m_boxes.Clear();
         if (!m_service.RunScript(kReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
         for (const char* file : {"A1000.xml", "A1000_ManusText.txt"})
@@ -327,7 +243,7 @@ private:
         RunOp(kFirst);
         if (!m_started[kSecond])
             RunOp(kSecond);
-        if (Invited(m_answer[kFirst], m_boxes[kFirst]))
+        if (Invited(m_answer[kFirst], m_boxes.Of(kFirst)))
             RunOp(kAgain);
         // What was held runs now, its client long gone.
         if (!m_held.empty())
@@ -379,25 +295,10 @@ private:
         const std::string answer = Perform(who);
         m_who.pop_back();
         LoggedInUserId = user;
-        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-        for (size_t i = boxesBefore; i < shown.size(); ++i)
-            if (who != kFirst || i < m_secondBoxes[0] || i >= m_secondBoxes[1])
-                m_boxes[who].push_back(shown[i].message.ToStdString());
-        // The second's boxes shown inside the first's operation are its own.
-        if (who == kSecond)
-        {
-            m_secondBoxes[0] = boxesBefore;
-            m_secondBoxes[1] = shown.size();
-        }
+        m_boxes.Take(who, boxesBefore, m_prompt->Shown());
         m_answer[who] = answer;
         if (m_tracing)
-        {
-            std::string told;
-            for (const std::string& box : m_boxes[who])
-                told += " \"" + box + "\"";
-            m_trace.push_back(std::string(names[who]) + " workstation answers " + answer + (told.empty() ? "" : ";") +
-                              told);
-        }
+            m_trace.push_back(m_boxes.AnswerLine(who, answer));
         CheckAnswer(who);
     }
 
@@ -614,7 +515,7 @@ private:
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
         // The queue's own answer is told by its dialog.
-        if (!ok && m_boxes[who].empty() && m_road != Road::Outsourcing && m_road != Road::OutsourcingUnit)
+        if (!ok && m_boxes.Of(who).empty() && m_road != Road::Outsourcing && m_road != Road::OutsourcingUnit)
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -626,7 +527,7 @@ private:
             // The other's dialog is over before the first's next statement:
             // only the second may meet a lock (the first's).
             if (!ok && who != kSecond)
-                for (const std::string& box : m_boxes[who])
+                for (const std::string& box : m_boxes.Of(who))
                     if (box.find("is Locked") != std::string::npos)
                         return Breach(name + " with \"" + box + "\" while nobody else held it");
             break;
@@ -906,8 +807,7 @@ private:
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
     wxString m_adFolder;
-    WalkOrders m_orders;
-    const Script* m_script = nullptr;
+    const WalkScript* m_script = nullptr;
     Road m_road = Road::CustomerLock;
     std::vector<int> m_who;
     bool m_started[3] = {};
@@ -915,16 +815,11 @@ private:
     bool m_lateProcedure = false;
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
-    std::vector<std::string> m_boxes[3];
-    size_t m_secondBoxes[2] = {0, 0};
+    WalkBoxes m_boxes;
     bool m_secondBeforeSave = false;
     std::string m_lockRowsOpen[3];
     CContactRecordModel m_record;
     CContactRecordFields m_recordFields;
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
 };
 
 class CustomerInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -932,14 +827,7 @@ class CustomerInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_walk.SetPrompt(m_prompt.operator->());
         CPathMap::SetTable({{"S:", m_share.Path()}});
         ASSERT_TRUE(wxMkdir(m_share.File("A1000")));
@@ -968,7 +856,7 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
                       Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit,
                       Road::OutsourcerChangeMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
-    std::printf("%zu orders\n", m_walk.Runs());
+    PrintWalkCounts(m_walk);
 }
 
 // The faults the walk was written for, each as it first showed.
@@ -978,54 +866,55 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
     {
         const char* what;
         Road road;
-        Script script;
+        WalkScript script;
     } cases[] = {
         {"the lock's insert answer lost: the row stays, the customer locked for good", Road::CustomerLock,
-         {nullptr, "Insert into LOCKOBJECT", Lost}},
+         {nullptr, "Insert into LOCKOBJECT", WalkFate::Lost}},
         {"the first grant refused: contacts lose roles they were to keep", Road::ContactRoles,
-         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", Refused}},
+         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", WalkFate::Refused}},
         {"another administrator's apply in between: a role granted twice shows unchecked", Road::ContactRoles,
-         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, Answered}},
+         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, WalkFate::Answered}},
         {"another administrator's address stored after the page loaded is deleted", Road::ProofEmails,
-         {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+         {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, WalkFate::Answered}},
         {"an address added by both administrators is stored twice", Road::ProofEmails,
-         {"PI_KV_CUSTOMERPROOFEMAIL", nullptr, Answered}},
+         {"PI_KV_CUSTOMERPROOFEMAIL", nullptr, WalkFate::Answered}},
         {"the contact record drops a role the dialog does not show", Road::ContactRecord, {}},
         {"the contact record brings back a role the administration page took", Road::ContactRecord,
-         {"KV_CONTACTPERSONROLES Order by Id", nullptr, Answered}},
+         {"KV_CONTACTPERSONROLES Order by Id", nullptr, WalkFate::Answered}},
         {"the camera-ready answer lost: told not queued, sent again, queued twice", Road::CameraReady,
-         {nullptr, "PI_KV_CAMERAREADYQUEUE", Lost}},
+         {nullptr, "PI_KV_CAMERAREADYQUEUE", WalkFate::Lost}},
         {"the outsourcing answer lost: told a failure, sent again, queued twice", Road::Outsourcing,
-         {nullptr, "PI_KV_OUTSOURCEQUEUE", Lost}},
+         {nullptr, "PI_KV_OUTSOURCEQUEUE", WalkFate::Lost}},
         {"a contact record's answer lost: told a failure, saved again, its note stored twice", Road::ContactRecord,
-         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+         {nullptr, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost}},
         {"a new contact's answer lost: told a failure, saved again, the contact stored twice", Road::NewContact,
-         {nullptr, "PDU_CONTACTPERSONDETAILS", Lost}},
+         {nullptr, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost}},
         {"a new contact's answer held while another adds one on the same phone: the other's taken for ours",
-         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", Held}},
+         Road::NewContact, {"CONTACTPERSONID > ", "PDU_CONTACTPERSONDETAILS", WalkFate::Held}},
         {"a record's note held while another workstation notes the same contact: the other's note taken for ours",
-         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", Held}},
+         Road::ContactNote, {"NoteId > ", "PDU_CONTACTPERSONDETAILS", WalkFate::Held}},
         {"a contact's delete answer lost: told a failure though she is gone", Road::ContactDelete,
-         {nullptr, "PD_CONTACTPERSON", Lost}},
+         {nullptr, "PD_CONTACTPERSON", WalkFate::Lost}},
         {"the account notes written whole over another workstation's note saved since the load",
-         Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, Answered}},
+         Road::AccountNotes, {"PI_KV_ACCOUNTNOTES", nullptr, WalkFate::Answered}},
         {"the account notes' answer lost: told a failure though they are saved", Road::AccountNotes,
-         {nullptr, "PI_KV_ACCOUNTNOTES", Lost}},
+         {nullptr, "PI_KV_ACCOUNTNOTES", WalkFate::Lost}},
         {"the sales rep approval's answer lost: told a failure though it is stored", Road::SalesRepApproval,
-         {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", Lost}},
+         {nullptr, "PI_KV_ALLOWSALESREPTOAPPROVE", WalkFate::Lost}},
         {"the sales rep mail's answer lost: told a failure, sent again, mailed twice", Road::SalesRepMail,
-         {nullptr, "WS_SendMailToSalesRep", Lost}},
+         {nullptr, "WS_SendMailToSalesRep", WalkFate::Lost}},
         {"the customer mail's answer lost: told a failure, sent again, mailed twice", Road::CustomerMail,
-         {nullptr, "WS_SendMailToCustomer", Lost}},
+         {nullptr, "WS_SendMailToCustomer", WalkFate::Lost}},
         {"the outsourcer mail's answer lost: Send left for another try, mailed twice", Road::OutsourcerMail,
-         {nullptr, "WS_SendMailToOutsourcer", Lost}},
+         {nullptr, "WS_SendMailToOutsourcer", WalkFate::Lost}},
         {"a camera-ready request held while another asks the same recipients with another comment: the other's "
          "row taken for ours",
-         Road::CameraReadyComment, {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", Held}},
+         Road::CameraReadyComment,
+         {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
         {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
-         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", Held}},
+         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
         {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
-         {nullptr, "WS_GetAdBlobData", Refused}},
+         {nullptr, "WS_GetAdBlobData", WalkFate::Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
@@ -1047,7 +936,7 @@ TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
                  {Road::ContactNote, "NoteId > "}};
     for (const auto& c : cases)
     {
-        const Script script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", Lost};
+        const WalkScript script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost};
         EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
         EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
     }

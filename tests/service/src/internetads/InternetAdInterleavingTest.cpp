@@ -3,8 +3,9 @@
 // giving up a moment after the start returned; or the lock dialogs taking
 // the other's lock over, a forced check-in), Restart Ad (its status set by
 // itself, or asked in the group's dialog, which may be cancelled), Change
-// Status, Assign Priority, Assign To and Assign Complexity, walked through
-// the orders the service may run their statements in.
+// Status, Assign Priority, Assign To, Assign Complexity and the unit's
+// e-proof mail, walked through the orders the service may run their
+// statements in.
 //
 // In an order the second workstation's whole operation runs just before or
 // just after one statement of the first, and at most one statement meets a
@@ -37,6 +38,8 @@
 //     refused is not;
 //   - a failure is told: an operation that failed showed a message (the
 //     group's restart dialog cancelled by the user excepted);
+//   - a mail told sent went once, one told failed did not go, and one whose
+//     answer never came was told as not known (and is not sent again);
 //   - a failed operation done again with every statement answered succeeds
 //     unless the other workstation stands in its way, and the restart
 //     records no more restarts than were told completed.
@@ -50,7 +53,7 @@
 #include "tests/support/PipedWalkBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -77,6 +80,7 @@
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dialogmodels/EProofMail.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/InternetAdRules.h"
 #include "webservice/WsCallTimeout.h"
@@ -110,7 +114,8 @@ enum class NetOp
     Priority,          ///< to 9
     AssignTo,          ///< the first workstation to John, the second to nobody
     StartAdForced,     ///< Start Ad whose lock dialogs take a lock they show over
-    Complexity         ///< the first workstation to "Simple", the second to "Complex"
+    Complexity,        ///< the first workstation to "Simple", the second to "Complex"
+    ProofMail          ///< the unit's e-proof mail, each workstation to its own address
 };
 
 const char* NetOpName(NetOp op)
@@ -126,7 +131,8 @@ const char* NetOpName(NetOp op)
                                         "Assign Priority",
                                         "Assign To",
                                         "Start Ad taking the lock over",
-                                        "Assign Complexity"};
+                                        "Assign Complexity",
+                                        "e-proof mail"};
     return names[static_cast<int>(op)];
 }
 
@@ -147,6 +153,8 @@ enum Shares : unsigned
     kPriority = 4,
     kAssigned = 8,
     kComplexity = 32,
+    /// The mails the service sends for the unit.
+    kMail = 64,
     /// The ad's history entries, which settle a lost answer of a procedure
     /// that writes one: never cached, and walked only where a case asks
     /// (the other's operation before or after them is one before or after
@@ -175,6 +183,8 @@ const int kFinalStatus = 5;
 const int kPriorityChosen = 9;
 const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the start)
 const int kComplexityChosen[2] = {1, 3};  // Simple; Complex ("Medium" at the start)
+const char* const kMailTo[2] = {"art1@bakery.example.invalid", "art2@bakery.example.invalid"};
+const char* const kMailNotKnown = "The service did not answer: whether the mail was sent is not known.";
 
 /// The unit's lock rows, status, priority, its history entries, the restart
 /// records, the status entries of Change Status, the assigned user and the
@@ -188,7 +198,8 @@ const std::string kNetWatch =
     "4110), (SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_RESTARTINTAD' AND CAMPAIGNUNITID = 4110), "
     "(SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110 AND ACTIONID = 62), (SELECT "
     "IFNULL(ASSIGNEDTO, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
-    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110)";
+    "IFNULL(COMPLEXITYID, 0) FROM KV_INTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNITID = 4110), (SELECT "
+    "COUNT(*) FROM KV_SERVICEMAILS WHERE ADNUMBER = 'W4001-4110')";
 
 bool Has(const std::string& text, const char* part)
 {
@@ -214,6 +225,13 @@ NetStatement ClassifyNet(const WalkStatement& sent)
 {
     NetStatement statement;
     statement.text = sent.text;
+    // A mail cannot be called back either: the service sends it as it runs.
+    if (sent.operation.rfind("WS_SendMail", 0) == 0)
+    {
+        statement.procedure = true;
+        statement.touches = kMail;
+        return statement;
+    }
     if (sent.operation == "WS_ExecuteProcedureRequest")
     {
         const std::string name = sent.text.substr(0, sent.text.find(' '));
@@ -247,6 +265,7 @@ struct NetSeen
     int changes = 0;
     int assigned = -1;
     int complexity = -1;
+    int mails = 0;
     bool document = false;
     bool output = false;
     bool Same(const NetSeen& other) const
@@ -309,7 +328,7 @@ public:
     }
 };
 
-class NetWalk : public IPromptHandler, public IWalkRouter
+class NetWalk : public IPromptHandler, public IWalkRouter, public InterleavingWalk
 {
 public:
     NetWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share) {}
@@ -364,9 +383,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -389,59 +406,24 @@ public:
     {
         m_pair = pair;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            (m_pruned ? m_prunedRuns : m_runs) += 1;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                if (m_breach.empty())
-                    m_breach = "the breach did not come again when the order was told";
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     std::string RunScripted(const NetPair& pair, const NetScript& script)
     {
         m_pair = pair;
         m_script = &script;
-        m_tracing = true;
-        m_orders.Restart();
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
-        const std::string breach = m_breach;
-        m_breach.clear();
-        return breach;
+        return TakeBreach();
     }
 
     std::string Report() const
     {
-        std::string text = std::string("The first breach, ") + NetOpName(m_pair.first) + " on the first workstation, " +
-                           NetOpName(m_pair.second) + " on the second:\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
-    }
-    std::string TraceText() const
-    {
-        std::string text;
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text;
+        return BreachReport(std::string("The first breach, ") + NetOpName(m_pair.first) + " on the first workstation, " +
+                            NetOpName(m_pair.second) + " on the second:");
     }
 
-    size_t Runs() const { return m_runs; }
-    size_t Pruned() const { return m_prunedRuns; }
-    size_t Statements() const { return m_statements; }
     const NetStation& Station(int who) const { return m_station[who]; }
     const NetSeen& Left() const { return m_beforeAgain; }
 
@@ -514,18 +496,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        if (point && m_statements != m_heldAt && Decide(2, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(2, next, statement, 2) == 1)
             Release();
     }
 
@@ -579,7 +551,7 @@ private:
             return;
         for (int who : {kFirst, kSecond})
             if (m_station[who].op != NetOp::None && !m_station[who].succeeded &&
-                m_station[who].op != NetOp::RestartCancelled)
+                m_station[who].op != NetOp::RestartCancelled && m_station[who].answer != "not known")
                 CheckRepeat(who);
         if (m_breach.empty() && !m_excused)
             CheckRecords();
@@ -590,7 +562,7 @@ private:
         const std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 4001 AND CAMPAIGNUNITID = 4110; UPDATE "
             "KV_INTERNETADINFO SET STATUSID = 3, PRIORITY = 0, ASSIGNEDTO = 3, COMPLEXITYID = 2 WHERE CAMPAIGNID = 4001 AND "
-            "CAMPAIGNUNITID = 4110; "
+            "CAMPAIGNUNITID = 4110; DELETE FROM KV_SERVICEMAILS WHERE ADNUMBER = 'W4001-4110'; "
             "DELETE FROM KV_HISTORY WHERE ID > " + m_baseline[0] + "; DELETE FROM KV_INTERNETADHISTORY WHERE ID > " +
             m_baseline[1] + ";";
         if (!m_service.RunScript(script))
@@ -741,6 +713,17 @@ private:
             answer = succeeded ? "written" : "not written";
             break;
         }
+        case NetOp::ProofMail:
+        {
+            // What the list's e-proof command sends once the dialog's Send is pressed.
+            CEProofMailRequest request;
+            request.adNumber = "W4001-4110";
+            request.internet = true;
+            const CEProofMailOutcome outcome = SendProofMail(request, "proof", {kMailTo[station]}, {}, {});
+            succeeded = outcome.close && outcome.result > 0;
+            answer = succeeded ? "sent" : outcome.close && outcome.result == -1 ? "not known" : "failed";
+            break;
+        }
         case NetOp::Priority:
         {
             m_view.chosenPriority = kPriorityChosen;
@@ -838,6 +821,7 @@ private:
         seen.changes = std::stoi(row[5]);
         seen.assigned = std::stoi(row[6]);
         seen.complexity = std::stoi(row[7]);
+        seen.mails = row.size() > 8 ? std::stoi(row[8]) : 0;
         seen.document = Exists(m_documentLocal);
         seen.output = Exists(m_outputLocal);
         return seen;
@@ -949,6 +933,20 @@ private:
                 if (!ws.succeeded && now.complexity == kComplexityChosen[who])
                     return Breach(name + ", and the complexity is written");
             }
+            if (ws.op == NetOp::ProofMail)
+            {
+                // Told sent, it went once; told failed, it did not go (the user would
+                // send it again); not known, the user was told so and not to send it again.
+                const int mails = MailsTo(who);
+                if (mails > 1 || (ws.succeeded && mails != 1))
+                    return Breach(name + ", and the service sent it " + std::to_string(mails) + " times");
+                if (ws.answer == "failed" && mails != 0)
+                    return Breach(name + ", and the mail went: sent again, it goes twice");
+                if (ws.answer == "not known" &&
+                    std::none_of(ws.messages.begin(), ws.messages.end(),
+                                 [](const wxString& seen) { return seen.StartsWith(kMailNotKnown); }))
+                    return Breach(name + ", without telling the user that it is not known");
+            }
             if (ws.op == NetOp::Priority)
             {
                 if (ws.succeeded && now.priority != kPriorityChosen)
@@ -994,16 +992,20 @@ private:
         if (m_seen.restarts > told)
             Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
                    " restarts told completed");
+        for (int who : {kFirst, kSecond})
+            if (m_station[who].op == NetOp::ProofMail && MailsTo(who) > 1)
+                Breach("the " + Name(who) + "'s e-proof mail went twice once done again");
     }
 
-    void Breach(const std::string& what)
+    /// The mails the service sent to `who`'s address.
+    int MailsTo(int who)
     {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
+        const auto rows = m_service.RunSql(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE ADNUMBER = "
+                                                       "'W4001-4110' AND TOLIST = '") +
+                                           kMailTo[who] + "'");
+        return rows.empty() ? -1 : std::stoi(rows[0][0]);
     }
+
 
     static std::string LocksText(const std::vector<CAdLock>& locks)
     {
@@ -1038,7 +1040,6 @@ private:
     NetPair m_pair{};
     const NetScript* m_script = nullptr;
     bool m_scriptBefore = false;
-    WalkOrders m_orders;
 
     NetStation m_station[2];
     std::vector<int> m_who;
@@ -1050,22 +1051,13 @@ private:
     size_t m_afterStatements = 0;
     std::string m_afterFiles;
     bool m_faulted = false;
-    bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     NetSeen m_seen;
     NetSeen m_beforeAgain;
 
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
-    size_t m_prunedRuns = 0;
-    size_t m_statements = 0;
 };
 
 class InternetAdInterleavingTest : public ::testing::TestWithParam<const char*>
@@ -1073,14 +1065,7 @@ class InternetAdInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
         m_previousPrompt = IPromptHandler::Replace(m_walk);
         m_previousOpener = IShellOpen::Replace(m_walk->Opener());
@@ -1188,11 +1173,12 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         // Two workstations assigning the ad to different users, or giving it different complexities.
         {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
         {NetOp::Complexity, NetOp::Complexity, kComplexity},
+        // Two workstations mailing the unit's proof.
+        {NetOp::ProofMail, NetOp::ProofMail, kMail},
     };
     for (const NetPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
-    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
-                m_walk->Pruned(), m_walk->Statements());
+    PrintWalkCounts(*m_walk);
 }
 
 TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
@@ -1260,6 +1246,9 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"an assignment to nobody whose answer was lost", {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
          {"PDU_KV_INTERNETASSIGNTEDTO", false, "PDU_KV_INTERNETASSIGNTEDTO", kSecond, lost}, "written", "",
          kStartStatus, true, 0},
+        // The e-proof mail whose answer was lost went: the user is told it is not known, not to send it again.
+        {"the e-proof mail's answer lost", {NetOp::ProofMail, NetOp::None, kMail},
+         {nullptr, false, "WS_SendMailForProofing", kFirst, lost}, "not known", kMailNotKnown, kStartStatus, true, 3},
     };
     for (const Case& c : cases)
     {

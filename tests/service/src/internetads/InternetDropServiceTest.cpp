@@ -1,7 +1,7 @@
 // A file dropped on the Components page while internet ads are in view
 // becomes a component of the selected campaign unit, against the test
 // service in both dialects; a selection over two production groups takes no
-// file.
+// file; a lost answer on the component's row is read back.
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Prefs/PrefsState.h"
@@ -62,7 +62,8 @@ protected:
     wxString DroppedFile(const wxString& name)
     {
         const wxString path = m_files.Path() + "/" + name;
-        wxFFile(path, "wb").Write(wxString("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 120 60\n%%EOF\n"));
+        // Each file its own checksum: a known one is offered, not imported.
+        wxFFile(path, "wb").Write("%!PS-Adobe-3.0 EPSF-3.0\n%%Title: " + name + "\n%%BoundingBox: 0 0 120 60\n%%EOF\n");
         return path;
     }
     std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
@@ -107,6 +108,28 @@ TEST_P(InternetDropServiceTest, NoUnitOrUnitsOfTwoGroupsTakeNoFile)
     EXPECT_EQ(CollectInternetDropTargets(Rows(), two), DropTargetVerdict::Refused);
     ASSERT_FALSE(m_prompt->Shown().empty());
     EXPECT_EQ(m_prompt->Shown().back().message, "Cannot Import as Ads with Multiple Production Groups Selected");
+}
+
+TEST_P(InternetDropServiceTest, AComponentRowWhoseAnswerIsLostIsFinishedOnTheUnit)
+{
+    // The row went in, its answer did not come: the drop goes on with the
+    // row it reads back, links it to the unit once and tells no failure.
+    m_view.selected = {0};
+    CDropTargets targets;
+    ASSERT_EQ(CollectInternetDropTargets(Rows(), targets), DropTargetVerdict::Ready);
+    CComponentImportSettings remembered;
+    remembered.productionGroupId = "1";
+    remembered.productionGroupName = "Display Ads";
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "PI_KV_GRAPHICADLOGO"));
+    EXPECT_TRUE(ImportDroppedFile(DroppedFile("lost-row.eps"), false, remembered, targets, {}));
+    for (const auto& shown : m_prompt->Shown())
+        EXPECT_EQ(shown.message, "Do you want to skip component's Preflight?");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = 'lost-row'"), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO L JOIN KV_GRAPHICADLOGO G ON G.GRAPHICADLOGOID = "
+                  "L.GRAPHICADLOGOID WHERE G.EXTERNALNAME = 'lost-row' AND L.CAMPAIGNID = 4001 AND L.CAMPAIGNUNIT = "
+                  "4110"),
+              "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetDropServiceTest, ::testing::Values("oracle", "sqlserver"));

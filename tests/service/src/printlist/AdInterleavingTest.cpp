@@ -2,8 +2,8 @@
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
 // status) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
-// Comment, Start Ad through Abort Preflight and a plug-in's "Create Output"
-// report, walked through the orders the service may run their statements
+// Comment (on the ad, or on the ad and a preprint selected with it), Start Ad
+// through Abort Preflight and a plug-in's "Create Output" report, walked through the orders the service may run their statements
 // in. The ad starts free, or open on one of the two workstations (its lock,
 // its open-document list), or open on a third that does nothing, or locked
 // by a preflight (which may end by itself).
@@ -52,7 +52,9 @@
 //   - the create-output status ("Approved") only while the outputs exist;
 //   - an assignment, a priority, a comment and an output report are recorded
 //     once, and only by an operation that said it was done (a write that
-//     landed is not told as a failure);
+//     landed is not told as a failure); a comment on the ad and a preprint
+//     whose preprint part failed says that the ad has it, and done again as
+//     that message invites, each comment is still recorded once;
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
@@ -76,7 +78,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/PipedWalkBackend.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
@@ -84,6 +86,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Log/CLogWriter.h"
@@ -107,6 +110,7 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
+#include "src/lists/AdReference.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdCommandChecks.h"
 #include "src/printlist/AdFileCommands.h"
@@ -154,7 +158,8 @@ enum class AdOp
     AddComment,
     AbortPreflight,
     CreateOutputReport,
-    PreflightEnds  ///< the preflight's own client releases its lock
+    PreflightEnds,  ///< the preflight's own client releases its lock
+    AddCommentWithPreprint  ///< Add Comment on the ad and a preprint selected with it
 };
 
 const char* AdOpName(AdOp op)
@@ -162,7 +167,8 @@ const char* AdOpName(AdOp op)
     static const char* const names[] = {"nothing",     "Start Ad",    "forced check-in", "Restart Ad",
                                         "Create Final Output", "Mark Resolved", "Change Status", "plug-in close",
                                         "Assign To",   "Assign Priority", "Add Comment", "Abort Preflight",
-                                        "plug-in Create Output report", "the preflight's end"};
+                                        "plug-in Create Output report", "the preflight's end",
+                                        "Add Comment with a preprint"};
     return names[static_cast<int>(op)];
 }
 
@@ -217,6 +223,21 @@ const char* const kPreflightLockReason = "Preflight";
 const int32_t kAssigneeOf[2] = {3, 1};
 const int32_t kPriorityOf[2] = {5, 7};
 const int kSeededPriority = 2;
+// What Add Comment on the ad and a preprint answers when only the ad has it.
+const char* const kCommentOnAdAlone = "written to the ad alone";
+
+/// The demo's preprint, selected with the ad.
+AdReference WalkPreprint()
+{
+    AdReference ad;
+    ad.kind = kAdRefPreprint;
+    ad.adNumber = "PP3000";
+    ad.id = 3000;
+    ad.print.preprint = true;
+    ad.print.fields[PrintAdField::AdNumber] = "PP3000";
+    ad.print.fields[PrintAdField::AdId] = "3000";
+    return ad;
+}
 
 /// What every answer carries: the ad's lock rows, status, assignment, change
 /// markers, Mark Resolved status writes, the number of its history rows
@@ -228,7 +249,8 @@ const std::string kWatch =
     "'') FROM AOADINFO WHERE ID = 1000), (SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1000), (SELECT COUNT(*) "
     "FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND ACTIONID = 60), (SELECT "
     "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000), (SELECT IFNULL(MAX(PRIORITY), '') FROM KV_DIGITALADINFO WHERE "
-    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000)";
+    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000), (SELECT COUNT(*) FROM KV_HISTORY WHERE "
+    "OBJECTKIND = 1 AND OBJECTID = 3000)";
 
 bool Contains(const std::string& text, const char* part)
 {
@@ -398,7 +420,7 @@ private:
     AdWalk& m_walk;
 };
 
-class AdWalk : public IPromptHandler, public IWalkRouter
+class AdWalk : public IPromptHandler, public IWalkRouter, public InterleavingWalk
 {
 public:
     AdWalk(TestServiceProcess& service, TempDir& share) : m_service(service), m_share(share), m_ui(*this)
@@ -469,9 +491,7 @@ public:
         else if (fate == 3)
         {
             m_held.push_back({who, request, statement});
-            m_heldAt = m_statements;
-            m_heldOtherNext = true;
-            m_heldAfterOther = !m_station[1 - who].returned && m_station[1 - who].started;
+            m_releasePoints.Held(m_statements, !m_station[1 - who].returned && m_station[1 - who].started);
             Note(who, "held past the time-out", statement.text);
         }
         else
@@ -495,24 +515,7 @@ public:
     {
         m_pair = pair;
         m_script = nullptr;
-        m_orders.Restart();
-        do
-        {
-            RunOrder();
-            (m_pruned ? m_prunedRuns : m_runs) += 1;
-            if (!m_breach.empty())
-            {
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOrder();
-                m_tracing = false;
-                if (m_breach.empty())
-                    m_breach = "the breach did not come again when the order was told";
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOrder(); });
     }
 
     /// One order as `script` lays it down; the breach found, or empty.
@@ -520,38 +523,26 @@ public:
     {
         m_pair = pair;
         m_script = &script;
-        m_tracing = true;
-        m_orders.Restart();
-        RunOrder();
-        m_tracing = false;
+        RunTraced([this] { RunOrder(); });
         m_script = nullptr;
-        const std::string breach = m_breach;
-        m_breach.clear();
-        return breach;
+        return TakeBreach();
     }
 
     std::string Report() const
     {
-        std::string text = std::string("The first breach, ") + AdOpName(m_pair.first) + " on the first workstation, " +
-                           AdOpName(m_pair.second) + " on the second, the ad " +
-                           (m_pair.opened == Opened::Nobody     ? "free"
-                            : m_pair.opened == Opened::ByFirst  ? "open on the first"
-                            : m_pair.opened == Opened::BySecond ? "open on the second"
-                            : m_pair.opened == Opened::ByThird  ? "open on a third"
-                                                                : "locked by a preflight") +
-                           " at first:\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
+        return BreachReport(std::string("The first breach, ") + AdOpName(m_pair.first) + " on the first workstation, " +
+                            AdOpName(m_pair.second) + " on the second, the ad " +
+                            (m_pair.opened == Opened::Nobody     ? "free"
+                             : m_pair.opened == Opened::ByFirst  ? "open on the first"
+                             : m_pair.opened == Opened::BySecond ? "open on the second"
+                             : m_pair.opened == Opened::ByThird  ? "open on a third"
+                                                                 : "locked by a preflight") +
+                            " at first:");
     }
 
-    size_t Runs() const { return m_runs; }
-    size_t Pruned() const { return m_prunedRuns; }
-    size_t Statements() const { return m_statements; }
     const Workstation& Station(int who) const { return m_station[who]; }
     /// What the pair left, before any failed operation was done again.
     const Seen& Left() const { return m_beforeAgain; }
-    const std::vector<std::string>& Trace() const { return m_trace; }
 
     // ---- what the clients ask of the test ------------------------------------------------
 
@@ -660,19 +651,8 @@ private:
         if (m_held.empty())
             return;
         const int who = m_held.front().who;
-        bool point = false;
-        if (next == 1 - who && m_heldOtherNext)
-        {
-            m_heldOtherNext = false;
-            point = true;
-        }
-        if (m_heldAfterOther && m_station[1 - who].returned)
-        {
-            m_heldAfterOther = false;
-            point = true;
-        }
-        // Run before anything else has, it is the order where its answer was lost.
-        if (point && m_statements != m_heldAt && Decide(Choice::Release, next, statement, 2) == 1)
+        if (m_releasePoints.Reached(who, next, m_station[1 - who].returned, m_statements) &&
+            Decide(Choice::Release, next, statement, 2) == 1)
             Release();
     }
 
@@ -730,6 +710,22 @@ private:
             if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose &&
                 m_station[who].op != AdOp::CreateOutputReport)
                 CheckRepeat(who);
+        // Done again as its message invited, a comment is still recorded once.
+        for (int who : {kFirst, kSecond})
+            if (m_breach.empty() && !m_excused && m_station[who].op == AdOp::AddCommentWithPreprint &&
+                (CommentsOf(who, 0) > 1 || CommentsOf(who, 1) > 1))
+                Breach("the " + Name(who) + "'s " + AdOpName(m_station[who].op) + " answered " +
+                       m_station[who].answer + ", and done again as it was told, a comment of it went in twice");
+    }
+
+    /// The comments of `who` (without a status) on the ad (kind 0) or the preprint (kind 1).
+    int CommentsOf(int who, int kind)
+    {
+        const auto rows = m_service.RunSql(
+            "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTKIND = " + std::to_string(kind) + " AND OBJECTID = " +
+            (kind == 1 ? "3000" : "1000") + " AND ID > " + m_baseline[0] + " AND USERID = " +
+            std::to_string(kUserOf[who]) + " AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL");
+        return rows.empty() ? -1 : std::stoi(rows[0][0]);
     }
 
     /// The ad, its files and both workstations as the pair starts.
@@ -904,6 +900,17 @@ private:
             succeeded = WriteComments({rows.AdReferenceOf(0)}, "walk comment", "Comments");
             answer = succeeded ? "written" : "not written";
             break;
+        case AdOp::AddCommentWithPreprint:
+        {
+            // Done again as its message invites: to the preprint alone when the ad has it.
+            std::vector<AdReference> ads = {rows.AdReferenceOf(0), WalkPreprint()};
+            if (who == kAgain && ws.answer == kCommentOnAdAlone)
+                ads.erase(ads.begin());
+            std::vector<AdReference> recorded;
+            succeeded = WriteComments(ads, "walk comment", "Comments", &recorded);
+            answer = succeeded ? "written" : recorded.empty() ? "not written" : kCommentOnAdAlone;
+            break;
+        }
         case AdOp::CreateOutputReport:
         {
             // The plug-in made the outputs, then reports them.
@@ -1237,6 +1244,18 @@ private:
         for (int who : {kFirst, kSecond})
         {
             const Workstation& ws = m_station[who];
+            if (ws.op == AdOp::AddCommentWithPreprint)
+            {
+                const std::string name = "the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer;
+                const int ad = CommentsOf(who, 0), preprint = CommentsOf(who, 1);
+                const bool adTold = ws.succeeded || ws.answer == kCommentOnAdAlone;
+                if (ad > 1 || preprint > 1)
+                    return Breach(name + ", and a comment of it was recorded twice");
+                if (adTold != (ad == 1) || ws.succeeded != (preprint == 1))
+                    return Breach(name + ", and the database has the comment on " + std::to_string(ad) + " ad and " +
+                                  std::to_string(preprint) + " preprint");
+                continue;
+            }
             const char* recorded = ws.op == AdOp::AssignTo           ? "PROCEDURENAME = 'PDU_KV_CHANGEASSIGNTO'"
                                    : ws.op == AdOp::AssignPriority   ? "PROCEDURENAME = 'PDU_KV_UPDATEPRINTADPRIORITY'"
                                    : ws.op == AdOp::AddComment       ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL"
@@ -1340,14 +1359,6 @@ private:
             Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " failed, and failed again when done again");
     }
 
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
-    }
 
     static std::string LocksText(const std::vector<CAdLock>& locks)
     {
@@ -1414,7 +1425,6 @@ private:
     AdPair m_pair{};
     const Script* m_script = nullptr;
     bool m_scriptBefore = false;
-    WalkOrders m_orders;
 
     Workstation m_station[2];
     CAdLock m_opened;
@@ -1428,23 +1438,14 @@ private:
     int m_faultsMet = 0;
     bool m_finalTaken = false;      ///< a close replaced the final status and has not put it back
     std::vector<CAdLock> m_cleanLocks;  ///< the locks seen unmarked: a session's start and user are one's
-    bool m_pruned = false;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
-    size_t m_heldAt = 0;
-    bool m_heldOtherNext = false;
-    bool m_heldAfterOther = false;
+    WalkReleasePoints m_releasePoints;
     Seen m_seen;
     Seen m_beforeAgain;
     std::string m_seenFiles;
 
-    bool m_tracing = false;
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
-    size_t m_prunedRuns = 0;
-    size_t m_statements = 0;
 };
 
 bool WalkStartAdUi::ShowLockDialogs(const wxString&, const wxString&, const CAdLock& shown, CAdLock& taken)
@@ -1457,14 +1458,7 @@ class AdInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
         m_previousPrompt = IPromptHandler::Replace(m_walk);
 
@@ -1594,14 +1588,15 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::AssignTo, AdOp::StartAd, Opened::Nobody, kStatus},
         {AdOp::AssignPriority, AdOp::AssignPriority, Opened::Nobody, kPriority},
         {AdOp::AddComment, AdOp::ChangeStatus, Opened::Nobody, kStatus},
+        // A comment on the ad and a preprint: either write may fail alone.
+        {AdOp::AddCommentWithPreprint, AdOp::ChangeStatus, Opened::Nobody, kStatus},
         {AdOp::AbortPreflight, AdOp::AbortPreflight, Opened::ByPreflight, kLock},
         {AdOp::AbortPreflight, AdOp::PreflightEnds, Opened::ByPreflight, kLock},
         {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
     };
     for (const AdPair& pair : pairs)
         ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
-    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk->Runs(),
-                m_walk->Pruned(), m_walk->Statements());
+    PrintWalkCounts(*m_walk);
 }
 
 TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
@@ -1697,6 +1692,14 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          "Unable to Update Comments in Database", -1, -1, -1, kSeededPriority},
         {"Add Comment's answer lost", {AdOp::AddComment, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
+        // 16. Add Comment on the ad and a preprint whose preprint write fails
+        // after the ad's landed: the user hears that the ad has it, and adding
+        // it again to the preprint alone records each once.
+        {"Add Comment's preprint write refused", {AdOp::AddCommentWithPreprint, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS 3000,", kFirst, refused}, kCommentOnAdAlone,
+         "Unable to Update Comments in Database for the preprints. The comment is recorded for the print ads: add it "
+         "again to the preprints alone.",
+         kInProduction, -1},
         {"Abort Preflight's answer lost", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
         {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},

@@ -29,7 +29,7 @@
 // decides when each statement reaches it; the first breach is printed with
 // its order, statement by statement.
 #include "tests/support/PipedWalkBackend.h"
-#include "tests/support/WalkOrders.h"
+#include "tests/support/WalkHarness.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TestPrompt.h"
@@ -117,7 +117,7 @@ struct Pair
     bool startsEmpty;
 };
 
-class Walk
+class Walk : public InterleavingWalk
 {
 public:
     explicit Walk(TestServiceProcess& service) : m_service(service)
@@ -221,36 +221,14 @@ public:
     bool WalkPair(const Pair& pair)
     {
         m_pair = pair;
-        m_orders.Restart();
-        do
-        {
-            RunOnce();
-            if (m_pruned)
-                ++m_prunedRuns;
-            else
-                ++m_runs;
-            if (!m_breach.empty())
-            {
-                // The same order again, told step by step this time.
-                m_orders.Repeat();
-                m_breach.clear();
-                m_tracing = true;
-                RunOnce();
-                m_tracing = false;
-                return false;
-            }
-        } while (m_orders.Next());
-        return true;
+        return WalkEveryOrder([this] { RunOnce(); });
     }
 
     std::string Report() const
     {
-        std::string text = "The first breach, " + std::string(OpName(m_pair.first)) + " on the first workstation, " +
-                           OpName(m_pair.second) + " on the second, the name holding " +
-                           (m_pair.startsEmpty ? "nothing" : "the old search") + " at first:\n";
-        for (const std::string& line : m_trace)
-            text += "  " + line + "\n";
-        return text + "breach: " + m_breach + "\n";
+        return BreachReport("The first breach, " + std::string(OpName(m_pair.first)) + " on the first workstation, " +
+                            OpName(m_pair.second) + " on the second, the name holding " +
+                            (m_pair.startsEmpty ? "nothing" : "the old search") + " at first:");
     }
 
     /// A settings row the current workstation wrote and was told the id of.
@@ -259,10 +237,6 @@ public:
         if (m_who.back() != kCheck)
             m_wrote[m_who.back()].push_back(id);
     }
-
-    size_t Runs() const { return m_runs; }
-    size_t Pruned() const { return m_prunedRuns; }
-    size_t Statements() const { return m_statements; }
 
 private:
     // ---- one order ------------------------------------------------------------
@@ -599,15 +573,6 @@ private:
         }
     }
 
-    void Breach(const std::string& what)
-    {
-        if (!m_breach.empty())
-            return;
-        m_breach = what;
-        if (m_tracing)
-            m_trace.push_back(">>> " + what);
-    }
-
     /// How many times the log has said so far that an outcome is not known.
     size_t NotKnownLogged()
     {
@@ -627,8 +592,6 @@ private:
     std::string m_docs[4];
     Pair m_pair{};
 
-    WalkOrders m_orders;
-
     Op m_ops[3] = {};
     std::vector<int> m_who;
     bool m_started[3] = {};
@@ -636,9 +599,7 @@ private:
     bool m_down[2] = {};
     bool m_stalled[2] = {};
     bool m_faulted = false;
-    bool m_pruned = false;
     size_t m_sentFirst = 0;
-    bool m_tracing = false;
     std::string m_startDigest;
     std::string m_digest;
     struct HeldStatement
@@ -662,11 +623,6 @@ private:
     bool m_couldTell[2] = {};
     std::string m_answer[2];
 
-    std::vector<std::string> m_trace;
-    std::string m_breach;
-    size_t m_runs = 0;
-    size_t m_prunedRuns = 0;
-    size_t m_statements = 0;
     size_t m_logRead = 0;
     size_t m_notKnownSeen = 0;
 };
@@ -703,14 +659,7 @@ class SavedSearchInterleavingTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        m_service.SetPiped();
-        ASSERT_TRUE(m_service.Start()) << m_service.Error();
-        CSystemPaths::ReplaceUserConfigFolder(m_config.Path());
-        ResetSessionState();
-        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
-        IsOracleDialect = std::string(GetParam()) == "oracle";
-        CorvexDbVersion = 240;
-        LoggedInUserId = 1;
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         CPathMap::SetTable({{"C:\\dblogs", m_logs.Path()}});
         CLogWriter::Reset();
         CLogWriter::Instance("C:\\dblogs");
@@ -748,8 +697,7 @@ TEST_P(SavedSearchInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
             ASSERT_TRUE(m_walk.WalkPair({first, second, startsEmpty})) << m_walk.Report();
             m_prompt->Clear();
         }
-    std::printf("%zu orders (and %zu that repeat one of them, cut short), %zu statements\n", m_walk.Runs(),
-                m_walk.Pruned(), m_walk.Statements());
+    PrintWalkCounts(m_walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, SavedSearchInterleavingTest, ::testing::Values("oracle", "sqlserver"));

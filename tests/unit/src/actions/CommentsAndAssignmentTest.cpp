@@ -2,6 +2,7 @@
 // and a fake service: what each write sends, what a failure leaves, how the
 // rows and the History page learn of it.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "src/actions/AddComments.h"
@@ -73,33 +74,48 @@ protected:
 
 TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
 {
+    const wxString failed = "Unable to Update Comments in Database";
+    const wxString partly = "Unable to Update Comments in Database for the preprints. The comment is recorded for "
+                            "the print ads: add it again to the preprints alone.";
     const struct
     {
         std::vector<int> rows;
+        const char* first;   ///< the first call's history id; nullptr: as the others
         const char* answer;  ///< the procedure's history id
         bool written;
         std::vector<Values> calls;  ///< ids, kind
+        wxString told;  ///< "" when all were written
+        std::vector<wxString> recorded;  ///< the numbers of the ads that have the comment
     } cases[] = {
-        {{0, 2}, "55", true, {{"100,101,", "0"}}},
-        {{1}, "56", true, {{"300,", "1"}}},
-        {{1, 0, 2}, "57", true, {{"100,101,", "0"}, {"300,", "1"}}},
-        {{1, 0}, "-2", true, {{"100,", "0"}, {"300,", "1"}}},
+        {{0, 2}, nullptr, "55", true, {{"100,101,", "0"}}, "", {"A1", "A2"}},
+        {{1}, nullptr, "56", true, {{"300,", "1"}}, "", {"P1"}},
+        {{1, 0, 2}, nullptr, "57", true, {{"100,101,", "0"}, {"300,", "1"}}, "", {"A1", "A2", "P1"}},
+        {{1, 0}, nullptr, "-2", true, {{"100,", "0"}, {"300,", "1"}}, "", {"A1", "P1"}},
         // A refused ad write: no preprint write, the failure said once.
-        {{1, 0}, "0", false, {{"100,", "0"}}},
-        {{}, "58", false, {}},
+        {{1, 0}, nullptr, "0", false, {{"100,", "0"}}, failed, {}},
+        // The ads' write landed, the preprints' refused: the user hears
+        // which part has it, so that adding it again does not double it.
+        {{1, 0}, "59", "0", false, {{"100,", "0"}, {"300,", "1"}}, partly, {"A1"}},
+        {{}, nullptr, "58", false, {}, failed, {}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.rows.size() << " rows, answer " << c.answer);
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {c.answer});
+        if (c.first)
+            m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 0, {c.first});
         const size_t before = Calls("PDU_KV_CHANGESTATUS").size();
         m_prompt->Clear();
-        EXPECT_EQ(WriteComments(Ads(c.rows), "call the florist", "Comments"), c.written);
+        std::vector<AdReference> recorded;
+        EXPECT_EQ(WriteComments(Ads(c.rows), "call the florist", "Comments", &recorded), c.written);
         std::vector<Values> sent = IdsAndKinds("PDU_KV_CHANGESTATUS");
         sent.erase(sent.begin(), sent.begin() + static_cast<long>(before));
         EXPECT_EQ(sent, c.calls);
-        EXPECT_EQ(Messages(), c.written ? std::vector<wxString>{}
-                                        : std::vector<wxString>{"Unable to Update Comments in Database"});
+        EXPECT_EQ(Messages(), c.told.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.told});
+        std::vector<wxString> numbers;
+        for (const AdReference& ad : recorded)
+            numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
+        EXPECT_EQ(numbers, c.recorded);
     }
     const Values last = Calls("PDU_KV_CHANGESTATUS").back();
     EXPECT_EQ(last.at(2), "call the florist");
