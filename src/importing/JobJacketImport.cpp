@@ -391,9 +391,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         historyWritten)
     {
         ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
-        ShowMessage("The job jacket is imported, but " + fileName +
-                        " could not be renamed on the FTP server and would be imported again. Rename it there to "
-                        "processed_" + fileName + ".",
+        ShowMessage("The job jacket is imported, but " + fileName + " could not be renamed to processed_" + fileName +
+                        " on the FTP server. If it is still there under its name, the next import takes it again: "
+                        "rename it there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
     stepText(100, " 100% ");

@@ -164,7 +164,7 @@ TEST_F(JobJacketFtpTest, AnImportWhoseArchiveCannotBeMarkedProcessedSaysSo)
         EXPECT_EQ(Import(takenAway), historyWritten);
         const std::vector<wxString> boxes = Boxes();
         const bool told = std::any_of(boxes.begin(), boxes.end(), [](const wxString& box) {
-            return box.Contains("could not be renamed on the FTP server");
+            return box.Contains("could not be renamed to processed_4711_12-05-2026.zip on the FTP server");
         });
         EXPECT_EQ(told, historyWritten);
     }
