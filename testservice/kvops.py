@@ -191,10 +191,32 @@ class Service:
                              request.text("notes", record))
         return [element("m_nHistoryId", str(history))]
 
+    _AD_GROUP = {
+        "print": "SELECT ASSIGNEDPRODUCTIONGROUP FROM AOADINFO WHERE ADNUMBER = ?",
+        "preprint": "SELECT K.ASSIGNEDPRODUCTIONGROUP FROM KV_PREPRINTINFO K JOIN AOPREPRINTINFO P ON "
+                    "P.ID = K.PREPRINTINFOID WHERE P.PREPRINTNUMBER = ?",
+        "internet": "SELECT I.ASSIGNEDPRODUCTIONGROUPID FROM KV_INTERNETADINFO I JOIN AOINCAMPAIGN C ON "
+                    "C.ID = I.CAMPAIGNID WHERE C.CAMPAIGNNUMBER || '-' || I.CAMPAIGNUNITID = ?",
+    }
+
+    def _outsourcer_of(self, ad_number, kind):
+        """The outsourcer's address ("OSEmailAddress") of the ad's production
+        group: a mail that names no recipient (the job jacket's) goes there."""
+        rows = self.db.raw(
+            "SELECT S.VARVALUE FROM SHAPPSETTINGS S JOIN KV_PRODGROUPSHAPPSETTINGS G ON G.SHAPPSETTINGID = S.ID "
+            "WHERE S.VARNAME = 'OSEmailAddress' AND G.PRODUCTIONGROUPID IN (%s)" % self._AD_GROUP[kind],
+            (ad_number,))
+        return "".join(row[0] or "" for row in rows)
+
     def WS_SendMailToOutsourcer(self, request):
         record = request.record()
-        history = self._mail(request, [request.text("ToEmailId", record)], ad_number=request.text("adNumber", record),
-                             body=request.text("manualcomments", record))
+        ad_number = request.text("adNumber", record)
+        to = request.text("ToEmailId", record)
+        if not to:
+            kind = "internet" if request.flag("isInternet", record) else (
+                "preprint" if request.flag("isPreprint", record) else "print")
+            to = self._outsourcer_of(ad_number, kind)
+        history = self._mail(request, [to], ad_number=ad_number, body=request.text("manualcomments", record))
         return [element("m_nHistoryId", str(history))]
 
     def WS_ResetContactPersonPassword(self, request):

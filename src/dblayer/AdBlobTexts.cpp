@@ -74,7 +74,10 @@ bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, 
     if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
     {
         // The same password set again does no harm: a second try settles a
-        // first whose answer got lost, and only its own outcome is told.
+        // first whose answer got lost, and only its own outcome is told. It
+        // can't be read back instead: the password is never read, and no
+        // column the client reads changes with a reset. The service's own
+        // log may then hold the reset twice, each time with this password.
         const CWsSettlingCalls settling;
         report = CWsErrorReport();
         outcome = 0;

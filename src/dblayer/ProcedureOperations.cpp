@@ -96,14 +96,20 @@ bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third
 
 namespace
 {
-/// `column = value`, or `column IS NULL` for what goes to the procedure as NULL.
+/// `column` holding `value` as the procedure stores it (its text went folded
+/// to 7 bits), or `column IS NULL` for what goes to the procedure as NULL.
 wxString QueueValueClause(const char* column, const wxString& value, bool null)
 {
-    return wxString(" AND ") + column + (null ? wxString(" IS NULL") : " = " + SqlQuote(value));
+    return wxString(" AND ") + column + (null ? wxString(" IS NULL") : " = " + SqlQuote(SevenBitText(value)));
 }
 
 /// The newest row of a queue that `where` selects, before the request goes
 /// (0 when none): a lost answer is settled by looking for a row after it.
+/// `where` names every value the request stores, so another workstation's
+/// request that differs in any (another unit of the campaign, another
+/// comment) is not taken for ours. One identical in every value can't be
+/// told apart: the queues keep no user or workstation. It asks the same of
+/// the same recipient, so the queue holds what the user asked for.
 bool ReadQueueMark(const char* table, const wxString& where, wxString& mark)
 {
     mark.clear();
@@ -153,7 +159,8 @@ QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry)
         .IdText(entry.recipients, DbNull::WhenEmpty)
         .IdText(entry.comment, DbNull::WhenEmpty);
     const wxString where = (entry.adId == -1 ? wxString(" AND ADID IS NULL") : " AND ADID = " + SqlInt(entry.adId)) +
-                           QueueValueClause("RECIPIENTS", entry.recipients, entry.recipients.empty());
+                           QueueValueClause("RECIPIENTS", entry.recipients, entry.recipients.empty()) +
+                           QueueValueClause("COMMENTS", entry.comment, entry.comment.empty());
     wxString mark;
     if (!ReadQueueMark("KV_CAMERAREADYQUEUE", where, mark))
         return QueueAnswer::Refused;  // nothing sent; the runner told why
@@ -169,10 +176,11 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
     for (size_t i = 0; i < texts.size(); ++i)
         values.IdText(texts[i], i < 2 ? DbNull::WhenEmptyOrMinusOne : DbNull::WhenEmpty);
     const auto null = [&](size_t i) { return texts[i].empty() || (i < 2 && texts[i] == "-1"); };
-    const wxString where = QueueValueClause("OBJECTID", texts[0], null(0)) +
-                           QueueValueClause("ADKIND", texts[2], null(2)) +
-                           QueueValueClause("PROOFREQUESTED", texts[3], null(3)) +
-                           QueueValueClause("OUTSOURCER", texts[6], null(6));
+    static const char* const columns[] = {"OBJECTID", "CAMPAIGNUNITID", "ADKIND",    "PROOFREQUESTED",
+                                          "RESERVED", "PRODUCTIONGROUPID", "OUTSOURCER", "COMMENTS"};
+    wxString where;
+    for (size_t i = 0; i < texts.size(); ++i)
+        where += QueueValueClause(columns[i], texts[i], null(i));
     wxString mark;
     if (!ReadQueueMark("KV_OUTSOURCEQUEUE", where, mark))
         return QueueAnswer::Refused;

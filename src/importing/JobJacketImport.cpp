@@ -327,9 +327,11 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     };
     bool statusSet = false;
     bool everyEntryCopied = false;
+    // The ad refuses every entry alike: one box says so for the import.
+    bool historyFailureTold = false;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied);
+                                               everyEntryCopied, &historyFailureTold);
     if (statusSet)
         showStatus();
     stepText(60, " 60% ");
@@ -359,7 +361,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
                                           "The file " + name + " is not imported: " + refused.Text(), ad.internet,
-                                          ad.campaignUnitId);
+                                          ad.campaignUnitId, &historyFailureTold);
             }
             adFolder.Remove(kJobJacketCompTemp);
         }
@@ -368,7 +370,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         stepText(90, " 90 ");
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                               wxEmptyString, ad.internet, ad.campaignUnitId);
+                                               wxEmptyString, ad.internet, ad.campaignUnitId, &historyFailureTold);
         if (historyWritten && !statusSet)
             showStatus();
         stepText(97, " 97% ");
@@ -382,8 +384,18 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket is kept: not all of its components were stored.", archive);
     else
         RemoveTree(archive);
-    RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
-                   directory, fileName);
+    // Left under its name, a job jacket imported whole is found by the next
+    // import, which would record it and mail the outsourcer a second time.
+    if (!RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
+                        directory, fileName) &&
+        historyWritten)
+    {
+        ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
+        ShowMessage("The job jacket is imported, but " + fileName + " could not be renamed to processed_" + fileName +
+                        " on the FTP server. If it is still there under its name, the next import takes it again: "
+                        "rename it there.",
+                    "Importing Job Jacket", wxOK | wxICON_WARNING);
+    }
     stepText(100, " 100% ");
     return historyWritten;
 }

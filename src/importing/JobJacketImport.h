@@ -83,7 +83,8 @@ OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxStri
                                       bool internet);
 
 /// The whole import. True when the final history row was written (the
-/// dialog then offers no second import).
+/// dialog then offers no second import); the user is told when the archive
+/// of such an import could not be marked processed on the FTP server.
 /// The ad's new status goes into `changes` for its list once the database
 /// took it.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,

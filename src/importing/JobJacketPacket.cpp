@@ -3,7 +3,6 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Files/AnyCaseExtension.h"
@@ -15,8 +14,12 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/LoginState.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "platform/AtomicFile.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/HistoryEntries.h"
+#include "src/lists/AdReference.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -535,7 +538,7 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied)
+                          bool& everyEntryCopied, bool* historyFailureTold)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
@@ -543,7 +546,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     statusSet = false;
     everyEntryCopied = false;
     const auto history = [&](const wxString& comment) {
-        if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId))
+        if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId, historyFailureTold))
             statusSet = true;
     };
     wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
@@ -710,7 +713,7 @@ int64_t PacketEntryLimit()
 }
 
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
-                           const wxString& comment, bool internet, uint32_t campaignUnitId)
+                           const wxString& comment, bool internet, uint32_t campaignUnitId, bool* historyFailureTold)
 {
     if (statusId < 1)
     {
@@ -724,21 +727,33 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
         actionId = 0;
     int32_t historyId = 0;
     bool written = false;
+    // An answer lost on its way back is settled by the ad's history, which
+    // the procedure writes with the status: the user hears only what that
+    // tells, and an entry that went in is not told as a failure.
     if (internet)
     {
         wxString campaign;
-        written = SqlCheckedInt(adId, campaign) &&
-                  ChangeInternetAdStatus(historyId, campaign + ",", wxString::Format("%u,", campaignUnitId), statusId,
-                                         text, static_cast<int32_t>(actionId));
+        if (SqlCheckedInt(adId, campaign))
+        {
+            AdReference unit;
+            unit.kind = kAdRefInternet;
+            unit.id = DbToInt(campaign);
+            unit.internet.campaignId = unit.id;
+            unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
+            written = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
+        }
     }
     else
     {
-        written = ChangeAdStatus(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
-                                 preprintText == "1" ? 1 : 0, 0);
+        written = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
+                                        preprintText == "1" ? 1 : 0, 0);
     }
     if (!written)
     {
-        ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        if (!historyFailureTold || !*historyFailureTold)
+            ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        if (historyFailureTold)
+            *historyFailureTold = true;
         return false;
     }
     if (ShownHistoryPage())

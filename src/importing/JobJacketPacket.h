@@ -71,14 +71,19 @@ int64_t PacketEntryLimit();
 /// go); `statusSet` when at least one history row, and so the status, was
 /// written; `everyEntryCopied` when the archive was read whole and every
 /// entry reached every target it has, so that nothing is lost with it.
+/// `historyFailureTold` as for WriteJobJacketHistory.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied);
+                          bool& everyEntryCopied, bool* historyFailureTold = nullptr);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status
-/// (below 1) or when the service refused it ("Unable to Update Comments in
-/// Database" is shown then).
+/// (below 1), when the service refused it, or when its answer got lost and
+/// the ad's history does not hold the entry ("Unable to Update Comments in
+/// Database" is shown then). A lost answer whose entry the history holds is
+/// written, and nothing is shown. One import's entries share
+/// `historyFailureTold`, when given: its failure is told once.
 bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, int32_t statusId,
-                           const wxString& comment, bool internet, uint32_t campaignUnitId);
+                           const wxString& comment, bool internet, uint32_t campaignUnitId,
+                           bool* historyFailureTold = nullptr);

@@ -28,6 +28,8 @@ namespace
 {
 const char* const kOutsourcingSource = "src/Dialogs/COutsourcingDlg";
 const char* const kNoOutsourcer = "Ad is not queued.Please Provide Outsourcer Email ID";
+// The service's answer for a mail whose recipient it does not know.
+constexpr int kOutsourceRecipientNotFound = -7;
 
 void OutsourcingLog(const wxString& message, const wxString& detail)
 {
@@ -61,15 +63,24 @@ COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNu
 
 /// Fills the outsourcer's mail about the ad and sends it; true when Send is
 /// done with: the mail went, or no answer came and sending again could mail
-/// the outsourcer twice (the user is told its fate is not known).
+/// the outsourcer twice (the user is told its fate is not known). A mail the
+/// service refused is told as the other mails tell it, and Send stays for
+/// another try.
 bool SendOutsourcerMail(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
                         const wxString& outsourcer, const wxString& comment)
 {
-    const OutsourceMailAnswer answer = SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment));
+    // Stays positive when the mail never left: the address check told why.
+    int serviceAnswer = 1;
+    const OutsourceMailAnswer answer =
+        SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment), &serviceAnswer);
     if (answer == OutsourceMailAnswer::Unknown)
         ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
                     "the ad's history or ask the outsourcer before sending it again.",
                     "Outsourcing Request", wxOK | wxICON_INFORMATION);
+    else if (answer == OutsourceMailAnswer::Refused && serviceAnswer <= 0)
+        ShowMessage(wxString("Send mail operation failed.") +
+                        (serviceAnswer == kOutsourceRecipientNotFound ? "Recipient address not found" : ""),
+                    "Outsourcing Request", wxOK | wxICON_ERROR);
     return answer != OutsourceMailAnswer::Refused;
 }
 
@@ -113,7 +124,10 @@ bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, c
     std::vector<CComponentRow> components;
     if (!ReadOutsourceComponents(ad.request, components))
         return false;
-    const wxString text = manuscript ? manuscript(ad.adNumber, ad.preprintText == "1") : wxString();
+    // Nor is a manuscript that could not be read one the ad lacks.
+    wxString text;
+    if (manuscript && !manuscript(ad.adNumber, ad.preprintText == "1", text))
+        return false;
     if (!text.empty())
     {
         const wxString path = ad.adFolder + "\\" + ad.adNumber + "_ManusText.txt";
@@ -258,7 +272,7 @@ void CListAdKey::Assign(const wxString& group, const wxString& id, const wxStrin
     internet = isInternet;
 }
 
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info)
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer)
 {
     std::vector<wxString> to, from;
     if (!info.toEmailId.empty())
@@ -282,6 +296,8 @@ OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info)
     int historyId = kWsMailFailed;
     if (WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call, historyId) != 0)
         return OutsourceMailAnswer::Unknown;
+    if (serviceAnswer)
+        *serviceAnswer = historyId;
     return historyId > 0 ? OutsourceMailAnswer::Sent : OutsourceMailAnswer::Refused;
 }
 
@@ -334,11 +350,12 @@ std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxStri
 
 ManuscriptReader ServiceManuscriptReader()
 {
-    return [](const wxString& adNumber, bool preprint) {
+    return [](const wxString& adNumber, bool preprint, wxString& text) {
         wxString texts[8];
-        GetAdBlobData(false, adNumber, !preprint, false, 0, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
-                      texts[6], texts[7], 0, wxEmptyString);
-        return texts[7];
+        const bool read = GetAdBlobData(false, adNumber, !preprint, false, 0, texts[0], texts[1], texts[2], texts[3],
+                                        texts[4], texts[5], texts[6], texts[7], 0, wxEmptyString);
+        text = texts[7];
+        return read;
     };
 }
 

@@ -36,8 +36,10 @@ enum class OutsourceMailAnswer
 };
 /// Sends the mail (texts folded to 7 bits). An address holding a control
 /// character does not leave (the user is told): without its To address
-/// nothing is sent.
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info);
+/// nothing is sent. `serviceAnswer`, when given, gets the number the service
+/// answered (its history id, or its code of refusal); it is left alone when
+/// nothing was sent or no answer came.
+OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer = nullptr);
 
 /// Progress of a long step: value (0 to 100) and message.
 using OutsourceProgress = std::function<void(int value, const wxString& message)>;
@@ -92,8 +94,9 @@ struct COutsourceOutcome
     bool disableSend = false;
 };
 
-/// The manuscript text of a print ad or preprint; empty when it has none.
-using ManuscriptReader = std::function<wxString(const wxString& adNumber, bool preprint)>;
+/// The manuscript text of a print ad or preprint into `text` (empty when it
+/// has none); false when it could not be read (the reader told why).
+using ManuscriptReader = std::function<bool(const wxString& adNumber, bool preprint, wxString& text)>;
 ManuscriptReader ServiceManuscriptReader();
 
 /// Send with the chosen action, the outsourcer field and the comment.

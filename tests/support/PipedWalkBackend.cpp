@@ -230,6 +230,8 @@ int PipedWalkBackend::SendMailToOutsourcer(const char*, const COutsourceMailCall
     const std::string content = "<Kestrovan:objRequest xsi:type=\"Kestrovan:SendMailOutsourceRequest\">" +
                                 Element("appId", std::to_string(call.appId)) + Element("userId", call.userId) +
                                 Element("outsourceaction", call.outsourceaction) + Element("adNumber", call.adNumber) +
+                                Element("isPreprint", std::to_string(call.isPreprint)) +
+                                Element("isInternet", std::to_string(call.isInternet)) +
                                 Element("manualcomments", call.manualcomments) + Element("ToEmailId", call.ToEmailId) +
                                 "</Kestrovan:objRequest>";
     std::string reply;

@@ -369,6 +369,16 @@ class OperationTests(BothDialects):
                 ("appId", "1"), ("userId", "2"), ("adNumber", "A1001"), ("isPreprint", "0"),
                 ("isftpUploadSuccess", "1"), ("ToEmailId", "studio@x.invalid"), ("isInternet", "0")])
             self.assertGreater(int(out.findtext(q("m_nHistoryId"))), 0)
+            # The job jacket's mail names no recipient: it goes to the
+            # outsourcer of the ad's production group.
+            for number, internet in (("A1000", "0"), ("W4000-4100", "1")):
+                jacket = call("WS_SendMailToOutsourcer", "SendMailOutsourceRequest", [
+                    ("appId", "2"), ("userId", "1"), ("outsourceaction", "JJ Proof"), ("adNumber", number),
+                    ("isPreprint", "0"), ("isftpUploadSuccess", "1"), ("isInternet", internet)])
+                self.assertGreater(int(jacket.findtext(q("m_nHistoryId"))), 0, number)
+            self.assertEqual([["studio@example.invalid"]] * 2, service.sql(
+                "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToOutsourcer' AND "
+                "ADNUMBER IN ('A1000', 'W4000-4100')"))
             mails = service.control("mails")
             self.assertIn("a@x.invalid", mails)
             self.assertIn("studio@x.invalid", mails)

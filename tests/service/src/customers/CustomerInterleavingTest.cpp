@@ -2,10 +2,12 @@
 // close of a contact dialog), the e-proof page's role apply and proof
 // address save, a contact record's save with a new note, a new contact's
 // save, a contact's delete, the account notes, the sales rep's approval of
-// the e-proof page, the sales rep's, customer's and outsourcer's mails,
+// the e-proof page, the sales rep's, customer's and outsourcer's mails (a
+// changed ad's with its manuscript and request file in the ad's folder),
 // and the camera-ready and
-// outsourcing queues, each walked through the orders the service may run
-// its statements in.
+// outsourcing queues (the second workstation's request for another ad, or
+// one that differs from the first's only in its comment or its unit), each
+// walked through the orders the service may run its statements in.
 //
 // In an order the second workstation's whole operation runs before one
 // statement of the first (or after its last), and at most one statement of
@@ -40,6 +42,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/customers/ContactRecord.h"
@@ -54,6 +57,7 @@
 #include "webservice/WsCallTimeout.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <cstdio>
 #include <memory>
@@ -78,7 +82,10 @@ enum class Road
     Outsourcing,
     SalesRepMail,
     CustomerMail,
-    OutsourcerMail
+    OutsourcerMail,
+    CameraReadyComment,
+    OutsourcingUnit,
+    OutsourcerChangeMail
 };
 
 const char* RoadName(Road road)
@@ -88,7 +95,9 @@ const char* RoadName(Road road)
                                         "contact delete",
                                         "account notes",       "sales rep approval", "camera-ready queue",
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
-                                        "outsourcer mail"};
+                                        "outsourcer mail",     "camera-ready queue, same recipients",
+                                        "outsourcing queue, a campaign's two units",
+                                        "outsourcer mail about a changed ad"};
     return names[static_cast<int>(road)];
 }
 
@@ -113,7 +122,9 @@ const char* const kReset =
     "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
     "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
     "'Tom', 'Serif', 'Bea', 'None'); DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100; INSERT INTO "
-    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS";
+    "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS; "
+    "DELETE FROM KV_SERVICEADTEXTS WHERE ADNUMBER = 'A1000'; INSERT INTO KV_SERVICEADTEXTS (ADNUMBER, ISINTERNET, "
+    "ADMANUSTEXT) VALUES ('A1000', 0, 'Two loaves, no seeds')";
 
 // The account notes both dialogs loaded.
 const CCustomerNotesModel::Texts kNotesLoaded = {"Pays late", "Tom", "Serif", "Bea", "None"};
@@ -174,6 +185,8 @@ public:
     const std::string& FirstAnswer() const { return m_answer[kFirst]; }
 
     void SetPrompt(TestPrompt* prompt) { m_prompt = prompt; }
+    /// The local folder of the ad's "S:\\A1000".
+    void SetAdFolder(const wxString& folder) { m_adFolder = folder; }
 
 private:
     static bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -213,6 +226,8 @@ private:
         m_boxes.Clear();
         if (!m_service.RunScript(kReset))
             return Breach("the service did not start the order afresh: " + m_service.Error());
+        for (const char* file : {"A1000.xml", "A1000_ManusText.txt"})
+            wxRemoveFile(m_adFolder + "/" + file);
         m_prompt->Clear();
         if (m_road == Road::ContactRecord)
         {
@@ -444,10 +459,46 @@ private:
                 return "failed";
             return m_prompt->Shown().size() == before ? "sent" : "not known";
         }
+        case Road::OutsourcerChangeMail:
+        {
+            // The outsourcing dialog's mail about a changed ad: its components
+            // and manuscript read, the request file written beside its
+            // document, then the mail.
+            const char* const to = second ? kSecondArt : kFirstArt;
+            COutsourceAd ad;
+            ad.groupId = "1";
+            ad.adId = "1000";
+            ad.adNumber = "A1000";
+            ad.adChange = 1;
+            ad.adFolder = "S:\\A1000";
+            ad.request.adNumber = "A1000";
+            ad.request.adId = "1000";
+            const size_t before = m_prompt->Shown().size();
+            const COutsourceOutcome outcome = SendOutsourceRequest(ad, "Change Ad", to, to, nullptr);
+            if (!outcome.disableSend)
+                return "failed";
+            return m_prompt->Shown().size() == before ? "sent" : "not known";
+        }
         case Road::Outsourcing:
         {
             const QueueAnswer answer =
                 QueueOutsourcing({"1000", "0", "0", "1", "0", "1", second ? "second-studio" : "first-studio", "c"});
+            return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
+        }
+        case Road::CameraReadyComment:
+        {
+            // Both send A1000 to the same artwork address, each with its own comment.
+            CEProofMailRequest request;
+            request.adNumber = "A1000";
+            request.cameraReady = true;
+            const CEProofMailOutcome outcome = SendProofMail(request, second ? "urgent" : "please", {kFirstArt}, {}, {});
+            return outcome.close && outcome.result == 0 ? "queued" : "failed";
+        }
+        case Road::OutsourcingUnit:
+        {
+            // Two units of one internet campaign, asked of one outsourcer alike.
+            const QueueAnswer answer =
+                QueueOutsourcing({"4000", second ? "4101" : "4100", "2", "1", "0", "1", "first-studio", "c"});
             return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
         }
         }
@@ -464,7 +515,7 @@ private:
         const char* const whose = who == kSecond ? "the second's " : who == kAgain ? "the retry's " : "the first's ";
         const std::string name = whose + std::string(RoadName(m_road)) + " answered " + answer;
         // The queue's own answer is told by its dialog.
-        if (!ok && m_boxes.Of(who).empty() && m_road != Road::Outsourcing)
+        if (!ok && m_boxes.Of(who).empty() && m_road != Road::Outsourcing && m_road != Road::OutsourcingUnit)
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
             return Breach(name + ": done again with every statement answered, it still fails");
@@ -566,16 +617,25 @@ private:
         case Road::SalesRepMail:
         case Road::CustomerMail:
         case Road::OutsourcerMail:
+        case Road::OutsourcerChangeMail:
         {
             const int mails = MailsOf(who == kSecond);
             if (ok && mails == 0)
                 return Breach(name + ", but the service recorded no such mail");
+            if (ok && m_road == Road::OutsourcerChangeMail && !wxFileExists(m_adFolder + "/A1000.xml"))
+                return Breach(name + ", but the request file the mail tells of is not in the ad's folder");
+            if (mails != 0 && m_road == Road::OutsourcerChangeMail &&
+                !wxFileExists(m_adFolder + "/A1000_ManusText.txt"))
+                return Breach(name + ": the outsourcer is mailed about a change whose manuscript is not in the ad's "
+                                     "folder");
             if (answer == "failed" && mails != 0 && who != kSecond)
                 return Breach(name + ", but the mail went: sent again, it goes twice");
             break;
         }
         case Road::CameraReady:
         case Road::Outsourcing:
+        case Road::CameraReadyComment:
+        case Road::OutsourcingUnit:
         {
             const int rows = QueuedRows(who == kSecond);
             if (ok && rows == 0)
@@ -606,15 +666,22 @@ private:
 
     int MailsOf(bool second)
     {
-        static const char* const operations[] = {"WS_SendMailToSalesRep", "WS_SendMailToCustomer",
-                                                 "WS_SendMailToOutsourcer"};
-        const int road = static_cast<int>(m_road) - static_cast<int>(Road::SalesRepMail);
-        return Count(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE OPERATION = '") + operations[road] +
+        const char* const operation = m_road == Road::SalesRepMail   ? "WS_SendMailToSalesRep"
+                                      : m_road == Road::CustomerMail ? "WS_SendMailToCustomer"
+                                                                     : "WS_SendMailToOutsourcer";
+        return Count(std::string("SELECT COUNT(*) FROM KV_SERVICEMAILS WHERE OPERATION = '") + operation +
                      "' AND BODY LIKE '%" + (second ? kSecondArt : kFirstArt) + "%'");
     }
 
     int QueuedRows(bool second)
     {
+        if (m_road == Road::CameraReadyComment)
+            return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND COMMENTS = '") +
+                         (second ? "urgent" : "please") + "'");
+        if (m_road == Road::OutsourcingUnit)
+            return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '4000' AND "
+                                     "CAMPAIGNUNITID = '") +
+                         (second ? "4101" : "4100") + "'");
         if (m_road == Road::CameraReady)
             return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND RECIPIENTS "
                                      "LIKE '") +
@@ -719,6 +786,7 @@ private:
         case Road::SalesRepMail:
         case Road::CustomerMail:
         case Road::OutsourcerMail:
+        case Road::OutsourcerChangeMail:
             if (MailsOf(false) > 1)
                 return Breach("the first's mail went twice: the recipient gets it twice");
             if (MailsOf(true) != 1)
@@ -726,6 +794,8 @@ private:
             break;
         case Road::CameraReady:
         case Road::Outsourcing:
+        case Road::CameraReadyComment:
+        case Road::OutsourcingUnit:
             if (!m_lateProcedure && QueuedRows(false) > 1)
                 return Breach("the first's request is queued twice: the customer or outsourcer gets it twice");
             if (QueuedRows(true) != 1)
@@ -736,6 +806,7 @@ private:
 
     TestServiceProcess& m_service;
     TestPrompt* m_prompt = nullptr;
+    wxString m_adFolder;
     const WalkScript* m_script = nullptr;
     Road m_road = Road::CustomerLock;
     std::vector<int> m_who;
@@ -758,6 +829,9 @@ protected:
     {
         ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
         m_walk.SetPrompt(m_prompt.operator->());
+        CPathMap::SetTable({{"S:", m_share.Path()}});
+        ASSERT_TRUE(wxMkdir(m_share.File("A1000")));
+        m_walk.SetAdFolder(m_share.File("A1000"));
         m_previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(m_walk));
     }
     void TearDown() override
@@ -768,6 +842,7 @@ protected:
 
     TestServiceProcess m_service{GetParam()};
     TempDir m_config;
+    TempDir m_share;
     ScopedTestPrompt m_prompt;
     CustomerWalk m_walk{m_service};
     std::shared_ptr<IWsBackend> m_previous;
@@ -778,7 +853,8 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
-                      Road::OutsourcerMail})
+                      Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit,
+                      Road::OutsourcerChangeMail})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     PrintWalkCounts(m_walk);
 }
@@ -831,6 +907,14 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "WS_SendMailToCustomer", WalkFate::Lost}},
         {"the outsourcer mail's answer lost: Send left for another try, mailed twice", Road::OutsourcerMail,
          {nullptr, "WS_SendMailToOutsourcer", WalkFate::Lost}},
+        {"a camera-ready request held while another asks the same recipients with another comment: the other's "
+         "row taken for ours",
+         Road::CameraReadyComment,
+         {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
+        {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
+         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
+        {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
+         {nullptr, "WS_GetAdBlobData", WalkFate::Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

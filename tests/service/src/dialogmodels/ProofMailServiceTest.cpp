@@ -129,7 +129,8 @@ TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
     }
 
     // The outsourcer's mail about a killed ad: Send is done with when the
-    // answer is cut, and left for another try when the mail was refused.
+    // answer is cut, and left for another try when the mail was refused,
+    // which is told as the other mails' refusals are.
     COutsourceAd ad;
     ad.groupId = "1";
     ad.adId = "1000";
@@ -146,7 +147,12 @@ TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
         }
         EXPECT_EQ(SendOutsourceRequest(ad, "Killed Ad", to, "gone", nullptr).disableSend, disableSend) << to;
         EXPECT_EQ(m_service.Mails().size(), 1u) << to;
-        EXPECT_EQ(ShownBoxes().size(), cut ? 1u : 0u) << to;
+        const std::vector<wxString> shown = ShownBoxes();
+        ASSERT_EQ(shown.size(), 1u) << to;
+        if (!cut)
+        {
+            EXPECT_EQ(shown.front(), "Send mail operation failed.Recipient address not found");
+        }
     }
 }
 

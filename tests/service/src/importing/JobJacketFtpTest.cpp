@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
@@ -141,6 +142,32 @@ TEST_F(JobJacketFtpTest, NewestArchiveIsProcessedAndMarked)
     EXPECT_EQ(m_mail->mails[0].adNumber, "4711");
     EXPECT_EQ(m_mail->mails[0].ToEmailId, "");
     EXPECT_EQ(LogText().find(kFtpTestPassword), std::string::npos);
+}
+
+// An import done whose archive cannot be renamed on the server (here it is
+// gone by then) is told: left under its name, it would be imported, and the
+// outsourcer mailed, again. A failed import leaves it for another try.
+TEST_F(JobJacketFtpTest, AnImportWhoseArchiveCannotBeMarkedProcessedSaysSo)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    for (const bool historyWritten : {true, false})
+    {
+        m_prompt->Clear();
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, historyWritten ? 0 : 1, {"77"});
+        Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}});
+        const auto takenAway = [&](int value, const wxString&) {
+            if (value == 97)
+                wxRemoveFile(m_server.File("in/proof/4711_12-05-2026.zip"));
+        };
+        EXPECT_EQ(Import(takenAway), historyWritten);
+        const std::vector<wxString> boxes = Boxes();
+        const bool told = std::any_of(boxes.begin(), boxes.end(), [](const wxString& box) {
+            return box.Contains("could not be renamed to processed_4711_12-05-2026.zip on the FTP server");
+        });
+        EXPECT_EQ(told, historyWritten);
+    }
 }
 
 TEST_F(JobJacketFtpTest, CorruptArchiveIsRecordedAndStillMarkedProcessed)

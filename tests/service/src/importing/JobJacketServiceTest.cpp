@@ -1,16 +1,23 @@
 // A job jacket end to end against the test service in both dialects: the
 // archive from the loopback FTP server, the files in the ad folder, the
-// status and history rows, the mail to the outsourcer.
+// status and history rows, the mail to the outsourcer; and what the user is
+// told when one of its statements meets a fault.
 #include "src/importing/JobJacketImport.h"
 
+#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/OutsourcingSettings.h"
+#include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/PipedWalkBackend.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -47,6 +54,58 @@ protected:
     }
     TempDir m_files;
     TempDir m_server;
+};
+
+enum class JacketFate
+{
+    Refused,  ///< never reaches the service; the client hears nothing
+    Lost,     ///< runs, its answer never comes back
+    Held      ///< held past the client's time-out, runs once the import is over
+};
+
+/// Sends every statement of the import to the service but the first one
+/// whose text holds `holding`, which meets `fate`; `before`, when given, is
+/// another workstation's work, done just before the first statement that
+/// looks for an entry after the history's mark.
+class OneJacketStatementFault : public IWalkRouter
+{
+public:
+    OneJacketStatementFault(TestServiceProcess& service, const char* holding, JacketFate fate,
+                            std::function<void()> before)
+        : m_service(service), m_holding(holding), m_fate(fate), m_before(std::move(before))
+    {
+    }
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        if (m_before && sent.text.find(" AND ID > ") != std::string::npos)
+            std::exchange(m_before, nullptr)();
+        if (!m_met && sent.text.find(m_holding) != std::string::npos)
+        {
+            m_met = true;
+            if (m_fate == JacketFate::Lost)
+                m_service.Exchange(sent.request);
+            else if (m_fate == JacketFate::Held)
+                m_held.push_back(sent.request);
+            return false;
+        }
+        reply = m_service.Exchange(sent.request);
+        return !reply.empty();
+    }
+    void RunHeld()
+    {
+        for (const std::string& request : m_held)
+            m_service.Exchange(request);
+        m_held.clear();
+    }
+    bool Met() const { return m_met; }
+
+private:
+    TestServiceProcess& m_service;
+    const char* m_holding;
+    JacketFate m_fate;
+    std::function<void()> m_before;
+    bool m_met = false;
+    std::vector<std::string> m_held;
 };
 }  // namespace
 
@@ -137,6 +196,158 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
         EXPECT_EQ(changes[0].row, 2);
         EXPECT_EQ(changes[0].statusId, 3);
         EXPECT_EQ(changes[0].adNumber, c.internet ? "" : c.adNumber);
+    }
+}
+
+// An ad whose every history entry the service refuses: the user is told
+// once for the import, not once for each of its files.
+TEST_P(JobJacketService, EntriesTheServiceRefusesAreToldOnce)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    {
+        wxFFileOutputStream file(m_server.File("in/proof/A1000_12-07-2026.zip"));
+        wxZipOutputStream zip(file);
+        for (const char* entry : {"A1000/A1000.indd", "A1000/A1000.xml", "A1000/A1000.txt"})
+        {
+            zip.PutNextEntry(entry);
+            zip.Write("text", 4);
+        }
+        zip.Close();
+    }
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 0, 0,
+                                      "PDU_KV_CHANGESTATUS"));
+    CJobJacketAd ad;
+    ad.groupId = "1";
+    ad.adId = "1000";
+    ad.adNumber = "A1000";
+    ad.customerName = "Bakery";
+    ad.adFolder = "S:\\Ads\\A1000";
+    ad.colourText = "Black";
+    CAdRowChanges changes;
+    bool imported = true;
+    {
+        const CWebserviceErrorScope click;
+        imported = ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+    }
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(changes.empty());
+    const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const RecordedPrompt& box) {
+                                return box.message == "Unable to Update Comments in Database";
+                            }),
+              1);
+}
+
+// One statement of the import faulted at a time, for a print ad and an
+// internet unit: the import says it is done exactly when its final history
+// entry is in the database, a write that went in is not told as a failure,
+// and a failure is told; another workstation's entry on the ad just before
+// the history is read back is not taken for ours. The mail goes once
+// whatever its answer.
+TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
+                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const struct
+    {
+        bool internet;
+        const char* holding;
+        JacketFate fate;
+        bool imported;
+        const char* box;  ///< the one box; null: none; "*": the failure's own
+        bool other = false;  ///< another workstation's import entry before the read-back
+    } cases[] = {
+        // The answer lost, the entry in: told a failure, Import offered again.
+        {false, "Importing JobJacket Success", JacketFate::Lost, true, nullptr},
+        {true, "Importing JobJacket Success", JacketFate::Lost, true, nullptr},
+        {false, "is copied", JacketFate::Lost, true, nullptr},
+        {true, "is copied", JacketFate::Lost, true, nullptr},
+        {false, "Importing JobJacket Success", JacketFate::Refused, false, "*"},
+        {true, "Importing JobJacket Success", JacketFate::Held, false, "*"},
+        {false, "Importing JobJacket Success", JacketFate::Held, false, "*"},
+        {false, "WS_SendMailToOutsourcer", JacketFate::Lost, true, notKnown},
+        {false, "Importing JobJacket Success", JacketFate::Refused, false, "*", true},
+        {true, "Importing JobJacket Success", JacketFate::Refused, false, "*", true},
+        {false, "Importing JobJacket Success", JacketFate::Lost, true, nullptr, true},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.internet ? "internet, " : "print, ") + c.holding + " " +
+                                 (c.fate == JacketFate::Lost ? "lost" : c.fate == JacketFate::Held ? "held" : "refused");
+        SCOPED_TRACE(name);
+        m_prompt->Clear();
+        CJobJacketAd ad;
+        ad.internet = c.internet;
+        ad.groupId = "1";
+        ad.adId = c.internet ? "4000" : "1000";
+        ad.adNumber = c.internet ? "W4000" : "A1000";
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\Ads\\A1000";
+        ad.colourText = "Black";
+        ad.campaignUnitId = 4100;
+        const wxString job = c.internet ? "W4000-4100" : "A1000";
+        Serve(job + "_12-05-2026.zip", job + "/" + job + ".indd");
+        const std::string finalEntries =
+            std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE ") +
+            (c.internet ? "OBJECTKIND = 2 AND OBJECTID = 4000" : "OBJECTKIND = 0 AND OBJECTID = 1000") +
+            " AND COMMENTS = 'Importing JobJacket Success'";
+        const int before = std::stoi(m_service.RunSql(finalEntries)[0][0]);
+        const size_t mailsBefore = m_service.Mails().size();
+
+        // The same user, on another workstation, records a job jacket of
+        // the ad with the same status and action.
+        const auto other = [&] {
+            ReplaceWorkStationHost("OTHERDESK");
+            int32_t historyId = 0;
+            if (c.internet)
+                ChangeInternetAdStatus(historyId, "4000,", "4100,", 3, "Importing JobJacket Success", 54);
+            else
+                ChangeAdStatus(historyId, "1000,", 3, "Importing JobJacket Success", 54, 0, 0);
+            ReplaceWorkStationHost(wxString());
+        };
+        const std::string otherEntries = finalEntries + " AND WORKSTATION = 'OTHERDESK'";
+        const int othersBefore = std::stoi(m_service.RunSql(otherEntries)[0][0]);
+        OneJacketStatementFault router(m_service, c.holding, c.fate, c.other ? std::function<void()>(other) : nullptr);
+        const std::shared_ptr<IWsBackend> previous = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(router));
+        CAdRowChanges changes;
+        bool imported = false;
+        {
+            // The click's one piece of work, as the program runs it.
+            const CWebserviceErrorScope click;
+            imported = ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+        }
+        IWsBackend::Replace(previous);
+        EXPECT_TRUE(router.Met());
+        EXPECT_EQ(imported, c.imported);
+        const int others = std::stoi(m_service.RunSql(otherEntries)[0][0]) - othersBefore;
+        EXPECT_EQ(others, c.other ? 1 : 0);
+        EXPECT_EQ(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before - others, imported ? 1 : 0)
+            << "told " << (imported ? "done" : "failed");
+        std::vector<wxString> boxes;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            if (shown.message != "File has been downloaded!")
+                boxes.push_back(shown.message);
+        if (!c.box)
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        else if (std::string(c.box) == "*")
+            EXPECT_EQ(boxes.size(), 1u);
+        else
+            EXPECT_EQ(boxes, std::vector<wxString>{c.box});
+        // The status a list row shows is one the database took.
+        if (imported)
+        {
+            ASSERT_FALSE(changes.empty());
+            EXPECT_EQ(changes.back().statusId, 3);
+        }
+        router.RunHeld();
+        EXPECT_EQ(m_service.Mails().size(), mailsBefore + 1) << "the mail goes once";
+        EXPECT_LE(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before - others, 1);
     }
 }
 

@@ -315,10 +315,11 @@ TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)
 
 TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQueue)
 {
+    // The request is looked for by every value it stores, its (empty) comment too.
     const std::string mark = "SELECT MAX(ID) AS COL FROM KV_CAMERAREADYQUEUE WHERE 1 = 1 AND ADID = 1000 AND "
-                             "RECIPIENTS = 'a@example.invalid'";
+                             "RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
     const std::string look = "SELECT COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE WHERE ID > 7 AND ADID = 1000 AND "
-                             "RECIPIENTS = 'a@example.invalid'";
+                             "RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
     struct Case
     {
         const char* what;

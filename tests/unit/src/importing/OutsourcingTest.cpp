@@ -30,8 +30,15 @@ public:
             historyId = answer;
         return transport;
     }
+    int GetAdBlobData(const char*, const CBlobDataCall&, CBlobTexts& texts, const std::string&,
+                      CWsErrorReport*) override
+    {
+        texts.adManusText = "Manus";
+        return blobTransport;
+    }
     int answer = 12;
     int transport = 0;
+    int blobTransport = 0;
     std::vector<COutsourceMailCall> mails;
 };
 
@@ -70,7 +77,10 @@ protected:
                            const wxString& manuscript = "Manus")
     {
         return SendOutsourceRequest(ad, action, outsourcer, "Please", nullptr,
-                                    [manuscript](const wxString&, bool) { return manuscript; });
+                                    [manuscript](const wxString&, bool, wxString& text) {
+                                        text = manuscript;
+                                        return true;
+                                    });
     }
 
     std::shared_ptr<OutsourceMailBackend> m_mail = std::make_shared<OutsourceMailBackend>();
@@ -185,14 +195,15 @@ TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
 }
 
-// A refused mail leaves Send for another try; one whose answer never came
-// (cut, timed out, or without its result) may have gone: Send is done with
-// and the user is told its fate is not known. Internet ads' killed mail goes
-// through the same step.
+// A refused mail is told as the other mails tell it and leaves Send for
+// another try; one whose answer never came (cut, timed out, or without its
+// result) may have gone: Send is done with and the user is told its fate is
+// not known. Internet ads' killed mail goes through the same step.
 TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
 {
     const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
                                  "known. Look in the ad's history or ask the outsourcer before sending it again.";
+    const char* const failed = "Send mail operation failed.";
     const struct
     {
         int32_t adChange;
@@ -201,9 +212,13 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         bool disableSend;
         const char* box;
     } cases[] = {
-        {256, 0, 12, true, nullptr},  {256, 0, -7, false, nullptr},   {256, 0, 0, false, nullptr},
-        {256, 28, 12, true, notKnown}, {256, -2, 12, true, notKnown}, {1, 28, -1, true, notKnown},
-        {1, 0, -1, false, nullptr},
+        {256, 0, 12, true, nullptr},
+        {256, 0, -7, false, "Send mail operation failed.Recipient address not found"},
+        {256, 0, 0, false, failed},
+        {256, 28, 12, true, notKnown},
+        {256, -2, 12, true, notKnown},
+        {1, 28, -1, true, notKnown},
+        {1, 0, -1, false, failed},
     };
     for (const auto& c : cases)
     {
@@ -296,6 +311,24 @@ TEST_F(OutsourcingTest, ChangedAdLeavesManuscriptAndRequestBesideItsDocument)
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")));
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
     m_service->FailUnknown(0);
+
+    // Nor is a manuscript that could not be read one the ad lacks: the
+    // service's reader tells why, and nothing is written or mailed.
+    for (const int blob : {0, 28})
+    {
+        m_mail->mails.clear();
+        m_prompt->Clear();
+        m_mail->blobTransport = blob;
+        SendOutsourceRequest(ad, "Change Ad", "studio@example.org", "Please", nullptr);
+        EXPECT_EQ(m_mail->mails.size(), blob == 0 ? 1u : 0u) << blob;
+        EXPECT_EQ(wxFileName::FileExists(m_files.File("ads/4711/4711_ManusText.txt")), blob == 0) << blob;
+        EXPECT_EQ(Boxes(), blob == 0 ? std::vector<wxString>{} : std::vector<wxString>{kWebserviceProblem}) << blob;
+        if (blob == 0)
+        {
+            ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711_ManusText.txt")));
+            ASSERT_TRUE(wxRemoveFile(m_files.File("ads/4711/4711.xml")));
+        }
+    }
 
     // A folder that cannot take the files: the outsourcer is not told.
     m_mail->mails.clear();
