@@ -160,23 +160,26 @@ bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
     return true;
 }
 
-/// Writes (mode 1) or removes (mode 2) the listed unit links of one
-/// component and tells a failure once. A lost answer is settled by reading
-/// the links back: the user hears only what that settles.
-bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
-                        const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode, int value14)
+enum class UnitLinkAnswer
 {
-    if (campaignIds.empty())
-        return true;
+    Written,
+    Refused,
+    NotWritten  ///< the answer was lost and the links are not there: the failure box was shown
+};
+
+/// Runs `write`, which writes (or, `removing`, removes) the listed unit
+/// links of one component. A lost answer is settled by reading the links
+/// back, its box held meanwhile: the user hears only what that settles.
+template <typename Write>
+UnitLinkAnswer SettleUnitLinks(Write write, const std::vector<wxString>& campaignIds,
+                               const std::vector<wxString>& unitIds, const std::vector<int>& cameraReadyFlags,
+                               const wxString& componentId, bool removing)
+{
     CHeldWebserviceError held;
-    if (WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14))
-        return true;
+    if (write())
+        return UnitLinkAnswer::Written;
     if (!held.End())
-    {
-        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
-                            wxOK | kPromptStayOnTop);
-        return false;
-    }
+        return UnitLinkAnswer::Refused;
     std::map<wxString, int> links;
     bool landed = false;
     {
@@ -187,16 +190,32 @@ bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vec
     for (size_t i = 0; landed && i < campaignIds.size(); ++i)
     {
         const auto link = links.find(campaignIds[i] + "," + ValueAt(unitIds, i));
-        landed = mode == 2 ? link == links.end()
-                           : link != links.end() && link->second == (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0);
+        landed = removing ? link == links.end()
+                          : link != links.end() && link->second == (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0);
     }
     if (landed)
     {
-        KVLOG("The unit links' answer was lost; read back, they are written", componentId);
-        return true;
+        KVLOG("The unit links' answer was lost; read back, they are as sent", componentId);
+        return UnitLinkAnswer::Written;
     }
     ShowWebserviceError();
-    return false;
+    return UnitLinkAnswer::NotWritten;
+}
+
+/// Writes (mode 1) or removes (mode 2) the listed unit links of one
+/// component and tells a failure once.
+bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                        const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode, int value14)
+{
+    if (campaignIds.empty())
+        return true;
+    const UnitLinkAnswer answer = SettleUnitLinks(
+        [&] { return WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14); },
+        campaignIds, unitIds, cameraReadyFlags, componentId, mode == 2);
+    if (answer == UnitLinkAnswer::Refused)
+        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                            wxOK | kPromptStayOnTop);
+    return answer == UnitLinkAnswer::Written;
 }
 
 /// The unit links the user changed against the list shown: links no longer
@@ -476,22 +495,33 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode)
 {
-    return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
-                                     componentId, mode);
+    return SettleUnitLinks(
+               [&] {
+                   return ManageInternetAssociation(campaignId + ",", unitId + ",",
+                                                    wxString::Format("%ld,", cameraReady), componentId, mode);
+               },
+               {campaignId}, {unitId}, {cameraReady != 0 ? 1 : 0}, componentId, mode == 2) == UnitLinkAnswer::Written;
 }
 
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId)
 {
-    const bool written =
-        isInternet ? ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0, DbToInt(componentId),
-                                            false, false, 0, unitId + ",")
-                   : ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0,
-                                            false, false, 0, wxString());
-    if (!written)
+    UnitLinkAnswer written = UnitLinkAnswer::Refused;
+    if (isInternet)
+        written = SettleUnitLinks(
+            [&] {
+                return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
+                                              DbToInt(componentId), false, false, 0, unitId + ",");
+            },
+            {targetId}, {unitId}, {0}, componentId, false);
+    else if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
+                                    false, 0, wxString()))
+        written = UnitLinkAnswer::Written;
+    if (written != UnitLinkAnswer::Written)
     {
-        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
+        if (written == UnitLinkAnswer::Refused)
+            ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
         return false;
     }
     wxString group = productionGroupId;

@@ -50,7 +50,9 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
                                const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
                                int value14);
 
-/// One internet link through the single-link procedure.
+/// One internet link through the single-link procedure; a lost answer is
+/// read back, and its box shown only when the link is not as sent. A
+/// refusal is the caller's to tell.
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode);
 

@@ -267,6 +267,53 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheUnitLinksTheUser
     CUser::Reset();
 }
 
+TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
+{
+    // The single unit links (a known component linked by a job jacket or a
+    // camera-ready step): the user hears only the settled outcome.
+    SeeInternetAds();
+    using Fault = TestServiceProcess::FaultMode;
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const struct
+    {
+        const char* what;
+        bool single;  ///< through the single-link procedure
+        Fault fault;
+        bool linked;
+        const char* box;
+    } cases[] = {
+        {"single link, answer lost, written", true, Fault::Truncate, true, nullptr},
+        {"single link, answer lost, not run", true, Fault::Http500, false, lostBox},
+        {"link of the pair, answer lost, written", false, Fault::Truncate, true, nullptr},
+        {"link of the pair, answer lost, not run", false, Fault::Http500, false, lostBox},
+        {"link of the pair, refused", false, Fault::IsError, false,
+         "Operation could not be completed due to database error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
+                                          c.single ? "PDU_KV_MANAGEINTERNETASSOC" : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        wxString path;
+        const bool linked = c.single ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
+                                     : AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110");
+        m_service.ClearFaults();
+        EXPECT_EQ(linked, c.linked);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        if (c.fault != Fault::IsError)
+        {
+            EXPECT_EQ(UnitLinks(m_service, "7004"),
+                      c.linked ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
+        }
+    }
+    CUser::Reset();
+}
+
 TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
 {
     // Our links are in when the file cannot be stored; meanwhile another
@@ -306,7 +353,9 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
         const std::vector<wxString> rows = RowsOf(crc);
         ASSERT_EQ(rows.size(), c.left.empty() ? 0u : 1u);
         if (!rows.empty())
+        {
             EXPECT_EQ(UnitLinks(m_service, rows.front().ToStdString()), c.left);
+        }
         EXPECT_EQ("0", Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
     }
     CUser::Reset();
