@@ -14,7 +14,10 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 
+#include "Common/Log/CLogWriter.h"
+
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -161,6 +164,122 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
     return linked;
 }
 
+/// The component's unit links as stored: "campaign,unit" to its camera-ready flag.
+bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
+{
+    const wxString id = CheckedId(componentId);
+    std::vector<wxString> campaigns, units, flags;
+    if (id.empty() ||
+        !RunThreeColumnQuery("SELECT CAMPAIGNID AS COL1, CAMPAIGNUNIT AS COL2, ISCAMERAREADY AS COL3 FROM "
+                             "KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = " +
+                                 id,
+                             campaigns, units, flags))
+        return false;
+    for (size_t i = 0; i < campaigns.size(); ++i)
+        links[campaigns[i] + "," + ValueAt(units, i)] = DbToInt(ValueAt(flags, i));
+    return true;
+}
+
+enum class UnitLinkAnswer
+{
+    Written,
+    Refused,
+    NotWritten  ///< the answer was lost and the links are not there: the failure box was shown
+};
+
+/// Runs `write`, which writes (or, `removing`, removes) the listed unit
+/// links of one component. A lost answer is settled by reading the links
+/// back, its box held meanwhile: the user hears only what that settles.
+template <typename Write>
+UnitLinkAnswer SettleUnitLinks(Write write, const std::vector<wxString>& campaignIds,
+                               const std::vector<wxString>& unitIds, const std::vector<int>& cameraReadyFlags,
+                               const wxString& componentId, bool removing)
+{
+    CHeldWebserviceError held;
+    if (write())
+        return UnitLinkAnswer::Written;
+    if (!held.End())
+        return UnitLinkAnswer::Refused;
+    std::map<wxString, int> links;
+    bool landed = false;
+    {
+        // A read-back that fails meets the same outage: one box tells both.
+        CHeldWebserviceError reading;
+        landed = ReadUnitLinks(componentId, links);
+    }
+    for (size_t i = 0; landed && i < campaignIds.size(); ++i)
+    {
+        const auto link = links.find(campaignIds[i] + "," + ValueAt(unitIds, i));
+        landed = removing ? link == links.end()
+                          : link != links.end() && link->second == (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0);
+    }
+    if (landed)
+    {
+        KVLOG("The unit links' answer was lost; read back, they are as sent", componentId);
+        return UnitLinkAnswer::Written;
+    }
+    ShowWebserviceError();
+    return UnitLinkAnswer::NotWritten;
+}
+
+/// Writes (mode 1) or removes (mode 2) the listed unit links of one
+/// component and tells a failure once.
+bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                        const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode, int value14)
+{
+    if (campaignIds.empty())
+        return true;
+    const UnitLinkAnswer answer = SettleUnitLinks(
+        [&] { return WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14); },
+        campaignIds, unitIds, cameraReadyFlags, componentId, mode == 2);
+    if (answer == UnitLinkAnswer::Refused)
+        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                            wxOK | kPromptStayOnTop);
+    return answer == UnitLinkAnswer::Written;
+}
+
+/// The unit links the user changed against the list shown: links no longer
+/// wanted go, new ones and changed camera-ready flags are written. A link
+/// another workstation made or removed meanwhile is left as it is.
+bool WriteChangedUnitLinks(const CSplitTargets& wanted, const std::vector<CAssociatedAdInfo>& shownAds,
+                           const wxString& componentId, int value14)
+{
+    std::map<wxString, int> shown;
+    std::vector<wxString> goneCampaigns, goneUnits;
+    for (const CAssociatedAdInfo& ad : shownAds)
+    {
+        if (!ad.isInternet)
+            continue;
+        wxString campaign, unit;
+        SplitInternetAdNumber(ad.adNumber, campaign, unit);
+        shown[ad.adId + "," + unit] = ad.isCameraReady ? 1 : 0;
+    }
+    std::map<wxString, int> kept;
+    std::vector<wxString> newCampaigns, newUnits;
+    std::vector<int> newFlags;
+    for (size_t i = 0; i < wanted.campaignIds.size(); ++i)
+    {
+        const wxString key = wanted.campaignIds[i] + "," + wanted.unitIds[i];
+        const int flag = ValueAt(wanted.internetCameraReady, i) != 0 ? 1 : 0;
+        kept[key] = flag;
+        const auto before = shown.find(key);
+        if (before != shown.end() && before->second == flag)
+            continue;
+        newCampaigns.push_back(wanted.campaignIds[i]);
+        newUnits.push_back(wanted.unitIds[i]);
+        newFlags.push_back(flag);
+    }
+    for (const auto& link : shown)
+        if (kept.find(link.first) == kept.end())
+        {
+            goneCampaigns.push_back(link.first.BeforeFirst(','));
+            goneUnits.push_back(link.first.AfterFirst(','));
+        }
+    return WriteUnitLinksTold(goneCampaigns, goneUnits, std::vector<int>(goneCampaigns.size(), 0), componentId, 2,
+                              value14) &&
+           WriteUnitLinksTold(newCampaigns, newUnits, newFlags, componentId, 1, value14);
+}
+
 /// The codes the colour check counts as having no process colour.
 bool IsMonochrome(int code)
 {
@@ -255,7 +374,8 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
                                  const std::vector<wxString>& customerAccountIds, const wxString& componentId,
                                  const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
                                  const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
-                                 int value14, bool keepPrintAssociations, int /*spare*/)
+                                 int value14, bool keepPrintAssociations, int /*spare*/,
+                                 const std::vector<CAssociatedAdInfo>& shownAds)
 {
     wxString customers;
     for (const wxString& account : customerAccountIds)
@@ -265,9 +385,7 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
     // A step that failed fails the whole; the steps after it still run, as
     // each brings its own kind of link into line.
     bool whole = true;
-    if (UserSeesInternetAds() &&
-        !WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, componentId, 0,
-                                   value14))
+    if (UserSeesInternetAds() && !WriteChangedUnitLinks(split, shownAds, componentId, value14))
         whole = false;
 
     std::vector<wxString> newIds, newNumbers, newColours;
@@ -329,8 +447,9 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
         SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
     if (!split.campaignIds.empty() && UserSeesInternetAds())
         for (const wxString& component : componentIds)
-            WriteInternetAssociations(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
-                                      value14);
+            if (!WriteUnitLinksTold(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
+                                    value14))
+                return false;
     if (split.printIds.size() > kMaxPrintTargets)
     {
         ShowMessage(wxGetTranslation("Can not associate more than 500 Ads in one time "),
@@ -404,22 +523,33 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode)
 {
-    return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
-                                     componentId, mode);
+    return SettleUnitLinks(
+               [&] {
+                   return ManageInternetAssociation(campaignId + ",", unitId + ",",
+                                                    wxString::Format("%ld,", cameraReady), componentId, mode);
+               },
+               {campaignId}, {unitId}, {cameraReady != 0 ? 1 : 0}, componentId, mode == 2) == UnitLinkAnswer::Written;
 }
 
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId)
 {
-    const bool written =
-        isInternet ? ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0, DbToInt(componentId),
-                                            false, false, 0, unitId + ",")
-                   : ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0,
-                                            false, false, 0, wxString());
-    if (!written)
+    UnitLinkAnswer written = UnitLinkAnswer::Refused;
+    if (isInternet)
+        written = SettleUnitLinks(
+            [&] {
+                return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
+                                              DbToInt(componentId), false, false, 0, unitId + ",");
+            },
+            {targetId}, {unitId}, {0}, componentId, false);
+    else if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
+                                    false, 0, wxString()))
+        written = UnitLinkAnswer::Written;
+    if (written != UnitLinkAnswer::Written)
     {
-        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
+        if (written == UnitLinkAnswer::Refused)
+            ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
         return false;
     }
     wxString group = productionGroupId;

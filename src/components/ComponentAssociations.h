@@ -23,15 +23,22 @@ void GetAdsUsingComponent(const wxString& componentId, std::vector<CAssociatedAd
 /// `keepPrintAssociations` the print and preprint links stay as they are.
 /// False when a step's read or write failed: no link is added on links that
 /// could not be read.
+/// Internet units: only what the user changed against `shownAds` (the list
+/// the dialog opened with) is written, so that a unit link another
+/// workstation made or removed meanwhile stays as it is. A unit link that
+/// could not be written is told once.
 bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
                                  const std::vector<wxString>& customerAccountIds, const wxString& componentId,
                                  const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
                                  const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
-                                 int value14, bool keepPrintAssociations, int spare);
+                                 int value14, bool keepPrintAssociations, int spare,
+                                 const std::vector<CAssociatedAdInfo>& shownAds);
 
 /// Associates every component with every target after the colour check;
 /// refuses more than 500 print targets, or more than 40 accepted for one
-/// component. True when every component was written.
+/// component. True when every component was written. A unit link that
+/// could not be written ends it first, told once (a lost answer is read
+/// back: links that landed are success).
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
@@ -39,12 +46,15 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                                 int colourContent, bool flagB, int value14);
 
 /// One procedure call for one component and all the given campaign units.
-/// Modes: 0 the whole wanted internet list, 1 new links, 2 remove.
+/// Modes: 1 write the links (or their camera-ready flags), 2 remove them
+/// (0, the whole wanted list replacing the stored one, is no longer sent).
 bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
                                const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
                                int value14);
 
-/// One internet link through the single-link procedure.
+/// One internet link through the single-link procedure; a lost answer is
+/// read back, and its box shown only when the link is not as sent. A
+/// refusal is the caller's to tell.
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode);
 

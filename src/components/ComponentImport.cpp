@@ -94,7 +94,9 @@ bool MakeThumbnail(const wxString& lowResPath, const wxString& source)
 struct COwnLinks
 {
     wxString printIds;
-    wxString campaignIds;
+    /// Campaign and unit together: another unit of the same campaign may be
+    /// another workstation's link.
+    wxString units;
     wxString accounts;
 };
 
@@ -111,14 +113,24 @@ wxString SqlIdList(const std::vector<wxString>& ids)
 }
 
 COwnLinks OwnLinksOf(const std::vector<wxString>& targetIds, const std::vector<int>& internetFlags,
-                     const std::vector<wxString>& accounts)
+                     const std::vector<wxString>& adNumbers, const std::vector<wxString>& accounts)
 {
-    std::vector<wxString> print, campaigns;
-    for (size_t i = 0; i < targetIds.size(); ++i)
-        (i < internetFlags.size() && internetFlags[i] ? campaigns : print).push_back(targetIds[i]);
+    std::vector<wxString> print;
     COwnLinks own;
+    for (size_t i = 0; i < targetIds.size(); ++i)
+    {
+        if (!(i < internetFlags.size() && internetFlags[i]))
+        {
+            print.push_back(targetIds[i]);
+            continue;
+        }
+        wxString campaignNumber, unit, campaign, unitId;
+        SplitInternetAdNumber(i < adNumbers.size() ? adNumbers[i] : wxString(), campaignNumber, unit);
+        if (SqlCheckedInt(targetIds[i], campaign) && SqlCheckedInt(unit, unitId))
+            own.units << (own.units.empty() ? "" : " OR ") << "(CAMPAIGNID = " << campaign
+                      << " AND CAMPAIGNUNIT = " << unitId << ")";
+    }
     own.printIds = SqlIdList(print);
-    own.campaignIds = SqlIdList(campaigns);
     for (const wxString& account : accounts)
         own.accounts << (own.accounts.empty() ? "" : ",") << "'" << SqlEscape(account) << "'";
     return own;
@@ -126,9 +138,10 @@ COwnLinks OwnLinksOf(const std::vector<wxString>& targetIds, const std::vector<i
 
 /// Removes a component row that was made but not finished: its own links
 /// first (the original removed only the ad links, leaving the customer
-/// links pointing at nothing), then the row, unless another workstation's
-/// import found the row meanwhile and linked its ads to it: their links and
-/// the row they name stay. On a failed link delete the user is told at once.
+/// links pointing at nothing), then the row, unless another workstation
+/// found the row meanwhile and linked to it, of whatever kind: their links
+/// and the row they name stay. On a failed link delete the user is told at
+/// once.
 enum class UnfinishedRow
 {
     Removed,
@@ -142,17 +155,17 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
     const struct
     {
         const char* table;
-        const char* column;
+        const char* ours;  ///< what names our own links, ^1 the list
         const wxString& list;
-    } links[] = {{"KV_GRAPHICASADINFO", "ADINFOID", own.printIds},
-                 {"KV_GRAPHICASINTERNETADINFO", "CAMPAIGNID", own.campaignIds},
-                 {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID", own.accounts}};
+    } links[] = {{"KV_GRAPHICASADINFO", "ADINFOID IN (^1)", own.printIds},
+                 {"KV_GRAPHICASINTERNETADINFO", "(^1)", own.units},
+                 {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID IN (^1)", own.accounts}};
     wxString unlinked;
     for (const auto& link : links)
     {
         if (!link.list.empty() &&
             !RunWriteQuery(wxString("DELETE ") + link.table + " WHERE GRAPHICADLOGOID IN (" + component + ") AND " +
-                           link.column + " IN (" + link.list + ")"))
+                           FillSqlTemplate(link.ours, {link.list})))
         {
             ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
             return UnfinishedRow::LinksLeft;
@@ -345,7 +358,7 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
     wxString customers;
     for (const wxString& account : customerAccountIds)
         customers << account << ",";
-    const COwnLinks own = OwnLinksOf(adIds, adKinds, customerAccountIds);
+    const COwnLinks own = OwnLinksOf(adIds, adKinds, adNumbers, customerAccountIds);
     wxString originalFolder, lowResFolder, highResFolder;
     BuildComponentFilePath(record.productionGroupName, record.id, &originalFolder, &lowResFolder, &highResFolder);
     const auto storeFiles = [&](int& filesOutcome) {
@@ -485,14 +498,15 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     }
     // Until its original is copied the new row is only half made: any step
     // that fails takes it away again, so no component without files stays.
-    std::vector<wxString> ownIds;
+    std::vector<wxString> ownIds, ownNumbers;
     std::vector<int> ownInternet;
     for (const CAssociatedAdInfo& ad : ads)
     {
         ownIds.push_back(ad.adId);
+        ownNumbers.push_back(ad.adNumber);
         ownInternet.push_back(ad.isInternet ? 1 : 0);
     }
-    const COwnLinks own = OwnLinksOf(ownIds, ownInternet, {});
+    const COwnLinks own = OwnLinksOf(ownIds, ownInternet, ownNumbers, {});
     wxString sourceOriginal, sourceLowRes, sourceHighRes, targetOriginal, targetLowRes, targetHighRes;
     BuildComponentFilePath(groupName(sourceGroupId), id, &sourceOriginal, &sourceLowRes, &sourceHighRes);
     BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);

@@ -4,8 +4,10 @@
 // two workstations importing one file.
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/Session/CUser.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
 #include "src/components/ComponentActions.h"
@@ -19,6 +21,7 @@
 #include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +183,182 @@ TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
                           "GRAPHICADLOGOID = " +
                           newId));
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// ---- Unit links of a component --------------------------------------------------------
+
+namespace
+{
+/// The component's unit links as "campaign-unit:flag", in order.
+std::vector<std::string> UnitLinks(TestServiceProcess& service, const std::string& component)
+{
+    std::vector<std::string> links;
+    for (const auto& row : service.RunSql("SELECT CAMPAIGNID, CAMPAIGNUNIT, ISCAMERAREADY FROM "
+                                          "KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = " +
+                                          component + " ORDER BY CAMPAIGNID, CAMPAIGNUNIT"))
+        links.push_back(row.at(0) + "-" + row.at(1) + ":" + row.at(2));
+    return links;
+}
+
+void SeeInternetAds()
+{
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsEnableInternetAd, "1");
+    CUser::Reset();
+    ASSERT_TRUE(CUser::Instance("1")->CanAccessInternetAds());
+}
+} // namespace
+
+TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheUnitLinksTheUserChanged)
+{
+    // The dialog opened on 7004 linked to 4600-4607 (camera-ready as shown);
+    // another workstation then changed the links; the user saves.
+    SeeInternetAds();
+    const auto unit = [](const char* campaign, const char* number, bool cameraReady) {
+        CAssociatedAdInfo ad;
+        ad.adId = campaign;
+        ad.adNumber = number;
+        ad.isInternet = true;
+        ad.isCameraReady = cameraReady;
+        return ad;
+    };
+    const struct
+    {
+        const char* what;
+        const char* meanwhile;
+        std::vector<CAssociatedAdInfo> wanted;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"another's new link stays; the removed one goes, the added one comes",
+         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+         "(4001, 4110, 7004, 0)",
+         {unit("4600", "0000000982-01-4608", false)},
+         {"4001-4110:0", "4600-4608:0"}},
+        {"a link another removed is not brought back by one the user left alone",
+         "DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004",
+         {unit("4600", "0000000982-01-4607", false), unit("4600", "0000000982-01-4608", true)},
+         {"4600-4608:1"}},
+        {"a camera-ready flag the user changed is written", "",
+         {unit("4600", "0000000982-01-4607", true)},
+         {"4600-4607:1"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
+        m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
+                         "ISCAMERAREADY) VALUES (4600, 4607, 7004, 0)");
+        if (*c.meanwhile)
+            m_service.RunSql(c.meanwhile);
+        std::vector<wxString> numbers, ids;
+        std::vector<int> flags;
+        for (const CAssociatedAdInfo& ad : c.wanted)
+        {
+            numbers.push_back(ad.adNumber);
+            ids.push_back(ad.adId);
+            flags.push_back(ad.isCameraReady ? 1 : 0);
+        }
+        EXPECT_TRUE(UpdateComponentAssociations(numbers, std::vector<int>(numbers.size(), 0), {}, "7004", flags, ids,
+                                                std::vector<wxString>(numbers.size()),
+                                                std::vector<int>(numbers.size(), 1), 0, true, 0,
+                                                {unit("4600", "0000000982-01-4607", false)}));
+        EXPECT_EQ(UnitLinks(m_service, "7004"), c.links);
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+    CUser::Reset();
+}
+
+TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
+{
+    // The single unit links (a known component linked by a job jacket or a
+    // camera-ready step): the user hears only the settled outcome.
+    SeeInternetAds();
+    using Fault = TestServiceProcess::FaultMode;
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const struct
+    {
+        const char* what;
+        bool single;  ///< through the single-link procedure
+        Fault fault;
+        bool linked;
+        const char* box;
+    } cases[] = {
+        {"single link, answer lost, written", true, Fault::Truncate, true, nullptr},
+        {"single link, answer lost, not run", true, Fault::Http500, false, lostBox},
+        {"link of the pair, answer lost, written", false, Fault::Truncate, true, nullptr},
+        {"link of the pair, answer lost, not run", false, Fault::Http500, false, lostBox},
+        {"link of the pair, refused", false, Fault::IsError, false,
+         "Operation could not be completed due to database error"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
+                                          c.single ? "PDU_KV_MANAGEINTERNETASSOC" : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        wxString path;
+        const bool linked = c.single ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
+                                     : AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110");
+        m_service.ClearFaults();
+        EXPECT_EQ(linked, c.linked);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        if (c.fault != Fault::IsError)
+        {
+            EXPECT_EQ(UnitLinks(m_service, "7004"),
+                      c.linked ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
+        }
+    }
+    CUser::Reset();
+}
+
+TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
+{
+    // Our links are in when the file cannot be stored; meanwhile another
+    // workstation linked another unit of the same campaign to our row.
+    SeeInternetAds();
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    const struct
+    {
+        const char* what;
+        const char* other;  ///< run as soon as our unit link is in
+        std::vector<std::string> left;
+    } cases[] = {
+        {"another unit of the campaign linked meanwhile: it and the row stay",
+         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+         "(4001, 4111, NEW.GRAPHICADLOGOID, 0)",
+         {"4001-4111:0"}},
+        {"nobody else: nothing of ours stays", "SELECT 1", {}},
+    };
+    uint32_t crc = 4100000400u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql(std::string("CREATE TRIGGER other_unit AFTER INSERT ON KV_GRAPHICASINTERNETADINFO WHEN "
+                                     "NEW.CAMPAIGNUNIT = 4110 BEGIN ") +
+                         c.other + "; END");
+        CComponentFileInfo record = Record("ours.txt", ++crc, "1");
+        CChecksumLook look;
+        int outcome = kImportDone;
+        wxString original;
+        const bool skip = true;
+        EXPECT_FALSE(ImportComponentFiles(dir.File("not-there.txt"), record, {"W4001-4110"}, {0}, {}, {0}, outcome,
+                                          {"4001"}, {""}, {1}, &skip, original, wxString(), look));
+        m_service.RunSql("DROP TRIGGER other_unit");
+        EXPECT_EQ(outcome, kImportCopyFailed);
+        const std::vector<wxString> rows = RowsOf(crc);
+        ASSERT_EQ(rows.size(), c.left.empty() ? 0u : 1u);
+        if (!rows.empty())
+        {
+            EXPECT_EQ(UnitLinks(m_service, rows.front().ToStdString()), c.left);
+        }
+        EXPECT_EQ("0", Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
+    }
+    CUser::Reset();
 }
 
 TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun)

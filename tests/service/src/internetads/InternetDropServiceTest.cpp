@@ -132,4 +132,51 @@ TEST_P(InternetDropServiceTest, AComponentRowWhoseAnswerIsLostIsFinishedOnTheUni
               "1");
 }
 
+TEST_P(InternetDropServiceTest, TheUnitLinksFateIsWhatTheUserHears)
+{
+    // The first link call (the unit's) meets a fault; the import then goes
+    // on or rolls back. Told: the settled outcome, once.
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        bool imported;
+        const char* box;
+    } cases[] = {
+        {"refused", TestServiceProcess::FaultMode::IsError, false,
+         "Operation could not be completed due to database error"},
+        {"answer lost, link written", TestServiceProcess::FaultMode::Truncate, true, nullptr},
+        {"answer lost, nothing run", TestServiceProcess::FaultMode::Http500, false,
+         "Problem with Webservice, Please contact your network administrator"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        const std::string name = "unit-link-" + std::to_string(++n);
+        m_view.selected = {0};
+        CDropTargets targets;
+        ASSERT_EQ(CollectInternetDropTargets(Rows(), targets), DropTargetVerdict::Ready);
+        CComponentImportSettings remembered;
+        remembered.productionGroupId = "1";
+        remembered.productionGroupName = "Display Ads";
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
+                                          "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        EXPECT_EQ(c.imported, ImportDroppedFile(DroppedFile(name + ".eps"), false, remembered, targets, {}));
+        m_service.ClearFaults();
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            if (shown.message != "Do you want to skip component's Preflight?")
+                boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICADLOGO WHERE EXTERNALNAME = '" + name + "'"),
+                  c.imported ? "1" : "0");
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO L JOIN KV_GRAPHICADLOGO G ON "
+                      "G.GRAPHICADLOGOID = L.GRAPHICADLOGOID WHERE G.EXTERNALNAME = '" +
+                      name + "' AND L.CAMPAIGNID = 4001 AND L.CAMPAIGNUNIT = 4110"),
+                  c.imported ? "1" : "0");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetDropServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -155,19 +155,18 @@ TEST_F(ComponentAssociationsTest, AnEmptyWantedListRemovesEveryPrintLink)
     GrantInternetAds();
     m_service->Answer("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 77",
                       ResultXml({{{"COL1", "0"}, {"COL2", "100"}}, {{"COL1", "1"}, {"COL2", "300"}}}));
-    EXPECT_TRUE(UpdateComponentAssociations({}, {}, {"C9"}, "77", {}, {}, {}, {}, 1, false, 0));
+    EXPECT_TRUE(UpdateComponentAssociations({}, {}, {"C9"}, "77", {}, {}, {}, {}, 1, false, 0, {}));
     const std::vector<Values> calls = Calls();
-    ASSERT_EQ(3u, calls.size());
-    EXPECT_EQ("0", calls[0][6]); // the internet writer with the (empty) wanted list
-    EXPECT_EQ("DBNull", calls[0][1]);
-    EXPECT_EQ((Values{"77,77,", "100,300,", "0,0,", "0,1,"}), Values(calls[1].begin(), calls[1].begin() + 4));
-    EXPECT_EQ("1", calls[1][6]);
-    EXPECT_EQ("C9,", calls[2][10]); // the customers still reach the procedure
+    ASSERT_EQ(2u, calls.size()); // no unit shown, none wanted: no unit link is written
+    EXPECT_EQ((Values{"77,77,", "100,300,", "0,0,", "0,1,"}), Values(calls[0].begin(), calls[0].begin() + 4));
+    EXPECT_EQ("1", calls[0][6]);
+    EXPECT_EQ("C9,", calls[1][10]); // the customers still reach the procedure
 }
 
 TEST_F(ComponentAssociationsTest, KeepingPrintLinksStillSendsCustomersAndValue14)
 {
-    EXPECT_TRUE(UpdateComponentAssociations({"A1"}, {0}, {"C9", "C10"}, "77", {1}, {"100"}, {"Black"}, {0}, 1, true, 0));
+    EXPECT_TRUE(
+        UpdateComponentAssociations({"A1"}, {0}, {"C9", "C10"}, "77", {1}, {"100"}, {"Black"}, {0}, 1, true, 0, {}));
     const std::vector<Values> calls = Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("DBNull", calls[0][0]);
