@@ -74,7 +74,10 @@ tests normal "$build" -L 'gui|script' "$@"
 asan="${KV_ASAN_BUILD_DIR:-$root/build-asan}"
 configure "$asan" "${asan_flags[@]}" "${windowless[@]}" -DKV_SANITIZE=ON
 cmake --build "$asan" -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# Memory the programs free is kept, not handed back to the system every few
+# seconds: handing it back and faulting it in again cost a sixth of the
+# sanitized tests' time, and finds nothing.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 tests asan "$asan" -L 'unit|service' -LE script
 

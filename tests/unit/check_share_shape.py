@@ -143,33 +143,70 @@ ROADS = '''void F(const wxString& p)
 '''
 
 
-def compile_text(compiler, flags, folder, name, body):
+def compile_text(compiler, flags, folder, name, text):
+    """`text` compiled as a file of the program: its path, the exit code and
+    the compiler's complaints."""
     source = os.path.join(folder, name + '.cpp')
     with open(source, 'w') as f:
-        f.write(HEADERS + body + '\n')
+        f.write(text)
     done = subprocess.run([compiler, *flags, '-fsyntax-only', source], capture_output=True, text=True)
-    return done.returncode, done.stderr
+    return source, done.returncode, done.stderr
+
+
+def probe_file(bodies):
+    """One file holding every probe, each in a namespace of its own, and the
+    lines each spans: parsing the headers for each probe on its own cost
+    more than a minute of a test run. The compiler goes on past an access
+    error, so each probe still gets its own errors."""
+    text = HEADERS
+    spans = []
+    for i, body in enumerate(bodies):
+        first = text.count('\n') + 1
+        text += 'namespace probe%d {\n%s\n}\n' % (i, body)
+        spans.append((first, text.count('\n')))
+    return text, spans
+
+
+def errors_by_probe(source, stderr, spans):
+    """The complaints about each probe: each message at one of its lines
+    with the notes that follow it (those may point into the headers)."""
+    found = [None] * len(spans)
+    current = None
+    prefix = source + ':'
+    for line in stderr.splitlines():
+        if line.startswith(prefix):
+            number = line[len(prefix):].split(':', 1)[0]
+            if not number.isdigit():
+                current = None  # "In function ...": the context of what follows
+                continue
+            current = next((i for i, (first, last) in enumerate(spans) if first <= int(number) <= last), None)
+            if current is not None and found[current] is None and ' error: ' in line:
+                found[current] = ''
+        if current is not None and found[current] is not None:
+            found[current] += line + '\n'
+    return found
 
 
 def main():
     compiler, flags = sys.argv[1], sys.argv[2:]
     failures = []
-    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=4) as pool:
-        road = pool.submit(compile_text, compiler, flags, folder, 'roads', ROADS)
-        tries = [(what, reason, pool.submit(compile_text, compiler, flags, folder, 'bypass%d' % i, body))
-                 for i, (what, body, reason) in enumerate(BYPASSES) if reason is not LAYER_RULE]
-        code, errors = road.result()
+    tried = [(what, body, reason) for what, body, reason in BYPASSES if reason is not LAYER_RULE]
+    text, spans = probe_file([body for _, body, _ in tried])
+    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=2) as pool:
+        road = pool.submit(compile_text, compiler, flags, folder, 'roads', HEADERS + ROADS + '\n')
+        probes = pool.submit(compile_text, compiler, flags, folder, 'bypasses', text)
+        _, code, errors = road.result()
         if code != 0:
             failures.append('the module\'s own roads do not compile (the probe is wrong):\n' + errors)
         for what, body, reason in BYPASSES:
             if reason is LAYER_RULE and not check_layers.friend_errors('src/printlist/Bypass.cpp', HEADERS + body):
                 failures.append(f'{what}: the layer check lets it through, a bypass of the file module')
-        for what, reason, result in tries:
-            code, errors = result.result()
-            if code == 0:
+        source, code, errors = probes.result()
+        for (what, _, reason), own in zip(tried, errors_by_probe(source, errors, spans)):
+            if own is None:
                 failures.append(f'{what}: compiles, a bypass of the file module')
-            elif reason not in errors:
-                failures.append(f'{what}: fails, but not for "{reason}":\n{errors}')
+            elif reason not in own:
+                failures.append(f'{what}: fails, but not for "{reason}":\n{own}')
     for failure in failures:
         print(failure)
     print(f'{len(BYPASSES)} bypasses tried, {len(failures)} problems')
