@@ -411,7 +411,7 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, 
     // landed is neither told as failed nor written a second time.
     const bool written =
         m_action == kActionRestartAnAd
-            ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
+            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
             : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
     if (written && ads.size() == 1 && history)

@@ -50,12 +50,12 @@
 //     workstation that has the ad open holds its lock unless the other took
 //     that lock over;
 //   - the create-output status ("Approved") only while the outputs exist;
-//   - an assignment, a priority, a comment, an output report and a status
-//     change are recorded once, and only by an operation that said it was
-//     done (a write that landed is not told as a failure); a comment on
-//     the ad and a preprint whose preprint part failed says that the ad has
-//     it, and done again as that message invites, each comment is still
-//     recorded once;
+//   - an assignment, a priority, a comment, an output report, a status
+//     change and a restart are recorded once, and only by an operation that
+//     said it was done (a write that landed is not told as a failure); a
+//     comment on the ad and a preprint whose preprint part failed says that
+//     the ad has it, and done again as that message invites, each comment is
+//     still recorded once;
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
@@ -1262,6 +1262,7 @@ private:
                                    : ws.op == AdOp::AddComment       ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL"
                                    : ws.op == AdOp::CreateOutputReport ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID = 4"
                                    : ws.op == AdOp::ChangeStatus     ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID = 5"
+                                   : ws.op == AdOp::Restart          ? "PROCEDURENAME = 'WS_HandleRestartAd'"
                                                                      : nullptr;
             if (!recorded)
                 continue;
@@ -1645,6 +1646,10 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // 3. A restart between the delivery and the status write waits for the lock.
         {"a restart before the output's status", {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
          {"PDU_KV_CHANGESTATUS", true}, "delivered", "", kApproved, -1},
+        // A restart whose answer is lost is settled by the ad's history: one
+        // that landed discards what it set aside and says so.
+        {"Restart Ad's answer lost", {AdOp::Restart, AdOp::None, Opened::Nobody, kLock | kStatus},
+         {nullptr, false, "WS_HandleRestartAd", kFirst, lost}, "committed", "", kNew, -1},
         // 4. A status write refused or lost: Create Final Output can be done again.
         {"output status refused", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not delivered",
