@@ -68,8 +68,8 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = 0;
-    if (!ChangeAdStatus(historyId, step.adId + ",", statusId, " ", GetProdActionId(kActionOpeningAnAd),
-                        step.preprint ? 1 : 0, 0))
+    if (!ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ", GetProdActionId(kActionOpeningAnAd),
+                               step.preprint ? 1 : 0, 0))
         return false;
     if (historyId > 0)
         changes.push_back(NewStatus(step, statusId, status));

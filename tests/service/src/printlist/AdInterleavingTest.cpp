@@ -1646,6 +1646,10 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // 3. A restart between the delivery and the status write waits for the lock.
         {"a restart before the output's status", {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
          {"PDU_KV_CHANGESTATUS", true}, "delivered", "", kApproved, -1},
+        // A start whose opening status answer is lost is settled by the ad's
+        // history: the ad opens, with no box and no second entry.
+        {"Start Ad's opening status answer lost", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "opened", "", kInProduction, -1},
         // A restart whose answer is lost is settled by the ad's history: one
         // that landed discards what it set aside and says so.
         {"Restart Ad's answer lost", {AdOp::Restart, AdOp::None, Opened::Nobody, kLock | kStatus},
