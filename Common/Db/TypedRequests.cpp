@@ -29,8 +29,10 @@ void ShowServiceRefusal(const std::string& description)
 }
 
 bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                     int32_t actionId, int32_t isPreprint)
+                     int32_t actionId, int32_t isPreprint, bool* answered)
 {
+    if (answered)
+        *answered = false;
     CRestartAdCall call;
     call.AdInfoId = SevenBitText(adId);
     call.Comments = SevenBitText(comment);
@@ -46,6 +48,8 @@ bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatus
         ShowWebserviceError();
         return false;
     }
+    if (answered)
+        *answered = true;
     if (report.isError != 0 || returned <= 0)
     {
         ShowServiceRefusal(report.errorDescription);

@@ -18,8 +18,17 @@ enum class LockAnswer
 LockAnswer CheckOne(const wxString& orderNumber)
 {
     wxString owner;
-    if (GetLockOwner(orderNumber, owner) != LockState::Locked)
+    switch (GetLockOwner(orderNumber, owner))
+    {
+    case LockState::Unlocked:
         return LockAnswer::NotLocked;
+    case LockState::Unknown:
+        // Whether the booking side holds the order is not known: the
+        // service's error box has said why, and the command does not go on.
+        return LockAnswer::Stop;
+    case LockState::Locked:
+        break;
+    }
     const wxString caption = wxGetTranslation("Operation Error");
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs || !prefs->IsSuppressAdLockOn())

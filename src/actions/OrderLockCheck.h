@@ -11,10 +11,11 @@
 /// setting PrefsAppIsSuppressAdLock is exactly "1"; then the user is asked,
 /// naming who holds it, and Yes goes on. Shows at most one box. When the
 /// lock cannot be read the user has seen the service's error and the
-/// command goes on, as for an order nobody holds.
+/// command stops: an unread lock is not a free order.
 bool OrderLockCheck(const wxString& orderNumber);
 
 /// The same over several rows' orders in list order: the first locked one
 /// decides. Its refusal or No stops the command; its Yes ends the checking,
-/// so the orders after it are not asked about.
+/// so the orders after it are not asked about. A lock that cannot be read
+/// stops the command there.
 bool OrderLockCheck(const std::vector<wxString>& orderNumbers);

@@ -407,9 +407,12 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, 
     const wxString firstId = ads.front().print.Field(PrintAdField::AdId);
 
     int32_t historyId = 0;
-    const bool written = m_action == kActionRestartAnAd
-                             ? HandleRestartAd(historyId, firstId, newStatus, m_comment, actionId, kind)
-                             : ChangeAdStatus(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
+    // A lost answer is settled by the ads' history, so that a status that
+    // landed is neither told as failed nor written a second time.
+    const bool written =
+        m_action == kActionRestartAnAd
+            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
+            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
     if (written && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);

@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/TypedRequests.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/NumberText.h"
@@ -13,6 +14,7 @@
 
 #include <wx/arrstr.h>
 
+#include <functional>
 #include <vector>
 
 wxString ReadServerTime()
@@ -153,15 +155,19 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
     return DbToInt(newest.front());
 }
 
-bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                           int32_t actionId, int32_t adKind, int32_t historyFlag)
+namespace
 {
-    const bool preprint = adKind == 1;
+/// Runs `write` (given where to say whether an answer came) and settles an
+/// answer lost on its way back by the ads' history: only such a one may have
+/// left the entries written, and the history tells, after a Cancel too.
+/// `procedure` names the write in the log.
+bool SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, const char* procedure,
+                      const std::function<bool(bool*)>& write)
+{
     const wxString mark = ReadHistoryMark(preprint);
     bool answered = false;
     CHeldWebserviceError held;
-    const bool written =
-        ChangeAdStatus(historyId, adIds, newStatusId, comment, actionId, adKind, historyFlag, &answered);
+    const bool written = write(&answered);
     held.End();
     if (written)
         return true;
@@ -170,23 +176,45 @@ bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t ne
         held.Tell();
         return false;
     }
-    // Only an answer lost on its way back may have left the entries
-    // written: the history tells, after a Cancel too.
     const CWsSettlingCalls settling;
     const int32_t entry = HistoryEntryAfter(preprint, adIds, mark);
     if (entry <= 0)
     {
         held.Tell();
-        KVLOG(entry < 0 ? "PDU_KV_CHANGESTATUS: whether it was recorded is not known"
-                        : "PDU_KV_CHANGESTATUS: not in the history; whether it is still on its way is not known",
+        KVLOG(wxString(procedure) + (entry < 0 ? ": whether it was recorded is not known"
+                                               : ": not in the history; whether it is still on its way is not known"),
               adIds);
         return false;
     }
-    KVLOG("PDU_KV_CHANGESTATUS: the answer was lost; the history has it", adIds);
+    KVLOG(wxString(procedure) + ": the answer was lost; the history has it", adIds);
     historyId = entry;
-    if (newStatusId != -1)
+    return true;
+}
+}  // namespace
+
+bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                           int32_t actionId, int32_t adKind, int32_t historyFlag)
+{
+    const bool preprint = adKind == 1;
+    bool settled = false;
+    const bool written =
+        SettledByHistory(historyId, preprint, adIds, "PDU_KV_CHANGESTATUS", [&](bool* answered) {
+            return settled = ChangeAdStatus(historyId, adIds, newStatusId, comment, actionId, adKind, historyFlag,
+                                            answered);
+        });
+    // ChangeAdStatus remembers a status it was told of; one settled by the
+    // history is remembered here.
+    if (written && !settled && newStatusId != -1)
         for (const wxString& id : wxSplit(adIds, ',', '\0'))
             if (!id.empty())
                 RecordStatusWrittenHere(id, preprint, newStatusId);
-    return true;
+    return written;
+}
+
+bool HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
+                            int32_t actionId, int32_t isPreprint)
+{
+    return SettledByHistory(historyId, isPreprint == 1, adId + ",", "WS_HandleRestartAd", [&](bool* answered) {
+        return HandleRestartAd(historyId, adId, newStatusId, comment, actionId, isPreprint, answered);
+    });
 }

@@ -49,3 +49,7 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
 /// the failure box has then been shown when the service failed.
 bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
                            int32_t actionId, int32_t adKind, int32_t historyFlag);
+/// HandleRestartAd of one ad whose lost answer is settled the same way (the
+/// restart writes one entry in the ad's history).
+bool HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
+                            int32_t actionId, int32_t isPreprint);

@@ -79,9 +79,9 @@ void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows)
                    [&](const std::string& xml) { return ParseInternetScheduleRows(xml, rows); });
 }
 
-void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows)
+bool FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows)
 {
-    RunNamedSelect("Fetch Eproof Info  Query ", sql,
+    return RunNamedSelect("Fetch Eproof Info  Query ", sql,
                    [&](const std::string& xml) { return ParseEproofInfoRows(xml, rows); });
 }
 

@@ -21,8 +21,8 @@ void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& ro
 void FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
 /// Flights of an internet campaign unit; replaced on success.
 void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows);
-/// E-proof deliveries, appended.
-void FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
+/// E-proof deliveries, appended; false when they could not be read.
+bool FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
 /// The ad's stored preview through the preview select: decoded bytes, their
 /// count and the blob type. Runs on the preview loader's thread.
 void FetchPreviousData(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount, wxString& type);

@@ -4,6 +4,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/StartupLoaders.h"
@@ -68,8 +69,10 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
     CRevertHistory history;
     history.write = [](const wxString& adId, bool preprint, int32_t statusId, const wxString& comment) {
         int32_t historyId = 0;
-        return ChangeAdStatus(historyId, adId + ",", statusId, comment, GetProdActionId(kRevertAction),
-                              preprint ? 1 : 0, 0);
+        // A lost answer is settled by the ad's history, so that the revert
+        // is neither told as failed nor written twice.
+        return ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, GetProdActionId(kRevertAction),
+                                     preprint ? 1 : 0, 0);
     };
     history.historyShown = [] {
         return ShownHistoryPage() != nullptr;

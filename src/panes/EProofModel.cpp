@@ -51,7 +51,7 @@ CEProofModel::CEProofModel(CKvListData& list, const wxString& layoutText, Delive
     : m_list(list), m_fetch(std::move(fetch)), m_query(std::move(query))
 {
     if (!m_fetch)
-        m_fetch = [](const wxString& sql, std::vector<CEProofRow>& rows) { FetchEproofInfo(sql, rows); };
+        m_fetch = [](const wxString& sql, std::vector<CEProofRow>& rows) { return FetchEproofInfo(sql, rows); };
     if (!m_query)
         m_query = [](const wxString& sql, std::vector<wxString>& values) { return RunListQuery(sql, values); };
     m_columns.BuildDefaultColumns(
@@ -125,7 +125,7 @@ void CEProofModel::LoadInternetDeliveries(const CInternetRowFacts& facts)
 void CEProofModel::Load(const wxString& sql, const wxString& adNumber)
 {
     ClearRows();
-    m_fetch(sql, m_rows);
+    m_rowsRead = m_fetch(sql, m_rows);
     for (CEProofRow& row : m_rows)
         row.adNumber = adNumber;
     FillList();
@@ -135,6 +135,7 @@ void CEProofModel::ClearRows()
 {
     m_list.DeleteAllItems();
     m_rows.clear();
+    m_rowsRead = true;
 }
 
 wxString CEProofModel::Cell(const CEProofRow& row, int id) const
@@ -216,29 +217,35 @@ void CEProofModel::GetProofEmailList(long customerId, std::vector<std::string>& 
         lines.push_back(ToLocaleBytes("[#][#][#]" + address + "[#]"));
 }
 
-void CEProofModel::GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const
+bool CEProofModel::GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const
 {
     emails.clear();
     addressIds.clear();
+    if (!m_rowsRead)
+        return false;
     for (const CEProofRow& row : m_rows)
         if (!row.customerAddressId.empty())
         {
             emails.push_back(row.customerEmail);
             addressIds.push_back(row.customerAddressId);
         }
+    return true;
 }
 
-void CEProofModel::GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+bool CEProofModel::GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
                                           bool allContacts) const
 {
     std::vector<wxString> found;
     if (!allContacts)
     {
-        m_query(ProofAddressSql(customerId), found);
+        if (!m_query(ProofAddressSql(customerId), found))
+            return false;
         a.insert(a.end(), found.begin(), found.end());
     }
     found.clear();
-    m_query(allContacts ? ContactAddressSql(customerId) : ApprovingContactSql(customerId), found);
+    if (!m_query(allContacts ? ContactAddressSql(customerId) : ApprovingContactSql(customerId), found))
+        return false;
     a.insert(a.end(), found.begin(), found.end());
     b.insert(b.end(), found.begin(), found.end());
+    return true;
 }

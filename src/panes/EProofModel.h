@@ -15,7 +15,8 @@
 class CEProofModel
 {
 public:
-    using DeliveryFetch = std::function<void(const wxString& sql, std::vector<CEProofRow>& rows)>;
+    /// False when the deliveries could not be read.
+    using DeliveryFetch = std::function<bool(const wxString& sql, std::vector<CEProofRow>& rows)>;
     using ListQuery = std::function<bool(const wxString& sql, std::vector<wxString>& values)>;
 
     /// The list is the caller's; it gets its columns from `layoutText`.
@@ -40,11 +41,14 @@ public:
     /// The customer's proof addresses as delivery lines with only the
     /// e-mail filled, appended.
     void GetProofEmailList(long customerId, std::vector<std::string>& lines) const;
-    /// The e-mails and address ids of the rows' customer deliveries.
-    void GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const;
+    /// The e-mails and address ids of the rows' customer deliveries; false
+    /// (both empty) when the last load could not read them: no deliveries
+    /// is not what a failed read says.
+    bool GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const;
     /// Appends the proof and approving contacts' addresses (all contacts
-    /// with `allContacts`) to a, and the contacts' to b.
-    void GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+    /// with `allContacts`) to a, and the contacts' to b; false when one of
+    /// them could not be read (the user has seen why).
+    bool GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
                                 bool allContacts) const;
 
     /// The deliveries select, for an order id (print) or an order number
@@ -65,6 +69,7 @@ private:
     CKvListData& m_list;
     CDetailColumns m_columns;
     std::vector<CEProofRow> m_rows;
+    bool m_rowsRead = true;  ///< the last load's read answered
     DeliveryFetch m_fetch;
     ListQuery m_query;
 };

@@ -172,7 +172,7 @@ void GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterS
     }
 }
 
-void GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
+bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
                        std::vector<wxString>& addresses, wxString& sides, int32_t& pageCount, bool salesRep)
 {
     const wxString number = SqlEscape(adNumber);
@@ -219,7 +219,8 @@ void GetMailRecipients(const wxString& adNumber, bool preprint, wxString& custom
                                  "AI ON AI.ID = AR.PreprintId AND AI.PREPRINTNUMBER = '^1' WHERE Docs.DOCTYPE = 3"
                                : "INNER JOIN AOADRUNSCHEDULE AR ON AO.ID = AR.AdOrderId INNER JOIN AOADINFO AI ON "
                                  "AI.ID = AR.ADID AND AI.ADNUMBER = '^1' WHERE Docs.DOCTYPE = 3");
-    RunListQuery(FillSqlTemplate(recipients, {number}), addresses);
+    if (!RunListQuery(FillSqlTemplate(recipients, {number}), addresses))
+        return false;
 
     const wxString joins = " INNER JOIN AoOrderCustomers J ON G.AdOrderId = J.AdOrderId AND J.orderedby = 1 and "
                            "J.primaryordererflag = 1 INNER JOIN AoAdOrder N ON G.AdOrderId = N.Id AND "
@@ -231,7 +232,9 @@ void GetMailRecipients(const wxString& adNumber, bool preprint, wxString& custom
                              "A.ADNUMBER = '^1'")) +
         joins;
     std::vector<wxString> names;
-    RunListQuery(FillSqlTemplate(customer, {number}), names);
+    if (!RunListQuery(FillSqlTemplate(customer, {number}), names))
+        return false;
     if (!names.empty())
         customerName = names.front();
+    return true;
 }

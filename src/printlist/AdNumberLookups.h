@@ -22,5 +22,7 @@ void GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterS
 /// The production group (made current), the recipients (the sales rep's
 /// address with `salesRep`, else the customer's), the preprint's sides and
 /// page count, and the customer's name (untouched when none is found).
-void GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
+/// False when the recipients or the customer's name could not be read: the
+/// user has seen why, and no mail goes to a list a failed read left empty.
+bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
                        std::vector<wxString>& addresses, wxString& sides, int32_t& pageCount, bool salesRep);

@@ -6,6 +6,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -213,8 +214,8 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (!ChangeAdStatus(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"), preprint ? 1 : 0,
-                        0))
+    if (!ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
+                               preprint ? 1 : 0, 0))
         return false;
     if (historyId >= 0)
     {
@@ -236,8 +237,8 @@ bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxS
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    ChangeAdStatus(historyId, AdIdText(*this, rows.front()) + ",", newId, comment, ProdActionIdOrNone("Resize Ad"), 0,
-                   0);
+    ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+                          ProdActionIdOrNone("Resize Ad"), 0, 0);
     AddLocalHistory("Resize Ad", comment, oldId, newId);
     return true;
 }

@@ -166,17 +166,22 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
             to = SalesRepAddresses(ad);
         else
         {
+            bool read = true;
             if (const std::shared_ptr<IProofAddresses> addresses = ProofAddresses())
             {
                 std::vector<wxString> addressIds;
-                addresses->GetProofAddressLists(rows.AdReferenceOf(row), to, addressIds);
-                addresses->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
+                read = addresses->GetProofAddressLists(rows.AdReferenceOf(row), to, addressIds) &&
+                       addresses->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
             }
             SelectProdGroupPrefs(ad.m_nProdGroupId);
+            // Addresses that could not be read are not "no addresses": the
+            // user has seen why, and the dialog does not open without them.
+            if (!read)
+                return;
         }
     }
-    else
-        GetMailRecipients(adNumber, preprint, customerName, to, sides, pageCount, toSalesRep);
+    else if (!GetMailRecipients(adNumber, preprint, customerName, to, sides, pageCount, toSalesRep))
+        return;
     to = KeepUsableMailAddresses(to);
 
     // The sales rep gets the mail without a proof file check.

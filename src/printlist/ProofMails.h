@@ -20,13 +20,14 @@ class IProofAddresses
 public:
     virtual ~IProofAddresses() = default;
     /// The e-mails and address ids of the ad's e-proof deliveries; both
-    /// lists are emptied first.
-    virtual void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+    /// lists are emptied first. False when they could not be read (the user
+    /// has seen why).
+    virtual bool GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
                                       std::vector<wxString>& addressIds) = 0;
     /// Appends the customer's proof addresses (unless `allContacts`) and its
     /// contacts' addresses (all of them, or only the approving ones) to
-    /// `to`, and the contacts' to `bcc`.
-    virtual void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+    /// `to`, and the contacts' to `bcc`. False when they could not be read.
+    virtual bool GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
                                         bool allContacts) = 0;
 };
 

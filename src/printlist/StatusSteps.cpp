@@ -4,13 +4,13 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/StoredProcedures.h"
-#include "Common/Db/TypedRequests.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/NumberText.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/HistoryEntries.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -68,8 +68,8 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = 0;
-    if (!ChangeAdStatus(historyId, step.adId + ",", statusId, " ", GetProdActionId(kActionOpeningAnAd),
-                        step.preprint ? 1 : 0, 0))
+    if (!ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ", GetProdActionId(kActionOpeningAnAd),
+                               step.preprint ? 1 : 0, 0))
         return false;
     if (historyId > 0)
         changes.push_back(NewStatus(step, statusId, status));
@@ -104,8 +104,10 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = -1;
-    if (!HandleRestartAd(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
-                         step.preprint ? 1 : 0))
+    // A lost answer is settled by the ad's history: a restart that landed
+    // goes on to discard the files set aside, rather than put them back.
+    if (!HandleRestartAdSettled(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
+                                step.preprint ? 1 : 0))
         return false;
     CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : step.ad;
     change.restarted = true;

@@ -189,11 +189,12 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     std::vector<wxString> recipients, deliveryIds, contacts;
     if (!toSalesRep)
     {
+        // Addresses that could not be read are not "no addresses": the user
+        // has seen why, and the mail dialog does not open without them.
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
-        {
-            pane->GetProofAddressLists(ad, recipients, deliveryIds);
-            pane->GetProofEmailAddresses(facts.customerAccountId, recipients, contacts, allContacts);
-        }
+            if (!pane->GetProofAddressLists(ad, recipients, deliveryIds) ||
+                !pane->GetProofEmailAddresses(facts.customerAccountId, recipients, contacts, allContacts))
+                return;
     }
     else
     {

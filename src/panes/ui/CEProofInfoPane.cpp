@@ -98,15 +98,15 @@ void CEProofInfoPane::GetProofEmailList(long customerId, std::vector<std::string
     m_model->GetProofEmailList(customerId, lines);
 }
 
-void CEProofInfoPane::GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+bool CEProofInfoPane::GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
                                            std::vector<wxString>& addressIds)
 {
     m_model->LoadForAd(ad);
-    m_model->GetProofAddressLists(emails, addressIds);
+    return m_model->GetProofAddressLists(emails, addressIds);
 }
 
-void CEProofInfoPane::GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+bool CEProofInfoPane::GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
                                              bool allContacts)
 {
-    m_model->GetProofEmailAddresses(customerId, a, b, allContacts);
+    return m_model->GetProofEmailAddresses(customerId, a, b, allContacts);
 }

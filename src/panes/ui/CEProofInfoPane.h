@@ -31,10 +31,12 @@ public:
     /// unless the Proofing page is on show (it shows them already).
     void GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines);
     void GetProofEmailList(long customerId, std::vector<std::string>& lines);
-    /// Loads the ad's deliveries, then gives their e-mails and address ids.
-    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+    /// Loads the ad's deliveries, then gives their e-mails and address ids;
+    /// false when they could not be read.
+    bool GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
                               std::vector<wxString>& addressIds);
-    void GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
+    /// False when the addresses could not be read.
+    bool GetProofEmailAddresses(long customerId, std::vector<wxString>& a, std::vector<wxString>& b,
                                 bool allContacts);
 
     CEProofModel& Model() { return *m_model; }

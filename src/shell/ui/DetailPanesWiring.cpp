@@ -80,7 +80,7 @@ public:
 class CProofingAddresses : public IProofAddresses
 {
 public:
-    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+    bool GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
                               std::vector<wxString>& addressIds) override
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
@@ -88,15 +88,15 @@ public:
         CKvListData scratch;
         CEProofModel model(scratch, wxString());
         model.LoadForAd(ad);
-        model.GetProofAddressLists(emails, addressIds);
+        return model.GetProofAddressLists(emails, addressIds);
     }
-    void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+    bool GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
                                 bool allContacts) override
     {
         if (CEProofInfoPane* pane = CEProofInfoPane::Get())
             return pane->GetProofEmailAddresses(customerId, to, bcc, allContacts);
         CKvListData scratch;
-        CEProofModel(scratch, wxString()).GetProofEmailAddresses(customerId, to, bcc, allContacts);
+        return CEProofModel(scratch, wxString()).GetProofEmailAddresses(customerId, to, bcc, allContacts);
     }
 };
 } // namespace

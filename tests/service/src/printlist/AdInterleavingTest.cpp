@@ -1,7 +1,7 @@
 // Two workstations on one print ad (A1000, opened in InDesign): Start Ad,
 // Start Ad taking the lock over through the lock dialogs (forced check-in),
 // Restart Ad, Create Final Output, Mark Resolved, Change Status (to the final
-// status) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
+// status, on either workstation) and a plug-in's "Closing an Ad", Assign To, Assign Priority, Add
 // Comment (on the ad, or on the ad and a preprint selected with it), Start Ad
 // through Abort Preflight and a plug-in's "Create Output" report, walked through the orders the service may run their statements
 // in. The ad starts free, or open on one of the two workstations (its lock,
@@ -50,11 +50,12 @@
 //     workstation that has the ad open holds its lock unless the other took
 //     that lock over;
 //   - the create-output status ("Approved") only while the outputs exist;
-//   - an assignment, a priority, a comment and an output report are recorded
-//     once, and only by an operation that said it was done (a write that
-//     landed is not told as a failure); a comment on the ad and a preprint
-//     whose preprint part failed says that the ad has it, and done again as
-//     that message invites, each comment is still recorded once;
+//   - an assignment, a priority, a comment, an output report, a status
+//     change and a restart are recorded once, and only by an operation that
+//     said it was done (a write that landed is not told as a failure); a
+//     comment on the ad and a preprint whose preprint part failed says that
+//     the ad has it, and done again as that message invites, each comment is
+//     still recorded once;
 //   - what each operation answered is what happened: an ad opened holds its
 //     lock; a committed restart took the document; a Create Final Output
 //     that succeeded left the status and the outputs; a Mark Resolved that
@@ -1260,6 +1261,8 @@ private:
                                    : ws.op == AdOp::AssignPriority   ? "PROCEDURENAME = 'PDU_KV_UPDATEPRINTADPRIORITY'"
                                    : ws.op == AdOp::AddComment       ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID IS NULL"
                                    : ws.op == AdOp::CreateOutputReport ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID = 4"
+                                   : ws.op == AdOp::ChangeStatus     ? "PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND STATUSID = 5"
+                                   : ws.op == AdOp::Restart          ? "PROCEDURENAME = 'WS_HandleRestartAd'"
                                                                      : nullptr;
             if (!recorded)
                 continue;
@@ -1580,6 +1583,10 @@ TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst, kLock | kStatus},
         // Mark Resolved beside a status change.
         {AdOp::MarkResolved, AdOp::ChangeStatus, Opened::Nobody, kStatus | kMarkers},
+        // A status change beside another workstation's, and beside the close
+        // of the workstation that has the ad open.
+        {AdOp::ChangeStatus, AdOp::ChangeStatus, Opened::Nobody, kStatus},
+        {AdOp::ChangeStatus, AdOp::PluginClose, Opened::BySecond, kLock | kStatus},
         // Each write of one statement (and its read-back) beside the other
         // workstation's operation on the same rows: an assignment and a
         // start's own; two priorities; a comment and a status change; two
@@ -1639,6 +1646,14 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // 3. A restart between the delivery and the status write waits for the lock.
         {"a restart before the output's status", {AdOp::FinalOutput, AdOp::Restart, Opened::Nobody, kLock | kStatus},
          {"PDU_KV_CHANGESTATUS", true}, "delivered", "", kApproved, -1},
+        // A start whose opening status answer is lost is settled by the ad's
+        // history: the ad opens, with no box and no second entry.
+        {"Start Ad's opening status answer lost", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock | kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "opened", "", kInProduction, -1},
+        // A restart whose answer is lost is settled by the ad's history: one
+        // that landed discards what it set aside and says so.
+        {"Restart Ad's answer lost", {AdOp::Restart, AdOp::None, Opened::Nobody, kLock | kStatus},
+         {nullptr, false, "WS_HandleRestartAd", kFirst, lost}, "committed", "", kNew, -1},
         // 4. A status write refused or lost: Create Final Output can be done again.
         {"output status refused", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not delivered",
@@ -1658,6 +1673,13 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
         // 7. Mark Resolved whose status write is refused keeps the change markers.
         {"Mark Resolved's status refused", {AdOp::MarkResolved, AdOp::None, Opened::Nobody, kStatus | kMarkers},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not written",
+         "Unable to Update Status in Database", kInProduction, -1},
+        // A status change whose answer is lost is settled by the history: no
+        // failure told for a status that landed, none written twice.
+        {"Change Status's answer lost", {AdOp::ChangeStatus, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kFinal, -1},
+        {"Change Status refused", {AdOp::ChangeStatus, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not written",
          "Unable to Update Status in Database", kInProduction, -1},
         // 8. The final status set between a close's unlock and its write stays.

@@ -96,12 +96,26 @@ TEST_F(OrderLockCheckTest, OneOrder)
     }
 }
 
-TEST_F(OrderLockCheckTest, AFailedLookUpLetsTheCommandGoOn)
+TEST_F(OrderLockCheckTest, AFailedLookUpStopsTheCommandWithOneBox)
 {
-    Suppress("");
-    m_service->Fail(LockSql("O-500"));
-    EXPECT_TRUE(OrderLockCheck("O-500"));
-    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    // Whatever the setting, an unread lock is not a free order; over several
+    // orders the failed one stops the checking there.
+    for (const char* setting : {"", "1"})
+    {
+        SCOPED_TRACE(setting);
+        m_prompt->Clear();
+        m_service->ClearSent();
+        Suppress(setting);
+        m_service->Answer(LockSql("O-1"), Holder(nullptr));
+        m_service->Fail(LockSql("O-500"));
+        m_service->Answer(LockSql("O-3"), Holder(nullptr));
+        EXPECT_FALSE(OrderLockCheck("O-500"));
+        EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+        m_prompt->Clear();
+        EXPECT_FALSE(OrderLockCheck(std::vector<wxString>{"O-1", "O-500", "O-3"}));
+        EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+        EXPECT_FALSE(Asked("O-3"));
+    }
 }
 
 TEST_F(OrderLockCheckTest, SeveralRowsStopAtTheFirstLock)

@@ -186,11 +186,16 @@ protected:
             m_list, "",
             [this](const wxString& sql, std::vector<CEProofRow>& rows) {
                 m_sent.push_back(sql);
+                if (m_fail == "AODOCUMENTS")
+                    return false;
                 rows.insert(rows.end(), m_rows.begin(), m_rows.end());
+                return true;
             },
             [this](const wxString& sql, std::vector<wxString>& values) {
                 m_sent.push_back(sql);
                 values.clear();
+                if (!m_fail.empty() && sql.Contains(m_fail))
+                    return false;
                 if (sql.Contains("KV_CUSTOMERPROOFEMAIL"))
                     values = {"p1@x", "p2@x"};
                 else if (sql.Contains("KV_CONTACTPERSONIDASROLES"))
@@ -204,6 +209,7 @@ protected:
     CKvListData m_list;
     std::vector<CEProofRow> m_rows;
     std::vector<wxString> m_sent;
+    wxString m_fail;  ///< the reads whose text holds this fail ("AODOCUMENTS": the deliveries')
 };
 } // namespace
 
@@ -281,6 +287,46 @@ TEST_F(EProofModelTest, ProofAddressesGatherFromTheirSources)
     std::vector<std::string> lines{"first"};
     model.GetProofEmailList(9, lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"first", "[#][#][#]p1@x[#]", "[#][#][#]p2@x[#]"}));
+}
+
+TEST_F(EProofModelTest, AddressesThatCouldNotBeReadAreNotNoAddresses)
+{
+    m_rows = {Delivery(5, "PDF", "Zed@x", "11")};
+    CPrintRowFacts print;
+    print.fields[36] = "42";
+    const struct
+    {
+        const char* fail;
+        bool deliveries;
+        bool customer;  ///< proof and approving contacts'
+        bool contacts;  ///< all contacts'
+    } cases[] = {
+        {"", true, true, true},
+        {"AODOCUMENTS", false, true, true},
+        {"KV_CUSTOMERPROOFEMAIL", true, false, true},
+        {"KV_CONTACTPERSONIDASROLES", true, false, true},
+        {"cp.EmailAddress from CONTACTPERSON cp where", true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fail);
+        m_fail = c.fail;
+        CEProofModel model = Model();
+        model.LoadPrintDeliveries(print);
+        std::vector<wxString> emails{"old"}, ids{"old"}, a, b;
+        EXPECT_EQ(model.GetProofAddressLists(emails, ids), c.deliveries);
+        EXPECT_EQ(emails.size(), c.deliveries ? 1u : 0u);
+        EXPECT_EQ(model.GetProofEmailAddresses(9, a, b, false), c.customer);
+        EXPECT_EQ(model.GetProofEmailAddresses(9, a, b, true), c.contacts);
+    }
+    // Another ad's load that answers clears what the failed one left.
+    m_fail = "AODOCUMENTS";
+    CEProofModel model = Model();
+    model.LoadPrintDeliveries(print);
+    m_fail.clear();
+    model.LoadPrintDeliveries(print);
+    std::vector<wxString> emails, ids;
+    EXPECT_TRUE(model.GetProofAddressLists(emails, ids));
 }
 
 namespace

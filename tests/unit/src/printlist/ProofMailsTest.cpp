@@ -16,14 +16,15 @@ namespace
 class FakeProofing : public IProofAddresses
 {
 public:
-    void GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
+    bool GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,
                               std::vector<wxString>& ids) override
     {
         asked.push_back(wxString::Format("deliveries %d", ad.row));
         emails = {"delivery@bloom.example", "bad@x.y"};
         ids = {"7", "8"};
+        return !deliveriesUnread;
     }
-    void GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
+    bool GetProofEmailAddresses(long customerId, std::vector<wxString>& to, std::vector<wxString>& bcc,
                                 bool allContacts) override
     {
         asked.push_back(wxString::Format("customer %ld all %d", customerId, allContacts ? 1 : 0));
@@ -31,8 +32,11 @@ public:
             to.push_back("proof@bloom.example");
         to.push_back("anna@bloom.example");
         bcc.push_back("anna@bloom.example");
+        return !addressesUnread;
     }
     std::vector<wxString> asked;
+    bool deliveriesUnread = false;  ///< the deliveries' read failed
+    bool addressesUnread = false;   ///< the customer's addresses' read failed
 };
 
 class ProofMailsTest : public PrintListTest
@@ -201,6 +205,46 @@ TEST_F(ProofMailsTest, EachRecipientHasItsOwnProofCheck)
     EXPECT_FALSE(mail.cameraReady);
     EXPECT_FALSE(mail.stayOnTop);
     EXPECT_EQ(mail.appKind, 2);
+}
+
+TEST_F(ProofMailsTest, AddressesThatCouldNotBeReadOpenNoDialog)
+{
+    // Both proof files exist: only the failed read may stop the mail.
+    Touch("M:\\eproof\\Q-982.jpg");
+    Touch("M:\\proofcol\\Q-982.pdf");
+    const struct
+    {
+        const char* name;
+        bool deliveriesUnread;
+        bool addressesUnread;
+        bool toCustomer;
+    } cases[] = {
+        {"e-proof, deliveries unread", true, false, false},
+        {"e-proof, proof addresses unread", false, true, false},
+        {"to the customer, contacts unread", false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_opened.clear();
+        m_prompt->Clear();
+        m_proofing->deliveriesUnread = c.deliveriesUnread;
+        m_proofing->addressesUnread = c.addressesUnread;
+        SendEproofMail(false, "Q-982", 0, c.toCustomer, false, 2);
+        // The reader has told why; no proof-file box follows it.
+        EXPECT_TRUE(m_opened.empty());
+        EXPECT_TRUE(Boxes().empty());
+    }
+
+    // An ad outside the list whose recipients can't be read: the service's
+    // box alone, and no dialog with an empty To list.
+    m_opened.clear();
+    m_service->Answer("SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = 'Z-1'",
+                      ResultXml({{{"COL", "4"}}}));
+    m_service->FailUnknown(28);
+    SendEproofMail(false, "Z-1", -1, false, false, 0);
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
 
 TEST_F(ProofMailsTest, APreprintsSidesAreMultipliedByItsPageCount)
