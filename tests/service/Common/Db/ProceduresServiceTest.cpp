@@ -180,9 +180,13 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "SELECT (SELECT PRIORITY FROM KV_DIGITALADINFO WHERE ADINFOID = 1000), PRIORITY FROM KV_PREPRINTINFO WHERE "
          "PREPRINTINFOID = 3000",
          {{"5", "5"}}},
+        // The id answered is the entry in the ad's own history, which the
+        // History page reads back; the service's log records the call too.
         {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, true,
-         "SELECT OBJECTID, OBJECTKIND, COMMENTS LIKE 'Preflight Aborted by :%' FROM KV_HISTORY WHERE ID = {id}",
-         {{"1001", "0", "1"}}},
+         "SELECT H.ADID, H.ACTIONNAME, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
+         "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1001 AND OBJECTKIND = 0) FROM AOADHISTORY H "
+         "WHERE H.ID = {id}",
+         {{"1001", "Abort Preflight", "1", "1"}}},
         // The session ended is the lock's: John's, started when he opened A1001
         // (yesterday evening), ended now; the id answered is the session's,
         // which the Sessions list reads back by.
