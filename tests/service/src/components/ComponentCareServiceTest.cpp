@@ -361,6 +361,76 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
     CUser::Reset();
 }
 
+TEST_P(ComponentCareServiceTest, ALinkThatFailsInAnImportOrACopyIsToldOnce)
+{
+    // The import and the camera-ready copy into the ad's group write their
+    // links, fail and take their row back: the link's own box is the only
+    // one. 7006's twin in the ad's group is made another file, so the
+    // camera-ready step copies 7006.
+    SeeInternetAds();
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = 1 WHERE GRAPHICADLOGOID = 7007");
+    using Fault = TestServiceProcess::FaultMode;
+    const char* const refusedBox = "Operation could not be completed due to database error";
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    enum Road { Import, CopyForPrintAd, CopyForUnit };
+    const struct
+    {
+        const char* what;
+        Road road;
+        Fault fault;
+        const char* box;
+    } cases[] = {
+        {"import, print link refused", Import, Fault::IsError, refusedBox},
+        {"import, print link's answer lost", Import, Fault::Http500, lostBox},
+        {"camera-ready copy, print link refused", CopyForPrintAd, Fault::IsError, refusedBox},
+        {"camera-ready copy, print link's answer lost", CopyForPrintAd, Fault::Http500, lostBox},
+        {"camera-ready copy, unit link refused", CopyForUnit, Fault::IsError, refusedBox},
+        {"camera-ready copy, unit link's answer lost, not run", CopyForUnit, Fault::Http500, lostBox},
+    };
+    uint32_t crc = 4100000500u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        if (c.road == Import)
+        {
+            CComponentFileInfo record = Record("ours.txt", ++crc, "1");
+            CChecksumLook look;
+            int outcome = kImportDone;
+            wxString original;
+            const bool skip = true;
+            EXPECT_FALSE(ImportComponentFiles(dir.File("ours.txt"), record, {"A1000"}, {0}, {}, {0}, outcome,
+                                              {"1000"}, {""}, {0}, &skip, original, wxString(), look));
+            EXPECT_EQ(outcome, kImportDone) << "no outcome of its own to tell";
+            EXPECT_TRUE(RowsOf(crc).empty());
+        }
+        else
+        {
+            CComponentRow row;
+            row.id = "7006";
+            row.productionGroupId = "1";
+            CCameraReadyAd ad;
+            ad.productionGroupId = "2";
+            ad.internet = c.road == CopyForUnit;
+            ad.adId = ad.internet ? "4001" : "1002";
+            ad.unitId = ad.internet ? "4110" : "";
+            ad.adNumber = ad.internet ? "W4001" : "A1002";
+            EXPECT_FALSE(AutoProcessCameraReady(row, ad));
+            EXPECT_EQ(RowsOf(3735928559u), std::vector<wxString>{"7006"}) << "the copy's row is taken back";
+        }
+        m_service.ClearFaults();
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, std::vector<wxString>{c.box});
+    }
+    CUser::Reset();
+}
+
 TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun)
 {
     for (const char* sql : {"DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (7003)",
