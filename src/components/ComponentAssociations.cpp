@@ -574,9 +574,19 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                                               DbToInt(componentId), false, false, 0, unitId + ",");
             },
             {targetId}, {unitId}, {0}, componentId, false);
-    else if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
-                                    false, 0, wxString()))
-        written = UnitLinkAnswer::Written;
+    else
+    {
+        // A lost answer is told by the failure box alone, a refusal below.
+        CHeldWebserviceError held;
+        if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
+                                   false, 0, wxString()))
+            written = UnitLinkAnswer::Written;
+        else if (held.End())
+        {
+            held.Tell();
+            written = UnitLinkAnswer::NotWritten;
+        }
+    }
     if (written != UnitLinkAnswer::Written)
     {
         if (written == UnitLinkAnswer::Refused)

@@ -59,7 +59,9 @@ bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId,
 
 /// Links one component to one target and sets `filePath` to the component's
 /// original file in its "Original" folder. False (path untouched) when the
-/// link could not be written.
+/// link could not be written, told here once: the failure box for a lost
+/// answer (a unit link's is read back first), the link's words for a
+/// refusal.
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);
