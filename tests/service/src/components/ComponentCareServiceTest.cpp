@@ -267,6 +267,71 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheUnitLinksTheUser
     CUser::Reset();
 }
 
+TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUserChanged)
+{
+    // The dialog opened on 7004 linked to preprint 3600 (not camera-ready);
+    // another workstation then changed the links; the user saves.
+    const auto ad = [](const char* id, const char* number, bool preprint, bool cameraReady) {
+        CAssociatedAdInfo info;
+        info.adId = id;
+        info.adNumber = number;
+        info.isPreprint = preprint;
+        info.isCameraReady = cameraReady;
+        return info;
+    };
+    const auto links = [this] {
+        std::vector<std::string> lines;
+        for (const auto& row : m_service.RunSql("SELECT ADINFOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO "
+                                                "WHERE GRAPHICADLOGOID = 7004 ORDER BY ADINFOID"))
+            lines.push_back(row.at(0) + (row.at(1) == "1" ? "p" : "") + ":" + row.at(2));
+        return lines;
+    };
+    const struct
+    {
+        const char* what;
+        const char* meanwhile;
+        std::vector<CAssociatedAdInfo> wanted;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"another's new link stays; the removed one goes, the added one comes",
+         "INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES (1000, 0, "
+         "7004, 0)",
+         {ad("1002", "A1002", false, false)},
+         {"1000:0", "1002:0"}},
+        {"a link another removed is not brought back by one the user left alone",
+         "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004",
+         {ad("3600", "0000000983-01", true, false), ad("1002", "A1002", false, true)},
+         {"1002:1"}},
+        {"a camera-ready flag the user changed is written", "",
+         {ad("3600", "0000000983-01", true, true)},
+         {"3600p:1"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004");
+        m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                         "VALUES (3600, 1, 7004, 0)");
+        if (*c.meanwhile)
+            m_service.RunSql(c.meanwhile);
+        std::vector<wxString> numbers, ids;
+        std::vector<int> preprint, flags;
+        for (const CAssociatedAdInfo& wanted : c.wanted)
+        {
+            numbers.push_back(wanted.adNumber);
+            ids.push_back(wanted.adId);
+            preprint.push_back(wanted.isPreprint ? 1 : 0);
+            flags.push_back(wanted.isCameraReady ? 1 : 0);
+        }
+        EXPECT_TRUE(UpdateComponentAssociations(numbers, preprint, {}, "7004", flags, ids,
+                                                std::vector<wxString>(numbers.size()),
+                                                std::vector<int>(numbers.size(), 0), 0, false, 0,
+                                                {ad("3600", "0000000983-01", true, false)}));
+        EXPECT_EQ(links(), c.links);
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
 {
     // The single unit links (a known component linked by a job jacket or a
