@@ -5,7 +5,9 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/TypedRequests.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
@@ -139,6 +141,17 @@ wxString FindComponentPreflightLog(const CComponentRow& row)
 
 bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
 {
+    // One box per failure: a step whose read or write showed the failure
+    // box, or whose writer told its refusal, ends without a second one.
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    const auto stepFailed = [failuresBefore](const char* step, bool told = false) {
+        if (told || WebserviceFailuresTold() != failuresBefore)
+        {
+            KVLOG("CameraReady Error", wxString(step) + " (told already)");
+            return false;
+        }
+        return CameraReadyStepFailed(step);
+    };
     wxString target = row.id;
     if (ad.productionGroupId != row.productionGroupId)
     {
@@ -146,13 +159,17 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         if (!SqlCheckedInt(row.id, id) ||
             !RunScalarQuery("SELECT CHECKSUM AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id,
                             checksumText))
-            return CameraReadyStepFailed("The checksum of the component could not be read.");
+            return stepFailed("The checksum of the component could not be read.");
         unsigned long checksum = 0;
         // A checksum of 0 would match unrelated components.
         if (!checksumText.ToULong(&checksum) || checksum == 0)
-            return CameraReadyStepFailed("The checksum of the component could not be read.");
+            return stepFailed("The checksum of the component could not be read.");
         wxString group = ad.productionGroupId, found, graphicType;
-        if (!FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType))
+        const bool inGroup = FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType);
+        // A look that got no answer is no "not in the group": nothing is copied on a guess.
+        if (!inGroup && WebserviceFailuresTold() != failuresBefore)
+            return stepFailed("The component could not be copied into the ad's production group.");
+        if (!inGroup)
         {
             CAssociatedAdInfo info;
             info.adNumber = ad.internet ? ad.adNumber + "-" + ad.unitId : ad.adNumber;
@@ -163,30 +180,34 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             info.isCameraReady = true;
             wxString created, originalPath;
             CComponentMatch first;
-            CopyComponentToProductionGroup(row.id, row.productionGroupId, ad.productionGroupId, {info},
-                                           static_cast<int>(checksum), created, originalPath, 1, first);
+            const ComponentCopy copy =
+                CopyComponentToProductionGroup(row.id, row.productionGroupId, ad.productionGroupId, {info},
+                                               static_cast<int>(checksum), created, originalPath, 1, first);
             // Another workstation's copy came first: it is the group's, as if found there.
             found = first.id;
             graphicType = first.graphicType;
             if (found.empty() && (created.empty() || originalPath.empty()))
-                return CameraReadyStepFailed("The component could not be copied into the ad's production group.");
+                return stepFailed("The component could not be copied into the ad's production group.",
+                                  copy == ComponentCopy::FailureTold);
             target = created;
         }
         if (!found.empty())
         {
             wxString path;
+            // The link tells its own failure.
             if (!AssociateComponentWithAd(ad.adId, found, ad.productionGroupId, ad.preprint, graphicType, path,
-                                          ad.internet, ad.unitId) ||
-                !MarkLinkCameraReady(ad, found, "1"))
-                return CameraReadyStepFailed("The component of the ad's production group could not be linked.");
+                                          ad.internet, ad.unitId))
+                return stepFailed("The component of the ad's production group could not be linked.", true);
+            if (!MarkLinkCameraReady(ad, found, "1"))
+                return stepFailed("The component of the ad's production group could not be linked.");
             target = found;
         }
         if (!MarkLinkCameraReady(ad, row.id, "0"))
-            return CameraReadyStepFailed("The camera-ready mark of the component could not be changed.");
+            return stepFailed("The camera-ready mark of the component could not be changed.");
     }
     if (!MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), target, ad.internet, ad.preprint,
                                   kProcessedState))
-        return CameraReadyStepFailed("The processed state could not be recorded.");
+        return stepFailed("The processed state could not be recorded.");
     return true;
 }
 

@@ -280,6 +280,69 @@ bool WriteChangedUnitLinks(const CSplitTargets& wanted, const std::vector<CAssoc
            WriteUnitLinksTold(newCampaigns, newUnits, newFlags, componentId, 1, value14);
 }
 
+/// The print and preprint links the user changed against the list shown:
+/// links shown and no longer wanted go, a camera-ready flag the user
+/// changed is corrected on a link still there, and `added` gets the wanted
+/// links that were not shown (the caller writes them after the colour
+/// check). A link another workstation made or removed meanwhile is left as
+/// it is. False, told once, when a write failed.
+bool WriteChangedPrintLinks(const CSplitTargets& wanted, const std::vector<CAssociatedAdInfo>& shownAds,
+                            const wxString& componentId, CSplitTargets& added)
+{
+    // Keyed by kind and id: a print ad and a preprint may share an id.
+    const auto keyOf = [](int preprint, const wxString& id) { return wxString(preprint ? "1:" : "0:") + id; };
+    std::map<wxString, const CAssociatedAdInfo*> shown;
+    for (const CAssociatedAdInfo& ad : shownAds)
+        if (!ad.isInternet)
+            shown[keyOf(ad.isPreprint ? 1 : 0, ad.adId)] = &ad;
+    std::map<wxString, bool> kept;
+    std::vector<wxString> flagComponents, flagNumbers;
+    std::vector<int32_t> flagValues, flagKinds;
+    for (size_t i = 0; i < wanted.printIds.size(); ++i)
+    {
+        const int preprint = ValueAt(wanted.printPreprint, i) != 0 ? 1 : 0;
+        const int flag = ValueAt(wanted.printCameraReady, i) != 0 ? 1 : 0;
+        const wxString key = keyOf(preprint, wanted.printIds[i]);
+        kept[key] = true;
+        const auto before = shown.find(key);
+        if (before == shown.end())
+        {
+            added.printIds.push_back(wanted.printIds[i]);
+            added.printNumbers.push_back(ValueAt(wanted.printNumbers, i));
+            added.printColours.push_back(ValueAt(wanted.printColours, i));
+            added.printPreprint.push_back(preprint);
+            added.printCameraReady.push_back(flag);
+        }
+        else if ((before->second->isCameraReady ? 1 : 0) != flag)
+        {
+            // By number, on links that are there: one removed meanwhile stays removed.
+            flagComponents.push_back(componentId);
+            flagNumbers.push_back(ValueAt(wanted.printNumbers, i));
+            flagValues.push_back(flag);
+            flagKinds.push_back(preprint);
+        }
+    }
+    std::vector<wxString> goneIds;
+    std::vector<int32_t> goneKinds;
+    for (const auto& link : shown)
+        if (kept.find(link.first) == kept.end())
+        {
+            goneIds.push_back(link.second->adId);
+            goneKinds.push_back(link.second->isPreprint ? 1 : 0);
+        }
+    const auto told = [](bool written) {
+        if (!written)
+            ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                                wxOK | kPromptStayOnTop);
+        return written;
+    };
+    if (!goneIds.empty() && !told(RemoveAdLinks(componentId, goneIds, goneKinds)))
+        return false;
+    return flagNumbers.empty() ||
+           told(ManageAssociationUsage(flagComponents, flagNumbers, flagValues, flagKinds, 3, wxString(), 0, 0, false,
+                                       false, 0, wxString()));
+}
+
 /// The codes the colour check counts as having no process colour.
 bool IsMonochrome(int code)
 {
@@ -382,59 +445,17 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
         customers << account << ",";
     const CSplitTargets split =
         SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
-    // A step that failed fails the whole; the steps after it still run, as
-    // each brings its own kind of link into line.
-    bool whole = true;
+    // Each failure is told where it happens; the save ends at the first, so
+    // one save tells one failure.
     if (UserSeesInternetAds() && !WriteChangedUnitLinks(split, shownAds, componentId, value14))
-        whole = false;
+        return false;
 
-    std::vector<wxString> newIds, newNumbers, newColours;
-    std::vector<int> newPreprint, newCameraReady;
-    if (!keepPrintAssociations && split.printIds.empty())
-    {
-        const wxString id = CheckedId(componentId);
-        std::vector<wxString> preprint, adIds;
-        if (id.empty() || !RunTwoColumnQuery("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO "
-                                             "WHERE GRAPHICADLOGOID = " +
-                                                 id,
-                                             preprint, adIds))
-            whole = false;
-        else if (!adIds.empty())
-        {
-            std::vector<int32_t> flags;
-            for (const wxString& value : preprint)
-                flags.push_back(DbToInt(value));
-            whole = RemoveAdLinks(componentId, adIds, flags) && whole;
-        }
-    }
-    else if (!keepPrintAssociations)
-    {
-        bool printWhole = false, preprintWhole = false;
-        const std::vector<wxString> print = SyncPrintAdAssociations(split.printNumbers, split.printPreprint,
-                                                                    componentId, split.printCameraReady, &printWhole);
-        const std::vector<wxString> preprints = SyncPreprintAssociations(
-            split.printNumbers, split.printPreprint, componentId, split.printCameraReady, &preprintWhole);
-        // Links not read are not known missing: none is added on a guess.
-        if (!printWhole || !preprintWhole)
-            return false;
-        auto linked = [](const std::vector<wxString>& list, const wxString& number) {
-            return std::find(list.begin(), list.end(), number) != list.end();
-        };
-        for (size_t i = 0; i < split.printNumbers.size(); ++i)
-        {
-            if (linked(print, split.printNumbers[i]) || linked(preprints, split.printNumbers[i]))
-                continue;
-            newNumbers.push_back(split.printNumbers[i]);
-            newIds.push_back(split.printIds[i]);
-            newPreprint.push_back(split.printPreprint[i]);
-            newCameraReady.push_back(split.printCameraReady[i]);
-            newColours.push_back(split.printColours[i]);
-        }
-    }
-    return WriteComponentAssociations(newIds, newPreprint, newCameraReady, {componentId}, newColours,
-                                      std::vector<int>(newIds.size(), 0), newNumbers, true, customers, 1, false,
-                                      value14) &&
-           whole;
+    CSplitTargets added;
+    if (!keepPrintAssociations && !WriteChangedPrintLinks(split, shownAds, componentId, added))
+        return false;
+    return WriteComponentAssociations(added.printIds, added.printPreprint, added.printCameraReady, {componentId},
+                                      added.printColours, std::vector<int>(added.printIds.size(), 0),
+                                      added.printNumbers, true, customers, 1, false, value14);
 }
 
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
@@ -501,9 +522,19 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                         wxGetTranslation(kAssociationCaption), wxOK | wxICON_WARNING | kPromptStayOnTop);
             return false;
         }
+        // The callers roll the links back and add no word of their own: one
+        // box here, the failure box for a lost answer, ours for a refusal.
+        CHeldWebserviceError held;
         if (!ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
                                     (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString()))
+        {
+            if (held.End())
+                held.Tell();
+            else
+                ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
+                                    wxOK | kPromptStayOnTop);
             return false;
+        }
     }
     return true;
 }
@@ -543,9 +574,19 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                                               DbToInt(componentId), false, false, 0, unitId + ",");
             },
             {targetId}, {unitId}, {0}, componentId, false);
-    else if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
-                                    false, 0, wxString()))
-        written = UnitLinkAnswer::Written;
+    else
+    {
+        // A lost answer is told by the failure box alone, a refusal below.
+        CHeldWebserviceError held;
+        if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
+                                   false, 0, wxString()))
+            written = UnitLinkAnswer::Written;
+        else if (held.End())
+        {
+            held.Tell();
+            written = UnitLinkAnswer::NotWritten;
+        }
+    }
     if (written != UnitLinkAnswer::Written)
     {
         if (written == UnitLinkAnswer::Refused)

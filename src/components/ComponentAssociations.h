@@ -21,12 +21,10 @@ void GetAdsUsingComponent(const wxString& componentId, std::vector<CAssociatedAd
 
 /// Brings the component's links into line with the wanted list; with
 /// `keepPrintAssociations` the print and preprint links stay as they are.
-/// False when a step's read or write failed: no link is added on links that
-/// could not be read.
-/// Internet units: only what the user changed against `shownAds` (the list
-/// the dialog opened with) is written, so that a unit link another
-/// workstation made or removed meanwhile stays as it is. A unit link that
-/// could not be written is told once.
+/// Only what the user changed against `shownAds` (the list the dialog
+/// opened with, camera-ready flags as shown) is written, of every kind, so
+/// that a link another workstation made or removed meanwhile stays as it
+/// is. False at the first write that failed, told once.
 bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
                                  const std::vector<wxString>& customerAccountIds, const wxString& componentId,
                                  const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& targetIds,
@@ -36,9 +34,10 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
 
 /// Associates every component with every target after the colour check;
 /// refuses more than 500 print targets, or more than 40 accepted for one
-/// component. True when every component was written. A unit link that
-/// could not be written ends it first, told once (a lost answer is read
-/// back: links that landed are success).
+/// component. True when every component was written. Every failure is
+/// told here, once: the callers add no box. A unit link that could not be
+/// written ends it first (a lost answer is read back: links that landed
+/// are success).
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
@@ -60,7 +59,9 @@ bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId,
 
 /// Links one component to one target and sets `filePath` to the component's
 /// original file in its "Original" folder. False (path untouched) when the
-/// link could not be written.
+/// link could not be written, told here once: the failure box for a lost
+/// answer (a unit link's is read back first), the link's words for a
+/// refusal.
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);

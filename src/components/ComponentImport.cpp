@@ -453,14 +453,19 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
     return true;
 }
 
-void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
-                                    const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
-                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady,
-                                    CComponentMatch& winner)
+ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
+                                             const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
+                                             int checksum, wxString& newId, wxString& newOriginalPath,
+                                             int cameraReady, CComponentMatch& winner)
 {
     wxString id;
     if (!SqlCheckedInt(sourceId, id))
-        return;
+        return ComponentCopy::Failed;
+    // A read or write whose failure box was shown: the caller adds none.
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    const auto failed = [failuresBefore] {
+        return WebserviceFailuresTold() != failuresBefore ? ComponentCopy::FailureTold : ComponentCopy::Failed;
+    };
     std::vector<CComponentFileInfo> found;
     if (RunComponentDetailsQuery(
             "SELECT KVG.graphicAdLogoID as C1 , KVG.description as C2 , KVG.ExternalName as C3, KVG.notes as C4, "
@@ -473,7 +478,7 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
                 id,
             found) <= 0 ||
         found.empty())
-        return;
+        return failed();
     CComponentFileInfo record = found.front();
     const wxString extension = record.extension;
     record.productionGroupId = targetGroupId;
@@ -484,7 +489,7 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     };
     int32_t created = 0;
     if (!InsertComponentRow(record, groupName(targetGroupId), created))
-        return;
+        return failed();
     const wxString createdId = SqlInt(created);
     const auto rowLeft = [] {
         ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
@@ -492,9 +497,9 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
     switch (SettleChecksumClaim(record.checksum, targetGroupId, created, winner))
     {
     case ChecksumClaim::Kept: break;
-    case ChecksumClaim::Lost:
-    case ChecksumClaim::LinksLeft: return;
-    case ChecksumClaim::RowLeft: rowLeft(); return;
+    case ChecksumClaim::Lost: return ComponentCopy::Done;
+    case ChecksumClaim::LinksLeft: return ComponentCopy::FailureTold;  // "Please contact DBA" was shown
+    case ChecksumClaim::RowLeft: rowLeft(); return ComponentCopy::FailureTold;
     }
     // Until its original is copied the new row is only half made: any step
     // that fails takes it away again, so no component without files stays.
@@ -549,15 +554,17 @@ void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& so
                                     numbers, true, wxString(), record.colorContentType, true,
                                     record.neverDeleteFlag))
     {
+        // The association told its failure.
         unmake();
-        return;
+        return ComponentCopy::FailureTold;
     }
 
     if (!copyFiles())
     {
         unmake();
-        return;
+        return ComponentCopy::Failed;
     }
     newId = createdId;
     newOriginalPath = targetOriginal;
+    return ComponentCopy::Done;
 }

@@ -108,7 +108,16 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
 /// a new row whose links or original could not be written is removed again.
 /// The road looked for the checksum in the target group: when another
 /// workstation's copy came first there, `winner` names it and ours is gone.
-void CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
-                                    const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
-                                    int checksum, wxString& newId, wxString& newOriginalPath, int cameraReady,
-                                    CComponentMatch& winner);
+/// A failure whose box the road showed already (a link or read that
+/// failed, a row that could not be taken back) is `FailureTold`: the caller
+/// adds no box of its own.
+enum class ComponentCopy
+{
+    Done,         ///< copied, or another workstation's copy came first (`winner`)
+    Failed,       ///< not copied, nothing told yet
+    FailureTold,  ///< not copied, and a box told why
+};
+ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
+                                             const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,
+                                             int checksum, wxString& newId, wxString& newOriginalPath,
+                                             int cameraReady, CComponentMatch& winner);

@@ -172,9 +172,12 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         {
             wxString campaignNumber, unitId;
             SplitInternetAdNumber(adNumber, campaignNumber, unitId);
+            // The print road's association tells its own failure; this one
+            // tells only a lost answer it read back (the failure box), so a
+            // refusal is told here.
+            const unsigned failuresBefore = WebserviceFailuresTold();
             linked = AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
-            // The print road's association tells its own failure; this one does not.
-            if (!linked)
+            if (!linked && WebserviceFailuresTold() == failuresBefore)
                 ShowDatabaseFailure(_("Operation could not be completed due to database error"),
                                     _("Asoociation Error"), wxOK);
         }

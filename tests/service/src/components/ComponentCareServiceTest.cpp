@@ -267,6 +267,71 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheUnitLinksTheUser
     CUser::Reset();
 }
 
+TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUserChanged)
+{
+    // The dialog opened on 7004 linked to preprint 3600 (not camera-ready);
+    // another workstation then changed the links; the user saves.
+    const auto ad = [](const char* id, const char* number, bool preprint, bool cameraReady) {
+        CAssociatedAdInfo info;
+        info.adId = id;
+        info.adNumber = number;
+        info.isPreprint = preprint;
+        info.isCameraReady = cameraReady;
+        return info;
+    };
+    const auto links = [this] {
+        std::vector<std::string> lines;
+        for (const auto& row : m_service.RunSql("SELECT ADINFOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO "
+                                                "WHERE GRAPHICADLOGOID = 7004 ORDER BY ADINFOID"))
+            lines.push_back(row.at(0) + (row.at(1) == "1" ? "p" : "") + ":" + row.at(2));
+        return lines;
+    };
+    const struct
+    {
+        const char* what;
+        const char* meanwhile;
+        std::vector<CAssociatedAdInfo> wanted;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"another's new link stays; the removed one goes, the added one comes",
+         "INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES (1000, 0, "
+         "7004, 0)",
+         {ad("1002", "A1002", false, false)},
+         {"1000:0", "1002:0"}},
+        {"a link another removed is not brought back by one the user left alone",
+         "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004",
+         {ad("3600", "0000000983-01", true, false), ad("1002", "A1002", false, true)},
+         {"1002:1"}},
+        {"a camera-ready flag the user changed is written", "",
+         {ad("3600", "0000000983-01", true, true)},
+         {"3600p:1"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004");
+        m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                         "VALUES (3600, 1, 7004, 0)");
+        if (*c.meanwhile)
+            m_service.RunSql(c.meanwhile);
+        std::vector<wxString> numbers, ids;
+        std::vector<int> preprint, flags;
+        for (const CAssociatedAdInfo& wanted : c.wanted)
+        {
+            numbers.push_back(wanted.adNumber);
+            ids.push_back(wanted.adId);
+            preprint.push_back(wanted.isPreprint ? 1 : 0);
+            flags.push_back(wanted.isCameraReady ? 1 : 0);
+        }
+        EXPECT_TRUE(UpdateComponentAssociations(numbers, preprint, {}, "7004", flags, ids,
+                                                std::vector<wxString>(numbers.size()),
+                                                std::vector<int>(numbers.size(), 0), 0, false, 0,
+                                                {ad("3600", "0000000983-01", true, false)}));
+        EXPECT_EQ(links(), c.links);
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
 {
     // The single unit links (a known component linked by a job jacket or a
@@ -357,6 +422,76 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
             EXPECT_EQ(UnitLinks(m_service, rows.front().ToStdString()), c.left);
         }
         EXPECT_EQ("0", Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
+    }
+    CUser::Reset();
+}
+
+TEST_P(ComponentCareServiceTest, ALinkThatFailsInAnImportOrACopyIsToldOnce)
+{
+    // The import and the camera-ready copy into the ad's group write their
+    // links, fail and take their row back: the link's own box is the only
+    // one. 7006's twin in the ad's group is made another file, so the
+    // camera-ready step copies 7006.
+    SeeInternetAds();
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    TempDir dir;
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = 1 WHERE GRAPHICADLOGOID = 7007");
+    using Fault = TestServiceProcess::FaultMode;
+    const char* const refusedBox = "Operation could not be completed due to database error";
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    enum Road { Import, CopyForPrintAd, CopyForUnit };
+    const struct
+    {
+        const char* what;
+        Road road;
+        Fault fault;
+        const char* box;
+    } cases[] = {
+        {"import, print link refused", Import, Fault::IsError, refusedBox},
+        {"import, print link's answer lost", Import, Fault::Http500, lostBox},
+        {"camera-ready copy, print link refused", CopyForPrintAd, Fault::IsError, refusedBox},
+        {"camera-ready copy, print link's answer lost", CopyForPrintAd, Fault::Http500, lostBox},
+        {"camera-ready copy, unit link refused", CopyForUnit, Fault::IsError, refusedBox},
+        {"camera-ready copy, unit link's answer lost, not run", CopyForUnit, Fault::Http500, lostBox},
+    };
+    uint32_t crc = 4100000500u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        if (c.road == Import)
+        {
+            CComponentFileInfo record = Record("ours.txt", ++crc, "1");
+            CChecksumLook look;
+            int outcome = kImportDone;
+            wxString original;
+            const bool skip = true;
+            EXPECT_FALSE(ImportComponentFiles(dir.File("ours.txt"), record, {"A1000"}, {0}, {}, {0}, outcome,
+                                              {"1000"}, {""}, {0}, &skip, original, wxString(), look));
+            EXPECT_EQ(outcome, kImportDone) << "no outcome of its own to tell";
+            EXPECT_TRUE(RowsOf(crc).empty());
+        }
+        else
+        {
+            CComponentRow row;
+            row.id = "7006";
+            row.productionGroupId = "1";
+            CCameraReadyAd ad;
+            ad.productionGroupId = "2";
+            ad.internet = c.road == CopyForUnit;
+            ad.adId = ad.internet ? "4001" : "1002";
+            ad.unitId = ad.internet ? "4110" : "";
+            ad.adNumber = ad.internet ? "W4001" : "A1002";
+            EXPECT_FALSE(AutoProcessCameraReady(row, ad));
+            EXPECT_EQ(RowsOf(3735928559u), std::vector<wxString>{"7006"}) << "the copy's row is taken back";
+        }
+        m_service.ClearFaults();
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, std::vector<wxString>{c.box});
     }
     CUser::Reset();
 }

@@ -62,6 +62,15 @@ protected:
                                           true, "C9,", code, true, 1);
     }
 
+    static CAssociatedAdInfo PrintAd(const char* id, const char* number, bool preprint)
+    {
+        CAssociatedAdInfo ad;
+        ad.adId = id;
+        ad.adNumber = number;
+        ad.isPreprint = preprint;
+        return ad;
+    }
+
     std::optional<ComponentShare> m_share;
 };
 } // namespace
@@ -150,12 +159,13 @@ TEST_F(ComponentAssociationsTest, InternetLinksAreWrittenBeforeThePrintLimitRefu
     EXPECT_EQ("12,", calls[0][14]); // the unit after the last "-"
 }
 
-TEST_F(ComponentAssociationsTest, AnEmptyWantedListRemovesEveryPrintLink)
+TEST_F(ComponentAssociationsTest, AnEmptyWantedListRemovesEveryPrintLinkShown)
 {
     GrantInternetAds();
-    m_service->Answer("SELECT ISPREPRINT AS COL1, ADINFOID AS COL2 FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 77",
-                      ResultXml({{{"COL1", "0"}, {"COL2", "100"}}, {{"COL1", "1"}, {"COL2", "300"}}}));
-    EXPECT_TRUE(UpdateComponentAssociations({}, {}, {"C9"}, "77", {}, {}, {}, {}, 1, false, 0, {}));
+    // Shown: print ad 100 and preprint 300. Link 105, made by another
+    // workstation after the dialog opened, was never shown: it stays.
+    EXPECT_TRUE(UpdateComponentAssociations({}, {}, {"C9"}, "77", {}, {}, {}, {}, 1, false, 0,
+                                            {PrintAd("100", "A0", false), PrintAd("300", "P1", true)}));
     const std::vector<Values> calls = Calls();
     ASSERT_EQ(2u, calls.size()); // no unit shown, none wanted: no unit link is written
     EXPECT_EQ((Values{"77,77,", "100,300,", "0,0,", "0,1,"}), Values(calls[0].begin(), calls[0].begin() + 4));
@@ -216,56 +226,72 @@ TEST_F(ComponentAssociationsTest, OneAdLinkAndTheComponentsOriginalPath)
     EXPECT_EQ(std::vector<wxString>{"Operation could not be completed due to database error"}, Boxes());
 }
 
-// Bringing the links into line with the wanted list when one of its reads
-// or writes fails: no success told, and no link added on links not read.
-TEST_F(ComponentAssociationsTest, AStepThatFailedFailsTheWholeAndAddsNothingOnAGuess)
+// The save writes only what the user changed against the list shown (A1,
+// print ad 100, not camera-ready; P1, preprint 300): what another
+// workstation linked or unlinked meanwhile is neither read nor touched. A
+// write that failed ends the save with one box, and nothing after it is sent.
+TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
 {
-    const std::string printUnwanted =
-        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOADINFO where AdNumber "
-        "in ('A1')) and IsPrePrint = 0 and GraphicAdLogoId = 77";
-    const std::string printLinked =
-        "select I.AdNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOADINFO I on G.AdInfoId = "
-        "I.ID where I.AdNumber in ('A1') and G.IsPrePrint = 0 and G.GraphicAdLogoId = 77";
-    const std::string preprintUnwanted =
-        "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOPREPRINTINFO where "
-        "PrePrintNumber in ('A1')) and IsPrePrint = 1 and GraphicAdLogoId = 77";
-    const std::string preprintLinked =
-        "select I.PrePrintNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOPREPRINTINFO I on "
-        "G.AdInfoId = I.ID where I.PrePrintNumber in ('A1') and G.IsPrePrint = 1 and G.GraphicAdLogoId = 77";
+    const char* const refusedBox = "Operation could not be completed due to database error";
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    enum Answer { Written, Refused, Lost };
     const struct
     {
         const char* what;
-        bool unwantedRead, linkedRead;
-        const char* storedFlag;  // A1's camera-ready flag as stored
-        bool correctionWritten;
+        std::vector<wxString> numbers, ids;
+        std::vector<int> preprint, cameraReady;
+        Answer firstAnswer;  // the first write's
+        std::vector<std::string> modes;  // the writes sent, by mode
+        std::vector<std::string> targets;
         bool done;
+        const char* box;
     } cases[] = {
-        {"every step answered", true, true, "1", true, true},
-        {"the camera-ready correction refused", true, true, "0", false, false},
-        {"the unwanted links not read", false, true, "1", true, false},
-        {"the linked ads not read: A1 is not linked again", true, false, "1", true, false},
+        {"unchanged: only the customers", {"A1", "P1"}, {"100", "300"}, {0, 1}, {0, 0}, Written, {"0"}, {"DBNull"},
+         true, nullptr},
+        {"A1 removed, A2 added", {"P1", "A2"}, {"300", "101"}, {1, 0}, {0, 0}, Written, {"1", "0"}, {"100,", "101,"},
+         true, nullptr},
+        {"A1 made camera-ready: by number, on the link that is there", {"A1", "P1"}, {"100", "300"}, {0, 1}, {1, 0},
+         Written, {"3", "0"}, {"A1,", "DBNull"}, true, nullptr},
+        {"a preprint of the same id as a print ad is another link", {"A1", "P2"}, {"100", "100"}, {0, 1}, {0, 0},
+         Written, {"1", "0"}, {"300,", "100,"}, true, nullptr},
+        {"the removal refused: nothing added", {"P1", "A2"}, {"300", "101"}, {1, 0}, {0, 0}, Refused, {"1"},
+         {"100,"}, false, refusedBox},
+        {"the camera-ready correction refused", {"A1", "P1"}, {"100", "300"}, {0, 1}, {1, 0}, Refused, {"3"},
+         {"A1,"}, false, refusedBox},
+        {"the new link refused", {"A1", "P1", "A2"}, {"100", "300", "101"}, {0, 1, 0}, {0, 0, 0}, Refused, {"0"},
+         {"101,"}, false, refusedBox},
+        {"the new link's answer lost", {"A1", "P1", "A2"}, {"100", "300", "101"}, {0, 1, 0}, {0, 0, 0}, Lost, {"0"},
+         {"101,"}, false, lostBox},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         auto service = std::make_shared<FakeWsBackend>();
         service->AnswerProcedure(kLinks, 0, 0, {"1"});
-        if (!c.correctionWritten)
+        if (c.firstAnswer == Refused)
             service->AnswerProcedureOnce(kLinks, 0, {});
-        if (c.unwantedRead)
-            service->Answer(printUnwanted, ResultXml({}));
-        else
-            service->Fail(printUnwanted);
-        if (c.linkedRead)
-            service->Answer(printLinked, ResultXml({{{"COL1", "A1"}, {"COL2", c.storedFlag}}}));
-        else
-            service->Fail(printLinked);
-        service->Answer(preprintUnwanted, ResultXml({}));
-        service->Answer(preprintLinked, ResultXml({}));
+        else if (c.firstAnswer == Lost)
+            service->AnswerProcedureOnce(kLinks, 28, {});
         const auto previous = IWsBackend::Replace(service);
-        EXPECT_EQ(c.done, UpdateComponentAssociations({"A1"}, {0}, {}, "77", {1}, {"100"}, {"0"}, {0}, 1, false, 0));
+        m_prompt->Clear();
+        EXPECT_EQ(c.done, UpdateComponentAssociations(c.numbers, c.preprint, {}, "77", c.cameraReady, c.ids,
+                                                      std::vector<wxString>(c.ids.size(), "0"),
+                                                      std::vector<int>(c.ids.size(), 0), 1, false, 0,
+                                                      {PrintAd("100", "A1", false), PrintAd("300", "P1", true)}));
+        std::vector<std::string> modes, targets;
         for (const CProcedureCall& call : service->Procedures())
-            EXPECT_FALSE(call.values[6] == "0" && call.values[1] == "100,") << "A1 linked again";
+        {
+            modes.push_back(call.values[6]);
+            targets.push_back(call.values[1]);
+        }
+        EXPECT_EQ(c.modes, modes);
+        EXPECT_EQ(c.targets, targets);
+        if (c.box)
+            EXPECT_EQ(std::vector<wxString>{c.box}, Boxes());
+        else
+            EXPECT_TRUE(Boxes().empty());
+        for (const std::string& sql : service->Sent())
+            EXPECT_EQ(std::string::npos, sql.find("KV_GRAPHICASADINFO")) << "the links are not compared with the table";
         IWsBackend::Replace(previous);
     }
 }

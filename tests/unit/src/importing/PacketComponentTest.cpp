@@ -148,15 +148,30 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
                       "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " + std::to_string(crc) +
                           " ORDER BY G.GRAPHICADLOGOID",
                       ResultXml({{{"COL1", "55"}, {"COL2", "1"}, {"COL3", "3"}, {"COL4", "0"}}}));
-    m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 28, 0, {});
-    m_service->AnswerProcedure("PDU_KV_MANAGEINTERNETASSOC", 28, 0, {});
-    for (const bool internet : {false, true})
+    // One box per failure: a lost answer the link read back and did not
+    // find is told by the failure box alone, a refusal by the link's words.
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const char* const refusedBox = "Operation could not be completed due to database error";
+    const struct
     {
-        SCOPED_TRACE(internet ? "internet" : "print");
+        bool internet;
+        bool refused;  ///< else the answer is lost
+        const char* box;
+    } cases[] = {
+        {false, false, lostBox},
+        {true, false, lostBox},
+        {false, true, refusedBox},
+        {true, true, refusedBox},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.internet ? "internet" : "print") + (c.refused ? ", refused" : ", lost"));
+        for (const char* procedure : {"PDU_KV_MANAGEASSOCIATIONUSAGE", "PDU_KV_MANAGEINTERNETASSOC"})
+            m_service->AnswerProcedure(procedure, c.refused ? 0 : 28, c.refused ? 1 : 0, {});
         m_prompt->Clear();
         EXPECT_FALSE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "logo.txt",
-                                           internet ? "4600" : "1000", internet ? "C4600-4607" : "A1000", "Bakery",
-                                           false, "0", 0, "1", "S:\\ad", internet, nullptr));
-        EXPECT_FALSE(Boxes().empty());
+                                           c.internet ? "4600" : "1000", c.internet ? "C4600-4607" : "A1000", "Bakery",
+                                           false, "0", 0, "1", "S:\\ad", c.internet, nullptr));
+        EXPECT_EQ(Boxes(), std::vector<wxString>{c.box});
     }
 }
