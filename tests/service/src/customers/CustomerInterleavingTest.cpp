@@ -85,7 +85,8 @@ enum class Road
     OutsourcerMail,
     CameraReadyComment,
     OutsourcingUnit,
-    OutsourcerChangeMail
+    OutsourcerChangeMail,
+    CameraReadyCase
 };
 
 const char* RoadName(Road road)
@@ -97,7 +98,8 @@ const char* RoadName(Road road)
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
                                         "outsourcer mail",     "camera-ready queue, same recipients",
                                         "outsourcing queue, a campaign's two units",
-                                        "outsourcer mail about a changed ad"};
+                                        "outsourcer mail about a changed ad",
+                                        "camera-ready queue, a comment in other letters' case"};
     return names[static_cast<int>(road)];
 }
 
@@ -486,12 +488,16 @@ private:
             return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
         }
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         {
-            // Both send A1000 to the same artwork address, each with its own comment.
+            // Both send A1000 to the same artwork address, each with its own
+            // comment (or the same in capitals, which a SQL Server database
+            // compares as equal).
             CEProofMailRequest request;
             request.adNumber = "A1000";
             request.cameraReady = true;
-            const CEProofMailOutcome outcome = SendProofMail(request, second ? "urgent" : "please", {kFirstArt}, {}, {});
+            const CEProofMailOutcome outcome =
+                SendProofMail(request, second ? SecondComment() : "please", {kFirstArt}, {}, {});
             return outcome.close && outcome.result == 0 ? "queued" : "failed";
         }
         case Road::OutsourcingUnit:
@@ -635,6 +641,7 @@ private:
         case Road::CameraReady:
         case Road::Outsourcing:
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         case Road::OutsourcingUnit:
         {
             const int rows = QueuedRows(who == kSecond);
@@ -673,11 +680,13 @@ private:
                      "' AND BODY LIKE '%" + (second ? kSecondArt : kFirstArt) + "%'");
     }
 
+    const char* SecondComment() const { return m_road == Road::CameraReadyCase ? "PLEASE" : "urgent"; }
+
     int QueuedRows(bool second)
     {
-        if (m_road == Road::CameraReadyComment)
+        if (m_road == Road::CameraReadyComment || m_road == Road::CameraReadyCase)
             return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND COMMENTS = '") +
-                         (second ? "urgent" : "please") + "'");
+                         (second ? SecondComment() : "please") + "' COLLATE BINARY");
         if (m_road == Road::OutsourcingUnit)
             return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '4000' AND "
                                      "CAMPAIGNUNITID = '") +
@@ -795,6 +804,7 @@ private:
         case Road::CameraReady:
         case Road::Outsourcing:
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         case Road::OutsourcingUnit:
             if (!m_lateProcedure && QueuedRows(false) > 1)
                 return Breach("the first's request is queued twice: the customer or outsourcer gets it twice");
@@ -854,7 +864,7 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
                       Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit,
-                      Road::OutsourcerChangeMail})
+                      Road::OutsourcerChangeMail, Road::CameraReadyCase})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     PrintWalkCounts(m_walk);
 }
@@ -910,11 +920,14 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         {"a camera-ready request held while another asks the same recipients with another comment: the other's "
          "row taken for ours",
          Road::CameraReadyComment,
-         {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
+         {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
         {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
-         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
+         Road::OutsourcingUnit, {"FROM KV_OUTSOURCEQUEUE WHERE ID > ", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
         {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
          {nullptr, "WS_GetAdBlobData", WalkFate::Refused}},
+        {"a camera-ready request held while another asks the same in capitals: on SQL Server the other's row taken "
+         "for ours",
+         Road::CameraReadyCase, {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
