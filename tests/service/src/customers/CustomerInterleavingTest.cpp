@@ -959,5 +959,49 @@ TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
     }
 }
 
+/// Every answer comes, save the first of the queue procedure named: it runs,
+/// and its answer is lost.
+class LoseQueueAnswer : public IWalkRouter
+{
+public:
+    LoseQueueAnswer(TestServiceProcess& service, const char* procedure) : m_service(service), m_procedure(procedure) {}
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        reply = m_service.Exchange(sent.request);
+        if (m_lost || sent.text.find(m_procedure) == std::string::npos)
+            return !reply.empty();
+        m_lost = true;
+        return false;
+    }
+
+private:
+    TestServiceProcess& m_service;
+    const char* m_procedure;
+    bool m_lost = false;
+};
+
+// A queue request whose answer got lost is found by what the service stored
+// of it, however its comment is written: it is queued, not told unknown.
+TEST_P(CustomerInterleavingTest, ALostQueueRequestIsFoundWhateverItsComment)
+{
+    const char* const comments[] = {"two  spaces", "a blank after ", " a blank before", "two\nlines",
+                                    "a tab\there", "it's", "Zo\xC3\xAB", "<&>"};
+    for (const char* text : comments)
+    {
+        const wxString comment = wxString::FromUTF8(text);
+        SCOPED_TRACE(text);
+        {
+            LoseQueueAnswer lose(m_service, "PI_KV_CAMERAREADYQUEUE");
+            const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
+            EXPECT_EQ(QueueCameraReady({1000, kFirstArt, comment}), QueueAnswer::Queued);
+            IWsBackend::Replace(walk);
+        }
+        LoseQueueAnswer lose(m_service, "PI_KV_OUTSOURCEQUEUE");
+        const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
+        EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", comment}), QueueAnswer::Queued);
+        IWsBackend::Replace(walk);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));
 }  // namespace
