@@ -120,27 +120,65 @@ bool ReadQueueMark(const char* table, const wxString& where, wxString& mark)
     return true;
 }
 
+/// A text a queue's row stores, not NULL: its column and the value the
+/// request gave it.
+struct QueueText
+{
+    const char* column;
+    wxString value;
+};
+
+/// How many of the rows read back (a column per text) hold every text as
+/// the procedure stored ours, letter for letter: a database that compares
+/// texts regardless of letters' case or trailing blanks (SQL Server) also
+/// selects another workstation's request that differs only so.
+size_t QueueRowsHolding(const std::vector<QueueText>& texts, const std::vector<std::vector<wxString>>& columns)
+{
+    size_t held = 0;
+    for (size_t row = 0; row < columns.front().size(); ++row)
+    {
+        bool same = true;
+        for (size_t i = 0; i < texts.size() && same; ++i)
+            same = row < columns[i].size() && columns[i][row] == wxString::FromAscii(SevenBitText(texts[i].value).c_str());
+        held += same ? 1 : 0;
+    }
+    return held;
+}
+
 /// Runs a queue's procedure; an answer that got lost is settled by reading
-/// the queue back for a row that `where` selects, newer than `mark`.
+/// the queue back for a row that `where` selects, newer than `mark`, that
+/// holds `texts` exactly.
 QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureValues& values, const char* table,
-                              const wxString& where, const wxString& mark)
+                              const wxString& where, const wxString& mark, const std::vector<QueueText>& texts)
 {
     const CProcedureAnswer answer = RunProcedure(name, outputs, values, DbFailure::Quiet);
     if (answer.answered)
         return answer.succeeded ? QueueAnswer::Queued : QueueAnswer::Refused;
     const CWsSettlingCalls settling;
-    std::vector<wxString> rows;
-    const wxString sql =
-        wxString("SELECT COUNT(*) AS COL FROM ") + table + " WHERE ID > " + mark + where;
+    wxString columnsSql = "ID AS COL1";
+    std::vector<const char*> names{"COL1"};
+    static const char* const kNames[] = {"COL2", "COL3", "COL4", "COL5", "COL6", "COL7", "COL8", "COL9"};
+    for (size_t i = 0; i < texts.size() && i < sizeof kNames / sizeof kNames[0]; ++i)
+    {
+        columnsSql += wxString(", ") + texts[i].column + " AS " + kNames[i];
+        names.push_back(kNames[i]);
+    }
+    const wxString sql = "SELECT " + columnsSql + " FROM " + table + " WHERE ID > " + mark + where;
+    std::vector<std::vector<wxString>> columns(names.size());
     bool read = false;
     {
         // The second look settles the first's failure: only its own is told.
         const CHeldWebserviceError held;
-        read = RunListQuery(sql, rows);
+        read = RunNColumnQuery(sql, names, columns);
     }
-    if (read || RunListQuery(sql, rows))
+    if (!read)
+        columns.assign(names.size(), {});
+    if (read || RunNColumnQuery(sql, names, columns))
     {
-        if (!rows.empty() && DbToInt(rows.front()) > 0)
+        // Past the ids, one column a text.
+        const std::vector<std::vector<wxString>> textColumns(columns.begin() + 1, columns.end());
+        const size_t held = texts.empty() ? columns.front().size() : QueueRowsHolding(texts, textColumns);
+        if (held > 0)
             return QueueAnswer::Queued;
         // Not there now; a request held on its way could still arrive.
         KVLOG(wxString(name) + ": the request is not in the queue; whether it is still on its way is not known",
@@ -161,11 +199,16 @@ QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry)
     const wxString where = (entry.adId == -1 ? wxString(" AND ADID IS NULL") : " AND ADID = " + SqlInt(entry.adId)) +
                            QueueValueClause("RECIPIENTS", entry.recipients, entry.recipients.empty()) +
                            QueueValueClause("COMMENTS", entry.comment, entry.comment.empty());
+    std::vector<QueueText> texts;
+    if (!entry.recipients.empty())
+        texts.push_back({"RECIPIENTS", entry.recipients});
+    if (!entry.comment.empty())
+        texts.push_back({"COMMENTS", entry.comment});
     wxString mark;
     if (!ReadQueueMark("KV_CAMERAREADYQUEUE", where, mark))
         return QueueAnswer::Refused;  // nothing sent; the runner told why
     const QueueAnswer queued =
-        RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values, "KV_CAMERAREADYQUEUE", where, mark);
+        RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values, "KV_CAMERAREADYQUEUE", where, mark, texts);
     LogQueued("CallPI_KV_CAMERAREADYQUEUE");
     return queued;
 }
@@ -181,10 +224,17 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
     wxString where;
     for (size_t i = 0; i < texts.size(); ++i)
         where += QueueValueClause(columns[i], texts[i], null(i));
+    // The ids and flags are numbers; the outsourcer's address and the
+    // comment are written by people, in either letters' case.
+    std::vector<QueueText> words;
+    for (size_t i : {6, 7})
+        if (!null(i))
+            words.push_back({columns[i], texts[i]});
     wxString mark;
     if (!ReadQueueMark("KV_OUTSOURCEQUEUE", where, mark))
         return QueueAnswer::Refused;
-    const QueueAnswer queued = RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values, "KV_OUTSOURCEQUEUE", where, mark);
+    const QueueAnswer queued =
+        RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values, "KV_OUTSOURCEQUEUE", where, mark, words);
     LogQueued("CALLPI_KV_OUTSOURCEQUEUE");
     return queued;
 }

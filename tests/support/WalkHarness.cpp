@@ -83,8 +83,29 @@ WalkFate ChooseWalkFate(WalkOrders& orders, bool write)
 bool SecondStartsBefore(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent)
 {
     if (script)
-        return script->secondBefore && sent.text.find(script->secondBefore) != std::string::npos;
+    {
+        const bool before = script->secondBefore && sent.text.find(script->secondBefore) != std::string::npos;
+        script->secondMet = script->secondMet || before;
+        return before;
+    }
     return orders.Choose(2) == 1;
+}
+
+void ForgetWalkScriptMet(const WalkScript& script)
+{
+    script.secondMet = script.faultMet = false;
+}
+
+std::string WalkScriptMissed(const WalkScript& script)
+{
+    std::string missed;
+    if (script.secondBefore && !script.secondMet)
+        missed += std::string("the second was to start before a statement holding \"") + script.secondBefore +
+                  "\", which the first never sent; ";
+    if (script.faultAt && !script.faultMet)
+        missed += std::string("a statement holding \"") + script.faultAt + "\" was to meet a fault, but the first "
+                  "never sent one";
+    return missed;
 }
 
 WalkFate FirstStatementFate(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent, bool& faulted)
@@ -93,7 +114,10 @@ WalkFate FirstStatementFate(const WalkScript* script, WalkOrders& orders, const 
     if (script)
     {
         if (!faulted && script->faultAt && sent.text.find(script->faultAt) != std::string::npos)
+        {
             fate = script->fate;
+            script->faultMet = true;
+        }
     }
     else if (!faulted)
         fate = ChooseWalkFate(orders, sent.write);

@@ -80,7 +80,16 @@ struct WalkScript
     const char* secondBefore = nullptr;
     const char* faultAt = nullptr;
     WalkFate fate = WalkFate::Answered;
+    // Whether the order met each statement the case names: one it never met
+    // leaves the case walking an order it was not written for.
+    mutable bool secondMet = false;
+    mutable bool faultMet = false;
 };
+
+/// Forgets what the last order of `script` met.
+void ForgetWalkScriptMet(const WalkScript& script);
+/// What of `script` the order just run never met (empty: everything).
+std::string WalkScriptMissed(const WalkScript& script);
 
 /// Whether the second workstation's whole operation runs just before the
 /// first's statement `sent`: as `script` says, else the walk's choice.

@@ -151,8 +151,12 @@ public:
     {
         m_road = road;
         m_script = &script;
+        ForgetWalkScriptMet(script);
         RunTraced([this] { RunOrder(); });
         m_script = nullptr;
+        const std::string missed = WalkScriptMissed(script);
+        if (!missed.empty())
+            Breach("the case's order was not walked: " + missed);
         return m_breach.empty();
     }
 

@@ -85,7 +85,8 @@ enum class Road
     OutsourcerMail,
     CameraReadyComment,
     OutsourcingUnit,
-    OutsourcerChangeMail
+    OutsourcerChangeMail,
+    CameraReadyCase
 };
 
 const char* RoadName(Road road)
@@ -97,7 +98,8 @@ const char* RoadName(Road road)
                                         "outsourcing queue",   "sales rep mail",    "customer mail",
                                         "outsourcer mail",     "camera-ready queue, same recipients",
                                         "outsourcing queue, a campaign's two units",
-                                        "outsourcer mail about a changed ad"};
+                                        "outsourcer mail about a changed ad",
+                                        "camera-ready queue, a comment in other letters' case"};
     return names[static_cast<int>(road)];
 }
 
@@ -175,8 +177,12 @@ public:
     {
         m_road = road;
         m_script = &script;
+        ForgetWalkScriptMet(script);
         RunTraced([this] { RunOrder(); });
         m_script = nullptr;
+        const std::string missed = WalkScriptMissed(script);
+        if (!missed.empty())
+            Breach("the case's order was not walked: " + missed);
         return m_breach.empty();
     }
 
@@ -486,12 +492,16 @@ private:
             return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
         }
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         {
-            // Both send A1000 to the same artwork address, each with its own comment.
+            // Both send A1000 to the same artwork address, each with its own
+            // comment (or the same in capitals, which a SQL Server database
+            // compares as equal).
             CEProofMailRequest request;
             request.adNumber = "A1000";
             request.cameraReady = true;
-            const CEProofMailOutcome outcome = SendProofMail(request, second ? "urgent" : "please", {kFirstArt}, {}, {});
+            const CEProofMailOutcome outcome =
+                SendProofMail(request, second ? SecondComment() : "please", {kFirstArt}, {}, {});
             return outcome.close && outcome.result == 0 ? "queued" : "failed";
         }
         case Road::OutsourcingUnit:
@@ -635,6 +645,7 @@ private:
         case Road::CameraReady:
         case Road::Outsourcing:
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         case Road::OutsourcingUnit:
         {
             const int rows = QueuedRows(who == kSecond);
@@ -673,11 +684,13 @@ private:
                      "' AND BODY LIKE '%" + (second ? kSecondArt : kFirstArt) + "%'");
     }
 
+    const char* SecondComment() const { return m_road == Road::CameraReadyCase ? "PLEASE" : "urgent"; }
+
     int QueuedRows(bool second)
     {
-        if (m_road == Road::CameraReadyComment)
+        if (m_road == Road::CameraReadyComment || m_road == Road::CameraReadyCase)
             return Count(std::string("SELECT COUNT(*) FROM KV_CAMERAREADYQUEUE WHERE ADID = 1000 AND COMMENTS = '") +
-                         (second ? "urgent" : "please") + "'");
+                         (second ? SecondComment() : "please") + "' COLLATE BINARY");
         if (m_road == Road::OutsourcingUnit)
             return Count(std::string("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE WHERE OBJECTID = '4000' AND "
                                      "CAMPAIGNUNITID = '") +
@@ -795,6 +808,7 @@ private:
         case Road::CameraReady:
         case Road::Outsourcing:
         case Road::CameraReadyComment:
+        case Road::CameraReadyCase:
         case Road::OutsourcingUnit:
             if (!m_lateProcedure && QueuedRows(false) > 1)
                 return Breach("the first's request is queued twice: the customer or outsourcer gets it twice");
@@ -854,7 +868,7 @@ TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
                       Road::CameraReady, Road::Outsourcing, Road::SalesRepMail, Road::CustomerMail,
                       Road::OutsourcerMail, Road::CameraReadyComment, Road::OutsourcingUnit,
-                      Road::OutsourcerChangeMail})
+                      Road::OutsourcerChangeMail, Road::CameraReadyCase})
         ASSERT_TRUE(m_walk.WalkRoad(road)) << m_walk.Report();
     PrintWalkCounts(m_walk);
 }
@@ -910,11 +924,14 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         {"a camera-ready request held while another asks the same recipients with another comment: the other's "
          "row taken for ours",
          Road::CameraReadyComment,
-         {"COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
+         {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
         {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
-         Road::OutsourcingUnit, {"COUNT(*) AS COL FROM KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
+         Road::OutsourcingUnit, {"FROM KV_OUTSOURCEQUEUE WHERE ID > ", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
         {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
          {nullptr, "WS_GetAdBlobData", WalkFate::Refused}},
+        {"a camera-ready request held while another asks the same in capitals: on SQL Server the other's row taken "
+         "for ours",
+         Road::CameraReadyCase, {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
@@ -939,6 +956,50 @@ TEST_P(CustomerInterleavingTest, ALostContactSaveIsReadBackByWhatItWasGiven)
         const WalkScript script{c.secondBefore, "PDU_CONTACTPERSONDETAILS", WalkFate::Lost};
         EXPECT_TRUE(m_walk.RunScript(c.road, script)) << m_walk.Report();
         EXPECT_EQ(m_walk.FirstAnswer(), "saved") << m_walk.Report();
+    }
+}
+
+/// Every answer comes, save the first of the queue procedure named: it runs,
+/// and its answer is lost.
+class LoseQueueAnswer : public IWalkRouter
+{
+public:
+    LoseQueueAnswer(TestServiceProcess& service, const char* procedure) : m_service(service), m_procedure(procedure) {}
+    bool Route(const WalkStatement& sent, std::string& reply) override
+    {
+        reply = m_service.Exchange(sent.request);
+        if (m_lost || sent.text.find(m_procedure) == std::string::npos)
+            return !reply.empty();
+        m_lost = true;
+        return false;
+    }
+
+private:
+    TestServiceProcess& m_service;
+    const char* m_procedure;
+    bool m_lost = false;
+};
+
+// A queue request whose answer got lost is found by what the service stored
+// of it, however its comment is written: it is queued, not told unknown.
+TEST_P(CustomerInterleavingTest, ALostQueueRequestIsFoundWhateverItsComment)
+{
+    const char* const comments[] = {"two  spaces", "a blank after ", " a blank before", "two\nlines",
+                                    "a tab\there", "it's", "Zo\xC3\xAB", "<&>"};
+    for (const char* text : comments)
+    {
+        const wxString comment = wxString::FromUTF8(text);
+        SCOPED_TRACE(text);
+        {
+            LoseQueueAnswer lose(m_service, "PI_KV_CAMERAREADYQUEUE");
+            const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
+            EXPECT_EQ(QueueCameraReady({1000, kFirstArt, comment}), QueueAnswer::Queued);
+            IWsBackend::Replace(walk);
+        }
+        LoseQueueAnswer lose(m_service, "PI_KV_OUTSOURCEQUEUE");
+        const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
+        EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", comment}), QueueAnswer::Queued);
+        IWsBackend::Replace(walk);
     }
 }
 

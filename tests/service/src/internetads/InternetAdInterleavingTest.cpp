@@ -413,8 +413,16 @@ public:
     {
         m_pair = pair;
         m_script = &script;
+        m_secondMet = m_faultMet = false;
         RunTraced([this] { RunOrder(); });
         m_script = nullptr;
+        // A case whose statements never came walked an order it was not written for.
+        if (script.secondAt && !m_secondMet)
+            Breach(std::string("the case's order was not walked: the second never started at \"") + script.secondAt +
+                   "\"");
+        if (script.faultAt && !m_faultMet)
+            Breach(std::string("the case's order was not walked: no statement holding \"") + script.faultAt +
+                   "\" met its fault");
         return TakeBreach();
     }
 
@@ -460,9 +468,17 @@ private:
         switch (choice)
         {
         case 0:  // fate
-            return script.faultAt && who == script.faultWho && Has(statement.text, script.faultAt) ? script.fate : 0;
+        {
+            const bool faults = script.faultAt && who == script.faultWho && Has(statement.text, script.faultAt);
+            m_faultMet = m_faultMet || faults;
+            return faults ? script.fate : 0;
+        }
         case 1:  // the second starts here
-            return script.secondAt && Has(statement.text, script.secondAt) && m_scriptBefore == script.before ? 1 : 0;
+        {
+            const bool starts = script.secondAt && Has(statement.text, script.secondAt) && m_scriptBefore == script.before;
+            m_secondMet = m_secondMet || starts;
+            return starts ? 1 : 0;
+        }
         default:  // a held statement runs now
             return script.releaseEarly ? 1 : 0;
         }
@@ -474,7 +490,9 @@ private:
             return;
         if (before)
         {
-            if (m_statements == m_afterStatements && Files() == m_afterFiles)
+            // The same order as after the statement before, which the walk
+            // tries there; a case of the table starts the second where it says.
+            if (!m_script && m_statements == m_afterStatements && Files() == m_afterFiles)
                 return;
         }
         else
@@ -1039,6 +1057,9 @@ private:
 
     NetPair m_pair{};
     const NetScript* m_script = nullptr;
+    // What of the script the order met.
+    bool m_secondMet = false;
+    bool m_faultMet = false;
     bool m_scriptBefore = false;
 
     NetStation m_station[2];

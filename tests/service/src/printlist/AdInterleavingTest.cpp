@@ -524,8 +524,16 @@ public:
     {
         m_pair = pair;
         m_script = &script;
+        m_secondMet = m_faultMet = false;
         RunTraced([this] { RunOrder(); });
         m_script = nullptr;
+        // A case whose statements never came walked an order it was not written for.
+        if (script.secondAt && !m_secondMet)
+            Breach(std::string("the case's order was not walked: the second never started at \"") + script.secondAt +
+                   "\"");
+        if (script.faultAt && !m_faultMet)
+            Breach(std::string("the case's order was not walked: no statement holding \"") + script.faultAt +
+                   "\" met its fault");
         return TakeBreach();
     }
 
@@ -603,13 +611,18 @@ private:
         switch (choice)
         {
         case Choice::SecondStarts:
-            return script.secondAt && Contains(statement.text, script.secondAt) && m_scriptBefore == script.before
-                       ? 1
-                       : 0;
+        {
+            const bool starts =
+                script.secondAt && Contains(statement.text, script.secondAt) && m_scriptBefore == script.before;
+            m_secondMet = m_secondMet || starts;
+            return starts ? 1 : 0;
+        }
         case Choice::Fate:
-            return script.faultAt && who == script.faultWho && Contains(statement.text, script.faultAt)
-                       ? script.fate
-                       : 0;
+        {
+            const bool faults = script.faultAt && who == script.faultWho && Contains(statement.text, script.faultAt);
+            m_faultMet = m_faultMet || faults;
+            return faults ? script.fate : 0;
+        }
         case Choice::Release:
             return script.releaseEarly ? 1 : 0;
         }
@@ -629,8 +642,10 @@ private:
             return;
         if (before)
         {
-            // Nothing since the statement before: the same order as after it.
-            if (m_statements == m_afterStatements && Files() == m_afterFiles)
+            // Nothing since the statement before: the same order as after it,
+            // which the walk tries there. A case of the table starts the
+            // second where it says.
+            if (!m_script && m_statements == m_afterStatements && Files() == m_afterFiles)
                 return;
         }
         else
@@ -1427,6 +1442,9 @@ private:
 
     AdPair m_pair{};
     const Script* m_script = nullptr;
+    // What of the script the order met (asked of a const choice).
+    mutable bool m_secondMet = false;
+    mutable bool m_faultMet = false;
     bool m_scriptBefore = false;
 
     Workstation m_station[2];

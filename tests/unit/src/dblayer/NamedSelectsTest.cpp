@@ -156,7 +156,7 @@ TEST_F(NamedSelectsTest, EachSelectLogsItsLabelReadsItsRowsAndKeepsOrEmptiesOnFa
                  out << (out.empty() ? "" : "|") << row.id;
              return out + (ok ? " true" : " false");
          },
-         "1|101|201 true", "1 true"},
+         "1|101|201 true", "1 false"},
         {"Fetch KVAccount Notes Query ",
          [](const wxString& sql) {
              auto rows = Caller<CAccountNotesRow>(&CAccountNotesRow::customerNotes, "1");

@@ -318,25 +318,28 @@ TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQ
     // The request is looked for by every value it stores, its (empty) comment too.
     const std::string mark = "SELECT MAX(ID) AS COL FROM KV_CAMERAREADYQUEUE WHERE 1 = 1 AND ADID = 1000 AND "
                              "RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
-    const std::string look = "SELECT COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE WHERE ID > 7 AND ADID = 1000 AND "
-                             "RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
+    const std::string look = "SELECT ID AS COL1, RECIPIENTS AS COL2 FROM KV_CAMERAREADYQUEUE WHERE ID > 7 AND "
+                             "ADID = 1000 AND RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
     struct Case
     {
         const char* what;
         int status;   // 28: the answer is lost
         int isError;  // the service's own report of a failure
-        const char* found;
+        const char* found;  // the recipients of the row the look finds (none: no row)
         QueueAnswer answer;
     } cases[] = {
-        {"answered", 0, 0, "0", QueueAnswer::Queued},
-        {"refused by the service", 0, 1, "0", QueueAnswer::Refused},
-        {"answer lost, the row there", 28, 0, "1", QueueAnswer::Queued},
-        {"answer lost, no row", 28, 0, "0", QueueAnswer::Unknown},
+        {"answered", 0, 0, nullptr, QueueAnswer::Queued},
+        {"refused by the service", 0, 1, nullptr, QueueAnswer::Refused},
+        {"answer lost, the row there", 28, 0, "a@example.invalid", QueueAnswer::Queued},
+        {"answer lost, no row", 28, 0, nullptr, QueueAnswer::Unknown},
+        // A database comparing regardless of letters' case finds another's.
+        {"answer lost, another's row in capitals", 28, 0, "A@EXAMPLE.INVALID", QueueAnswer::Unknown},
+        {"answer lost, another's row with a trailing blank", 28, 0, "a@example.invalid ", QueueAnswer::Unknown},
     };
     for (const Case& c : cases)
     {
         m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
-        m_service->Answer(look, ResultXml({{{"COL", c.found}}}));
+        m_service->Answer(look, c.found ? ResultXml({{{"COL1", "8"}, {"COL2", c.found}}}) : ResultXml({}));
         m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", c.status, c.isError, {});
         m_prompt->Clear();
         EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), c.answer) << c.what;
@@ -350,7 +353,7 @@ TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQ
         m_service = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{look});
         IWsBackend::Replace(m_service);
         m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
-        m_service->Answer(look, ResultXml({{{"COL", "1"}}}));
+        m_service->Answer(look, ResultXml({{{"COL1", "8"}, {"COL2", "a@example.invalid"}}}));
         if (second != 0)
             m_service->Fail(look);
         m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
