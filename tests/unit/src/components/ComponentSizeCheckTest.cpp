@@ -202,7 +202,9 @@ TEST_F(SizeCheckTest, AFailedSizeReadIsNoVerdictOnTheComponent)
         info.depth = "700";
         EXPECT_EQ(c.verdict, CheckComponentSize(info, "100", false));
         if (c.verdict == SizeCheck::Unknown)
+        {
             EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+        }
         IWsBackend::Replace(previous);
     }
 }
