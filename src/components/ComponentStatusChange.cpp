@@ -66,7 +66,11 @@ ComponentStatusRecord RecordComponentStatus(const wxString& list, size_t count, 
     if (before >= 0 && static_cast<size_t>(before) < count)
     {
         const CWsSettlingCalls settling;
-        if (CountWithStatus(list, change.statusId) == static_cast<long>(count))
+        // Not read back, it stays not known: the dialog's word is the one box.
+        CHeldWebserviceError quiet;
+        const long now = CountWithStatus(list, change.statusId);
+        quiet.End();
+        if (now == static_cast<long>(count))
         {
             KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; the components have the status", list);
             return ComponentStatusRecord::Recorded;

@@ -153,6 +153,8 @@ public:
     StatusFate status = StatusAnswered;
     bool attributeLost = false;
     bool attributeChangedSince = false;
+    /// The components' status can't be read once the procedure was sent.
+    bool readBackFails = false;
 
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
@@ -160,12 +162,15 @@ public:
         const int answer = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
         if (call.procedureName != kStatus)
             return answer;
+        m_sent = true;
         m_ran = m_ran || status != StatusLostBeforeItRan;
         return status == StatusAnswered ? answer : 28;
     }
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
         const int answer = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        if (sql == kStatusCount && readBackFails && m_sent)
+            return 28;
         if (sql == kStatusCount)
             xml = ResultXml({{{"COL", m_ran ? "2" : "0"}}});
         if (sql == kAttributeCount)
@@ -182,6 +187,7 @@ public:
     }
 
 private:
+    bool m_sent = false;
     bool m_ran = false;
     bool m_attributeLostOnce = false;
 };
@@ -195,22 +201,24 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
     {
         const char* what;
         StatusFate status;
-        bool attributeDone, attributeLost, attributeChangedSince;
+        bool attributeDone, attributeLost, attributeChangedSince, readBackFails;
         bool done;
         ComponentStatusRecord record;
         size_t attributeSends, boxes;
     } cases[] = {
         {"the attribute reset refused: no success, but the status is there", StatusAnswered, false, false, false,
-         false, ComponentStatusRecord::Recorded, 1, 0},
+         false, false, ComponentStatusRecord::Recorded, 1, 0},
         {"the attribute reset's answer lost: settled by the components' attribute", StatusAnswered, true, true, false,
-         true, ComponentStatusRecord::Recorded, 1, 0},
+         false, true, ComponentStatusRecord::Recorded, 1, 0},
         // Sent again, the reset would put Default back over the other's attribute.
         {"the attribute reset's answer lost, another workstation's attribute since: not sent again, told",
-         StatusAnswered, true, true, true, false, ComponentStatusRecord::Recorded, 1, 1},
-        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, false, true,
-         ComponentStatusRecord::Recorded, 1, 0},
+         StatusAnswered, true, true, true, false, false, ComponentStatusRecord::Recorded, 1, 1},
+        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, false, false,
+         true, ComponentStatusRecord::Recorded, 1, 0},
         {"the status's answer lost, the components don't show it: not known, for the dialog to tell",
-         StatusLostBeforeItRan, true, false, false, false, ComponentStatusRecord::Unknown, 0, 0},
+         StatusLostBeforeItRan, true, false, false, false, false, ComponentStatusRecord::Unknown, 0, 0},
+        {"the status's answer lost, the components not read back: not known, for the dialog alone to tell",
+         StatusLostAfterItRan, true, false, false, true, false, ComponentStatusRecord::Unknown, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -219,6 +227,7 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         service->status = c.status;
         service->attributeLost = c.attributeLost;
         service->attributeChangedSince = c.attributeChangedSince;
+        service->readBackFails = c.readBackFails;
         service->AnswerProcedure(kStatus, 0, 0, {"900"});
         service->AnswerWrite(kAttributeReset, 0, c.attributeDone);
         const auto previous = IWsBackend::Replace(service);
