@@ -15,6 +15,7 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
 
 std::vector<wxString> SplitComponentDragText(const wxString& text)
