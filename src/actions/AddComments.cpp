@@ -14,6 +14,7 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -28,7 +29,7 @@ bool CommentWriteFailed()
 
 /// The print ads' comment is stored and the preprints' is not: a failure
 /// box alone would invite adding it to all of them again, and the print
-/// ads would have it twice. Told whether or not the service's box came.
+/// ads would have it twice. The one box of that failure.
 bool CommentWritePartlyFailed()
 {
     ShowMessage(_("Unable to Update Comments in Database for the preprints. The comment is recorded for the print "
@@ -67,8 +68,16 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         return CommentWriteFailed();
     if (recorded)
         *recorded = printAds;
-    if (!preprints.empty() && !ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
-        return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
+    if (!preprints.empty())
+    {
+        // With the ads' comment stored, the failure's one box is the one
+        // that says which part has it: the service's own stays held.
+        std::optional<CHeldWebserviceError> partly;
+        if (!adIds.empty())
+            partly.emplace();
+        if (!ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
+            return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
+    }
     if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();
     if (recorded)

@@ -143,8 +143,14 @@ void CActionManager::ResizeAd()
     args.doubleTruck = data.m_bDoubleTruck;
     if (data.m_bDoubleTruck)
     {
+        // A page type that could not be read is no gutter of 0: no dialog
+        // opens on it (the failure box told why).
+        const unsigned failuresBefore = WebserviceFailuresTold();
+        const int32_t pageType = GetAdPageTypeId(args.adId);
+        if (WebserviceFailuresTold() != failuresBefore)
+            return;
         const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-        const CPageTypeRow* page = pages ? pages->Find(GetAdPageTypeId(args.adId)) : nullptr;
+        const CPageTypeRow* page = pages ? pages->Find(pageType) : nullptr;
         if (page)
             args.gutter = UnitCodeToTwips(static_cast<double>(page->doubleTruckGutter), page->unitCode);
     }

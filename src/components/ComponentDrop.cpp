@@ -15,6 +15,7 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
 
 std::vector<wxString> SplitComponentDragText(const wxString& text)
@@ -135,9 +136,13 @@ bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, 
     }
     info.adNumber = adNumber;
     // A booked size that cannot be read fails the check as a misfit does:
-    // the component is still linked, only not as camera-ready.
+    // the component is still linked, only not as camera-ready. But no size
+    // was compared: no size failure is recorded (the failure box told why).
+    const unsigned failuresBefore = WebserviceFailuresTold();
     if (ComponentSizeToleranceCheck()(info, adId, preprint))
         return true;
+    if (WebserviceFailuresTold() != failuresBefore)
+        return false;
     const int32_t action = ReadCameraReadyFailAction();
     // Each record is written once whatever became of the other; a failure
     // is told once, and the link goes ahead without the camera-ready mark.

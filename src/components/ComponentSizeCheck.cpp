@@ -17,6 +17,7 @@
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CAoPreprintTypeTbl.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FileTimes.h"
@@ -24,6 +25,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -322,19 +324,34 @@ bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& ext
     return CheckComponentSizeTolerance(info, adId, preprint);
 }
 
-bool RunComponentSetWrite(const wxString& sql)
+bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled)
 {
-    bool done = false;
-    bool lost = false;
-    {
-        CHeldWebserviceError held;
-        done = RunWriteQuery(sql);
-        lost = held.End();
-    }
-    if (done || !lost)
+    CHeldWebserviceError held;
+    const bool done = RunWriteQuery(sql);
+    if (!held.End() || done)
         return done;
     const CWsSettlingCalls settling;
-    return RunWriteQuery(sql);
+    long rows = 0;
+    for (const wxString& id : wxSplit(ids, ',', '\0'))
+        rows += id.empty() ? 0 : 1;
+    wxString count;
+    bool read = false;
+    {
+        // The read-back's own failure is the one box the held one tells.
+        const CHeldWebserviceError quiet;
+        read = RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + ids +
+                                  ") AND " + settled,
+                              count);
+    }
+    long shown = -1;
+    if (read && rows > 0 && count.ToLong(&shown) && shown == rows)
+    {
+        KVLOG("A component write's answer was lost; the rows show it", ids);
+        return true;
+    }
+    KVLOG("A component write's answer was lost; the rows do not show it, or could not be read", ids);
+    held.Tell();
+    return false;
 }
 
 int32_t ReadCameraReadyFailAction()
@@ -417,14 +434,14 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
         colour = GetPdfColorContent(local);
     else
         colour = GetFileColorContent(local);
-    // The facts are set, not added: sent again they do no harm, so a lost
-    // answer is settled by sending again.
+    // A lost answer is settled by the checksum: the file the row describes.
     const bool written = RunComponentSetWrite(
         FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ^1, COMPSIZE = ^2, DATECREATED = ^3, DATELASTMODIFIED "
                         "= ^4, DATELASTACCESSED = ^5, COLORCONTENTTYPE = ^6 WHERE GRAPHICADLOGOID = ",
                         {checksum, size, FormatSqlDateLiteral(created), FormatSqlDateLiteral(modified),
                          FormatSqlDateLiteral(accessed), SqlInt(colour)}) +
-        id);
+            id,
+        id, "CHECKSUM = " + checksum);
     return written && crc != 0;
 }
 } // namespace

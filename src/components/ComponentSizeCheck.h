@@ -13,11 +13,14 @@
 
 #include <cstdint>
 
-/// An UPDATE that sets values, so that sent twice it does no harm: an answer
-/// lost on its way back is settled by sending it once more (only that
-/// one's failure is told); one the service answered is not sent again.
-/// True when the service reports it done.
-bool RunComponentSetWrite(const wxString& sql);
+/// An UPDATE that sets values on the component rows `ids` (checked numbers,
+/// comma-separated); `settled` is what those rows meet once it ran. An
+/// answer lost on its way back is settled by reading that back, never by
+/// sending it again: another workstation may have set other values in
+/// between, and a second send would put ours back over them. True when the
+/// service reports it done or the rows show it; a lost answer not settled
+/// is told by the failure box.
+bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled);
 
 /// Recomputes the file facts from the file on the share and stores them.
 /// False when the checksum is 0 (after its message; an unreadable file, a

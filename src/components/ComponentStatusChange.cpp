@@ -66,7 +66,11 @@ ComponentStatusRecord RecordComponentStatus(const wxString& list, size_t count, 
     if (before >= 0 && static_cast<size_t>(before) < count)
     {
         const CWsSettlingCalls settling;
-        if (CountWithStatus(list, change.statusId) == static_cast<long>(count))
+        // Not read back, it stays not known: the dialog's word is the one box.
+        CHeldWebserviceError quiet;
+        const long now = CountWithStatus(list, change.statusId);
+        quiet.End();
+        if (now == static_cast<long>(count))
         {
             KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; the components have the status", list);
             return ComponentStatusRecord::Recorded;
@@ -145,13 +149,14 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     if (recorded != ComponentStatusRecord::Recorded)
         return false;
 
-    // Both follow-ups set values: sent again they do no harm, so a lost
-    // answer is settled by sending again, and a failure is told as one.
+    // A follow-up's lost answer is settled by the rows, and a failure is
+    // told as one.
     if (!change.reactivate)
         return RunComponentSetWrite("Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where "
-                                  "Name = 'Default')                                                         WHERE "
-                                  "GRAPHICADLOGOID IN (  " +
-                                  list + ")");
+                                    "Name = 'Default')                                                         WHERE "
+                                    "GRAPHICADLOGOID IN (  " +
+                                        list + ")",
+                                    list, "ATTRIBUTEID = (SELECT ID FROM KV_ATTRIBUTE WHERE NAME = 'Default')");
     // A component whose files stayed (partly) in the archive is not present:
     // marking it so would send users to files that are not there.
     wxString restored;
@@ -164,7 +169,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     if (restored.empty())
         return true;
     return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored +
-                              ")");
+                                    ")",
+                                restored, "FILESTATUS = 0");
 }
 
 void TellComponentStatusFailure(ComponentStatusRecord record)
@@ -221,7 +227,8 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         if (moved)
         {
             // A component still marked archived is left as it is, previews and all.
-            if (!RunComponentSetWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id))
+            if (!RunComponentSetWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id, id,
+                                      "FILESTATUS = 0"))
                 continue;
             reactivated << id << ",";
         }

@@ -246,7 +246,12 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         else
         {
             record.adNumber = lists.assocAdNumbers[0];
-            if (!CheckComponentSizeTolerance(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0))
+            const bool fits = CheckComponentSizeTolerance(record, lists.assocAdIds[0], lists.assocIsPreprint[0] != 0);
+            // A booked size that could not be read is no size failure (the
+            // box told why): the file is not imported on a guess.
+            if (WebserviceFailuresTold() != failuresBefore)
+                return false;
+            if (!fits)
             {
                 lists.assocIsCameraReady[0] = 0;
                 actionId = ReadCameraReadyFailAction();

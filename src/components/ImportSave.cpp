@@ -19,6 +19,8 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <vector>
+
 namespace
 {
 const size_t kMaxImportNotes = 128;
@@ -221,8 +223,10 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
 
     int32_t actionId = -1;
     int32_t lastPreprint = 0;
-    // A size failure not recorded is told once; the import goes on.
-    bool unrecordedTold = false;
+    // Every size is checked before a size failure is recorded: a booked
+    // size that could not be read is no misfit, and stops the import
+    // before anything is written.
+    std::vector<size_t> misfits;
     for (size_t i = 0; i < data.assocAdNumbers.size(); ++i)
     {
         record.adNumber = data.assocAdNumbers[i];
@@ -236,6 +240,14 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             continue;
         if (ops.sizeWithinTolerance(record, data.assocAdIds[i], data.assocIsPreprint[i] != 0))
             continue;
+        if (readFailed())
+            return result;
+        misfits.push_back(i);
+    }
+    // A size failure not recorded is told once; the import goes on.
+    bool unrecordedTold = false;
+    for (const size_t i : misfits)
+    {
         // The entry in the list proper keeps its flag for a later attempt.
         data.assocIsCameraReady[i] = 0;
         actionId = ops.cameraReadyFailAction();

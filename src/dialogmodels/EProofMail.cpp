@@ -104,8 +104,11 @@ CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const
 {
     std::vector<wxString> ids;
     long adId = -1;
-    if (RunListQuery("Select ID from AOADINFO where AdNumber='" + SqlEscape(request.adNumber) + "'", ids) &&
-        !ids.empty() && !ids.front().ToLong(&adId))
+    // The ad not looked up is no ad unknown: the failure box is the one
+    // word, and the dialog stays open.
+    if (!RunListQuery("Select ID from AOADINFO where AdNumber='" + SqlEscape(request.adNumber) + "'", ids))
+        return {false, 0};
+    if (!ids.empty() && !ids.front().ToLong(&adId))
         adId = -1;
     // A queue row without its ad would mail nobody knows what.
     CCameraReadyQueueEntry entry;

@@ -59,11 +59,15 @@ bool AdIdOf(int32_t row, wxString& id)
     return rows->IsInside(row) && SqlCheckedInt(rows->GetColumnText(row, PrintAdField::AdId), id);
 }
 
-bool HasGutterRow(const wxString& adId)
+/// Whether the ad has its gutter row; `read` (when given) false when that
+/// could not be read.
+bool HasGutterRow(const wxString& adId, bool* read = nullptr)
 {
     wxString count;
-    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {adId}),
-                   count);
+    const bool answered = RunScalarQuery(
+        FillSqlTemplate("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {adId}), count);
+    if (read)
+        *read = answered;
     return !count.empty() && count != "0";
 }
 }  // namespace
@@ -97,7 +101,12 @@ bool SetGutterSize(const wxString& adId, int32_t gutterSizeId)
     wxString id;
     if (!SqlCheckedInt(adId, id))
         return false;
-    if (HasGutterRow(id))
+    // Not read, the row is not known missing: a second one would be added.
+    bool read = false;
+    const bool has = HasGutterRow(id, &read);
+    if (!read)
+        return false;
+    if (has)
         return RunWriteQuery(FillSqlTemplate("UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID = ^1 WHERE AOADINFOID = ^2",
                                              {SqlInt(gutterSizeId), id}));
     int32_t rowId = 0;

@@ -96,9 +96,13 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
         return false;
     // Component, file status, group, extension: the last three may be NULL.
     std::vector<std::vector<wxString>> columns;
-    RunNColumnQuery(FillSqlTemplate(preprint ? kPickupPreprintComponents : kPickupComponents,
-                                    {SqlEscape(sourceNumber), id}),
-                    {"COL", "COL1", "COL2", "COL3"}, columns);
+    // Components not read are no "none in use": the pickup stops (the
+    // failure box told why), nothing reactivated or linked on a guess.
+    if (!RunNColumnQuery(FillSqlTemplate(preprint ? kPickupPreprintComponents : kPickupComponents,
+                                         {SqlEscape(sourceNumber), id}),
+                         {"COL", "COL1", "COL2", "COL3"}, columns) ||
+        columns.size() < 4)
+        return false;
     const std::vector<wxString>& components = columns[0];
     if (components.empty())
         return true;

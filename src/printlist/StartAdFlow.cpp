@@ -71,9 +71,14 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
     int32_t application = -1;
     if (!ad.m_bDoubleTruck || FindAdDocument(row, application))
         return true;
-    const float pageGutter = PageTypeGutter(ad.m_nAdId);
     if (HasGutterColumn())
     {
+        // A page type that could not be read is no gutter of 0: Start Ad
+        // stops (the failure box told why) rather than ask on a false cause.
+        const unsigned failuresBefore = WebserviceFailuresTold();
+        const float pageGutter = PageTypeGutter(ad.m_nAdId);
+        if (WebserviceFailuresTold() != failuresBefore)
+            return false;
         if (pageGutter != 0.0f)
             gutter.text = GutterWholeNumber(pageGutter);
         else

@@ -124,6 +124,23 @@ TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
     EXPECT_EQ(last.at(7), "1");
 }
 
+// The ads' write landed, the preprints' got no answer that the history
+// settles (the service gone, or the history unread): one box for that one
+// failure, the one that says which part has the comment.
+TEST_F(CommentsAndAssignmentTest, APreprintWriteWithoutAnswerAfterTheAdsLandedIsToldInOneBox)
+{
+    m_service->FailUnknown(28);
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
+    m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 0, {"59"});
+    std::vector<AdReference> recorded;
+    EXPECT_FALSE(WriteComments(Ads({1, 0}), "call the florist", "Comments", &recorded));
+    EXPECT_EQ(IdsAndKinds("PDU_KV_CHANGESTATUS"), (std::vector<Values>{{"100,", "0"}, {"300,", "1"}}));
+    ASSERT_EQ(1u, recorded.size());
+    EXPECT_EQ(Messages(), (std::vector<wxString>{"Unable to Update Comments in Database for the preprints. The "
+                                                 "comment is recorded for the print ads: add it again to the "
+                                                 "preprints alone."}));
+}
+
 TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"60"});

@@ -1,5 +1,7 @@
 // Component texts dropped on an ad: the drag text, the loop of dialogs and
 // the records of a camera-ready size failure.
+#include "Common/Prefs/CCompGroupPrefs.h"
+#include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/ComponentDrop.h"
 #include "src/components/DroppedFileImport.h"
@@ -150,39 +152,69 @@ TEST_F(SizeFailureRecordTest, ARecordNotWrittenIsToldAndNoActionIsMadeUp)
 
 namespace
 {
-/// The look for a component of the file gets no answer; everything else is
+/// The selects beginning with `failing` get no answer; everything else is
 /// answered as the fake does.
-class ChecksumLookFailsBackend : public FakeWsBackend
+class SelectFailsBackend : public FakeWsBackend
 {
 public:
+    explicit SelectFailsBackend(std::string failing) : m_failing(std::move(failing)) {}
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
-        if (sql.rfind("Select G.GRAPHICADLOGOID as COL1", 0) == 0)
+        if (sql.rfind(m_failing, 0) == 0)
             return 28;
         return FakeWsBackend::ExecuteSelect(url, sql, xml);
     }
+
+private:
+    std::string m_failing;
 };
 using DroppedFileLookTest = DbTestFixture;
 } // namespace
 
-// A dropped file whose look for an existing component got no answer is not
-// imported as a new component: the failure box says why.
+// A dropped file whose look for an existing component, or the booked size
+// of its camera-ready ad, got no answer is not imported on a guess, and no
+// size failure is recorded: the failure box says why.
 TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
 {
     const wxString path = m_dir.Path() + "/notes.txt";
     wxFFile(path, "wb").Write(wxString("the bakery's price list"));
     CGraphicTypeTbl::Instance()->Insert(6, {"txt", false});
-    auto service = std::make_shared<ChecksumLookFailsBackend>();
-    const auto previous = IWsBackend::Replace(service);
-    CComponentImportSettings settings;
-    settings.productionGroupId = "1";
-    settings.productionGroupName = "Ads";
+    CCompGroupPrefs group;
+    group.m_groupName = "Ads";
+    group.m_groupId = "1";
+    group.m_fileTypesName = "txt";
+    const std::vector<CCompGroupPrefs> groups = CompGroupPrefsList;
+    CompGroupPrefsList = {group};
+    const struct
     {
-        const CWebserviceErrorScope drop;
-        EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), CDroppedFileOps()));
+        const char* what;
+        const char* failing;
+    } cases[] = {
+        {"the look for a component of the file", "Select G.GRAPHICADLOGOID as COL1"},
+        {"the size tolerance of the camera-ready ad", "Select VARVALUE from SHAPPSETTINGS where VARNAME='PrefsAppSize"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<SelectFailsBackend>(c.failing);
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        CComponentImportSettings settings;
+        settings.productionGroupId = "1";
+        settings.productionGroupName = "Ads";
+        settings.adNumbers.Add("A1");
+        settings.adIds = {"100"};
+        settings.isPreprintFlags = {0};
+        settings.isInternetFlags = {0};
+        settings.isCameraReadyFlags = {1};
+        {
+            const CWebserviceErrorScope drop;
+            EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), CDroppedFileOps()));
+        }
+        for (const CProcedureCall& call : service->Procedures())
+            ADD_FAILURE() << call.procedureName;
+        EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+        IWsBackend::Replace(previous);
     }
-    for (const CProcedureCall& call : service->Procedures())
-        EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
-    EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
-    IWsBackend::Replace(previous);
+    CompGroupPrefsList = groups;
 }

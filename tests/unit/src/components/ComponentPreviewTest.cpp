@@ -98,9 +98,10 @@ TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)
     EXPECT_EQ(std::vector<wxString>{"File with 0 CRC value cant be Imported"}, Boxes());
 }
 
-// The facts are set, not added: an answer lost after the write ran is
-// settled by sending it once more, and the user hears of no failure.
-TEST_F(ComponentPreviewTest, FileFactsWhoseAnswerWasLostAreSettledBySendingAgain)
+// An answer lost after the write ran is settled by the checksum the row
+// shows, never by sending the facts again: another workstation may have
+// written a newer file's facts since, and ours would put the older back.
+TEST_F(ComponentPreviewTest, FileFactsWhoseAnswerWasLostAreSettledByTheRow)
 {
     m_share->Put("Live/Original/12.txt", "Tulips 5.00\r\n");
     // Read after it was last changed: the reads here leave its times as they are.
@@ -109,12 +110,31 @@ TEST_F(ComponentPreviewTest, FileFactsWhoseAnswerWasLostAreSettledBySendingAgain
     wxFileName(m_share->Local("Live/Original/12.txt")).SetTimes(&read, &changed, nullptr);
     UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt");
     const std::string update = m_service->Sent().back();
-    auto lost = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{update});
-    lost->AnswerWrite(update, 0, true);
-    const auto previous = IWsBackend::Replace(lost);
-    m_prompt->Clear();
-    EXPECT_TRUE(UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt"));
-    EXPECT_EQ((std::vector<std::string>{update, update}), lost->Sent());
-    EXPECT_TRUE(Boxes().empty());
-    IWsBackend::Replace(previous);
+    const size_t from = update.find("CHECKSUM = ") + 11;
+    const std::string checksum = update.substr(from, update.find(',', from) - from);
+    const std::string readBack =
+        "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (12) AND CHECKSUM = " + checksum;
+    const struct
+    {
+        const char* what;
+        const char* rowsShowingIt;
+        bool written;
+        size_t boxes;
+    } cases[] = {
+        {"the row has our facts", "1", true, 0},
+        {"another workstation's facts since", "0", false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto lost = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{update});
+        lost->AnswerWrite(update, 0, true);
+        lost->Answer(readBack, ResultXml({{{"COL", c.rowsShowingIt}}}));
+        const auto previous = IWsBackend::Replace(lost);
+        m_prompt->Clear();
+        EXPECT_EQ(c.written, UpdateComponentChecksum("S:\\Live\\Original\\12.txt", "12", "txt"));
+        EXPECT_EQ((std::vector<std::string>{update, readBack}), lost->Sent());
+        EXPECT_EQ(c.boxes, m_prompt->Shown().size());
+        IWsBackend::Replace(previous);
+    }
 }

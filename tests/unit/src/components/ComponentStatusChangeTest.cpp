@@ -132,6 +132,8 @@ namespace
 {
 const std::string kStatusCount =
     "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (12,13) AND STATUSID = 2";
+const std::string kAttributeCount = "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (12,13) AND "
+                                    "ATTRIBUTEID = (SELECT ID FROM KV_ATTRIBUTE WHERE NAME = 'Default')";
 
 enum StatusFate
 {
@@ -142,12 +144,17 @@ enum StatusFate
 
 /// The status procedure's answer (lost after it ran, or before) and the
 /// attribute reset's first answer (lost after it ran); the count of the
-/// components with status 2 follows what ran.
+/// components with status 2 follows what ran, and so does the count with
+/// the reset attribute, unless another workstation set another attribute
+/// after the reset ran.
 class StatusFaultsBackend : public FakeWsBackend
 {
 public:
     StatusFate status = StatusAnswered;
     bool attributeLost = false;
+    bool attributeChangedSince = false;
+    /// The components' status can't be read once the procedure was sent.
+    bool readBackFails = false;
 
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
@@ -155,14 +162,19 @@ public:
         const int answer = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
         if (call.procedureName != kStatus)
             return answer;
+        m_sent = true;
         m_ran = m_ran || status != StatusLostBeforeItRan;
         return status == StatusAnswered ? answer : 28;
     }
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
         const int answer = FakeWsBackend::ExecuteSelect(url, sql, xml);
+        if (sql == kStatusCount && readBackFails && m_sent)
+            return 28;
         if (sql == kStatusCount)
             xml = ResultXml({{{"COL", m_ran ? "2" : "0"}}});
+        if (sql == kAttributeCount)
+            xml = ResultXml({{{"COL", m_attributeLostOnce && !attributeChangedSince ? "2" : "0"}}});
         return answer;
     }
     int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
@@ -175,6 +187,7 @@ public:
     }
 
 private:
+    bool m_sent = false;
     bool m_ran = false;
     bool m_attributeLostOnce = false;
 };
@@ -188,19 +201,24 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
     {
         const char* what;
         StatusFate status;
-        bool attributeDone, attributeLost;
+        bool attributeDone, attributeLost, attributeChangedSince, readBackFails;
         bool done;
         ComponentStatusRecord record;
-        size_t attributeSends;
+        size_t attributeSends, boxes;
     } cases[] = {
         {"the attribute reset refused: no success, but the status is there", StatusAnswered, false, false, false,
-         ComponentStatusRecord::Recorded, 1},
-        {"the attribute reset's answer lost: settled by sending it again", StatusAnswered, true, true, true,
-         ComponentStatusRecord::Recorded, 2},
-        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, true,
-         ComponentStatusRecord::Recorded, 1},
+         false, false, ComponentStatusRecord::Recorded, 1, 0},
+        {"the attribute reset's answer lost: settled by the components' attribute", StatusAnswered, true, true, false,
+         false, true, ComponentStatusRecord::Recorded, 1, 0},
+        // Sent again, the reset would put Default back over the other's attribute.
+        {"the attribute reset's answer lost, another workstation's attribute since: not sent again, told",
+         StatusAnswered, true, true, true, false, false, ComponentStatusRecord::Recorded, 1, 1},
+        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, false, false,
+         true, ComponentStatusRecord::Recorded, 1, 0},
         {"the status's answer lost, the components don't show it: not known, for the dialog to tell",
-         StatusLostBeforeItRan, true, false, false, ComponentStatusRecord::Unknown, 0},
+         StatusLostBeforeItRan, true, false, false, false, false, ComponentStatusRecord::Unknown, 0, 0},
+        {"the status's answer lost, the components not read back: not known, for the dialog alone to tell",
+         StatusLostAfterItRan, true, false, false, true, false, ComponentStatusRecord::Unknown, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -208,6 +226,8 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         auto service = std::make_shared<StatusFaultsBackend>();
         service->status = c.status;
         service->attributeLost = c.attributeLost;
+        service->attributeChangedSince = c.attributeChangedSince;
+        service->readBackFails = c.readBackFails;
         service->AnswerProcedure(kStatus, 0, 0, {"900"});
         service->AnswerWrite(kAttributeReset, 0, c.attributeDone);
         const auto previous = IWsBackend::Replace(service);
@@ -223,7 +243,9 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
             attributeSends += sql == kAttributeReset ? 1 : 0;
         EXPECT_EQ(1u, service->Procedures().size()) << "the status is never asked for twice";
         EXPECT_EQ(c.attributeSends, attributeSends);
-        EXPECT_TRUE(m_prompt->Shown().empty()) << "the dialog tells what became of it, in one box";
+        // The dialog tells what became of it, in one box; a lost answer the
+        // components do not settle has had its failure box.
+        EXPECT_EQ(c.boxes, m_prompt->Shown().size());
         IWsBackend::Replace(previous);
     }
 }

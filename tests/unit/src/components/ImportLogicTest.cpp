@@ -602,7 +602,8 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
         KnownInGroup,
         TypedNumber,
         TypedCameraReady,
-        FirstCameraReady
+        FirstCameraReady,
+        BookedSize
     };
     const struct
     {
@@ -613,6 +614,8 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
         {"the typed ad number's look-up", TypedNumber},
         {"the typed ad's camera-ready look", TypedCameraReady},
         {"the first ad's camera-ready look", FirstCameraReady},
+        // After another ad's true misfit: no record of that one either.
+        {"a camera-ready ad's booked size", BookedSize},
     };
     for (const auto& c : cases)
     {
@@ -634,17 +637,23 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
                 unanswered();
                 return CAdLookupHit();
             };
+        else if (c.read == BookedSize)
+            ops.sizeWithinTolerance = [unanswered](const CComponentFileInfo&, const wxString& adId, bool) {
+                return adId != "idA1" && unanswered();
+            };
         else
             ops.hasCameraReady = [unanswered, c](const wxString& number, int, int) {
                 return (number == "TYPED") == (c.read == TypedCameraReady) && unanswered();
             };
         CSaveImportInput input = Input();
         input.checkCrcPerGroup = true;
-        input.typedAdNumber = c.read == FirstCameraReady ? "" : "TYPED";
+        input.typedAdNumber = c.read == FirstCameraReady || c.read == BookedSize ? "" : "TYPED";
         input.cameraReadyChecked = true;
         CImportAssocData data;
         data.cameraReadyFormat = true;
         data.assocAds = {Ad("A1", false, false, true)};
+        if (c.read == BookedSize)
+            data.assocAds.push_back(Ad("A2", false, false, true));
         EXPECT_EQ(RunSaveImport(input, data, ops).outcome, SaveImportOutcome::Stopped);
         for (const wxString& step : f.log)
             EXPECT_TRUE(step.StartsWith("select")) << step;

@@ -222,6 +222,14 @@ TEST_F(EProofMailTest, CameraReadyQueuesOnlyAKnownAd)
     EXPECT_EQ(Boxes(), std::vector<wxString>{"CameraReady Mail Not queued."});
     EXPECT_TRUE(m_service->Procedures().empty());
 
+    // The ad's id not read: the failure box alone, the dialog stays open.
+    m_prompt->Clear();
+    m_service->Fail(lookup);
+    outcome = Send({"x@example.org", "y@example.org"}, {}, {"z@example.org"}, "note");
+    EXPECT_FALSE(outcome.close);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    EXPECT_TRUE(m_service->Procedures().empty());
+
     m_prompt->Clear();
     m_service->Answer(lookup, ResultXml({{{"ID", "981"}}}));
     // Its answer lost and the queue read back without the row: not known,

@@ -10,6 +10,7 @@
 #include "src/printlist/AdFileCommands.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ProofDocuments.h"
@@ -1096,4 +1097,15 @@ TEST_F(AdFileCommandsTest, RestartFinalOutputAndTheAdFolderNeverGoThroughALink)
         mine.ExpectUntouched(share.Path());
     }
     m_ops->held.clear();
+}
+
+// The ad's gutter row that could not be looked for is not known missing: no
+// second row is added for the ad.
+TEST_F(AdFileCommandsTest, AGutterRowNotLookedForGetsNoSecondRow)
+{
+    m_service->Fail("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000");
+    EXPECT_FALSE(SetGutterSize("1000", 2));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    for (const std::string& sql : m_service->Sent())
+        EXPECT_EQ(sql.find("UPDATE KV_ADINFOASGUTTERSIZE"), std::string::npos) << sql;
 }

@@ -376,8 +376,8 @@ TEST_F(ComponentDropsTest, ABookedSizeThatCannotBeReadFailsTheCheckOfTheDialogsO
 {
     ComponentSizeToleranceCheck() = m_previousSizeCheck;
     Linked("101");
-    // Everything not answered fails, the ad's booked size among it; the
-    // failure is recorded under the action read.
+    // Everything not answered fails, the ad's booked size among it: linked
+    // without the mark, and no size failure recorded, as none was compared.
     m_service->FailUnknown(28);
     m_service->Answer("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'",
                       ResultXml({{{"ID", "31"}}}));
@@ -393,11 +393,9 @@ TEST_F(ComponentDropsTest, ABookedSizeThatCannotBeReadFailsTheCheckOfTheDialogsO
         else
             AssociateComponent(Entry("101"), 0, 1);
         const std::vector<CProcedureCall> all = m_service->Procedures();
-        ASSERT_EQ(all.size() - before, 3u);
-        EXPECT_EQ(all[before].procedureName, "PDU_KV_CHANGESTATUS");
-        EXPECT_EQ(all[before + 1].procedureName, "PDU_KV_CLCHANGESTATUS");
-        EXPECT_EQ(all[before + 2].procedureName, kAssociate);
-        EXPECT_EQ(all[before + 2].values[0], "101,");
-        EXPECT_EQ(all[before + 2].values[2], "0,");
+        ASSERT_EQ(all.size() - before, 1u);
+        EXPECT_EQ(all[before].procedureName, kAssociate);
+        EXPECT_EQ(all[before].values[0], "101,");
+        EXPECT_EQ(all[before].values[2], "0,");
     }
 }

@@ -75,3 +75,14 @@ TEST_F(PickupComponentsTest, ANullFileStatusInTheMiddleLeavesEveryOtherValueInIt
     EXPECT_TRUE(linked);
     EXPECT_TRUE(Boxes().empty());
 }
+
+// The source ad's components that could not be read are no "none to link":
+// the pickup stops on it, and nothing is reactivated or linked.
+TEST_F(PickupComponentsTest, ComponentsThatCouldNotBeReadStopThePickup)
+{
+    m_service->Fail(kSourceComponents);
+    EXPECT_FALSE(AssociatePickupComponents("0000000777-01", "77", 0, false));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_TRUE(StatusWrites().empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}

@@ -455,6 +455,17 @@ TEST_F(PrintAdActionsTest, MarkResolvedAndResizeAdCheckBeforeTheirDialogs)
     actions.ResizeAd();
     EXPECT_EQ(m_view.resizeDialogs, std::vector<wxString>{"0/101/2880/4320/2/3"});
 
+    // A double truck whose page type could not be read: its gutter is not
+    // known, so no dialog opens on a gutter of 0; the failure box says why.
+    Rows().GetRow(0).m_bDoubleTruck = true;
+    m_service->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 101 ");
+    m_prompt->Clear();
+    actions.ResizeAd();
+    EXPECT_EQ(m_view.resizeDialogs.size(), 1u);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, kWebserviceProblem);
+    Rows().GetRow(0).m_bDoubleTruck = false;
+
     // An ad open in InDesign is not resized.
     InDesignOpenDocs.Add({"A1", ""});
     actions.ResizeAd();

@@ -313,6 +313,14 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_prompt->Answer(wxNO);
          },
          {"Gutter width Setup in Product Define is zero. Do you want to continue ?"}, false, false, false},
+        // A failed read is no gutter of 0: no question on it, no start.
+        {"page type not read",
+         [&] {
+             row().m_bDoubleTruck = true;
+             CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter = true;
+             m_backend->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"gutter picker cancelled",
          [&] {
              row().m_bDoubleTruck = true;
