@@ -154,25 +154,22 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     WaitUntil([] { return false; }, 6000);
     EXPECT_EQ(prompt->Shown().size(), afterFirst.size() + 1);
 
-    // What the user does in a dialog is work of its own: Change Status checks
-    // the ad's order lock (a failure, its message), and the dialog's OK
-    // writes the status (another failure, another message; the dialog's own
-    // word that the status was not stored would tell the same failure again).
+    // What the user does in a dialog is work of its own: Change Status first
+    // reads the ad's order lock. With the service gone that read fails: its
+    // message is the only one, and no dialog opens on a lock nobody read.
     const size_t beforeStatus = prompt->Shown().size();
-    bool confirmed = false;
+    bool opened = false;
     {
         WhenShown<CChangeStatusDlg> confirm([&](CChangeStatusDlg& dialog) {
-            ChooseIndex(dialog.GetChoice(), 1);
-            confirmed = dialog.GetOkButton()->IsEnabled();
-            Press(&dialog, wxID_OK);
+            opened = true;
             if (dialog.IsModal())
                 dialog.EndModal(wxID_CANCEL);
         });
         wxCommandEvent status(wxEVT_MENU, KV_ID_MODIFY_STATUS);
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(status);
     }
-    EXPECT_TRUE(confirmed);
-    EXPECT_EQ(prompt->ShownAfter(beforeStatus), (std::vector<wxString>{problem, problem}));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(prompt->ShownAfter(beforeStatus), std::vector<wxString>{problem});
 
     // Add Comment's OK: one failure, one box.
     const size_t beforeComment = prompt->Shown().size();
