@@ -37,7 +37,9 @@ thread_local unsigned t_deferredFailures = 0;
 // while the innermost one held.
 thread_local int t_holding = 0;
 thread_local bool t_held = false;
-std::atomic<unsigned> g_failuresTold{0};
+// Failures told on this thread: a road's own calls run on its thread, and a
+// worker's failure meanwhile is not the road's.
+thread_local unsigned t_failuresTold = 0;
 // A new session's calls go out again after a quit abandoned them.
 const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
@@ -181,7 +183,7 @@ void CHeldWebserviceError::Tell()
 
 unsigned WebserviceFailuresTold()
 {
-    return g_failuresTold.load();
+    return t_failuresTold;
 }
 
 void LogWebserviceFailure()
@@ -200,7 +202,7 @@ void ShowWebserviceError()
         KVLOG("Webservice Error", "held: the call's outcome is settled by reading back");
         return;
     }
-    ++g_failuresTold;
+    ++t_failuresTold;
     if (t_deferring)
     {
         // Told once when the piece is over; what follows it stays quiet.

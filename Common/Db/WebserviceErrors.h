@@ -24,7 +24,7 @@ void LogWebserviceFailure();
 /// since the service was last found reachable: the user knows already.
 unsigned WebserviceErrorBoxesShown();
 
-/// How many failed calls were told so far (by a box, or logged as told
+/// How many failed calls were told so far on this thread (by a box, or logged as told
 /// already): a piece of work that saw this grow met a failure.
 unsigned WebserviceFailuresTold();
 

@@ -109,6 +109,23 @@ TEST_F(QueryRunnersTest, FailureOnAWorkerThreadOnlyGoesThroughThePrompt)
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
 
+TEST_F(QueryRunnersTest, AFailureCountsForTheThreadThatMetIt)
+{
+    // A road compares the count before and after its own calls: a preview
+    // worker's failure meanwhile is not the road's.
+    m_service->Fail(kSql);
+    const unsigned before = WebserviceFailuresTold();
+    std::thread worker([] {
+        wxString value;
+        RunScalarQuery(kSql, value);
+    });
+    worker.join();
+    EXPECT_EQ(WebserviceFailuresTold(), before);
+    wxString value;
+    EXPECT_FALSE(RunScalarQuery(kSql, value));
+    EXPECT_EQ(WebserviceFailuresTold(), before + 1);
+}
+
 TEST_F(QueryRunnersTest, OneFailedPieceOfWorkShowsOneBox)
 {
     m_service->Fail(kSql);
