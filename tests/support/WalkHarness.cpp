@@ -108,6 +108,16 @@ std::string WalkScriptMissed(const WalkScript& script)
     return missed;
 }
 
+std::string ScriptedOrderMissed(const char* secondAt, bool secondMet, const char* faultAt, bool faultMet)
+{
+    if (secondAt && !secondMet)
+        return std::string("the case's order was not walked: the second never started at \"") + secondAt + "\"";
+    if (faultAt && !faultMet)
+        return std::string("the case's order was not walked: no statement holding \"") + faultAt +
+               "\" met its fault";
+    return std::string();
+}
+
 WalkFate FirstStatementFate(const WalkScript* script, WalkOrders& orders, const WalkStatement& sent, bool& faulted)
 {
     WalkFate fate = WalkFate::Answered;

@@ -90,6 +90,10 @@ struct WalkScript
 void ForgetWalkScriptMet(const WalkScript& script);
 /// What of `script` the order just run never met (empty: everything).
 std::string WalkScriptMissed(const WalkScript& script);
+/// For the ad walks' scripts: why a scripted order was not the one its case
+/// was written for (the second never started at `secondAt`, or no statement
+/// holding `faultAt` met its fault); empty when it was.
+std::string ScriptedOrderMissed(const char* secondAt, bool secondMet, const char* faultAt, bool faultMet);
 
 /// Whether the second workstation's whole operation runs just before the
 /// first's statement `sent`: as `script` says, else the walk's choice.

@@ -528,12 +528,9 @@ public:
         RunTraced([this] { RunOrder(); });
         m_script = nullptr;
         // A case whose statements never came walked an order it was not written for.
-        if (script.secondAt && !m_secondMet)
-            Breach(std::string("the case's order was not walked: the second never started at \"") + script.secondAt +
-                   "\"");
-        if (script.faultAt && !m_faultMet)
-            Breach(std::string("the case's order was not walked: no statement holding \"") + script.faultAt +
-                   "\" met its fault");
+        const std::string missed = ScriptedOrderMissed(script.secondAt, m_secondMet, script.faultAt, m_faultMet);
+        if (!missed.empty())
+            Breach(missed);
         return TakeBreach();
     }
 
