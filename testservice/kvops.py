@@ -241,7 +241,7 @@ class Service:
         user = request.text("userId", record)
         context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
         try:
-            with self.db.lock:  # one unit, as the service's own procedure
+            with self.db.unit():  # one unit, as the service's own procedure: a failure writes nothing
                 history = kvprocs.restart_ad(context, kind, ad, request.number("NewStatusId", record),
                                              request.text("Comments", record), request.number("ActionId", record),
                                              kvprocs.integer(user, 0), request.text("WorkStation", record))
@@ -274,7 +274,9 @@ class Service:
         wanted = request.number("noOfOutputParams", record)
         context = kvprocs.ProcedureContext(self.db, self.dialect, request.user)
         try:
-            with self.db.lock:  # a procedure runs as one unit, as in the database
+            # A procedure runs as one unit, as in the database: one that
+            # reports its failure has written nothing.
+            with self.db.unit():
                 outputs = kvprocs.run(context, name or "", values)
         except KeyError:
             raise SoapFault("Server", "Unknown stored procedure: %s" % name)

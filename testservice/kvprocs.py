@@ -277,10 +277,20 @@ def ad_history(ctx, kind, ad, action, user, workstation, reason, previous, new):
     return last
 
 
+def action_id(ctx, name):
+    """The id of this program's production action of that name, None when there is none."""
+    row = ctx.one("SELECT ID FROM AOPRODACTION WHERE NAME = ? AND PROGRAM = 161 ORDER BY ID", (name,))
+    return row[0] if row else None
+
+
 def own_history(ctx, kind, ad, action_name, user, workstation, reason, action=None):
     """An entry of an action that changes no status in the ad's own history
-    (named by `action_name`, else by the action id); answers its id."""
+    (named by `action_name`, else by the action id); answers its id. A
+    preprint's entry holds the action's id, which its History page joins
+    on: a named action is looked up."""
     if kind == PREPRINT:
+        if action is None and action_name is not None:
+            action = action_id(ctx, action_name)
         ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
                    "REVISION, WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
                    (ad, user, action, kvsql.now_julian(), reason, workstation))
@@ -346,14 +356,18 @@ def update_print_ad_priority(ctx, values):
 def abort_preflight(ctx, values):
     """Ends a preflight: its lock passes to the user who ended it, and the
     ad's own history gets an "Abort Preflight" entry, whose id is answered
-    (the History page reads the entry back by it)."""
+    (the History page reads the entry back by it). With no preflight lock
+    left it answers 0, which the caller takes as not done."""
     ad, flag, user, workstation, comment = values
     ad = integer(ad, 1)
     user = integer(user, 3)
     kind = PREPRINT if integer(flag, 2) else PRINT_AD
     require_ad(ctx, kind, ad)
-    ctx.db.raw("UPDATE KV_LOCKOBJECT SET USERID = ?, REASON = 'Ad is Opened' WHERE OBJECTTYPE = 2 AND OBJECTID = ? "
-               "AND IFNULL(ISPREPRINT, 0) = ? AND REASON = 'Preflight'", (user, ad, kind))
+    if ctx.db.raw("UPDATE KV_LOCKOBJECT SET USERID = ?, REASON = 'Ad is Opened' WHERE OBJECTTYPE = 2 AND "
+                  "OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ? AND REASON = 'Preflight'", (user, ad, kind)) == 0:
+        # No preflight left to end (it finished, or someone ended it first):
+        # nothing ended, nothing recorded, and no entry to answer.
+        return [("p_HistoryId", "0")]
     history(ctx, "PDU_KV_ABORTPREFLIGHT", kind, ad, user=user, workstation=workstation, comments=comment)
     return [("p_HistoryId", own_history(ctx, kind, ad, "Abort Preflight", user, workstation, unquoted(ctx, comment)))]
 
@@ -624,22 +638,37 @@ def restart_internet_ad(ctx, values):
     user = integer(user, 4)
     update_internet_ads(ctx, "PDU_KV_RESTARTINTAD", campaigns, units, None, None, user=user,
                         workstation=workstation, comments="Restart an Ad")
-    action = ctx.one("SELECT ID FROM AOPRODACTION WHERE NAME = 'Restart an Ad' AND PROGRAM = 161")
+    action = action_id(ctx, "Restart an Ad")
     last = None
     for campaign, unit in internet_ads(ctx, campaigns, units):
-        ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
-                   "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, NULL, NULL, "
-                   "NULL)", (campaign, unit, user, workstation, action[0] if action else None, kvsql.now_julian()))
-        last = _new_id(ctx)
+        last = internet_entry(ctx, campaign, unit, user, workstation, action, None)
     return [("p_HistoryId", last)]
+
+
+def internet_entry(ctx, campaign, unit, user, workstation, action, reason):
+    """An entry of an action that changes no status in the internet ad's own
+    history, as the History page reads it; answers its id."""
+    ctx.db.raw("INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, USERID, WORKSTATION, ACTIONID, "
+               "TIMESTAMP, REASON, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, NULL)",
+               (campaign, unit, user, workstation, action, kvsql.now_julian(), reason))
+    return _new_id(ctx)
 
 
 @procedure("PDU_KV_INTERNETASSIGNTEDTO", 6)
 def assign_internet_ads(ctx, values):
-    """Assigns the internet ads to a user; NULL assigns them to nobody."""
+    """Assigns the internet ads to a user (NULL: to nobody). Each ad's own
+    history gets a "Change Assigned To" entry with the comment; the last
+    one's id is answered, which the History page reads the entry back by.
+    The procedure is given no action: it names its own."""
     campaigns, units, comment, assigned, workstation, user = values
-    return update_internet_ads(ctx, "PDU_KV_INTERNETASSIGNTEDTO", campaigns, units, "ASSIGNEDTO",
-                               integer(assigned, 4), user=integer(user, 6), workstation=workstation, comments=comment)
+    user = integer(user, 6)
+    action = action_id(ctx, "Change Assigned To")
+    update_internet_ads(ctx, "PDU_KV_INTERNETASSIGNTEDTO", campaigns, units, "ASSIGNEDTO", integer(assigned, 4),
+                        action=action, user=user, workstation=workstation, comments=comment)
+    last = None
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        last = internet_entry(ctx, campaign, unit, user, workstation, action, unquoted(ctx, comment))
+    return [("p_HistoryId", last)]
 
 
 @procedure("PDU_KV_UPDATEINTERNETPRIORITY", 6)

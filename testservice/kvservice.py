@@ -20,6 +20,8 @@ Test hooks, loopback only, on the same port:
     POST /_test/log/clear
     POST /_test/fault          op=NAME|*&mode=http500|http404|soapfault|delay|
                                truncate|iserror[&count=N][&seconds=S]
+                               (iserror: the call runs, then what it wrote
+                               is taken back and its answer reports an error)
                                [&sql=TEXT: only calls whose SQL holds it]
     POST /_test/fault/clear
     POST /_test/canned         sql=...&columns=A,B&row=a1<TAB>b1&row=...
@@ -256,6 +258,23 @@ def soap_reply(state, body, action_header):
     return reply
 
 
+class _TakenBack(Exception):
+    pass
+
+
+def refused_call(service, request):
+    """The iserror fault: the call runs and then fails as a whole. An answer
+    with its error report commits nothing, so what the call wrote is taken
+    back."""
+    try:
+        with service.db.unit():
+            getattr(service, request.operation)(request)
+            raise _TakenBack()
+    except _TakenBack:
+        pass
+    return kvsoap.error_report(True, "Injected error for %s" % request.operation, 1)
+
+
 def soap_answer(state, body, action_header):
     service = state.service
     hooks = state.hooks
@@ -278,9 +297,10 @@ def soap_answer(state, body, action_header):
             hooks.add_log(request.operation, request.user, text, values, "injected soapfault")
             return fault_reply(kvsoap.SoapFault("Server", "Injected fault for %s" % request.operation))
     try:
-        result = getattr(service, request.operation)(request)
         if injected is not None and injected["mode"] == "iserror":
-            result = kvsoap.error_report(True, "Injected error for %s" % request.operation, 1)
+            result = refused_call(service, request)
+        else:
+            result = getattr(service, request.operation)(request)
         answer = kvsoap.envelope(request.operation, result)
     except kvsoap.SoapFault as fault:
         sys.stderr.write("%s fault: %s\n" % (request.operation, fault.text))

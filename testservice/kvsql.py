@@ -8,6 +8,7 @@ Dates are stored as Julian day numbers (REAL), so that Oracle's
 "date - SYSDATE" arithmetic, comparisons and ordering work unchanged.
 """
 
+import contextlib
 import datetime
 import functools
 import hashlib
@@ -1030,6 +1031,20 @@ class Database:
             except (ValueError, TypeError, OverflowError) as error:
                 raise SqlError("a value did not convert: %s" % error)
             return cursor.rowcount
+
+    @contextlib.contextmanager
+    def unit(self):
+        """Statements that land together or not at all, as one call of the
+        real service does: an exception inside takes back what they wrote."""
+        with self.lock:
+            self.connection.execute("SAVEPOINT service_call")
+            try:
+                yield
+            except BaseException:
+                self.connection.execute("ROLLBACK TO service_call")
+                self.connection.execute("RELEASE service_call")
+                raise
+            self.connection.execute("RELEASE service_call")
 
     def raw(self, sql, params=()):
         """Plain SQLite access for seeds, procedures and test hooks."""

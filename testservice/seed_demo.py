@@ -685,6 +685,9 @@ def _seed_comments_and_stations(db):
     final output itself, offers for its ad 0000011001-01."""
     day = int(kvsql.now_julian() + 0.5) - 0.5
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(47, 161, "Change Assigned To")])
+    # The actions the priority and abort-preflight procedures name in the
+    # histories: a preprint's History page shows an entry by its action id.
+    _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(48, 161, "Assign Priority"), (49, 161, "Abort Preflight")])
     _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
                               "WORKSTATION", "CUSTOMERID"), [
         (9301, 1500, 2, "Comments", day - 2 + 0.4, "Older note: check the florist's phone number", 1, "MAC-07", 100),

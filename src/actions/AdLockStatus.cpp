@@ -182,13 +182,20 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
     held.End();
-    if (!aborted && !answered)
+    // Answered 0: no preflight was left to end (it ended meanwhile).
+    const bool nothingLeft = !aborted && answered && historyId == 0;
+    if (!aborted && (!answered || nothingLeft))
     {
         const CWsSettlingCalls settling;
         CAdLock now;
-        aborted = ReadAdLock(PrintAdLockKey(recordId, preprint), now) && now.IsSet() &&
-                  now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+        const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
+        aborted = !answered && read && now.IsSet() && now.userId == LoggedInUserId &&
+                  now.reason == kAdOpenedLockReason;
         historyId = -1;
+        // A preflight gone meanwhile leaves the ad to be taken as the caller
+        // finds it: nothing was ended, and nothing is told.
+        if (!aborted && read && (!now.IsSet() || now.reason != kPreflightLockReason))
+            return AbortPreflightOutcome::Aborted;
     }
     if (!aborted)
     {

@@ -50,7 +50,7 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder);
 enum class AbortPreflightOutcome
 {
     NotDone,  ///< no right 9 (the user was told) or no print ad
-    Aborted,  ///< the preflight is ended and the ad locked for the user
+    Aborted,  ///< the preflight is ended and the ad locked for the user, or no preflight holds it any more
     Failed    ///< the service refused or failed (the user was told)
 };
 /// Ends the preflight of the print ad `ad` (the one row selected in the

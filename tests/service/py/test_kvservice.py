@@ -329,6 +329,53 @@ class OperationTests(BothDialects):
                 self.assertEqual(500, status)
                 self.assertIn(message, fault_of(data)[1])
 
+    def test_procedures_record_what_they_are_described_to(self):
+        for dialect, service in self.each():
+            def call(name, values):
+                fields = [("parameterValue", v) for v in values]
+                result = service.result("WS_ExecuteProcedureRequest", record_request(
+                    "WS_ExecuteProcedureRequest", "ExecuteProcedureReq",
+                    fields + [("procedureName", name), ("noOfOutputParams", "1")]))
+                return result.findtext(q("isError")), result.findtext(".//" + q("parameterValue"))
+
+            def entry(sql, answered):
+                return service.sql(sql.replace("^", answered))
+
+            service.control("script", sql="DELETE FROM KV_LOCKOBJECT WHERE OBJECTID IN (1001, 3000); "
+                            "INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT, REASON) "
+                            "VALUES (1, 3000, 2, 1, 'Preflight')")
+            # name, values, what the answered entry holds (^ the id answered)
+            cases = [
+                # A preprint's entry holds the action its History page joins on.
+                ("PDU_KV_ABORTPREFLIGHT", ["3000", "1", "2", "WS", "Preflight Aborted by : B"],
+                 "SELECT A.NAME, H.USERID FROM KV_AOPREPRINTHISTORY H JOIN AOPRODACTION A ON A.ID = H.ACTIONID "
+                 "WHERE H.ID = ^", [["Abort Preflight", "2"]]),
+                ("PDU_KV_UPDATEPRINTADPRIORITY", ["3000,", "1,", "WS", "High", "2", "3"],
+                 "SELECT A.NAME FROM KV_AOPREPRINTHISTORY H JOIN AOPRODACTION A ON A.ID = H.ACTIONID "
+                 "WHERE H.ID = (SELECT MAX(ID) FROM KV_AOPREPRINTHISTORY)", [["Assign Priority"]]),
+                # The internet Assign To is given no action: it records its own.
+                ("PDU_KV_INTERNETASSIGNTEDTO", ["4000,", "4100,", "Yours", "3", "WS", "2"],
+                 "SELECT A.NAME, H.REASON, I.ASSIGNEDTO FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON "
+                 "A.ID = H.ACTIONID JOIN KV_INTERNETADINFO I ON I.CAMPAIGNID = H.CAMPAIGNID AND "
+                 "I.CAMPAIGNUNITID = H.CAMPAIGNUNITID WHERE H.ID = ^", [["Change Assigned To", "Yours", "3"]]),
+                # No preflight left to end: nothing ended, nothing recorded.
+                ("PDU_KV_ABORTPREFLIGHT", ["1001", "0", "2", "WS", "Preflight Aborted by : B"],
+                 "SELECT ^, (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1001 AND ACTIONNAME = 'Abort Preflight'),"
+                 " (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1001)", [["0", "0", "0"]]),
+            ]
+            for name, values, sql, expected in cases:
+                error, answered = call(name, values)
+                self.assertEqual("0", error, (dialect, name))
+                self.assertEqual(expected, entry(sql, answered), (dialect, name, values))
+
+            # A procedure that reports its failure has written nothing: the
+            # first ad of the list keeps its status.
+            before = service.sql("SELECT PRODSTATUSID, (SELECT COUNT(*) FROM KV_HISTORY) FROM AOADINFO WHERE ID = 1000")
+            self.assertEqual("1", call("PDU_KV_CHANGESTATUS", ["1000,999999,", "3", "DBNull", "WS", "1", "2", "0",
+                                                               "1"])[0])
+            self.assertEqual(before, service.sql(
+                "SELECT PRODSTATUSID, (SELECT COUNT(*) FROM KV_HISTORY) FROM AOADINFO WHERE ID = 1000"))
+
     def test_demo_settings_hold_what_the_demo_roads_need(self):
         service = self.services["oracle"]
         # Start Ad is offered only with the plug-ins in use.
@@ -714,6 +761,16 @@ class FaultAndHookTests(BothDialects):
             [("parameterValue", "1"), ("parameterValue", "161"), ("parameterValue", "A"), ("parameterValue", "B"),
              ("procedureName", "PI_KV_SHAPPSETTINGS"), ("noOfOutputParams", "1")]))
         self.assertEqual(("1", None), (result.findtext(q("isError")), result.find(q("parameters"))))
+        # An answer with its error report committed nothing: neither the
+        # procedure's row nor a typed operation's record is there.
+        service.control("fault", op="WS_ResetContactPersonPassword", mode="iserror")
+        reset = service.result("WS_ResetContactPersonPassword", record_request(
+            "WS_ResetContactPersonPassword", "ResetPasswordRequest",
+            [("arrContactPersonId", "77"), ("password", "x"), ("bCorvexChangePassword", "false")]))
+        self.assertEqual("1", reset.findtext(q("isError")))
+        self.assertEqual([["0", "0"]], service.sql(
+            "SELECT (SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'A' AND PROGRAMID = 161), "
+            "(SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '77')"))
         # A truncated answer announces its full length and ends early.
         service.control("fault", op="WS_ExecuteSelect", mode="truncate")
         body = envelope(self.SELECT)

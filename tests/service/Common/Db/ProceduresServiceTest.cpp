@@ -181,12 +181,19 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "PREPRINTINFOID = 3000",
          {{"5", "5"}}},
         // The id answered is the entry in the ad's own history, which the
-        // History page reads back; the service's log records the call too.
-        {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, true,
+        // History page reads back; the service's log records the call too,
+        // and the preflight's lock passes to the user.
+        {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1502, 0); }, true,
          "SELECT H.ADID, H.ACTIONNAME, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
-         "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1001 AND OBJECTKIND = 0) FROM AOADHISTORY H "
-         "WHERE H.ID = {id}",
-         {{"1001", "Abort Preflight", "1", "1"}}},
+         "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1502 AND OBJECTKIND = 0), (SELECT USERID || "
+         "'/' || REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1502) FROM AOADHISTORY H WHERE H.ID = {id}",
+         {{"1502", "Abort Preflight", "1", "1", "1/Ad is Opened"}}},
+        // No preflight left to end (A1001 is John's open document): nothing
+        // is ended or recorded, and the answer is not a success.
+        {"no preflight to abort", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, false,
+         "SELECT (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1001 AND ACTIONNAME = 'Abort Preflight'), USERID, "
+         "REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1001",
+         {{"0", "2", "Ad is Opened"}}},
         // The session ended is the lock's: John's, started when he opened A1001
         // (yesterday evening), ended now; the id answered is the session's,
         // which the Sessions list reads back by.

@@ -302,6 +302,18 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(entry[0][2], "Preflight Aborted by : Ada Admin");
     EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/0/1502"));
 
+    // No preflight left to end (the dialog showed one that is gone now):
+    // nothing is ended or recorded, the lock stays as it is, and the caller
+    // goes on to take the ad as it finds it, without a box.
+    changes.clear();
+    m_prompt->Clear();
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+    EXPECT_EQ(History("PDU_KV_ABORTPREFLIGHT").size(), 1u);
+    EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
+
     // An ad the service does not know: the abort failed, the caller stops.
     changes.clear();
     EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), true, changes), AbortPreflightOutcome::Failed);

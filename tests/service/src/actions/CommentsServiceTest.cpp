@@ -112,7 +112,16 @@ TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
     EXPECT_EQ(changes[0].assignedUserId, std::optional<int32_t>(3));
     EXPECT_FALSE(changes[0].assignedText->empty());
     EXPECT_EQ(changes[0].statusId, std::optional<int32_t>(1));
-    EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
+    // The History page reads the entry back by the answered id: the ad's own
+    // "Change Assigned To" entry with the comment.
+    const TestServiceProcess::Rows entry = m_service.RunSql(
+        "SELECT H.ID, A.NAME, H.REASON FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON A.ID = H.ACTIONID WHERE "
+        "H.CAMPAIGNID = 4000 AND H.CAMPAIGNUNITID = 4100 ORDER BY H.ID DESC LIMIT 1");
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(entry[0][1], "Change Assigned To");
+    EXPECT_EQ(entry[0][2], "web");
+    ASSERT_EQ(m_lists->appendedHistory.size(), 1u);
+    EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/4100/4000"));
 }
 
 TEST_P(CommentsServiceTest, StationActionCounts)

@@ -370,11 +370,9 @@ TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
-        if (c.fault != Fault::IsError)
-        {
-            EXPECT_EQ(UnitLinks(m_service, "7004"),
-                      c.linked ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
-        }
+        // A refused link, as every failure told, left no link behind.
+        EXPECT_EQ(UnitLinks(m_service, "7004"),
+                  c.linked ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
     }
     CUser::Reset();
 }
