@@ -29,7 +29,17 @@ CSetKVPasswordDlg::CSetKVPasswordDlg(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_policy(CPasswordPolicy::Loaded()),
       m_resetter([](const wxString& id, const wxString& password, bool ownPassword) {
-          return ResetContactPersonPassword(id, password, ownPassword);
+          bool answered = true;
+          if (ResetContactPersonPassword(id, password, ownPassword, &answered))
+              return true;
+          if (answered)
+              return false;
+          // The password may be set: a second try would record a second
+          // reset, so the user hears that it is not known and the dialog is done.
+          ShowMessage(_("The web service did not answer, so whether the password was set is not known. If the new "
+                        "password is refused, set it again."),
+                      _("Password Dialog"), wxOK | wxCENTRE | wxICON_WARNING);
+          return true;
       })
 {
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -17,7 +17,8 @@ class CSetKVPasswordDlg : public wxDialog
 {
 public:
     /// Sets the password of `id` (`ownPassword`: the user's own); true when
-    /// the service confirmed it.
+    /// the dialog is done: the service confirmed it, or it got no answer
+    /// and the user was told that the outcome is not known.
     using Resetter = std::function<bool(const wxString& id, const wxString& password, bool ownPassword)>;
 
     explicit CSetKVPasswordDlg(wxWindow* parent);

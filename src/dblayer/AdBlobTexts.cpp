@@ -4,7 +4,6 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "webservice/WsOperations.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <array>
 
@@ -53,14 +52,17 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     return ok;
 }
 
-bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange)
+bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange,
+                                bool* answered)
 {
-    return ResetContactPersonsPassword({contactPersonId}, password, corvexChange);
+    return ResetContactPersonsPassword({contactPersonId}, password, corvexChange, answered);
 }
 
 bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
-                                 bool corvexChange)
+                                 bool corvexChange, bool* answered)
 {
+    if (answered)
+        *answered = true;
     if (password.empty() || contactPersonIds.empty())
         return false;
     CResetPasswordCall call;
@@ -73,16 +75,11 @@ bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, 
     const std::string url = SevenBitText(GetDbServiceUrl());
     if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
     {
-        // The same password set again does no harm: a second try settles a
-        // first whose answer got lost, and only its own outcome is told. It
-        // can't be read back instead: the password is never read, and no
-        // column the client reads changes with a reset. The service's own
-        // log may then hold the reset twice, each time with this password.
-        const CWsSettlingCalls settling;
-        report = CWsErrorReport();
-        outcome = 0;
-        if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
-            return false;
+        // The reset may have been made: the caller says so. Sending it again
+        // would record a second reset.
+        if (answered)
+            *answered = false;
+        return false;
     }
     return report.isError == 0 && outcome != 0;
 }

@@ -17,9 +17,12 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
 
 /// Sets a contact person's password. False without a password (nothing is
 /// sent), after a failed call and when the service confirmed nothing; the
-/// calling dialog tells the user. A call without an answer is sent once
-/// more, and that one's answer counts.
-bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange);
+/// calling dialog tells the user. `answered` (when given) is false when the
+/// call got no answer: whether the reset was made is then not known. It is
+/// not sent again (that would record it twice) and nothing the client reads
+/// tells whether it was made.
+bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange,
+                                bool* answered = nullptr);
 /// The same for several contact persons at once (one request).
 bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
-                                 bool corvexChange);
+                                 bool corvexChange, bool* answered = nullptr);

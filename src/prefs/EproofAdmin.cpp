@@ -23,6 +23,9 @@ namespace EproofAdmin
 {
 const char* const kApproveProofRole = "Approve Proof";
 const char* const kReadOnlyRole = "Read Only";
+const char* const kPasswordResetNotKnown =
+    "The web service did not answer the password reset, so whether the password was reset is not known. If the "
+    "contact cannot log in with it, reset it again.";
 
 namespace
 {
@@ -480,13 +483,19 @@ bool PasswordEntriesMatch(const wxString& password, const wxString& again)
 
 bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password)
 {
-    if (ResetContactPersonsPassword(contactIds, password, false))
+    bool answered = true;
+    if (ResetContactPersonsPassword(contactIds, password, false, &answered))
     {
         ShowMessage(wxGetTranslation("The password has been reset."), wxGetTranslation("Information Alert"),
                     wxOK | wxICON_INFORMATION);
         return true;
     }
-    ShowError("The password could not be reset.", "Webservice Error");
+    // Nothing the client reads tells whether a reset without an answer was
+    // made: the user hears that, and no second reset goes out.
+    if (!answered)
+        ShowError(kPasswordResetNotKnown, "Webservice Error");
+    else
+        ShowError("The password could not be reset.", "Webservice Error");
     return false;
 }
 }  // namespace EproofAdmin

@@ -15,6 +15,8 @@ namespace EproofAdmin
 /// The two roles the page manages, by their names in KV_CONTACTPERSONROLES.
 extern const char* const kApproveProofRole;
 extern const char* const kReadOnlyRole;
+/// What the user hears of a password reset that got no answer.
+extern const char* const kPasswordResetNotKnown;
 
 /// The contacts of a customer; `rows` is replaced only when the select ran.
 bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows);
@@ -110,6 +112,7 @@ EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before)
 
 /// The two entries of a new password are both filled and equal (nothing trimmed).
 bool PasswordEntriesMatch(const wxString& password, const wxString& again);
-/// Sets a new password for the contacts; tells the user whether it worked.
+/// Sets a new password for the contacts; tells the user whether it worked,
+/// or that it is not known (no answer came; it is not sent again).
 bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password);
 }  // namespace EproofAdmin

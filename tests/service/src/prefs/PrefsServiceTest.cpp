@@ -166,12 +166,34 @@ TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "The password has been reset.");
 
-    m_prompt->Clear();
-    ASSERT_TRUE(m_service.InjectFault("WS_ResetContactPersonPassword", TestServiceProcess::FaultMode::Http500));
-    EXPECT_FALSE(ResetContactPasswords({"1"}, "S3cret"));
-    const std::vector<wxString> boxes = Boxes();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "The password could not be reset.");
+    // A refusal is told as one; an answer lost after the reset was made is
+    // told as not known, and the reset is not sent (and recorded) again.
+    using Mode = TestServiceProcess::FaultMode;
+    struct Case
+    {
+        const char* name;
+        Mode fault;
+        const char* box;
+        const char* recorded;  ///< resets of contact 3 the service holds after it
+    };
+    const Case cases[] = {
+        {"refused", Mode::IsError, "The password could not be reset.", "0"},
+        {"refused on its way", Mode::Http500, EproofAdmin::kPasswordResetNotKnown, "0"},
+        {"answer lost after it was made", Mode::Truncate, EproofAdmin::kPasswordResetNotKnown, "1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '3'"));
+        ASSERT_TRUE(m_service.InjectFault("WS_ResetContactPersonPassword", c.fault));
+        EXPECT_FALSE(ResetContactPasswords({"3"}, "S3cret"));
+        m_service.ClearFaults();
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], c.box);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '3'"), c.recorded);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, PrefsServiceTest, ::testing::Values("oracle", "sqlserver"));

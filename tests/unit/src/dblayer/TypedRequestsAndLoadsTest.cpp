@@ -148,12 +148,17 @@ TEST_F(TypedRequestsAndLoadsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer
     m_typed->resetOutcome = 1;
     EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false));
     EXPECT_TRUE(Boxes().empty());
-    // One answer lost: the same password is set again, and that answer counts.
+    // One answer lost: the reset may have been made. It is not sent again
+    // (a second reset would be recorded); the caller hears it is not known.
     m_typed->status = 0;
     m_typed->lostResets = 1;
     const int before = m_typed->resetCalls;
-    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false));
-    EXPECT_EQ(m_typed->resetCalls, before + 2);
+    bool answered = true;
+    EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false, &answered));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(m_typed->resetCalls, before + 1);
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false, &answered));
+    EXPECT_TRUE(answered);
     EXPECT_EQ(LogText().find("secret"), std::string::npos);
 }
 
