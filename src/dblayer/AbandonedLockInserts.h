@@ -7,7 +7,9 @@
 /// user nothing is locked. The client keeps the delete that names that one
 /// row and sends it again at its next lock read, until a delete ran after
 /// the deadline had passed on the server's clock (no later insert can
-/// land then). The lock rows stay as other clients read them.
+/// land then). What is still owed at the quit is kept beside the preference
+/// file: the next run of the same user against the same service sends it.
+/// The lock rows stay as other clients read them.
 #include "Common/Db/WebserviceErrors.h"
 #include "webservice/WsSettlingCalls.h"
 
@@ -33,8 +35,12 @@ void ForgetAbandonedLockInsert(const wxString& deleteSql);
 /// How many are remembered (tests).
 size_t AbandonedLockInsertCount();
 
-/// Forgets them all: a new client (tests: a walk's next order).
+/// Forgets them all, kept ones too: a new client (tests: a walk's next order).
 void ResetAbandonedLockInserts();
+
+/// The next run of the program (tests): what this one remembers is dropped
+/// and what it kept is read again.
+void StartNextRunOfAbandonedLockInserts();
 
 /// What settles a lock insert whose answer is not known (the read-back, the
 /// release): its calls go out even after a Cancel, and their failures are

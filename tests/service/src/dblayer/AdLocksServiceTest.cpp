@@ -320,3 +320,38 @@ TEST_P(AdLocksServiceTest, ALockInsertLandingAfterItsClientGaveUpIsRemovedAtTheN
         m_prompt->Clear();
     }
 }
+
+// The program quits before the deadline: the quit's delete runs before the
+// insert lands. The next run of the user against this service removes it.
+TEST_P(AdLocksServiceTest, ALockInsertLandingAfterTheQuitIsRemovedByTheNextRun)
+{
+    const std::string rows = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000";
+    ASSERT_TRUE(m_service.ClearLog());
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                      "Insert Into KV_LockObject"));
+    CAdLock taken;
+    EXPECT_NE(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::Locked);
+    std::string insert;
+    for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+        if (request.text.rfind("Insert Into KV_LockObject", 0) == 0)
+            insert = request.text;
+    ASSERT_FALSE(insert.empty());
+    // The quit's sweep, then the insert lands; a run later, past the deadline.
+    ASSERT_TRUE(m_service.AdvanceClock(30));
+    SweepAbandonedLockInserts();
+    bool updated = false;
+    EXPECT_EQ(WsDoDatabaseWrite(m_service.Url().c_str(), insert, updated), 0);
+    ASSERT_EQ("1", m_service.RunSql(rows).at(0).at(0)) << "the insert no longer lands: the case shows nothing";
+    StartNextRunOfAbandonedLockInserts();
+    ASSERT_TRUE(m_service.AdvanceClock(600));
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, taken), AdLockResult::Locked);
+    ReleaseAdLock(PrintAdLockKey("3000", true), taken);
+    EXPECT_EQ("0", m_service.RunSql(rows).at(0).at(0)) << "a lock stays in the name of a client that quit";
+    EXPECT_EQ(0u, AbandonedLockInsertCount());
+    // Settled: nothing is left for a run after that.
+    StartNextRunOfAbandonedLockInserts();
+    EXPECT_EQ(0u, AbandonedLockInsertCount());
+    SweepAbandonedLockInserts();
+    EXPECT_EQ(0u, AbandonedLockInsertCount());
+    m_prompt->Clear();
+}
