@@ -10,9 +10,9 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
