@@ -6,6 +6,7 @@
 #include "Common/Db/CUtilsSql.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/DbSession.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
@@ -159,6 +160,10 @@ bool CAppStartup::LoadSession()
     if (!parts.Missing().empty())
         piece.ShowBox(parts.Detail());
     m_missingParts = parts.Missing();
+    // A lock insert an earlier run gave up may have landed after its quit:
+    // its row goes at the login, not at this run's first lock.
+    if (started)
+        SweepAbandonedLockInserts();
     return started;
 }
 
