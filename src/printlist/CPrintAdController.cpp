@@ -25,6 +25,7 @@
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
 #include <iterator>
 

@@ -17,6 +17,8 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ProofDocuments.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 std::mutex g_proofAddressesLock;
