@@ -61,8 +61,17 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     // The take-over stands; a record of it the history does not get is told
     // (a lost answer settled from the history).
     int32_t historyId = 0;
-    if (!WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId))
+    switch (WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId))
+    {
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
+        break;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the forced check-in was recorded in the history"));
+        break;
+    }
     return true;
 }
 
@@ -95,8 +104,17 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         // The take-over stands; a record of it the history does not get is
         // told (a lost answer settled from the history).
         int32_t historyId = 0;
-        if (!ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0))
+        switch (ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0))
+        {
+        case SettledWrite::Written:
+            break;
+        case SettledWrite::Refused:
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
+            break;
+        case SettledWrite::NotKnown:
+            ShowWriteNotKnown(_("the forced check-in was recorded in the history"));
+            break;
+        }
     }
     return true;
 }
@@ -177,8 +195,11 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     const bool preprint = ad.print.preprint;
     int32_t historyId = -1;
     bool answered = false;
-    // The procedure hands the preflight's lock to the user: when its answer
-    // is lost, the lock tells whether it ran, and the user hears only that.
+    // The procedure hands the preflight's lock to the user and records the
+    // abort in the ad's history: when its answer is lost, that entry (this
+    // user's, from this workstation) tells whether it ran. The lock can't:
+    // the same user on another workstation gets the same one.
+    const wxString mark = ReadHistoryMark(preprint);
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
     held.End();
@@ -187,15 +208,35 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     if (!aborted && (!answered || nothingLeft))
     {
         const CWsSettlingCalls settling;
-        CAdLock now;
-        const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
-        aborted = !answered && read && now.IsSet() && now.userId == LoggedInUserId &&
-                  now.reason == kAdOpenedLockReason;
-        historyId = -1;
-        // A preflight gone meanwhile leaves the ad to be taken as the caller
-        // finds it: nothing was ended, and nothing is told.
-        if (!aborted && read && (!now.IsSet() || now.reason != kPreflightLockReason))
-            return AbortPreflightOutcome::Aborted;
+        if (!answered)
+        {
+            HistoryWrite entry;
+            entry.actionName = "Abort Preflight";
+            entry.workStationAsId = true;
+            const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
+            if (found > 0)
+            {
+                aborted = true;
+                historyId = found;
+            }
+        }
+        if (!aborted)
+        {
+            historyId = -1;
+            // No entry of ours: a preflight gone meanwhile leaves the ad to be
+            // taken as the caller finds it (an abort still held finds none
+            // either, and records nothing).
+            CAdLock now;
+            const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
+            if (read && (!now.IsSet() || now.reason != kPreflightLockReason))
+                return AbortPreflightOutcome::Aborted;
+            if (!answered)
+            {
+                // It may still land: aborting again would find no preflight.
+                ShowWriteNotKnown(wxGetTranslation("the preflight was aborted"));
+                return AbortPreflightOutcome::Failed;
+            }
+        }
     }
     if (!aborted)
     {

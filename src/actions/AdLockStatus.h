@@ -51,7 +51,7 @@ enum class AbortPreflightOutcome
 {
     NotDone,  ///< no right 9 (the user was told) or no print ad
     Aborted,  ///< the preflight is ended and the ad locked for the user, or no preflight holds it any more
-    Failed    ///< the service refused or failed (the user was told)
+    Failed    ///< the service refused or failed, or whether it ran is not known (the user was told)
 };
 /// Ends the preflight of the print ad `ad` (the one row selected in the
 /// print-ad list); on success `changes` gets its "Locked By" cell naming the

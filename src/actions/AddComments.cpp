@@ -37,6 +37,15 @@ bool CommentWritePartlyFailed()
                 _("Message"), wxOK | wxICON_ERROR);
     return false;
 }
+
+/// No answer and not in the history: the comment may still be stored, and
+/// added again it could stand twice.
+bool CommentWriteNotKnown(bool printAdsHaveIt)
+{
+    ShowWriteNotKnown(printAdsHaveIt ? _("the comment was recorded for the preprints (the print ads have it)")
+                                     : _("the comment was recorded"));
+    return false;
+}
 }  // namespace
 
 bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName,
@@ -64,8 +73,16 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     // that was stored; one whose answer was lost is settled by the history,
     // so that a comment told as failed is not sent again.
     int32_t historyId = 0;
-    if (!adIds.empty() && !ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1))
-        return CommentWriteFailed();
+    if (!adIds.empty())
+        switch (ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1))
+        {
+        case SettledWrite::Written:
+            break;
+        case SettledWrite::Refused:
+            return CommentWriteFailed();
+        case SettledWrite::NotKnown:
+            return CommentWriteNotKnown(false);
+        }
     if (recorded)
         *recorded = printAds;
     if (!preprints.empty())
@@ -75,8 +92,15 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         std::optional<CHeldWebserviceError> partly;
         if (!adIds.empty())
             partly.emplace();
-        if (!ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
+        switch (ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
+        {
+        case SettledWrite::Written:
+            break;
+        case SettledWrite::Refused:
             return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
+        case SettledWrite::NotKnown:
+            return CommentWriteNotKnown(!adIds.empty());
+        }
     }
     if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();

@@ -13,7 +13,9 @@
 /// Comments in Database" has been shown (unless the comment was empty).
 /// When the ads' write landed and the preprints' failed, the user is told
 /// that the print ads have it, so that adding it again goes to the
-/// preprints alone. `recorded`, when given, gets the ads whose comment is
+/// preprints alone. A write whose answer was lost and which the history
+/// does not have may still land: that is told as not known, without
+/// inviting it again. `recorded`, when given, gets the ads whose comment is
 /// stored: all, none, or the print ads alone.
 bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment, const wxString& actionName,
                    std::vector<AdReference>* recorded = nullptr);

@@ -123,7 +123,8 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
                           CAdRowChanges& changes, std::vector<AdReference>* written)
 {
     const wxString workStation = WorkStationName();
-    const wxString actionId = wxString::Format("%d", ProdActionIdOrNone("Change Assigned To"));
+    const int32_t assignAction = ProdActionIdOrNone("Change Assigned To");
+    const wxString actionId = wxString::Format("%d", assignAction);
     const wxString userId = SqlInt(LoggedInUserId);
     int32_t historyId = 0;
     bool any = false;
@@ -144,12 +145,30 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         bool written = ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText,
                                       preprint ? 1 : 0, &answered);
         held.End();
-        if (!written && !answered && !mark.empty())
+        bool notKnown = false;
+        if (!written && !answered)
         {
+            // The procedure's own entry: a print ad's carries the action's
+            // name, a preprint's its id; the work station went as an identifier.
             const CWsSettlingCalls settling;
-            const int32_t entry = HistoryEntryAfter(preprint, kind.list, mark);
-            written = entry > 0;
-            historyId = written ? entry : historyId;
+            HistoryWrite entry;
+            if (preprint)
+                entry.actionId = assignAction;
+            else
+                entry.actionName = "Change Assigned To";
+            entry.workStationAsId = true;
+            const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, kind.list, mark, entry);
+            written = found > 0;
+            notKnown = !written;
+            historyId = written ? found : historyId;
+        }
+        if (notKnown)
+        {
+            // It may still land: assigning again would record it twice.
+            ShowWriteNotKnown(_("the ads were assigned"));
+            kind = AssignKindRows();
+            failed = true;
+            break;
         }
         if (!written)
         {
@@ -261,12 +280,17 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
         const CWsSettlingCalls settling;
         return InternetAssignmentNow(campaigns, units, rowUnits.size(), assignee);
     }());
+    if (!settled && !answered)
+    {
+        // It may still land: assigning again would record it twice.
+        KVLOG("Internet Assign To: not in the database; whether it is still on its way is not known", units);
+        ShowWriteNotKnown(_("the ads were assigned"));
+        return false;
+    }
     if (!settled)
     {
         held.Tell();
-        KVLOG(answered ? "Internet Assign To: the service refused it"
-                       : "Internet Assign To: not in the database; whether it is still on its way is not known",
-              units);
+        KVLOG("Internet Assign To: the service refused it", units);
         ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
         return false;
     }

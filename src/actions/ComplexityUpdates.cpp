@@ -10,6 +10,7 @@
 #include "src/actions/ProdActionIds.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/lists/AdReference.h"
 #include "webservice/WsSettlingCalls.h"
@@ -152,8 +153,19 @@ bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& ro
     }
     // With no status, a lost answer is settled from the ads' history.
     int32_t historyId = -1;
-    return !ads.empty() &&
-           WriteInternetStatus(ads, -1, comment, ProdActionIdOrNone("Assign Complexity"), false, historyId);
+    if (ads.empty())
+        return false;
+    switch (WriteInternetStatus(ads, -1, comment, ProdActionIdOrNone("Assign Complexity"), false, historyId))
+    {
+    case SettledWrite::Written:
+        return true;
+    case SettledWrite::Refused:
+        return false;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the complexity was recorded in the history"));
+        return false;
+    }
+    return false;
 }
 
 size_t CommentBytes(const wxString& comment)

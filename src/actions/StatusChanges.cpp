@@ -157,19 +157,6 @@ void CChangeStatusModel::Select(const wxString& statusName)
 
 namespace
 {
-/// Whether every one of the internet ads has `statusId` in the database now.
-bool InternetStatusNow(const wxString& campaigns, const wxString& units, size_t count, int32_t statusId)
-{
-    wxString held;
-    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) AND "
-                                        "CAMPAIGNUNITID IN (^2) AND STATUSID = ^3",
-                                        {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                         SqlInt(statusId)}),
-                        held))
-        return false;
-    return held == SqlInt(static_cast<int64_t>(count));
-}
-
 /// The last entry of the internet ads' history, checked as a number ("0"
 /// for none); false when it could not be read.
 bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, wxString& last)
@@ -182,11 +169,12 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
            SqlCheckedInt(read, last);
 }
 
-/// Whether a procedure recorded `actionId` for each of the internet ads: an
-/// entry of the action (none: an entry without one) by this user from this
-/// workstation after `last` for every ad.
+/// Whether a procedure recorded `actionId` (and the status `statusId`, -1:
+/// any) for each of the internet ads: an entry of the action (none: an entry
+/// without one) by this user from this workstation after `last` for every
+/// ad.
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                             int32_t actionId)
+                            int32_t actionId, int32_t statusId)
 {
     wxString recorded;
     return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
@@ -195,14 +183,15 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                                            last, SqlInt(LoggedInUserId),
                                            actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
                                                         : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
-                              OwnWorkStationCondition(),
+                              (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
+                              OwnWorkStationCondition(false),
                           recorded) &&
            recorded == SqlInt(static_cast<int64_t>(count));
 }
 }  // namespace
 
-bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                         int32_t actionId, bool restart, int32_t& historyId)
+SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                                 int32_t actionId, bool restart, int32_t& historyId)
 {
     wxString campaigns, units;
     for (const AdReference& ad : ads)
@@ -211,27 +200,25 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
         units += wxString::Format("%d,", ad.internet.campaignUnitId);
     }
     if (ads.empty())
-        return false;
+        return SettledWrite::Refused;
     // The entry the procedure makes in the ads' history settles a lost
     // answer: what stood there before tells it from older ones. A status
     // alone can't: another workstation may have set it meanwhile, or the ads
-    // had it already. Without a status the entry is the only sign.
+    // had it already.
     wxString before;
     bool marked = false;
     if (statusId == -1)
         marked = LastInternetHistoryEntry(campaigns, units, before);
-    else if (actionId > 0 && !restart)
+    else
     {
-        // Unread, the status read back settles instead: the write is not
-        // stopped. (A restart's own record, read back below, tells whether
-        // it was done.)
+        // Unread, the write is not stopped: only a lost answer is then not known.
         const CHeldWebserviceError quiet;
         marked = LastInternetHistoryEntry(campaigns, units, before);
     }
     if (statusId == -1 && !marked)
     {
         KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
-        return false;
+        return SettledWrite::Refused;
     }
     bool answered = false;
     // The user hears what the read-back settles, not the lost answer.
@@ -240,33 +227,35 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     held.End();
     if (!written)
     {
-        // After a Cancel too: the read-back goes out.
-        const CWsSettlingCalls settling;
-        // Only an answer lost on its way back may have left the status
-        // written: the database tells.
-        const auto landed = [&] {
-            return marked ? InternetActionRecorded(campaigns, units, ads.size(), before, actionId)
-                          : InternetStatusNow(campaigns, units, ads.size(), statusId);
-        };
-        if (answered || !landed())
+        if (answered)
         {
             held.Tell();
-            KVLOG(answered ? "Internet status: the service refused it"
-                           : "Internet status: not in the database; whether it is still on its way is not known",
+            KVLOG("Internet status: the service refused it", units);
+            return SettledWrite::Refused;
+        }
+        // After a Cancel too: the read-back goes out. Only an answer lost
+        // on its way back may have left the status written: the history
+        // tells, and without what stood there before nothing does.
+        const CWsSettlingCalls settling;
+        if (!marked || !InternetActionRecorded(campaigns, units, ads.size(), before, actionId, statusId))
+        {
+            KVLOG(marked ? "Internet status: not in the database; whether it is still on its way is not known"
+                         : "Internet status: the history could not be read before; whether it was written is not "
+                           "known",
                   units);
-            return false;
+            return SettledWrite::NotKnown;
         }
         historyId = 0;
     }
     if (!restart)
-        return true;
+        return SettledWrite::Written;
     // The restart's record is an entry in the ads' history: what stood there
     // before it tells a lost answer's record from older ones.
     wxString last;
     if (!LastInternetHistoryEntry(campaigns, units, last))
     {
         KVLOG("Internet restart: the history could not be read, so it was not recorded", units);
-        return false;
+        return SettledWrite::Refused;
     }
     int32_t restartHistory = 0;
     wxString restartCampaigns = campaigns, restartUnits = units;
@@ -275,19 +264,22 @@ bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, 
     const bool recorded = RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered);
     restartHeld.End();
     if (recorded)
-        return true;
+        return SettledWrite::Written;
+    if (answered)
+    {
+        restartHeld.Tell();
+        KVLOG("Internet restart: the service refused to record it", units);
+        return SettledWrite::Refused;
+    }
     // After a Cancel too: the read-back goes out. Sending the record again
     // could record the restart twice.
     const CWsSettlingCalls settling;
-    if (answered || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId))
+    if (!InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1))
     {
-        restartHeld.Tell();
-        KVLOG(answered ? "Internet restart: the service refused to record it"
-                       : "Internet restart: not recorded; whether it is still on its way is not known",
-              units);
-        return false;
+        KVLOG("Internet restart: not recorded; whether it is still on its way is not known", units);
+        return SettledWrite::NotKnown;
     }
-    return true;
+    return SettledWrite::Written;
 }
 
 void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& actionName, bool internet)
@@ -347,9 +339,12 @@ bool CChangeStatusModel::Ok()
     if (m_internet)
     {
         // The dialog closes either way, as the print side's does; a refusal is told.
-        m_internetWritten = ApplyInternetStatusChange();
-        if (!m_internetWritten)
+        const SettledWrite outcome = ApplyInternetStatusChange();
+        m_internetWritten = outcome == SettledWrite::Written;
+        if (outcome == SettledWrite::Refused)
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+        else if (outcome == SettledWrite::NotKnown)
+            ShowWriteNotKnown(wxGetTranslation("the status was changed"));
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -358,17 +353,18 @@ bool CChangeStatusModel::Ok()
     std::vector<AdReference> preprints, ads;
     for (const AdReference& ad : m_printAds)
         (ad.print.preprint ? preprints : ads).push_back(ad);
-    bool failed = false;
+    bool failed = false, notKnown = false;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
-        if (!ApplyStatusChange(kind, group.second))
+        const SettledWrite outcome = ApplyStatusChange(kind, group.second);
+        if (outcome != SettledWrite::Written)
         {
             // The change markers say what the booking changed: they stay
             // until a status is written that resolves them.
-            failed = true;
+            (outcome == SettledWrite::NotKnown ? notKnown : failed) = true;
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
@@ -382,6 +378,8 @@ bool CChangeStatusModel::Ok()
     }
     if (failed)
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+    if (notKnown)
+        ShowWriteNotKnown(wxGetTranslation("the status was changed"));
     return true;
 }
 
@@ -393,10 +391,10 @@ void CChangeStatusModel::Cancel()
         WriteHistoryRows({m_printAds.front()}, true);
 }
 
-bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
+SettledWrite CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
     if (m_chosenIds.empty() || ads.empty())
-        return false;
+        return SettledWrite::Refused;
     const int32_t newStatus = m_chosenIds.front();
     const int32_t actionId = GetProdActionId(m_action);
     const int32_t kind = preprint ? 1 : 0;
@@ -409,25 +407,26 @@ bool CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, 
     int32_t historyId = 0;
     // A lost answer is settled by the ads' history, so that a status that
     // landed is neither told as failed nor written a second time.
-    const bool written =
+    const SettledWrite outcome =
         m_action == kActionRestartAnAd
             ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
             : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
-    if (written && ads.size() == 1 && history)
+    if (outcome == SettledWrite::Written && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
-    return written;
+    return outcome;
 }
 
-bool CChangeStatusModel::ApplyInternetStatusChange()
+SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
 {
     if (m_chosenIds.empty() || m_internetAds.empty())
-        return false;
+        return SettledWrite::Refused;
     const int32_t newStatus = m_chosenIds.front();
     int32_t historyId = 0;
-    if (!WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
-                             m_action == kActionRestartAnAd, historyId))
-        return false;
+    const SettledWrite outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
+                                                     m_action == kActionRestartAnAd, historyId);
+    if (outcome != SettledWrite::Written)
+        return outcome;
     if (newStatus != -1)
         for (const AdReference& ad : m_internetAds)
         {
@@ -441,7 +440,7 @@ bool CChangeStatusModel::ApplyInternetStatusChange()
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));
-    return true;
+    return SettledWrite::Written;
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)

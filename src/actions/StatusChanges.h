@@ -5,6 +5,7 @@
 /// layout applications learn of it) and the automatic-status rule the
 /// plug-ins' reports follow. The ads come as their list's references and
 /// their changed rows go back to it, so the rules run without a window.
+#include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
@@ -47,14 +48,14 @@ void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
 /// internet ads and, for "Restart an Ad", records their restart.
 /// `historyId` gets the status's history row (0 when it could only be
 /// read back). A write whose answer was lost counts as written when each
-/// ad's history holds a new entry of the action by this user from this
-/// workstation; only a status without an action, a restart's, or one whose
-/// ads' history could not be read first counts when the database holds it
-/// for every ad.
-/// The restart record settles as the entry does. False when either was
-/// refused or could not be settled.
-bool WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                         int32_t actionId, bool restart, int32_t& historyId);
+/// ad's history holds a new entry of the action (and of the status, when one
+/// is written) by this user from this workstation; without that entry, or
+/// without the history read before the write, it is not known. The restart
+/// record settles as the entry does. Refused: nothing was written that the
+/// user cannot do again (the service's failure box has been shown where it
+/// failed); NotKnown: no box yet, the caller tells it.
+SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                                 int32_t actionId, bool restart, int32_t& historyId);
 
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).
@@ -82,15 +83,17 @@ public:
     void Cancel();
 
     /// Writes the chosen status and the comment of the print ads (all
-    /// preprints or all ads); false when no status is chosen or the write failed.
-    bool ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
+    /// preprints or all ads); Refused when no status is chosen or the write
+    /// was refused, NotKnown when its answer was lost and the history does
+    /// not tell (nothing shown yet for either).
+    SettledWrite ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
     /// The print ads the dialog is for (the print list's selection).
     void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// The internet ads the dialog is for (the list's selection).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
-    /// False when nothing was written.
-    bool ApplyInternetStatusChange();
+    /// Written, refused or not known as WriteInternetStatus answers.
+    SettledWrite ApplyInternetStatusChange();
     /// Whether OK wrote the internet ads' status (a refusal was told).
     bool IsInternetWritten() const { return m_internetWritten; }
     /// What the writes changed of the ads' rows (the new status, a restarted

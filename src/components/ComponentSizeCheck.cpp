@@ -371,7 +371,8 @@ bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t 
     if (actionId < 0)
         return false;
     int32_t historyId = 0;
-    return ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+    return ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0) ==
+           SettledWrite::Written;
 }
 
 bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,

@@ -1,6 +1,8 @@
 #include "src/dblayer/HistoryEntries.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
@@ -13,6 +15,7 @@
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/arrstr.h>
+#include <wx/intl.h>
 
 #include <functional>
 #include <vector>
@@ -115,13 +118,22 @@ wxString HistoryIdList(const wxString& ids, size_t& count)
 }
 }  // namespace
 
-wxString OwnWorkStationCondition()
+wxString OwnWorkStationCondition(bool asIdentifier)
 {
-    // A name beyond ASCII reaches some procedures changed, so it cannot be compared.
     const wxString workStation = WorkStationName();
-    if (workStation.empty() || !workStation.IsAscii())
-        return wxString();
-    return " AND WORKSTATION = '" + SqlEscape(workStation) + "'";
+    if (workStation.empty())
+        return " AND WORKSTATION IS NULL";
+    // As the procedure stored it: an identifier went out in seven bits.
+    return " AND WORKSTATION = '" + SqlEscape(asIdentifier ? wxString(SevenBitText(workStation)) : workStation) + "'";
+}
+
+void ShowWriteNotKnown(const wxString& what)
+{
+    // Doing it again could do it twice: the user looks first.
+    ShowMessage(wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. Look in the "
+                                                  "ad's history before doing it again."),
+                                 what),
+                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
 }
 
 wxString ReadHistoryMark(bool preprint)
@@ -134,7 +146,7 @@ wxString ReadHistoryMark(bool preprint)
     return rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
 }
 
-int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark)
+int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark, const HistoryWrite& write)
 {
     size_t count = 0;
     const wxString list = HistoryIdList(ids, count);
@@ -146,7 +158,19 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
                                  : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
                                    "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
                         {list, mark, SqlInt(LoggedInUserId)});
-    sql << OwnWorkStationCondition();
+    // Only this write's own entry: its action and the status it set. An
+    // entry without an action may carry none or -1, as the id went out.
+    const wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
+                                                : "ACTIONID = " + SqlInt(write.actionId);
+    const wxString status = write.newStatusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(write.newStatusId);
+    if (preprint)
+        sql << " AND " << action << status;
+    else if (!write.actionName.empty())
+        sql << " AND AOADHISTORY.ACTION = '" << SqlEscape(write.actionName) << "'";
+    else
+        sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND L." << action
+            << (write.newStatusId < 0 ? wxString() : " AND L.NEWPRODSTATUSID = " + SqlInt(write.newStatusId)) << ")";
+    sql << OwnWorkStationCondition(write.workStationAsId);
     std::vector<wxString> counts, newest;
     if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())
         return -1;
@@ -160,9 +184,10 @@ namespace
 /// Runs `write` (given where to say whether an answer came) and settles an
 /// answer lost on its way back by the ads' history: only such a one may have
 /// left the entries written, and the history tells, after a Cancel too.
-/// `procedure` names the write in the log.
-bool SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, const char* procedure,
-                      const std::function<bool(bool*)>& write)
+/// `procedure` names the write in the log. Not found, it may still land:
+/// the user hears that, not the lost answer.
+SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, const char* procedure,
+                              const HistoryWrite& entry, const std::function<bool(bool*)>& write)
 {
     const wxString mark = ReadHistoryMark(preprint);
     bool answered = false;
@@ -170,51 +195,58 @@ bool SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, 
     const bool written = write(&answered);
     held.End();
     if (written)
-        return true;
-    if (answered || mark.empty())
+        return SettledWrite::Written;
+    if (answered)
     {
         held.Tell();
-        return false;
+        return SettledWrite::Refused;
     }
     const CWsSettlingCalls settling;
-    const int32_t entry = HistoryEntryAfter(preprint, adIds, mark);
-    if (entry <= 0)
+    const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, adIds, mark, entry);
+    if (found <= 0)
     {
-        held.Tell();
-        KVLOG(wxString(procedure) + (entry < 0 ? ": whether it was recorded is not known"
+        KVLOG(wxString(procedure) + (found < 0 ? ": whether it was recorded is not known"
                                                : ": not in the history; whether it is still on its way is not known"),
               adIds);
-        return false;
+        return SettledWrite::NotKnown;
     }
     KVLOG(wxString(procedure) + ": the answer was lost; the history has it", adIds);
-    historyId = entry;
-    return true;
+    historyId = found;
+    return SettledWrite::Written;
 }
 }  // namespace
 
-bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                           int32_t actionId, int32_t adKind, int32_t historyFlag)
+SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId,
+                                   const wxString& comment, int32_t actionId, int32_t adKind, int32_t historyFlag)
 {
     const bool preprint = adKind == 1;
     bool settled = false;
-    const bool written =
-        SettledByHistory(historyId, preprint, adIds, "PDU_KV_CHANGESTATUS", [&](bool* answered) {
+    HistoryWrite entry;
+    entry.actionId = actionId;
+    entry.newStatusId = newStatusId;
+    const SettledWrite outcome =
+        SettledByHistory(historyId, preprint, adIds, "PDU_KV_CHANGESTATUS", entry, [&](bool* answered) {
             return settled = ChangeAdStatus(historyId, adIds, newStatusId, comment, actionId, adKind, historyFlag,
                                             answered);
         });
     // ChangeAdStatus remembers a status it was told of; one settled by the
     // history is remembered here.
-    if (written && !settled && newStatusId != -1)
+    if (outcome == SettledWrite::Written && !settled && newStatusId != -1)
         for (const wxString& id : wxSplit(adIds, ',', '\0'))
             if (!id.empty())
                 RecordStatusWrittenHere(id, preprint, newStatusId);
-    return written;
+    return outcome;
 }
 
-bool HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                            int32_t actionId, int32_t isPreprint)
+SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId,
+                                    const wxString& comment, int32_t actionId, int32_t isPreprint)
 {
-    return SettledByHistory(historyId, isPreprint == 1, adId + ",", "WS_HandleRestartAd", [&](bool* answered) {
+    // The restart keeps the status when given none.
+    HistoryWrite entry;
+    entry.actionId = actionId;
+    entry.newStatusId = newStatusId > 0 ? newStatusId : -1;
+    entry.workStationAsId = true;
+    return SettledByHistory(historyId, isPreprint == 1, adId + ",", "WS_HandleRestartAd", entry, [&](bool* answered) {
         return HandleRestartAd(historyId, adId, newStatusId, comment, actionId, isPreprint, answered);
     });
 }

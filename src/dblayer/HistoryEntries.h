@@ -33,23 +33,52 @@ wxString ReadServerTime();
 /// when there is none, empty when it can't be read (no box: the caller's
 /// write tells its own failure). An entry after it was written since.
 wxString ReadHistoryMark(bool preprint);
-/// " AND WORKSTATION = '…'" naming this workstation in a history query:
-/// the same user on another workstation writes entries under the same user
-/// id. Empty when the name can't be compared (none, or beyond ASCII: some
-/// procedures store it changed).
-wxString OwnWorkStationCondition();
-/// The newest entry written after `mark` by the logged-in user from this
-/// workstation in the history of every one of the ads `ids` ("1,2,"); 0 when an ad has none,
-/// -1 when the history can't be read.
-int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark);
+/// " AND WORKSTATION …" naming this workstation in a history query as the
+/// procedure stored it: the same user on another workstation writes entries
+/// under the same user id. A procedure that takes the name as an identifier
+/// (`asIdentifier`) stores each character beyond ASCII as "_"; one that takes
+/// it as free text stores it whole; an empty name is stored as NULL.
+wxString OwnWorkStationCondition(bool asIdentifier);
+
+/// What a write records in the history, so that its own entry is told from
+/// any other this user writes from this workstation meanwhile (a plug-in
+/// report on another thread, another command).
+struct HistoryWrite
+{
+    /// The action id the entry carries; -1: none.
+    int32_t actionId = -1;
+    /// A print ad's entry that the procedure writes without its status link
+    /// carries only its action's name: then it is known by that name.
+    wxString actionName;
+    /// The status the write sets; -1: it sets none.
+    int32_t newStatusId = -1;
+    /// The procedure takes the work station as an identifier.
+    bool workStationAsId = false;
+};
+
+/// The newest entry of `write` made after `mark` by the logged-in user from
+/// this workstation in the history of every one of the ads `ids` ("1,2,");
+/// 0 when an ad has none, -1 when the history can't be read.
+int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark, const HistoryWrite& write);
+
+/// What became of a write whose lost answer was settled by reading back.
+enum class SettledWrite
+{
+    Written,
+    Refused,   ///< the service refused it, or it was never sent: safe to do again
+    NotKnown   ///< no answer and not found: it may still land, so it must not be invited again
+};
+/// The one box of a write whose outcome is not known: `what` says what may
+/// have been done ("the comment was recorded").
+void ShowWriteNotKnown(const wxString& what);
 
 /// ChangeAdStatus whose lost answer is settled by reading the ads' history
 /// back (the procedure writes one entry per ad): the user hears only what
-/// it settles. False when the write was refused or is not in the database;
-/// the failure box has then been shown when the service failed.
-bool ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+/// it settles. Refused: the failure box has been shown when the service
+/// failed. NotKnown: no box yet; the caller tells it (ShowWriteNotKnown).
+SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
                            int32_t actionId, int32_t adKind, int32_t historyFlag);
 /// HandleRestartAd of one ad whose lost answer is settled the same way (the
 /// restart writes one entry in the ad's history).
-bool HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
+SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
                             int32_t actionId, int32_t isPreprint);

@@ -72,7 +72,7 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
         // A lost answer is settled by the ad's history, so that the revert
         // is neither told as failed nor written twice.
         return ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, GetProdActionId(kRevertAction),
-                                     preprint ? 1 : 0, 0);
+                                     preprint ? 1 : 0, 0) == SettledWrite::Written;
     };
     history.historyShown = [] {
         return ShownHistoryPage() != nullptr;

@@ -726,7 +726,7 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
         actionId = 0;
     int32_t historyId = 0;
-    bool written = false;
+    SettledWrite outcome = SettledWrite::Refused;
     // An answer lost on its way back is settled by the ad's history, which
     // the procedure writes with the status: the user hears only what that
     // tells, and an entry that went in is not told as a failure.
@@ -740,18 +740,24 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             unit.id = DbToInt(campaign);
             unit.internet.campaignId = unit.id;
             unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
-            written = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
+            outcome = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
         }
     }
     else
     {
-        written = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
+        outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
                                         preprintText == "1" ? 1 : 0, 0);
     }
-    if (!written)
+    if (outcome != SettledWrite::Written)
     {
         if (!historyFailureTold || !*historyFailureTold)
-            ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        {
+            // Not known, it may still land: importing again could record it twice.
+            if (outcome == SettledWrite::NotKnown)
+                ShowWriteNotKnown("the job jacket was recorded in the ad's history");
+            else
+                ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
+        }
         if (historyFailureTold)
             *historyFailureTold = true;
         return false;

@@ -28,6 +28,7 @@
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/lists/CKvListData.h"
 #include "src/panes/EProofModel.h"
@@ -440,8 +441,16 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     const int32_t statusId = flag == "1" ? StatusIdOf(statusName) : -1;
     const wxString campaignId = LongText(GetCampaignId(i));
     int32_t historyId = 0;
-    if (!WriteInternetStatus({AdReferenceOf(i)}, statusId, " ", std::max(0, ProdActionIdOrNone(action)), restart,
-                             historyId))
+    const SettledWrite outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
+                                                     std::max(0, ProdActionIdOrNone(action)), restart, historyId);
+    if (outcome == SettledWrite::NotKnown)
+    {
+        // It may still land: the files stay, and doing it again could do it twice.
+        ShowWriteNotKnown(restart ? wxGetTranslation("the restart was recorded")
+                                  : wxGetTranslation("the status was changed"));
+        return false;
+    }
+    if (outcome == SettledWrite::Refused)
     {
         ShowDatabaseFailure(restart ? wxGetTranslation("Operation could not be completed due to database error")
                                     : wxGetTranslation("Unable to Update Status in Database"),

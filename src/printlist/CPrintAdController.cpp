@@ -25,6 +25,7 @@
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
 #include <iterator>
 
@@ -634,9 +635,21 @@ void CPrintAdController::AssignPriority()
     held.End();
     const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
                              const CWsSettlingCalls settling;
-                             return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark) > 0) &&
-                                    (preprintIds.empty() || HistoryEntryAfter(true, preprintIds, preprintMark) > 0);
+                             // The procedure's own entries: a print ad's is named
+                             // "Assign Priority", a preprint's carries no action.
+                             HistoryWrite adEntry, preprintEntry;
+                             adEntry.actionName = "Assign Priority";
+                             adEntry.workStationAsId = preprintEntry.workStationAsId = true;
+                             return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark, adEntry) > 0) &&
+                                    (preprintIds.empty() ||
+                                     HistoryEntryAfter(true, preprintIds, preprintMark, preprintEntry) > 0);
                          }());
+    if (!settled && !answered)
+    {
+        // It may still land: assigning again would record it twice.
+        ShowWriteNotKnown(wxGetTranslation("the priority was assigned"));
+        return;
+    }
     if (!settled)
     {
         held.Tell();

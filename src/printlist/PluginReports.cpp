@@ -108,7 +108,8 @@ enum class ClosingStatus
 {
     Set,
     Kept,   ///< the ad has the final or the proof status by now
-    Failed
+    Failed,
+    NotKnown  ///< no answer, and the history does not have it: it may still land
 };
 
 /// The statuses a close never replaces: the final and the proof status.
@@ -213,8 +214,15 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
     }
     // A lost answer is settled by the close's own entry in the ad's history:
     // the status alone may be another workstation's, or the ad's already.
-    if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0))
+    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0))
+    {
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
         return ClosingStatus::Failed;
+    case SettledWrite::NotKnown:
+        return ClosingStatus::NotKnown;
+    }
     if (PutBackStatusSetMeanwhile(ad, kept, actionId, "Status set on another workstation during the close kept",
                                   historyId))
         return ClosingStatus::Kept;
@@ -296,12 +304,19 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         case ClosingStatus::Failed:
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
             return;
+        case ClosingStatus::NotKnown:
+            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number));
+            return;
         }
     }
-    else if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, GetProdActionId(action),
-                                    ad.preprint ? 1 : 0, 0))
+    else if (const SettledWrite outcome = ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
+                                                                GetProdActionId(action), ad.preprint ? 1 : 0, 0);
+             outcome != SettledWrite::Written)
     {
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+        if (outcome == SettledWrite::NotKnown)
+            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number));
+        else
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     }
     else if (action == kCreateOutput && newStatus != -1)
@@ -359,10 +374,17 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     const wxString comment = Widen(request->m_prodComments);
     const wxString workStation = WorkStationName();
     int32_t historyId = 0;
-    if (!ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
-                               ad.preprint ? 1 : 0, 0))
+    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
+                                  ad.preprint ? 1 : 0, 0))
     {
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+        return;
+    case SettledWrite::NotKnown:
+        // Sent again, a comment held past the time-out would be stored twice.
+        ShowWriteNotKnown(wxString::Format(wxGetTranslation("the comment on ad %s was recorded"), ad.number));
         return;
     }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
@@ -387,7 +409,13 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     if (!written)
     {
         const CWsSettlingCalls settling;
-        const int32_t entry = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark);
+        // The warning's own entry: a print ad's carries its action's name.
+        HistoryWrite warning;
+        if (preprint)
+            warning.actionId = GetProdActionId(kSkipProof);
+        else
+            warning.actionName = kSkipProof;
+        const int32_t entry = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, warning);
         if (entry <= 0)
         {
             held.Tell();

@@ -214,8 +214,8 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (!ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
-                               preprint ? 1 : 0, 0))
+    if (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
+                              preprint ? 1 : 0, 0) != SettledWrite::Written)
         return false;
     if (historyId >= 0)
     {

@@ -12,9 +12,12 @@
 #include "Common/Session/LoginState.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/printlist/AdNumberLookups.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ProofDocuments.h"
+
+#include <wx/intl.h>
 
 namespace
 {
@@ -213,7 +216,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     // written; it stays so that a later rule has its place.
     CChangeStatusModel status(wxString(), {});
     const std::vector<AdReference> ads{rows.AdReferenceOf(row)};
-    if (status.ApplyStatusChange(ads, preprint))
+    if (status.ApplyStatusChange(ads, preprint) == SettledWrite::Written)
         status.UpdateListRow(ads);
 }
 

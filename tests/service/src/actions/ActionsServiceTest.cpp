@@ -321,6 +321,62 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(m_lists->cells.size(), 1u);
 }
 
+TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
+{
+    // The abort's answer does not come. Its entry in the ad's history, made
+    // by this user from this workstation, says it ran; the lock can't: the
+    // same user on another workstation gets the same one. Not found while
+    // no preflight holds the ad any more, the ad is taken as it is found
+    // (an abort still held finds no preflight either); not found while the
+    // preflight still holds it, the abort may still land, and the user is
+    // told so.
+    m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        bool abortedElsewhere;
+        AbortPreflightOutcome outcome;
+        bool rowChanged;
+        const char* told;  ///< "": no box
+    } cases[] = {
+        {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
+         ""},
+        {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::SoapFault, true,
+         AbortPreflightOutcome::Aborted, false, ""},
+        {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::SoapFault, false,
+         AbortPreflightOutcome::Failed, false,
+         "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
+         "before doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
+        if (c.abortedElsewhere)
+        {
+            ReplaceWorkStationHost("ws-08");
+            int32_t elsewhere = 0;
+            ASSERT_TRUE(AbortPreflight(elsewhere, 1502, 0, nullptr));
+            ReplaceWorkStationHost("ws-07");
+        }
+        const size_t boxes = m_prompt->Shown().size();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        CAdRowChanges changes;
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), c.outcome);
+        EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
+        if (*c.told)
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), boxes + 1);
+            EXPECT_EQ(m_prompt->Shown().back().message, c.told);
+        }
+        else
+        {
+            EXPECT_EQ(m_prompt->Shown().size(), boxes);
+        }
+    }
+}
+
 TEST_P(ActionsServiceTest, GutterSizesAndPageTypeMargins)
 {
     CReadPrefs::Instance()->SetText(CReadPrefs::DepthUnits, "Inches");

@@ -360,14 +360,27 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
     // Each ad's row is told; the History page shows it where that ad alone is selected.
     EXPECT_EQ(Summary(m_notices.TakeFor("A1000")).insertedHistory, 1u);
 
-    // The write fails: the user is told.
-    m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1);
-    CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
-    comment.m_order = "A1000";
-    comment.m_prodComments = "lost";
-    AddCommentByAdNumber(&comment);
-    ASSERT_FALSE(m_prompt->Shown().empty());
-    EXPECT_EQ(m_prompt->Shown().back().message, "Unable to Update Comments in Database");
+    // The service refuses the write: the user is told. No answer comes and
+    // the history does not have it: it may still land, and the user is told
+    // that, not invited to send it again.
+    const struct
+    {
+        TestServiceProcess::FaultMode fault;
+        const char* told;
+    } failures[] = {{TestServiceProcess::FaultMode::IsError, "Unable to Update Comments in Database"},
+                    {TestServiceProcess::FaultMode::SoapFault,
+                     "The service did not answer: whether the comment on ad A1000 was recorded is not known. Look "
+                     "in the ad's history before doing it again."}};
+    for (const auto& failure : failures)
+    {
+        m_service.InjectFault("WS_ExecuteProcedureRequest", failure.fault, 1);
+        CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
+        comment.m_order = "A1000";
+        comment.m_prodComments = "lost";
+        AddCommentByAdNumber(&comment);
+        ASSERT_FALSE(m_prompt->Shown().empty());
+        EXPECT_EQ(m_prompt->Shown().back().message, failure.told);
+    }
 }
 
 TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)

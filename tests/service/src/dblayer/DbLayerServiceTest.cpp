@@ -251,17 +251,83 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyThisWorkstationsEntries)
         const auto write = [preprint](const wxString& workStation) {
             int32_t id = 0;
             const bool written = preprint ? InsertPrePrintHistory(id, 3000, 1, 5, "c", 1, workStation, -1, -1, -1)
-                                          : InsertAdHistory(id, 1000, 1, "Comments", "c", 1, workStation, -1);
+                                          : InsertAdHistory(id, 1000, 1, "Add Comment", "c", 1, workStation, -1);
             return written ? id : -1;
         };
+        HistoryWrite comment;
+        comment.actionId = 5;
+        comment.actionName = preprint ? wxString() : wxString("Add Comment");
         const wxString ids = preprint ? "3000," : "1000,";
         const wxString mark = ReadHistoryMark(preprint);
         ASSERT_FALSE(mark.empty());
         ASSERT_GT(write("ws-02"), 0);
-        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark), 0);
+        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark, comment), 0);
         const int32_t own = write("ws-01");
         ASSERT_GT(own, 0);
         ASSERT_GT(write("ws-02"), 0);
-        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark), own);
+        EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark, comment), own);
     }
+}
+
+TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
+{
+    // Each case: an entry written by the procedure (from `host`, of `action`
+    // and `status`), then the read-back of the write `sought` from ws-01.
+    // Another action or status of this user and workstation (a plug-in
+    // report meanwhile) is not the write's; a host beyond ASCII is compared
+    // as the procedure stored it.
+    LoggedInUserId = 1;
+    const struct RealHostAfter
+    {
+        ~RealHostAfter() { ReplaceWorkStationHost(""); }
+    } realHostAfter;
+    enum Procedure { Status, Assign };
+    struct Case
+    {
+        const char* what;
+        Procedure procedure;
+        const char* host;
+        int32_t action, status;
+        const char* ownHost;
+        HistoryWrite sought;
+        bool taken;
+    };
+    const auto sought = [](int32_t action, int32_t status, bool asId = false) {
+        HistoryWrite write;
+        write.actionId = action;
+        write.newStatusId = status;
+        write.workStationAsId = asId;
+        return write;
+    };
+    const Case cases[] = {
+        {"a comment, ours", Status, "ws-01", 5, -1, "ws-01", sought(5, -1), true},
+        {"a comment from another workstation", Status, "ws-02", 5, -1, "ws-01", sought(5, -1), false},
+        {"a report's status change is no comment", Status, "ws-01", 1, 3, "ws-01", sought(5, -1), false},
+        {"a status, ours", Status, "ws-01", 1, 4, "ws-01", sought(1, 4), true},
+        {"another status of the same action", Status, "ws-01", 1, 3, "ws-01", sought(1, 4), false},
+        {"a free-text host beyond ASCII", Status, "wß-01", 5, -1, "wß-01", sought(5, -1), true},
+        {"another host beyond ASCII", Status, "wé-01", 5, -1, "wß-01", sought(5, -1), false},
+        {"an identifier host beyond ASCII", Assign, "wß-01", 5, -1, "wß-01", sought(5, -1, true), true},
+    };
+    for (const bool preprint : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(wxString::Format("%s, %s", preprint ? "preprint" : "print ad", c.what).ToStdString());
+            const wxString ids = preprint ? "3000," : "1000,";
+            const wxString mark = ReadHistoryMark(preprint);
+            ASSERT_FALSE(mark.empty());
+            ReplaceWorkStationHost(wxString::FromUTF8(c.host));
+            int32_t id = 0;
+            const bool written =
+                c.procedure == Status
+                    ? ChangeAdStatus(id, ids, c.status, "c", c.action, preprint ? 1 : 0, 0, nullptr)
+                    : ChangeAssignTo(id, ids, "c", WorkStationName(), wxString::Format("%d", c.action), "1", "",
+                                     preprint ? 1 : 0, nullptr);
+            ASSERT_TRUE(written);
+            ReplaceWorkStationHost(wxString::FromUTF8(c.ownHost));
+            HistoryWrite write = c.sought;
+            if (!preprint && c.procedure == Assign)
+                write.actionName = "Add Comment";  // the procedure names the entry, links no status
+            EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark, write), c.taken ? id : 0);
+        }
 }

@@ -185,6 +185,7 @@ const int kAssignedChosen[2] = {2, 0};  // John; nobody (Mary has it at the star
 const int kComplexityChosen[2] = {1, 3};  // Simple; Complex ("Medium" at the start)
 const char* const kMailTo[2] = {"art1@bakery.example.invalid", "art2@bakery.example.invalid"};
 const char* const kMailNotKnown = "The service did not answer: whether the mail was sent is not known.";
+const char* const kStatusNotKnown = "The service did not answer: whether the status was changed is not known.";
 
 /// The unit's lock rows, status, priority, its history entries, the restart
 /// records, the status entries of Change Status, the assigned user and the
@@ -299,6 +300,9 @@ struct NetScript
     int faultWho = kFirst;
     int fate = 0;  // 1 refused, 2 lost, 3 held
     bool releaseEarly = false;
+    /// A statement of `faultWho` containing this text is refused besides
+    /// (a read before the fault that leaves its write nothing to settle by).
+    const char* refusedBefore = nullptr;
 };
 
 /// The desktop's opener as each workstation's start meets it.
@@ -371,6 +375,13 @@ public:
         if (first && (m_relevantFirst++ > 0 || m_script))
             MaybeStartSecond(statement, true);
         MaybeRelease(who, statement);
+        if (m_script && m_script->refusedBefore && who == m_script->faultWho && !m_refusedBefore &&
+            Has(statement.text, m_script->refusedBefore))
+        {
+            m_refusedBefore = true;
+            Note(who, "refused", statement.text);
+            return std::string();
+        }
         int fate = 0;
         if (!m_faulted && (m_pair.second != NetOp::None || who == kFirst))
         {
@@ -545,7 +556,7 @@ private:
         ResetAbandonedLockInserts();
         m_trace.clear();
         m_held.clear();
-        m_faulted = m_pruned = m_excused = m_late = false;
+        m_faulted = m_pruned = m_excused = m_late = m_refusedBefore = false;
         m_relevantFirst = 0;
         m_afterStatements = static_cast<size_t>(-1);
         for (NetStation& station : m_station)
@@ -705,9 +716,16 @@ private:
             break;
         }
         case NetOp::ChangeStatus:
+        {
             succeeded = RunStatusDialog("Final", kActionChangeStatus);
-            answer = succeeded ? "written" : "not written";
+            std::lock_guard<std::mutex> guard(m_shownLock);
+            const std::vector<wxString>& seen = m_shown.back();
+            const bool notKnown = std::any_of(seen.begin(), seen.end(), [](const wxString& message) {
+                return message.StartsWith(kStatusNotKnown);
+            });
+            answer = succeeded ? "written" : notKnown ? "not known" : "not written";
             break;
+        }
         case NetOp::AssignTo:
         {
             const int32_t chosen = kAssignedChosen[station];
@@ -927,7 +945,7 @@ private:
                 const bool otherAfter = m_station[1 - who].op == NetOp::ChangeStatus;
                 if (ws.succeeded && now.changes == 0)
                     return Breach(name + ", and no status entry of it is there");
-                if (!ws.succeeded && now.changes > 0 && !otherAfter)
+                if (!ws.succeeded && now.changes > 0 && !otherAfter && ws.answer != "not known")
                     return Breach(name + ", and its status entry is there");
             }
             if (ws.op == NetOp::AssignTo)
@@ -1069,6 +1087,7 @@ private:
     size_t m_afterStatements = 0;
     std::string m_afterFiles;
     bool m_faulted = false;
+    bool m_refusedBefore = false;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
@@ -1201,7 +1220,7 @@ TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
 
 TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
 {
-    const int refused = 1, lost = 2;
+    const int refused = 1, lost = 2, held = 3;
     const struct Case
     {
         const char* name;
@@ -1222,9 +1241,10 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"the opening's entry's answer lost", {NetOp::StartAd, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "opened", "", kStartStatus, true, 3},
         // 2. The group's restart dialog refused or cancelled: the files stay.
+        // (A request that got no answer may still land: the user hears it is not known.)
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
-         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed",
-         "Unable to Update Status in Database", kStartStatus, true, 3},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed", kStatusNotKnown,
+         kStartStatus, true, 3},
         {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
          "status failed", "", kStartStatus, true, 3},
         // 3. The automatic status's answer lost: read back, the restart completes;
@@ -1232,20 +1252,20 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
         {"the history before the restart's record unread", {NetOp::Restart, NetOp::None, kLock | kStatus | kHistory},
-         {nullptr, false, "MAX(ID)", kFirst, refused}, "status failed",
+         {nullptr, false, "MAX(ID)", kFirst, refused, false, "MAX(ID)"}, "status failed",
          "Operation could not be completed due to database error", kRestartStatus, true, 3},
         {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
-         "Operation could not be completed due to database error", kRestartStatus, true, 3},
+         "The service did not answer: whether the restart was recorded is not known.", kRestartStatus, true, 3},
         // 4. A refused status change and priority are told.
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},
-         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kStartStatus, true, 3},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not known", kStatusNotKnown, kStartStatus,
+         true, 3},
         // A status change that never ran is not taken for one that landed
         // because another workstation set the same status meanwhile.
         {"a status change refused after another set it", {NetOp::ChangeStatus, NetOp::ChangeStatus, kStatus},
-         {"PDU_KV_CHANGEINTERNETSTATUS", true, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kFinalStatus, true, 3},
+         {"PDU_KV_CHANGEINTERNETSTATUS", true, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not known",
+         kStatusNotKnown, kFinalStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
          "Unable to Update Comments in Database", kStartStatus, true, 3},
@@ -1258,12 +1278,23 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {nullptr, false, "COMPLEXITYID", kFirst, lost}, "written", "", kStartStatus, true, 3},
         {"an assignment refused", {NetOp::AssignTo, NetOp::None, kAssigned},
          {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, refused}, "not written",
-         "Unable to Update Comments in Database", kStartStatus, true, 3},
+         "The service did not answer: whether the ads were assigned is not known.", kStartStatus, true, 3},
         {"an assignment's answer lost", {NetOp::AssignTo, NetOp::None, kAssigned},
          {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, lost}, "written", "", kStartStatus, true, 2},
         {"an assignment to nobody whose answer was lost", {NetOp::AssignTo, NetOp::AssignTo, kAssigned},
          {"PDU_KV_INTERNETASSIGNTEDTO", false, "PDU_KV_INTERNETASSIGNTEDTO", kSecond, lost}, "written", "",
          kStartStatus, true, 0},
+        // A status change held past the time-out may still land: it is told
+        // as not known, neither failed (inviting it again) nor done; without
+        // the history read before it, another workstation's same status
+        // meanwhile is not taken for its own.
+        {"a status change held past the time-out", {NetOp::ChangeStatus, NetOp::None, kStatus},
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, held}, "not known", kStatusNotKnown, kFinalStatus,
+         true, 3},
+        {"a status change held, unmarked, after another set it", {NetOp::ChangeStatus, NetOp::ChangeStatus,
+                                                                  kStatus | kHistory},
+         {"PDU_KV_CHANGEINTERNETSTATUS", true, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, held, false, "MAX(ID)"},
+         "not known", kStatusNotKnown, kFinalStatus, true, 3},
         // The e-proof mail whose answer was lost went: the user is told it is not known, not to send it again.
         {"the e-proof mail's answer lost", {NetOp::ProofMail, NetOp::None, kMail},
          {nullptr, false, "WS_SendMailForProofing", kFirst, lost}, "not known", kMailNotKnown, kStartStatus, true, 3},
@@ -1301,14 +1332,17 @@ TEST_P(InternetAdInterleavingTest, ATakeOversEntryIsSettledFromTheHistoryOrTold)
 {
     // The second takes the first's open ad over; the entry that records it
     // meets a fault. The take-over stands either way: a lost answer is
-    // settled from the history without a word, a refusal is told.
+    // settled from the history without a word; one the history does not have
+    // (refused on its way) may still land, and is told as not known.
     const int refused = 1, lost = 2;
     const wxString dialogs = "the lock dialogs, Ad is Opened";
     const struct
     {
         int fate;
         const char* told;  ///< a box the second saw besides its dialogs; "": none
-    } cases[] = {{lost, ""}, {refused, "Problem with Webservice, Please contact your network administrator"}};
+    } cases[] = {{lost, ""},
+                 {refused, "The service did not answer: whether the forced check-in was recorded in the history is not "
+                           "known. Look in the ad's history before doing it again."}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fate == lost ? "lost" : "refused");

@@ -263,6 +263,17 @@ size_t Told(const std::vector<wxString>& messages, const char* message)
     return static_cast<size_t>(std::count(messages.begin(), messages.end(), wxString(message)));
 }
 
+/// The answer of an operation whose write may still land: it is neither
+/// done nor failed, and its message invites nobody to do it again.
+const char* const kNotKnown = "not known";
+
+bool ToldNotKnown(const std::vector<wxString>& messages)
+{
+    return std::any_of(messages.begin(), messages.end(), [](const wxString& message) {
+        return message.StartsWith("The service did not answer: whether ");
+    });
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -393,6 +404,9 @@ struct Script
     bool releaseEarly = false;
     /// How many statements containing `faultAt` meet `fate`, one after another.
     int faults = 1;
+    /// The second is the first's user on the first's workstation (a plug-in
+    /// report on another thread of the same client).
+    bool sameUser = false;
 };
 
 class AdWalk;
@@ -721,7 +735,7 @@ private:
             return;
         for (int who : {kFirst, kSecond})
             if (m_station[who].op != AdOp::None && !m_station[who].succeeded && m_station[who].op != AdOp::PluginClose &&
-                m_station[who].op != AdOp::CreateOutputReport)
+                m_station[who].op != AdOp::CreateOutputReport && m_station[who].answer != kNotKnown)
                 CheckRepeat(who);
         // Done again as its message invited, a comment is still recorded once.
         for (int who : {kFirst, kSecond})
@@ -973,6 +987,13 @@ private:
             break;
         }
         }
+        // A take-over stands whatever became of its record; any other
+        // operation told "not known" is neither done nor failed.
+        if (ws.op != AdOp::ForceCheckin && ToldNotKnown(m_shown.back()))
+        {
+            succeeded = false;
+            answer = kNotKnown;
+        }
         m_who.pop_back();
         const std::vector<wxString> shown = std::move(m_shown.back());
         m_shown.pop_back();
@@ -1009,7 +1030,7 @@ private:
             LoggedInUserId = kUserOf[kFirst];
             return;
         }
-        LoggedInUserId = kUserOf[station];
+        LoggedInUserId = UserOf(station);
         for (const COpenDocInfo& entry : m_station[station].quark)
             QuarkOpenDocs.Add(entry);
         for (const COpenDocInfo& entry : m_station[station].inDesign)
@@ -1086,6 +1107,12 @@ private:
     }
 
     // ---- the rules ----------------------------------------------------------------------------
+
+    /// The user `who` works as.
+    int32_t UserOf(int who) const
+    {
+        return who == kSecond && m_script && m_script->sameUser ? kUserOf[kFirst] : kUserOf[who];
+    }
 
     int StationOfUser(int32_t userId) const
     {
@@ -1264,6 +1291,8 @@ private:
                 const bool adTold = ws.succeeded || ws.answer == kCommentOnAdAlone;
                 if (ad > 1 || preprint > 1)
                     return Breach(name + ", and a comment of it was recorded twice");
+                if (ws.answer == kNotKnown)
+                    continue;
                 if (adTold != (ad == 1) || ws.succeeded != (preprint == 1))
                     return Breach(name + ", and the database has the comment on " + std::to_string(ad) + " ad and " +
                                   std::to_string(preprint) + " preprint");
@@ -1279,13 +1308,13 @@ private:
             if (!recorded)
                 continue;
             const auto rows = m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000 AND ID > " +
-                                               m_baseline[0] + " AND USERID = " + std::to_string(kUserOf[who]) +
+                                               m_baseline[0] + " AND USERID = " + std::to_string(UserOf(who)) +
                                                " AND " + recorded);
             const int count = rows.empty() ? -1 : std::stoi(rows[0][0]);
             const std::string name = "the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer;
             if (count > 1)
                 return Breach(name + ", and it was recorded " + std::to_string(count) + " times");
-            if (!ws.succeeded && count != 0 && ws.answer != "a call failed")
+            if (!ws.succeeded && count != 0 && ws.answer != "a call failed" && ws.answer != kNotKnown)
                 return Breach(name + ", and the database has it: a write that landed, told as a failure");
             if (ws.succeeded && count != 1)
                 return Breach(name + ", and the database does not have it");
@@ -1625,6 +1654,15 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
 {
     const int refused = 1, lost = 2, held = 3;
     const wxString openedByOther = "The Ad you are trying to open is locked,\n because it's opened by other user.";
+    // A write that got no answer and that the history does not have may
+    // still land (refused on its way or held, the client can't tell): the
+    // user hears it is not known.
+    const auto notKnown = [](const char* what) {
+        return wxString::Format("The service did not answer: whether %s is not known. Look in the ad's history before "
+                                "doing it again.",
+                                what);
+    };
+    const wxString commentNotKnown = notKnown("the comment was recorded");
     const struct Case
     {
         const char* name;
@@ -1688,15 +1726,15 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
         // 7. Mark Resolved whose status write is refused keeps the change markers.
         {"Mark Resolved's status refused", {AdOp::MarkResolved, AdOp::None, Opened::Nobody, kStatus | kMarkers},
-         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kInProduction, -1},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known", notKnown("the status was changed"),
+         kInProduction, -1},
         // A status change whose answer is lost is settled by the history: no
         // failure told for a status that landed, none written twice.
         {"Change Status's answer lost", {AdOp::ChangeStatus, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kFinal, -1},
         {"Change Status refused", {AdOp::ChangeStatus, AdOp::None, Opened::Nobody, kStatus},
-         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not written",
-         "Unable to Update Status in Database", kInProduction, -1},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known", notKnown("the status was changed"),
+         kInProduction, -1},
         // 8. The final status set between a close's unlock and its write stays.
         {"the final status set after a close's unlock", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
                                                           kLock | kStatus},
@@ -1715,33 +1753,45 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"lock read-back refused twice", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
          {nullptr, false, "SELECT userId AS COL1", kFirst, refused, false, 2}, "not opened", "", -1, -1},
         // 12. A write whose answer is lost is read back: the user is told it
-        // is done (no box first), and is not asked to do it twice; a refused
-        // one is told as not done.
+        // is done (no box first), and is not asked to do it twice; one refused
+        // on its way is told as not known, and not invited again.
         {"Assign To's answer lost", {AdOp::AssignTo, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGEASSIGNTO", kFirst, lost}, "assigned", "", -1, kAssigneeOf[kFirst]},
         {"Assign To refused", {AdOp::AssignTo, AdOp::None, Opened::Nobody, kStatus},
-         {nullptr, false, "PDU_KV_CHANGEASSIGNTO", kFirst, refused}, "not assigned",
-         "Unable to Update Comments in Database", -1, -1},
+         {nullptr, false, "PDU_KV_CHANGEASSIGNTO", kFirst, refused}, "not known", notKnown("the ads were assigned"), -1,
+         -1},
         {"Assign Priority's answer lost", {AdOp::AssignPriority, AdOp::None, Opened::Nobody, kPriority},
          {nullptr, false, "PDU_KV_UPDATEPRINTADPRIORITY", kFirst, lost}, "written", "", -1, -1, -1, kPriorityOf[kFirst]},
         {"Assign Priority refused", {AdOp::AssignPriority, AdOp::None, Opened::Nobody, kPriority},
-         {nullptr, false, "PDU_KV_UPDATEPRINTADPRIORITY", kFirst, refused}, "not written",
-         "Unable to Update Comments in Database", -1, -1, -1, kSeededPriority},
+         {nullptr, false, "PDU_KV_UPDATEPRINTADPRIORITY", kFirst, refused}, "not known",
+         notKnown("the priority was assigned"), -1, -1, -1, kSeededPriority},
         {"Add Comment's answer lost", {AdOp::AddComment, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
-        // 16. Add Comment on the ad and a preprint whose preprint write fails
-        // after the ad's landed: the user hears that the ad has it, and adding
-        // it again to the preprint alone records each once.
+        // 16. Add Comment on the ad and a preprint whose preprint write gets no
+        // answer after the ad's landed: the user hears that the ad has it and
+        // that the preprint's is not known.
         {"Add Comment's preprint write refused", {AdOp::AddCommentWithPreprint, AdOp::None, Opened::Nobody, kStatus},
-         {nullptr, false, "PDU_KV_CHANGESTATUS 3000,", kFirst, refused}, kCommentOnAdAlone,
-         "Unable to Update Comments in Database for the preprints. The comment is recorded for the print ads: add it "
-         "again to the preprints alone.",
-         kInProduction, -1},
+         {nullptr, false, "PDU_KV_CHANGESTATUS 3000,", kFirst, refused}, "not known",
+         notKnown("the comment was recorded for the preprints (the print ads have it)"), kInProduction, -1},
+        // A comment or status held past the time-out may still land: it is
+        // told as not known, neither failed (inviting it again) nor done; a
+        // report of the same user and workstation meanwhile is not its entry.
+        {"Add Comment held past the time-out", {AdOp::AddComment, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, held}, "not known", commentNotKnown, kInProduction, -1},
+        {"Add Comment held while the same user's report is recorded",
+         {AdOp::AddComment, AdOp::CreateOutputReport, Opened::ByFirst, kStatus},
+         {"PDU_KV_CHANGESTATUS", false, "PDU_KV_CHANGESTATUS", kFirst, held, false, 1, true}, "not known",
+         commentNotKnown, kApproved, -1},
+        {"Change Status held past the time-out", {AdOp::ChangeStatus, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, held}, "not known",
+         "The service did not answer: whether the status was changed is not known. Look in the ad's history before "
+         "doing it again.",
+         kFinal, -1},
         {"Abort Preflight's answer lost", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
         {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
-         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, refused}, "not opened",
-         "Problem with Webservice, Please contact your network administrator", -1, -1},
+         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, refused}, "not known", notKnown("the preflight was aborted"),
+         -1, -1},
         {"a preflight that ends while its dialogs are open", {AdOp::AbortPreflight, AdOp::PreflightEnds,
                                                           Opened::ByPreflight, kLock},
          {"SELECT U.UserFName"}, "opened", "", -1, kUserOf[kFirst]},
@@ -1755,13 +1805,13 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "opened", "", -1, kUserOf[kFirst]},
         {"a take-over's entry refused", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "opened",
-         "Problem with Webservice, Please contact your network administrator", -1, kUserOf[kFirst]},
+         notKnown("the forced check-in was recorded in the history"), -1, kUserOf[kFirst]},
         // 15. A close whose status write never ran is not taken for one that
         // landed because a restart set the same status meanwhile.
         {"a close's status refused after a restart set it", {AdOp::PluginClose, AdOp::Restart, Opened::ByFirst,
                                                               kLock | kStatus},
-         {"PDU_KV_UPDATESESSIONANDUNLOCK", false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not recorded",
-         "Problem with Webservice, Please contact your network administrator", kNew, -1},
+         {"PDU_KV_UPDATESESSIONANDUNLOCK", false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known",
+         notKnown("the status of ad A1000 was changed"), kNew, -1},
         // 13. The final status set between an output report's look and its
         // status write is put back, and History tells both.
         {"the final status set just before an output report's write",

@@ -125,8 +125,8 @@ TEST_F(CommentsAndAssignmentTest, CommentsGoAdsFirstAndAFailedWriteStopsThere)
 }
 
 // The ads' write landed, the preprints' got no answer that the history
-// settles (the service gone, or the history unread): one box for that one
-// failure, the one that says which part has the comment.
+// settles (the service gone, or the history unread): it may still land, so
+// one box says it is not known and which part has the comment.
 TEST_F(CommentsAndAssignmentTest, APreprintWriteWithoutAnswerAfterTheAdsLandedIsToldInOneBox)
 {
     m_service->FailUnknown(28);
@@ -136,9 +136,9 @@ TEST_F(CommentsAndAssignmentTest, APreprintWriteWithoutAnswerAfterTheAdsLandedIs
     EXPECT_FALSE(WriteComments(Ads({1, 0}), "call the florist", "Comments", &recorded));
     EXPECT_EQ(IdsAndKinds("PDU_KV_CHANGESTATUS"), (std::vector<Values>{{"100,", "0"}, {"300,", "1"}}));
     ASSERT_EQ(1u, recorded.size());
-    EXPECT_EQ(Messages(), (std::vector<wxString>{"Unable to Update Comments in Database for the preprints. The "
-                                                 "comment is recorded for the print ads: add it again to the "
-                                                 "preprints alone."}));
+    EXPECT_EQ(Messages(), (std::vector<wxString>{"The service did not answer: whether the comment was recorded for "
+                                                 "the preprints (the print ads have it) is not known. Look in the "
+                                                 "ad's history before doing it again."}));
 }
 
 TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)

@@ -222,7 +222,7 @@ TEST_F(StatusChangesTest, NothingIsWrittenForAnEProofOrAnOverlongComment)
 
     // Without a window the e-proof mail applies with no status chosen.
     CChangeStatusModel mail = Model(wxString());
-    EXPECT_FALSE(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false));
+    EXPECT_EQ(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false), SettledWrite::Refused);
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
@@ -319,7 +319,7 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
 
     // Without its status written the markers stay: nothing resolved them.
     m_service->ClearSent();
-    m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
+    m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 0, {"0"});
     m_lists->selected = {0};
     CChangeStatusModel refused = Model("Mark Resolved");
     EXPECT_TRUE(refused.Ok());
