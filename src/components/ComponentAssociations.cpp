@@ -608,6 +608,12 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
             cameraReady.erase(cameraReady.begin() + static_cast<std::ptrdiff_t>(i));
             preprint.erase(preprint.begin() + static_cast<std::ptrdiff_t>(i));
         }
+        // Every link there already, and no customers to write: nothing to send.
+        if (targets.empty() && !stored.empty() && customerList.empty())
+        {
+            TellCameraReadyMarksKept(keptNumbers, component);
+            continue;
+        }
         // The callers roll the links back and add no word of their own: one
         // box here, the failure box for a lost answer, ours for a refusal.
         CHeldWebserviceError held;
