@@ -18,6 +18,7 @@
 #include "src/components/ImportSave.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/NetworkBackend.h"
 #include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
 
@@ -189,58 +190,33 @@ TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
 /// component links: another workstation's operation runs just before it
 /// (`other`), the procedure runs only when `runs`, and its answer never
 /// comes back; with `readsFail` every read after it fails too.
-class LinksAnswerLost : public IWsBackend
+class LinksAnswerLost : public NetworkBackend
 {
 public:
     explicit LinksAnswerLost(std::function<void()> other, bool runs = false, bool readsFail = false)
         : m_other(std::move(other)), m_runs(runs), m_readsFail(readsFail)
     {
     }
-    int UserLogon(const char* url, const std::string& user, const std::string& password, int& id,
-                  std::string& text) override
-    {
-        return Network([&] { return WsUserLogon(url, user, password, id, text); });
-    }
-    int IsOracleDSN(const char* url, bool& oracle) override
-    {
-        return Network([&] { return WsIsOracleDSN(url, oracle); });
-    }
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
         if (m_readsFail && m_sent)
             return 28;
-        return Network([&] { return WsExecuteSelect(url, sql, xml); });
-    }
-    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
-    {
-        return Network([&] { return WsDoDatabaseWrite(url, sql, updated); });
-    }
-    int GetPreview(const char* url, const std::string& sql, std::string& xml) override
-    {
-        return Network([&] { return WsGetPreview(url, sql, xml); });
+        return NetworkBackend::ExecuteSelect(url, sql, xml);
     }
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
     {
         if (call.procedureName != "PDU_KV_MANAGEASSOCIATIONUSAGE")
-            return Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
+            return NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
         if (m_other)
             std::exchange(m_other, nullptr)();
         if (m_runs)
-            Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
+            NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
         m_sent = true;
         return 28;  // no answer
     }
 
 private:
-    static int Network(const std::function<int()>& call)
-    {
-        const auto self = IWsBackend::Replace(nullptr);
-        const int rc = call();
-        IWsBackend::Replace(self);
-        return rc;
-    }
-
     std::function<void()> m_other;
     bool m_runs;
     bool m_readsFail;
