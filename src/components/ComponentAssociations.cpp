@@ -17,6 +17,7 @@
 #include "Common/Log/CLogWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 
 namespace
@@ -164,6 +165,12 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
     return linked;
 }
 
+/// A print link's key: a print ad and a preprint may share an id.
+wxString PrintLinkKey(int preprint, const wxString& id)
+{
+    return wxString(preprint ? "1:" : "0:") + id;
+}
+
 /// The component's unit links as stored: "campaign,unit" to its camera-ready flag.
 bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
 {
@@ -180,46 +187,90 @@ bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
     return true;
 }
 
-enum class UnitLinkAnswer
+/// The component's print and preprint links with the listed targets as
+/// stored: "kind:id" (kind 1 a preprint) to the camera-ready flag. Targets
+/// that are no number are never linked and are not asked for.
+bool ReadPrintLinks(const wxString& componentId, const std::vector<wxString>& targetIds,
+                    std::map<wxString, int>& links)
+{
+    const wxString id = CheckedId(componentId);
+    std::vector<wxString> checked;
+    for (const wxString& target : targetIds)
+    {
+        wxString number;
+        if (SqlCheckedInt(target, number))
+            checked.push_back(number);
+    }
+    if (id.empty() || checked.empty())
+        return true;
+    wxString list;
+    std::vector<wxString> ads, kinds, flags;
+    if (!RunThreeColumnQuery(FillSqlTemplate("SELECT ADINFOID AS COL1, ISPREPRINT AS COL2, ISCAMERAREADY AS COL3 FROM "
+                                             "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 AND ADINFOID IN (^2)",
+                                             {id, JoinWithCommas(list, checked)}),
+                             ads, kinds, flags))
+        return false;
+    for (size_t i = 0; i < ads.size(); ++i)
+        links[PrintLinkKey(DbToInt(ValueAt(kinds, i)), ads[i])] = DbToInt(ValueAt(flags, i));
+    return true;
+}
+
+enum class LinkAnswer
 {
     Written,
     Refused,
     NotWritten  ///< the answer was lost and the links are not there: the failure box was shown
 };
 
-/// Runs `write`, which writes (or, `removing`, removes) the listed unit
-/// links of one component. A lost answer is settled by reading the links
-/// back, its box held meanwhile: the user hears only what that settles.
-template <typename Write>
-UnitLinkAnswer SettleUnitLinks(Write write, const std::vector<wxString>& campaignIds,
-                               const std::vector<wxString>& unitIds, const std::vector<int>& cameraReadyFlags,
-                               const wxString& componentId, bool removing)
+/// Runs `write`; a lost answer is settled by `readBack` (true: the links
+/// are as sent), the failure box held meanwhile: the user hears only what
+/// that settles.
+template <typename Write, typename ReadBack>
+LinkAnswer SettleLinks(Write write, ReadBack readBack, const wxString& componentId)
 {
     CHeldWebserviceError held;
     if (write())
-        return UnitLinkAnswer::Written;
+        return LinkAnswer::Written;
     if (!held.End())
-        return UnitLinkAnswer::Refused;
-    std::map<wxString, int> links;
+        return LinkAnswer::Refused;
     bool landed = false;
     {
         // A read-back that fails meets the same outage: one box tells both.
         CHeldWebserviceError reading;
-        landed = ReadUnitLinks(componentId, links);
-    }
-    for (size_t i = 0; landed && i < campaignIds.size(); ++i)
-    {
-        const auto link = links.find(campaignIds[i] + "," + ValueAt(unitIds, i));
-        landed = removing ? link == links.end()
-                          : link != links.end() && link->second == (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0);
+        landed = readBack();
     }
     if (landed)
     {
-        KVLOG("The unit links' answer was lost; read back, they are as sent", componentId);
-        return UnitLinkAnswer::Written;
+        KVLOG("The links' answer was lost; read back, they are as sent", componentId);
+        return LinkAnswer::Written;
     }
     ShowWebserviceError();
-    return UnitLinkAnswer::NotWritten;
+    return LinkAnswer::NotWritten;
+}
+
+/// Runs `write`, which writes (or, `removing`, removes) the listed unit
+/// links of one component, a lost answer settled by reading them back.
+template <typename Write>
+LinkAnswer SettleUnitLinks(Write write, const std::vector<wxString>& campaignIds,
+                           const std::vector<wxString>& unitIds, const std::vector<int>& cameraReadyFlags,
+                           const wxString& componentId, bool removing)
+{
+    return SettleLinks(
+        write,
+        [&] {
+            std::map<wxString, int> links;
+            if (!ReadUnitLinks(componentId, links))
+                return false;
+            for (size_t i = 0; i < campaignIds.size(); ++i)
+            {
+                const auto link = links.find(campaignIds[i] + "," + ValueAt(unitIds, i));
+                if (removing ? link != links.end()
+                             : link == links.end() || link->second != (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0))
+                    return false;
+            }
+            return true;
+        },
+        componentId);
 }
 
 /// Writes (mode 1) or removes (mode 2) the listed unit links of one
@@ -229,13 +280,13 @@ bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vec
 {
     if (campaignIds.empty())
         return true;
-    const UnitLinkAnswer answer = SettleUnitLinks(
+    const LinkAnswer answer = SettleUnitLinks(
         [&] { return WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14); },
         campaignIds, unitIds, cameraReadyFlags, componentId, mode == 2);
-    if (answer == UnitLinkAnswer::Refused)
+    if (answer == LinkAnswer::Refused)
         ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
                             wxOK | kPromptStayOnTop);
-    return answer == UnitLinkAnswer::Written;
+    return answer == LinkAnswer::Written;
 }
 
 /// The unit links the user changed against the list shown: links no longer
@@ -289,12 +340,10 @@ bool WriteChangedUnitLinks(const CSplitTargets& wanted, const std::vector<CAssoc
 bool WriteChangedPrintLinks(const CSplitTargets& wanted, const std::vector<CAssociatedAdInfo>& shownAds,
                             const wxString& componentId, CSplitTargets& added)
 {
-    // Keyed by kind and id: a print ad and a preprint may share an id.
-    const auto keyOf = [](int preprint, const wxString& id) { return wxString(preprint ? "1:" : "0:") + id; };
     std::map<wxString, const CAssociatedAdInfo*> shown;
     for (const CAssociatedAdInfo& ad : shownAds)
         if (!ad.isInternet)
-            shown[keyOf(ad.isPreprint ? 1 : 0, ad.adId)] = &ad;
+            shown[PrintLinkKey(ad.isPreprint ? 1 : 0, ad.adId)] = &ad;
     std::map<wxString, bool> kept;
     std::vector<wxString> flagComponents, flagNumbers;
     std::vector<int32_t> flagValues, flagKinds;
@@ -302,7 +351,7 @@ bool WriteChangedPrintLinks(const CSplitTargets& wanted, const std::vector<CAsso
     {
         const int preprint = ValueAt(wanted.printPreprint, i) != 0 ? 1 : 0;
         const int flag = ValueAt(wanted.printCameraReady, i) != 0 ? 1 : 0;
-        const wxString key = keyOf(preprint, wanted.printIds[i]);
+        const wxString key = PrintLinkKey(preprint, wanted.printIds[i]);
         kept[key] = true;
         const auto before = shown.find(key);
         if (before == shown.end())
@@ -341,6 +390,22 @@ bool WriteChangedPrintLinks(const CSplitTargets& wanted, const std::vector<CAsso
     return flagNumbers.empty() ||
            told(ManageAssociationUsage(flagComponents, flagNumbers, flagValues, flagKinds, 3, wxString(), 0, 0, false,
                                        false, 0, wxString()));
+}
+
+/// A link that was there before ours keeps its camera-ready mark; where the
+/// mark is not the one the user chose, the user hears which ads kept theirs.
+void TellCameraReadyMarksKept(const std::vector<wxString>& adNumbers, const wxString& componentId)
+{
+    if (adNumbers.empty())
+        return;
+    wxString list;
+    for (const wxString& number : adNumbers)
+        list << (list.empty() ? "" : ", ") << number;
+    KVLOG("Links already there keep their camera-ready mark", componentId + ": " + list);
+    ShowMessage(FillSqlTemplate(wxGetTranslation("Component ^1 was already linked with ^2: the camera-ready mark of "
+                                                 "that link was left as it was."),
+                                {componentId, list}),
+                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION | kPromptStayOnTop);
 }
 
 /// The codes the colour check counts as having no process colour.
@@ -504,7 +569,7 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
         const bool known = CGraphicTypeTbl::Instance()->FindByExtension(extension, isAsset) != -1;
         const bool checkColour = known && !isAsset;
 
-        std::vector<wxString> ids, targets;
+        std::vector<wxString> ids, targets, numbers;
         std::vector<int32_t> cameraReady, preprint;
         for (size_t i = 0; i < split.printIds.size(); ++i)
         {
@@ -513,6 +578,7 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                 continue;
             ids.push_back(component);
             targets.push_back(split.printIds[i]);
+            numbers.push_back(split.printNumbers[i]);
             cameraReady.push_back(split.printCameraReady[i]);
             preprint.push_back(split.printPreprint[i]);
         }
@@ -521,6 +587,32 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
             ShowMessage(wxGetTranslation("Max 40 Ad can be associated to component at a time"),
                         wxGetTranslation(kAssociationCaption), wxOK | wxICON_WARNING | kPromptStayOnTop);
             return false;
+        }
+        // The procedure sets the camera-ready flag of a link that is there
+        // already (another workstation's, made since the caller looked):
+        // only links not there yet are written, just after the questions.
+        // A failed read is told by its box; the callers add no word.
+        std::map<wxString, int> stored;
+        if (!ReadPrintLinks(component, targets, stored))
+            return false;
+        std::vector<wxString> keptNumbers;
+        for (size_t i = targets.size(); i-- > 0;)
+        {
+            const auto there = stored.find(PrintLinkKey(preprint[i] != 0 ? 1 : 0, targets[i]));
+            if (there == stored.end())
+                continue;
+            if (there->second != (cameraReady[i] != 0 ? 1 : 0))
+                keptNumbers.insert(keptNumbers.begin(), numbers[i]);
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+            cameraReady.erase(cameraReady.begin() + static_cast<std::ptrdiff_t>(i));
+            preprint.erase(preprint.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        // Every link there already, and no customers to write: nothing to send.
+        if (targets.empty() && !stored.empty() && customerList.empty())
+        {
+            TellCameraReadyMarksKept(keptNumbers, component);
+            continue;
         }
         // The callers roll the links back and add no word of their own: one
         // box here, the failure box for a lost answer, ours for a refusal.
@@ -535,6 +627,7 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                                     wxOK | kPromptStayOnTop);
             return false;
         }
+        TellCameraReadyMarksKept(keptNumbers, component);
     }
     return true;
 }
@@ -554,19 +647,22 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode)
 {
-    return SettleUnitLinks(
-               [&] {
-                   return ManageInternetAssociation(campaignId + ",", unitId + ",",
-                                                    wxString::Format("%ld,", cameraReady), componentId, mode);
-               },
-               {campaignId}, {unitId}, {cameraReady != 0 ? 1 : 0}, componentId, mode == 2) == UnitLinkAnswer::Written;
+    const LinkAnswer answer = SettleUnitLinks(
+        [&] {
+            return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
+                                             componentId, mode);
+        },
+        {campaignId}, {unitId}, {cameraReady != 0 ? 1 : 0}, componentId, mode == 2);
+    if (answer == LinkAnswer::Refused)
+        ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
+    return answer == LinkAnswer::Written;
 }
 
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId)
 {
-    UnitLinkAnswer written = UnitLinkAnswer::Refused;
+    LinkAnswer written = LinkAnswer::Refused;
     if (isInternet)
         written = SettleUnitLinks(
             [&] {
@@ -576,20 +672,32 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
             {targetId}, {unitId}, {0}, componentId, false);
     else
     {
-        // A lost answer is told by the failure box alone, a refusal below.
-        CHeldWebserviceError held;
-        if (ManageAssociationUsage({componentId}, {targetId}, {0}, {isPreprint ? 1 : 0}, 0, wxString(), 0, 0, false,
-                                   false, 0, wxString()))
-            written = UnitLinkAnswer::Written;
-        else if (held.End())
-        {
-            held.Tell();
-            written = UnitLinkAnswer::NotWritten;
-        }
+        // The procedure would set the flag of a link that is there already
+        // (camera-ready, or another workstation's): such a link is kept as
+        // it is. A failed read is told by its box.
+        const int kind = isPreprint ? 1 : 0;
+        const auto linked = [&] {
+            std::map<wxString, int> stored;
+            return ReadPrintLinks(componentId, {targetId}, stored)
+                       ? static_cast<int>(stored.count(PrintLinkKey(kind, targetId)))
+                       : -1;
+        };
+        const int before = linked();
+        if (before < 0)
+            written = LinkAnswer::NotWritten;
+        else if (before > 0)
+            written = LinkAnswer::Written;
+        else
+            written = SettleLinks(
+                [&] {
+                    return ManageAssociationUsage({componentId}, {targetId}, {0}, {kind}, 0, wxString(), 0, 0, false,
+                                                  false, 0, wxString());
+                },
+                [&] { return linked() > 0; }, componentId);
     }
-    if (written != UnitLinkAnswer::Written)
+    if (written != LinkAnswer::Written)
     {
-        if (written == UnitLinkAnswer::Refused)
+        if (written == LinkAnswer::Refused)
             ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption), wxOK);
         return false;
     }

@@ -37,7 +37,9 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
 /// component. True when every component was written. Every failure is
 /// told here, once: the callers add no box. A unit link that could not be
 /// written ends it first (a lost answer is read back: links that landed
-/// are success).
+/// are success). A print link that is there already (another
+/// workstation's) is not written again: it keeps its camera-ready mark, and
+/// the user hears which ads kept a mark other than the one asked for.
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
@@ -53,15 +55,16 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 
 /// One internet link through the single-link procedure; a lost answer is
 /// read back, and its box shown only when the link is not as sent. A
-/// refusal is the caller's to tell.
+/// refusal is told here too: the callers add no box.
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode);
 
 /// Links one component to one target and sets `filePath` to the component's
-/// original file in its "Original" folder. False (path untouched) when the
-/// link could not be written, told here once: the failure box for a lost
-/// answer (a unit link's is read back first), the link's words for a
-/// refusal.
+/// original file in its "Original" folder. A print link that is there
+/// already is kept as it is (its camera-ready mark too). False (path
+/// untouched) when the link could not be written, told here once: the
+/// failure box for a lost answer that reading back did not find landed, or
+/// for a read that failed, the link's words for a refusal.
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);

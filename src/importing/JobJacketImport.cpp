@@ -2,7 +2,6 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
@@ -172,14 +171,8 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         {
             wxString campaignNumber, unitId;
             SplitInternetAdNumber(adNumber, campaignNumber, unitId);
-            // The print road's association tells its own failure; this one
-            // tells only a lost answer it read back (the failure box), so a
-            // refusal is told here.
-            const unsigned failuresBefore = WebserviceFailuresTold();
+            // Both links tell their own failure.
             linked = AssociateInternetAdUnit(adId, unitId, 0, componentId, 1);
-            if (!linked && WebserviceFailuresTold() == failuresBefore)
-                ShowDatabaseFailure(_("Operation could not be completed due to database error"),
-                                    _("Asoociation Error"), wxOK);
         }
         else
         {

@@ -56,8 +56,11 @@ bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
             break;
         case 5: ShowMessage("CRC Check Failed!\nComponent Already Exists.\n\n", "Message", wxOK); break;
         case -99:
-            ShowMessage("Unable to associate with existing component? ComponentID: " + (id == "-1" ? wxString() : id),
-                        "Message", wxOK);
+            // A link that failed told its cause already: one box per failure.
+            if (!dialog.LinkFailureTold())
+                ShowMessage("Unable to associate with existing component? ComponentID: " +
+                                (id == "-1" ? wxString() : id),
+                            "Message", wxOK);
             return true;
         default: break;
         }

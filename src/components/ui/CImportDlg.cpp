@@ -752,11 +752,20 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     {
         m_assoc.assocAds.assign(1, ContextAd());
         CComponentMatch first;
-        CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
-                                       static_cast<int>(intake.crc), componentIdText, fileServerPath, 0, first);
+        const ComponentCopy copy =
+            CopyComponentToProductionGroup(anyId, anyGroup, m_contextProdGroupId, m_assoc.assocAds,
+                                           static_cast<int>(intake.crc), componentIdText, fileServerPath, 0, first);
         // Another workstation's copy came first: it is the group's, as if found there.
         if (!first.id.empty())
             return associateInGroup(first.id, first.graphicType);
+        // No copy is no component reused: told once, the file is not dealt with.
+        if (copy != ComponentCopy::Done)
+        {
+            if (copy == ComponentCopy::Failed)
+                ShowMessage(_("The component could not be copied into the ad's production group."),
+                            _("Import Error"), wxOK | kPromptStayOnTop);
+            return -1;
+        }
         m_result = 0;
         return 0;
     }
@@ -777,7 +786,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         else
             componentIdText = id;
         return CheckDuplicateCrc(fileName, id, m_contextProdGroupId, type, fileServerPath, ads,
-                                 m_mode == kImportModeAdImport);
+                                 m_mode == kImportModeAdImport, &m_linkFailureTold);
     }
     case DuplicateAction::None: break;
     }
@@ -813,7 +822,7 @@ CAssociatedAdInfo CImportDlg::ContextAd() const
 
 int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& componentId, const wxString& groupId,
                                   const wxString& graphicTypeId, wxString& filePath,
-                                  const std::vector<CAssociatedAdInfo>& ads, bool wantFive)
+                                  const std::vector<CAssociatedAdInfo>& ads, bool wantFive, bool* failureTold)
 {
     const wxString question = "CRC Check Failed!\nComponent Already Exists.\n\n" + fileName +
                               "\nDo you want to associate with existing component? ComponentID: " + componentId;
@@ -828,8 +837,13 @@ int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& comp
                                                         componentId, 1)
                               : AssociateComponentWithAd(ad.adId, componentId, groupId, ad.isPreprint, graphicTypeId,
                                                          filePath, false, wxString());
+        // Each link tells its own failure.
         if (!done)
+        {
+            if (failureTold)
+                *failureTold = true;
             return -99;
+        }
     }
     return wantFive ? 5 : 0;
 }
@@ -1095,7 +1109,7 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
             ads.push_back(ContextAd());
         const int code = CheckDuplicateCrc(wxFileName(m_filePath).GetFullName(), result.componentId,
                                            m_contextProdGroupId, result.graphicTypeId, m_importedFilePath, ads,
-                                           m_mode == kImportModeAdImport);
+                                           m_mode == kImportModeAdImport, &m_linkFailureTold);
         if (code == 5)
             m_result = 5;
         m_assoc.componentId = result.componentId;

@@ -50,10 +50,15 @@ public:
                  std::vector<CAssociatedAdInfo>& adContexts, int moreFiles);
     /// Offers an existing component of the same checksum for association
     /// with `ads`: -98 declined, -99 nothing to associate or a link failed,
-    /// else 5 (`wantFive`) or 0.
+    /// else 5 (`wantFive`) or 0. A link's failure is told by its own box,
+    /// and `failureTold` (when given) is set then.
     static int CheckDuplicateCrc(const wxString& fileName, const wxString& componentId, const wxString& groupId,
                                  const wxString& graphicTypeId, wxString& filePath,
-                                 const std::vector<CAssociatedAdInfo>& ads, bool wantFive);
+                                 const std::vector<CAssociatedAdInfo>& ads, bool wantFive,
+                                 bool* failureTold = nullptr);
+    /// After LoadFile answered -99: whether a box already told why (a link
+    /// that failed), so that the caller adds none.
+    bool LinkFailureTold() const { return m_linkFailureTold; }
 
     /// Size, times, width and depth of a file for its component record: EPS
     /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
@@ -169,6 +174,7 @@ private:
     int m_componentRowIndex = -1;
     int m_fileUserId = -1;
     int m_result = -1;
+    bool m_linkFailureTold = false;
     int m_mode = 0;
     wxImage m_noPreview;
 };

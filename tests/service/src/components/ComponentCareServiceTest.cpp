@@ -18,6 +18,7 @@
 #include "src/components/ImportSave.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/NetworkBackend.h"
 #include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
 
@@ -185,6 +186,43 @@ TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+/// The service over the network, but for the procedure that writes the
+/// component links: another workstation's operation runs just before it
+/// (`other`), the procedure runs only when `runs`, and its answer never
+/// comes back; with `readsFail` every read after it fails too.
+class LinksAnswerLost : public NetworkBackend
+{
+public:
+    explicit LinksAnswerLost(std::function<void()> other, bool runs = false, bool readsFail = false)
+        : m_other(std::move(other)), m_runs(runs), m_readsFail(readsFail)
+    {
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        if (m_readsFail && m_sent)
+            return 28;
+        return NetworkBackend::ExecuteSelect(url, sql, xml);
+    }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        if (call.procedureName != "PDU_KV_MANAGEASSOCIATIONUSAGE")
+            return NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (m_other)
+            std::exchange(m_other, nullptr)();
+        if (m_runs)
+            NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        m_sent = true;
+        return 28;  // no answer
+    }
+
+private:
+    std::function<void()> m_other;
+    bool m_runs;
+    bool m_readsFail;
+    bool m_sent = false;
+};
+
 // ---- Unit links of a component --------------------------------------------------------
 
 namespace
@@ -208,69 +246,13 @@ void SeeInternetAds()
 }
 } // namespace
 
-TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheUnitLinksTheUserChanged)
+TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheLinksTheUserChanged)
 {
-    // The dialog opened on 7004 linked to 4600-4607 (camera-ready as shown);
-    // another workstation then changed the links; the user saves.
+    // The dialog opened on 7004 linked to preprint 3600 or to unit 4600-4607
+    // (neither camera-ready); another workstation then changed the links;
+    // the user saves. The print links are saved with the units kept as
+    // they are, the units with the print links kept.
     SeeInternetAds();
-    const auto unit = [](const char* campaign, const char* number, bool cameraReady) {
-        CAssociatedAdInfo ad;
-        ad.adId = campaign;
-        ad.adNumber = number;
-        ad.isInternet = true;
-        ad.isCameraReady = cameraReady;
-        return ad;
-    };
-    const struct
-    {
-        const char* what;
-        const char* meanwhile;
-        std::vector<CAssociatedAdInfo> wanted;
-        std::vector<std::string> links;
-    } cases[] = {
-        {"another's new link stays; the removed one goes, the added one comes",
-         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
-         "(4001, 4110, 7004, 0)",
-         {unit("4600", "0000000982-01-4608", false)},
-         {"4001-4110:0", "4600-4608:0"}},
-        {"a link another removed is not brought back by one the user left alone",
-         "DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004",
-         {unit("4600", "0000000982-01-4607", false), unit("4600", "0000000982-01-4608", true)},
-         {"4600-4608:1"}},
-        {"a camera-ready flag the user changed is written", "",
-         {unit("4600", "0000000982-01-4607", true)},
-         {"4600-4607:1"}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
-        m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
-                         "ISCAMERAREADY) VALUES (4600, 4607, 7004, 0)");
-        if (*c.meanwhile)
-            m_service.RunSql(c.meanwhile);
-        std::vector<wxString> numbers, ids;
-        std::vector<int> flags;
-        for (const CAssociatedAdInfo& ad : c.wanted)
-        {
-            numbers.push_back(ad.adNumber);
-            ids.push_back(ad.adId);
-            flags.push_back(ad.isCameraReady ? 1 : 0);
-        }
-        EXPECT_TRUE(UpdateComponentAssociations(numbers, std::vector<int>(numbers.size(), 0), {}, "7004", flags, ids,
-                                                std::vector<wxString>(numbers.size()),
-                                                std::vector<int>(numbers.size(), 1), 0, true, 0,
-                                                {unit("4600", "0000000982-01-4607", false)}));
-        EXPECT_EQ(UnitLinks(m_service, "7004"), c.links);
-        EXPECT_TRUE(m_prompt->Shown().empty());
-    }
-    CUser::Reset();
-}
-
-TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUserChanged)
-{
-    // The dialog opened on 7004 linked to preprint 3600 (not camera-ready);
-    // another workstation then changed the links; the user saves.
     const auto ad = [](const char* id, const char* number, bool preprint, bool cameraReady) {
         CAssociatedAdInfo info;
         info.adId = id;
@@ -279,7 +261,12 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUse
         info.isCameraReady = cameraReady;
         return info;
     };
-    const auto links = [this] {
+    const auto unit = [&ad](const char* campaign, const char* number, bool cameraReady) {
+        CAssociatedAdInfo info = ad(campaign, number, false, cameraReady);
+        info.isInternet = true;
+        return info;
+    };
+    const auto printLinks = [this] {
         std::vector<std::string> lines;
         for (const auto& row : m_service.RunSql("SELECT ADINFOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO "
                                                 "WHERE GRAPHICADLOGOID = 7004 ORDER BY ADINFOID"))
@@ -289,29 +276,45 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUse
     const struct
     {
         const char* what;
+        bool units;
         const char* meanwhile;
         std::vector<CAssociatedAdInfo> wanted;
         std::vector<std::string> links;
     } cases[] = {
-        {"another's new link stays; the removed one goes, the added one comes",
+        {"print: another's new link stays; the removed one goes, the added one comes", false,
          "INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES (1000, 0, "
          "7004, 0)",
          {ad("1002", "A1002", false, false)},
          {"1000:0", "1002:0"}},
-        {"a link another removed is not brought back by one the user left alone",
+        {"print: a link another removed is not brought back by one the user left alone", false,
          "DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004",
          {ad("3600", "0000000983-01", true, false), ad("1002", "A1002", false, true)},
          {"1002:1"}},
-        {"a camera-ready flag the user changed is written", "",
+        {"print: a camera-ready flag the user changed is written", false, "",
          {ad("3600", "0000000983-01", true, true)},
          {"3600p:1"}},
+        {"units: another's new link stays; the removed one goes, the added one comes", true,
+         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+         "(4001, 4110, 7004, 0)",
+         {unit("4600", "0000000982-01-4608", false)},
+         {"4001-4110:0", "4600-4608:0"}},
+        {"units: a link another removed is not brought back by one the user left alone", true,
+         "DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004",
+         {unit("4600", "0000000982-01-4607", false), unit("4600", "0000000982-01-4608", true)},
+         {"4600-4608:1"}},
+        {"units: a camera-ready flag the user changed is written", true, "",
+         {unit("4600", "0000000982-01-4607", true)},
+         {"4600-4607:1"}},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004");
-        m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
-                         "VALUES (3600, 1, 7004, 0)");
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
+        m_service.RunSql(c.units ? "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
+                                   "ISCAMERAREADY) VALUES (4600, 4607, 7004, 0)"
+                                 : "INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, "
+                                   "ISCAMERAREADY) VALUES (3600, 1, 7004, 0)");
         if (*c.meanwhile)
             m_service.RunSql(c.meanwhile);
         std::vector<wxString> numbers, ids;
@@ -323,47 +326,72 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyThePrintLinksTheUse
             preprint.push_back(wanted.isPreprint ? 1 : 0);
             flags.push_back(wanted.isCameraReady ? 1 : 0);
         }
+        const CAssociatedAdInfo shown =
+            c.units ? unit("4600", "0000000982-01-4607", false) : ad("3600", "0000000983-01", true, false);
         EXPECT_TRUE(UpdateComponentAssociations(numbers, preprint, {}, "7004", flags, ids,
                                                 std::vector<wxString>(numbers.size()),
-                                                std::vector<int>(numbers.size(), 0), 0, false, 0,
-                                                {ad("3600", "0000000983-01", true, false)}));
-        EXPECT_EQ(links(), c.links);
+                                                std::vector<int>(numbers.size(), c.units ? 1 : 0), 0, c.units, 0,
+                                                {shown}));
+        EXPECT_EQ(c.units ? UnitLinks(m_service, "7004") : printLinks(), c.links);
         EXPECT_TRUE(m_prompt->Shown().empty());
     }
+    CUser::Reset();
 }
 
-TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
+TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
 {
-    // The single unit links (a known component linked by a job jacket or a
-    // camera-ready step): the user hears only the settled outcome.
+    // The single links (a known component linked by a job jacket, a drop
+    // or a camera-ready step): the user hears only the settled outcome.
     SeeInternetAds();
     using Fault = TestServiceProcess::FaultMode;
     const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const char* const refusedBox = "Operation could not be completed due to database error";
+    enum Road
+    {
+        SingleUnit,  ///< through the single-link procedure
+        UnitOfPair,  ///< a unit through the procedure of the pair
+        PrintAd      ///< print ad A1000
+    };
     const struct
     {
         const char* what;
-        bool single;  ///< through the single-link procedure
+        Road road;
         Fault fault;
         bool linked;
         const char* box;
+        bool readBackFails = false;
     } cases[] = {
-        {"single link, answer lost, written", true, Fault::Truncate, true, nullptr},
-        {"single link, answer lost, not run", true, Fault::Http500, false, lostBox},
-        {"link of the pair, answer lost, written", false, Fault::Truncate, true, nullptr},
-        {"link of the pair, answer lost, not run", false, Fault::Http500, false, lostBox},
-        {"link of the pair, refused", false, Fault::IsError, false,
-         "Operation could not be completed due to database error"},
+        {"single link, answer lost, written", SingleUnit, Fault::Truncate, true, nullptr},
+        {"single link, answer lost, not run", SingleUnit, Fault::Http500, false, lostBox},
+        {"single link, refused", SingleUnit, Fault::IsError, false, refusedBox},
+        {"link of the pair, answer lost, written", UnitOfPair, Fault::Truncate, true, nullptr},
+        {"link of the pair, answer lost, not run", UnitOfPair, Fault::Http500, false, lostBox},
+        {"link of the pair, refused", UnitOfPair, Fault::IsError, false, refusedBox},
+        {"print link, answer lost, written", PrintAd, Fault::Truncate, true, nullptr},
+        {"print link, answer lost, not run", PrintAd, Fault::Http500, false, lostBox},
+        {"print link, answer lost, written, its read-back fails", PrintAd, Fault::Truncate, false, lostBox, true},
+        {"print link, refused", PrintAd, Fault::IsError, false, refusedBox},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_prompt->Clear();
         m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
-                                          c.single ? "PDU_KV_MANAGEINTERNETASSOC" : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        std::shared_ptr<IWsBackend> previous;
+        if (c.readBackFails)
+            previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(nullptr, true, true));
+        else
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
+                                              c.road == SingleUnit ? "PDU_KV_MANAGEINTERNETASSOC"
+                                                                   : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
         wxString path;
-        const bool linked = c.single ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
-                                     : AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110");
+        const bool linked = c.road == SingleUnit ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
+                            : c.road == UnitOfPair
+                                ? AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110")
+                                : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, "");
+        if (c.readBackFails)
+            IWsBackend::Replace(previous);
         m_service.ClearFaults();
         EXPECT_EQ(linked, c.linked);
         std::vector<wxString> boxes;
@@ -371,10 +399,66 @@ TEST_P(ComponentCareServiceTest, AUnitLinkWhoseAnswerIsLostIsReadBack)
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
         // A refused link, as every failure told, left no link behind.
-        EXPECT_EQ(UnitLinks(m_service, "7004"),
-                  c.linked ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
+        const bool written = c.linked || c.readBackFails;
+        if (c.road == PrintAd)
+            EXPECT_EQ(Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
+                             "ADINFOID = 1000"),
+                      written ? "1" : "0");
+        else
+            EXPECT_EQ(UnitLinks(m_service, "7004"),
+                      written ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
     }
     CUser::Reset();
+}
+
+TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)
+{
+    // 7004 is linked with A1000 by another workstation (camera-ready as
+    // given) after the caller looked; then the caller writes its own link.
+    const char* const keptBox =
+        "Component 7004 was already linked with A1000: the camera-ready mark of that link was left as it was.";
+    enum Road
+    {
+        Links,      ///< the links of an import, a copy or the association save
+        SingleLink  ///< a known component linked by a job jacket or a drop
+    };
+    const struct
+    {
+        const char* what;
+        Road road;
+        const char* theirs;  ///< their link's camera-ready mark; null: none
+        int ours;
+        const char* mark;
+        const char* box;
+    } cases[] = {
+        {"their link not camera-ready, ours is: theirs stays, the user hears", Links, "0", 1, "0", keptBox},
+        {"their link camera-ready, ours is not: theirs stays, the user hears", Links, "1", 0, "1", keptBox},
+        {"the same mark: nothing to say", Links, "1", 1, "1", nullptr},
+        {"no link there: ours is written", Links, nullptr, 1, "1", nullptr},
+        {"single link: their camera-ready link stays", SingleLink, "1", 0, "1", nullptr},
+        {"single link: no link there, ours is written", SingleLink, nullptr, 0, "0", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        if (c.theirs)
+            m_service.RunSql(std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, "
+                                         "ISCAMERAREADY) VALUES (1000, 0, 7004, ") +
+                             c.theirs + ")");
+        wxString path;
+        EXPECT_TRUE(c.road == Links ? WriteComponentAssociations({"1000"}, {0}, {c.ours}, {"7004"}, {"Black"}, {0},
+                                                                 {"A1000"}, true, "100,", 5, true, 0)
+                                    : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""));
+        EXPECT_EQ(Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
+                         "ADINFOID = 1000"),
+                  c.mark);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+    }
 }
 
 TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
@@ -636,55 +720,6 @@ TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeav
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
-/// The service over the network, with the links an import writes refused,
-/// after another workstation's operation ran just before them.
-class LinksRefusedAfterOther : public IWsBackend
-{
-public:
-    explicit LinksRefusedAfterOther(std::function<void()> other) : m_other(std::move(other)) {}
-    int UserLogon(const char* url, const std::string& user, const std::string& password, int& id,
-                  std::string& text) override
-    {
-        return Network([&] { return WsUserLogon(url, user, password, id, text); });
-    }
-    int IsOracleDSN(const char* url, bool& oracle) override
-    {
-        return Network([&] { return WsIsOracleDSN(url, oracle); });
-    }
-    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
-    {
-        return Network([&] { return WsExecuteSelect(url, sql, xml); });
-    }
-    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
-    {
-        return Network([&] { return WsDoDatabaseWrite(url, sql, updated); });
-    }
-    int GetPreview(const char* url, const std::string& sql, std::string& xml) override
-    {
-        return Network([&] { return WsGetPreview(url, sql, xml); });
-    }
-    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
-                                CWsErrorReport* report) override
-    {
-        if (call.procedureName != "PDU_KV_MANAGEASSOCIATIONUSAGE")
-            return Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
-        if (m_other)
-            std::exchange(m_other, nullptr)();
-        return 28;  // no answer
-    }
-
-private:
-    static int Network(const std::function<int()>& call)
-    {
-        const auto self = IWsBackend::Replace(nullptr);
-        const int rc = call();
-        IWsBackend::Replace(self);
-        return rc;
-    }
-
-    std::function<void()> m_other;
-};
-
 TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImportLinkedToIt)
 {
     // Our row is in (no other has the file); another workstation's job
@@ -713,7 +748,7 @@ TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImp
                 m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID) SELECT 1000, "
                                  "0, MAX(GRAPHICADLOGOID) FROM KV_GRAPHICADLOGO");
             };
-        const auto previous = IWsBackend::Replace(std::make_shared<LinksRefusedAfterOther>(std::move(other)));
+        const auto previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(std::move(other)));
         EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, {"0000000982-01"}, {0}, {}, {0}, outcome,
                                           {"1600"}, {"0"}, {0}, &skip, original, wxString(), look));
         IWsBackend::Replace(previous);

@@ -44,6 +44,7 @@
 #include "platform/SystemPaths.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentActions.h"
+#include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentDrop.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ComponentStatusChange.h"
@@ -70,7 +71,9 @@ enum class CompRoad
     PacketImport,
     StatusChange,
     SizeFailDrop,
-    FileFacts
+    FileFacts,
+    SingleLink,
+    LinksWrite
 };
 
 const char* CompRoadName(CompRoad road)
@@ -82,6 +85,8 @@ const char* CompRoadName(CompRoad road)
     case CompRoad::StatusChange: return "component status change";
     case CompRoad::SizeFailDrop: return "camera-ready drop whose size fails";
     case CompRoad::FileFacts: return "file facts written back";
+    case CompRoad::SingleLink: return "a known component's print link, another's links meanwhile";
+    case CompRoad::LinksWrite: return "the links of an import or a save, another's print link meanwhile";
     }
     return "";
 }
@@ -91,6 +96,16 @@ bool IsCareRoad(CompRoad road)
 {
     return road == CompRoad::StatusChange || road == CompRoad::SizeFailDrop || road == CompRoad::FileFacts;
 }
+
+/// The roads that link the known component 7005 with A1002: the first
+/// workstation by one of the two writers, the second by the other, so that
+/// one's link meets the other's. The links' writer asks camera-ready, the
+/// single link not.
+bool IsLinkRoad(CompRoad road)
+{
+    return road == CompRoad::SingleLink || road == CompRoad::LinksWrite;
+}
+const char* const kMarkKept = "the camera-ready mark of that link was left as it was";
 
 const char* const kSizeFailReason = "CameraReady manual Import, Size Validation fail";
 
@@ -136,6 +151,9 @@ public:
                 RunOp(kSecond);
             fate = FirstStatementFate(m_script, m_orders, sent, m_faulted);
         }
+        if (m_linkMaker < 0 && fate != WalkFate::Refused && fate != WalkFate::Held &&
+            Contains(sent.text, "PDU_KV_MANAGEASSOCIATIONUSAGE"))
+            m_linkMaker = who == kAgain ? kFirst : who;
         Note(who, WalkFateName(fate), sent.text);
         return DeliverWalkStatement(m_service, sent, fate, m_held, reply);
     }
@@ -235,6 +253,7 @@ private:
         m_held.clear();
         m_faulted = false;
         m_lateRan = m_lateInsert = false;
+        m_linkMaker = -1;
         for (int who : {kFirst, kSecond, kAgain})
         {
             m_started[who] = false;
@@ -259,6 +278,8 @@ private:
                 m_service.Exchange(held.request);
                 m_lateRan = true;
                 m_lateInsert = m_lateInsert || Contains(held.text, "PI_KV_GRAPHICADLOGO");
+                if (m_linkMaker < 0 && Contains(held.text, "PDU_KV_MANAGEASSOCIATIONUSAGE"))
+                    m_linkMaker = kFirst;
             }
         }
         if (m_breach.empty())
@@ -313,6 +334,15 @@ private:
     {
         if (IsCareRoad(m_road))
             return PerformCare(who);
+        if (IsLinkRoad(m_road))
+        {
+            wxString path;
+            return (UsesSingleLink(who) ? AssociateComponentWithAd("1002", "7005", "1", false, "", path, false, "")
+                                        : WriteComponentAssociations({"1002"}, {0}, {1}, {"7005"}, {"0"}, {0},
+                                                                     {"A1002"}, false, "", 5, false, 0))
+                       ? "linked"
+                       : "failed";
+        }
         if (m_road == CompRoad::CopyToGroup)
         {
             CComponentRow row;
@@ -367,6 +397,49 @@ private:
         return UpdateComponentChecksum("S:\\Comp\\Ads\\7006\\Original\\7006.txt", "7006", "txt") ? "written"
                                                                                                  : "failed";
     }
+    bool UsesSingleLink(int who) const { return (m_road == CompRoad::SingleLink) == (who != kSecond); }
+    /// The camera-ready mark of the link `who`'s writer makes.
+    const char* MarkOf(int who) const { return UsesSingleLink(who) ? "0" : "1"; }
+    std::vector<std::string> KnownLinkMarks()
+    {
+        std::vector<std::string> marks;
+        for (const auto& row : Rows("SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7005 AND "
+                                    "ADINFOID = 1002"))
+            marks.push_back(row.empty() ? std::string() : row[0]);
+        return marks;
+    }
+
+    void CheckLinkAnswer(int who, const std::string& name)
+    {
+        const bool ok = m_answer[who] == "linked";
+        if (!ok && m_boxes.Of(who).empty())
+            return Breach(name + " without a word");
+        if (who == kAgain && !ok)
+            return Breach(name + ": done again with every statement answered, it still fails");
+        for (const std::string& box : m_boxes.Of(who))
+            if (ok && box.find(kMarkKept) == std::string::npos)
+                return Breach(name + ", but the user was told of a failure");
+        const bool linked = !KnownLinkMarks().empty();
+        if (ok && !linked)
+            return Breach(name + ", but the ad is not linked to the component");
+        if (!ok && who == kFirst && m_linkMaker == kFirst)
+            return Breach(name + ", but its link is there");
+    }
+
+    void CheckLinkOrder()
+    {
+        const std::vector<std::string> marks = KnownLinkMarks();
+        if (marks.size() > 1)
+            return Breach("the ad is linked twice to the component");
+        // A write held past its client's time-out runs when nobody waits
+        // for it: the procedure carries no deadline.
+        if (!m_lateRan && m_linkMaker >= 0 && marks.size() == 1 && marks[0] != MarkOf(m_linkMaker))
+            return Breach(std::string("the link the ") + (m_linkMaker == kSecond ? "second" : "first") +
+                          " workstation made has camera-ready mark " + marks[0] + ", not its own");
+        if (m_answer[kSecond] == "linked" && marks.empty())
+            return Breach("the second workstation's link, told done, is gone");
+    }
+
     static const char* CommentOf(int who) { return who == kSecond ? "second" : "first"; }
     /// The component history entries of `who`'s status change.
     int StatusEntries(int who)
@@ -479,6 +552,8 @@ private:
         const std::string name = whose + std::string(CompRoadName(m_road)) + " answered " + m_answer[who];
         if (IsCareRoad(m_road))
             return CheckCareAnswer(who, name);
+        if (IsLinkRoad(m_road))
+            return CheckLinkAnswer(who, name);
         if (!ok && m_boxes.Of(who).empty())
             return Breach(name + " without a word");
         if (who == kAgain && !ok)
@@ -499,6 +574,8 @@ private:
     {
         if (IsCareRoad(m_road))
             return CheckCareOrder();
+        if (IsLinkRoad(m_road))
+            return CheckLinkOrder();
         const std::vector<std::string> rows = FileRows();
         bool toldRowLeft = false;
         for (const std::string& box : m_boxes.Of(kFirst))
@@ -548,6 +625,7 @@ private:
     bool m_faulted = false;
     bool m_lateRan = false;
     bool m_lateInsert = false;
+    int m_linkMaker = -1;  ///< who ran the first link write that reached the service
     std::vector<WalkStatement> m_held;
     std::string m_answer[3];
     WalkBoxes m_boxes;
@@ -628,6 +706,12 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PDU_KV_CLCHANGESTATUS", WalkFate::Refused}},
         {"the file facts' answer lost: written, told failed", CompRoad::FileFacts,
          {nullptr, "UPDATE KV_GRAPHICADLOGO SET CHECKSUM", WalkFate::Lost}},
+        {"the single print link's answer lost: written, told failed", CompRoad::SingleLink,
+         {nullptr, "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Lost}},
+        {"the single print link refused, another's camera-ready link after it", CompRoad::SingleLink,
+         {nullptr, "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
+        {"another's link made before ours are written: its mark set to ours", CompRoad::LinksWrite,
+         {"SELECT GR.PCEXTENSION", nullptr, WalkFate::Answered}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

@@ -290,8 +290,13 @@ TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
             EXPECT_EQ(std::vector<wxString>{c.box}, Boxes());
         else
             EXPECT_TRUE(Boxes().empty());
+        // The table is asked only about the links about to be added (one
+        // there already keeps its mark), never compared as a whole.
         for (const std::string& sql : service->Sent())
-            EXPECT_EQ(std::string::npos, sql.find("KV_GRAPHICASADINFO")) << "the links are not compared with the table";
+            if (sql.find("KV_GRAPHICASADINFO") != std::string::npos)
+            {
+                EXPECT_NE(std::string::npos, sql.find("GRAPHICADLOGOID = 77 AND ADINFOID IN (")) << sql;
+            }
         IWsBackend::Replace(previous);
     }
 }

@@ -8,8 +8,11 @@
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
 #include "src/components/DroppedFileImport.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ComponentQueries.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CAdvAssocDlg.h"
@@ -294,6 +297,30 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
         << prompt->Shown()[0].message;
     EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + theirs)) << prompt->Shown()[0].message;
     EXPECT_EQ(LinksOf(theirs), "1");
+
+    // The link with the known component fails: its own box tells why, and
+    // the drop adds no second one.
+    const struct
+    {
+        TestServiceProcess::FaultMode fault;
+        const char* box;
+    } failures[] = {
+        {TestServiceProcess::FaultMode::IsError, "Operation could not be completed due to database error"},
+        // Not run: reading back finds no link.
+        {TestServiceProcess::FaultMode::Http500, "Problem with Webservice, Please contact your network administrator"},
+    };
+    for (const auto& failure : failures)
+    {
+        m_service.RunSql(("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " + newId).ToStdString());
+        prompt->Clear();
+        prompt->Answer(wxYES);
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", failure.fault, 1, 0,
+                                          "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+        m_service.ClearFaults();
+        ASSERT_EQ(prompt->Shown().size(), 2u) << prompt->Shown().back().message;
+        EXPECT_EQ(prompt->Shown()[1].message, failure.box);
+    }
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
@@ -520,6 +547,40 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_TRUE(prompt->Shown()[0].message.EndsWith("ComponentID: " + theirs)) << prompt->Shown()[0].message;
     EXPECT_EQ(LinksOf(theirs), "1");
+
+    // The file is known in another group only, and checked per group: it is
+    // copied into the ad's group. A copy whose link is refused is told once
+    // (the link's box), and is no component reused.
+    const wxString known = m_files.File("Known elsewhere.pdf");
+    const std::string knownBytes = SmallPdf() + "% known elsewhere\n";
+    ASSERT_TRUE(WriteFileBytes(known, knownBytes));
+    const uint32_t knownCrc = ComputeFileCrc32(known);
+    const wxString elsewhere = AnotherWorkstationsRow(knownCrc);
+    wxString original;
+    BuildComponentFilePath("Classified", elsewhere, &original);
+    original = LocalPathOf(original + ComponentStoredOriginalName(elsewhere, "pdf"));
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(original).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WriteFileBytes(original, knownBytes));
+    CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel, true);
+    prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1, 0,
+                                      "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+    CImportDlg copying(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+    copying.LoadAdContext(request);
+    wxString copyId = "-1", copyPath;
+    EXPECT_EQ(copying.LoadFile(known, copyId, copyPath, LoggedInUserId.load(), contexts, 0), -1);
+    m_service.ClearFaults();
+    CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel, false);
+    std::vector<wxString> boxes;
+    for (const auto& shown : prompt->Shown())
+        boxes.push_back(shown.message);
+    EXPECT_EQ(boxes, std::vector<wxString>{"Operation could not be completed due to database error"});
+    std::vector<wxString> inGroup;
+    RunListQuery(wxString::Format("select GRAPHICADLOGOID as COL from KV_GRAPHICADLOGO where CHECKSUM = %u and "
+                                  "ASSIGNEDPRODUCTIONGROUP = 1",
+                                  knownCrc),
+                 inGroup);
+    EXPECT_TRUE(inGroup.empty());
 
     // A quote in the request's number stays inside its literal: no ad, no group.
     CImportRequest odd;
