@@ -69,6 +69,15 @@ bool AppendIdCondition(wxString& sql, const char* prefix, const wxString& id)
     return true;
 }
 
+/// A count of camera-ready components: a failed call is no count of 0.
+CameraReadyLookup CameraReadyCount(const wxString& sql)
+{
+    std::vector<wxString> counts;
+    if (!RunListQuery(sql, counts))
+        return CameraReadyLookup::Failed;
+    return !counts.empty() && IsNonZero(counts.front()) ? CameraReadyLookup::Attached : CameraReadyLookup::None;
+}
+
 bool FindFirstStored(const char* select, const wxString& inList, wxString& number)
 {
     std::vector<wxString> found;
@@ -215,17 +224,16 @@ wxString FindPreflightResultFiles(const wxString& base)
     return newest;
 }
 
-bool CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId)
+CameraReadyLookup CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId)
 {
     wxString sql = CameraReadyByNumberSql(number, preprint);
     if (!AppendIdCondition(sql, "and GraphicAdLogoId <> ", leaveOutId))
-        return false;
-    wxString count;
-    RunScalarQuery(sql, count);
-    return IsNonZero(count);
+        return CameraReadyLookup::Failed;
+    return CameraReadyCount(sql);
 }
 
-bool CountCameraReadyComponents(const wxString& number, int preprint, int internet, const wxString& componentId)
+CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprint, int internet,
+                                             const wxString& componentId)
 {
     wxString sql;
     if (internet)
@@ -235,7 +243,7 @@ bool CountCameraReadyComponents(const wxString& number, int preprint, int intern
         const wxString campaign = dash == wxString::npos ? wxString() : number.substr(0, dash);
         wxString unit;
         if (!SqlCheckedInt(dash == wxString::npos ? number : number.substr(dash + 1), unit))
-            return false;
+            return CameraReadyLookup::Failed;
         sql = FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE ISCAMERAREADY = 1 AND "
                               "CAMPAIGNID = (SELECT ID  FROM AOINCAMPAIGN WHERE CAMPAIGNNUMBER = '^1') AND "
                               "CAMPAIGNUNIT = ^2 ",
@@ -246,24 +254,22 @@ bool CountCameraReadyComponents(const wxString& number, int preprint, int intern
         sql = CameraReadyByNumberSql(number, preprint);
     }
     if (!AppendIdCondition(sql, "AND GRAPHICADLOGOID = ", componentId))
-        return false;
-    wxString count;
-    RunScalarQuery(sql, count);
-    return IsNonZero(count);
+        return CameraReadyLookup::Failed;
+    return CameraReadyCount(sql);
 }
 
-bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
-                             wxString& graphicType)
+ChecksumLookup FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
+                                       wxString& graphicType)
 {
     wxString checksumText;
     wxString sql = "Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
                    "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
                    ULongToString(checksumText, checksum);
     if (restrict && !AppendIdCondition(sql, " AND ASSIGNEDPRODUCTIONGROUP = ", group))
-        return false;
+        return ChecksumLookup::Failed;
     std::vector<wxString> ids, groups, types, fileStatuses;
     if (!RunFourColumnQuery(sql + " ORDER BY G.GRAPHICADLOGOID", ids, groups, types, fileStatuses))
-        return false;
+        return ChecksumLookup::Failed;
     for (size_t i = 0; i < ids.size(); ++i)
     {
         // A row whose insert ran after its import gave up has no files: an
@@ -276,9 +282,9 @@ bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, 
         componentId = ids[i];
         group = groups[i];
         graphicType = types[i];
-        return true;
+        return ChecksumLookup::Found;
     }
-    return false;
+    return ChecksumLookup::None;
 }
 
 ChecksumLookup FindFirstComponentByChecksum(uint32_t checksum, const wxString& group, CComponentMatch& first)

@@ -33,16 +33,22 @@ bool ConfirmPreflightAgain(const wxString& componentId);
 /// empty when there is none.
 wxString FindPreflightResultFiles(const wxString& base);
 
+/// Whether an ad has a camera-ready component attached.
+enum class CameraReadyLookup
+{
+    Attached,
+    None,
+    /// No usable answer (the runner told the user), or an id that is no
+    /// number (nothing sent): nothing is known.
+    Failed
+};
 /// Whether another camera-ready component is attached to the ad (`preprint`
 /// 0) or preprint (1), leaving out the component `leaveOutId` when given.
-bool CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId);
+CameraReadyLookup CountCameraReadyByNumber(const wxString& number, int preprint, const wxString& leaveOutId);
 /// Whether a camera-ready component is attached to the ad, preprint or
 /// internet ad ("campaign-unit"), limited to `componentId` when given.
-bool CountCameraReadyComponents(const wxString& number, int preprint, int internet, const wxString& componentId);
-/// Looks for a component with this file checksum, within `group` when
-/// `restrict` is set; on a hit sets `group`, `componentId` and `graphicType`.
-bool FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
-                             wxString& graphicType);
+CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprint, int internet,
+                                             const wxString& componentId);
 
 /// A component found by its checksum.
 struct CComponentMatch
@@ -59,6 +65,11 @@ enum class ChecksumLookup
     /// id: nothing is known.
     Failed
 };
+/// Looks for a component with this file checksum whose files are stored (or
+/// archived), within `group` when `restrict` is set; on Found sets `group`,
+/// `componentId` and `graphicType`.
+ChecksumLookup FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,
+                                       wxString& graphicType);
 /// The component with this checksum that has the lowest id, within `group`
 /// when one is given (decimal text), else in any group. Unlike the lookup
 /// above it tells a failed call from no row.

@@ -7,13 +7,18 @@
 #include "Common/Text/LengthUnits.h"
 #include "src/dblayer/NamedSelects.h"
 
-CBleedMarginInfo LookUpBleedMargins(const wxString& key, bool isPreprint)
+std::optional<CBleedMarginInfo> LookUpBleedMargins(const wxString& key, bool isPreprint)
 {
     CBleedMarginInfo margins;
     if (isPreprint)
+    {
         CAoPreprintTypeTbl::Instance()->GetPreprintTypeInfo(key, margins);
-    else
-        CAoPageTypeTbl::Instance()->GetPageTypeInfo(GetAdPageTypeId(key), margins);
+        return margins;
+    }
+    const std::optional<int32_t> pageType = GetAdPageTypeId(key);
+    if (!pageType)
+        return std::nullopt;
+    CAoPageTypeTbl::Instance()->GetPageTypeInfo(*pageType, margins);
     return margins;
 }
 

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <wx/intl.h>
 
 namespace
@@ -145,12 +146,11 @@ void CActionManager::ResizeAd()
     {
         // A page type that could not be read is no gutter of 0: no dialog
         // opens on it (the failure box told why).
-        const unsigned failuresBefore = WebserviceFailuresTold();
-        const int32_t pageType = GetAdPageTypeId(args.adId);
-        if (WebserviceFailuresTold() != failuresBefore)
+        const std::optional<int32_t> pageType = GetAdPageTypeId(args.adId);
+        if (!pageType)
             return;
         const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-        const CPageTypeRow* page = pages ? pages->Find(pageType) : nullptr;
+        const CPageTypeRow* page = pages ? pages->Find(*pageType) : nullptr;
         if (page)
             args.gutter = UnitCodeToTwips(static_cast<double>(page->doubleTruckGutter), page->unitCode);
     }

@@ -47,7 +47,7 @@ CCameraReadyLookups DefaultCameraReadyLookups()
 
 CAdvAssocModel::CAdvAssocModel(CCameraReadyLookups lookups) : m_lookups(std::move(lookups)) {}
 
-void CAdvAssocModel::Load(const CImportAssocData& data)
+bool CAdvAssocModel::Load(const CImportAssocData& data)
 {
     ads.clear();
     cameraReadyStates.clear();
@@ -68,12 +68,19 @@ void CAdvAssocModel::Load(const CImportAssocData& data)
             entry.cameraReady = FindCameraReadyState(entry.label, entry.preprint, entry.internet);
         else
         {
-            const bool taken = m_lookups.components &&
-                               m_lookups.components(entry.label, entry.preprint, entry.internet, wxString());
-            entry.cameraReady = record.isCameraReady && !taken ? 1 : 0;
+            const CameraReadyLookup taken =
+                m_lookups.components ? m_lookups.components(entry.label, entry.preprint, entry.internet, wxString())
+                                     : CameraReadyLookup::None;
+            if (taken == CameraReadyLookup::Failed)
+            {
+                ads.clear();
+                return false;
+            }
+            entry.cameraReady = record.isCameraReady && taken == CameraReadyLookup::None ? 1 : 0;
         }
         InsertInLabelOrder(entry);
     }
+    return true;
 }
 
 void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId)
@@ -199,17 +206,32 @@ CAdvAssocModel::BoxState CAdvAssocModel::CameraReadyBox(const CAssocAdEntry& ent
         box.enabled = cameraReadyAllowed;
         return box;
     }
-    const bool other = m_lookups.byNumber && m_lookups.byNumber(entry.label, entry.preprint, componentId);
-    box.checked = other;
-    box.enabled = !other && cameraReadyAllowed;
+    // A look that got no answer decides nothing: the box is neither shown
+    // taken nor offered (the failure box told why).
+    const BoxState unknown;
+    const CameraReadyLookup other =
+        m_lookups.byNumber ? m_lookups.byNumber(entry.label, entry.preprint, componentId) : CameraReadyLookup::None;
+    if (other == CameraReadyLookup::Failed)
+        return unknown;
+    box.checked = other == CameraReadyLookup::Attached;
+    box.enabled = !box.checked && cameraReadyAllowed;
     if (entry.internet && m_lookups.components)
     {
-        const bool any = m_lookups.components(entry.label, 0, 1, wxString());
-        box.checked = any;
-        if (!any)
+        const CameraReadyLookup any = m_lookups.components(entry.label, 0, 1, wxString());
+        if (any == CameraReadyLookup::Failed)
+            return unknown;
+        box.checked = any == CameraReadyLookup::Attached;
+        if (!box.checked)
             box.enabled = true;
+        else if (componentId.empty())
+            box.enabled = false;
         else
-            box.enabled = !componentId.empty() && m_lookups.components(entry.label, 0, 1, componentId);
+        {
+            const CameraReadyLookup own = m_lookups.components(entry.label, 0, 1, componentId);
+            if (own == CameraReadyLookup::Failed)
+                return unknown;
+            box.enabled = own == CameraReadyLookup::Attached;
+        }
     }
     return box;
 }

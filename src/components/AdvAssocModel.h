@@ -4,6 +4,7 @@
 /// kept sorted by label as the tree shows them, the duplicate and placed
 /// guards, the camera-ready box rule and the write-back on OK. In edit
 /// mode the entries show the camera-ready marks stored for the component.
+#include "Common/Session/CUtilsDb.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ImportAssociations.h"
 
@@ -46,9 +47,10 @@ struct CCameraReadyState
 struct CCameraReadyLookups
 {
     /// Another component than `componentId` (any, when empty) for this print ad or preprint.
-    std::function<bool(const wxString& number, int preprint, const wxString& componentId)> byNumber;
+    std::function<CameraReadyLookup(const wxString& number, int preprint, const wxString& componentId)> byNumber;
     /// A component (that one, when given) for this ad, preprint or internet unit.
-    std::function<bool(const wxString& number, int preprint, int internet, const wxString& componentId)> components;
+    std::function<CameraReadyLookup(const wxString& number, int preprint, int internet, const wxString& componentId)>
+        components;
     /// Runs a select of stored marks (columns by position).
     AdLookupQuery states;
 };
@@ -62,8 +64,9 @@ public:
     /// Takes the import dialog's entries and customers. In edit mode an entry
     /// shows the mark stored for the data's component; otherwise it keeps its
     /// camera-ready flag only when no component at all is stored as
-    /// camera-ready for its ad.
-    void Load(const CImportAssocData& data);
+    /// camera-ready for its ad. False when that could not be read (the user
+    /// has seen why): the entries are not to be shown with a flag guessed.
+    bool Load(const CImportAssocData& data);
     /// Reads the stored marks of `componentId` for the records' ads,
     /// preprints and units: one select per kind.
     void LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId);
@@ -85,7 +88,8 @@ public:
         bool checked = false;
         bool enabled = false;
     };
-    /// The "Camera Ready" box for a selected ad entry.
+    /// The "Camera Ready" box for a selected ad entry; unchecked and
+    /// disabled when what it rests on could not be read.
     BoxState CameraReadyBox(const CAssocAdEntry& entry) const;
 
     /// Replaces the import dialog's list, parallel lists and customers.

@@ -165,10 +165,12 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         if (!checksumText.ToULong(&checksum) || checksum == 0)
             return stepFailed("The checksum of the component could not be read.");
         wxString group = ad.productionGroupId, found, graphicType;
-        const bool inGroup = FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType);
+        const ChecksumLookup look =
+            FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType);
         // A look that got no answer is no "not in the group": nothing is copied on a guess.
-        if (!inGroup && WebserviceFailuresTold() != failuresBefore)
+        if (look == ChecksumLookup::Failed)
             return stepFailed("The component could not be copied into the ad's production group.");
+        const bool inGroup = look == ChecksumLookup::Found;
         if (!inGroup)
         {
             CAssociatedAdInfo info;
@@ -211,7 +213,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
     return true;
 }
 
-void RegenerateRowPreview(const CComponentRow& row)
+bool RegenerateRowPreview(const CComponentRow& row)
 {
     wxString original, lowRes, highRes, archivedOriginal;
     BuildComponentFilePath(GroupNameOf(row.productionGroupId), row.id, &original, &lowRes, &highRes);
@@ -220,5 +222,5 @@ void RegenerateRowPreview(const CComponentRow& row)
     info.productionGroupId = row.productionGroupId;
     info.id = row.id;
     info.extension = row.extension;
-    RegenerateComponentPreview(info, original, archivedOriginal, highRes, lowRes);
+    return RegenerateComponentPreviewTold(info, original, archivedOriginal, highRes, lowRes);
 }

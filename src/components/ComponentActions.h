@@ -50,4 +50,5 @@ struct CCameraReadyAd
 bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad);
 
 /// Rebuilds the row's preview and thumbnail and refreshes its file facts.
-void RegenerateRowPreview(const CComponentRow& row);
+/// False when the preview was not made, after the box that tells why.
+bool RegenerateRowPreview(const CComponentRow& row);

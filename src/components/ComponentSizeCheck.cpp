@@ -452,8 +452,8 @@ bool UpdateComponentChecksum(const wxString& filePath, const wxString& component
     return UpdateChecksumOf(CTakenFile(filePath), componentId, extension);
 }
 
-bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
-                                wxString& highResFolder, wxString& lowResFolder)
+PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder,
+                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder)
 {
     const wxString archiveCopy = originalFolder + info.id + "_Archive." + info.extension;
     originalFolder += info.id + "." + info.extension;
@@ -462,18 +462,20 @@ bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFold
     if (!inOriginal && !ShareFileExists(alternateFolder))
     {
         if (ShareFileExists(archiveCopy))
+        {
             ShowMessage(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
                         wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
+            return PreviewOutcome::Told;
+        }
         // A file there but not taken as it stands is not read, and not missing.
-        else
-            for (const wxString& path : {originalFolder, alternateFolder})
-                if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.IsRefusal())
-                {
-                    ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
-                                wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
-                    break;
-                }
-        return false;
+        for (const wxString& path : {originalFolder, alternateFolder})
+            if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.IsRefusal())
+            {
+                ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                            wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+                return PreviewOutcome::Told;
+            }
+        return PreviewOutcome::FileMissing;
     }
     if (!inOriginal)
         originalFolder = alternateFolder;
@@ -547,5 +549,26 @@ bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFold
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
     if (!temporary.empty() && wxFileExists(temporary))
         wxRemoveFile(temporary);
-    return result;
+    return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
+}
+
+bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
+                                    wxString& highResFolder, wxString& lowResFolder)
+{
+    const wxString original = originalFolder + info.id + "." + info.extension;
+    switch (RegenerateComponentPreview(info, originalFolder, alternateFolder, highResFolder, lowResFolder))
+    {
+    case PreviewOutcome::Made: return true;
+    case PreviewOutcome::Told: return false;
+    case PreviewOutcome::FileMissing:
+        ShowMessage(wxGetTranslation("The component's file was not found, so its preview could not be made:") +
+                        "\n" + original,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        return false;
+    case PreviewOutcome::NotWritten:
+        ShowMessage(wxGetTranslation("The component's preview could not be written:") + "\n" + highResFolder,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        return false;
+    }
+    return false;
 }

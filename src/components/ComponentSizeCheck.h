@@ -27,13 +27,28 @@ bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxStri
 /// link among them, writes nothing) or the write failed.
 bool UpdateComponentChecksum(const wxString& filePath, const wxString& componentId, const wxString& extension);
 
+/// What a preview's rebuilding came to.
+enum class PreviewOutcome
+{
+    Made,
+    /// The file is in neither folder; nothing was said.
+    FileMissing,
+    /// Not made, and a box said why (the file is being preflighted, or
+    /// could not be read).
+    Told,
+    /// The preview could not be copied into its folder; nothing was said.
+    NotWritten
+};
 /// Rebuilds the preview and thumbnail of a component from its file in the
 /// original folder, else in the alternate folder. The four folder texts
-/// (each ending in "\") come back as the full paths used. False when the
-/// file is in neither folder or a preview could not be copied. Every file is
+/// (each ending in "\") come back as the full paths used. Every file is
 /// read and written through the share module: a link is no file here.
-bool RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
-                                wxString& highResFolder, wxString& lowResFolder);
+PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder,
+                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder);
+/// The same for a command that rebuilds the preview as its own work or a
+/// part of it: a preview not made is told, in one box. False after it.
+bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
+                                    wxString& highResFolder, wxString& lowResFolder);
 
 /// What a size check found.
 enum class SizeCheck

@@ -108,7 +108,8 @@ bool RestoreArchivedComponent(const CComponentRow& row)
     info.id = row.id;
     info.extension = row.extension;
     wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-    RegenerateComponentPreview(info, originalPath, alternate, high, low);
+    // A preview not made is told; the files that came back are still back.
+    RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
 
     return IsComponentRestored(row);
 }
@@ -201,6 +202,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
         return false;
     wxString reactivated;
+    bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
         long status = 0;
@@ -229,7 +231,10 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
             // A component still marked archived is left as it is, previews and all.
             if (!RunComponentSetWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = " + id, id,
                                       "FILESTATUS = 0"))
+            {
+                allMarked = false;
                 continue;
+            }
             reactivated << id << ",";
         }
         MoveFolderFiles(archivedLowRes, lowRes);
@@ -238,14 +243,14 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-        RegenerateComponentPreview(info, originalPath, alternate, high, low);
+        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
     }
     if (reactivated.empty())
-        return true;
+        return allMarked;
     int32_t historyId = 0;
     if (ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
                               ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0))
-        return true;
+        return allMarked;
     KVLOG("The reactivation of components was not recorded", reactivated);
     return false;
 }

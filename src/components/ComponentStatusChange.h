@@ -50,8 +50,9 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
 void TellComponentStatusFailure(ComponentStatusRecord record);
 
 /// Moves one archived component's files back into its live folders and
-/// rebuilds its preview. True when every file came back: its original is in
-/// the "Original" folder and nothing is left in the archive folders.
+/// rebuilds its preview (one not made is told). True when every file came
+/// back: its original is in the "Original" folder and nothing is left in the
+/// archive folders.
 bool RestoreArchivedComponent(const CComponentRow& row);
 /// Whether a component's files are all back: its original is in the
 /// "Original" folder and nothing is left in the archive folders.
@@ -60,7 +61,9 @@ bool IsComponentRestored(const CComponentRow& row);
 /// Brings the archived components (file status "1") among the parallel lists
 /// back: originals, thumbnails and previews move out of the archive, a
 /// component whose original came back is marked present, every one gets its
-/// preview rebuilt, and one "Component Reactivated" record names those
-/// marked. False when a list is empty, or when that record was not written.
+/// preview rebuilt (one not made is told), and one "Component Reactivated"
+/// record names those marked. False when a list is empty, when one could not
+/// be marked present (it stays archived) or when that record was not written;
+/// nothing of those is told here.
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
                           const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);

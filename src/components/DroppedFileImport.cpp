@@ -186,12 +186,13 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     };
     wxString group = settings.productionGroupId, foundId, foundType;
     const unsigned failuresBefore = WebserviceFailuresTold();
-    if (FindComponentByChecksum(crc, perGroup, group, foundId, foundType))
-        return offerKnown(AssocFromSettings(settings), foundId, foundType, group);
+    const ChecksumLookup known = FindComponentByChecksum(crc, perGroup, group, foundId, foundType);
     // A look that got no answer is no "not known yet" (the box told why):
     // the file is not imported a second time on a guess.
-    if (WebserviceFailuresTold() != failuresBefore)
+    if (known == ChecksumLookup::Failed)
         return false;
+    if (known == ChecksumLookup::Found)
+        return offerKnown(AssocFromSettings(settings), foundId, foundType, group);
 
     const wxULongLong length = file.GetSize();
     record.size = length == wxInvalidSize ? 0.0 : length.ToDouble() * 0.0009765625;

@@ -112,14 +112,15 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     if (input.checkCrcPerGroup)
     {
         wxString found;
-        if (ops.findInGroup(input.crc, record.productionGroupId, found))
+        const ChecksumLookup known = ops.findInGroup(input.crc, record.productionGroupId, found);
+        if (known == ChecksumLookup::Failed)
+            return result;
+        if (known == ChecksumLookup::Found)
         {
             result.outcome = SaveImportOutcome::KnownInGroup;
             result.componentId = found;
             return result;
         }
-        if (readFailed())
-            return result;
     }
     ops.selectGroup(input.groupName);
 
@@ -166,10 +167,11 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             for (size_t i = 0; i < data.assocIsInternet.size(); ++i)
                 if (data.assocIsInternet[i] && data.assocIsCameraReady[i])
                     cameraReady = true;
-        const bool taken = cameraReady && ops.hasCameraReady(typed, preprint, internet);
-        if (readFailed())
+        const CameraReadyLookup taken =
+            cameraReady ? ops.hasCameraReady(typed, preprint, internet) : CameraReadyLookup::None;
+        if (taken == CameraReadyLookup::Failed)
             return result;
-        if (taken)
+        if (taken == CameraReadyLookup::Attached)
         {
             ShowMessage(_("Entered AdNumber has already camera ready component associated with it"), _("User Error"),
                         wxOK | onTop);
@@ -231,11 +233,16 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     {
         record.adNumber = data.assocAdNumbers[i];
         lastPreprint = data.assocIsPreprint[i];
-        if (i == 0 && ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i]))
-            continue;
-        // The first entry's look is the loop's first read, before any write.
-        if (i == 0 && readFailed())
-            return result;
+        if (i == 0)
+        {
+            // The first entry's look is the loop's first read, before any write.
+            const CameraReadyLookup first =
+                ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i]);
+            if (first == CameraReadyLookup::Failed)
+                return result;
+            if (first == CameraReadyLookup::Attached)
+                continue;
+        }
         if (!data.assocIsCameraReady[i] || data.assocIsInternet[i])
             continue;
         if (ops.sizeWithinTolerance(record, data.assocAdIds[i], data.assocIsPreprint[i] != 0))

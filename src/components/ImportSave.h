@@ -5,6 +5,7 @@
 /// itself. Everything outside the dialog is reached through CSaveImportOps,
 /// so a test can drive the chain and watch the order of the writes.
 #include "Common/Db/CComponentFileInfo.h"
+#include "Common/Session/CUtilsDb.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ImportAssociations.h"
@@ -44,7 +45,7 @@ struct CSaveImportOps
     /// The group's id as decimal text ("-1" when unknown).
     std::function<wxString(const wxString& groupName)> groupId;
     /// A component of this checksum within the group: its id.
-    std::function<bool(uint32_t crc, const wxString& groupId, wxString& componentId)> findInGroup;
+    std::function<ChecksumLookup(uint32_t crc, const wxString& groupId, wxString& componentId)> findInGroup;
     std::function<void(const wxString& groupName)> selectGroup;
     /// Graphic type of the extension (-1 unknown) and its asset flag.
     std::function<int32_t(const wxString& extension, bool& asset)> graphicType;
@@ -54,7 +55,7 @@ struct CSaveImportOps
     /// The "Template" attribute id when the type is a template type of the group, else -1.
     std::function<int32_t(const wxString& groupId, int32_t typeId)> templateAttribute;
     std::function<CAdLookupHit(const wxString& number)> lookUpAdNumber;
-    std::function<bool(const wxString& number, int preprint, int internet)> hasCameraReady;
+    std::function<CameraReadyLookup(const wxString& number, int preprint, int internet)> hasCameraReady;
     std::function<bool(const wxString& groupName)> fileServerFolderExists;
     /// Focus goes to the name field.
     std::function<void()> focusName;

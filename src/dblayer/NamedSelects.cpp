@@ -139,16 +139,17 @@ void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)
                    [&](const std::string& xml) { return ParseHistoryPaneRows(xml, rows); });
 }
 
-int32_t GetAdPageTypeId(const wxString& adId)
+std::optional<int32_t> GetAdPageTypeId(const wxString& adId)
 {
     wxString id;
     if (!SqlCheckedInt(adId, id))
         return 0;
     const wxString sql = FillSqlTemplate("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = ^1 ", {id});
     LogQueryEntry("Get AdPage Type Id Query ", sql);
-    wxString value;
-    RunScalarQuery(sql, value);
-    return DbToInt(value);
+    std::vector<wxString> values;
+    if (!RunListQuery(sql, values))
+        return std::nullopt;
+    return values.empty() ? 0 : DbToInt(values.front());
 }
 
 int32_t GetContactPersonRoles(const wxString& roleName)

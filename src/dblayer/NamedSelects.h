@@ -6,6 +6,7 @@
 #include "Common/Db/ResultParsers.h"
 #include <wx/string.h>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// The first row's component file information. False after a failed call.
@@ -48,9 +49,10 @@ bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& 
 /// History entries. The vector is emptied before anything is sent.
 void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);
 
-/// Page type of the ad's content; 0 when there is none, when the call failed
-/// or when `adId` is not a decimal integer (nothing is sent then).
-int32_t GetAdPageTypeId(const wxString& adId);
+/// Page type of the ad's content; 0 when there is none or when `adId` is not
+/// a decimal integer (nothing is sent then). No value after a failed call
+/// (the box shown): a page type nobody read is no page type 0.
+std::optional<int32_t> GetAdPageTypeId(const wxString& adId);
 /// Id of the contact-person role named exactly `roleName` (case counts; the
 /// last of equal names wins); 0 when none, -1 when the roles could not be read.
 int32_t GetContactPersonRoles(const wxString& roleName);

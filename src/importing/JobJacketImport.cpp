@@ -185,7 +185,15 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         return linked;
     };
     wxString foundGroup = groupId, componentId, graphicType;
-    if (FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType))
+    const ChecksumLookup known = FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType);
+    // A look that got no answer is no "not known yet": the file is not
+    // imported a second time on a guess, and the job jacket is kept.
+    if (known == ChecksumLookup::Failed)
+    {
+        ImportLog(tracking, "The component's checksum could not be looked up: " + filePath);
+        return false;
+    }
+    if (known == ChecksumLookup::Found)
         return useKnown(componentId, graphicType);
     prefs.SelectProdGroupByName(groupName);
     bool asset = true;

@@ -22,6 +22,7 @@
 #include <wx/string.h>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct CAssociatedAdInfo;
@@ -200,12 +201,16 @@ public:
                          const wxString& adFolder);
     void BuildFinalPaths(const wxString& adNumber, wxString& archive, wxString& finalBW, wxString& finalColor,
                          wxString& finalAdFolder, const wxString& adFolder);
-    void GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
+    /// The addresses the plug-in is handed for row i; false when the
+    /// deliveries or the customer's addresses could not be read (the user
+    /// has seen why; the lists say nothing then).
+    bool GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
                            std::vector<wxString>& customerMails, std::vector<wxString>& eproofMails,
                            std::vector<wxString>& additionalMails);
     /// The settings document's values for row i (the current group's
-    /// settings); `adFolder` gets the ad folder, created when missing.
-    InternetAdSettings GatherInternetAdSettings(int32_t i, wxString& adFolder);
+    /// settings); `adFolder` gets the ad folder, created when missing. No
+    /// value when the addresses could not be read.
+    std::optional<InternetAdSettings> GatherInternetAdSettings(int32_t i, wxString& adFolder);
     /// Lock check, settings document, then Photoshop (0) or Flash (1).
     /// True when an application was launched.
     bool BuildInternetAd(int32_t i, int launchChoice);

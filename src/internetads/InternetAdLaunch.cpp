@@ -40,6 +40,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -166,13 +167,13 @@ void CInternetAdController::BuildFinalPaths(const wxString& adNumber, wxString& 
     finalAdFolder = p.finalAdFolder;
 }
 
-void CInternetAdController::GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
+bool CInternetAdController::GetProofMailLists(int32_t i, int32_t customerAccountId, std::vector<wxString>& addressIds,
                                               std::vector<wxString>& customerMails,
                                               std::vector<wxString>& eproofMails,
                                               std::vector<wxString>& additionalMails)
 {
     if (i < 0)
-        return;
+        return true;
     addressIds.clear();
     customerMails.clear();
     eproofMails.clear();
@@ -185,21 +186,27 @@ void CInternetAdController::GetProofMailLists(int32_t i, int32_t customerAccount
     facts.campaignUnitId = GetCampaignUnitId(i);
     proofs.LoadInternetDeliveries(facts);
     std::vector<wxString> deliveries;
-    proofs.GetProofAddressLists(deliveries, addressIds);
+    if (!proofs.GetProofAddressLists(deliveries, addressIds))
+        return false;
     if (customerAccountId < 1)
-        return;
+        return true;
     // Proof addresses followed by the approving contacts', and the approving
     // contacts' alone: the first part of the one is the proof addresses.
     std::vector<wxString> proofAndApproving, approving, contacts, unused;
-    proofs.GetProofEmailAddresses(customerAccountId, proofAndApproving, approving, false);
-    proofs.GetProofEmailAddresses(customerAccountId, unused, contacts, true);
+    if (!proofs.GetProofEmailAddresses(customerAccountId, proofAndApproving, approving, false) ||
+        !proofs.GetProofEmailAddresses(customerAccountId, unused, contacts, true))
+    {
+        addressIds.clear();
+        return false;
+    }
     additionalMails.assign(proofAndApproving.begin(),
                            proofAndApproving.end() - static_cast<long>(approving.size()));
     customerMails = MergeUnique({deliveries, contacts});
     eproofMails = MergeUnique({deliveries, approving, additionalMails});
+    return true;
 }
 
-InternetAdSettings CInternetAdController::GatherInternetAdSettings(int32_t i, wxString& adFolder)
+std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSettings(int32_t i, wxString& adFolder)
 {
     InternetAdSettings v;
     const CReadPrefs& prefs = *CReadPrefs::Instance();
@@ -240,7 +247,10 @@ InternetAdSettings CInternetAdController::GatherInternetAdSettings(int32_t i, wx
     }
     v.isSalesRepEmailChk = prefs.Text(CReadPrefs::SalesRepEmailFlag);
     std::vector<wxString> addressIds, customerMails, eproofMails, additionalMails;
-    GetProofMailLists(i, GetCustomerAccountId(i), addressIds, customerMails, eproofMails, additionalMails);
+    // Addresses that could not be read are not "none": the plug-in would
+    // mail nobody, or fewer than the customer has.
+    if (!GetProofMailLists(i, GetCustomerAccountId(i), addressIds, customerMails, eproofMails, additionalMails))
+        return std::nullopt;
     v.mailToCustomer = JoinMails(customerMails);
     v.eproofMails = JoinMails(eproofMails);
     v.additionalMails = JoinMails(additionalMails);
@@ -332,8 +342,10 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
             return giveUp();
     }
     wxString adFolder;
-    const InternetAdSettings settings = GatherInternetAdSettings(i, adFolder);
-    const std::string document = BuildInternetAdDocument(settings, launchChoice == 1);
+    const std::optional<InternetAdSettings> settings = GatherInternetAdSettings(i, adFolder);
+    if (!settings)
+        return giveUp();
+    const std::string document = BuildInternetAdDocument(*settings, launchChoice == 1);
     const wxString scripts = ProgramScriptFolder();
 
     if (launchChoice == 0)

@@ -209,12 +209,14 @@ std::vector<std::string> CEProofModel::DeliveryLines() const
     return lines;
 }
 
-void CEProofModel::GetProofEmailList(long customerId, std::vector<std::string>& lines) const
+bool CEProofModel::GetProofEmailList(long customerId, std::vector<std::string>& lines) const
 {
     std::vector<wxString> addresses;
-    m_query(ProofAddressSql(customerId), addresses);
+    if (!m_query(ProofAddressSql(customerId), addresses))
+        return false;
     for (const wxString& address : addresses)
         lines.push_back(ToLocaleBytes("[#][#][#]" + address + "[#]"));
+    return true;
 }
 
 bool CEProofModel::GetProofAddressLists(std::vector<wxString>& emails, std::vector<wxString>& addressIds) const

@@ -38,9 +38,12 @@ public:
     /// One line per delivery to a customer address, in the order shown:
     /// date, media, method, e-mail and address id joined by "[#]".
     std::vector<std::string> DeliveryLines() const;
+    /// Whether the last load read its deliveries (no load counts as read).
+    bool RowsRead() const { return m_rowsRead; }
     /// The customer's proof addresses as delivery lines with only the
-    /// e-mail filled, appended.
-    void GetProofEmailList(long customerId, std::vector<std::string>& lines) const;
+    /// e-mail filled, appended; false (nothing appended) when they could not
+    /// be read (the user has seen why).
+    bool GetProofEmailList(long customerId, std::vector<std::string>& lines) const;
     /// The e-mails and address ids of the rows' customer deliveries; false
     /// (both empty) when the last load could not read them: no deliveries
     /// is not what a failed read says.

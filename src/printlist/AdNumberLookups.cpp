@@ -22,12 +22,17 @@ void Create(const wxString& windowsFolder)
         wxLogError("Could not create the folder %s", windowsFolder);
 }
 
-wxString ProdGroupOfAd(const wxString& adNumber)
+/// The ad's production group; empty when it has none. False when it could
+/// not be read (the box shown).
+bool ProdGroupOfAd(const wxString& adNumber, wxString& group)
 {
-    wxString group;
-    RunScalarQuery("SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = '" + SqlEscape(adNumber) + "'",
-                   group);
-    return group;
+    std::vector<wxString> groups;
+    if (!RunListQuery(
+            "SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = '" + SqlEscape(adNumber) + "'",
+            groups))
+        return false;
+    group = groups.empty() ? wxString() : groups.front();
+    return true;
 }
 }  // namespace
 
@@ -154,22 +159,24 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     return 1;
 }
 
-void GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterSize)
+bool GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterSize)
 {
     wxString id;
     if (!SqlCheckedInt(adId, id))
-        return;
+        return true;
     std::vector<wxString> names;
     std::vector<wxString> sizes;
-    AppendTwoColumnQuery(FillSqlTemplate("SELECT Name as COL1, GutterSize as COL2 FROM KV_GUTTERSIZE WHERE ID = "
+    if (!AppendTwoColumnQuery(FillSqlTemplate("SELECT Name as COL1, GutterSize as COL2 FROM KV_GUTTERSIZE WHERE ID = "
                                          "(SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1) ",
                                          {id}),
-                         names, sizes);
+                              names, sizes))
+        return false;
     if (!names.empty() && !sizes.empty() && !names.front().empty() && !sizes.front().empty())
     {
         gutterName = names.front();
         gutterSize = sizes.front();
     }
+    return true;
 }
 
 bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
@@ -183,24 +190,25 @@ bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& custom
         wxString g;
         wxString s;
         wxString p;
-        if (RunThreeScalarQuery(FillSqlTemplate("SELECT KV_PREPRINTINFO.AssignedProductionGroup AS COL1, "
+        // A preprint whose group, sides and pages could not be read gets no
+        // mail on guessed ones: the user has seen why.
+        if (!RunThreeScalarQuery(FillSqlTemplate("SELECT KV_PREPRINTINFO.AssignedProductionGroup AS COL1, "
                                                 "AOPREPRINTINFO.SIDES AS COL2, AOPREPRINTINFO.PageCount AS COL3 FROM "
                                                 "AOPREPRINTINFO INNER JOIN KV_PREPRINTINFO ON "
                                                 "KV_PREPRINTINFO.PREPRINTINFOID = AOPREPRINTINFO.ID WHERE "
                                                 "AOPREPRINTINFO.PREPRINTNUMBER = '^1'",
                                                 {number}),
-                                g, s, p))
-        {
-            if (!g.empty())
-                group = g;
-            if (!p.empty())
-                pages = p;
-            sides = s;
-        }
+                                 g, s, p))
+            return false;
+        if (!g.empty())
+            group = g;
+        if (!p.empty())
+            pages = p;
+        sides = s;
         pageCount = DbToInt(pages);
     }
-    else
-        group = ProdGroupOfAd(adNumber);
+    else if (!ProdGroupOfAd(adNumber, group))
+        return false;
     CReadPrefs::Instance()->SelectProdGroup(DbToInt(group));
 
     wxString recipients;

@@ -18,11 +18,13 @@ wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFold
 /// 1 usable.
 int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& archiveFolder, bool preprint);
 /// The ad's gutter size name and size; both untouched when it has none.
-void GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterSize);
+/// False when they could not be read (the box shown; both untouched).
+bool GetGutterSize(const wxString& adId, wxString& gutterName, wxString& gutterSize);
 /// The production group (made current), the recipients (the sales rep's
 /// address with `salesRep`, else the customer's), the preprint's sides and
 /// page count, and the customer's name (untouched when none is found).
-/// False when the recipients or the customer's name could not be read: the
-/// user has seen why, and no mail goes to a list a failed read left empty.
+/// False when the group, the preprint's sides and pages, the recipients or
+/// the customer's name could not be read: the user has seen why, and no mail
+/// goes to a list a failed read left empty or on a group nobody read.
 bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& customerName,
                        std::vector<wxString>& addresses, wxString& sides, int32_t& pageCount, bool salesRep);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IPrintAdListView;
@@ -97,10 +98,11 @@ public:
     /// it; empty for a row outside or an unknown field id.
     wxString GetColumnText(int32_t i, int32_t fieldId) const;
     /// Production size, "W x D" and the unit's suffix; makes the row's
-    /// production group current.
+    /// production group current. Empty when a double truck's page gutter
+    /// could not be read: no width without it.
     wxString GetSizeText(const CPrintAdSearch& row) const;
-    /// Booked size in the current group's unit; empty for a preprint or a
-    /// booked width of 0 or less.
+    /// Booked size in the current group's unit; empty for a preprint, a
+    /// booked width of 0 or less, or a page gutter that could not be read.
     wxString GetBookedSizeText(const CPrintAdSearch& row) const;
     /// Full name of row i's assigned user; i must be inside.
     wxString GetAssignedUserFullName(int32_t i) const;
@@ -248,10 +250,13 @@ private:
     void FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
     /// The page type of the ad with this database id, asked of the database
     /// once and then kept: the list builds its size texts while painting.
-    int32_t PageTypeIdOf(int32_t adId) const;
+    /// No value when it could not be read; that too is kept until the row is
+    /// read again, so a painting list does not ask (and box) over and over.
+    std::optional<int32_t> PageTypeIdOf(int32_t adId) const;
     /// The double-truck page gutter in twips that the row's width gets, 0
-    /// unless the row is double truck and the setting adds it.
-    double DoubleTruckGutter(const CPrintAdSearch& row) const;
+    /// unless the row is double truck and the setting adds it; no value when
+    /// the page type could not be read.
+    std::optional<double> DoubleTruckGutter(const CPrintAdSearch& row) const;
 
     // Rows are values owned here; each sits behind its own pointer so that a
     // sort or an insertion moves pointers, not whole rows.
@@ -260,5 +265,5 @@ private:
     IPrintAdListView* m_view = nullptr;
     /// Page type id by ad id; emptied when rows are taken over, one entry
     /// dropped when its row is re-read.
-    mutable std::map<int32_t, int32_t> m_pageTypeIds;
+    mutable std::map<int32_t, std::optional<int32_t>> m_pageTypeIds;
 };

@@ -18,8 +18,9 @@ public:
     virtual ~IOpenAdPanes() = default;
     /// The order panel shows the ad and copies its texts into the request.
     virtual void CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) = 0;
-    /// The ad's e-proof delivery lines, then the customer's proof addresses.
-    virtual void GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) = 0;
+    /// The ad's e-proof delivery lines, then the customer's proof addresses;
+    /// false when they could not be read (the user has seen why).
+    virtual bool GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) = 0;
     /// The components page, when it is the one shown, loads the ad again.
     virtual void ReloadComponentsPane(const AdReference& ad) = 0;
 

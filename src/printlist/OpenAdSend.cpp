@@ -301,11 +301,11 @@ std::string JointChildEntry(const CPrintAdSearch& child)
     return entry;
 }
 
-void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request)
+bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
-        return;
+        return false;
     const CPrintAdSearch& ad = rows.GetRow(row);
     const AdReference reference = rows.AdReferenceOf(row);
     const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
@@ -375,8 +375,10 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
                        : "-1";
     request.m_changeStatusAcces = OpenAdFlag(user && user->CanModifyStatus());
     request.m_eproofInfoList.clear();
-    if (detailPanes)
-        detailPanes->GetEProofLines(reference, request.m_eproofInfoList);
+    // Delivery lines that could not be read are not "no deliveries": the
+    // plug-in would offer the proof to nobody.
+    if (detailPanes && !detailPanes->GetEProofLines(reference, request.m_eproofInfoList))
+        return false;
     if (const auto history = HistoryPage())
         history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
                                  request.m_commentsList, request.m_dateList, request.m_statusList);
@@ -392,6 +394,7 @@ void BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_jointAdsChildList.clear();
     for (const CPrintAdSearch& child : JointChildrenOf(row))
         request.m_jointAdsChildList.push_back(JointChildEntry(child));
+    return true;
 }
 
 namespace
@@ -428,15 +431,17 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
         return;
     const wxString adNumber = rows.GetAdNumber(row);
     const bool preprint = rows.IsPreprint(row);
+    bool built = false;
     bool sent = false;
     try
     {
         COpenAdRequest request;
-        BuildOpenAdRequest(row, archived, gutterText, request);
-        sent = SendToPlugin(target, request);
+        built = BuildOpenAdRequest(row, archived, gutterText, request);
+        sent = built && SendToPlugin(target, request);
     }
     catch (...)
     {
+        built = true;
         sent = false;
     }
     if (sent)
@@ -445,5 +450,7 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
         return;
     }
     UnlockAdRow(adNumber, preprint, key, lock);
-    ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
+    // A read the request needed failed: its box told why, the plug-in was never asked.
+    if (built)
+        ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
 }

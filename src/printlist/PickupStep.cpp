@@ -106,8 +106,10 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     const std::vector<wxString>& components = columns[0];
     if (components.empty())
         return true;
-    // The new ad must not point at files that still lie in the archive.
-    ReactivateComponents(components, columns[1], columns[2], columns[3]);
+    // The new ad must not point at files that still lie in the archive, nor
+    // at components whose coming back nobody recorded: the pickup stops.
+    if (!ReactivateComponents(components, columns[1], columns[2], columns[3]))
+        return false;
     const std::vector<wxString> adIds(components.size(), id);
     const std::vector<int32_t> cameraReady(components.size(), 0);
     const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);

@@ -14,6 +14,7 @@
 bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass);
 
 /// Links the source ad's components in use to the ad `adId` (decimal id).
-/// A failed link asks whether to go on; false for No, and when the source
-/// ad's components could not be read.
+/// A failed link asks whether to go on; false for No, when the source
+/// ad's components could not be read, and when its archived ones could not
+/// be brought back and recorded.
 bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adId, int pass, bool preprint);

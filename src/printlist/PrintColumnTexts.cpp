@@ -24,6 +24,7 @@
 #include "src/printlist/UnitsAndAdSize.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -126,23 +127,28 @@ wxString CPrintAdController::GetColumnText(int32_t i, int32_t fieldId) const
     }
 }
 
-int32_t CPrintAdController::PageTypeIdOf(int32_t adId) const
+std::optional<int32_t> CPrintAdController::PageTypeIdOf(int32_t adId) const
 {
     const auto known = m_pageTypeIds.find(adId);
     if (known != m_pageTypeIds.end())
         return known->second;
-    const int32_t id = GetAdPageTypeId(DecimalText(adId));
+    const std::optional<int32_t> id = GetAdPageTypeId(DecimalText(adId));
     m_pageTypeIds.emplace(adId, id);
     return id;
 }
 
-double CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
+std::optional<double> CPrintAdController::DoubleTruckGutter(const CPrintAdSearch& row) const
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!row.m_bDoubleTruck || !prefs || !prefs->IsAddDblTruckGutterOn())
-        return 0;
+        return 0.0;
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    return pages ? pages->GetDoubleTruckGutter(PageTypeIdOf(row.m_nAdId)) : 0;
+    if (!pages)
+        return 0.0;
+    const std::optional<int32_t> pageType = PageTypeIdOf(row.m_nAdId);
+    if (!pageType)
+        return std::nullopt;
+    return pages->GetDoubleTruckGutter(*pageType);
 }
 
 wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const
@@ -158,7 +164,10 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     prefs->SelectProdGroup(row.m_nProdGroupId);
     const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
     const std::string unit = prefs->GetDepthUnits().ToStdString();
-    const double gutter = DoubleTruckGutter(row);
+    const std::optional<double> knownGutter = DoubleTruckGutter(row);
+    if (!knownGutter)
+        return wxString();
+    const double gutter = *knownGutter;
 
     wxString width;
     const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance();
@@ -208,7 +217,10 @@ wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
         return wxString();
     const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
     const std::string unit = prefs->GetDepthUnits().ToStdString();
-    const double w = row.m_dBookedWidth + DoubleTruckGutter(row);
+    const std::optional<double> gutter = DoubleTruckGutter(row);
+    if (!gutter)
+        return wxString();
+    const double w = row.m_dBookedWidth + *gutter;
     const int k = unit == "Millimeters" ? roundMm : 4;
     const double width = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(w), unit), k);
     const double depth = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(row.m_dBookedDepth), unit), k);

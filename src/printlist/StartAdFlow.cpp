@@ -30,16 +30,24 @@
 
 #include <wx/intl.h>
 
+#include <optional>
+
 namespace
 {
 const char* const kStartAdDatabaseError = "Operation could not be completed due to database error";
 const char* const kStartAdApplicationError = "Application Error";
 
-/// The page type's double-truck gutter of the ad in twips; 0 when unknown.
-float PageTypeGutter(int32_t adId)
+/// The page type's double-truck gutter of the ad in twips; 0 when the page
+/// type has none. No value when the page type could not be read (the box shown).
+std::optional<float> PageTypeGutter(int32_t adId)
 {
     const CAoPageTypeTbl* pages = CAoPageTypeTbl::Instance();
-    return pages ? pages->GetDoubleTruckGutter(GetAdPageTypeId(wxString::Format("%d", adId))) : 0.0f;
+    if (!pages)
+        return 0.0f;
+    const std::optional<int32_t> pageType = GetAdPageTypeId(wxString::Format("%d", adId));
+    if (!pageType)
+        return std::nullopt;
+    return pages->GetDoubleTruckGutter(*pageType);
 }
 
 bool HasGutterColumn()
@@ -75,12 +83,11 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
     {
         // A page type that could not be read is no gutter of 0: Start Ad
         // stops (the failure box told why) rather than ask on a false cause.
-        const unsigned failuresBefore = WebserviceFailuresTold();
-        const float pageGutter = PageTypeGutter(ad.m_nAdId);
-        if (WebserviceFailuresTold() != failuresBefore)
+        const std::optional<float> pageGutter = PageTypeGutter(ad.m_nAdId);
+        if (!pageGutter)
             return false;
-        if (pageGutter != 0.0f)
-            gutter.text = GutterWholeNumber(pageGutter);
+        if (*pageGutter != 0.0f)
+            gutter.text = GutterWholeNumber(*pageGutter);
         else
         {
             if (!AskYesNo(_("Gutter width Setup in Product Define is zero. Do you want to continue ?"),
@@ -100,15 +107,22 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
     return true;
 }
 
-/// Step 20's gutter: the stored choice, or the page type's.
-void GutterForRequest(const CPrintAdSearch& ad, CGutterChoice& gutter)
+/// Step 20's gutter: the stored choice, or the page type's. False when it
+/// could not be read (the box shown): the request goes with no false gutter.
+bool GutterForRequest(const CPrintAdSearch& ad, CGutterChoice& gutter)
 {
     if (!ad.m_bDoubleTruck)
-        return;
+        return true;
     if (!gutter.decidedNow && !HasGutterColumn())
-        GetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.name, gutter.text);
-    else if (HasGutterColumn())
-        gutter.text = GutterWholeNumber(PageTypeGutter(ad.m_nAdId));
+        return GetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.name, gutter.text);
+    if (HasGutterColumn())
+    {
+        const std::optional<float> pageGutter = PageTypeGutter(ad.m_nAdId);
+        if (!pageGutter)
+            return false;
+        gutter.text = GutterWholeNumber(*pageGutter);
+    }
+    return true;
 }
 
 bool StartAdFileServerUsable()
@@ -383,7 +397,11 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         GetAdFolder(row);
     }
 
-    GutterForRequest(ad, gutter);
+    if (!GutterForRequest(ad, gutter))
+    {
+        giveUp();
+        return opened;
+    }
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
     SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
     rows.SetDocumentType(row, documentType);

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -75,7 +76,12 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
 
 void CBleedInfoDlg::ShowForAd(const wxString& key, const bool& isPreprint)
 {
-    FillValues(LookUpBleedMargins(key, isPreprint));
+    // Margins of a page type that could not be read are not shown as 0:
+    // the failure box told why, and the dialog stays closed.
+    const std::optional<CBleedMarginInfo> margins = LookUpBleedMargins(key, isPreprint);
+    if (!margins)
+        return;
+    FillValues(*margins);
     ShowModal();
 }
 

@@ -139,19 +139,23 @@ int CAdvAssocDlg::ShowAssociations(const wxString& groupName, bool editMode, boo
     m_model.cameraReadyAllowed = cameraReadyAllowed;
     m_model.editMode = editMode;
     m_model.componentId = componentId;
-    BuildAssociationTree();
+    // Entries whose camera-ready marks could not be read are not offered
+    // with guessed ones: the failure box told why.
+    if (!BuildAssociationTree())
+        return wxID_CANCEL;
     m_groupName = groupName;
     return ShowModal();
 }
 
-void CAdvAssocDlg::BuildAssociationTree()
+bool CAdvAssocDlg::BuildAssociationTree()
 {
     if (!m_owner)
-        return;
+        return true;
     m_root = m_tree->AddRoot(_("Associations"));
     m_adGroup = m_tree->AppendItem(m_root, _("Ad Number"));
     m_customerGroup = m_tree->AppendItem(m_root, _("Customer"));
-    m_model.Load(m_owner->AssocData());
+    if (!m_model.Load(m_owner->AssocData()))
+        return false;
     RefillAdNodes();
     RefillCustomerNodes();
     for (const wxTreeItemId& id : {m_root, m_adGroup, m_customerGroup})
@@ -159,6 +163,7 @@ void CAdvAssocDlg::BuildAssociationTree()
         m_tree->SetItemBold(id);
         m_tree->Expand(id);
     }
+    return true;
 }
 
 void CAdvAssocDlg::RefillAdNodes()

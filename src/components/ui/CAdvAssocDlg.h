@@ -51,7 +51,8 @@ public:
     wxTreeItemId CustomerGroup() const { return m_customerGroup; }
 
 private:
-    void BuildAssociationTree();
+    /// False when the entries' marks could not be read.
+    bool BuildAssociationTree();
     void RefillAdNodes();
     void RefillCustomerNodes();
     /// A node per customer id, labelled with the customer's name.

@@ -366,11 +366,12 @@ int CImportDlg::RunForComponent(const CComponentFileInfo& component, int rowInde
     m_cancelAllButton->Hide();
     m_componentFile = component;
     m_componentRowIndex = rowIndex;
-    ShowComponent(m_componentFile);
+    if (!ShowComponent(m_componentFile))
+        return wxID_CANCEL;
     return ShowModal();
 }
 
-void CImportDlg::ShowComponent(const CComponentFileInfo& comp)
+bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
 {
     m_assoc.componentFileStatus = comp.fileStatusText;
     m_assoc.componentId = comp.id;
@@ -444,9 +445,16 @@ void CImportDlg::ShowComponent(const CComponentFileInfo& comp)
         m_adNumberText->ChangeValue(comp.adNumber);
         m_customerText->ChangeValue(comp.printColumnText12);
         SetReadOnly();
-        m_cameraReadyCheck->SetValue(
-            !comp.adNumber.empty() && CountCameraReadyComponents(comp.adNumber, comp.adIsPreprint, 0, comp.id));
+        // A mark that could not be read is not shown as none: no properties
+        // on a guess (the failure box told why).
+        const CameraReadyLookup mark = comp.adNumber.empty()
+                                           ? CameraReadyLookup::None
+                                           : CountCameraReadyComponents(comp.adNumber, comp.adIsPreprint, 0, comp.id);
+        if (mark == CameraReadyLookup::Failed)
+            return false;
+        m_cameraReadyCheck->SetValue(mark == CameraReadyLookup::Attached);
     }
+    return true;
 }
 
 void CImportDlg::SetReadOnly()
@@ -731,13 +739,17 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     wxString inGroupId, inGroupType, anyGroup, anyId, anyType;
     wxString group = m_contextProdGroupId;
-    const unsigned failuresBefore = WebserviceFailuresTold();
-    const bool inGroup = perGroup && FindComponentByChecksum(intake.crc, true, group, inGroupId, inGroupType);
-    const bool anywhere = FindComponentByChecksum(intake.crc, false, anyGroup, anyId, anyType);
+    const ChecksumLookup inGroupLook =
+        perGroup ? FindComponentByChecksum(intake.crc, true, group, inGroupId, inGroupType) : ChecksumLookup::None;
+    const ChecksumLookup anywhereLook = inGroupLook == ChecksumLookup::Failed
+                                            ? ChecksumLookup::Failed
+                                            : FindComponentByChecksum(intake.crc, false, anyGroup, anyId, anyType);
     // A look that got no answer is no "not known yet" (the box told why):
     // the file is not taken, rather than imported a second time.
-    if (WebserviceFailuresTold() != failuresBefore)
+    if (anywhereLook == ChecksumLookup::Failed)
         return -1;
+    const bool inGroup = inGroupLook == ChecksumLookup::Found;
+    const bool anywhere = anywhereLook == ChecksumLookup::Found;
     const auto associateInGroup = [&](wxString id, const wxString& type) {
         if (!AssociateComponentWithAd(m_contextAdId, id, m_contextProdGroupId, m_contextIsPreprint != 0, type,
                                       fileServerPath, false, wxString()))
@@ -796,7 +808,8 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     if (!RgbPolicyAllows(m_colourContent, blockRgb, wxFileName(path).GetFullName()))
         return -1;
     m_filePath = path;
-    ShowPreview();
+    if (!ShowPreview())
+        return -1;
     if (moreFiles)
     {
         m_importAllButton->Show();
@@ -848,7 +861,7 @@ int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& comp
     return wantFive ? 5 : 0;
 }
 
-void CImportDlg::ShowPreview()
+bool CImportDlg::ShowPreview()
 {
     m_previewFilePath.clear();
     const wxString user = ImportUserName(m_fileUserId);
@@ -955,9 +968,15 @@ void CImportDlg::ShowPreview()
         m_sizeLabel->SetLabel("0 x 0");
     ShowPicture(picture);
 
-    const bool hasCameraReady = !m_contextAdNumber.empty() &&
-                                CountCameraReadyComponents(m_contextAdNumber, m_contextIsPreprint,
-                                                           m_contextIsInternet, wxString());
+    // Whether the ad has its camera-ready component decides what may be
+    // marked: unread, the file is not offered on a guess (the box told why).
+    const CameraReadyLookup cameraReady =
+        m_contextAdNumber.empty()
+            ? CameraReadyLookup::None
+            : CountCameraReadyComponents(m_contextAdNumber, m_contextIsPreprint, m_contextIsInternet, wxString());
+    if (cameraReady == CameraReadyLookup::Failed)
+        return false;
+    const bool hasCameraReady = cameraReady == CameraReadyLookup::Attached;
     m_cameraReadyCheck->SetValue(hasCameraReady);
     if (m_contextIsInternet)
         m_assoc.cameraReadyFormat = !hasCameraReady;
@@ -969,6 +988,7 @@ void CImportDlg::ShowPreview()
         m_adNumberText->Disable();
         m_customerText->Disable();
     }
+    return true;
 }
 
 // ---- Import ----------------------------------------------------------------------------

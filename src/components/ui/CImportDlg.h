@@ -75,9 +75,11 @@ public:
     static void MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                    CComponentFileInfo& record, wxString& previewPath);
 
-    void ShowComponent(const CComponentFileInfo& component);
+    /// False when what the dialog would show could not be read.
+    bool ShowComponent(const CComponentFileInfo& component);
     void SetReadOnly();
-    void ShowPreview();
+    /// False when the ad's camera-ready mark could not be read.
+    bool ShowPreview();
 
     // IImportAssocOwner
     CImportAssocData& AssocData() override { return m_assoc; }

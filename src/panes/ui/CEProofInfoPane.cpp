@@ -86,16 +86,20 @@ void CEProofInfoPane::OnColumnEndDrag(wxGridSizeEvent& event)
     event.Skip();
 }
 
-void CEProofInfoPane::GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines)
+bool CEProofInfoPane::GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines)
 {
-    if (!pageShown)
+    // A page whose own load failed shows no deliveries: read them again.
+    if (!pageShown || !m_model->RowsRead())
         m_model->LoadForAd(ad);
+    if (!m_model->RowsRead())
+        return false;
     lines = m_model->DeliveryLines();
+    return true;
 }
 
-void CEProofInfoPane::GetProofEmailList(long customerId, std::vector<std::string>& lines)
+bool CEProofInfoPane::GetProofEmailList(long customerId, std::vector<std::string>& lines)
 {
-    m_model->GetProofEmailList(customerId, lines);
+    return m_model->GetProofEmailList(customerId, lines);
 }
 
 bool CEProofInfoPane::GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,

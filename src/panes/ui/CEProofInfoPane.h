@@ -28,9 +28,11 @@ public:
     void ClearRows();
     void MoveColumn(int from, int to) override;
     /// The ad's deliveries as lines for the open-ad request; loads them first
-    /// unless the Proofing page is on show (it shows them already).
-    void GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines);
-    void GetProofEmailList(long customerId, std::vector<std::string>& lines);
+    /// unless the Proofing page is on show and read them. False when they
+    /// could not be read (the user has seen why).
+    bool GetDeliveryLines(const AdReference& ad, bool pageShown, std::vector<std::string>& lines);
+    /// False when the proof addresses could not be read.
+    bool GetProofEmailList(long customerId, std::vector<std::string>& lines);
     /// Loads the ad's deliveries, then gives their e-mails and address ids;
     /// false when they could not be read.
     bool GetProofAddressLists(const AdReference& ad, std::vector<wxString>& emails,

@@ -56,16 +56,16 @@ public:
             panel->LoadAd(ad);
         panel->CopyTextsToRecord(&request);
     }
-    void GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) override
+    bool GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) override
     {
         lines.clear();
         CEProofInfoPane* pane = CEProofInfoPane::Get();
         if (!pane || !ad.IsPrint() || !ad.IsAd())
-            return;
+            return true;
         long accountId = 0;
         ad.print.Field(PrintAdField::AccountId).ToLong(&accountId);
-        pane->GetDeliveryLines(ad, ShownDetailPage() == kDetailProofing, lines);
-        pane->GetProofEmailList(accountId, lines);
+        return pane->GetDeliveryLines(ad, ShownDetailPage() == kDetailProofing, lines) &&
+               pane->GetProofEmailList(accountId, lines);
     }
     void ReloadComponentsPane(const AdReference& ad) override
     {

@@ -57,23 +57,23 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
                                                         "John Q Doe on Dated : "))
         << m_prompt->Shown()[0].message;
 
-    EXPECT_TRUE(CountCameraReadyByNumber("A1000", 0, ""));
-    EXPECT_FALSE(CountCameraReadyByNumber("A1000", 0, "50"));
-    EXPECT_FALSE(CountCameraReadyByNumber("A1000' OR '1'='1", 0, ""));
-    EXPECT_TRUE(CountCameraReadyComponents("W4000-3", 0, 1, "60"));
-    EXPECT_FALSE(CountCameraReadyComponents("W4000-3", 0, 1, "61"));
-    EXPECT_TRUE(CountCameraReadyComponents("A1000", 0, 0, ""));
+    EXPECT_EQ(CountCameraReadyByNumber("A1000", 0, ""), CameraReadyLookup::Attached);
+    EXPECT_EQ(CountCameraReadyByNumber("A1000", 0, "50"), CameraReadyLookup::None);
+    EXPECT_EQ(CountCameraReadyByNumber("A1000' OR '1'='1", 0, ""), CameraReadyLookup::None);
+    EXPECT_EQ(CountCameraReadyComponents("W4000-3", 0, 1, "60"), CameraReadyLookup::Attached);
+    EXPECT_EQ(CountCameraReadyComponents("W4000-3", 0, 1, "61"), CameraReadyLookup::None);
+    EXPECT_EQ(CountCameraReadyComponents("A1000", 0, 0, ""), CameraReadyLookup::Attached);
 
     wxString group = "1", id, type;
-    EXPECT_FALSE(FindComponentByChecksum(4000000000u, true, group, id, type));
-    EXPECT_TRUE(FindComponentByChecksum(4000000000u, false, group, id, type));
+    EXPECT_EQ(FindComponentByChecksum(4000000000u, true, group, id, type), ChecksumLookup::None);
+    EXPECT_EQ(FindComponentByChecksum(4000000000u, false, group, id, type), ChecksumLookup::Found);
     EXPECT_EQ(id + "/" + group + "/" + type, "70/2/3");
 
-    // Ids that are not numbers never reach the service.
+    // Ids that are not numbers never reach the service, and answer nothing.
     m_service.ClearLog();
     EXPECT_FALSE(AnyPreflightRunning({"11", "0) OR (1=1"}));
-    EXPECT_FALSE(CountCameraReadyComponents("W4000-3 OR 1=1", 0, 1, ""));
-    EXPECT_FALSE(CountCameraReadyByNumber("A1000", 0, "50 OR 1=1"));
+    EXPECT_EQ(CountCameraReadyComponents("W4000-3 OR 1=1", 0, 1, ""), CameraReadyLookup::Failed);
+    EXPECT_EQ(CountCameraReadyByNumber("A1000", 0, "50 OR 1=1"), CameraReadyLookup::Failed);
     EXPECT_TRUE(m_service.RequestLog().empty());
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }

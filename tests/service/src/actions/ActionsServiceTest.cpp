@@ -389,7 +389,7 @@ TEST_P(ActionsServiceTest, GutterSizesAndPageTypeMargins)
 
     // Ad A1000 has page type 1 (centimetres): bleed-ad margins 0.25 cm, page margins 0.5 cm.
     LoadPageTypes(0, true);
-    const std::array<wxString, 12> texts = BleedMarginTexts(LookUpBleedMargins("1000", false), "Millimeters");
+    const std::array<wxString, 12> texts = BleedMarginTexts(LookUpBleedMargins("1000", false).value(), "Millimeters");
     EXPECT_EQ(texts[0], "2.500");
     EXPECT_EQ(texts[4], "5.000");
     EXPECT_TRUE(m_prompt->Shown().empty());

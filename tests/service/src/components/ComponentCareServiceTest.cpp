@@ -795,7 +795,7 @@ TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondGoesOnAsItsLookupW
         const auto lookup = ops.findInGroup;
         // The other workstation's insert lands between our lookup and our insert.
         ops.findInGroup = [&](uint32_t checksum, const wxString& group, wxString& found) {
-            const bool known = lookup(checksum, group, found);
+            const ChecksumLookup known = lookup(checksum, group, found);
             theirs = wxString::Format("%d", Insert("theirs.txt", crc, c.theirGroup));
             return known;
         };

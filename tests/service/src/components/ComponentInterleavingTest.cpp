@@ -739,7 +739,7 @@ TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
     for (bool perGroup : {true, false})
     {
         wxString group = "1", id, type;
-        EXPECT_TRUE(FindComponentByChecksum(logo, perGroup, group, id, type)) << perGroup;
+        EXPECT_EQ(FindComponentByChecksum(logo, perGroup, group, id, type), ChecksumLookup::Found) << perGroup;
         EXPECT_EQ(id, "7006") << perGroup;
     }
     // With the store out of reach nothing tells the rows apart: the oldest
@@ -747,7 +747,7 @@ TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
     ASSERT_TRUE(wxRenameFile(m_share->Local("Comp"), m_share->Local("Comp-away")));
     {
         wxString group = "1", id, type;
-        EXPECT_TRUE(FindComponentByChecksum(logo, true, group, id, type));
+        EXPECT_EQ(FindComponentByChecksum(logo, true, group, id, type), ChecksumLookup::Found);
         EXPECT_EQ(id, "7005");
     }
     ASSERT_TRUE(wxRenameFile(m_share->Local("Comp-away"), m_share->Local("Comp")));

@@ -155,6 +155,9 @@ enum Shares : unsigned
     kComplexity = 32,
     /// The mails the service sends for the unit.
     kMail = 64,
+    /// The addresses Start Ad hands the plug-in (deliveries, proof and
+    /// contact addresses): walked only where a case asks.
+    kAddresses = 128,
     /// The ad's history entries, which settle a lost answer of a procedure
     /// that writes one: never cached, and walked only where a case asks
     /// (the other's operation before or after them is one before or after
@@ -250,6 +253,9 @@ NetStatement ClassifyNet(const WalkStatement& sent)
         statement.touches |= kStatus | kPriority | kAssigned | kComplexity;
     if (Has(upper, "KV_INTERNETADHISTORY"))
         statement.touches |= kHistory;
+    if (Has(upper, "AOADORDER.ADORDERNUMBER =") || Has(upper, "KV_CUSTOMERPROOFEMAIL") ||
+        Has(upper, "FROM CONTACTPERSON CP"))
+        statement.touches |= kAddresses;
     const bool clock = Has(upper, "SYSDATE AS COL") || Has(upper, "GETDATE() AS COL");
     statement.cacheable = !sent.write && statement.touches == 0 && !clock;
     return statement;
@@ -1237,6 +1243,10 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          "Photoshop could not be started: no program on this computer opens", kStartStatus, true, 3},
         {"the script given up on later", {NetOp::StartAdGivenUp, NetOp::None, kLock}, {}, "not opened",
          "Photoshop could not be started: no program on this computer opens it.", kStartStatus, true, 3},
+        // The addresses handed to the plug-in not read: no start on a list a failed read left short.
+        {"the deliveries unread", {NetOp::StartAd, NetOp::None, kLock | kAddresses},
+         {nullptr, false, "AOADORDER.ADORDERNUMBER =", kFirst, refused}, "not opened",
+         "Problem with Webservice", kStartStatus, true, 3},
         // The open rule's action whose answer was lost is read back from the ad's history: nothing to tell.
         {"the opening's entry's answer lost", {NetOp::StartAd, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "opened", "", kStartStatus, true, 3},

@@ -183,7 +183,7 @@ TEST_F(BleedLookUpTest, PageTypeOfTheAdOrTypeOfThePreprint)
     page.topMargin = 5.0f;
     CAoPageTypeTbl::Instance()->Insert(3, page);
     m_service->Answer("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1000 ", ResultXml({{{"PAGETYPEID", "3"}}}));
-    const CBleedMarginInfo ad = LookUpBleedMargins("1000", false);
+    const CBleedMarginInfo ad = LookUpBleedMargins("1000", false).value();
     EXPECT_EQ(ad.unitCode, 7);
     EXPECT_EQ(ad.topBleed, 10.0f);
     EXPECT_EQ(ad.topMargin, 5.0f);
@@ -193,10 +193,14 @@ TEST_F(BleedLookUpTest, PageTypeOfTheAdOrTypeOfThePreprint)
     m_service->Answer("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1002 ", ResultXml({{{"PAGETYPEID", "9"}}}));
     for (const char* id : {"1001", "1002"})
     {
-        const CBleedMarginInfo none = LookUpBleedMargins(id, false);
+        const CBleedMarginInfo none = LookUpBleedMargins(id, false).value();
         EXPECT_EQ(none.unitCode, 0);
         EXPECT_EQ(BleedMarginTexts(none, "Inches")[0], "0.000");
     }
+    // A page type that could not be read is no margins of 0: no value, one box.
+    m_service->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1003 ");
+    EXPECT_FALSE(LookUpBleedMargins("1003", false).has_value());
+    EXPECT_EQ(Boxes().size(), 1u);
 
     // Preprint types by name, any case: the last in id order wins; no page margins.
     CPreprintTypeRow flyer{"Flyer"};
@@ -207,11 +211,11 @@ TEST_F(BleedLookUpTest, PageTypeOfTheAdOrTypeOfThePreprint)
     shouting.topBleed = 0.5f;
     CAoPreprintTypeTbl::Instance()->Insert(1, flyer);
     CAoPreprintTypeTbl::Instance()->Insert(2, shouting);
-    const CBleedMarginInfo preprint = LookUpBleedMargins("flyer", true);
+    const CBleedMarginInfo preprint = LookUpBleedMargins("flyer", true).value();
     const std::array<wxString, 12> texts = BleedMarginTexts(preprint, "Inches");
     EXPECT_EQ(texts[0], "0.500");
     EXPECT_EQ(texts[4], "0.000");
-    EXPECT_EQ(LookUpBleedMargins("Booklet", true).unitCode, 0);
+    EXPECT_EQ(LookUpBleedMargins("Booklet", true).value().unitCode, 0);
 }
 
 namespace

@@ -34,7 +34,7 @@ protected:
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         m_share->pictures->calls.clear();
-        return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low);
+        return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low) == PreviewOutcome::Made;
     }
 
     std::optional<ComponentShare> m_share;
@@ -80,6 +80,43 @@ TEST_F(ComponentPreviewTest, TheFileIsTakenFromTheAlternateFolderOrNotAtAll)
     m_share->Put("Live/Original/12_Archive.png", "x");
     EXPECT_FALSE(Regenerate("png"));
     EXPECT_EQ(std::vector<wxString>{"Component is being Preflighted, preview cannot be generated."}, Boxes());
+}
+
+// A command that rebuilds a preview tells one not made, in one box.
+TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
+{
+    const struct
+    {
+        const char* what;
+        const char* put;  ///< the file laid down first, if any
+        bool made;
+        const char* box;  ///< the start of the one box; "" none
+    } cases[] = {
+        {"made", "Live/Original/12.tif", true, ""},
+        {"the file in neither folder", nullptr, false, "The component's file was not found"},
+        {"under preflight", "Live/Original/12_Archive.tif", false, "Component is being Preflighted"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        m_prompt->Clear();
+        if (c.put)
+            m_share->Put(c.put, "tiff");
+        wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
+        CComponentFileInfo info;
+        info.id = "12";
+        info.extension = "tif";
+        wxString original = "S:\\Live\\Original\\", alternate = "S:\\Alt\\", high = "S:\\Live\\HighRes\\",
+                 low = "S:\\Live\\LowRes\\";
+        EXPECT_EQ(RegenerateComponentPreviewTold(info, original, alternate, high, low), c.made);
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), *c.box ? 1u : 0u);
+        if (*c.box)
+            EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
+    }
 }
 
 TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)

@@ -107,8 +107,9 @@ TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecord
     m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
     m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 15", 0, false);
     EXPECT_FALSE(ReactivateComponents({}, {"1"}, {"1"}, {"tif"}));
-    EXPECT_TRUE(ReactivateComponents({"12", "13", "14", "15"}, {"1", "1", "0", "1"}, {"1", "1", "1", "1"},
-                                     {"tif", "tif", "tif", "tif"}));
+    // 15 could not be marked present: no success, though 12's reactivation is recorded.
+    EXPECT_FALSE(ReactivateComponents({"12", "13", "14", "15"}, {"1", "1", "0", "1"}, {"1", "1", "1", "1"},
+                                      {"tif", "tif", "tif", "tif"}));
     // 13 has no archived original: its status stays, its other files still move.
     EXPECT_TRUE(m_share->Has("Comp/Ads/13/LowRes/13.tif"));
     EXPECT_TRUE(m_share->Has("Comp/Ads/13/HighRes/13.tif"));

@@ -370,7 +370,7 @@ struct SaveFixture
         ops.groupId = [](const wxString&) { return wxString("3"); };
         ops.findInGroup = [this](uint32_t, const wxString&, wxString& id) {
             id = "77";
-            return knownInGroup;
+            return knownInGroup ? ChecksumLookup::Found : ChecksumLookup::None;
         };
         ops.selectGroup = [this](const wxString& name) { log.push_back("select " + name); };
         ops.graphicType = [](const wxString&, bool& asset) {
@@ -381,7 +381,7 @@ struct SaveFixture
         ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
         ops.lookUpAdNumber = [this](const wxString&) { return typedHit; };
         ops.hasCameraReady = [this](const wxString& number, int, int) {
-            return number == "TYPED" && typedHasCameraReady;
+            return number == "TYPED" && typedHasCameraReady ? CameraReadyLookup::Attached : CameraReadyLookup::None;
         };
         ops.fileServerFolderExists = [this](const wxString&) { return folderExists; };
         ops.measure = [](CComponentFileInfo& r) {
@@ -631,7 +631,10 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
             return false;
         };
         if (c.read == KnownInGroup)
-            ops.findInGroup = [unanswered](uint32_t, const wxString&, wxString&) { return unanswered(); };
+            ops.findInGroup = [unanswered](uint32_t, const wxString&, wxString&) {
+                unanswered();
+                return ChecksumLookup::Failed;
+            };
         else if (c.read == TypedNumber)
             ops.lookUpAdNumber = [unanswered](const wxString&) {
                 unanswered();
@@ -643,7 +646,10 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
             };
         else
             ops.hasCameraReady = [unanswered, c](const wxString& number, int, int) {
-                return (number == "TYPED") == (c.read == TypedCameraReady) && unanswered();
+                if ((number == "TYPED") != (c.read == TypedCameraReady))
+                    return CameraReadyLookup::None;
+                unanswered();
+                return CameraReadyLookup::Failed;
             };
         CSaveImportInput input = Input();
         input.checkCrcPerGroup = true;
@@ -689,14 +695,20 @@ namespace
 {
 /// Print ad "TAKEN" has a camera-ready component (another one than "9");
 /// internet unit "C1-01-5" has component "9" as its camera-ready one.
+/// Nothing about a number starting "UNREAD", nor about component "7", can be read.
 CCameraReadyLookups Counters()
 {
+    const auto answer = [](bool attached) { return attached ? CameraReadyLookup::Attached : CameraReadyLookup::None; };
     CCameraReadyLookups counters;
-    counters.byNumber = [](const wxString& number, int, const wxString&) { return number == "TAKEN"; };
-    counters.components = [](const wxString& number, int, int internet, const wxString& componentId) {
+    counters.byNumber = [answer](const wxString& number, int, const wxString&) {
+        return number.StartsWith("UNREAD") ? CameraReadyLookup::Failed : answer(number == "TAKEN");
+    };
+    counters.components = [answer](const wxString& number, int, int internet, const wxString& componentId) {
+        if (number.StartsWith("UNREAD") || componentId == "7")
+            return CameraReadyLookup::Failed;
         if (number == "TAKEN")
-            return true;
-        return internet && number == "C1-01-5" && (componentId.empty() || componentId == "9");
+            return CameraReadyLookup::Attached;
+        return answer(internet && number == "C1-01-5" && (componentId.empty() || componentId == "9"));
     };
     return counters;
 }
@@ -711,7 +723,7 @@ TEST_F(ImportLogicTest, AssociationTreeKeepsPlacedEntriesAndWritesBackInTreeOrde
     data.assocCustomerIds.Add("160");
 
     CAdvAssocModel model(Counters());
-    model.Load(data);
+    EXPECT_TRUE(model.Load(data));
     ASSERT_EQ(model.ads.size(), 3u);
     EXPECT_EQ(model.ads[0].label, "B2");
     EXPECT_EQ(model.ads[1].label, "TAKEN");
@@ -741,6 +753,13 @@ TEST_F(ImportLogicTest, AssociationTreeKeepsPlacedEntriesAndWritesBackInTreeOrde
     EXPECT_TRUE(data.assocAds[1].isInternet);
     EXPECT_EQ(data.assocIsInternet, (std::vector<int32_t>{0, 1, 0}));
     EXPECT_EQ(data.assocCustomerIds.size(), 2u);
+
+    // An entry whose ad could not be looked at is not shown with its flag
+    // kept or dropped on a guess: the dialog does not open.
+    data.assocAds.push_back(Ad("UNREAD", false, false, true));
+    CAdvAssocModel unread(Counters());
+    EXPECT_FALSE(unread.Load(data));
+    EXPECT_TRUE(unread.ads.empty());
 }
 
 TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
@@ -757,6 +776,10 @@ TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
     CAssocAdEntry unit;
     unit.label = "C1-01-5";
     unit.internet = 1;
+    CAssocAdEntry unread;
+    unread.label = "UNREAD";
+    CAssocAdEntry unreadUnit = unit;
+    unreadUnit.label = "UNREAD-01-5";
     const struct
     {
         const char* what;
@@ -773,6 +796,10 @@ TEST_F(ImportLogicTest, CameraReadyBoxFollowsTheStoredMarks)
         {"unit with a camera-ready component, new file", unit, true, "", true, false},
         {"unit whose camera-ready component is this one", unit, true, "9", true, true},
         {"unit whose camera-ready component is another", unit, true, "8", true, false},
+        // What could not be read is neither shown taken nor offered.
+        {"ad not read", unread, true, "", false, false},
+        {"unit not read", unreadUnit, true, "", false, false},
+        {"unit's own component not read", unit, true, "7", false, false},
     };
     for (const auto& c : cases)
     {
@@ -808,7 +835,7 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
 
     CAdvAssocModel model(lookups);
     model.editMode = true;
-    model.Load(data);
+    EXPECT_TRUE(model.Load(data));
     ASSERT_EQ(sent.size(), 3u) << "one select per kind";
     EXPECT_TRUE(sent[0].Contains("IN( 'A1','O''Neil') AND GA.GraphicAdLogoId = 9")) << sent[0];
     EXPECT_TRUE(sent[2].Contains("IN ('C1-01') AND KV.GRAPHICADLOGOID = 9")) << sent[2];

@@ -280,10 +280,18 @@ TEST_F(NamedSelectsTest, LookupsOwnTheirStatementInBothDialects)
 
         EXPECT_EQ(GetAdPageTypeId("1000"), 4);
         EXPECT_EQ(GetAdPageTypeId("1001"), 0) << "no content row";
+        EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(m_service->Sent(),
                   (std::vector<std::string>{print, preprint, "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1000 ",
                                             "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1001 "}));
     }
+}
+
+TEST_F(NamedSelectsTest, APageTypeThatCouldNotBeReadIsNoPageType)
+{
+    m_service->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 1000 ");
+    EXPECT_EQ(GetAdPageTypeId("1000"), std::nullopt);
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(NamedSelectsTest, AnAdIdThatIsNoIntegerNeverReachesTheStatement)

@@ -175,3 +175,18 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
         EXPECT_EQ(Boxes(), std::vector<wxString>{c.box});
     }
 }
+
+// A checksum look that got no answer is no "not stored yet": the file is not
+// stored a second time, and the job jacket is kept for another try.
+TEST_F(PacketComponentTest, AChecksumLookThatGotNoAnswerStoresNothing)
+{
+    m_share->Put("ad/JobJacketCompTemp/logo.txt", "a logo stored before");
+    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt"));
+    m_service->Fail("Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
+                    "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
+                    std::to_string(crc) + " ORDER BY G.GRAPHICADLOGOID");
+    EXPECT_FALSE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "logo.txt", "1000", "A1000",
+                                       "Bakery", false, "0", 0, "1", "S:\\ad", false, nullptr));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}

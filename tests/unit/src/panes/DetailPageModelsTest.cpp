@@ -318,6 +318,12 @@ TEST_F(EProofModelTest, AddressesThatCouldNotBeReadAreNotNoAddresses)
         EXPECT_EQ(emails.size(), c.deliveries ? 1u : 0u);
         EXPECT_EQ(model.GetProofEmailAddresses(9, a, b, false), c.customer);
         EXPECT_EQ(model.GetProofEmailAddresses(9, a, b, true), c.contacts);
+        // The open-ad request's lines: the deliveries' load, then the proof addresses.
+        EXPECT_EQ(model.RowsRead(), c.deliveries);
+        std::vector<std::string> lines{"first"};
+        const bool proofRead = wxString(c.fail) != "KV_CUSTOMERPROOFEMAIL";
+        EXPECT_EQ(model.GetProofEmailList(9, lines), proofRead);
+        EXPECT_EQ(lines.size(), proofRead ? 3u : 1u);
     }
     // Another ad's load that answers clears what the failed one left.
     m_fail = "AODOCUMENTS";

@@ -345,6 +345,18 @@ TEST_F(ControllerTest, DoubleTruckPageTypeIsAskedOncePerRow)
     Load(rows);
     Rows().GetColumnText(0, 20);
     EXPECT_EQ(asked(), 3);
+
+    // A page type that could not be read is no gutter of 0: both sizes stay
+    // empty, and the painting list neither asks again nor boxes again.
+    typed->Fail(pageTypeSql);
+    Load(rows);
+    for (int paint = 0; paint < 3; ++paint)
+    {
+        EXPECT_EQ(Rows().GetColumnText(0, 20), "");
+        EXPECT_EQ(Rows().GetColumnText(0, 21), "");
+    }
+    EXPECT_EQ(asked(), 4);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
     CSearchState::Reset();
 }
 

@@ -86,3 +86,34 @@ TEST_F(PickupComponentsTest, ComponentsThatCouldNotBeReadStopThePickup)
     EXPECT_TRUE(StatusWrites().empty());
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
+
+// An archived component that could not be marked present, or a reactivation
+// nobody recorded, is no success: the pickup stops before linking anything.
+TEST_F(PickupComponentsTest, AReactivationNotCompleteStopsThePickup)
+{
+    const struct
+    {
+        const char* what;
+        bool markRefused;
+        bool recordRefused;
+    } cases[] = {
+        {"marked present refused", true, false},
+        {"its record refused", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        m_service->Answer(kSourceComponents,
+                          ResultXml({{{"COL", "12"}, {"COL1", "1"}, {"COL2", "1"}, {"COL3", "tif"}}}));
+        m_share->Put("Arch/Ads/12/12.tif");
+        m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0,
+                               !c.markRefused);
+        if (c.recordRefused)
+            m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 1, {}, "refused");
+        EXPECT_FALSE(AssociatePickupComponents("0000000777-01", "77", 0, false));
+        for (const CProcedureCall& call : m_service->Procedures())
+            EXPECT_NE(call.procedureName, "PDU_KV_MANAGEASSOCIATIONUSAGE");
+    }
+}

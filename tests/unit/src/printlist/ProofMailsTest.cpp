@@ -262,6 +262,33 @@ TEST_F(ProofMailsTest, APreprintsSidesAreMultipliedByItsPageCount)
     EXPECT_EQ(m_opened[0].appKind, 1);
 }
 
+TEST_F(ProofMailsTest, AGroupSidesOrPagesThatCouldNotBeReadOpenNoDialog)
+{
+    // The sales rep's mail checks no proof file: only the failed read may stop it.
+    const struct
+    {
+        const char* number;
+        bool preprint;
+        const char* refused;
+    } cases[] = {
+        {"Z-1", false, "SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = 'Z-1'"},
+        {"P-9", true,
+         "SELECT KV_PREPRINTINFO.AssignedProductionGroup AS COL1, AOPREPRINTINFO.SIDES AS COL2, "
+         "AOPREPRINTINFO.PageCount AS COL3 FROM AOPREPRINTINFO INNER JOIN KV_PREPRINTINFO ON "
+         "KV_PREPRINTINFO.PREPRINTINFOID = AOPREPRINTINFO.ID WHERE AOPREPRINTINFO.PREPRINTNUMBER = 'P-9'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        m_opened.clear();
+        m_prompt->Clear();
+        m_service->Fail(c.refused);
+        SendEproofMail(c.preprint, c.number, -1, false, true, 0);
+        EXPECT_TRUE(m_opened.empty());
+        EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    }
+}
+
 TEST_F(ProofMailsTest, AnAdOutsideTheListIsLookedUpByItsNumber)
 {
     m_service->Answer("SELECT AssignedProductionGroup as COL FROM AOADINFO WHERE AdNumber = 'Z-1'",

@@ -2,6 +2,7 @@
 // service whose ad lock behaves like the table, a temporary file server, and
 // fakes for the dialogs and the layout applications.
 #include "tests/unit/src/printlist/PrintListFixture.h"
+#include "Common/Db/QueryRunners.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
@@ -14,6 +15,7 @@
 #include "src/actions/CActionManager.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
 #include "src/printlist/PrintAdActions.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -49,6 +52,25 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
+
+const char* const kProofAddressesSql = "select proofemailaddress from KV_CUSTOMERPROOFEMAIL where cust_id = 5 ";
+
+/// Detail panes whose e-proof lines come from one read of the service.
+class ReadingOpenAdPanes : public IOpenAdPanes
+{
+public:
+    void CopyOrderTexts(const AdReference&, COpenAdRequest&) override {}
+    bool GetEProofLines(const AdReference&, std::vector<std::string>& lines) override
+    {
+        std::vector<wxString> addresses;
+        if (!RunListQuery(kProofAddressesSql, addresses))
+            return false;
+        for (const wxString& address : addresses)
+            lines.push_back(address.ToStdString());
+        return true;
+    }
+    void ReloadComponentsPane(const AdReference&) override {}
+};
 
 /// The fake service with an ad-lock table: the insert takes the lock
 /// (unless `holder` has it), the delete frees it, and the holder query tells
@@ -289,6 +311,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         bool sent;
         bool lockedAfter;
         bool assignmentSent = false;
+        int documentTyped = -1;  ///< the notice carries the document type; -1: when sent
     };
     const auto row = []() -> CPrintAdSearch& { return CPrintAdController::Instance()->GetRow(0); };
     const std::vector<Case> cases = {
@@ -321,6 +344,24 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ");
          },
          {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
+        // The request's gutter, read after the lock, status and launch: not
+        // read is no gutter, and the start gives its lock back.
+        {"stored gutter of an ad with its document not read",
+         [&] {
+             row().m_bDoubleTruck = true;
+             Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+             m_backend->Fail("SELECT Name as COL1, GutterSize as COL2 FROM KV_GUTTERSIZE WHERE ID = (SELECT "
+                             "GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 77) ");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false},
+        {"page type gutter of an ad with its document not read",
+         [&] {
+             row().m_bDoubleTruck = true;
+             CAoPageTypeTbl::Instance()->m_bHasDoubleTruckGutter = true;
+             Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+             m_backend->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false},
         {"gutter picker cancelled",
          [&] {
              row().m_bDoubleTruck = true;
@@ -388,6 +429,14 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
          {"The Ad you are trying to open is locked,\n because it's opened by other user."}, false, false, true},
         {"opening status fails", [this] { m_ui.statusWritten = false; }, {kDatabaseError}, true, false,
          false},
+        // The request's e-proof lines not read: the plug-in is not asked to
+        // open an ad with no deliveries, and the lock goes.
+        {"e-proof lines not read",
+         [this] {
+             IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
+             m_backend->Fail(kProofAddressesSql);
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"plug-in unreachable", [this] { m_sendWorks = false; },
          {"Kestrovan failed to Open Ad Document."}, true, true, false},
         {"QuarkXPress ad of 3456.5 points",
@@ -410,12 +459,17 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         SetUp();
         c.arrange();
         Run();
+        IOpenAdPanes::Replace(nullptr);
+        // The share outlives the fixture: a case's document must not start the next case's ad.
+        const wxString document = LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd");
+        if (wxFileExists(document))
+            wxRemoveFile(document);
         std::vector<wxString> expected(c.messages.begin(), c.messages.end());
         EXPECT_EQ(Messages(), expected);
         EXPECT_EQ(!m_launched.empty(), c.launched);
         EXPECT_EQ(!m_sent.empty(), c.sent);
         EXPECT_EQ(m_backend->locked, c.lockedAfter);
-        EXPECT_EQ(m_opened.documentType.has_value(), c.sent);
+        EXPECT_EQ(m_opened.documentType.has_value(), c.documentTyped < 0 ? c.sent : c.documentTyped == 1);
         bool assigned = false;
         for (const std::string& sql : m_service->Sent())
             assigned = assigned || StartsWith(sql, "UPDATE AoAdInfo SET AssignedTo");
