@@ -11,6 +11,7 @@
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
@@ -412,8 +413,14 @@ TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
 // failure box for a write that is in the database.
 TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
 {
-    const std::string statusBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
-                                   "CAMPAIGNUNITID IN (57) AND STATUSID = 7";
+    // The status is settled by its own entry in the ads' history (after the
+    // newest one before the write, this user, this workstation), not by a
+    // status another workstation may have set meanwhile.
+    const std::string statusBack =
+        "SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND CAMPAIGNUNITID IN (57) AND "
+        "ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
+        " AND (ACTIONID IS NULL OR ACTIONID < 1) AND NEWPRODSTATUSID = 7" +
+        std::string(OwnWorkStationCondition(false).utf8_str());
     const std::string priorityBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
                                      "CAMPAIGNUNITID IN (57) AND PRIORITY = 7";
     struct Case

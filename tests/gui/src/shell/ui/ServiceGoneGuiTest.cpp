@@ -107,6 +107,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     auto prompt = std::make_shared<ModalLikePrompt>();
     auto previous = IPromptHandler::Replace(prompt);
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
+    const wxString notKnown = "Message: The service did not answer: whether the comment was recorded is not known. Look "
+                              "in the ad's history before doing it again.";
     const auto refresh = [&] {
         const wxRect grid = view->GetGridWindow()->GetScreenRect();
         wxUIActionSimulator keys;
@@ -171,7 +173,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     EXPECT_FALSE(opened);
     EXPECT_EQ(prompt->ShownAfter(beforeStatus), std::vector<wxString>{problem});
 
-    // Add Comment's OK: one failure, one box.
+    // Add Comment's OK: one failure, one box. Its write got no answer, so
+    // whether it is recorded is not known: no invitation to write it again.
     const size_t beforeComment = prompt->Shown().size();
     bool commented = false;
     {
@@ -186,7 +189,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(comment);
     }
     EXPECT_TRUE(commented);
-    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{problem});
+    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{notKnown});
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.
@@ -196,7 +199,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     EXPECT_EQ(view->GetNumberRows(), shownRows);
     const std::vector<wxString> afterRefresh = prompt->Shown();
     for (size_t i = 0; i < afterRefresh.size(); ++i)
-        EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error")) << afterRefresh[i];
+        EXPECT_TRUE(afterRefresh[i].StartsWith("Webservice Error") || afterRefresh[i] == notKnown) << afterRefresh[i];
 
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
