@@ -160,8 +160,13 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
                         {list, mark, SqlInt(LoggedInUserId)});
     // Only this write's own entry: its action and the status it set. An
     // entry without an action may carry none or -1, as the id went out.
-    const wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
-                                                : "ACTIONID = " + SqlInt(write.actionId);
+    wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
+                                          : "ACTIONID = " + SqlInt(write.actionId);
+    // A preprint's entry carries its named action's id (its History page
+    // joins on it), or none where the database has no such action.
+    if (preprint && write.actionId < 0 && !write.actionName.empty())
+        action = "(ACTIONID IN (SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME = '" +
+                 SqlEscape(write.actionName) + "') OR ACTIONID IS NULL OR ACTIONID = -1)";
     const wxString status = write.newStatusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(write.newStatusId);
     if (preprint)
         sql << " AND " << action << status;

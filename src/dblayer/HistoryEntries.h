@@ -47,8 +47,9 @@ struct HistoryWrite
 {
     /// The action id the entry carries; -1: none.
     int32_t actionId = -1;
-    /// A print ad's entry that the procedure writes without its status link
-    /// carries only its action's name: then it is known by that name.
+    /// An entry that the procedure writes without its status link carries
+    /// its action's name (a print ad's) or that action's id (a preprint's):
+    /// then it is known by that name.
     wxString actionName;
     /// The status the write sets; -1: it sets none.
     int32_t newStatusId = -1;

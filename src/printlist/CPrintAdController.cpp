@@ -635,10 +635,10 @@ void CPrintAdController::AssignPriority()
     held.End();
     const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
                              const CWsSettlingCalls settling;
-                             // The procedure's own entries: a print ad's is named
-                             // "Assign Priority", a preprint's carries no action.
+                             // The procedure's own entries: "Assign Priority", by
+                             // name (a print ad's) or by that action's id.
                              HistoryWrite adEntry, preprintEntry;
-                             adEntry.actionName = "Assign Priority";
+                             adEntry.actionName = preprintEntry.actionName = "Assign Priority";
                              adEntry.workStationAsId = preprintEntry.workStationAsId = true;
                              return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark, adEntry) > 0) &&
                                     (preprintIds.empty() ||
