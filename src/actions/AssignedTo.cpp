@@ -144,7 +144,6 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         CHeldWebserviceError held;
         bool written = ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText,
                                       preprint ? 1 : 0, &answered);
-        held.End();
         bool notKnown = false;
         if (!written && !answered)
         {
@@ -162,6 +161,9 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
             notKnown = !written;
             historyId = written ? found : historyId;
         }
+        // A read-back's failure was held too: "not known" is the one word.
+        if (written || notKnown)
+            held.End();
         if (notKnown)
         {
             // It may still land: assigning again would record it twice.

@@ -134,6 +134,7 @@ void ShowWriteNotKnown(const wxString& what)
                                                   "ad's history before doing it again."),
                                  what),
                 wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+    CountAsFailureBox();
 }
 
 wxString ReadHistoryMark(bool preprint)
@@ -198,7 +199,6 @@ SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString&
     bool answered = false;
     CHeldWebserviceError held;
     const bool written = write(&answered);
-    held.End();
     if (written)
         return SettledWrite::Written;
     if (answered)
@@ -206,8 +206,11 @@ SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString&
         held.Tell();
         return SettledWrite::Refused;
     }
+    // The read-back's failure is held as well: what it settles is the one
+    // word the user hears, "not known" when it could not read.
     const CWsSettlingCalls settling;
     const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, adIds, mark, entry);
+    held.End();
     if (found <= 0)
     {
         KVLOG(wxString(procedure) + (found < 0 ? ": whether it was recorded is not known"

@@ -70,7 +70,8 @@ enum class SettledWrite
     NotKnown   ///< no answer and not found: it may still land, so it must not be invited again
 };
 /// The one box of a write whose outcome is not known: `what` says what may
-/// have been done ("the comment was recorded").
+/// have been done ("the comment was recorded"). The road's own failure word
+/// after it in the same piece of work stays quiet.
 void ShowWriteNotKnown(const wxString& what);
 
 /// ChangeAdStatus whose lost answer is settled by reading the ads' history

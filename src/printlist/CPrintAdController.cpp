@@ -632,7 +632,6 @@ void CPrintAdController::AssignPriority()
     bool answered = false;
     CHeldWebserviceError held;
     const bool written = UpdatePrintAdPriority(ids, flags, comment, priority, &answered);
-    held.End();
     const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
                              const CWsSettlingCalls settling;
                              // The procedure's own entries: "Assign Priority", by
@@ -644,6 +643,8 @@ void CPrintAdController::AssignPriority()
                                     (preprintIds.empty() ||
                                      HistoryEntryAfter(true, preprintIds, preprintMark, preprintEntry) > 0);
                          }());
+    // A read-back's failure was held too: "not known" is the one word.
+    held.End();
     if (!settled && !answered)
     {
         // It may still land: assigning again would record it twice.

@@ -214,9 +214,18 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
-                              preprint ? 1 : 0, 0) != SettledWrite::Written)
+    switch (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
+                                  preprint ? 1 : 0, 0))
+    {
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK);
         return false;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the resize was recorded"));
+        return false;
+    }
     if (historyId >= 0)
     {
         SetStatusId(i, statusId);
@@ -237,9 +246,19 @@ bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxS
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
-                          ProdActionIdOrNone("Resize Ad"), 0, 0);
-    AddLocalHistory("Resize Ad", comment, oldId, newId);
+    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+                                  ProdActionIdOrNone("Resize Ad"), 0, 0))
+    {
+    case SettledWrite::Written:
+        AddLocalHistory("Resize Ad", comment, oldId, newId);
+        break;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+        break;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the resize was recorded"));
+        break;
+    }
     return true;
 }
 
