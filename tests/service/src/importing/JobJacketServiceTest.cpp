@@ -175,9 +175,10 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
         ad.row = 2;
         const wxString job = c.jobNumber;
 
-        // Every status write refused: the row keeps what the database holds.
+        // Every status write refused (answered with the service's error
+        // report): the row keeps what the database holds.
         Serve(job + "_12-05-2026.zip", job + "/" + job + ".indd");
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError));
         CAdRowChanges changes;
         EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
         EXPECT_TRUE(changes.empty());
