@@ -274,13 +274,21 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
         text = TruncateToDecimalPos(DoubleToString4(text, value), prefs ? DbToInt(prefs->GetDecimalPos()) : 0);
     const wxString comment = _("Name :") + gutterName + " ," + _("Gutter Size:") + text + " " + unit;
     int32_t historyId = -1;
-    if (!ChangeAdStatus(historyId, AdIdText(*this, i) + ",", -1, comment, ProdActionIdOrNone("Gutter Size Used"), 0,
-                        0))
+    // A lost answer is settled by the ad's history: one that may still land
+    // is not told as a failure (choosing the gutter again would record it twice).
+    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
+                                  ProdActionIdOrNone("Gutter Size Used"), 0, 0))
     {
+    case SettledWrite::Written:
+        AddLocalHistory("Gutter Size Used", comment, -1, -1);
+        break;
+    case SettledWrite::Refused:
         ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-        return;
+        break;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the gutter size was recorded"));
+        break;
     }
-    AddLocalHistory("Gutter Size Used", comment, -1, -1);
 }
 
 // ---- Reminders -------------------------------------------------------------------
