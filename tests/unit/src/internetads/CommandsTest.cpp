@@ -11,6 +11,7 @@
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
@@ -407,13 +408,16 @@ TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
         EXPECT_EQ(call.find("RESTARTINTAD"), std::string::npos);
 }
 
-// A status or priority whose answer got lost is settled by reading it back:
-// the user hears only what the read-back finds, never the lost answer's
-// failure box for a write that is in the database.
+// A status or priority whose answer got lost is settled by reading it back
+// (a status by this workstation's entry in the ad's history): the user hears
+// only what the read-back finds, never the lost answer's failure box for a
+// write that is in the database.
 TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
 {
-    const std::string statusBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
-                                   "CAMPAIGNUNITID IN (57) AND STATUSID = 7";
+    const std::string statusBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND "
+                                   "CAMPAIGNUNITID IN (57) AND ID > 40 AND USERID = 0 AND (ACTIONID IS NULL OR "
+                                   "ACTIONID < 1) AND NEWPRODSTATUSID = 7" +
+                                   std::string(OwnWorkStationCondition(false).utf8_str());
     const std::string priorityBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
                                      "CAMPAIGNUNITID IN (57) AND PRIORITY = 7";
     struct Case
