@@ -276,12 +276,13 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     // Sending it again could record it twice.
     CHeldWebserviceError held;
     const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
-    held.End();
-    // After a Cancel too: the read-back goes out.
+    // After a Cancel too: the read-back goes out. Its failure is held as
+    // well: "not known" is then the one word.
     const bool settled = answeredWritten || (!answered && [&] {
         const CWsSettlingCalls settling;
         return InternetAssignmentNow(campaigns, units, rowUnits.size(), assignee);
     }());
+    held.End();
     if (!settled && !answered)
     {
         // It may still land: assigning again would record it twice.

@@ -165,6 +165,13 @@ TEST_F(CommentsAndAssignmentTest, AWriteWhoseAnswerAndReadBackAreLostIsToldInOne
          },
          "The service did not answer: whether the ads were assigned is not known. Look in the ad's history before "
          "doing it again."},
+        {"PDU_KV_INTERNETASSIGNTEDTO",
+         [&] {
+             CAdRowChanges changes;
+             WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes);
+         },
+         "The service did not answer: whether the ads were assigned is not known. Look in the ad's history before "
+         "doing it again."},
     };
     for (const auto& c : cases)
     {
