@@ -239,6 +239,13 @@ void ShowWebserviceError()
     t_showingBox = false;
 }
 
+void CountAsFailureBox()
+{
+    t_shownInBoundary = true;
+    for (PieceFlag& piece : t_pieces)
+        Claim(piece);
+}
+
 unsigned WebserviceErrorBoxesShown()
 {
     return g_errorBoxesShown.load();

@@ -28,6 +28,11 @@ unsigned WebserviceErrorBoxesShown();
 /// already): a piece of work that saw this grow met a failure.
 unsigned WebserviceFailuresTold();
 
+/// A road's own box that told the failure of the piece of work it is in
+/// (a write whose answer was lost is not known): the road's words after it
+/// (ShowDatabaseFailure) stay quiet, as after the failure box.
+void CountAsFailureBox();
+
 /// A call whose lost answer its road settles by reading back: while this
 /// lives (until End) on its thread, the failure box is held back, so the
 /// user hears only what the road settled. Tell shows the held box when the

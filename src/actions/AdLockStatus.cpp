@@ -202,7 +202,6 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     const wxString mark = ReadHistoryMark(preprint);
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
-    held.End();
     // Answered 0: no preflight was left to end (it ended meanwhile).
     const bool nothingLeft = !aborted && answered && historyId == 0;
     if (!aborted && (!answered || nothingLeft))
@@ -233,11 +232,14 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
             if (!answered)
             {
                 // It may still land: aborting again would find no preflight.
+                // A read-back's failure was held too: this is the one word.
+                held.End();
                 ShowWriteNotKnown(wxGetTranslation("the preflight was aborted"));
                 return AbortPreflightOutcome::Failed;
             }
         }
     }
+    held.End();
     if (!aborted)
     {
         held.Tell();

@@ -144,7 +144,6 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         CHeldWebserviceError held;
         bool written = ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText,
                                       preprint ? 1 : 0, &answered);
-        held.End();
         bool notKnown = false;
         if (!written && !answered)
         {
@@ -162,6 +161,9 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
             notKnown = !written;
             historyId = written ? found : historyId;
         }
+        // A read-back's failure was held too: "not known" is the one word.
+        if (written || notKnown)
+            held.End();
         if (notKnown)
         {
             // It may still land: assigning again would record it twice.
@@ -274,12 +276,13 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     // Sending it again could record it twice.
     CHeldWebserviceError held;
     const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
-    held.End();
-    // After a Cancel too: the read-back goes out.
+    // After a Cancel too: the read-back goes out. Its failure is held as
+    // well: "not known" is then the one word.
     const bool settled = answeredWritten || (!answered && [&] {
         const CWsSettlingCalls settling;
         return InternetAssignmentNow(campaigns, units, rowUnits.size(), assignee);
     }());
+    held.End();
     if (!settled && !answered)
     {
         // It may still land: assigning again would record it twice.

@@ -224,7 +224,6 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     // The user hears what the read-back settles, not the lost answer.
     CHeldWebserviceError held;
     const bool written = ChangeInternetAdStatus(historyId, campaigns, units, statusId, comment, actionId, &answered);
-    held.End();
     if (!written)
     {
         if (answered)
@@ -247,6 +246,8 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
         }
         historyId = 0;
     }
+    // Settled (a read-back's failure is held too: the outcome is the one word).
+    held.End();
     if (!restart)
         return SettledWrite::Written;
     // The restart's record is an entry in the ads' history: what stood there
@@ -262,7 +263,6 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     answered = false;
     CHeldWebserviceError restartHeld;
     const bool recorded = RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered);
-    restartHeld.End();
     if (recorded)
         return SettledWrite::Written;
     if (answered)

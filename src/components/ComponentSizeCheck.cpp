@@ -29,6 +29,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/intl.h>
 
 #include <cstdlib>
 
@@ -371,8 +372,11 @@ bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t 
     if (actionId < 0)
         return false;
     int32_t historyId = 0;
-    return ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0) ==
-           SettledWrite::Written;
+    const SettledWrite outcome = ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+    // One that may still land is told so; the failure word after it stays quiet.
+    if (outcome == SettledWrite::NotKnown)
+        ShowWriteNotKnown(wxGetTranslation("the failed size validation was recorded in the history"));
+    return outcome == SettledWrite::Written;
 }
 
 bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,

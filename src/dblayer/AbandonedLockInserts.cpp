@@ -8,6 +8,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "platform/AtomicFile.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/arrstr.h>
@@ -15,10 +16,12 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,33 +58,113 @@ bool OneLine(const wxString& text)
     return !text.empty() && text.find_first_of("\t\r\n") == wxString::npos;
 }
 
-/// Writes what is remembered (the lock held); no file when nothing is.
-void KeepAbandonedInserts()
+// The file is outside data by the time a run reads it (cut, damaged, made by
+// hand): a line is taken up only when it holds what this program writes, and
+// only a delete of the one lock row it names, in the line's user's name, is
+// ever sent from it. Bounded: a run keeps a few lines at most.
+const size_t kKeptFileLimit = 256 * 1024;
+const size_t kKeptLineLimit = 1024;
+
+bool IsKeptDeadline(const std::string& text)
+{
+    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_match(text, time);
+}
+
+/// Whether `sql` is one of this program's deletes of its own lock row (an
+/// ad's, a customer's) naming the user `userId`.
+bool IsOwnLockRowDelete(const std::string& sql, int32_t userId)
+{
+    static const std::regex adLock(
+        "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = -?[0-9]+ AND ISPREPRINT = -?[0-9]+"
+        "(?: AND CAMPAIGNUNITID = -?[0-9]+)? AND userId = (-?[0-9]+) AND "
+        "(?:TO_CHAR\\(LockTime, 'yyyy-mm-dd hh24:mi:ss'\\)|Convert\\(varchar\\(20\\), LockTime, 120\\)) = "
+        "'[0-9: -]*' AND REASON = '(?:[^']|'')*'");
+    static const std::regex customerLock(
+        "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = -?[0-9]+ AND USERID = (-?[0-9]+) AND "
+        "(?:TO_CHAR\\(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss'\\)|Convert\\(varchar\\(20\\), LOCKTIME, 120\\)) = "
+        "'[0-9: -]*'");
+    std::smatch named;
+    return (std::regex_match(sql, named, adLock) || std::regex_match(sql, named, customerLock)) &&
+           named[1].str() == std::to_string(userId);
+}
+
+bool SameInsert(const CAbandonedInsert& a, const CAbandonedInsert& b)
+{
+    return a.deleteSql == b.deleteSql && a.userId == b.userId && a.service == b.service;
+}
+
+/// The lines the file holds now (another copy of the program may have
+/// written it since this one read it), those not taken up left out.
+std::vector<CAbandonedInsert> ReadKeptInserts()
+{
+    std::vector<CAbandonedInsert> kept;
+    std::ifstream file(AbandonedInsertsFile().fn_str(), std::ios::binary);
+    std::string bytes(kKeptFileLimit, '\0');
+    file.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    if (bytes.size() == kKeptFileLimit)
+    {
+        KVLOG("The lock rows kept by an earlier run are not taken up: the file is too long",
+              AbandonedInsertsFile());
+        return kept;
+    }
+    size_t passedOver = 0;
+    wxString firstPassedOver;
+    size_t start = 0;
+    // A line without its end is one cut short: it is passed over.
+    for (size_t end = bytes.find('\n'); end != std::string::npos; start = end + 1, end = bytes.find('\n', start))
+    {
+        const std::string line = bytes.substr(start, end - start);
+        const wxString text = wxString::FromUTF8(line.data(), line.size());
+        const wxArrayString fields = wxSplit(text, '\t', '\0');
+        long user = 0;
+        if (line.size() > kKeptLineLimit || text.empty() || fields.size() != 4 || !fields[0].ToLong(&user) ||
+            user <= 0 || user > INT32_MAX || !OneLine(fields[1]) || !IsKeptDeadline(fields[2].ToStdString()) ||
+            !IsOwnLockRowDelete(fields[3].ToStdString(), static_cast<int32_t>(user)))
+        {
+            if (passedOver++ == 0)
+                firstPassedOver = text.Left(200);
+            continue;
+        }
+        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1]};
+        if (std::none_of(kept.begin(), kept.end(), [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
+            kept.push_back(insert);
+    }
+    if (passedOver > 0)
+        KVLOG(wxString::Format("%zu lines of the lock rows kept by an earlier run are passed over; the first",
+                               passedOver),
+              firstPassedOver);
+    return kept;
+}
+
+/// Writes what is remembered (the lock held), with the lines another copy
+/// of the program kept meanwhile, less those this one `settled`; no file
+/// when nothing is left. Replaced whole, never written through a link.
+void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
 {
     const wxString path = AbandonedInsertsFile();
-    std::ostringstream lines;
-    for (const CAbandonedInsert& insert : g_abandoned)
-        if (OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service))
-            lines << insert.userId << '\t' << insert.service.utf8_str().data() << '\t'
-                  << insert.deadline.utf8_str().data() << '\t' << insert.deleteSql.utf8_str().data() << '\n';
-    if (lines.str().empty())
+    std::vector<CAbandonedInsert> lines = g_abandoned;
+    for (const CAbandonedInsert& other : ReadKeptInserts())
     {
-        if (wxFileExists(path))
+        const auto same = [&](const CAbandonedInsert& insert) { return SameInsert(insert, other); };
+        if (std::none_of(lines.begin(), lines.end(), same) && std::none_of(settled.begin(), settled.end(), same))
+            lines.push_back(other);
+    }
+    std::ostringstream text;
+    for (const CAbandonedInsert& insert : lines)
+        if (OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service))
+            text << insert.userId << '\t' << insert.service.utf8_str().data() << '\t'
+                 << insert.deadline.utf8_str().data() << '\t' << insert.deleteSql.utf8_str().data() << '\n';
+    if (text.str().empty())
+    {
+        if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
             wxRemoveFile(path);
         return;
     }
-    const wxString written = path + ".new";
-    {
-        std::ofstream file(written.fn_str(), std::ios::binary | std::ios::trunc);
-        file << lines.str();
-        if (!file.flush())
-        {
-            KVLOG("The lock rows still to be removed could not be kept for the next run", written);
-            return;
-        }
-    }
-    if (!wxRenameFile(written, path, true))
-        KVLOG("The lock rows still to be removed could not be kept for the next run", path);
+    wxString error;
+    if (!CAtomicFile::Write(path, text.str(), &error))
+        KVLOG("The lock rows still to be removed could not be kept for the next run", error);
 }
 
 /// Takes up what an earlier run left to remove (the lock held), once a run.
@@ -90,22 +173,10 @@ void LoadAbandonedInserts()
     if (g_abandonedLoaded)
         return;
     g_abandonedLoaded = true;
-    std::ifstream file(AbandonedInsertsFile().fn_str(), std::ios::binary);
-    std::string line;
-    while (std::getline(file, line))
-    {
-        const wxArrayString fields = wxSplit(wxString::FromUTF8(line), '\t', '\0');
-        long user = 0;
-        if (fields.size() != 4 || !fields[0].ToLong(&user) || !OneLine(fields[3]))
-            continue;
-        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1]};
-        const bool known = std::any_of(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& other) {
-            return other.deleteSql == insert.deleteSql && other.userId == insert.userId &&
-                   other.service == insert.service;
-        });
-        if (!known)
-            g_abandoned.push_back(insert);
-    }
+    for (CAbandonedInsert& insert : ReadKeptInserts())
+        if (std::none_of(g_abandoned.begin(), g_abandoned.end(),
+                         [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
+            g_abandoned.push_back(std::move(insert));
 }
 } // namespace
 
@@ -143,18 +214,20 @@ void SweepAbandonedLockInserts()
     // The clock first: a delete that runs after it has passed the deadline
     // leaves nothing for the insert to come back to.
     const wxString now = ReadServerTime().Left(19);
-    std::vector<CAbandonedInsert> left;
+    std::vector<CAbandonedInsert> left, settled;
     for (CAbandonedInsert& insert : pending)
     {
         bool updated = false;
         const bool deleted = CallDbWrite(insert.deleteSql, updated) == DbCall::Answered;
         if (!deleted || now.length() != insert.deadline.length() || now < insert.deadline)
             left.push_back(std::move(insert));
+        else
+            settled.push_back(std::move(insert));
     }
     held.End();
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     g_abandoned.insert(g_abandoned.end(), left.begin(), left.end());
-    KeepAbandonedInserts();
+    KeepAbandonedInserts(settled);
 }
 
 void ForgetAbandonedLockInsert(const wxString& deleteSql)
@@ -163,13 +236,16 @@ void ForgetAbandonedLockInsert(const wxString& deleteSql)
     const wxString service = GetDbServiceUrl();
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     LoadAbandonedInserts();
-    const auto forgotten = std::remove_if(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& insert) {
-        return insert.userId == user && insert.service == service && insert.deleteSql == deleteSql;
-    });
+    const auto forgotten =
+        std::stable_partition(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& insert) {
+            return insert.userId != user || insert.service != service || insert.deleteSql != deleteSql;
+        });
     if (forgotten == g_abandoned.end())
         return;
+    const std::vector<CAbandonedInsert> settled(std::make_move_iterator(forgotten),
+                                                std::make_move_iterator(g_abandoned.end()));
     g_abandoned.erase(forgotten, g_abandoned.end());
-    KeepAbandonedInserts();
+    KeepAbandonedInserts(settled);
 }
 
 size_t AbandonedLockInsertCount()
@@ -185,8 +261,9 @@ void ResetAbandonedLockInserts()
     const bool kept = !g_abandoned.empty();
     g_abandoned.clear();
     g_abandonedLoaded = true;
-    if (kept)
-        KeepAbandonedInserts();
+    const wxString path = AbandonedInsertsFile();
+    if (kept && wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        wxRemoveFile(path);
 }
 
 void StartNextRunOfAbandonedLockInserts()

@@ -134,6 +134,7 @@ void ShowWriteNotKnown(const wxString& what)
                                                   "ad's history before doing it again."),
                                  what),
                 wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+    CountAsFailureBox();
 }
 
 wxString ReadHistoryMark(bool preprint)
@@ -160,8 +161,13 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
                         {list, mark, SqlInt(LoggedInUserId)});
     // Only this write's own entry: its action and the status it set. An
     // entry without an action may carry none or -1, as the id went out.
-    const wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
-                                                : "ACTIONID = " + SqlInt(write.actionId);
+    wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
+                                          : "ACTIONID = " + SqlInt(write.actionId);
+    // A preprint's entry carries its named action's id (its History page
+    // joins on it), or none where the database has no such action.
+    if (preprint && write.actionId < 0 && !write.actionName.empty())
+        action = "(ACTIONID IN (SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME = '" +
+                 SqlEscape(write.actionName) + "') OR ACTIONID IS NULL OR ACTIONID = -1)";
     const wxString status = write.newStatusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(write.newStatusId);
     if (preprint)
         sql << " AND " << action << status;
@@ -193,7 +199,6 @@ SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString&
     bool answered = false;
     CHeldWebserviceError held;
     const bool written = write(&answered);
-    held.End();
     if (written)
         return SettledWrite::Written;
     if (answered)
@@ -201,8 +206,11 @@ SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString&
         held.Tell();
         return SettledWrite::Refused;
     }
+    // The read-back's failure is held as well: what it settles is the one
+    // word the user hears, "not known" when it could not read.
     const CWsSettlingCalls settling;
     const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, adIds, mark, entry);
+    held.End();
     if (found <= 0)
     {
         KVLOG(wxString(procedure) + (found < 0 ? ": whether it was recorded is not known"

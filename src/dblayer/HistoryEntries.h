@@ -47,8 +47,9 @@ struct HistoryWrite
 {
     /// The action id the entry carries; -1: none.
     int32_t actionId = -1;
-    /// A print ad's entry that the procedure writes without its status link
-    /// carries only its action's name: then it is known by that name.
+    /// An entry that the procedure writes without its status link carries
+    /// its action's name (a print ad's) or that action's id (a preprint's):
+    /// then it is known by that name.
     wxString actionName;
     /// The status the write sets; -1: it sets none.
     int32_t newStatusId = -1;
@@ -69,7 +70,8 @@ enum class SettledWrite
     NotKnown   ///< no answer and not found: it may still land, so it must not be invited again
 };
 /// The one box of a write whose outcome is not known: `what` says what may
-/// have been done ("the comment was recorded").
+/// have been done ("the comment was recorded"). The road's own failure word
+/// after it in the same piece of work stays quiet.
 void ShowWriteNotKnown(const wxString& what);
 
 /// ChangeAdStatus whose lost answer is settled by reading the ads' history

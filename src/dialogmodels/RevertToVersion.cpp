@@ -71,8 +71,12 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
         int32_t historyId = 0;
         // A lost answer is settled by the ad's history, so that the revert
         // is neither told as failed nor written twice.
-        return ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, GetProdActionId(kRevertAction),
-                                     preprint ? 1 : 0, 0) == SettledWrite::Written;
+        const SettledWrite outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                           GetProdActionId(kRevertAction), preprint ? 1 : 0, 0);
+        // One that may still land is told so; the failure word after it stays quiet.
+        if (outcome == SettledWrite::NotKnown)
+            ShowWriteNotKnown(_("the revert was recorded"));
+        return outcome == SettledWrite::Written;
     };
     history.historyShown = [] {
         return ShownHistoryPage() != nullptr;

@@ -22,6 +22,7 @@
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/printlist/AdFileLookups.h"
@@ -161,7 +162,6 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const bool written =
         ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
                        ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0, &answered);
-    held.End();
     if (!written)
     {
         // After a Cancel too: the read-back goes out.
@@ -169,17 +169,26 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
         // Only an answer lost on its way back may have left the status
         // written: the database tells. A refusal is a failure even where the
         // ad had that status already.
-        if (answered || !HasStatusNow(row, statusId))
+        // A read-back's failure is held too: "not known" is then the one word.
+        if (!answered && !HasStatusNow(row, statusId))
+        {
+            held.End();
+            // It may still land: the outputs stay where they are, and the
+            // user is told so, not invited to create them again.
+            KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
+                  rows.GetAdNumber(row));
+            ShowWriteNotKnown(_("the final output's status was set"));
+            return false;
+        }
+        if (answered)
         {
             held.Tell();
-            KVLOG(answered ? "Create Final Output: the service refused the status"
-                           : "Create Final Output: the status is not in the database; whether it is still on its way "
-                             "is not known",
-                  rows.GetAdNumber(row));
+            KVLOG("Create Final Output: the service refused the status", rows.GetAdNumber(row));
             ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
             return false;
         }
     }
+    held.End();
     rows.SetStatusId(row, statusId);
     if (IPrintAdListView* view = rows.GetView())
         view->SetCellText(row, _("Status"), statusName);

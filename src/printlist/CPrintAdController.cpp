@@ -632,18 +632,19 @@ void CPrintAdController::AssignPriority()
     bool answered = false;
     CHeldWebserviceError held;
     const bool written = UpdatePrintAdPriority(ids, flags, comment, priority, &answered);
-    held.End();
     const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
                              const CWsSettlingCalls settling;
-                             // The procedure's own entries: a print ad's is named
-                             // "Assign Priority", a preprint's carries no action.
+                             // The procedure's own entries: "Assign Priority", by
+                             // name (a print ad's) or by that action's id.
                              HistoryWrite adEntry, preprintEntry;
-                             adEntry.actionName = "Assign Priority";
+                             adEntry.actionName = preprintEntry.actionName = "Assign Priority";
                              adEntry.workStationAsId = preprintEntry.workStationAsId = true;
                              return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark, adEntry) > 0) &&
                                     (preprintIds.empty() ||
                                      HistoryEntryAfter(true, preprintIds, preprintMark, preprintEntry) > 0);
                          }());
+    // A read-back's failure was held too: "not known" is the one word.
+    held.End();
     if (!settled && !answered)
     {
         // It may still land: assigning again would record it twice.

@@ -214,9 +214,18 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
-                              preprint ? 1 : 0, 0) != SettledWrite::Written)
+    switch (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
+                                  preprint ? 1 : 0, 0))
+    {
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK);
         return false;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the resize was recorded"));
+        return false;
+    }
     if (historyId >= 0)
     {
         SetStatusId(i, statusId);
@@ -237,9 +246,19 @@ bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxS
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
-                          ProdActionIdOrNone("Resize Ad"), 0, 0);
-    AddLocalHistory("Resize Ad", comment, oldId, newId);
+    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+                                  ProdActionIdOrNone("Resize Ad"), 0, 0))
+    {
+    case SettledWrite::Written:
+        AddLocalHistory("Resize Ad", comment, oldId, newId);
+        break;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
+        break;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the resize was recorded"));
+        break;
+    }
     return true;
 }
 
@@ -255,13 +274,21 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
         text = TruncateToDecimalPos(DoubleToString4(text, value), prefs ? DbToInt(prefs->GetDecimalPos()) : 0);
     const wxString comment = _("Name :") + gutterName + " ," + _("Gutter Size:") + text + " " + unit;
     int32_t historyId = -1;
-    if (!ChangeAdStatus(historyId, AdIdText(*this, i) + ",", -1, comment, ProdActionIdOrNone("Gutter Size Used"), 0,
-                        0))
+    // A lost answer is settled by the ad's history: one that may still land
+    // is not told as a failure (choosing the gutter again would record it twice).
+    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
+                                  ProdActionIdOrNone("Gutter Size Used"), 0, 0))
     {
+    case SettledWrite::Written:
+        AddLocalHistory("Gutter Size Used", comment, -1, -1);
+        break;
+    case SettledWrite::Refused:
         ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-        return;
+        break;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the gutter size was recorded"));
+        break;
     }
-    AddLocalHistory("Gutter Size Used", comment, -1, -1);
 }
 
 // ---- Reminders -------------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
 
+#include <functional>
+
 namespace
 {
 class ActionsServiceTest : public DbServiceFixture
@@ -374,6 +376,54 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         {
             EXPECT_EQ(m_prompt->Shown().size(), boxes);
         }
+    }
+}
+
+// A preprint's Assign Priority and Abort Preflight entries carry their
+// action's id, as its History page joins on it: a lost answer that landed
+// is found by that entry, and the user hears nothing but the outcome.
+TEST_P(ActionsServiceTest, APreprintsLostAnswerIsSettledByTheEntryOfItsAction)
+{
+    m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});
+    m_lists->historyShown = true;
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, "
+                                    "REASON, CAMPAIGNUNITID) VALUES (2, 3000, 3, 2461000, 1, 'Preflight', 0)"));
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("PP3000", 3000, "O-502", true)});
+    view.selected = {0};
+    view.chosenPriority = 7;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> run;  ///< true when the write was taken as done
+        const char* action;
+    } cases[] = {
+        {"Assign Priority",
+         [&] {
+             rows.AssignPriority();
+             return view.cells == std::vector<wxString>{"0 Priority=7"};
+         },
+         "48"},
+        {"Abort Preflight",
+         [&] {
+             CAdRowChanges changes;
+             return AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes) ==
+                        AbortPreflightOutcome::Aborted &&
+                    changes.size() == 1u && m_lists->appendedHistory.size() == 1u;
+         },
+         "49"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(m_prompt->Shown().empty());
+        EXPECT_EQ(One("SELECT ACTIONID FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = 3000 ORDER BY ID DESC LIMIT 1"),
+                  c.action);
     }
 }
 

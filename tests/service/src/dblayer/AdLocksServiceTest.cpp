@@ -312,8 +312,10 @@ TEST_P(AdLocksServiceTest, ALockInsertLandingAfterItsClientGaveUpIsRemovedAtTheN
         bool updated = false;
         EXPECT_EQ(WsDoDatabaseWrite(m_service.Url().c_str(), insert, updated), 0);
         ASSERT_EQ("1", rows()) << "the insert no longer lands: the case shows nothing";
-        // Past the deadline, the client's next lock read removes it for good.
+        // Past the deadline, the client's next lock read removes it for good,
+        // in a run of its own too (what this one kept, read back).
         ASSERT_TRUE(m_service.AdvanceClock(600));
+        StartNextRunOfAbandonedLockInserts();
         c.nextLock();
         EXPECT_EQ("0", rows()) << "a lock stays in the name of a client that gave up";
         EXPECT_EQ(0u, AbandonedLockInsertCount());

@@ -175,8 +175,8 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
         ad.row = 2;
         const wxString job = c.jobNumber;
 
-        // Every status write refused by the service: the row keeps what the
-        // database holds.
+        // Every status write refused (answered with the service's error
+        // report): the row keeps what the database holds.
         Serve(job + "_12-05-2026.zip", job + "/" + job + ".indd");
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError));
         CAdRowChanges changes;

@@ -1707,12 +1707,19 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // that landed discards what it set aside and says so.
         {"Restart Ad's answer lost", {AdOp::Restart, AdOp::None, Opened::Nobody, kLock | kStatus},
          {nullptr, false, "WS_HandleRestartAd", kFirst, lost}, "committed", "", kNew, -1},
-        // 4. A status write refused or lost: Create Final Output can be done again.
+        // 4. A status write refused on its way or lost: what landed is read
+        // back; one that did not may still land (the client can't tell), so
+        // it is told as not known, not as a failure inviting it again.
         {"output status refused", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
-         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not delivered",
-         "Unable to Update Comments in Database", -1, -1},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known",
+         notKnown("the final output's status was set"), -1, -1},
         {"output status answer lost", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "delivered", "", kApproved, -1},
+        // Held past the time-out, it lands later: told as not known, the
+        // outputs kept where they are.
+        {"output status held past the time-out", {AdOp::FinalOutput, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, held}, "not known",
+         notKnown("the final output's status was set"), kApproved, -1},
         // 5. Two take-overs of one lock: the second ends only the lock its
         // dialog showed. And the holder's close after a take-over leaves the
         // new holder's lock.

@@ -14,6 +14,8 @@
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/StatusTestTables.h"
 
+#include <functional>
+
 namespace
 {
 using Values = std::vector<std::string>;
@@ -139,6 +141,46 @@ TEST_F(CommentsAndAssignmentTest, APreprintWriteWithoutAnswerAfterTheAdsLandedIs
     EXPECT_EQ(Messages(), (std::vector<wxString>{"The service did not answer: whether the comment was recorded for "
                                                  "the preprints (the print ads have it) is not known. Look in the "
                                                  "ad's history before doing it again."}));
+}
+
+// The write's answer lost, then the history that would settle it unread:
+// one box, that its outcome is not known, and not the failure box besides.
+TEST_F(CommentsAndAssignmentTest, AWriteWhoseAnswerAndReadBackAreLostIsToldInOneBox)
+{
+    m_service->Answer("SELECT MAX(ID) AS COL FROM AOADHISTORY", ResultXml({{{"COL", "5"}}}));
+    m_service->FailUnknown(28);
+    const struct
+    {
+        const char* procedure;
+        std::function<void()> run;
+        const char* told;
+    } cases[] = {
+        {"PDU_KV_CHANGESTATUS", [&] { WriteComments(Ads({0}), "call the florist", "Comments"); },
+         "The service did not answer: whether the comment was recorded is not known. Look in the ad's history before "
+         "doing it again."},
+        {"PDU_KV_CHANGEASSIGNTO",
+         [&] {
+             CAdRowChanges changes;
+             WritePrintAssignment(Ads({0}), wxString(), "c", changes);
+         },
+         "The service did not answer: whether the ads were assigned is not known. Look in the ad's history before "
+         "doing it again."},
+        {"PDU_KV_INTERNETASSIGNTEDTO",
+         [&] {
+             CAdRowChanges changes;
+             WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes);
+         },
+         "The service did not answer: whether the ads were assigned is not known. Look in the ad's history before "
+         "doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.procedure);
+        m_prompt->Clear();
+        m_service->AnswerProcedure(c.procedure, 28, 0, {});
+        c.run();
+        EXPECT_EQ(Messages(), std::vector<wxString>{c.told});
+    }
 }
 
 TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)

@@ -408,9 +408,10 @@ TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
         EXPECT_EQ(call.find("RESTARTINTAD"), std::string::npos);
 }
 
-// A status or priority whose answer got lost is settled by reading it back:
-// the user hears only what the read-back finds, never the lost answer's
-// failure box for a write that is in the database.
+// A status or priority whose answer got lost is settled by reading it back
+// (a status by this workstation's entry in the ad's history): the user hears
+// only what the read-back finds, never the lost answer's failure box for a
+// write that is in the database.
 TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
 {
     // The status is settled by its own entry in the ads' history (after the

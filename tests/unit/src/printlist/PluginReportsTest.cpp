@@ -2,6 +2,7 @@
 // and restarting an ad, over fake result lists and a fake service.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
@@ -13,6 +14,8 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/StatusTestTables.h"
+
+#include <functional>
 
 namespace
 {
@@ -324,4 +327,43 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
     CAdRowChanges none;
     EXPECT_FALSE(ChangeStatusOnRestart(AdReference(), nullptr, none));
     EXPECT_TRUE(none.empty());
+}
+
+// The step's write got no answer and the history does not show it: it may
+// still land. The step says so, in the one box of the piece of work: the
+// caller's failure word after it (the restart putting the files back, Start
+// Ad giving up) stays quiet, and nothing invites doing it again.
+TEST_F(PluginReportsTest, AStepWhoseWriteMayStillLandIsToldAsNotKnownOnce)
+{
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "0");
+    prefs.SetText(CReadPrefs::PrefsIsRestartAdCheck, "0");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
+    m_service->restartStatus = 28;
+    const struct
+    {
+        const char* what;
+        std::function<bool(CAdRowChanges&)> step;
+        const char* told;
+    } cases[] = {
+        {"opening", [&](CAdRowChanges& changes) { return ChangeStatusOnOpen(PrintAdOf(*m_lists, 0), nullptr, changes); },
+         "The service did not answer: whether the ad's opening status was set is not known. Look in the ad's history "
+         "before doing it again."},
+        {"restart",
+         [&](CAdRowChanges& changes) { return ChangeStatusOnRestart(PrintAdOf(*m_lists, 0), nullptr, changes); },
+         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history before "
+         "doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        const CWebserviceErrorScope piece;
+        CAdRowChanges changes;
+        EXPECT_FALSE(c.step(changes));
+        EXPECT_TRUE(changes.empty());
+        ShowDatabaseFailure("Operation could not be completed due to database error", "Application Error");
+        EXPECT_EQ(Boxes(), std::vector<wxString>{c.told});
+    }
 }

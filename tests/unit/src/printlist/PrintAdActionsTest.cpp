@@ -238,10 +238,27 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
     ASSERT_EQ(m_lists->historyRows.size(), 1u);
     EXPECT_EQ(m_lists->historyRows[0].action, "Gutter Size Used");
 
-    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
-    Rows().AddGutterSizeHistory("Wide", "1440", 2);
-    EXPECT_EQ(m_prompt->Shown().back().message, "Unable to Update Comments in Database");
-    EXPECT_EQ(m_lists->historyRows.size(), 1u);
+    // Refused, or without an answer and not in the history (it may still
+    // land): each told once as what it is, and no entry shown.
+    const struct
+    {
+        int status, isError;
+        const char* told;
+    } failures[] = {
+        {0, 1, "Unable to Update Comments in Database"},
+        {28, 0, "The service did not answer: whether the gutter size was recorded is not known. Look in the ad's "
+                "history before doing it again."},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.told);
+        m_prompt->Clear();
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", f.status, f.isError, {});
+        Rows().AddGutterSizeHistory("Wide", "1440", 2);
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown().back().message, f.told);
+        EXPECT_EQ(m_lists->historyRows.size(), 1u);
+    }
 }
 
 TEST_F(PrintAdActionsTest, SendReminderAnswers)

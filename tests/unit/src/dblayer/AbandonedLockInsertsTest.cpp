@@ -1,0 +1,114 @@
+// The lock rows a run keeps for the next one: the file is outside data by the
+// time it is read, so only this program's delete of the user's own lock row
+// is ever sent from it, and it is replaced whole, never written through a link.
+#include "tests/support/DbTestFixture.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "src/dblayer/AbandonedLockInserts.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class AbandonedLockInsertsTest : public DbTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        LoggedInUserId = 42;
+    }
+    wxString KeptFile() const { return m_config.File("AbandonedLockInserts.txt"); }
+    std::string Line(int user, const std::string& sql, const std::string& service = std::string()) const
+    {
+        return std::to_string(user) + "\t" + (service.empty() ? std::string(GetDbServiceUrl().utf8_str()) : service) +
+               "\t2026-01-01 10:00:30\t" + sql + "\n";
+    }
+    /// The deletes a new run sends at its first lock read from a file of `bytes`.
+    std::vector<std::string> DeletesSentFrom(const std::string& bytes)
+    {
+        EXPECT_TRUE(WriteFileBytes(KeptFile(), bytes));
+        StartNextRunOfAbandonedLockInserts();
+        m_service->ClearSent();
+        SweepAbandonedLockInserts();
+        std::vector<std::string> deletes;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.rfind("DELETE", 0) == 0 || sql.rfind("Delete", 0) == 0)
+                deletes.push_back(sql);
+        return deletes;
+    }
+};
+
+const std::string kAdRow = "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 1000 AND ISPREPRINT = 0 AND "
+                           "userId = 42 AND TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss') = '2026-01-01 10:00:00' AND "
+                           "REASON = 'Ad is Opened'";
+const std::string kUnitRow = "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 4002 AND ISPREPRINT = 2 AND "
+                             "CAMPAIGNUNITID = 4120 AND userId = 42 AND Convert(varchar(20), LockTime, 120) = "
+                             "'2026-01-01 10:00:00' AND REASON = 'O''Brien''s lock'";
+const std::string kCustomerRow = "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = 77 AND USERID = 42 AND "
+                                 "TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') = '2026-01-01 10:00:00'";
+}  // namespace
+
+TEST_F(AbandonedLockInsertsTest, OnlyTheUsersOwnLockRowDeletesAreSentFromTheKeptFile)
+{
+    const std::string wholeFile = Line(42, kAdRow) + Line(42, kUnitRow) + Line(42, kCustomerRow);
+    EXPECT_EQ(DeletesSentFrom(wholeFile), (std::vector<std::string>{kAdRow, kUnitRow, kCustomerRow}));
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } hostile[] = {
+        {"every lock of the database", Line(42, "DELETE FROM KV_LockObject")},
+        {"a statement added", Line(42, kAdRow + "; DELETE FROM KV_LockObject")},
+        {"a condition added", Line(42, kAdRow + " OR 1 = 1")},
+        {"another user's row in this user's line", Line(42, "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND "
+                                                            "ObjectId = 1000 AND ISPREPRINT = 0 AND userId = 7 AND "
+                                                            "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss') = "
+                                                            "'2026-01-01 10:00:00' AND REASON = 'Ad is Opened'")},
+        {"another user's line", Line(7, kAdRow)},
+        {"another service's line", Line(42, kAdRow, "http://elsewhere.test/kv.asmx")},
+        {"no deadline", "42\t" + std::string(GetDbServiceUrl().utf8_str()) + "\t\t" + kAdRow + "\n"},
+        {"garbage", std::string("\x01\xff\t\t\t\n\n\t42\t\t", 12)},
+        {"too long a file", std::string(300 * 1024, '\n') + Line(42, kAdRow)},
+    };
+    for (const auto& c : hostile)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(DeletesSentFrom(c.bytes).empty());
+    }
+    // Cut at any byte: the line that lost its end is passed over, and so is
+    // what is left of it, however it ends.
+    const std::string line = Line(42, kAdRow);
+    std::string endedCuts;
+    for (size_t cut = 0; cut + 1 < line.size(); ++cut)
+        ASSERT_TRUE(DeletesSentFrom(line.substr(0, cut)).empty()) << cut;
+    for (size_t cut = 0; cut + 1 < line.size(); ++cut)
+        endedCuts += line.substr(0, cut) + "\n";
+    EXPECT_TRUE(DeletesSentFrom(endedCuts).empty());
+}
+
+TEST_F(AbandonedLockInsertsTest, TheKeptFileIsReplacedWholeAndKeepsWhatAnotherCopyWrote)
+{
+    // A link standing where the file or its part would go is replaced, never
+    // written through.
+    const wxString victim = m_dir.File("victim.txt");
+    ASSERT_TRUE(WriteFileBytes(victim, "precious"));
+    ASSERT_EQ(::symlink(victim.fn_str(), (KeptFile() + ".new").fn_str()), 0);
+    ASSERT_EQ(::symlink(victim.fn_str(), KeptFile().fn_str()), 0);
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(kAdRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow));
+
+    // Another copy of the program, run at once, kept a row meanwhile: this
+    // one's next write keeps it, and its settled row alone goes.
+    ASSERT_TRUE(WriteFileBytes(KeptFile(), ReadFileBytes(KeptFile()) + Line(42, kCustomerRow)));
+    RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow) + Line(42, kUnitRow) + Line(42, kCustomerRow));
+    ForgetAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()));
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
+}
