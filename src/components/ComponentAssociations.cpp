@@ -58,7 +58,7 @@ wxString CheckedId(const wxString& componentId)
 /// The target lists split by kind: internet units and print ads or preprints.
 struct CSplitTargets
 {
-    std::vector<wxString> campaignIds, unitIds;
+    std::vector<wxString> campaignIds, unitIds, internetNumbers;
     std::vector<int> internetCameraReady;
     std::vector<wxString> printNumbers, printIds, printColours;
     std::vector<int> printPreprint, printCameraReady;
@@ -77,6 +77,7 @@ CSplitTargets SplitTargets(const std::vector<wxString>& adNumbers, const std::ve
             SplitInternetAdNumber(ValueAt(adNumbers, i), campaign, unit);
             split.campaignIds.push_back(targetIds[i]);
             split.unitIds.push_back(unit);
+            split.internetNumbers.push_back(ValueAt(adNumbers, i));
             split.internetCameraReady.push_back(ValueAt(cameraReadyFlags, i));
         }
         else
@@ -527,15 +528,31 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
                                 const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
-                                int colourContent, bool flagB, int value14)
+                                int colourContent, bool flagB, int value14, std::vector<CAssociatedAdInfo>* sent)
 {
     const CSplitTargets split =
         SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
+    // What is sent is named before it goes: a write whose answer is lost may
+    // have landed, and a rollback takes it back.
+    const auto send = [sent](const wxString& id, bool preprint, bool internet, const wxString& number) {
+        if (!sent)
+            return;
+        CAssociatedAdInfo link;
+        link.adId = id;
+        link.isPreprint = preprint;
+        link.isInternet = internet;
+        link.adNumber = number;
+        sent->push_back(link);
+    };
     if (!split.campaignIds.empty() && UserSeesInternetAds())
         for (const wxString& component : componentIds)
+        {
+            for (size_t i = 0; i < split.campaignIds.size(); ++i)
+                send(split.campaignIds[i], false, true, split.internetNumbers[i]);
             if (!WriteUnitLinksTold(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
                                     value14))
                 return false;
+        }
     if (split.printIds.size() > kMaxPrintTargets)
     {
         ShowMessage(wxGetTranslation("Can not associate more than 500 Ads in one time "),
@@ -614,6 +631,8 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
             TellCameraReadyMarksKept(keptNumbers, component);
             continue;
         }
+        for (size_t i = 0; i < targets.size(); ++i)
+            send(targets[i], preprint[i] != 0, false, wxString());
         // The callers roll the links back and add no word of their own: one
         // box here, the failure box for a lost answer, ours for a refusal.
         CHeldWebserviceError held;

@@ -40,11 +40,16 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
 /// are success). A print link that is there already (another
 /// workstation's) is not written again: it keeps its camera-ready mark, and
 /// the user hears which ads kept a mark other than the one asked for.
+/// `sent` (when given) gets the links this call sent, whether or not they
+/// were written (ad or campaign id, preprint and internet flags, an internet
+/// unit's number): only these are ours to take back, never a link that was
+/// there already.
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
                                 const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
-                                int colourContent, bool flagB, int value14);
+                                int colourContent, bool flagB, int value14,
+                                std::vector<CAssociatedAdInfo>* sent = nullptr);
 
 /// One procedure call for one component and all the given campaign units.
 /// Modes: 1 write the links (or their camera-ready flags), 2 remove them

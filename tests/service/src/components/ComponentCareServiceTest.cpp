@@ -723,18 +723,30 @@ TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeav
 TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImportLinkedToIt)
 {
     // Our row is in (no other has the file); another workstation's job
-    // jacket import finds it and links A1000 to it; our own links are
-    // refused. Our import fails, and takes nothing of theirs with it: the
-    // row they link to stays, with its file. Without their link nothing of
-    // ours stays.
+    // jacket import finds it and links an ad to it: another ad just before
+    // our links are written, or one of our own ads as soon as the row is
+    // in, which our links then leave as it is. Our link's answer is lost.
+    // Our import fails, and takes nothing of theirs with it: the row they
+    // link to stays, with its file. Without their link nothing of ours stays.
     CProductionGroupTbl::Reset();
     const ComponentShare share;
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "a file only this workstation has"));
-    uint32_t crc = 4100000300u;
-    for (const bool linkedMeanwhile : {true, false})
+    const struct
     {
-        SCOPED_TRACE(linkedMeanwhile ? "A1000 linked meanwhile" : "nobody else");
+        const char* what;
+        const char* theirAd;  ///< the ad they link; null: nobody else
+        bool atInsert;        ///< as soon as our row is in, else just before our links
+        std::vector<wxString> ourIds, ourNumbers;
+    } cases[] = {
+        {"another ad linked just before our links", "1000", false, {"1600"}, {"0000000982-01"}},
+        {"nobody else", nullptr, false, {"1600"}, {"0000000982-01"}},
+        {"one of our ads linked as soon as our row is in", "1600", true, {"1600", "1000"}, {"0000000982-01", "A1000"}},
+    };
+    uint32_t crc = 4100000300u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         ++crc;
         CComponentFileInfo record = Record("ours.txt", crc, "1");
         CChecksumLook look;
@@ -742,29 +754,41 @@ TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImp
         int outcome = kImportDone;
         wxString original;
         const bool skip = true;
+        const std::string theirLink = std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
+                                                  "GRAPHICADLOGOID, ISCAMERAREADY) SELECT ") +
+                                      (c.theirAd ? c.theirAd : "") + ", 0, MAX(GRAPHICADLOGOID), 1 FROM KV_GRAPHICADLOGO";
+        if (c.theirAd && c.atInsert)
+            m_service.RunSql("CREATE TRIGGER their_link AFTER INSERT ON KV_GRAPHICADLOGO WHEN NEW.CHECKSUM = " +
+                             std::to_string(crc) + " BEGIN " + theirLink + "; END");
         std::function<void()> other;
-        if (linkedMeanwhile)
-            other = [&] {
-                m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID) SELECT 1000, "
-                                 "0, MAX(GRAPHICADLOGOID) FROM KV_GRAPHICADLOGO");
-            };
+        if (c.theirAd && !c.atInsert)
+            other = [&] { m_service.RunSql(theirLink); };
         const auto previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(std::move(other)));
-        EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, {"0000000982-01"}, {0}, {}, {0}, outcome,
-                                          {"1600"}, {"0"}, {0}, &skip, original, wxString(), look));
+        const std::vector<wxString> colours(c.ourIds.size(), "0");
+        const std::vector<int> zeros(c.ourIds.size(), 0);
+        EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, c.ourNumbers, zeros, {}, zeros, outcome,
+                                          c.ourIds, colours, zeros, &skip, original, wxString(), look));
         IWsBackend::Replace(previous);
+        m_service.RunSql("DROP TRIGGER IF EXISTS their_link");
         const std::vector<wxString> rows = RowsOf(crc);
-        if (linkedMeanwhile)
+        const wxString linked = "SELECT ADINFOID AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (SELECT "
+                                "GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+                                std::to_string(crc) + ")";
+        std::vector<wxString> links;
+        RunListQuery(linked, links);
+        if (c.theirAd)
         {
             ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows.front(), Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = "
-                                           "1000 AND GRAPHICADLOGOID = " + rows.front()));
+            EXPECT_EQ(links, std::vector<wxString>{c.theirAd}) << "theirs alone";
+            EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " +
+                                  rows.front()));
             EXPECT_TRUE(share.Has("Comp/Ads/" + rows.front() + "/Original/" + rows.front() + ".txt"));
         }
         else
+        {
             EXPECT_TRUE(rows.empty());
-        EXPECT_EQ("", Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
-                             "GRAPHICADLOGOID IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
-                             std::to_string(crc) + ")"));
+            EXPECT_TRUE(links.empty());
+        }
     }
 }
 
