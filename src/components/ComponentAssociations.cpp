@@ -188,6 +188,20 @@ bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
     return true;
 }
 
+/// The unit link's camera-ready mark as stored: -1 when there is none, -2
+/// when the read failed (told by its box).
+int StoredUnitMark(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+{
+    // No number is no component: nothing stored, and the write refuses it.
+    if (CheckedId(componentId).empty())
+        return -1;
+    std::map<wxString, int> links;
+    if (!ReadUnitLinks(componentId, links))
+        return -2;
+    const auto link = links.find(campaignId + "," + unitId);
+    return link == links.end() ? -1 : link->second;
+}
+
 /// The component's print and preprint links with the listed targets as
 /// stored: "kind:id" (kind 1 a preprint) to the camera-ready flag. Targets
 /// that are no number are never linked and are not asked for.
@@ -547,11 +561,31 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
     if (!split.campaignIds.empty() && UserSeesInternetAds())
         for (const wxString& component : componentIds)
         {
-            for (size_t i = 0; i < split.campaignIds.size(); ++i)
-                send(split.campaignIds[i], false, true, split.internetNumbers[i]);
-            if (!WriteUnitLinksTold(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
-                                    value14))
+            // As with the print links below: a unit link there already
+            // keeps its camera-ready mark. A failed read is told by its box.
+            std::map<wxString, int> stored;
+            if (!CheckedId(component).empty() && !ReadUnitLinks(component, stored))
                 return false;
+            std::vector<wxString> campaigns, units, keptNumbers;
+            std::vector<int> flags;
+            for (size_t i = 0; i < split.campaignIds.size(); ++i)
+            {
+                const int flag = split.internetCameraReady[i] != 0 ? 1 : 0;
+                const auto there = stored.find(split.campaignIds[i] + "," + split.unitIds[i]);
+                if (there != stored.end())
+                {
+                    if (there->second != flag)
+                        keptNumbers.push_back(split.internetNumbers[i]);
+                    continue;
+                }
+                campaigns.push_back(split.campaignIds[i]);
+                units.push_back(split.unitIds[i]);
+                flags.push_back(flag);
+                send(split.campaignIds[i], false, true, split.internetNumbers[i]);
+            }
+            if (!campaigns.empty() && !WriteUnitLinksTold(campaigns, units, flags, component, 1, value14))
+                return false;
+            TellCameraReadyMarksKept(keptNumbers, component);
         }
     if (split.printIds.size() > kMaxPrintTargets)
     {
@@ -666,6 +700,16 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode)
 {
+    // A link there already is not written again when that would take its
+    // camera-ready mark away (another workstation's, or one processed).
+    if (mode == 1)
+    {
+        const int mark = StoredUnitMark(componentId, campaignId, unitId);
+        if (mark == -2)
+            return false;
+        if (mark != -1 && (mark != 0 || cameraReady == 0))
+            return true;
+    }
     const LinkAnswer answer = SettleUnitLinks(
         [&] {
             return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
@@ -682,7 +726,15 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                               wxString& filePath, bool isInternet, const wxString& unitId)
 {
     LinkAnswer written = LinkAnswer::Refused;
-    if (isInternet)
+    // The procedures would set the flag of a link that is there already
+    // (camera-ready, or another workstation's): such a link is kept as it
+    // is. A failed read is told by its box.
+    const int unitMark = isInternet ? StoredUnitMark(componentId, targetId, unitId) : -1;
+    if (unitMark == -2)
+        written = LinkAnswer::NotWritten;
+    else if (unitMark != -1)
+        written = LinkAnswer::Written;
+    else if (isInternet)
         written = SettleUnitLinks(
             [&] {
                 return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
@@ -691,9 +743,6 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
             {targetId}, {unitId}, {0}, componentId, false);
     else
     {
-        // The procedure would set the flag of a link that is there already
-        // (camera-ready, or another workstation's): such a link is kept as
-        // it is. A failed read is told by its box.
         const int kind = isPreprint ? 1 : 0;
         const auto linked = [&] {
             std::map<wxString, int> stored;

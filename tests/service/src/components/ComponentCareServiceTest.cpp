@@ -413,14 +413,21 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
 
 TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)
 {
-    // 7004 is linked with A1000 by another workstation (camera-ready as
-    // given) after the caller looked; then the caller writes its own link.
+    // 7004 is linked with A1000 or with unit 4001-4110 by another
+    // workstation (camera-ready as given) after the caller looked; then the
+    // caller writes its own link.
+    SeeInternetAds();
     const char* const keptBox =
         "Component 7004 was already linked with A1000: the camera-ready mark of that link was left as it was.";
+    const char* const keptUnitBox =
+        "Component 7004 was already linked with W4001-4110: the camera-ready mark of that link was left as it was.";
     enum Road
     {
-        Links,      ///< the links of an import, a copy or the association save
-        SingleLink  ///< a known component linked by a job jacket or a drop
+        Links,       ///< the links of an import, a copy or the association save
+        SingleLink,  ///< a known component linked by a job jacket or a drop
+        UnitLinks,   ///< the same for unit 4001-4110
+        SingleUnit,  ///< through the single-link procedure
+        UnitOfPair   ///< through the procedure of the pair
     };
     const struct
     {
@@ -437,34 +444,66 @@ TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)
         {"no link there: ours is written", Links, nullptr, 1, "1", nullptr},
         {"single link: their camera-ready link stays", SingleLink, "1", 0, "1", nullptr},
         {"single link: no link there, ours is written", SingleLink, nullptr, 0, "0", nullptr},
+        {"unit: their link not camera-ready, ours is: theirs stays, the user hears", UnitLinks, "0", 1, "0",
+         keptUnitBox},
+        {"unit: their link camera-ready, ours is not: theirs stays, the user hears", UnitLinks, "1", 0, "1",
+         keptUnitBox},
+        {"unit: no link there, ours is written", UnitLinks, nullptr, 1, "1", nullptr},
+        {"single unit link: their camera-ready link stays", SingleUnit, "2", 0, "2", nullptr},
+        {"single unit link asked camera-ready: it is made so", SingleUnit, "0", 1, "1", nullptr},
+        {"single unit link: no link there, ours is written", SingleUnit, nullptr, 1, "1", nullptr},
+        {"unit of the pair: their camera-ready link stays", UnitOfPair, "1", 0, "1", nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_prompt->Clear();
+        const bool unit = c.road == UnitLinks || c.road == SingleUnit || c.road == UnitOfPair;
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
         if (c.theirs)
-            m_service.RunSql(std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, "
-                                         "ISCAMERAREADY) VALUES (1000, 0, 7004, ") +
-                             c.theirs + ")");
+            m_service.RunSql(unit ? std::string("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, "
+                                                "GRAPHICADLOGOID, ISCAMERAREADY) VALUES (4001, 4110, 7004, ") +
+                                        c.theirs + ")"
+                                  : std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
+                                                "GRAPHICADLOGOID, ISCAMERAREADY) VALUES (1000, 0, 7004, ") +
+                                        c.theirs + ")");
         wxString path;
-        EXPECT_TRUE(c.road == Links ? WriteComponentAssociations({"1000"}, {0}, {c.ours}, {"7004"}, {"Black"}, {0},
-                                                                 {"A1000"}, true, "100,", 5, true, 0)
-                                    : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""));
-        EXPECT_EQ(Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
-                         "ADINFOID = 1000"),
+        bool linked = false;
+        switch (c.road)
+        {
+        case Links:
+            linked = WriteComponentAssociations({"1000"}, {0}, {c.ours}, {"7004"}, {"Black"}, {0}, {"A1000"}, true,
+                                                "100,", 5, true, 0);
+            break;
+        case SingleLink: linked = AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""); break;
+        case UnitLinks:
+            linked = WriteComponentAssociations({"4001"}, {0}, {c.ours}, {"7004"}, {""}, {1}, {"W4001-4110"}, true,
+                                                "", 5, true, 0);
+            break;
+        case SingleUnit: linked = AssociateInternetAdUnit("4001", "4110", c.ours, "7004", 1); break;
+        case UnitOfPair: linked = AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110"); break;
+        }
+        EXPECT_TRUE(linked);
+        EXPECT_EQ(Scalar(unit ? "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = "
+                                "7004 AND CAMPAIGNID = 4001 AND CAMPAIGNUNIT = 4110"
+                              : "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
+                                "ADINFOID = 1000"),
                   c.mark);
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
     }
+    CUser::Reset();
 }
 
 TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
 {
     // Our links are in when the file cannot be stored; meanwhile another
-    // workstation linked another unit of the same campaign to our row.
+    // workstation linked another unit of the same campaign to our row, or
+    // our own unit as soon as the row was in (which our links then leave
+    // as it is).
     SeeInternetAds();
     CProductionGroupTbl::Reset();
     const ComponentShare share;
@@ -472,22 +511,28 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
     const struct
     {
         const char* what;
-        const char* other;  ///< run as soon as our unit link is in
+        const char* on;     ///< the insert after which the other runs
+        const char* other;
         std::vector<std::string> left;
     } cases[] = {
         {"another unit of the campaign linked meanwhile: it and the row stay",
+         "KV_GRAPHICASINTERNETADINFO WHEN NEW.CAMPAIGNUNIT = 4110",
          "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
          "(4001, 4111, NEW.GRAPHICADLOGOID, 0)",
          {"4001-4111:0"}},
-        {"nobody else: nothing of ours stays", "SELECT 1", {}},
+        {"nobody else: nothing of ours stays", "KV_GRAPHICASINTERNETADINFO WHEN NEW.CAMPAIGNUNIT = 4110", "SELECT 1",
+         {}},
+        {"our own unit linked as soon as the row is in: it and the row stay", "KV_GRAPHICADLOGO",
+         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+         "(4001, 4110, NEW.GRAPHICADLOGOID, 1)",
+         {"4001-4110:1"}},
     };
     uint32_t crc = 4100000400u;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_service.RunSql(std::string("CREATE TRIGGER other_unit AFTER INSERT ON KV_GRAPHICASINTERNETADINFO WHEN "
-                                     "NEW.CAMPAIGNUNIT = 4110 BEGIN ") +
-                         c.other + "; END");
+        m_service.RunSql(std::string("CREATE TRIGGER other_unit AFTER INSERT ON ") + c.on + " BEGIN " + c.other +
+                         "; END");
         CComponentFileInfo record = Record("ours.txt", ++crc, "1");
         CChecksumLook look;
         int outcome = kImportDone;
@@ -503,7 +548,9 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
         {
             EXPECT_EQ(UnitLinks(m_service, rows.front().ToStdString()), c.left);
         }
-        EXPECT_EQ("0", Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
+        const bool theirs = std::find(c.left.begin(), c.left.end(), "4001-4110:1") != c.left.end();
+        EXPECT_EQ(theirs ? "1" : "0",
+                  Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
     }
     CUser::Reset();
 }
