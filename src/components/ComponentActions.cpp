@@ -71,21 +71,20 @@ bool CameraReadyStepFailed(const wxString& step)
 
 bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
 {
-    const size_t n = componentIds.size();
-    if (ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
-                               std::vector<int32_t>(n, preprint ? 1 : 0), 1, wxString(), 0, 0, false, false, 0,
-                               wxString()))
-        return true;
-    ShowUnassociationRefused();
-    return false;
+    // A lost answer is read back: the failure box tells a removal not made,
+    // the refusal's words only a refusal.
+    const LinkRemoval removal = RemovePrintLinks(componentIds, adId, preprint);
+    if (removal == LinkRemoval::Refused)
+        ShowUnassociationRefused();
+    return removal == LinkRemoval::Done;
 }
 
 bool UnassociateFromInternetAd(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
 {
-    if (WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId, 2, 0))
-        return true;
-    ShowUnassociationRefused();
-    return false;
+    const LinkRemoval removal = RemoveUnitLink(componentId, campaignId, unitId);
+    if (removal == LinkRemoval::Refused)
+        ShowUnassociationRefused();
+    return removal == LinkRemoval::Done;
 }
 
 void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)

@@ -794,6 +794,47 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
     return true;
 }
 
+namespace
+{
+LinkRemoval RemovalOf(LinkAnswer answer)
+{
+    return answer == LinkAnswer::Written    ? LinkRemoval::Done
+           : answer == LinkAnswer::Refused ? LinkRemoval::Refused
+                                           : LinkRemoval::FailureTold;
+}
+} // namespace
+
+LinkRemoval RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
+{
+    const size_t n = componentIds.size();
+    const int kind = preprint ? 1 : 0;
+    wxString components;
+    JoinWithCommas(components, componentIds);
+    return RemovalOf(SettleLinks(
+        [&] {
+            return ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
+                                          std::vector<int32_t>(n, kind), 1, wxString(), 0, 0, false, false, 0,
+                                          wxString());
+        },
+        [&] {
+            for (const wxString& component : componentIds)
+            {
+                std::map<wxString, int> stored;
+                if (!ReadPrintLinks(component, {adId}, stored) || stored.count(PrintLinkKey(kind, adId)) != 0)
+                    return false;
+            }
+            return true;
+        },
+        components));
+}
+
+LinkRemoval RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+{
+    return RemovalOf(SettleUnitLinks([&] { return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
+                                                                            2, 0); },
+                                     {campaignId}, {unitId}, {0}, componentId, true));
+}
+
 bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, const wxString& componentId,
                                  const wxString& adLabel, int colourContent)
 {

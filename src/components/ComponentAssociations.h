@@ -74,6 +74,22 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);
 
+/// How a link removal ended: done (a lost answer read back as done),
+/// refused by the service (the caller tells the refusal), or not known done
+/// with the failure box shown.
+enum class LinkRemoval
+{
+    Done,
+    Refused,
+    FailureTold
+};
+
+/// Removes the print (or preprint) links of the components with one ad.
+LinkRemoval RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);
+
+/// Removes the component's link with one campaign unit.
+LinkRemoval RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId);
+
 /// Asks when the component's colour content does not suit the ad; true to
 /// go on with this target.
 bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, const wxString& componentId,

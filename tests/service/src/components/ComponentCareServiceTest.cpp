@@ -341,16 +341,20 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheLinksTheUserChan
 TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
 {
     // The single links (a known component linked by a job jacket, a drop
-    // or a camera-ready step): the user hears only the settled outcome.
+    // or a camera-ready step) and the removals of the components pane: the
+    // user hears only the settled outcome.
     SeeInternetAds();
     using Fault = TestServiceProcess::FaultMode;
     const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
     const char* const refusedBox = "Operation could not be completed due to database error";
+    const char* const removalRefusedBox = "Unable to update association, component might be deleted on other machine";
     enum Road
     {
         SingleUnit,  ///< through the single-link procedure
         UnitOfPair,  ///< a unit through the procedure of the pair
-        PrintAd      ///< print ad A1000
+        PrintAd,     ///< print ad A1000
+        RemoveUnit,  ///< the unit's link removed
+        RemovePrint  ///< A1000's link removed
     };
     const struct
     {
@@ -371,6 +375,12 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         {"print link, answer lost, not run", PrintAd, Fault::Http500, false, lostBox},
         {"print link, answer lost, written, its read-back fails", PrintAd, Fault::Truncate, false, lostBox, true},
         {"print link, refused", PrintAd, Fault::IsError, false, refusedBox},
+        {"unit removal, answer lost, removed", RemoveUnit, Fault::Truncate, true, nullptr},
+        {"unit removal, answer lost, not run", RemoveUnit, Fault::Http500, false, lostBox},
+        {"unit removal, refused", RemoveUnit, Fault::IsError, false, removalRefusedBox},
+        {"print removal, answer lost, removed", RemovePrint, Fault::Truncate, true, nullptr},
+        {"print removal, answer lost, not run", RemovePrint, Fault::Http500, false, lostBox},
+        {"print removal, refused", RemovePrint, Fault::IsError, false, removalRefusedBox},
     };
     for (const auto& c : cases)
     {
@@ -378,6 +388,13 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         m_prompt->Clear();
         m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        const bool removing = c.road == RemoveUnit || c.road == RemovePrint;
+        if (c.road == RemoveUnit)
+            m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
+                             "ISCAMERAREADY) VALUES (4001, 4110, 7004, 0)");
+        if (c.road == RemovePrint)
+            m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                             "VALUES (1000, 0, 7004, 0)");
         std::shared_ptr<IWsBackend> previous;
         if (c.readBackFails)
             previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(nullptr, true, true));
@@ -386,10 +403,15 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
                                               c.road == SingleUnit ? "PDU_KV_MANAGEINTERNETASSOC"
                                                                    : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
         wxString path;
-        const bool linked = c.road == SingleUnit ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
-                            : c.road == UnitOfPair
-                                ? AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110")
-                                : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, "");
+        bool linked = false;
+        switch (c.road)
+        {
+        case SingleUnit: linked = AssociateInternetAdUnit("4001", "4110", 0, "7004", 1); break;
+        case UnitOfPair: linked = AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110"); break;
+        case PrintAd: linked = AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""); break;
+        case RemoveUnit: linked = UnassociateFromInternetAd("7004", "4001", "4110"); break;
+        case RemovePrint: linked = UnassociateFromPrintAd({"7004"}, "1000", false); break;
+        }
         if (c.readBackFails)
             IWsBackend::Replace(previous);
         m_service.ClearFaults();
@@ -399,8 +421,8 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
         // A refused link, as every failure told, left no link behind.
-        const bool written = c.linked || c.readBackFails;
-        if (c.road == PrintAd)
+        const bool written = removing ? !c.linked : c.linked || c.readBackFails;
+        if (c.road == PrintAd || c.road == RemovePrint)
             EXPECT_EQ(Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
                              "ADINFOID = 1000"),
                       written ? "1" : "0");
