@@ -73,18 +73,18 @@ bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxS
 {
     // A lost answer is read back: the failure box tells a removal not made,
     // the refusal's words only a refusal.
-    const LinkRemoval removal = RemovePrintLinks(componentIds, adId, preprint);
-    if (removal == LinkRemoval::Refused)
+    const LinkOutcome removal = RemovePrintLinks(componentIds, adId, preprint);
+    if (removal == LinkOutcome::Refused)
         ShowUnassociationRefused();
-    return removal == LinkRemoval::Done;
+    return removal == LinkOutcome::Done;
 }
 
 bool UnassociateFromInternetAd(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
 {
-    const LinkRemoval removal = RemoveUnitLink(componentId, campaignId, unitId);
-    if (removal == LinkRemoval::Refused)
+    const LinkOutcome removal = RemoveUnitLink(componentId, campaignId, unitId);
+    if (removal == LinkOutcome::Refused)
         ShowUnassociationRefused();
-    return removal == LinkRemoval::Done;
+    return removal == LinkOutcome::Done;
 }
 
 void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)

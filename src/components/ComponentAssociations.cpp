@@ -796,21 +796,47 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
 
 namespace
 {
-LinkRemoval RemovalOf(LinkAnswer answer)
+LinkOutcome OutcomeOf(LinkAnswer answer)
 {
-    return answer == LinkAnswer::Written    ? LinkRemoval::Done
-           : answer == LinkAnswer::Refused ? LinkRemoval::Refused
-                                           : LinkRemoval::FailureTold;
+    return answer == LinkAnswer::Written    ? LinkOutcome::Done
+           : answer == LinkAnswer::Refused ? LinkOutcome::Refused
+                                           : LinkOutcome::FailureTold;
 }
 } // namespace
 
-LinkRemoval RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
+LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
+                            const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags)
+{
+    wxString components;
+    JoinWithCommas(components, componentIds);
+    return OutcomeOf(SettleLinks(
+        [&] {
+            return ManageAssociationUsage(componentIds, adIds, cameraReadyFlags, preprintFlags, 0, wxString(), 0, 0,
+                                          false, false, 0, wxString());
+        },
+        [&] {
+            for (size_t i = 0; i < componentIds.size(); ++i)
+            {
+                const wxString ad = ValueAt(adIds, i);
+                std::map<wxString, int> stored;
+                if (!ReadPrintLinks(componentIds[i], {ad}, stored))
+                    return false;
+                const auto link = stored.find(PrintLinkKey(ValueAt(preprintFlags, i) != 0 ? 1 : 0, ad));
+                if (link == stored.end() || link->second != (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0))
+                    return false;
+            }
+            return true;
+        },
+        components));
+}
+
+LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
 {
     const size_t n = componentIds.size();
     const int kind = preprint ? 1 : 0;
     wxString components;
     JoinWithCommas(components, componentIds);
-    return RemovalOf(SettleLinks(
+    return OutcomeOf(SettleLinks(
         [&] {
             return ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
                                           std::vector<int32_t>(n, kind), 1, wxString(), 0, 0, false, false, 0,
@@ -828,9 +854,9 @@ LinkRemoval RemovePrintLinks(const std::vector<wxString>& componentIds, const wx
         components));
 }
 
-LinkRemoval RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+LinkOutcome RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
 {
-    return RemovalOf(SettleUnitLinks([&] { return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
+    return OutcomeOf(SettleUnitLinks([&] { return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
                                                                             2, 0); },
                                      {campaignId}, {unitId}, {0}, componentId, true));
 }

@@ -12,6 +12,8 @@
 #include "Common/Db/CAssociatedAdInfo.h"
 
 #include <wx/string.h>
+
+#include <cstdint>
 #include <vector>
 
 /// The component's targets (preprints, print ads, then internet units for a
@@ -74,21 +76,27 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);
 
-/// How a link removal ended: done (a lost answer read back as done),
-/// refused by the service (the caller tells the refusal), or not known done
-/// with the failure box shown.
-enum class LinkRemoval
+/// How a link write or removal ended: done (a lost answer read back as
+/// done), refused by the service (the caller tells the refusal), or not
+/// known done with the failure box shown.
+enum class LinkOutcome
 {
     Done,
     Refused,
     FailureTold
 };
 
+/// Writes the print (or preprint) links of the components with the ads,
+/// the lists parallel; a lost answer is done when every link is there with
+/// the camera-ready mark sent.
+LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
+                            const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags);
+
 /// Removes the print (or preprint) links of the components with one ad.
-LinkRemoval RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);
+LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);
 
 /// Removes the component's link with one campaign unit.
-LinkRemoval RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId);
+LinkOutcome RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId);
 
 /// Asks when the component's colour content does not suit the ad; true to
 /// go on with this target.
