@@ -19,6 +19,7 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "src/dblayer/HistoryEntries.h"
 
 namespace
 {
@@ -60,6 +61,57 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
     return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = "
                                          "^2 AND ADINFOID = ^3 ",
                                          {flag, component, adId}));
+}
+
+/// The camera-ready state of the component's link with the ad as stored;
+/// empty when it could not be read (the failure box told why) or there is
+/// no link.
+wxString StoredLinkState(const CCameraReadyAd& ad, const wxString& componentId)
+{
+    wxString component, adId, unit, state;
+    if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
+        return wxString();
+    if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
+        return wxString();
+    RunScalarQuery(ad.internet ? FillSqlTemplate("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE "
+                                                 "GRAPHICADLOGOID = ^1 AND CAMPAIGNID = ^2 AND CAMPAIGNUNIT = ^3",
+                                                 {component, adId, unit})
+                               : FillSqlTemplate("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE "
+                                                 "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3",
+                                                 {component, adId, ad.preprint ? "1" : "0"}),
+                   state);
+    return state;
+}
+
+/// Marks the link processed, which the procedure records in the ad's
+/// history. A lost answer is settled by the link's state: one that became
+/// processed by it is done (done again, the history would tell it twice);
+/// one processed before cannot tell, and is not known. `before` is the
+/// state the step itself just gave the link; empty: it is read.
+SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
+                               wxString before)
+{
+    if (before.empty())
+        before = StoredLinkState(ad, componentId);
+    CHeldWebserviceError held;
+    if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
+                                 ad.preprint, state))
+        return SettledWrite::Written;
+    if (!held.End())
+        return SettledWrite::Refused;
+    const wxString processed = SqlInt(state);
+    wxString after;
+    {
+        // A read-back that fails meets the same outage: one box tells both.
+        CHeldWebserviceError reading;
+        after = StoredLinkState(ad, componentId);
+    }
+    if (after == processed && before != processed)
+        return SettledWrite::Written;
+    if (after == processed || after.empty())
+        return SettledWrite::NotKnown;
+    held.Tell();
+    return SettledWrite::Refused;
 }
 
 bool CameraReadyStepFailed(const wxString& step)
@@ -152,6 +204,9 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         return CameraReadyStepFailed(step);
     };
     wxString target = row.id;
+    // The target link's state as this step set it: the copy's link is
+    // written camera-ready, the group's component's marked so.
+    wxString targetState;
     if (ad.productionGroupId != row.productionGroupId)
     {
         wxString id, checksumText;
@@ -189,6 +244,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
                 return stepFailed("The component could not be copied into the ad's production group.",
                                   copy == ComponentCopy::FailureTold);
             target = created;
+            targetState = "1";
         }
         if (!found.empty())
         {
@@ -200,14 +256,20 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             if (!MarkLinkCameraReady(ad, found, "1"))
                 return stepFailed("The component of the ad's production group could not be linked.");
             target = found;
+            targetState = "1";
         }
         if (!MarkLinkCameraReady(ad, row.id, "0"))
             return stepFailed("The camera-ready mark of the component could not be changed.");
     }
-    if (!MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), target, ad.internet, ad.preprint,
-                                  kProcessedState))
-        return stepFailed("The processed state could not be recorded.");
-    return true;
+    switch (MarkLinkProcessed(ad, target, kProcessedState, targetState))
+    {
+    case SettledWrite::Written: return true;
+    case SettledWrite::Refused: return stepFailed("The processed state could not be recorded.");
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown("the camera-ready component was recorded as processed in the ad's history");
+        return false;
+    }
+    return false;
 }
 
 void RegenerateRowPreview(const CComponentRow& row)

@@ -150,6 +150,63 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsReadBack)
+{
+    // As above; the last step marks the link processed, which the procedure
+    // records in the ad's history: the user hears only what the link's
+    // state settles, and a step told failed is not recorded (done again, it
+    // would be recorded twice).
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
+    using Fault = TestServiceProcess::FaultMode;
+    const std::string entries = "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = "
+                                "'PDU_KV_CRISPROCESSEDANDHISTORY' AND OBJECTID = 1002";
+    const char* const notKnown = "The service did not answer: whether the camera-ready component was recorded as "
+                                 "processed in the ad's history is not known. Look in the ad's history before doing it "
+                                 "again.";
+    const struct
+    {
+        const char* what;
+        Fault fault;
+        const char* stateBefore;  ///< the link's state before the step
+        bool done;
+        int recorded;
+        const char* box;
+        bool sameGroup = false;  ///< the ad in the component's group: its own link is marked
+    } cases[] = {
+        {"answer lost, recorded", Fault::Truncate, "1", true, 1, nullptr},
+        {"answer lost, not run", Fault::Http500, "1", false, 0,
+         "Problem with Webservice, Please contact your network administrator"},
+        {"refused", Fault::IsError, "1", false, 0, "The processed state could not be recorded."},
+        {"processed before, answer lost, recorded: not known", Fault::Truncate, "2", false, 1, notKnown, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service.RunSql(std::string("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ") + c.stateBefore +
+                         " WHERE ADINFOID = 1002 AND GRAPHICADLOGOID IN (7006, 7007)");
+        const int before = std::stoi(m_service.RunSql(entries)[0][0]);
+        ASSERT_TRUE(
+            m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "PDU_KV_CRISPROCESSEDANDHISTORY"));
+        CComponentRow row;
+        row.id = "7006";
+        row.productionGroupId = "1";
+        CCameraReadyAd ad;
+        ad.adId = "1002";
+        ad.productionGroupId = c.sameGroup ? "1" : "2";
+        ad.adNumber = "A1002";
+        EXPECT_EQ(AutoProcessCameraReady(row, ad), c.done);
+        m_service.ClearFaults();
+        EXPECT_EQ(std::stoi(m_service.RunSql(entries)[0][0]) - before, c.recorded);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+    }
+}
+
 TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
 {
     // The copy is a new component only with its original beside it.
