@@ -44,25 +44,6 @@ void ShowUnassociationRefused()
                 wxGetTranslation("Message"), wxOK | wxCENTRE);
 }
 
-/// Sets the camera-ready mark of one component's link with the ad.
-bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, const char* flag)
-{
-    wxString component, adId, unit;
-    if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
-        return false;
-    if (ad.internet)
-    {
-        if (!SqlCheckedInt(ad.unitId, unit))
-            return false;
-        return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                             "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
-                                             {flag, component, adId, unit}));
-    }
-    return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = "
-                                         "^2 AND ADINFOID = ^3 ",
-                                         {flag, component, adId}));
-}
-
 /// The camera-ready state of the component's link with the ad as stored;
 /// empty when it could not be read (the failure box told why) or there is
 /// no link.
@@ -81,6 +62,37 @@ wxString StoredLinkState(const CCameraReadyAd& ad, const wxString& componentId)
                                                  {component, adId, ad.preprint ? "1" : "0"}),
                    state);
     return state;
+}
+
+/// Sets the camera-ready mark of one component's link with the ad.
+bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, const char* flag)
+{
+    wxString component, adId, unit;
+    if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
+        return false;
+    if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
+        return false;
+    CHeldWebserviceError held;
+    if (RunWriteQuery(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
+                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
+                                                    {flag, component, adId, unit})
+                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  "
+                                                    "GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
+                                                    {flag, component, adId})))
+        return true;
+    if (!held.End())
+        return false;
+    // A lost answer: the link's mark tells whether it landed.
+    bool landed = false;
+    {
+        // A read-back that fails meets the same outage: one box tells both.
+        CHeldWebserviceError reading;
+        landed = StoredLinkState(ad, componentId) == flag;
+    }
+    if (landed)
+        return true;
+    held.Tell();
+    return false;
 }
 
 /// Marks the link processed, which the procedure records in the ad's

@@ -152,10 +152,10 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
 
 TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsReadBack)
 {
-    // As above; the last step marks the link processed, which the procedure
-    // records in the ad's history: the user hears only what the link's
-    // state settles, and a step told failed is not recorded (done again, it
-    // would be recorded twice).
+    // As above; the step marks the group's component's link camera-ready,
+    // then processed, which the procedure records in the ad's history: the
+    // user hears only what the link's state settles, and a step told failed
+    // is not recorded (done again, it would be recorded twice).
     CProductionGroupTbl::Reset();
     const ComponentShare share;
     share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
@@ -174,12 +174,19 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
         int recorded;
         const char* box;
         bool sameGroup = false;  ///< the ad in the component's group: its own link is marked
+        const char* operation = "WS_ExecuteProcedureRequest";
+        const char* statement = "PDU_KV_CRISPROCESSEDANDHISTORY";
     } cases[] = {
         {"answer lost, recorded", Fault::Truncate, "1", true, 1, nullptr},
         {"answer lost, not run", Fault::Http500, "1", false, 0,
          "Problem with Webservice, Please contact your network administrator"},
         {"refused", Fault::IsError, "1", false, 0, "The processed state could not be recorded."},
         {"processed before, answer lost, recorded: not known", Fault::Truncate, "2", false, 1, notKnown, true},
+        {"the camera-ready mark's answer lost, written", Fault::Truncate, "0", true, 1, nullptr, false,
+         "WS_DoDatabaseWrite", "SET ISCAMERAREADY = 1"},
+        {"the camera-ready mark's answer lost, not run", Fault::Http500, "0", false, 0,
+         "Problem with Webservice, Please contact your network administrator", false, "WS_DoDatabaseWrite",
+         "SET ISCAMERAREADY = 1"},
     };
     for (const auto& c : cases)
     {
@@ -188,8 +195,7 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
         m_service.RunSql(std::string("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ") + c.stateBefore +
                          " WHERE ADINFOID = 1002 AND GRAPHICADLOGOID IN (7006, 7007)");
         const int before = std::stoi(m_service.RunSql(entries)[0][0]);
-        ASSERT_TRUE(
-            m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "PDU_KV_CRISPROCESSEDANDHISTORY"));
+        ASSERT_TRUE(m_service.InjectFault(c.operation, c.fault, 1, 0, c.statement));
         CComponentRow row;
         row.id = "7006";
         row.productionGroupId = "1";
