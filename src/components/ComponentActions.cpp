@@ -19,6 +19,7 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "src/dblayer/HistoryEntries.h"
 
 namespace
 {
@@ -43,23 +44,86 @@ void ShowUnassociationRefused()
                 wxGetTranslation("Message"), wxOK | wxCENTRE);
 }
 
+/// The camera-ready state of the component's link with the ad as stored;
+/// empty when it could not be read (the failure box told why) or there is
+/// no link.
+wxString StoredLinkState(const CCameraReadyAd& ad, const wxString& componentId)
+{
+    wxString component, adId, unit, state;
+    if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
+        return wxString();
+    if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
+        return wxString();
+    RunScalarQuery(ad.internet ? FillSqlTemplate("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE "
+                                                 "GRAPHICADLOGOID = ^1 AND CAMPAIGNID = ^2 AND CAMPAIGNUNIT = ^3",
+                                                 {component, adId, unit})
+                               : FillSqlTemplate("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE "
+                                                 "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3",
+                                                 {component, adId, ad.preprint ? "1" : "0"}),
+                   state);
+    return state;
+}
+
 /// Sets the camera-ready mark of one component's link with the ad.
 bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, const char* flag)
 {
     wxString component, adId, unit;
     if (!SqlCheckedInt(componentId, component) || !SqlCheckedInt(ad.adId, adId))
         return false;
-    if (ad.internet)
+    if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
+        return false;
+    CHeldWebserviceError held;
+    if (RunWriteQuery(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
+                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
+                                                    {flag, component, adId, unit})
+                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  "
+                                                    "GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
+                                                    {flag, component, adId})))
+        return true;
+    if (!held.End())
+        return false;
+    // A lost answer: the link's mark tells whether it landed.
+    bool landed = false;
     {
-        if (!SqlCheckedInt(ad.unitId, unit))
-            return false;
-        return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                             "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
-                                             {flag, component, adId, unit}));
+        // A read-back that fails meets the same outage: one box tells both.
+        CHeldWebserviceError reading;
+        landed = StoredLinkState(ad, componentId) == flag;
     }
-    return RunWriteQuery(FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = "
-                                         "^2 AND ADINFOID = ^3 ",
-                                         {flag, component, adId}));
+    if (landed)
+        return true;
+    held.Tell();
+    return false;
+}
+
+/// Marks the link processed, which the procedure records in the ad's
+/// history. A lost answer is settled by the link's state: one that became
+/// processed by it is done (done again, the history would tell it twice);
+/// one processed before cannot tell, and is not known. `before` is the
+/// state the step itself just gave the link; empty: it is read.
+SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
+                               wxString before)
+{
+    if (before.empty())
+        before = StoredLinkState(ad, componentId);
+    CHeldWebserviceError held;
+    if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
+                                 ad.preprint, state))
+        return SettledWrite::Written;
+    if (!held.End())
+        return SettledWrite::Refused;
+    const wxString processed = SqlInt(state);
+    wxString after;
+    {
+        // A read-back that fails meets the same outage: one box tells both.
+        CHeldWebserviceError reading;
+        after = StoredLinkState(ad, componentId);
+    }
+    if (after == processed && before != processed)
+        return SettledWrite::Written;
+    if (after == processed || after.empty())
+        return SettledWrite::NotKnown;
+    held.Tell();
+    return SettledWrite::Refused;
 }
 
 bool CameraReadyStepFailed(const wxString& step)
@@ -71,21 +135,20 @@ bool CameraReadyStepFailed(const wxString& step)
 
 bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
 {
-    const size_t n = componentIds.size();
-    if (ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
-                               std::vector<int32_t>(n, preprint ? 1 : 0), 1, wxString(), 0, 0, false, false, 0,
-                               wxString()))
-        return true;
-    ShowUnassociationRefused();
-    return false;
+    // A lost answer is read back: the failure box tells a removal not made,
+    // the refusal's words only a refusal.
+    const LinkOutcome removal = RemovePrintLinks(componentIds, adId, preprint);
+    if (removal == LinkOutcome::Refused)
+        ShowUnassociationRefused();
+    return removal == LinkOutcome::Done;
 }
 
 bool UnassociateFromInternetAd(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
 {
-    if (WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId, 2, 0))
-        return true;
-    ShowUnassociationRefused();
-    return false;
+    const LinkOutcome removal = RemoveUnitLink(componentId, campaignId, unitId);
+    if (removal == LinkOutcome::Refused)
+        ShowUnassociationRefused();
+    return removal == LinkOutcome::Done;
 }
 
 void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)
@@ -153,6 +216,9 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         return CameraReadyStepFailed(step);
     };
     wxString target = row.id;
+    // The target link's state as this step set it: the copy's link is
+    // written camera-ready, the group's component's marked so.
+    wxString targetState;
     if (ad.productionGroupId != row.productionGroupId)
     {
         wxString id, checksumText;
@@ -192,6 +258,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
                 return stepFailed("The component could not be copied into the ad's production group.",
                                   copy == ComponentCopy::FailureTold);
             target = created;
+            targetState = "1";
         }
         if (!found.empty())
         {
@@ -203,14 +270,20 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             if (!MarkLinkCameraReady(ad, found, "1"))
                 return stepFailed("The component of the ad's production group could not be linked.");
             target = found;
+            targetState = "1";
         }
         if (!MarkLinkCameraReady(ad, row.id, "0"))
             return stepFailed("The camera-ready mark of the component could not be changed.");
     }
-    if (!MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), target, ad.internet, ad.preprint,
-                                  kProcessedState))
-        return stepFailed("The processed state could not be recorded.");
-    return true;
+    switch (MarkLinkProcessed(ad, target, kProcessedState, targetState))
+    {
+    case SettledWrite::Written: return true;
+    case SettledWrite::Refused: return stepFailed("The processed state could not be recorded.");
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown("the camera-ready component was recorded as processed in the ad's history");
+        return false;
+    }
+    return false;
 }
 
 bool RegenerateRowPreview(const CComponentRow& row)

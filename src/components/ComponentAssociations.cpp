@@ -58,7 +58,7 @@ wxString CheckedId(const wxString& componentId)
 /// The target lists split by kind: internet units and print ads or preprints.
 struct CSplitTargets
 {
-    std::vector<wxString> campaignIds, unitIds;
+    std::vector<wxString> campaignIds, unitIds, internetNumbers;
     std::vector<int> internetCameraReady;
     std::vector<wxString> printNumbers, printIds, printColours;
     std::vector<int> printPreprint, printCameraReady;
@@ -77,6 +77,7 @@ CSplitTargets SplitTargets(const std::vector<wxString>& adNumbers, const std::ve
             SplitInternetAdNumber(ValueAt(adNumbers, i), campaign, unit);
             split.campaignIds.push_back(targetIds[i]);
             split.unitIds.push_back(unit);
+            split.internetNumbers.push_back(ValueAt(adNumbers, i));
             split.internetCameraReady.push_back(ValueAt(cameraReadyFlags, i));
         }
         else
@@ -185,6 +186,20 @@ bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
     for (size_t i = 0; i < campaigns.size(); ++i)
         links[campaigns[i] + "," + ValueAt(units, i)] = DbToInt(ValueAt(flags, i));
     return true;
+}
+
+/// The unit link's camera-ready mark as stored: -1 when there is none, -2
+/// when the read failed (told by its box).
+int StoredUnitMark(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+{
+    // No number is no component: nothing stored, and the write refuses it.
+    if (CheckedId(componentId).empty())
+        return -1;
+    std::map<wxString, int> links;
+    if (!ReadUnitLinks(componentId, links))
+        return -2;
+    const auto link = links.find(campaignId + "," + unitId);
+    return link == links.end() ? -1 : link->second;
 }
 
 /// The component's print and preprint links with the listed targets as
@@ -527,15 +542,51 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
                                 const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
-                                int colourContent, bool flagB, int value14)
+                                int colourContent, bool flagB, int value14, std::vector<CAssociatedAdInfo>* sent)
 {
     const CSplitTargets split =
         SplitTargets(adNumbers, preprintFlags, cameraReadyFlags, targetIds, adColours, internetFlags);
+    // What is sent is named before it goes: a write whose answer is lost may
+    // have landed, and a rollback takes it back.
+    const auto send = [sent](const wxString& id, bool preprint, bool internet, const wxString& number) {
+        if (!sent)
+            return;
+        CAssociatedAdInfo link;
+        link.adId = id;
+        link.isPreprint = preprint;
+        link.isInternet = internet;
+        link.adNumber = number;
+        sent->push_back(link);
+    };
     if (!split.campaignIds.empty() && UserSeesInternetAds())
         for (const wxString& component : componentIds)
-            if (!WriteUnitLinksTold(split.campaignIds, split.unitIds, split.internetCameraReady, component, 1,
-                                    value14))
+        {
+            // As with the print links below: a unit link there already
+            // keeps its camera-ready mark. A failed read is told by its box.
+            std::map<wxString, int> stored;
+            if (!CheckedId(component).empty() && !ReadUnitLinks(component, stored))
                 return false;
+            std::vector<wxString> campaigns, units, keptNumbers;
+            std::vector<int> flags;
+            for (size_t i = 0; i < split.campaignIds.size(); ++i)
+            {
+                const int flag = split.internetCameraReady[i] != 0 ? 1 : 0;
+                const auto there = stored.find(split.campaignIds[i] + "," + split.unitIds[i]);
+                if (there != stored.end())
+                {
+                    if (there->second != flag)
+                        keptNumbers.push_back(split.internetNumbers[i]);
+                    continue;
+                }
+                campaigns.push_back(split.campaignIds[i]);
+                units.push_back(split.unitIds[i]);
+                flags.push_back(flag);
+                send(split.campaignIds[i], false, true, split.internetNumbers[i]);
+            }
+            if (!campaigns.empty() && !WriteUnitLinksTold(campaigns, units, flags, component, 1, value14))
+                return false;
+            TellCameraReadyMarksKept(keptNumbers, component);
+        }
     if (split.printIds.size() > kMaxPrintTargets)
     {
         ShowMessage(wxGetTranslation("Can not associate more than 500 Ads in one time "),
@@ -614,6 +665,8 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
             TellCameraReadyMarksKept(keptNumbers, component);
             continue;
         }
+        for (size_t i = 0; i < targets.size(); ++i)
+            send(targets[i], preprint[i] != 0, false, wxString());
         // The callers roll the links back and add no word of their own: one
         // box here, the failure box for a lost answer, ours for a refusal.
         CHeldWebserviceError held;
@@ -647,6 +700,16 @@ bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const s
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
                              const wxString& componentId, int mode)
 {
+    // A link there already is not written again when that would take its
+    // camera-ready mark away (another workstation's, or one processed).
+    if (mode == 1)
+    {
+        const int mark = StoredUnitMark(componentId, campaignId, unitId);
+        if (mark == -2)
+            return false;
+        if (mark != -1 && (mark != 0 || cameraReady == 0))
+            return true;
+    }
     const LinkAnswer answer = SettleUnitLinks(
         [&] {
             return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
@@ -663,7 +726,15 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
                               wxString& filePath, bool isInternet, const wxString& unitId)
 {
     LinkAnswer written = LinkAnswer::Refused;
-    if (isInternet)
+    // The procedures would set the flag of a link that is there already
+    // (camera-ready, or another workstation's): such a link is kept as it
+    // is. A failed read is told by its box.
+    const int unitMark = isInternet ? StoredUnitMark(componentId, targetId, unitId) : -1;
+    if (unitMark == -2)
+        written = LinkAnswer::NotWritten;
+    else if (unitMark != -1)
+        written = LinkAnswer::Written;
+    else if (isInternet)
         written = SettleUnitLinks(
             [&] {
                 return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
@@ -672,9 +743,6 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
             {targetId}, {unitId}, {0}, componentId, false);
     else
     {
-        // The procedure would set the flag of a link that is there already
-        // (camera-ready, or another workstation's): such a link is kept as
-        // it is. A failed read is told by its box.
         const int kind = isPreprint ? 1 : 0;
         const auto linked = [&] {
             std::map<wxString, int> stored;
@@ -724,6 +792,73 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
     }
     filePath = original + componentId + "." + extension;
     return true;
+}
+
+namespace
+{
+LinkOutcome OutcomeOf(LinkAnswer answer)
+{
+    return answer == LinkAnswer::Written    ? LinkOutcome::Done
+           : answer == LinkAnswer::Refused ? LinkOutcome::Refused
+                                           : LinkOutcome::FailureTold;
+}
+} // namespace
+
+LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
+                            const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags)
+{
+    wxString components;
+    JoinWithCommas(components, componentIds);
+    return OutcomeOf(SettleLinks(
+        [&] {
+            return ManageAssociationUsage(componentIds, adIds, cameraReadyFlags, preprintFlags, 0, wxString(), 0, 0,
+                                          false, false, 0, wxString());
+        },
+        [&] {
+            for (size_t i = 0; i < componentIds.size(); ++i)
+            {
+                const wxString ad = ValueAt(adIds, i);
+                std::map<wxString, int> stored;
+                if (!ReadPrintLinks(componentIds[i], {ad}, stored))
+                    return false;
+                const auto link = stored.find(PrintLinkKey(ValueAt(preprintFlags, i) != 0 ? 1 : 0, ad));
+                if (link == stored.end() || link->second != (ValueAt(cameraReadyFlags, i) != 0 ? 1 : 0))
+                    return false;
+            }
+            return true;
+        },
+        components));
+}
+
+LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
+{
+    const size_t n = componentIds.size();
+    const int kind = preprint ? 1 : 0;
+    wxString components;
+    JoinWithCommas(components, componentIds);
+    return OutcomeOf(SettleLinks(
+        [&] {
+            return ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
+                                          std::vector<int32_t>(n, kind), 1, wxString(), 0, 0, false, false, 0,
+                                          wxString());
+        },
+        [&] {
+            for (const wxString& component : componentIds)
+            {
+                std::map<wxString, int> stored;
+                if (!ReadPrintLinks(component, {adId}, stored) || stored.count(PrintLinkKey(kind, adId)) != 0)
+                    return false;
+            }
+            return true;
+        },
+        components));
+}
+
+LinkOutcome RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
+{
+    return OutcomeOf(SettleUnitLinks([&] { return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
+                                                                            2, 0); },
+                                     {campaignId}, {unitId}, {0}, componentId, true));
 }
 
 bool ConfirmComponentColourMatch(const wxString& adColour, bool isPreprint, const wxString& componentId,

@@ -12,6 +12,8 @@
 #include "Common/Db/CAssociatedAdInfo.h"
 
 #include <wx/string.h>
+
+#include <cstdint>
 #include <vector>
 
 /// The component's targets (preprints, print ads, then internet units for a
@@ -40,11 +42,16 @@ bool UpdateComponentAssociations(const std::vector<wxString>& adNumbers, const s
 /// are success). A print link that is there already (another
 /// workstation's) is not written again: it keeps its camera-ready mark, and
 /// the user hears which ads kept a mark other than the one asked for.
+/// `sent` (when given) gets the links this call sent, whether or not they
+/// were written (ad or campaign id, preprint and internet flags, an internet
+/// unit's number): only these are ours to take back, never a link that was
+/// there already.
 bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const std::vector<int>& preprintFlags,
                                 const std::vector<int>& cameraReadyFlags, const std::vector<wxString>& componentIds,
                                 const std::vector<wxString>& adColours, const std::vector<int>& internetFlags,
                                 const std::vector<wxString>& adNumbers, bool flagA, const wxString& customerList,
-                                int colourContent, bool flagB, int value14);
+                                int colourContent, bool flagB, int value14,
+                                std::vector<CAssociatedAdInfo>* sent = nullptr);
 
 /// One procedure call for one component and all the given campaign units.
 /// Modes: 1 write the links (or their camera-ready flags), 2 remove them
@@ -68,6 +75,28 @@ bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId,
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);
+
+/// How a link write or removal ended: done (a lost answer read back as
+/// done), refused by the service (the caller tells the refusal), or not
+/// known done with the failure box shown.
+enum class LinkOutcome
+{
+    Done,
+    Refused,
+    FailureTold
+};
+
+/// Writes the print (or preprint) links of the components with the ads,
+/// the lists parallel; a lost answer is done when every link is there with
+/// the camera-ready mark sent.
+LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
+                            const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags);
+
+/// Removes the print (or preprint) links of the components with one ad.
+LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);
+
+/// Removes the component's link with one campaign unit.
+LinkOutcome RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId);
 
 /// Asks when the component's colour content does not suit the ad; true to
 /// go on with this target.

@@ -89,48 +89,40 @@ bool MakeThumbnail(const wxString& lowResPath, const wxString& source)
     return IComponentPictureMaker::Instance()->SaveImageFileScaled(lowResPath, source, kThumbnailBox, kThumbnailBox);
 }
 
-/// The links one import or copy writes to its new row, as SQL lists of
-/// what they name (empty: none of that kind).
+/// The links one import or copy sent for its new row, as SQL conditions
+/// (empty: none of that kind). A link that was there before ours (another
+/// workstation's, to the row it found) is not among them.
 struct COwnLinks
 {
-    wxString printIds;
+    /// Ad and kind together: a print ad and a preprint may share an id.
+    wxString prints;
     /// Campaign and unit together: another unit of the same campaign may be
     /// another workstation's link.
     wxString units;
     wxString accounts;
 };
 
-wxString SqlIdList(const std::vector<wxString>& ids)
+COwnLinks OwnLinksOf(const std::vector<CAssociatedAdInfo>& sent, const std::vector<wxString>& accounts)
 {
-    wxString list;
-    for (const wxString& id : ids)
-    {
-        wxString checked;
-        if (SqlCheckedInt(id, checked))
-            list << (list.empty() ? "" : ",") << checked;
-    }
-    return list;
-}
-
-COwnLinks OwnLinksOf(const std::vector<wxString>& targetIds, const std::vector<int>& internetFlags,
-                     const std::vector<wxString>& adNumbers, const std::vector<wxString>& accounts)
-{
-    std::vector<wxString> print;
+    // Filled once the links are sent: only those are ours to take back.
     COwnLinks own;
-    for (size_t i = 0; i < targetIds.size(); ++i)
+    for (const CAssociatedAdInfo& link : sent)
     {
-        if (!(i < internetFlags.size() && internetFlags[i]))
+        wxString target;
+        if (!SqlCheckedInt(link.adId, target))
+            continue;
+        if (!link.isInternet)
         {
-            print.push_back(targetIds[i]);
+            own.prints << (own.prints.empty() ? "" : " OR ") << "(ADINFOID = " << target
+                       << " AND ISPREPRINT = " << (link.isPreprint ? "1" : "0") << ")";
             continue;
         }
-        wxString campaignNumber, unit, campaign, unitId;
-        SplitInternetAdNumber(i < adNumbers.size() ? adNumbers[i] : wxString(), campaignNumber, unit);
-        if (SqlCheckedInt(targetIds[i], campaign) && SqlCheckedInt(unit, unitId))
-            own.units << (own.units.empty() ? "" : " OR ") << "(CAMPAIGNID = " << campaign
+        wxString campaignNumber, unit, unitId;
+        SplitInternetAdNumber(link.adNumber, campaignNumber, unit);
+        if (SqlCheckedInt(unit, unitId))
+            own.units << (own.units.empty() ? "" : " OR ") << "(CAMPAIGNID = " << target
                       << " AND CAMPAIGNUNIT = " << unitId << ")";
     }
-    own.printIds = SqlIdList(print);
     for (const wxString& account : accounts)
         own.accounts << (own.accounts.empty() ? "" : ",") << "'" << SqlEscape(account) << "'";
     return own;
@@ -157,7 +149,7 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
         const char* table;
         const char* ours;  ///< what names our own links, ^1 the list
         const wxString& list;
-    } links[] = {{"KV_GRAPHICASADINFO", "ADINFOID IN (^1)", own.printIds},
+    } links[] = {{"KV_GRAPHICASADINFO", "(^1)", own.prints},
                  {"KV_GRAPHICASINTERNETADINFO", "(^1)", own.units},
                  {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID IN (^1)", own.accounts}};
     wxString unlinked;
@@ -358,16 +350,18 @@ bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record
     wxString customers;
     for (const wxString& account : customerAccountIds)
         customers << account << ",";
-    const COwnLinks own = OwnLinksOf(adIds, adKinds, adNumbers, customerAccountIds);
     wxString originalFolder, lowResFolder, highResFolder;
     BuildComponentFilePath(record.productionGroupName, record.id, &originalFolder, &lowResFolder, &highResFolder);
     const auto storeFiles = [&](int& filesOutcome) {
         return StoreImportedComponentFiles(sourcePath, record, filesOutcome, newId, suppliedPreview,
                                            skipPreview && *skipPreview, originalFolder, lowResFolder, highResFolder);
     };
-    if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {record.id}, adColours, adKinds,
-                                    adNumbers, true, customers, record.colorContentType, true,
-                                    record.neverDeleteFlag))
+    std::vector<CAssociatedAdInfo> sent;
+    const bool linked =
+        WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {record.id}, adColours, adKinds, adNumbers,
+                                   true, customers, record.colorContentType, true, record.neverDeleteFlag, &sent);
+    const COwnLinks own = OwnLinksOf(sent, customerAccountIds);
+    if (!linked)
     {
         // A row that stays for another import's links gets its files: what
         // they link to is whole. This import failed all the same.
@@ -503,15 +497,8 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
     }
     // Until its original is copied the new row is only half made: any step
     // that fails takes it away again, so no component without files stays.
-    std::vector<wxString> ownIds, ownNumbers;
-    std::vector<int> ownInternet;
-    for (const CAssociatedAdInfo& ad : ads)
-    {
-        ownIds.push_back(ad.adId);
-        ownNumbers.push_back(ad.adNumber);
-        ownInternet.push_back(ad.isInternet ? 1 : 0);
-    }
-    const COwnLinks own = OwnLinksOf(ownIds, ownInternet, ownNumbers, {});
+    // Filled once the links are sent: only those are ours to take back.
+    COwnLinks own;
     wxString sourceOriginal, sourceLowRes, sourceHighRes, targetOriginal, targetLowRes, targetHighRes;
     BuildComponentFilePath(groupName(sourceGroupId), id, &sourceOriginal, &sourceLowRes, &sourceHighRes);
     BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);
@@ -550,9 +537,12 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
         internetFlags.push_back(ad.isInternet ? 1 : 0);
         preprintFlags.push_back(!ad.isInternet && ad.isPreprint ? 1 : 0);
     }
-    if (!WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {createdId}, colours, internetFlags,
-                                    numbers, true, wxString(), record.colorContentType, true,
-                                    record.neverDeleteFlag))
+    std::vector<CAssociatedAdInfo> sent;
+    const bool linked = WriteComponentAssociations(adIds, preprintFlags, cameraReadyFlags, {createdId}, colours,
+                                                   internetFlags, numbers, true, wxString(), record.colorContentType,
+                                                   true, record.neverDeleteFlag, &sent);
+    own = OwnLinksOf(sent, {});
+    if (!linked)
     {
         // The association told its failure.
         unmake();

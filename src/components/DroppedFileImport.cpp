@@ -29,6 +29,9 @@ DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& select
 {
     if (selected.empty())
         return DropTargetVerdict::NothingSelected;
+    // A customer that could not be looked up is no "no customer": nothing is
+    // imported without its customer link (the box told why).
+    const unsigned failuresBefore = WebserviceFailuresTold();
     for (size_t i = 0; i < selected.size(); ++i)
     {
         const CPrintRowFacts& row = selected[i].print;
@@ -48,6 +51,8 @@ DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& select
         targets.adNumbers.Add(ad.adNumber);
         targets.customerNames.Add(row.Field(PrintAdField::Customer));
         targets.customerAccountIds.Add(GetCustomerAccountIdByName(row.Field(PrintAdField::Customer)));
+        if (WebserviceFailuresTold() != failuresBefore)
+            return DropTargetVerdict::Refused;
         targets.ads.push_back(ad);
     }
     long groupId = -1;

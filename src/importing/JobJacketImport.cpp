@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
@@ -203,6 +204,16 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         ImportLog(tracking, "File with this extension cannot be Imported in Kestrovan." + ext);
         return true;
     }
+    // A customer that could not be looked up is no "no customer": the
+    // component is not made without its customer link (the box told why),
+    // and the file is left for the job jacket's next import.
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    const wxString customerAccountId = GetCustomerAccountIdByName(customerName);
+    if (WebserviceFailuresTold() != failuresBefore)
+    {
+        ImportLog(tracking, "The customer could not be looked up: " + customerName);
+        return false;
+    }
     CComponentFileInfo record;
     record.name = file.GetFullName();
     record.extension = ext;
@@ -235,7 +246,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     CChecksumLook look;
     look.perGroup = perGroup;
     const bool imported = ImportComponentFiles(local, record, {adNumber}, {preprint ? 1 : 0},
-                                               {GetCustomerAccountIdByName(customerName)}, {0}, outcome, {adId},
+                                               {customerAccountId}, {0}, outcome, {adId},
                                                {colour}, {internet ? 1 : 0}, nullptr, originalPath, preview, look);
     if (!preview.empty())
         wxRemoveFile(preview);

@@ -6,6 +6,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "src/components/ComponentAssociations.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include <vector>
@@ -196,8 +197,10 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         !CameraReadySizeFits(collected.componentIds.front(), collected.adNumbers.front(), collected.adIds.front(),
                              collected.preprint.front() != 0))
         collected.cameraReady.front() = 0;
-    if (!ManageAssociationUsage(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint, 0,
-                                wxString(), 0, 0, false, false, 0, wxString()))
+    // A lost answer is read back: the drop done again would record a size
+    // failure twice. A refusal is told in the association's words.
+    if (WritePrintLinks(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint) ==
+        LinkOutcome::Refused)
         ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Asoociation Error"),
                             wxOK | wxCENTRE);
 }

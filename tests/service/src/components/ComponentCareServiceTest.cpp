@@ -150,6 +150,69 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsReadBack)
+{
+    // As above; the step marks the group's component's link camera-ready,
+    // then processed, which the procedure records in the ad's history: the
+    // user hears only what the link's state settles, and a step told failed
+    // is not recorded (done again, it would be recorded twice).
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
+    using Fault = TestServiceProcess::FaultMode;
+    const std::string entries = "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = "
+                                "'PDU_KV_CRISPROCESSEDANDHISTORY' AND OBJECTID = 1002";
+    const char* const notKnown = "The service did not answer: whether the camera-ready component was recorded as "
+                                 "processed in the ad's history is not known. Look in the ad's history before doing it "
+                                 "again.";
+    const struct
+    {
+        const char* what;
+        Fault fault;
+        const char* stateBefore;  ///< the link's state before the step
+        bool done;
+        int recorded;
+        const char* box;
+        bool sameGroup = false;  ///< the ad in the component's group: its own link is marked
+        const char* operation = "WS_ExecuteProcedureRequest";
+        const char* statement = "PDU_KV_CRISPROCESSEDANDHISTORY";
+    } cases[] = {
+        {"answer lost, recorded", Fault::Truncate, "1", true, 1, nullptr},
+        {"answer lost, not run", Fault::Http500, "1", false, 0,
+         "Problem with Webservice, Please contact your network administrator"},
+        {"refused", Fault::IsError, "1", false, 0, "The processed state could not be recorded."},
+        {"processed before, answer lost, recorded: not known", Fault::Truncate, "2", false, 1, notKnown, true},
+        {"the camera-ready mark's answer lost, written", Fault::Truncate, "0", true, 1, nullptr, false,
+         "WS_DoDatabaseWrite", "SET ISCAMERAREADY = 1"},
+        {"the camera-ready mark's answer lost, not run", Fault::Http500, "0", false, 0,
+         "Problem with Webservice, Please contact your network administrator", false, "WS_DoDatabaseWrite",
+         "SET ISCAMERAREADY = 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service.RunSql(std::string("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ") + c.stateBefore +
+                         " WHERE ADINFOID = 1002 AND GRAPHICADLOGOID IN (7006, 7007)");
+        const int before = std::stoi(m_service.RunSql(entries)[0][0]);
+        ASSERT_TRUE(m_service.InjectFault(c.operation, c.fault, 1, 0, c.statement));
+        CComponentRow row;
+        row.id = "7006";
+        row.productionGroupId = "1";
+        CCameraReadyAd ad;
+        ad.adId = "1002";
+        ad.productionGroupId = c.sameGroup ? "1" : "2";
+        ad.adNumber = "A1002";
+        EXPECT_EQ(AutoProcessCameraReady(row, ad), c.done);
+        m_service.ClearFaults();
+        EXPECT_EQ(std::stoi(m_service.RunSql(entries)[0][0]) - before, c.recorded);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+    }
+}
+
 TEST_P(ComponentCareServiceTest, ACopyIntoTheOtherGroupIsANewLinkedComponent)
 {
     // The copy is a new component only with its original beside it.
@@ -341,16 +404,20 @@ TEST_P(ComponentCareServiceTest, TheAssociationSaveWritesOnlyTheLinksTheUserChan
 TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
 {
     // The single links (a known component linked by a job jacket, a drop
-    // or a camera-ready step): the user hears only the settled outcome.
+    // or a camera-ready step) and the removals of the components pane: the
+    // user hears only the settled outcome.
     SeeInternetAds();
     using Fault = TestServiceProcess::FaultMode;
     const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
     const char* const refusedBox = "Operation could not be completed due to database error";
+    const char* const removalRefusedBox = "Unable to update association, component might be deleted on other machine";
     enum Road
     {
         SingleUnit,  ///< through the single-link procedure
         UnitOfPair,  ///< a unit through the procedure of the pair
-        PrintAd      ///< print ad A1000
+        PrintAd,     ///< print ad A1000
+        RemoveUnit,  ///< the unit's link removed
+        RemovePrint  ///< A1000's link removed
     };
     const struct
     {
@@ -371,6 +438,12 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         {"print link, answer lost, not run", PrintAd, Fault::Http500, false, lostBox},
         {"print link, answer lost, written, its read-back fails", PrintAd, Fault::Truncate, false, lostBox, true},
         {"print link, refused", PrintAd, Fault::IsError, false, refusedBox},
+        {"unit removal, answer lost, removed", RemoveUnit, Fault::Truncate, true, nullptr},
+        {"unit removal, answer lost, not run", RemoveUnit, Fault::Http500, false, lostBox},
+        {"unit removal, refused", RemoveUnit, Fault::IsError, false, removalRefusedBox},
+        {"print removal, answer lost, removed", RemovePrint, Fault::Truncate, true, nullptr},
+        {"print removal, answer lost, not run", RemovePrint, Fault::Http500, false, lostBox},
+        {"print removal, refused", RemovePrint, Fault::IsError, false, removalRefusedBox},
     };
     for (const auto& c : cases)
     {
@@ -378,6 +451,13 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         m_prompt->Clear();
         m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        const bool removing = c.road == RemoveUnit || c.road == RemovePrint;
+        if (c.road == RemoveUnit)
+            m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
+                             "ISCAMERAREADY) VALUES (4001, 4110, 7004, 0)");
+        if (c.road == RemovePrint)
+            m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                             "VALUES (1000, 0, 7004, 0)");
         std::shared_ptr<IWsBackend> previous;
         if (c.readBackFails)
             previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(nullptr, true, true));
@@ -386,10 +466,15 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
                                               c.road == SingleUnit ? "PDU_KV_MANAGEINTERNETASSOC"
                                                                    : "PDU_KV_MANAGEASSOCIATIONUSAGE"));
         wxString path;
-        const bool linked = c.road == SingleUnit ? AssociateInternetAdUnit("4001", "4110", 0, "7004", 1)
-                            : c.road == UnitOfPair
-                                ? AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110")
-                                : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, "");
+        bool linked = false;
+        switch (c.road)
+        {
+        case SingleUnit: linked = AssociateInternetAdUnit("4001", "4110", 0, "7004", 1); break;
+        case UnitOfPair: linked = AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110"); break;
+        case PrintAd: linked = AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""); break;
+        case RemoveUnit: linked = UnassociateFromInternetAd("7004", "4001", "4110"); break;
+        case RemovePrint: linked = UnassociateFromPrintAd({"7004"}, "1000", false); break;
+        }
         if (c.readBackFails)
             IWsBackend::Replace(previous);
         m_service.ClearFaults();
@@ -399,8 +484,8 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
         // A refused link, as every failure told, left no link behind.
-        const bool written = c.linked || c.readBackFails;
-        if (c.road == PrintAd)
+        const bool written = removing ? !c.linked : c.linked || c.readBackFails;
+        if (c.road == PrintAd || c.road == RemovePrint)
             EXPECT_EQ(Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
                              "ADINFOID = 1000"),
                       written ? "1" : "0");
@@ -413,14 +498,21 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
 
 TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)
 {
-    // 7004 is linked with A1000 by another workstation (camera-ready as
-    // given) after the caller looked; then the caller writes its own link.
+    // 7004 is linked with A1000 or with unit 4001-4110 by another
+    // workstation (camera-ready as given) after the caller looked; then the
+    // caller writes its own link.
+    SeeInternetAds();
     const char* const keptBox =
         "Component 7004 was already linked with A1000: the camera-ready mark of that link was left as it was.";
+    const char* const keptUnitBox =
+        "Component 7004 was already linked with W4001-4110: the camera-ready mark of that link was left as it was.";
     enum Road
     {
-        Links,      ///< the links of an import, a copy or the association save
-        SingleLink  ///< a known component linked by a job jacket or a drop
+        Links,       ///< the links of an import, a copy or the association save
+        SingleLink,  ///< a known component linked by a job jacket or a drop
+        UnitLinks,   ///< the same for unit 4001-4110
+        SingleUnit,  ///< through the single-link procedure
+        UnitOfPair   ///< through the procedure of the pair
     };
     const struct
     {
@@ -437,34 +529,66 @@ TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)
         {"no link there: ours is written", Links, nullptr, 1, "1", nullptr},
         {"single link: their camera-ready link stays", SingleLink, "1", 0, "1", nullptr},
         {"single link: no link there, ours is written", SingleLink, nullptr, 0, "0", nullptr},
+        {"unit: their link not camera-ready, ours is: theirs stays, the user hears", UnitLinks, "0", 1, "0",
+         keptUnitBox},
+        {"unit: their link camera-ready, ours is not: theirs stays, the user hears", UnitLinks, "1", 0, "1",
+         keptUnitBox},
+        {"unit: no link there, ours is written", UnitLinks, nullptr, 1, "1", nullptr},
+        {"single unit link: their camera-ready link stays", SingleUnit, "2", 0, "2", nullptr},
+        {"single unit link asked camera-ready: it is made so", SingleUnit, "0", 1, "1", nullptr},
+        {"single unit link: no link there, ours is written", SingleUnit, nullptr, 1, "1", nullptr},
+        {"unit of the pair: their camera-ready link stays", UnitOfPair, "1", 0, "1", nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         m_prompt->Clear();
+        const bool unit = c.road == UnitLinks || c.road == SingleUnit || c.road == UnitOfPair;
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND ADINFOID = 1000");
+        m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7004");
         if (c.theirs)
-            m_service.RunSql(std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, "
-                                         "ISCAMERAREADY) VALUES (1000, 0, 7004, ") +
-                             c.theirs + ")");
+            m_service.RunSql(unit ? std::string("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, "
+                                                "GRAPHICADLOGOID, ISCAMERAREADY) VALUES (4001, 4110, 7004, ") +
+                                        c.theirs + ")"
+                                  : std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
+                                                "GRAPHICADLOGOID, ISCAMERAREADY) VALUES (1000, 0, 7004, ") +
+                                        c.theirs + ")");
         wxString path;
-        EXPECT_TRUE(c.road == Links ? WriteComponentAssociations({"1000"}, {0}, {c.ours}, {"7004"}, {"Black"}, {0},
-                                                                 {"A1000"}, true, "100,", 5, true, 0)
-                                    : AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""));
-        EXPECT_EQ(Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
-                         "ADINFOID = 1000"),
+        bool linked = false;
+        switch (c.road)
+        {
+        case Links:
+            linked = WriteComponentAssociations({"1000"}, {0}, {c.ours}, {"7004"}, {"Black"}, {0}, {"A1000"}, true,
+                                                "100,", 5, true, 0);
+            break;
+        case SingleLink: linked = AssociateComponentWithAd("1000", "7004", "1", false, "", path, false, ""); break;
+        case UnitLinks:
+            linked = WriteComponentAssociations({"4001"}, {0}, {c.ours}, {"7004"}, {""}, {1}, {"W4001-4110"}, true,
+                                                "", 5, true, 0);
+            break;
+        case SingleUnit: linked = AssociateInternetAdUnit("4001", "4110", c.ours, "7004", 1); break;
+        case UnitOfPair: linked = AssociateComponentWithAd("4001", "7004", "1", false, "", path, true, "4110"); break;
+        }
+        EXPECT_TRUE(linked);
+        EXPECT_EQ(Scalar(unit ? "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = "
+                                "7004 AND CAMPAIGNID = 4001 AND CAMPAIGNUNIT = 4110"
+                              : "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
+                                "ADINFOID = 1000"),
                   c.mark);
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
     }
+    CUser::Reset();
 }
 
 TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
 {
     // Our links are in when the file cannot be stored; meanwhile another
-    // workstation linked another unit of the same campaign to our row.
+    // workstation linked another unit of the same campaign to our row, or
+    // our own unit as soon as the row was in (which our links then leave
+    // as it is).
     SeeInternetAds();
     CProductionGroupTbl::Reset();
     const ComponentShare share;
@@ -472,22 +596,28 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
     const struct
     {
         const char* what;
-        const char* other;  ///< run as soon as our unit link is in
+        const char* on;     ///< the insert after which the other runs
+        const char* other;
         std::vector<std::string> left;
     } cases[] = {
         {"another unit of the campaign linked meanwhile: it and the row stay",
+         "KV_GRAPHICASINTERNETADINFO WHEN NEW.CAMPAIGNUNIT = 4110",
          "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
          "(4001, 4111, NEW.GRAPHICADLOGOID, 0)",
          {"4001-4111:0"}},
-        {"nobody else: nothing of ours stays", "SELECT 1", {}},
+        {"nobody else: nothing of ours stays", "KV_GRAPHICASINTERNETADINFO WHEN NEW.CAMPAIGNUNIT = 4110", "SELECT 1",
+         {}},
+        {"our own unit linked as soon as the row is in: it and the row stay", "KV_GRAPHICADLOGO",
+         "INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, ISCAMERAREADY) VALUES "
+         "(4001, 4110, NEW.GRAPHICADLOGOID, 1)",
+         {"4001-4110:1"}},
     };
     uint32_t crc = 4100000400u;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_service.RunSql(std::string("CREATE TRIGGER other_unit AFTER INSERT ON KV_GRAPHICASINTERNETADINFO WHEN "
-                                     "NEW.CAMPAIGNUNIT = 4110 BEGIN ") +
-                         c.other + "; END");
+        m_service.RunSql(std::string("CREATE TRIGGER other_unit AFTER INSERT ON ") + c.on + " BEGIN " + c.other +
+                         "; END");
         CComponentFileInfo record = Record("ours.txt", ++crc, "1");
         CChecksumLook look;
         int outcome = kImportDone;
@@ -503,7 +633,9 @@ TEST_P(ComponentCareServiceTest, AFailedImportsRollbackTakesOnlyItsOwnUnitLinks)
         {
             EXPECT_EQ(UnitLinks(m_service, rows.front().ToStdString()), c.left);
         }
-        EXPECT_EQ("0", Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
+        const bool theirs = std::find(c.left.begin(), c.left.end(), "4001-4110:1") != c.left.end();
+        EXPECT_EQ(theirs ? "1" : "0",
+                  Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNUNIT = 4110"));
     }
     CUser::Reset();
 }
@@ -723,18 +855,30 @@ TEST_P(ComponentCareServiceTest, AnImportOrCopyThatCameSecondUsesTheFirstAndLeav
 TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImportLinkedToIt)
 {
     // Our row is in (no other has the file); another workstation's job
-    // jacket import finds it and links A1000 to it; our own links are
-    // refused. Our import fails, and takes nothing of theirs with it: the
-    // row they link to stays, with its file. Without their link nothing of
-    // ours stays.
+    // jacket import finds it and links an ad to it: another ad just before
+    // our links are written, or one of our own ads as soon as the row is
+    // in, which our links then leave as it is. Our link's answer is lost.
+    // Our import fails, and takes nothing of theirs with it: the row they
+    // link to stays, with its file. Without their link nothing of ours stays.
     CProductionGroupTbl::Reset();
     const ComponentShare share;
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("art.txt"), "a file only this workstation has"));
-    uint32_t crc = 4100000300u;
-    for (const bool linkedMeanwhile : {true, false})
+    const struct
     {
-        SCOPED_TRACE(linkedMeanwhile ? "A1000 linked meanwhile" : "nobody else");
+        const char* what;
+        const char* theirAd;  ///< the ad they link; null: nobody else
+        bool atInsert;        ///< as soon as our row is in, else just before our links
+        std::vector<wxString> ourIds, ourNumbers;
+    } cases[] = {
+        {"another ad linked just before our links", "1000", false, {"1600"}, {"0000000982-01"}},
+        {"nobody else", nullptr, false, {"1600"}, {"0000000982-01"}},
+        {"one of our ads linked as soon as our row is in", "1600", true, {"1600", "1000"}, {"0000000982-01", "A1000"}},
+    };
+    uint32_t crc = 4100000300u;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         ++crc;
         CComponentFileInfo record = Record("ours.txt", crc, "1");
         CChecksumLook look;
@@ -742,29 +886,41 @@ TEST_P(ComponentCareServiceTest, AnImportThatFailsAfterItsRowKeepsWhatAnotherImp
         int outcome = kImportDone;
         wxString original;
         const bool skip = true;
+        const std::string theirLink = std::string("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, "
+                                                  "GRAPHICADLOGOID, ISCAMERAREADY) SELECT ") +
+                                      (c.theirAd ? c.theirAd : "") + ", 0, MAX(GRAPHICADLOGOID), 1 FROM KV_GRAPHICADLOGO";
+        if (c.theirAd && c.atInsert)
+            m_service.RunSql("CREATE TRIGGER their_link AFTER INSERT ON KV_GRAPHICADLOGO WHEN NEW.CHECKSUM = " +
+                             std::to_string(crc) + " BEGIN " + theirLink + "; END");
         std::function<void()> other;
-        if (linkedMeanwhile)
-            other = [&] {
-                m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID) SELECT 1000, "
-                                 "0, MAX(GRAPHICADLOGOID) FROM KV_GRAPHICADLOGO");
-            };
+        if (c.theirAd && !c.atInsert)
+            other = [&] { m_service.RunSql(theirLink); };
         const auto previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(std::move(other)));
-        EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, {"0000000982-01"}, {0}, {}, {0}, outcome,
-                                          {"1600"}, {"0"}, {0}, &skip, original, wxString(), look));
+        const std::vector<wxString> colours(c.ourIds.size(), "0");
+        const std::vector<int> zeros(c.ourIds.size(), 0);
+        EXPECT_FALSE(ImportComponentFiles(dir.File("art.txt"), record, c.ourNumbers, zeros, {}, zeros, outcome,
+                                          c.ourIds, colours, zeros, &skip, original, wxString(), look));
         IWsBackend::Replace(previous);
+        m_service.RunSql("DROP TRIGGER IF EXISTS their_link");
         const std::vector<wxString> rows = RowsOf(crc);
-        if (linkedMeanwhile)
+        const wxString linked = "SELECT ADINFOID AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (SELECT "
+                                "GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
+                                std::to_string(crc) + ")";
+        std::vector<wxString> links;
+        RunListQuery(linked, links);
+        if (c.theirAd)
         {
             ASSERT_EQ(rows.size(), 1u);
-            EXPECT_EQ(rows.front(), Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = "
-                                           "1000 AND GRAPHICADLOGOID = " + rows.front()));
+            EXPECT_EQ(links, std::vector<wxString>{c.theirAd}) << "theirs alone";
+            EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = " +
+                                  rows.front()));
             EXPECT_TRUE(share.Has("Comp/Ads/" + rows.front() + "/Original/" + rows.front() + ".txt"));
         }
         else
+        {
             EXPECT_TRUE(rows.empty());
-        EXPECT_EQ("", Scalar("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
-                             "GRAPHICADLOGOID IN (SELECT GRAPHICADLOGOID FROM KV_GRAPHICADLOGO WHERE CHECKSUM = " +
-                             std::to_string(crc) + ")"));
+            EXPECT_TRUE(links.empty());
+        }
     }
 }
 

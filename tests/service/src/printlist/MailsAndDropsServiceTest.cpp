@@ -103,6 +103,40 @@ TEST_P(MailsAndDropsServiceTest, DroppedComponentsAreAssociatedInOneWrite)
                                                      {"7005", "44", "Size Validation fail for AdNumber:A1000"}}));
 }
 
+TEST_P(MailsAndDropsServiceTest, ADropWhoseLinkAnswerIsLostIsReadBack)
+{
+    // Banner 7005 dropped camera-ready on A1000, fitting: the user hears
+    // only what the links read back settle; a drop told failed would be
+    // done again.
+    using Fault = TestServiceProcess::FaultMode;
+    const struct
+    {
+        const char* what;
+        Fault fault;
+        std::vector<std::vector<std::string>> links;
+        std::vector<wxString> boxes;
+    } cases[] = {
+        {"answer lost, written", Fault::Truncate, {{"1"}}, {}},
+        {"answer lost, not run", Fault::Http500, {}, {"Problem with Webservice, Please contact your network administrator"}},
+        {"refused", Fault::IsError, {}, {"Operation could not be completed due to database error"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        Sql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7005");
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        AssociateComponent("Banner,7005,1,f,eps,3,Active#", 0, 1);
+        m_service.ClearFaults();
+        EXPECT_EQ(Sql("SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7005"),
+                  c.links);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndDropsServiceTest, ::testing::Values("oracle", "sqlserver"));
 
 // A seller's address stored with a line break (by another client or a hand

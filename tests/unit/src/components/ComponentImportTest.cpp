@@ -19,7 +19,8 @@ const char* const kInsert = "PI_KV_GRAPHICADLOGO";
 const char* const kImportLinks = "PDU_KV_MANAGEASSOCIATIONUSAGE";
 // A rollback deletes the links it wrote (to its ad 100 and customer C9),
 // then the row unless another's link names it, and reads back whether it went.
-const std::string kDeleteAdLinks = "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77) AND ADINFOID IN (100)";
+const std::string kDeleteAdLinks =
+    "DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (77) AND ((ADINFOID = 100 AND ISPREPRINT = 0))";
 const std::string kDeleteCustomerLinks =
     "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (77) AND CUSTOMERACCOUNTID IN ('C9')";
 const std::string kDeleteRow =

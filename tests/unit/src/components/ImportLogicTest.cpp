@@ -2,7 +2,10 @@
 // file, preview fitting, ad-number look-ups in both dialects, the
 // association state and the Import button's chain of checks and writes.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/AdvAssocModel.h"
@@ -10,6 +13,7 @@
 #include "src/components/ImportAssociations.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
+#include "tests/support/FakeWsBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
@@ -895,4 +899,39 @@ TEST_F(ImportLogicTest, FilesAfterImportAllTakeTheirAdsFromTheSelectedRows)
     EXPECT_EQ(settings.isCameraReadyFlags, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(settings.colorTexts.size(), 3u);
     EXPECT_EQ(settings.customerAccountIds.size(), 1u);
+}
+
+TEST_F(ImportLogicTest, ADropWhoseCustomerCannotBeLookedUpIsRefused)
+{
+    // Two print rows of group 1; the second one's customer gets no answer:
+    // the drop stops, told by the failure box alone, rather than importing
+    // without that customer's link.
+    CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+    CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    const auto service = std::make_shared<FakeWsBackend>();
+    for (const char* customer : {"Harbour Bakery", "Quayside Florist"})
+        service->Answer(std::string("SELECT ACCOUNTID as COL FROM CUSTOMER where NAME1  = '") + customer + "'",
+                        ResultXml({{{"COL", "100"}}}));
+    const auto previous = IWsBackend::Replace(service);
+    const auto row = [](const char* id, const char* customer) {
+        AdReference ad;
+        ad.kind = kAdRefPrint;
+        ad.print.fields = {{static_cast<int>(PrintAdField::AdNumber), wxString("A") + id},
+                           {static_cast<int>(PrintAdField::Customer), customer},
+                           {static_cast<int>(PrintAdField::ProdGroupId), "1"},
+                           {static_cast<int>(PrintAdField::AdId), id}};
+        return ad;
+    };
+    const std::vector<AdReference> selected = {row("1000", "Harbour Bakery"), row("1001", "Quayside Florist")};
+    CDropTargets answered;
+    EXPECT_EQ(CollectPrintDropTargets(selected, answered), DropTargetVerdict::Ready);
+    service->Fail("SELECT ACCOUNTID as COL FROM CUSTOMER where NAME1  = 'Quayside Florist'");
+    CDropTargets unanswered;
+    EXPECT_EQ(CollectPrintDropTargets(selected, unanswered), DropTargetVerdict::Refused);
+    IWsBackend::Replace(previous);
+    std::vector<wxString> boxes;
+    for (const RecordedPrompt& box : prompt->Shown())
+        boxes.push_back(box.message);
+    EXPECT_EQ(boxes, std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
 }

@@ -190,3 +190,15 @@ TEST_F(PacketComponentTest, AChecksumLookThatGotNoAnswerStoresNothing)
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
+
+TEST_F(PacketComponentTest, ACustomerThatCouldNotBeLookedUpLeavesTheFileNotDealtWith)
+{
+    // No answer to the customer's look-up: no component is made without its
+    // customer link; the box tells why, and the job jacket is kept.
+    m_share->Put("ad/JobJacketCompTemp/logo.text", "a demo logo");
+    m_service->Fail("SELECT ACCOUNTID as COL FROM CUSTOMER where NAME1  = 'Bakery'");
+    EXPECT_FALSE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "logo.text", "1000", "A1000",
+                                       "Bakery", false, "0", 0, "1", "S:\\ad", false, nullptr));
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
