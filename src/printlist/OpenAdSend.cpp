@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -341,7 +342,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     SanitizeFileName(customer);
     request.m_customerName = OpenAdNarrow(customer);
     request.m_order = OpenAdNarrow(ad.m_strAdNumber);
-    request.m_size = OpenAdNarrow(rows.GetSizeText(ad));
+    // A size left blank by a page type the list could not read is not sent blank.
+    const std::optional<wxString> size = rows.SizeTextAskingAgain(ad);
+    if (!size)
+        return false;
+    request.m_size = OpenAdNarrow(*size);
     request.m_jointAdNumber = narrow(PrintAdField::JointAdNumber);
     request.m_placement = narrow(PrintAdField::Placement);
     request.m_custAccount = OpenAdNarrow(ad.m_strCustomerNumber);

@@ -663,6 +663,35 @@ TEST_F(StartAdTest, APreprintRequestCarriesItsSidesAndOneColour)
     EXPECT_EQ(back.m_colorCount, "1");
 }
 
+// The list keeps a page type it could not read so as not to ask on every
+// paint; the request asks again rather than send the blank size that left.
+TEST_F(StartAdTest, ARequestAsksAgainForASizeThePaintingListCouldNotRead)
+{
+    const std::string pageTypeSql = "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ";
+    CPageTypeRow page;
+    page.unitCode = 1;
+    page.doubleTruckGutter = 1.0f;
+    CAoPageTypeTbl::Instance()->Insert(4, page);
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "1");
+    CPrintAdSearch row = Row();
+    row.m_bDoubleTruck = true;
+    Load({row});
+    m_backend->Fail(pageTypeSql);
+    EXPECT_EQ(CPrintAdController::Instance()->GetColumnText(0, PrintAdField::ProductionSize), "");
+    for (const bool answered : {false, true})
+    {
+        SCOPED_TRACE(answered ? "answered now" : "still not answered");
+        if (answered)
+            m_backend->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
+        m_prompt->Clear();
+        COpenAdRequest request;
+        EXPECT_EQ(BuildOpenAdRequest(0, false, "", request), answered);
+        EXPECT_EQ(request.m_size.empty(), !answered) << request.m_size;
+        EXPECT_EQ(Messages().size(), answered ? 0u : 1u);
+    }
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "0");
+}
+
 TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
 {
     CUsrUsersRow rep = User("rsmith", "Rob", "", "Smith", 1);
