@@ -109,7 +109,11 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     // The new ad must not point at files that still lie in the archive, nor
     // at components whose coming back nobody recorded: the pickup stops.
     if (!ReactivateComponents(components, columns[1], columns[2], columns[3]))
+    {
+        // Not told there; after the failure box of this piece of work it stays quiet.
+        ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
         return false;
+    }
     const std::vector<wxString> adIds(components.size(), id);
     const std::vector<int32_t> cameraReady(components.size(), 0);
     const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);
@@ -174,11 +178,10 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
         const int32_t state = CheckPickupAd(source, target, documentFolder, ad.m_bPreprint);
         if (pass == 0 && state != 0 && !ConfirmPickup(state))
             return false;
+        // Its failures are told there: the question a failed link asks
+        // told it already, and a No to it is no second failure.
         if (!AssociatePickupComponents(source, wxString::Format("%d", ad.m_nAdId), pass, ad.m_bPreprint))
-        {
-            ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
-        }
         // The ad's row after the questions: a search that ended while one
         // was open has refilled the rows.
         row = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint);

@@ -785,6 +785,43 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
     }
 }
 
+// A link of the source's components that failed is told by the question
+// that asks whether to go on; a No stops the pickup without a second box.
+TEST_F(StartAdTest, APickupWhoseComponentsWereNotLinkedTellsItOnce)
+{
+    const std::string question = "Association with component of PickUp Ad failed.\nDo you want to continue ? ";
+    const struct
+    {
+        const char* what;
+        int answer;  ///< to the question
+        bool applied;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"link refused, No", wxNO, false, {question}},
+        {"link refused, Yes", wxYES, true, {question}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+        m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+        m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+            ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        m_backend->byPrefix["SELECT GAd.GRAPHICADLOGOID AS COL"] =
+            ResultXml({{{"COL", "12"}, {"COL1", "0"}, {"COL2", "1"}, {"COL3", "tif"}}});
+        m_backend->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 1, {}, "refused");
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        m_prompt->Answer(c.answer);
+        EXPECT_EQ(ApplyPickup("0000123456-01", 0, 1, 0), c.applied);
+        std::vector<std::string> boxes;
+        for (const wxString& message : Messages())
+            boxes.push_back(message.ToStdString());
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
 {
     Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
