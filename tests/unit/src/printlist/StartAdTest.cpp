@@ -100,6 +100,13 @@ public:
                 xml = answer;
                 return 0;
             }
+        for (const std::string& prefix : failByPrefix)
+            if (StartsWith(sql, prefix))
+            {
+                FakeWsBackend::ExecuteSelect(url, sql, xml);
+                xml.clear();
+                return 28;
+            }
         return FakeWsBackend::ExecuteSelect(url, sql, xml);
     }
     int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
@@ -120,6 +127,8 @@ public:
     std::string holder = "1";  ///< whose lock the table shows
     bool failLockWrite = false;
     std::map<std::string, std::string> byPrefix;
+    /// Selects that fail, by the start of their text.
+    std::vector<std::string> failByPrefix;
 };
 
 /// The dialogs, answered as each case sets them.
@@ -384,6 +393,10 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         {"archived without a document",
          [this] { m_backend->byPrefix["select count(H.ID) from AOADHISTORY"] = ResultXml({{{"COL", "1"}}}); },
          {"An Archived ad cannot be started"}, false, false, false},
+        // Whether it is archived decides its status and how it opens: not read, it is not taken for live.
+        {"archive history not read",
+         [this] { m_backend->failByPrefix.push_back("select count(H.ID) from AOADHISTORY"); },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"application choice cancelled",
          [this] {
              SetGroup(CProdGroupPrefs::Application, "No Default Application");
