@@ -161,8 +161,14 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     {
         wxString found = source;
         uint8_t isPreprint = ad.m_bPreprint ? 1 : 0;
-        if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly))
+        bool unread = false;
+        if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly,
+                                    &unread))
         {
+            // A source not looked up is no "old material only in a folder":
+            // nothing is taken over without its components (the box told why).
+            if (unread)
+                return false;
             if (!ShareFolderExists(GetAdFolderForNumber(source, row)))
             {
                 ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);

@@ -835,6 +835,18 @@ TEST_F(StartAdTest, APickupWhoseComponentsWereNotLinkedTellsItOnce)
     }
 }
 
+// A source that could not be looked up is not taken for old material in a
+// folder: its document is not copied over without its components.
+TEST_F(StartAdTest, APickupWhoseSourceCouldNotBeLookedUpTakesNothingOver)
+{
+    Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+    m_backend->failByPrefix.push_back("SELECT ADNUMBER as COL FROM AOADINFO");
+    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+    EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+    EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
+
 TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
 {
     Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
