@@ -24,6 +24,8 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
 const char* const kPickupComponents =
@@ -197,6 +199,14 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             panes->ReloadComponentsPane(rows.AdReferenceOf(row));
     }
 
+    // Whether every file of the source goes too; a database without the
+    // setting copies no further files, as "0" would. Not read, it is no "0":
+    // the pickup stops before it copies anything (the box told why).
+    std::vector<wxString> copyAllValues;
+    if (!RunListQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAllValues))
+        return false;
+    const wxString copyAll = copyAllValues.empty() ? wxString("0") : copyAllValues.front();
+
     const wxString ownFolder = GetAdFolder(row);
     wxString archive;
     const wxString sourceFolder =
@@ -206,9 +216,6 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp",
                        notCopied);
 
-    // A database without the setting copies no further files, as "0" would.
-    wxString copyAll = "0";
-    RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
     if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
         CopyFolderFiles(sourceFolder, ownFolder, &notCopied);
     if (!notCopied.empty())

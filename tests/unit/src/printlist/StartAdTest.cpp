@@ -835,16 +835,42 @@ TEST_F(StartAdTest, APickupWhoseComponentsWereNotLinkedTellsItOnce)
     }
 }
 
-// A source that could not be looked up is not taken for old material in a
-// folder: its document is not copied over without its components.
-TEST_F(StartAdTest, APickupWhoseSourceCouldNotBeLookedUpTakesNothingOver)
+// What the pickup could not read decides nothing: a source not looked up is
+// no old material in a folder (copied without its components), and a
+// copy-all setting not read is no "0". The pickup stops with the one box.
+TEST_F(StartAdTest, APickupThatCouldNotReadItsSourceOrSettingTakesNothingOver)
 {
-    Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
-    m_backend->failByPrefix.push_back("SELECT ADNUMBER as COL FROM AOADINFO");
-    CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
-    EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
-    EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
-    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    const struct
+    {
+        const char* what;
+        const char* unread;
+        bool sourceInDatabase;
+    } cases[] = {
+        {"source not looked up", "SELECT ADNUMBER as COL FROM AOADINFO", false},
+        {"copy-all setting not read", "Select VarValue as COL from ShappSettings", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+        Touch("M:\\ads\\0000000777-01\\logo.eps");
+        if (c.sourceInDatabase)
+        {
+            m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+            m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+                ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        }
+        m_backend->failByPrefix.push_back(c.unread);
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+        EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+        EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\logo.eps")));
+        EXPECT_EQ(Messages(),
+                  std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    }
 }
 
 TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
