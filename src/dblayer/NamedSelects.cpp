@@ -55,10 +55,10 @@ void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colour
                    [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
 }
 
-void FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
+bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
 {
-    RunNamedSelect("Fetch Schedule Info Query ", sql,
-                   [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
+    return RunNamedSelect("Fetch Schedule Info Query ", sql,
+                          [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
 }
 
 void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)

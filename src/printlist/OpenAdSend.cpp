@@ -188,11 +188,14 @@ std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
     return children;
 }
 
-void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxString& productName,
+/// The ad's run dates and their total; false when they could not be read
+/// (the box shown): no insertions is not what a failed read says.
+bool FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxString& productName,
                     COpenAdRequest& request)
 {
     std::vector<CScheduleRow> schedule;
-    FetchScheduleInfo(CScheduleModel::RunDatesSql(adId, row.m_bPreprint, false), schedule);
+    if (!FetchScheduleInfo(CScheduleModel::RunDatesSql(adId, row.m_bPreprint, false), schedule))
+        return false;
     request.m_insertions.clear();
     for (const CScheduleRow& run : schedule)
     {
@@ -207,9 +210,13 @@ void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxStr
     }
     const char* total = IsOracleDialect ? (row.m_bPreprint ? kOraclePreprintInsertions : kOracleAdInsertions)
                                         : (row.m_bPreprint ? kSqlServerPreprintInsertions : kSqlServerAdInsertions);
-    request.m_totalInsertions = OpenAdNarrow(OpenAdFirstValue(FillSqlTemplate(total, {adId})));
+    std::vector<wxString> totals;
+    if (!RunListQuery(FillSqlTemplate(total, {adId}), totals))
+        return false;
+    request.m_totalInsertions = OpenAdNarrow(totals.empty() ? wxString() : totals.front());
     request.m_firstPublication =
         request.m_insertions.empty() ? OpenAdNarrow(productName) : request.m_insertions.front().m_publication;
+    return true;
 }
 }  // namespace
 
@@ -394,7 +401,8 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 
-    FillInsertions(ad, adId, text(PrintAdField::Product), request);
+    if (!FillInsertions(ad, adId, text(PrintAdField::Product), request))
+        return false;
 
     request.m_jointAdsChildList.clear();
     for (const CPrintAdSearch& child : JointChildrenOf(row))

@@ -450,6 +450,12 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail(kProofAddressesSql);
          },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        // Nor with insertions a failed read left out.
+        {"run dates not read", [this] { m_backend->failByPrefix.push_back("SELECT  A.AdNumber as COL1"); },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        {"total insertions not read",
+         [this] { m_backend->failByPrefix = {"SELECT CEIL(SUM(", "SELECT SUM(DATEDIFF("}; },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"plug-in unreachable", [this] { m_sendWorks = false; },
          {"Kestrovan failed to Open Ad Document."}, true, true, false},
         {"QuarkXPress ad of 3456.5 points",
