@@ -234,7 +234,7 @@ wxString ProofDoneFor(const wxString& adId, bool preprint)
     return disapprovals != "0" ? "1" : "0";
 }
 
-void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
+bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
 {
     wxString p = pickupNumber;
     if (!p.Contains("-"))
@@ -249,10 +249,12 @@ void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
     }
     std::vector<wxString> groups;
     std::vector<wxString> customers;
-    RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers);
+    if (!RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers))
+        return false;
     request.m_pickupNo = OpenAdNarrow(q);
     request.m_pickUpCustomer = customers.empty() ? std::string() : OpenAdNarrow(customers.front());
     request.m_pickupProdGrp = groups.empty() ? std::string() : OpenAdNarrow(groups.front());
+    return true;
 }
 
 std::string JointChildEntry(const CPrintAdSearch& child)
@@ -394,8 +396,8 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (const auto history = HistoryPage())
         history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
                                  request.m_commentsList, request.m_dateList, request.m_statusList);
-    if (!ad.m_strPickupNumber.empty())
-        FillPickupValues(ad.m_strPickupNumber, request);
+    if (!ad.m_strPickupNumber.empty() && !FillPickupValues(ad.m_strPickupNumber, request))
+        return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
     request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
     request.m_gutterWidth = OpenAdNarrow(gutterText);

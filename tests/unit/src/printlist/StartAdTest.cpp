@@ -450,7 +450,14 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail(kProofAddressesSql);
          },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
-        // Nor with insertions a failed read left out.
+        // Nor with a pickup source or insertions a failed read left out.
+        {"pickup source not read",
+         [&] {
+             row().m_strPickupNumber = "0000000777-01";
+             Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+             m_backend->failByPrefix.push_back("SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"run dates not read", [this] { m_backend->failByPrefix.push_back("SELECT  A.AdNumber as COL1"); },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"total insertions not read",
