@@ -184,7 +184,7 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     if (!folderOnly && source != adNumber)
     {
         const int32_t state = CheckPickupAd(source, target, documentFolder, ad.m_bPreprint);
-        if (pass == 0 && state != 0 && !ConfirmPickup(state))
+        if (state < 0 || (pass == 0 && state != 0 && !ConfirmPickup(state)))
             return false;
         // Its failures are told there: the question a failed link asks
         // told it already, and a No to it is no second failure.
@@ -209,8 +209,12 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
 
     const wxString ownFolder = GetAdFolder(row);
     wxString archive;
-    const wxString sourceFolder =
-        folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
+    bool sourceUnread = false;
+    const wxString sourceFolder = folderOnly ? GetAdFolderForNumber(source, row)
+                                             : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint, &sourceUnread);
+    // Read again here: not read, it is no source without files.
+    if (sourceUnread)
+        return false;
     ShareMakeFolder(ownFolder);
     std::vector<ShareBlock> notCopied;
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp",

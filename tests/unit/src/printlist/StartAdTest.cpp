@@ -93,19 +93,19 @@ public:
             xml = ResultXml({{{"COL", kLockTime}}});
             return 0;
         }
-        for (const auto& [prefix, answer] : byPrefix)
-            if (StartsWith(sql, prefix))
-            {
-                FakeWsBackend::ExecuteSelect(url, sql, xml);
-                xml = answer;
-                return 0;
-            }
         for (const std::string& prefix : failByPrefix)
             if (StartsWith(sql, prefix))
             {
                 FakeWsBackend::ExecuteSelect(url, sql, xml);
                 xml.clear();
                 return 28;
+            }
+        for (const auto& [prefix, answer] : byPrefix)
+            if (StartsWith(sql, prefix))
+            {
+                FakeWsBackend::ExecuteSelect(url, sql, xml);
+                xml = answer;
+                return 0;
             }
         return FakeWsBackend::ExecuteSelect(url, sql, xml);
     }
@@ -127,7 +127,7 @@ public:
     std::string holder = "1";  ///< whose lock the table shows
     bool failLockWrite = false;
     std::map<std::string, std::string> byPrefix;
-    /// Selects that fail, by the start of their text.
+    /// Selects that fail, by the start of their text (before any answer).
     std::vector<std::string> failByPrefix;
 };
 
@@ -849,8 +849,9 @@ TEST_F(StartAdTest, APickupWhoseComponentsWereNotLinkedTellsItOnce)
 }
 
 // What the pickup could not read decides nothing: a source not looked up is
-// no old material in a folder (copied without its components), and a
-// copy-all setting not read is no "0". The pickup stops with the one box.
+// no old material in a folder (copied without its components), a status or
+// folder not read asks no question on it, and a copy-all setting not read is
+// no "0". The pickup stops with the one box.
 TEST_F(StartAdTest, APickupThatCouldNotReadItsSourceOrSettingTakesNothingOver)
 {
     const struct
@@ -861,6 +862,9 @@ TEST_F(StartAdTest, APickupThatCouldNotReadItsSourceOrSettingTakesNothingOver)
     } cases[] = {
         {"source not looked up", "SELECT ADNUMBER as COL FROM AOADINFO", false},
         {"copy-all setting not read", "Select VarValue as COL from ShappSettings", true},
+        // Not a question whose cause nobody read ("not built yet", "document missing").
+        {"source status not read", "Select P.Name AS COL1 ,A.ASSIGNEDPRODUCTIONGROUP", true},
+        {"source folder not read", "SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP", true},
     };
     for (const auto& c : cases)
     {
