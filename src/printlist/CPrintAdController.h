@@ -116,7 +116,8 @@ public:
 
     // ---- Fetching and hand-over ------------------------------------------
     /// The print ads of the query into `target` (emptied first).
-    void FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
+    /// False when the rows could not be read (the box shown).
+    bool FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
     /// The rows become a copy of `rows`; the joint cache stays.
     void TakeRows(const std::vector<CPrintAdSearch>& rows);
     /// Takes `rows` over without copying (the search's own vector after it ended).

@@ -155,14 +155,15 @@ void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth
 }
 
 /// The joint children of a parent row: those shown below it, else those the
-/// database has for a parent numbered "...-01"; cancelled bookings are left out.
-std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
+/// database has for a parent numbered "...-01"; cancelled bookings are left
+/// out. False when the database's could not be read (the box shown).
+bool JointChildrenOf(int32_t row, std::vector<CPrintAdSearch>& children)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     const CPrintAdSearch& parent = rows.GetRow(row);
-    std::vector<CPrintAdSearch> children;
+    children.clear();
     if (!parent.m_bHasJointAds)
-        return children;
+        return true;
     if (parent.m_nJointRowsShown > 0)
         rows.CopyRowsAfter(row, parent.m_nJointRowsShown, children);
     else
@@ -170,14 +171,15 @@ std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
         const wxString number = parent.m_strAdNumber;
         const int dash = number.Find('-');
         if (dash == wxNOT_FOUND || number.Mid(dash + 1) != "01")
-            return children;
+            return true;
         const wxString base = number.Left(dash);
         wxString stripped = base;
         stripped.erase(0, stripped.find_first_not_of('0') == wxString::npos ? stripped.length()
                                                                               : stripped.find_first_not_of('0'));
         CSearchAdsHelper search;
         search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(stripped) + "," + SqlQuote(base) + ")");
-        rows.FetchRowsInto(search.BuildSearchWhere(0), children);
+        if (!rows.FetchRowsInto(search.BuildSearchWhere(0), children))
+            return false;
     }
     const CAoAdOrderStatusTbl* bookings = CAoAdOrderStatusTbl::Instance();
     children.erase(std::remove_if(children.begin(), children.end(),
@@ -185,7 +187,7 @@ std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
                                       return bookings && bookings->GetMeaning(child.m_nOrderStatusId) == 2;
                                   }),
                    children.end());
-    return children;
+    return true;
 }
 
 /// The ad's run dates and their total; false when they could not be read
@@ -407,7 +409,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
         return false;
 
     request.m_jointAdsChildList.clear();
-    for (const CPrintAdSearch& child : JointChildrenOf(row))
+    // A joint ad's children that could not be read are not "none".
+    std::vector<CPrintAdSearch> children;
+    if (!JointChildrenOf(row, children))
+        return false;
+    for (const CPrintAdSearch& child : children)
         request.m_jointAdsChildList.push_back(JointChildEntry(child));
     return true;
 }

@@ -758,6 +758,18 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
 }
 
+// A joint parent whose children are not shown reads them: not read, they
+// are not sent as none (this fake answers no row select of the list).
+TEST_F(StartAdTest, AJointParentWhoseChildrenCouldNotBeReadSendsNothing)
+{
+    CPrintAdSearch parent = Row();
+    parent.m_bHasJointAds = true;
+    Load({parent});
+    COpenAdRequest request;
+    EXPECT_FALSE(BuildOpenAdRequest(0, false, "", request));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
+
 // ---- Pickup and rebill ----------------------------------------------------------------
 
 TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
