@@ -49,10 +49,10 @@ bool SelectComponents(const wxString& sql, CComponentFileInfo& component)
                           [&](const std::string& xml) { return ParseComponentRows(xml, component); });
 }
 
-void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours)
+bool FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours)
 {
-    RunNamedSelect("Fetch Order Info Query ", sql,
-                   [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
+    return RunNamedSelect("Fetch Order Info Query ", sql,
+                          [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
 }
 
 bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)

@@ -259,7 +259,7 @@ bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
     return true;
 }
 
-std::string JointChildEntry(const CPrintAdSearch& child)
+std::optional<std::string> JointChildEntry(const CPrintAdSearch& child)
 {
     const CPrintAdController& rows = *CPrintAdController::Instance();
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
@@ -279,7 +279,11 @@ std::string JointChildEntry(const CPrintAdSearch& child)
     CSevenColumnRow order;
     const wxString orderSql = IsOracleDialect ? wxString(kOracleOrderInfoColumns) + kOrderInfoJoins + " WHERE ROWNUM = 1"
                                               : wxString(kSqlServerOrderInfoColumns) + kOrderInfoJoins;
-    FetchOrderInfo(FillSqlTemplate(orderSql, {SqlInt(child.m_nAdId)}), order, false);
+    if (!FetchOrderInfo(FillSqlTemplate(orderSql, {SqlInt(child.m_nAdId)}), order, false))
+        return std::nullopt;
+    const std::optional<wxString> size = rows.SizeTextAskingAgain(child);
+    if (!size)
+        return std::nullopt;
 
     const wxString startDate = child.m_dtStart.IsValid() ? child.m_dtStart.Format("%x") : wxString();
     std::vector<std::string> items = {
@@ -287,7 +291,7 @@ std::string JointChildEntry(const CPrintAdSearch& child)
         OpenAdNarrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
         OpenAdFloatText(width),
         wxString::Format("%lu", hundredths).ToStdString(),
-        OpenAdNarrow(rows.GetSizeText(child)),
+        OpenAdNarrow(*size),
         OpenAdNarrow(startDate),
         OpenAdNarrow(child.m_strProdComments),
         OpenAdNarrow(ColourName(child)),
@@ -414,7 +418,12 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (!JointChildrenOf(row, children))
         return false;
     for (const CPrintAdSearch& child : children)
-        request.m_jointAdsChildList.push_back(JointChildEntry(child));
+    {
+        const std::optional<std::string> entry = JointChildEntry(child);
+        if (!entry)
+            return false;
+        request.m_jointAdsChildList.push_back(*entry);
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CPrintAdSearch;
@@ -26,8 +27,9 @@ wxString ProofDoneFor(const wxString& adId, bool preprint);
 /// False (nothing set) when the source could not be read (the box shown).
 bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request);
 
-/// One joint child as the plug-in reads it: 22 texts joined by "[#]".
-std::string JointChildEntry(const CPrintAdSearch& child);
+/// One joint child as the plug-in reads it: 22 texts joined by "[#]". No
+/// value when its size or order texts could not be read (the box shown).
+std::optional<std::string> JointChildEntry(const CPrintAdSearch& child);
 
 /// The request for row `row`. `gutterText` is the double-truck gutter Start
 /// Ad decided (may be empty); `archived` asks for the document's path.

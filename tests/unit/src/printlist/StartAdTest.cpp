@@ -758,16 +758,28 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
 }
 
-// A joint parent whose children are not shown reads them: not read, they
-// are not sent as none (this fake answers no row select of the list).
+// A joint parent whose children are not shown reads them, and each child's
+// order texts: not read, they are not sent as none or blank (this fake
+// answers no row select of the list).
 TEST_F(StartAdTest, AJointParentWhoseChildrenCouldNotBeReadSendsNothing)
 {
-    CPrintAdSearch parent = Row();
-    parent.m_bHasJointAds = true;
-    Load({parent});
-    COpenAdRequest request;
-    EXPECT_FALSE(BuildOpenAdRequest(0, false, "", request));
-    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    for (const bool childShown : {false, true})
+    {
+        SCOPED_TRACE(childShown ? "a shown child's order texts not read" : "children not read");
+        TearDown();
+        SetUp();
+        CPrintAdSearch parent = Row();
+        parent.m_bHasJointAds = true;
+        parent.m_nJointRowsShown = childShown ? 1 : 0;
+        CPrintAdSearch child = Ad("0000123456-02");
+        child.m_nAdId = 78;
+        Load({parent, child});
+        m_backend->failByPrefix = {"SELECT AOADINFO.ProductionColors as COL8", "SELECT TOP 1  AOADINFO.ProductionColors"};
+        COpenAdRequest request;
+        EXPECT_FALSE(BuildOpenAdRequest(0, false, "", request));
+        EXPECT_EQ(Messages(),
+                  std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    }
 }
 
 // ---- Pickup and rebill ----------------------------------------------------------------
