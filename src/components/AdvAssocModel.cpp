@@ -53,8 +53,10 @@ bool CAdvAssocModel::Load(const CImportAssocData& data)
     cameraReadyStates.clear();
     customerIds = data.assocCustomerIds;
     const std::vector<CAssociatedAdInfo>& records = data.assocAds;
-    if (editMode)
-        LoadCameraReadyStates(records, data.componentId);
+    // Marks that could not be read are no "none stored": the entries would
+    // show them cleared, and the dialog's OK writes its marks back.
+    if (editMode && !LoadCameraReadyStates(records, data.componentId))
+        return false;
     for (const CAssociatedAdInfo& record : records)
     {
         CAssocAdEntry entry;
@@ -83,13 +85,13 @@ bool CAdvAssocModel::Load(const CImportAssocData& data)
     return true;
 }
 
-void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId)
+bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId)
 {
     cameraReadyStates.clear();
     wxString id;
     // A component not stored yet has no marks.
     if (!m_lookups.states || !SqlCheckedInt(componentId, id))
-        return;
+        return true;
     std::vector<wxString> print, preprints, campaigns;
     for (const CAssociatedAdInfo& record : records)
     {
@@ -105,15 +107,18 @@ void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
     auto read = [&](const char* sqlTemplate, const std::vector<wxString>& numbers,
                     const std::vector<const char*>& names, std::vector<std::vector<wxString>>& columns) {
         columns.assign(names.size(), {});
-        return !numbers.empty() && m_lookups.states(FillSqlTemplate(sqlTemplate, {QuotedInList(numbers), id}),
-                                                    names, columns);
+        return numbers.empty() || m_lookups.states(FillSqlTemplate(sqlTemplate, {QuotedInList(numbers), id}),
+                                                   names, columns);
     };
     std::vector<std::vector<wxString>> columns;
     for (const int32_t preprint : {0, 1})
     {
         if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates, preprint ? preprints : print,
                   {"COL1", "COL2"}, columns))
-            continue;
+        {
+            cameraReadyStates.clear();
+            return false;
+        }
         for (size_t row = 0; row < columns[0].size() && row < columns[1].size(); ++row)
         {
             CCameraReadyState state;
@@ -123,16 +128,21 @@ void CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
             cameraReadyStates.push_back(state);
         }
     }
-    if (read(kInternetCameraReadyStates, campaigns, {"ISCAMERAREADY", "CAMPAIGNNUMBER", "ID"}, columns))
-        for (size_t row = 0; row < columns[0].size() && row < columns[1].size() && row < columns[2].size(); ++row)
-        {
-            CCameraReadyState state;
-            state.unitId = columns[2][row];
-            state.number = columns[1][row] + "-" + state.unitId;
-            state.value = wxAtoi(columns[0][row]);
-            state.internet = 1;
-            cameraReadyStates.push_back(state);
-        }
+    if (!read(kInternetCameraReadyStates, campaigns, {"ISCAMERAREADY", "CAMPAIGNNUMBER", "ID"}, columns))
+    {
+        cameraReadyStates.clear();
+        return false;
+    }
+    for (size_t row = 0; row < columns[0].size() && row < columns[1].size() && row < columns[2].size(); ++row)
+    {
+        CCameraReadyState state;
+        state.unitId = columns[2][row];
+        state.number = columns[1][row] + "-" + state.unitId;
+        state.value = wxAtoi(columns[0][row]);
+        state.internet = 1;
+        cameraReadyStates.push_back(state);
+    }
+    return true;
 }
 
 int32_t CAdvAssocModel::FindCameraReadyState(const wxString& number, int preprint, int internet) const

@@ -64,12 +64,14 @@ public:
     /// Takes the import dialog's entries and customers. In edit mode an entry
     /// shows the mark stored for the data's component; otherwise it keeps its
     /// camera-ready flag only when no component at all is stored as
-    /// camera-ready for its ad. False when that could not be read (the user
-    /// has seen why): the entries are not to be shown with a flag guessed.
+    /// camera-ready for its ad. False when that, or in edit mode the stored
+    /// marks, could not be read (the user has seen why): the entries are not
+    /// to be shown with a flag guessed.
     bool Load(const CImportAssocData& data);
     /// Reads the stored marks of `componentId` for the records' ads,
-    /// preprints and units: one select per kind.
-    void LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId);
+    /// preprints and units: one select per kind. False (no marks kept) when
+    /// one could not be read (the user has seen why).
+    bool LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>& records, const wxString& componentId);
     /// The stored mark for exactly this number and kind; 0 when none is stored.
     int32_t FindCameraReadyState(const wxString& number, int preprint, int internet) const;
     /// Same label ignoring case and the same kind (internet, else preprint marker).

@@ -486,6 +486,15 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     const wxString file = originalFolder;
     const CTakenFile taken(file);
     const wxString& local = taken.Copy();
+    // A file there that could not be taken (too large, gone meanwhile) gives
+    // no preview and no facts: told once, as what it is, not made from nothing.
+    if (local.empty())
+    {
+        const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
+        ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        return PreviewOutcome::Told;
+    }
     UpdateChecksumOf(taken, info.id, info.extension);
 
     const wxString kind = info.extension.Lower();

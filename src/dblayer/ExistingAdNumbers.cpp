@@ -16,7 +16,7 @@ void ExistingNumberCandidates(const wxString& number, wxString& candidate, wxStr
         padded = wxString('0', 13 - candidate.length()) + candidate;
 }
 
-bool FetchExistingAdNumbers(wxString& number, uint8_t& isPreprint, int kind)
+bool FetchExistingAdNumbers(wxString& number, uint8_t& isPreprint, int kind, bool* unread)
 {
     wxString candidate, padded;
     ExistingNumberCandidates(number, candidate, padded);
@@ -35,7 +35,14 @@ bool FetchExistingAdNumbers(wxString& number, uint8_t& isPreprint, int kind)
             (table.preprint == 1 && kind == kExistingAdsOnly))
             continue;
         std::vector<wxString> found;
-        if (RunListQuery(FillSqlTemplate(table.select, {list}), found) && !found.empty())
+        if (!RunListQuery(FillSqlTemplate(table.select, {list}), found))
+        {
+            // Not read is neither found nor missing: the other table is not asked instead.
+            if (unread)
+                *unread = true;
+            return false;
+        }
+        if (!found.empty())
         {
             number = found.front();
             isPreprint = table.preprint;

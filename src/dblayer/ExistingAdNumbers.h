@@ -19,5 +19,7 @@ enum ExistingNumberKind : int
 void ExistingNumberCandidates(const wxString& number, wxString& candidate, wxString& padded);
 
 /// True when a candidate exists: `number` becomes the number found and
-/// `isPreprint` tells where (0 ad, 1 preprint). False leaves both as they were.
-bool FetchExistingAdNumbers(wxString& number, uint8_t& isPreprint, int kind);
+/// `isPreprint` tells where (0 ad, 1 preprint). False leaves both as they were;
+/// `unread`, when given, is set when it is false because a look could not be
+/// read (the box shown): no "not in the database" then.
+bool FetchExistingAdNumbers(wxString& number, uint8_t& isPreprint, int kind, bool* unread = nullptr);

@@ -49,16 +49,16 @@ bool SelectComponents(const wxString& sql, CComponentFileInfo& component)
                           [&](const std::string& xml) { return ParseComponentRows(xml, component); });
 }
 
-void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours)
+bool FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours)
 {
-    RunNamedSelect("Fetch Order Info Query ", sql,
-                   [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
+    return RunNamedSelect("Fetch Order Info Query ", sql,
+                          [&](const std::string& xml) { return ParseOrderInfoRows(xml, row, base64Colours); });
 }
 
-void FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
+bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
 {
-    RunNamedSelect("Fetch Schedule Info Query ", sql,
-                   [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
+    return RunNamedSelect("Fetch Schedule Info Query ", sql,
+                          [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
 }
 
 void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)

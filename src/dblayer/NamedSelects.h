@@ -12,10 +12,11 @@
 /// The first row's component file information. False after a failed call.
 bool SelectComponents(const wxString& sql, CComponentFileInfo& component);
 /// Order information from the first row; with `base64Colours` the colour
-/// column comes base64-encoded.
-void FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours);
-/// Run dates of an ad or preprint; the rows are replaced on success.
-void FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows);
+/// column comes base64-encoded. False after a failed call.
+bool FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colours);
+/// Run dates of an ad or preprint; the rows are replaced on success. False
+/// after a failed call.
+bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows);
 /// Customers of the ad's order with their flags; replaced on success.
 void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
 /// Customers of the ad's order with their order roles; replaced on success.

@@ -14,6 +14,9 @@
 
 #include <wx/intl.h>
 
+#include <optional>
+#include <vector>
+
 namespace
 {
 // The stored statements carry runs of eleven tabs between their lines.
@@ -122,7 +125,7 @@ bool ConfirmPickup(int32_t state)
     return true;
 }
 
-bool CheckArchived(int32_t row)
+std::optional<bool> CheckArchived(int32_t row)
 {
     CPrintAdController* rows = CPrintAdController::Instance();
     wxString id;
@@ -137,8 +140,12 @@ bool CheckArchived(int32_t row)
             : FillSqlTemplate("select count(H.ID) from AOADHISTORY H\t\t\tinner join KV_AOADHISTORY KVH on "
                               "KVH.AOADHISTORYID = H.ID and H.ADINFOID = ^1\t\t\tand KVH.ACTIONID in (^2, ^3)",
                               {id, archive, SqlInt(ProdActionIdOrNone("Purge Ad"))});
-    wxString count;
-    const bool archived = RunScalarQuery(sql, count) && DbToInt(count) >= 1;
+    std::vector<wxString> counts;
+    // A history that could not be read is no "not archived": the row keeps
+    // its mark, and the caller stops (the failure box told why).
+    if (!RunListQuery(sql, counts))
+        return std::nullopt;
+    const bool archived = !counts.empty() && DbToInt(counts.front()) >= 1;
     rows->SetArchived(row, archived);
     return archived;
 }

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 #include <cstdint>
+#include <optional>
 
 /// The lock row of the row's ad or preprint: the holder's full name, business
 /// telephone, lock time (as the user reads it), user id and reason. True when
@@ -24,5 +25,6 @@ bool SetGutterSize(const wxString& adId, int32_t gutterSizeId);
 /// on; true for Yes and, without a question, for any other state.
 bool ConfirmPickup(int32_t state);
 /// Whether the ad's history holds "Archive Ad" (or, for print ads, "Purge
-/// Ad"); the answer is also stored in the row. False when the query failed.
-bool CheckArchived(int32_t row);
+/// Ad"); the answer is also stored in the row. No value when the history
+/// could not be read (the box shown; the row keeps its mark).
+std::optional<bool> CheckArchived(int32_t row);

@@ -36,7 +36,7 @@ bool ProdGroupOfAd(const wxString& adNumber, wxString& group)
 }
 }  // namespace
 
-wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFolder, bool preprint)
+wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFolder, bool preprint, bool* unread)
 {
     if (adNumber.length() <= 3)
         return wxString();
@@ -53,7 +53,12 @@ wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFold
                    "AoAdRunSchedule.AdID = AoAdInfo.ID AND AoAdInfo.AdNumber IN ('^1')";
     std::vector<wxString> groups;
     std::vector<wxString> customers;
-    RunTwoColumnQuery(FillSqlTemplate(sql, {SqlEscape(adNumber)}), groups, customers);
+    if (!RunTwoColumnQuery(FillSqlTemplate(sql, {SqlEscape(adNumber)}), groups, customers))
+    {
+        if (unread)
+            *unread = true;
+        return wxString();
+    }
     if (groups.empty() || groups.front().empty() || customers.front().empty())
         return wxString();
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -116,7 +121,10 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     KVLOG("Query1:", query1);
     std::vector<wxString> statuses;
     std::vector<wxString> groups;
-    AppendTwoColumnQuery(query1, statuses, groups);
+    // What it rests on not read decides nothing: no question on a status,
+    // group or folder nobody read (the box told why).
+    if (!AppendTwoColumnQuery(query1, statuses, groups))
+        return -1;
     const wxString status = statuses.empty() ? wxString() : statuses.front();
     const wxString group = groups.empty() ? wxString() : groups.front();
     KVLOG("ProdGroupId", group);
@@ -131,7 +139,8 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
             {groupId});
         KVLOG("Query2:", query2);
         std::vector<wxString> names;
-        RunListQuery(query2, names);
+        if (!RunListQuery(query2, names))
+            return -1;
         if (!names.empty())
             maintenanceStatus = names.front();
     }
@@ -140,7 +149,10 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     const wxString finalStatus = prefs->GetFinalStatus();
     prefs->SelectProdGroup(DbToInt(group));
 
-    const wxString folder = MakeAdFolderForAdNumber(adNumber, archiveFolder, preprint);
+    bool unread = false;
+    const wxString folder = MakeAdFolderForAdNumber(adNumber, archiveFolder, preprint, &unread);
+    if (unread)
+        return -1;
     const char* first = application == 1 ? ".qxd" : ".qxp";
     const char* second = application == 1 ? ".indd" : ".qxd";
     bool found = false;

@@ -10,12 +10,15 @@
 /// folder template and created level by level where missing; `archiveFolder`
 /// gets the same folder under the group's archive root (never created).
 /// Makes the ad's group current. Empty (archive untouched) for a number of
-/// 3 characters or fewer, or when the ad's group or customer is not found.
-wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFolder, bool preprint);
+/// 3 characters or fewer, or when the ad's group or customer is not found;
+/// `unread`, when given, is set when they could not be read (the box shown).
+wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFolder, bool preprint,
+                                 bool* unread = nullptr);
 /// Whether the ad may serve as a pickup source: 2 no layout document
 /// (`application` 1 InDesign: ".qxd" then ".indd"; else ".qxp" then ".qxd"),
 /// 0 its status forbids it (create-output, maintenance or final status),
-/// 1 usable.
+/// 1 usable; -1 when its status, group or folder could not be read (the box
+/// shown).
 int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& archiveFolder, bool preprint);
 /// The ad's gutter size name and size; both untouched when it has none.
 /// False when they could not be read (the box shown; both untouched).

@@ -253,10 +253,10 @@ void CPrintAdController::AdoptRows(std::vector<CPrintAdSearch>&& rows, bool appe
         m_rows.push_back(std::make_unique<CPrintAdSearch>(std::move(row)));
 }
 
-void CPrintAdController::FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target)
+bool CPrintAdController::FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target)
 {
     CSearchState::Instance().ConsumeStandbyOnlySearch(query);
-    FetchCatalogData(query, target);
+    return FetchCatalogData(query, target);
 }
 
 void CPrintAdController::TakeRows(const std::vector<CPrintAdSearch>& rows)

@@ -101,6 +101,10 @@ public:
     /// production group current. Empty when a double truck's page gutter
     /// could not be read: no width without it.
     wxString GetSizeText(const CPrintAdSearch& row) const;
+    /// GetSizeText for what goes out of the program (the open-ad request): a
+    /// page type the painting list could not read is asked again; no value
+    /// when it still cannot be (the box shown).
+    std::optional<wxString> SizeTextAskingAgain(const CPrintAdSearch& row) const;
     /// Booked size in the current group's unit; empty for a preprint, a
     /// booked width of 0 or less, or a page gutter that could not be read.
     wxString GetBookedSizeText(const CPrintAdSearch& row) const;
@@ -112,7 +116,8 @@ public:
 
     // ---- Fetching and hand-over ------------------------------------------
     /// The print ads of the query into `target` (emptied first).
-    void FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
+    /// False when the rows could not be read (the box shown).
+    bool FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
     /// The rows become a copy of `rows`; the joint cache stays.
     void TakeRows(const std::vector<CPrintAdSearch>& rows);
     /// Takes `rows` over without copying (the search's own vector after it ended).

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -154,14 +155,15 @@ void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth
 }
 
 /// The joint children of a parent row: those shown below it, else those the
-/// database has for a parent numbered "...-01"; cancelled bookings are left out.
-std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
+/// database has for a parent numbered "...-01"; cancelled bookings are left
+/// out. False when the database's could not be read (the box shown).
+bool JointChildrenOf(int32_t row, std::vector<CPrintAdSearch>& children)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     const CPrintAdSearch& parent = rows.GetRow(row);
-    std::vector<CPrintAdSearch> children;
+    children.clear();
     if (!parent.m_bHasJointAds)
-        return children;
+        return true;
     if (parent.m_nJointRowsShown > 0)
         rows.CopyRowsAfter(row, parent.m_nJointRowsShown, children);
     else
@@ -169,14 +171,15 @@ std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
         const wxString number = parent.m_strAdNumber;
         const int dash = number.Find('-');
         if (dash == wxNOT_FOUND || number.Mid(dash + 1) != "01")
-            return children;
+            return true;
         const wxString base = number.Left(dash);
         wxString stripped = base;
         stripped.erase(0, stripped.find_first_not_of('0') == wxString::npos ? stripped.length()
                                                                               : stripped.find_first_not_of('0'));
         CSearchAdsHelper search;
         search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(stripped) + "," + SqlQuote(base) + ")");
-        rows.FetchRowsInto(search.BuildSearchWhere(0), children);
+        if (!rows.FetchRowsInto(search.BuildSearchWhere(0), children))
+            return false;
     }
     const CAoAdOrderStatusTbl* bookings = CAoAdOrderStatusTbl::Instance();
     children.erase(std::remove_if(children.begin(), children.end(),
@@ -184,14 +187,17 @@ std::vector<CPrintAdSearch> JointChildrenOf(int32_t row)
                                       return bookings && bookings->GetMeaning(child.m_nOrderStatusId) == 2;
                                   }),
                    children.end());
-    return children;
+    return true;
 }
 
-void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxString& productName,
+/// The ad's run dates and their total; false when they could not be read
+/// (the box shown): no insertions is not what a failed read says.
+bool FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxString& productName,
                     COpenAdRequest& request)
 {
     std::vector<CScheduleRow> schedule;
-    FetchScheduleInfo(CScheduleModel::RunDatesSql(adId, row.m_bPreprint, false), schedule);
+    if (!FetchScheduleInfo(CScheduleModel::RunDatesSql(adId, row.m_bPreprint, false), schedule))
+        return false;
     request.m_insertions.clear();
     for (const CScheduleRow& run : schedule)
     {
@@ -206,9 +212,13 @@ void FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxStr
     }
     const char* total = IsOracleDialect ? (row.m_bPreprint ? kOraclePreprintInsertions : kOracleAdInsertions)
                                         : (row.m_bPreprint ? kSqlServerPreprintInsertions : kSqlServerAdInsertions);
-    request.m_totalInsertions = OpenAdNarrow(OpenAdFirstValue(FillSqlTemplate(total, {adId})));
+    std::vector<wxString> totals;
+    if (!RunListQuery(FillSqlTemplate(total, {adId}), totals))
+        return false;
+    request.m_totalInsertions = OpenAdNarrow(totals.empty() ? wxString() : totals.front());
     request.m_firstPublication =
         request.m_insertions.empty() ? OpenAdNarrow(productName) : request.m_insertions.front().m_publication;
+    return true;
 }
 }  // namespace
 
@@ -226,7 +236,7 @@ wxString ProofDoneFor(const wxString& adId, bool preprint)
     return disapprovals != "0" ? "1" : "0";
 }
 
-void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
+bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
 {
     wxString p = pickupNumber;
     if (!p.Contains("-"))
@@ -241,13 +251,15 @@ void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
     }
     std::vector<wxString> groups;
     std::vector<wxString> customers;
-    RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers);
+    if (!RunTwoColumnQuery(FillSqlTemplate(kPickupSource, {searched}), groups, customers))
+        return false;
     request.m_pickupNo = OpenAdNarrow(q);
     request.m_pickUpCustomer = customers.empty() ? std::string() : OpenAdNarrow(customers.front());
     request.m_pickupProdGrp = groups.empty() ? std::string() : OpenAdNarrow(groups.front());
+    return true;
 }
 
-std::string JointChildEntry(const CPrintAdSearch& child)
+std::optional<std::string> JointChildEntry(const CPrintAdSearch& child)
 {
     const CPrintAdController& rows = *CPrintAdController::Instance();
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
@@ -267,7 +279,11 @@ std::string JointChildEntry(const CPrintAdSearch& child)
     CSevenColumnRow order;
     const wxString orderSql = IsOracleDialect ? wxString(kOracleOrderInfoColumns) + kOrderInfoJoins + " WHERE ROWNUM = 1"
                                               : wxString(kSqlServerOrderInfoColumns) + kOrderInfoJoins;
-    FetchOrderInfo(FillSqlTemplate(orderSql, {SqlInt(child.m_nAdId)}), order, false);
+    if (!FetchOrderInfo(FillSqlTemplate(orderSql, {SqlInt(child.m_nAdId)}), order, false))
+        return std::nullopt;
+    const std::optional<wxString> size = rows.SizeTextAskingAgain(child);
+    if (!size)
+        return std::nullopt;
 
     const wxString startDate = child.m_dtStart.IsValid() ? child.m_dtStart.Format("%x") : wxString();
     std::vector<std::string> items = {
@@ -275,7 +291,7 @@ std::string JointChildEntry(const CPrintAdSearch& child)
         OpenAdNarrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
         OpenAdFloatText(width),
         wxString::Format("%lu", hundredths).ToStdString(),
-        OpenAdNarrow(rows.GetSizeText(child)),
+        OpenAdNarrow(*size),
         OpenAdNarrow(startDate),
         OpenAdNarrow(child.m_strProdComments),
         OpenAdNarrow(ColourName(child)),
@@ -341,7 +357,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     SanitizeFileName(customer);
     request.m_customerName = OpenAdNarrow(customer);
     request.m_order = OpenAdNarrow(ad.m_strAdNumber);
-    request.m_size = OpenAdNarrow(rows.GetSizeText(ad));
+    // A size left blank by a page type the list could not read is not sent blank.
+    const std::optional<wxString> size = rows.SizeTextAskingAgain(ad);
+    if (!size)
+        return false;
+    request.m_size = OpenAdNarrow(*size);
     request.m_jointAdNumber = narrow(PrintAdField::JointAdNumber);
     request.m_placement = narrow(PrintAdField::Placement);
     request.m_custAccount = OpenAdNarrow(ad.m_strCustomerNumber);
@@ -382,18 +402,28 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (const auto history = HistoryPage())
         history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
                                  request.m_commentsList, request.m_dateList, request.m_statusList);
-    if (!ad.m_strPickupNumber.empty())
-        FillPickupValues(ad.m_strPickupNumber, request);
+    if (!ad.m_strPickupNumber.empty() && !FillPickupValues(ad.m_strPickupNumber, request))
+        return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
     request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
     request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 
-    FillInsertions(ad, adId, text(PrintAdField::Product), request);
+    if (!FillInsertions(ad, adId, text(PrintAdField::Product), request))
+        return false;
 
     request.m_jointAdsChildList.clear();
-    for (const CPrintAdSearch& child : JointChildrenOf(row))
-        request.m_jointAdsChildList.push_back(JointChildEntry(child));
+    // A joint ad's children that could not be read are not "none".
+    std::vector<CPrintAdSearch> children;
+    if (!JointChildrenOf(row, children))
+        return false;
+    for (const CPrintAdSearch& child : children)
+    {
+        const std::optional<std::string> entry = JointChildEntry(child);
+        if (!entry)
+            return false;
+        request.m_jointAdsChildList.push_back(*entry);
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CPrintAdSearch;
@@ -23,14 +24,17 @@ wxString ProofDoneFor(const wxString& adId, bool preprint);
 /// The pickup number as the plug-in gets it ("-01" appended when it has no
 /// suffix, padded with zeros to 13 characters when the application keeps
 /// leading zeros) and the pickup source's customer and production group.
-void FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request);
+/// False (nothing set) when the source could not be read (the box shown).
+bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request);
 
-/// One joint child as the plug-in reads it: 22 texts joined by "[#]".
-std::string JointChildEntry(const CPrintAdSearch& child);
+/// One joint child as the plug-in reads it: 22 texts joined by "[#]". No
+/// value when its size or order texts could not be read (the box shown).
+std::optional<std::string> JointChildEntry(const CPrintAdSearch& child);
 
 /// The request for row `row`. `gutterText` is the double-truck gutter Start
 /// Ad decided (may be empty); `archived` asks for the document's path.
-/// False when the ad's e-proof lines could not be read (the box shown).
+/// False when the ad's size, e-proof lines, pickup source, insertions or
+/// joint children could not be read (the box shown).
 bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request);
 
 /// What hands the request to the plug-in of `target`; true when it took it.

@@ -24,6 +24,8 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
 const char* const kPickupComponents =
@@ -109,7 +111,11 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
     // The new ad must not point at files that still lie in the archive, nor
     // at components whose coming back nobody recorded: the pickup stops.
     if (!ReactivateComponents(components, columns[1], columns[2], columns[3]))
+    {
+        // Not told there; after the failure box of this piece of work it stays quiet.
+        ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
         return false;
+    }
     const std::vector<wxString> adIds(components.size(), id);
     const std::vector<int32_t> cameraReady(components.size(), 0);
     const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);
@@ -157,8 +163,14 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     {
         wxString found = source;
         uint8_t isPreprint = ad.m_bPreprint ? 1 : 0;
-        if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly))
+        bool unread = false;
+        if (!FetchExistingAdNumbers(found, isPreprint, ad.m_bPreprint ? kExistingPreprintsOnly : kExistingAdsOnly,
+                                    &unread))
         {
+            // A source not looked up is no "old material only in a folder":
+            // nothing is taken over without its components (the box told why).
+            if (unread)
+                return false;
             if (!ShareFolderExists(GetAdFolderForNumber(source, row)))
             {
                 ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
@@ -172,13 +184,12 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     if (!folderOnly && source != adNumber)
     {
         const int32_t state = CheckPickupAd(source, target, documentFolder, ad.m_bPreprint);
-        if (pass == 0 && state != 0 && !ConfirmPickup(state))
+        if (state < 0 || (pass == 0 && state != 0 && !ConfirmPickup(state)))
             return false;
+        // Its failures are told there: the question a failed link asks
+        // told it already, and a No to it is no second failure.
         if (!AssociatePickupComponents(source, wxString::Format("%d", ad.m_nAdId), pass, ad.m_bPreprint))
-        {
-            ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
             return false;
-        }
         // The ad's row after the questions: a search that ended while one
         // was open has refilled the rows.
         row = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint);
@@ -188,18 +199,27 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             panes->ReloadComponentsPane(rows.AdReferenceOf(row));
     }
 
+    // Whether every file of the source goes too; a database without the
+    // setting copies no further files, as "0" would. Not read, it is no "0":
+    // the pickup stops before it copies anything (the box told why).
+    std::vector<wxString> copyAllValues;
+    if (!RunListQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAllValues))
+        return false;
+    const wxString copyAll = copyAllValues.empty() ? wxString("0") : copyAllValues.front();
+
     const wxString ownFolder = GetAdFolder(row);
     wxString archive;
-    const wxString sourceFolder =
-        folderOnly ? GetAdFolderForNumber(source, row) : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint);
+    bool sourceUnread = false;
+    const wxString sourceFolder = folderOnly ? GetAdFolderForNumber(source, row)
+                                             : MakeAdFolderForAdNumber(source, archive, ad.m_bPreprint, &sourceUnread);
+    // Read again here: not read, it is no source without files.
+    if (sourceUnread)
+        return false;
     ShareMakeFolder(ownFolder);
     std::vector<ShareBlock> notCopied;
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp",
                        notCopied);
 
-    // A database without the setting copies no further files, as "0" would.
-    wxString copyAll = "0";
-    RunScalarQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAll);
     if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
         CopyFolderFiles(sourceFolder, ownFolder, &notCopied);
     if (!notCopied.empty())

@@ -16,5 +16,6 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass);
 /// Links the source ad's components in use to the ad `adId` (decimal id).
 /// A failed link asks whether to go on; false for No, when the source
 /// ad's components could not be read, and when its archived ones could not
-/// be brought back and recorded.
+/// be brought back and recorded. Each failure is told here, once (the
+/// question a failed link asks tells that one).
 bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adId, int pass, bool preprint);

@@ -210,6 +210,18 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     return width + " x " + Formatted(depth) + GetUnitSuffix(unit);
 }
 
+std::optional<wxString> CPrintAdController::SizeTextAskingAgain(const CPrintAdSearch& row) const
+{
+    // The list keeps a failed read so as not to ask on every paint; what
+    // goes out asks again rather than send the blank that failure left.
+    if (const auto known = m_pageTypeIds.find(row.m_nAdId); known != m_pageTypeIds.end() && !known->second)
+        m_pageTypeIds.erase(known);
+    const wxString text = GetSizeText(row);
+    if (const auto now = m_pageTypeIds.find(row.m_nAdId); now != m_pageTypeIds.end() && !now->second)
+        return std::nullopt;
+    return text;
+}
+
 wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();

@@ -253,7 +253,12 @@ bool StartAdPassesChecks(int32_t& row, IStartAdUi& ui, const CLayoutAppLauncher&
                     _("File Error"), wxOK | wxCENTRE);
         return false;
     }
-    archived = CheckArchived(row);
+    // A history that could not be read is no live ad: the start stops
+    // before any status, lock or document (the failure box told why).
+    const std::optional<bool> archivedNow = CheckArchived(row);
+    if (!archivedNow)
+        return false;
+    archived = *archivedNow;
     if (archived && !IsAdDocumentPresent(row))
     {
         ShowMessage(_("An Archived ad cannot be started"), _("Archive Ad"), wxOK | wxICON_INFORMATION);

@@ -185,29 +185,50 @@ TEST_P(InternetCommandsServiceTest, StartAdSaysWhyAnAdItCouldNotLockStaysClosed)
 TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeavesNoLock)
 {
     // John has unit 4110 open; the user takes it over in the lock dialogs,
-    // and then Photoshop can't be found: the ad is not opened.
+    // and then Photoshop can't be found, or the addresses handed to it
+    // could not be read: the ad is not opened, and the lock taken over goes.
     TempDir share;
     CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
     CProdGroupPrefs group;
     group.Set(CProdGroupPrefs::RootPath, "S:\\Ads");
     ProdGroupSettingsList = {group};
     CReadPrefs::Instance()->LoadGroupSettings(0);
-    CReadPrefs::Instance()->SetPhotoshopVersion(0);
     ScopedFakeShellOpen opened;
-    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110");
-    m_service.RunSql("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, REASON, "
-                     "LOCKTIME) VALUES (2, 4001, 2, 2, 4110, 'Ad is Opened', '2026-01-02 03:04:05')");
-    bool tookOver = false;
-    m_view.lockDialog = [&tookOver](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
-        tookOver = ForceCheckin(ad, shown, taken);
-        return tookOver ? 1 : -1;
+    const struct
+    {
+        const char* what;
+        int photoshop;
+        const char* unread;  ///< a select that fails once; null none
+        const char* box;
+    } cases[] = {
+        {"Photoshop not found", 0, nullptr, "Photoshop is not installed on your machine"},
+        {"deliveries not read", 1, "AOADORDER.ADORDERNUMBER =",
+         "Problem with Webservice, Please contact your network administrator"},
     };
-    EXPECT_FALSE(Rows().BuildInternetAd(0, 0));
-    EXPECT_TRUE(tookOver);
-    EXPECT_TRUE(opened->Opened().empty());
-    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110"), "0");
-    ASSERT_EQ(m_prompt->Shown().size(), 1u);
-    EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CReadPrefs::Instance()->SetPhotoshopVersion(c.photoshop);
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110");
+        m_service.RunSql("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, "
+                         "REASON, LOCKTIME) VALUES (2, 4001, 2, 2, 4110, 'Ad is Opened', '2026-01-02 03:04:05')");
+        if (c.unread)
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                              c.unread));
+        m_prompt->Clear();
+        bool tookOver = false;
+        m_view.lockDialog = [&tookOver](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
+            tookOver = ForceCheckin(ad, shown, taken);
+            return tookOver ? 1 : -1;
+        };
+        EXPECT_FALSE(Rows().BuildInternetAd(0, 0));
+        EXPECT_TRUE(tookOver);
+        EXPECT_TRUE(opened->Opened().empty());
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110"), "0");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, c.box);
+        m_service.ClearFaults();
+    }
 }
 
 TEST_P(InternetCommandsServiceTest, AStatusChangeOrPriorityTheServiceRefusesIsTold)

@@ -18,6 +18,8 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <optional>
+
 namespace
 {
 class AdFileCommandsServiceTest : public SettingsServiceTest
@@ -100,10 +102,10 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
     DeleteGutterSize(0);
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"), "0");
 
-    EXPECT_FALSE(CheckArchived(0));
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(false));
     m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9900, 1000, 1, 'Purge Ad')");
     m_service.RunSql("INSERT INTO KV_AOADHISTORY (ADHISTORYID, ACTIONID) VALUES (9900, 11)");
-    EXPECT_TRUE(CheckArchived(0));
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(true));
     EXPECT_TRUE(rows.GetRow(0).m_bArchived);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

@@ -91,7 +91,7 @@ TEST_P(StartAdServiceTest, RequestValuesComeFromTheDatabase)
     EXPECT_EQ(request.m_totalInsertions, "2");
     EXPECT_EQ(request.m_insertions.size(), 2u);
     EXPECT_EQ(request.m_proofDone, "1");
-    const std::string child = JointChildEntry(Row("0000000555-01", 1099));
+    const std::string child = JointChildEntry(Row("0000000555-01", 1099)).value_or("not read");
     EXPECT_EQ(child.substr(child.rfind("[#]") + 3), "CMYK");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

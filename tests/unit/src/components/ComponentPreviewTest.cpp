@@ -3,8 +3,12 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/SparseFile.h"
+
+#include "Common/Files/ShareFiles.h"
 
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -91,10 +95,18 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         const char* put;  ///< the file laid down first, if any
         bool made;
         const char* box;  ///< the start of the one box; "" none
+        const char* extension = "tif";
+        bool huge = false;  ///< `put` laid down past the bound of a file taken in
     } cases[] = {
         {"made", "Live/Original/12.tif", true, ""},
         {"the file in neither folder", nullptr, false, "The component's file was not found"},
         {"under preflight", "Live/Original/12_Archive.tif", false, "Component is being Preflighted"},
+        // A file there that cannot be taken makes no preview from nothing,
+        // and is told once, as what it is.
+        {"a picture too large to take", "Live/Original/12.tif", false, "The component's file could not be read",
+         "tif", true},
+        {"a JPEG too large to take", "Live/Original/12.jpg", false, "The component's file could not be read", "jpg",
+         true},
     };
     for (const auto& c : cases)
     {
@@ -102,13 +114,17 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         TearDown();
         SetUp();
         m_prompt->Clear();
-        if (c.put)
+        std::optional<SparseFile> huge;
+        wxFileName::Mkdir(m_share->Local("Live/Original"), 0777, wxPATH_MKDIR_FULL);
+        if (c.put && c.huge)
+            huge.emplace(std::string(m_share->Local(c.put).fn_str()), kShareCopyBound + 1, "II*");
+        else if (c.put)
             m_share->Put(c.put, "tiff");
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         CComponentFileInfo info;
         info.id = "12";
-        info.extension = "tif";
+        info.extension = c.extension;
         wxString original = "S:\\Live\\Original\\", alternate = "S:\\Alt\\", high = "S:\\Live\\HighRes\\",
                  low = "S:\\Live\\LowRes\\";
         EXPECT_EQ(RegenerateComponentPreviewTold(info, original, alternate, high, low), c.made);

@@ -875,6 +875,24 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
     model.Load(data);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(model.ads[0].cameraReady, 0);
+
+    // Marks of one kind that could not be read are not "none stored": no
+    // entry is shown cleared, for the dialog's OK to write back.
+    data.componentId = "9";
+    for (const char* unread : {"FROM AOADINFO A", "FROM AOPREPRINTINFO A", "FROM KV_GRAPHICASINTERNETADINFO"})
+    {
+        SCOPED_TRACE(unread);
+        lookups.states = [unread](const wxString& sql, const std::vector<const char*>& names,
+                                  std::vector<std::vector<wxString>>& columns) {
+            columns.assign(names.size(), {});
+            return !sql.Upper().Contains(unread);
+        };
+        CAdvAssocModel failed(lookups);
+        failed.editMode = true;
+        EXPECT_FALSE(failed.Load(data));
+        EXPECT_TRUE(failed.ads.empty());
+        EXPECT_TRUE(failed.cameraReadyStates.empty());
+    }
 }
 
 TEST_F(ImportLogicTest, FilesAfterImportAllTakeTheirAdsFromTheSelectedRows)

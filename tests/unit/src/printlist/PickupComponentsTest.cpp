@@ -105,6 +105,7 @@ TEST_F(PickupComponentsTest, AReactivationNotCompleteStopsThePickup)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        m_prompt->Clear();
         m_service->Answer(kSourceComponents,
                           ResultXml({{{"COL", "12"}, {"COL1", "1"}, {"COL2", "1"}, {"COL3", "tif"}}}));
         m_share->Put("Arch/Ads/12/12.tif");
@@ -115,5 +116,7 @@ TEST_F(PickupComponentsTest, AReactivationNotCompleteStopsThePickup)
         EXPECT_FALSE(AssociatePickupComponents("0000000777-01", "77", 0, false));
         for (const CProcedureCall& call : m_service->Procedures())
             EXPECT_NE(call.procedureName, "PDU_KV_MANAGEASSOCIATIONUSAGE");
+        // Told once, here: the pickup adds nothing.
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"Operation could not be completed due to database error"});
     }
 }

@@ -93,6 +93,13 @@ public:
             xml = ResultXml({{{"COL", kLockTime}}});
             return 0;
         }
+        for (const std::string& prefix : failByPrefix)
+            if (StartsWith(sql, prefix))
+            {
+                FakeWsBackend::ExecuteSelect(url, sql, xml);
+                xml.clear();
+                return 28;
+            }
         for (const auto& [prefix, answer] : byPrefix)
             if (StartsWith(sql, prefix))
             {
@@ -120,6 +127,8 @@ public:
     std::string holder = "1";  ///< whose lock the table shows
     bool failLockWrite = false;
     std::map<std::string, std::string> byPrefix;
+    /// Selects that fail, by the start of their text (before any answer).
+    std::vector<std::string> failByPrefix;
 };
 
 /// The dialogs, answered as each case sets them.
@@ -384,6 +393,10 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         {"archived without a document",
          [this] { m_backend->byPrefix["select count(H.ID) from AOADHISTORY"] = ResultXml({{{"COL", "1"}}}); },
          {"An Archived ad cannot be started"}, false, false, false},
+        // Whether it is archived decides its status and how it opens: not read, it is not taken for live.
+        {"archive history not read",
+         [this] { m_backend->failByPrefix.push_back("select count(H.ID) from AOADHISTORY"); },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"application choice cancelled",
          [this] {
              SetGroup(CProdGroupPrefs::Application, "No Default Application");
@@ -436,6 +449,19 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
              m_backend->Fail(kProofAddressesSql);
          },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        // Nor with a pickup source or insertions a failed read left out.
+        {"pickup source not read",
+         [&] {
+             row().m_strPickupNumber = "0000000777-01";
+             Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
+             m_backend->failByPrefix.push_back("SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        {"run dates not read", [this] { m_backend->failByPrefix.push_back("SELECT  A.AdNumber as COL1"); },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        {"total insertions not read",
+         [this] { m_backend->failByPrefix = {"SELECT CEIL(SUM(", "SELECT SUM(DATEDIFF("}; },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"plug-in unreachable", [this] { m_sendWorks = false; },
          {"Kestrovan failed to Open Ad Document."}, true, true, false},
@@ -663,6 +689,35 @@ TEST_F(StartAdTest, APreprintRequestCarriesItsSidesAndOneColour)
     EXPECT_EQ(back.m_colorCount, "1");
 }
 
+// The list keeps a page type it could not read so as not to ask on every
+// paint; the request asks again rather than send the blank size that left.
+TEST_F(StartAdTest, ARequestAsksAgainForASizeThePaintingListCouldNotRead)
+{
+    const std::string pageTypeSql = "SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ";
+    CPageTypeRow page;
+    page.unitCode = 1;
+    page.doubleTruckGutter = 1.0f;
+    CAoPageTypeTbl::Instance()->Insert(4, page);
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "1");
+    CPrintAdSearch row = Row();
+    row.m_bDoubleTruck = true;
+    Load({row});
+    m_backend->Fail(pageTypeSql);
+    EXPECT_EQ(CPrintAdController::Instance()->GetColumnText(0, PrintAdField::ProductionSize), "");
+    for (const bool answered : {false, true})
+    {
+        SCOPED_TRACE(answered ? "answered now" : "still not answered");
+        if (answered)
+            m_backend->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
+        m_prompt->Clear();
+        COpenAdRequest request;
+        EXPECT_EQ(BuildOpenAdRequest(0, false, "", request), answered);
+        EXPECT_EQ(request.m_size.empty(), !answered) << request.m_size;
+        EXPECT_EQ(Messages().size(), answered ? 0u : 1u);
+    }
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "0");
+}
+
 TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
 {
     CUsrUsersRow rep = User("rsmith", "Rob", "", "Smith", 1);
@@ -701,6 +756,30 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
                                  "[#][#][#]Full colour[#]Bakery[#]jdoe - John Doe[#]555[#]3[#]" + std::string(1, '\x04') +
                                  "[#]Rob Smith[#][#]12[#]555-1[#]rob@example.com[#][#][#][#]CMYK";
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
+}
+
+// A joint parent whose children are not shown reads them, and each child's
+// order texts: not read, they are not sent as none or blank (this fake
+// answers no row select of the list).
+TEST_F(StartAdTest, AJointParentWhoseChildrenCouldNotBeReadSendsNothing)
+{
+    for (const bool childShown : {false, true})
+    {
+        SCOPED_TRACE(childShown ? "a shown child's order texts not read" : "children not read");
+        TearDown();
+        SetUp();
+        CPrintAdSearch parent = Row();
+        parent.m_bHasJointAds = true;
+        parent.m_nJointRowsShown = childShown ? 1 : 0;
+        CPrintAdSearch child = Ad("0000123456-02");
+        child.m_nAdId = 78;
+        Load({parent, child});
+        m_backend->failByPrefix = {"SELECT AOADINFO.ProductionColors as COL8", "SELECT TOP 1  AOADINFO.ProductionColors"};
+        COpenAdRequest request;
+        EXPECT_FALSE(BuildOpenAdRequest(0, false, "", request));
+        EXPECT_EQ(Messages(),
+                  std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    }
 }
 
 // ---- Pickup and rebill ----------------------------------------------------------------
@@ -753,6 +832,85 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
         for (const std::string& sql : m_service->Sent())
             askedForComponents = askedForComponents || sql.find("KV_GRAPHICASADINFO") != std::string::npos;
         EXPECT_EQ(askedForComponents, c.sourceInDatabase);
+    }
+}
+
+// A link of the source's components that failed is told by the question
+// that asks whether to go on; a No stops the pickup without a second box.
+TEST_F(StartAdTest, APickupWhoseComponentsWereNotLinkedTellsItOnce)
+{
+    const std::string question = "Association with component of PickUp Ad failed.\nDo you want to continue ? ";
+    const struct
+    {
+        const char* what;
+        int answer;  ///< to the question
+        bool applied;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"link refused, No", wxNO, false, {question}},
+        {"link refused, Yes", wxYES, true, {question}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+        m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+        m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+            ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        m_backend->byPrefix["SELECT GAd.GRAPHICADLOGOID AS COL"] =
+            ResultXml({{{"COL", "12"}, {"COL1", "0"}, {"COL2", "1"}, {"COL3", "tif"}}});
+        m_backend->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 1, {}, "refused");
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        m_prompt->Answer(c.answer);
+        EXPECT_EQ(ApplyPickup("0000123456-01", 0, 1, 0), c.applied);
+        std::vector<std::string> boxes;
+        for (const wxString& message : Messages())
+            boxes.push_back(message.ToStdString());
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
+// What the pickup could not read decides nothing: a source not looked up is
+// no old material in a folder (copied without its components), a status or
+// folder not read asks no question on it, and a copy-all setting not read is
+// no "0". The pickup stops with the one box.
+TEST_F(StartAdTest, APickupThatCouldNotReadItsSourceOrSettingTakesNothingOver)
+{
+    const struct
+    {
+        const char* what;
+        const char* unread;
+        bool sourceInDatabase;
+    } cases[] = {
+        {"source not looked up", "SELECT ADNUMBER as COL FROM AOADINFO", false},
+        {"copy-all setting not read", "Select VarValue as COL from ShappSettings", true},
+        // Not a question whose cause nobody read ("not built yet", "document missing").
+        {"source status not read", "Select P.Name AS COL1 ,A.ASSIGNEDPRODUCTIONGROUP", true},
+        {"source folder not read", "SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+        Touch("M:\\ads\\0000000777-01\\logo.eps");
+        if (c.sourceInDatabase)
+        {
+            m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+            m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+                ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        }
+        m_backend->failByPrefix.push_back(c.unread);
+        CPrintAdController::Instance()->GetRow(0).m_strPickupNumber = "0000000777-01";
+        EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 0));
+        EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+        EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\logo.eps")));
+        EXPECT_EQ(Messages(),
+                  std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
     }
 }
 
