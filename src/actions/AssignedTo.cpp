@@ -15,6 +15,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
@@ -234,22 +235,6 @@ std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, c
     return paired;
 }
 
-namespace
-{
-/// Whether every one of the internet ads is assigned to `assignee` (0:
-/// nobody) in the database now.
-bool InternetAssignmentNow(const wxString& campaigns, const wxString& units, size_t count, int32_t assignee)
-{
-    wxString held;
-    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) AND "
-                                          "CAMPAIGNUNITID IN (^2) AND COALESCE(ASSIGNEDTO, 0) = ^3",
-                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                           SqlInt(assignee)}),
-                          held) &&
-           held == SqlInt(static_cast<int64_t>(count));
-}
-}  // namespace
-
 bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice, const wxString& comment,
                              CAdRowChanges& changes)
 {
@@ -272,15 +257,24 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     const int32_t assignee = choice.IsNobody() || choice.userId < 1 ? 0 : choice.userId;
     bool answered = false;
     // Only an answer lost on its way back may have left the assignment
-    // written: the database tells, and the user hears only what it tells.
-    // Sending it again could record it twice.
+    // written: its own "Change Assigned To" entry in the ads' history tells
+    // (the assignee alone can't: another workstation may have set the same,
+    // or the ads had it), and the user hears only what it tells. Sending it
+    // again could record it twice.
+    wxString mark;
+    bool marked = false;
+    {
+        const CHeldWebserviceError quiet;
+        marked = LastInternetHistoryEntry(campaigns, units, mark);
+    }
     CHeldWebserviceError held;
     const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
     // After a Cancel too: the read-back goes out. Its failure is held as
     // well: "not known" is then the one word.
-    const bool settled = answeredWritten || (!answered && [&] {
+    const bool settled = answeredWritten || (!answered && marked && [&] {
         const CWsSettlingCalls settling;
-        return InternetAssignmentNow(campaigns, units, rowUnits.size(), assignee);
+        return InternetActionRecorded(campaigns, units, rowUnits.size(), mark,
+                                      ProdActionIdOrNone("Change Assigned To"), -1);
     }());
     held.End();
     if (!settled && !answered)

@@ -155,10 +155,6 @@ void CChangeStatusModel::Select(const wxString& statusName)
         m_selected = statusName;
 }
 
-namespace
-{
-/// The last entry of the internet ads' history, checked as a number ("0"
-/// for none); false when it could not be read.
 bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, wxString& last)
 {
     wxString read;
@@ -169,10 +165,6 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
            SqlCheckedInt(read, last);
 }
 
-/// Whether a procedure recorded `actionId` (and the status `statusId`, -1:
-/// any) for each of the internet ads: an entry of the action (none: an entry
-/// without one) by this user from this workstation after `last` for every
-/// ad.
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
                             int32_t actionId, int32_t statusId)
 {
@@ -188,7 +180,6 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                           recorded) &&
            recorded == SqlInt(static_cast<int64_t>(count));
 }
-}  // namespace
 
 SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                                  int32_t actionId, bool restart, int32_t& historyId)

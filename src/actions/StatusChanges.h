@@ -44,6 +44,16 @@ void SendAdCommentUpdate(const std::vector<wxString>& adNumbers, const wxString&
 /// null puts the real wait back.
 void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause);
 
+/// The last entry of the internet ads' history ("1,2," each), checked as a
+/// number ("0" for none); false when it could not be read.
+bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, wxString& last);
+/// Whether a procedure recorded `actionId` (and the status `statusId`, -1:
+/// any) for each of the `count` internet ads: an entry of the action (none:
+/// an entry without one) by this user from this workstation (the name as
+/// free text) after `last` for every ad.
+bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
+                            int32_t actionId, int32_t statusId);
+
 /// Writes `statusId` (-1: none) with `comment` and the action to the
 /// internet ads and, for "Restart an Ad", records their restart.
 /// `historyId` gets the status's history row (0 when it could only be

@@ -161,8 +161,12 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
                         {list, mark, SqlInt(LoggedInUserId)});
     // Only this write's own entry: its action and the status it set. An
     // entry without an action may carry none or -1, as the id went out.
-    wxString action = write.actionId < 0 ? wxString("(ACTIONID IS NULL OR ACTIONID = -1)")
-                                          : "ACTIONID = " + SqlInt(write.actionId);
+    // `table`: the alias the action's column is read through.
+    const auto actionOf = [&](const wxString& table) {
+        return write.actionId < 0 ? "(" + table + "ACTIONID IS NULL OR " + table + "ACTIONID = -1)"
+                                  : table + "ACTIONID = " + SqlInt(write.actionId);
+    };
+    wxString action = actionOf(wxString());
     // A preprint's entry carries its named action's id (its History page
     // joins on it), or none where the database has no such action.
     if (preprint && write.actionId < 0 && !write.actionName.empty())
@@ -174,7 +178,7 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
     else if (!write.actionName.empty())
         sql << " AND AOADHISTORY.ACTION = '" << SqlEscape(write.actionName) << "'";
     else
-        sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND L." << action
+        sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND " << actionOf("L.")
             << (write.newStatusId < 0 ? wxString() : " AND L.NEWPRODSTATUSID = " + SqlInt(write.newStatusId)) << ")";
     sql << OwnWorkStationCondition(write.workStationAsId);
     std::vector<wxString> counts, newest;

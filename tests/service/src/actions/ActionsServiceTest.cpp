@@ -6,6 +6,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/actions/AddComments.h"
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/BleedMargins.h"
 #include "src/actions/ComplexityUpdates.h"
@@ -424,6 +425,31 @@ TEST_P(ActionsServiceTest, APreprintsLostAnswerIsSettledByTheEntryOfItsAction)
         EXPECT_TRUE(m_prompt->Shown().empty());
         EXPECT_EQ(One("SELECT ACTIONID FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = 3000 ORDER BY ID DESC LIMIT 1"),
                   c.action);
+    }
+}
+
+// Whatever the workstation is called (an apostrophe, letters beyond ASCII,
+// longer than the 16 characters stored), a lost answer that landed is found
+// as its entry, with the name as the procedure stored it: whole as free
+// text (a comment), in seven bits as an identifier (an abort). The comment
+// here carries no action (none is loaded): its entry is found too.
+TEST_P(ActionsServiceTest, ALostAnswerIsFoundWhateverTheWorkstationIsCalled)
+{
+    m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
+    for (const wxString& host : {wxString("ws-07"), wxString("o'brien-desk"), wxString::FromUTF8("st\xc3\xa4tion-gro\xc3\x9f"),
+                                 wxString("production-desk-a.newsroom.example")})
+    {
+        SCOPED_TRACE(host.utf8_str().data());
+        ReplaceWorkStationHost(host);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
+        EXPECT_TRUE(WriteComments({PrintAdOf(*m_lists, 0)}, "proof sent", "Comments"));
+        ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
+        CAdRowChanges changes;
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+        EXPECT_EQ(changes.size(), 1u);
+        EXPECT_TRUE(m_prompt->Shown().empty());
     }
 }
 

@@ -1,6 +1,7 @@
 // Comments, Mark As Read, the comment history, assignments with their
 // status re-read and the station-action counts against the test service,
 // in both dialects.
+#include "Common/Session/LoginState.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
@@ -122,6 +123,42 @@ TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
     EXPECT_EQ(entry[0][2], "web");
     ASSERT_EQ(m_lists->appendedHistory.size(), 1u);
     EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/4100/4000"));
+}
+
+// An internet Assign To whose answer was lost is settled by its own entry:
+// one that landed is done; one that never ran is not known, even where the
+// unit already has the assignee (another workstation set the same).
+TEST_P(CommentsServiceTest, ALostInternetAssignmentIsSettledByItsOwnEntry)
+{
+    ProdActionIds.Set("Change Assigned To", One("SELECT ID FROM AOPRODACTION WHERE NAME = 'Change Assigned To'"));
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        bool written;
+    } cases[] = {
+        {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, true},
+        {"never ran, the unit assigned the same by another", TestServiceProcess::FaultMode::SoapFault, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.RunScript("UPDATE KV_INTERNETADINFO SET ASSIGNEDTO = 3 WHERE CAMPAIGNUNITID = 4100"));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        CAdRowChanges changes;
+        EXPECT_EQ(WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes), c.written);
+        if (c.written)
+        {
+            EXPECT_TRUE(m_prompt->Shown().empty());
+        }
+        else
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_EQ(m_prompt->Shown()[0].message, "The service did not answer: whether the ads were assigned is "
+                                                    "not known. Look in the ad's history before doing it again.");
+        }
+    }
 }
 
 TEST_P(CommentsServiceTest, StationActionCounts)
