@@ -17,6 +17,7 @@
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/LocalPaths.h"
+#include "tests/support/NetworkBackend.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
@@ -197,49 +198,19 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
 /// The service as the client reaches it (over the network), with another
 /// workstation's final status written just before the first status
 /// procedure it is sent.
-class FinalSetMeanwhile : public IWsBackend
+class FinalSetMeanwhile : public NetworkBackend
 {
 public:
     explicit FinalSetMeanwhile(std::function<void()> other) : m_other(std::move(other)) {}
-    int UserLogon(const char* url, const std::string& user, const std::string& password, int& id,
-                  std::string& text) override
-    {
-        return Network([&] { return WsUserLogon(url, user, password, id, text); });
-    }
-    int IsOracleDSN(const char* url, bool& oracle) override
-    {
-        return Network([&] { return WsIsOracleDSN(url, oracle); });
-    }
-    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
-    {
-        return Network([&] { return WsExecuteSelect(url, sql, xml); });
-    }
-    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
-    {
-        return Network([&] { return WsDoDatabaseWrite(url, sql, updated); });
-    }
-    int GetPreview(const char* url, const std::string& sql, std::string& xml) override
-    {
-        return Network([&] { return WsGetPreview(url, sql, xml); });
-    }
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
     {
         if (m_other && call.procedureName == "PDU_KV_CHANGESTATUS")
             std::exchange(m_other, nullptr)();
-        return Network([&] { return WsExecuteProcedureRequest(url, call, outputs, report); });
+        return NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
     }
 
 private:
-    /// The call as the wrappers make it without a backend.
-    static int Network(const std::function<int()>& call)
-    {
-        const auto self = IWsBackend::Replace(nullptr);
-        const int rc = call();
-        IWsBackend::Replace(self);
-        return rc;
-    }
-
     std::function<void()> m_other;
 };
 
