@@ -710,10 +710,13 @@ TEST_F(StartAdTest, ARequestAsksAgainForASizeThePaintingListCouldNotRead)
         if (answered)
             m_backend->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
         m_prompt->Clear();
+        m_service->ClearSent();
         COpenAdRequest request;
         EXPECT_EQ(BuildOpenAdRequest(0, false, "", request), answered);
         EXPECT_EQ(request.m_size.empty(), !answered) << request.m_size;
         EXPECT_EQ(Messages().size(), answered ? 0u : 1u);
+        const std::vector<std::string> sent = m_service->Sent();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), pageTypeSql), 1) << "asked again once, not per use";
     }
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "0");
 }
