@@ -401,9 +401,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     // plug-in would offer the proof to nobody.
     if (detailPanes && !detailPanes->GetEProofLines(reference, request.m_eproofInfoList))
         return false;
-    if (const auto history = HistoryPage())
-        history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
-                                 request.m_commentsList, request.m_dateList, request.m_statusList);
+    // Entries that could not be read are not "no history" for the plug-in.
+    if (const auto history = HistoryPage();
+        history && !history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
+                                             request.m_commentsList, request.m_dateList, request.m_statusList))
+        return false;
     if (!ad.m_strPickupNumber.empty() && !FillPickupValues(ad.m_strPickupNumber, request))
         return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
