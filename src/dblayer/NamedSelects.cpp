@@ -132,11 +132,11 @@ bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& 
                           [&](const std::string& xml) { return ParseContactPersonNotes(xml, rows); });
 }
 
-void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)
+bool FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows)
 {
     rows.clear();
-    RunNamedSelect("Fetch History Pane Query ", sql,
-                   [&](const std::string& xml) { return ParseHistoryPaneRows(xml, rows); });
+    return RunNamedSelect("Fetch History Pane Query ", sql,
+                          [&](const std::string& xml) { return ParseHistoryPaneRows(xml, rows); });
 }
 
 std::optional<int32_t> GetAdPageTypeId(const wxString& adId)

@@ -47,8 +47,9 @@ bool FetchKVAccountNotes(const wxString& sql, std::vector<CAccountNotesRow>& row
 /// Notes of one contact person; replaced on success. False after a failed
 /// call (the box shown).
 bool FetchContactPersonNotes(const wxString& sql, std::vector<CContactNoteRow>& rows);
-/// History entries. The vector is emptied before anything is sent.
-void FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);
+/// History entries. The vector is emptied before anything is sent. False
+/// after a failed call.
+bool FetchHistoryPane(const wxString& sql, std::vector<CHistoryRow>& rows);
 
 /// Page type of the ad's content; 0 when there is none or when `adId` is not
 /// a decimal integer (nothing is sent then). No value after a failed call

@@ -23,8 +23,9 @@ public:
     /// The page reloads the editing sessions.
     virtual void LoadSessions(int32_t sessionKey, bool preprint) = 0;
     /// The history of a print ad for the open-ad request, newest first (at
-    /// most 100 entries, narrow texts).
-    virtual void GetHistoryLines(const AdReference& ad, std::vector<std::string>& users,
+    /// most 100 entries, narrow texts); false (all empty) when it could not be
+    /// read (the box shown): no entries is not what a failed read says.
+    virtual bool GetHistoryLines(const AdReference& ad, std::vector<std::string>& users,
                                  std::vector<std::string>& actions, std::vector<std::string>& comments,
                                  std::vector<std::string>& times, std::vector<std::string>& statusChanges) = 0;
     /// The newest history entry of a print ad or preprint (the id in decimal;

@@ -237,6 +237,7 @@ wxString CHistoryModel::ShownComment(const CHistoryRow& row, const wxString& uni
 
 void CHistoryModel::LoadHistory(const AdReference& ad)
 {
+    m_historyRead = true;
     if (!ad.IsAd())
     {
         Clear();
@@ -253,7 +254,7 @@ void CHistoryModel::LoadHistory(const AdReference& ad)
         m_sessionCount = "0";
         const uint32_t unit = static_cast<uint32_t>(ad.internet.campaignUnitId);
         if (ad.id > 0)
-            FetchHistoryPane(InternetHistorySql(ad.id, unit, 0, false), m_rows);
+            m_historyRead = FetchHistoryPane(InternetHistorySql(ad.id, unit, 0, false), m_rows);
     }
     else
     {
@@ -262,7 +263,7 @@ void CHistoryModel::LoadHistory(const AdReference& ad)
         m_effectiveTime.clear();
         if (ad.id > 0)
         {
-            FetchHistoryPane(PrintHistorySql(preprint, ad.id), m_rows);
+            m_historyRead = FetchHistoryPane(PrintHistorySql(preprint, ad.id), m_rows);
             FetchSessionHistoryInfo(SessionsOfAdSql(preprint, ad.id), m_sessions);
         }
         else

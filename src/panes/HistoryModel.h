@@ -89,6 +89,8 @@ public:
                                      const wxString& campaignId);
     /// At most 100 entries of the rows, newest first, as narrow texts.
     CHistoryLines GetHistoryLines() const;
+    /// Whether the last LoadHistory read the entries (no load counts as read).
+    bool HistoryRead() const { return m_historyRead; }
 
     // ---- What the window shows below the lists -------------------------------
     const wxString& CommentCount() const { return m_commentCount; }
@@ -122,6 +124,7 @@ private:
     CKvListData& m_historyList;
     CDetailColumns m_comments, m_sessionsColumns, m_history;
     std::vector<CHistoryRow> m_rows;
+    bool m_historyRead = true;
     std::vector<CHistoryRow> m_commentRows;
     std::vector<CSessionRow> m_sessions;
     wxString m_effectiveTime;

@@ -323,6 +323,12 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     if (!rows.IsInside(row))
         return false;
     const CPrintAdSearch& ad = rows.GetRow(row);
+    // A size left blank by a page type the list could not read is asked
+    // again, once, before the row's facts take it; still unread, it is not
+    // sent blank.
+    const std::optional<wxString> size = rows.SizeTextAskingAgain(ad);
+    if (!size)
+        return false;
     const AdReference reference = rows.AdReferenceOf(row);
     const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
     const auto narrow = [&](int32_t field) { return OpenAdNarrow(text(field)); };
@@ -357,10 +363,6 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     SanitizeFileName(customer);
     request.m_customerName = OpenAdNarrow(customer);
     request.m_order = OpenAdNarrow(ad.m_strAdNumber);
-    // A size left blank by a page type the list could not read is not sent blank.
-    const std::optional<wxString> size = rows.SizeTextAskingAgain(ad);
-    if (!size)
-        return false;
     request.m_size = OpenAdNarrow(*size);
     request.m_jointAdNumber = narrow(PrintAdField::JointAdNumber);
     request.m_placement = narrow(PrintAdField::Placement);
@@ -399,9 +401,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     // plug-in would offer the proof to nobody.
     if (detailPanes && !detailPanes->GetEProofLines(reference, request.m_eproofInfoList))
         return false;
-    if (const auto history = HistoryPage())
-        history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
-                                 request.m_commentsList, request.m_dateList, request.m_statusList);
+    // Entries that could not be read are not "no history" for the plug-in.
+    if (const auto history = HistoryPage();
+        history && !history->GetHistoryLines(reference, request.m_userList, request.m_actionsList,
+                                             request.m_commentsList, request.m_dateList, request.m_statusList))
+        return false;
     if (!ad.m_strPickupNumber.empty() && !FillPickupValues(ad.m_strPickupNumber, request))
         return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);

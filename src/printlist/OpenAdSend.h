@@ -33,8 +33,8 @@ std::optional<std::string> JointChildEntry(const CPrintAdSearch& child);
 
 /// The request for row `row`. `gutterText` is the double-truck gutter Start
 /// Ad decided (may be empty); `archived` asks for the document's path.
-/// False when the ad's size, e-proof lines, pickup source, insertions or
-/// joint children could not be read (the box shown).
+/// False when the ad's size, e-proof lines, history, pickup source,
+/// insertions or joint children could not be read (the box shown).
 bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request);
 
 /// What hands the request to the plug-in of `target`; true when it took it.

@@ -31,7 +31,7 @@ public:
     bool historyShown = false;
 
     bool IsShown() override { return historyShown; }
-    void GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>& actions,
+    bool GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>& actions,
                          std::vector<std::string>& comments, std::vector<std::string>& times,
                          std::vector<std::string>& statusChanges) override
     {
@@ -40,6 +40,7 @@ public:
         comments.clear();
         times.clear();
         statusChanges.clear();
+        return true;
     }
     void InsertLatestHistoryRow(const CHistoryRow& row) override { historyRows.push_back(row); }
     void AppendLatestHistory(unsigned long historyId, bool preprint, const wxString& recordId) override

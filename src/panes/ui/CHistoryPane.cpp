@@ -279,9 +279,12 @@ void CHistoryPane::AppendLatestInternetHistory(unsigned long historyId, const wx
     RefreshLabels();
 }
 
-CHistoryLines CHistoryPane::GetHistoryLines(const AdReference& ad, bool historyPageShown)
+std::optional<CHistoryLines> CHistoryPane::GetHistoryLines(const AdReference& ad, bool historyPageShown)
 {
-    if (!historyPageShown)
+    // A page whose own load failed shows no entries: read them again.
+    if (!historyPageShown || !m_model->HistoryRead())
         LoadHistory(ad);
+    if (!m_model->HistoryRead())
+        return std::nullopt;
     return m_model->GetHistoryLines();
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CKvListCtrl;
 class wxNotebook;
@@ -57,8 +58,9 @@ public:
     void AppendLatestInternetHistory(unsigned long historyId, const wxString& campaignUnitId,
                                      const wxString& campaignId);
     /// The ad's history lines for the open-ad request; loads the ad first
-    /// unless the History page shows it already.
-    CHistoryLines GetHistoryLines(const AdReference& ad, bool historyPageShown);
+    /// unless the History page shows it already, read. No value when the
+    /// entries could not be read (the box shown).
+    std::optional<CHistoryLines> GetHistoryLines(const AdReference& ad, bool historyPageShown);
 
     CHistoryModel& Model() { return *m_model; }
     CKvListCtrl* List(int page) const;

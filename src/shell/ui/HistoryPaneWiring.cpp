@@ -10,6 +10,8 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 
+#include <optional>
+
 namespace
 {
 /// The ad the list on show has selected alone (on the all-ads page, that
@@ -45,7 +47,7 @@ public:
         if (CHistoryPane* pane = CHistoryPane::Get())
             pane->LoadSessions(sessionKey, preprint);
     }
-    void GetHistoryLines(const AdReference& ad, std::vector<std::string>& users, std::vector<std::string>& actions,
+    bool GetHistoryLines(const AdReference& ad, std::vector<std::string>& users, std::vector<std::string>& actions,
                          std::vector<std::string>& comments, std::vector<std::string>& times,
                          std::vector<std::string>& statusChanges) override
     {
@@ -58,13 +60,16 @@ public:
         CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
         // Without the print list there is no print ad to give the history of.
         if (!pane || !catalog || !catalog->ListOfPage(kCatalogPrintAds))
-            return;
-        CHistoryLines lines = pane->GetHistoryLines(ad, HistoryPageShown());
-        users = std::move(lines.users);
-        actions = std::move(lines.actions);
-        comments = std::move(lines.comments);
-        times = std::move(lines.times);
-        statusChanges = std::move(lines.statusChanges);
+            return true;
+        std::optional<CHistoryLines> lines = pane->GetHistoryLines(ad, HistoryPageShown());
+        if (!lines)
+            return false;
+        users = std::move(lines->users);
+        actions = std::move(lines->actions);
+        comments = std::move(lines->comments);
+        times = std::move(lines->times);
+        statusChanges = std::move(lines->statusChanges);
+        return true;
     }
     void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId) override
     {

@@ -4,8 +4,12 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/panes/PanesState.h"
+#include "tests/support/FakeWsBackend.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -348,6 +352,26 @@ TEST_F(HistoryModelTest, NewEntriesKeepTheListsInDateOrder)
               "Old size: 1440 x 2880 Twips     New Size: 2880 x 4320 Twips");
     EXPECT_EQ(m_model.CommentCount(), "3");
     HistorySortFlag() = 0;
+}
+
+// The open-ad request hands the plug-in the entries: a load that could not
+// read them says so, and the next one that reads them says that.
+TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
+{
+    const ScopedTestPrompt prompt;
+    auto backend = std::make_shared<FakeWsBackend>();
+    const auto previous = IWsBackend::Replace(backend);
+    AdReference ad;
+    ad.kind = kAdRefPrint;
+    ad.id = 77;
+    ad.row = 0;
+    for (const int status : {28, 0})
+    {
+        backend->FailUnknown(status);
+        m_model.LoadHistory(ad);
+        EXPECT_EQ(m_model.HistoryRead(), status == 0) << status;
+    }
+    IWsBackend::Replace(previous);
 }
 
 TEST_F(HistoryModelTest, HistoryLinesAreTheNewestHundred)

@@ -15,11 +15,13 @@
 #include "src/actions/CActionManager.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "src/lists/HistoryPage.h"
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
 #include "src/printlist/PrintAdActions.h"
 #include "src/printlist/StartAdFlow.h"
+#include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/UsersOwnFiles.h"
 
@@ -70,6 +72,23 @@ public:
         return true;
     }
     void ReloadComponentsPane(const AdReference&) override {}
+};
+
+/// A History page whose entries come from one read of the service.
+class ReadingHistoryPage : public FakeAdLists
+{
+public:
+    bool GetHistoryLines(const AdReference&, std::vector<std::string>& users, std::vector<std::string>&,
+                         std::vector<std::string>&, std::vector<std::string>&, std::vector<std::string>&) override
+    {
+        std::vector<wxString> names;
+        if (!RunListQuery(kHistoryLinesSql, names))
+            return false;
+        for (const wxString& name : names)
+            users.push_back(name.ToStdString());
+        return true;
+    }
+    static constexpr const char* kHistoryLinesSql = "SELECT USERID FROM AOADHISTORY WHERE ADINFOID = 77";
 };
 
 /// The fake service with an ad-lock table: the insert takes the lock
@@ -450,7 +469,13 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail(kProofAddressesSql);
          },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
-        // Nor with a pickup source or insertions a failed read left out.
+        // Nor with a history, pickup source or insertions a failed read left out.
+        {"history not read",
+         [this] {
+             SetHistoryPage(std::make_shared<ReadingHistoryPage>());
+             m_backend->Fail(ReadingHistoryPage::kHistoryLinesSql);
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         {"pickup source not read",
          [&] {
              row().m_strPickupNumber = "0000000777-01";
@@ -486,6 +511,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         c.arrange();
         Run();
         IOpenAdPanes::Replace(nullptr);
+        SetHistoryPage(nullptr);
         // The share outlives the fixture: a case's document must not start the next case's ad.
         const wxString document = LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd");
         if (wxFileExists(document))
@@ -710,10 +736,13 @@ TEST_F(StartAdTest, ARequestAsksAgainForASizeThePaintingListCouldNotRead)
         if (answered)
             m_backend->Answer(pageTypeSql, ResultXml({{{"PAGETYPEID", "4"}}}));
         m_prompt->Clear();
+        m_service->ClearSent();
         COpenAdRequest request;
         EXPECT_EQ(BuildOpenAdRequest(0, false, "", request), answered);
         EXPECT_EQ(request.m_size.empty(), !answered) << request.m_size;
         EXPECT_EQ(Messages().size(), answered ? 0u : 1u);
+        const std::vector<std::string> sent = m_service->Sent();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), pageTypeSql), 1) << "asked again once, not per use";
     }
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAddDblTruckGutterToSize, "0");
 }

@@ -414,9 +414,10 @@ class RecordingHistoryPage : public IHistoryPage
 public:
     bool IsShown() override { return true; }
     void LoadSessions(int32_t, bool) override {}
-    void GetHistoryLines(const AdReference&, std::vector<std::string>&, std::vector<std::string>&,
+    bool GetHistoryLines(const AdReference&, std::vector<std::string>&, std::vector<std::string>&,
                          std::vector<std::string>&, std::vector<std::string>&, std::vector<std::string>&) override
     {
+        return true;
     }
     void AppendLatestHistory(unsigned long historyId, bool, const wxString& infoId) override
     {
