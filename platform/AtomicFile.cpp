@@ -5,7 +5,10 @@
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
+#include <chrono>
 #include <random>
+#include <thread>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,4 +221,31 @@ void CFilePart::Drop()
     ::close(m_fd);
     m_fd = -1;
     ::unlinkat(m_dir, m_part.c_str(), 0);
+}
+
+CFileLock::CFileLock(const wxString& path, int waitMs)
+{
+    const int fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    // The other copy holds it only while it reads and replaces a small
+    // file: a short wait, in steps, never a wait without end.
+    for (int waited = 0;; waited += 10)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            m_fd = fd;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(fd);
+}
+
+CFileLock::~CFileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing the last descriptor lets the lock go
 }

@@ -62,3 +62,22 @@ private:
     std::string m_part;
     int m_fd = -1;
 };
+
+/// An exclusive advisory lock (flock) on the lock file `path` beside the
+/// data it guards, for a read-modify-write that two copies of the program
+/// may run at once. The lock file is created when missing, never through a
+/// link, and never written. Held until destroyed.
+class CFileLock
+{
+public:
+    /// Tries for about `waitMs` milliseconds; IsHeld says whether it got it.
+    CFileLock(const wxString& path, int waitMs);
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};

@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
@@ -200,6 +201,9 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     // user's, from this workstation) tells whether it ran. The lock can't:
     // the same user on another workstation gets the same one.
     const wxString mark = ReadHistoryMark(preprint);
+    HistoryWrite entry;
+    entry.actionName = "Abort Preflight";
+    entry.workStationAsId = true;
     CHeldWebserviceError held;
     bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
     // Answered 0: no preflight was left to end (it ended meanwhile).
@@ -209,9 +213,6 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
         const CWsSettlingCalls settling;
         if (!answered)
         {
-            HistoryWrite entry;
-            entry.actionName = "Abort Preflight";
-            entry.workStationAsId = true;
             const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
             if (found > 0)
             {
@@ -232,6 +233,13 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
             if (!answered)
             {
                 // It may still land: aborting again would find no preflight.
+                // Landing after the user heard so, it would leave the ad
+                // locked in his name with nothing open: that lock is given
+                // back at his next lock read.
+                if (!read || !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), now,
+                                                        OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
+                    KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name",
+                          recordId);
                 // A read-back's failure was held too: this is the one word.
                 held.End();
                 ShowWriteNotKnown(wxGetTranslation("the preflight was aborted"));

@@ -79,7 +79,13 @@ bool IsOwnLockRowDelete(const std::string& sql, int32_t userId)
         "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = -?[0-9]+ AND ISPREPRINT = -?[0-9]+"
         "(?: AND CAMPAIGNUNITID = -?[0-9]+)? AND userId = (-?[0-9]+) AND "
         "(?:TO_CHAR\\(LockTime, 'yyyy-mm-dd hh24:mi:ss'\\)|Convert\\(varchar\\(20\\), LockTime, 120\\)) = "
-        "'[0-9: -]*' AND REASON = '(?:[^']|'')*'");
+        "'[0-9: -]*' AND REASON = '(?:[^']|'')*'"
+        // A hand-over's row: only while its own entry from this workstation is there.
+        "(?: AND EXISTS \\((?:SELECT 1 FROM AOADHISTORY WHERE AdInfoID = -?[0-9]+ AND ID > [0-9]+ AND USERID = "
+        "-?[0-9]+ AND AOADHISTORY\\.ACTION = 'Abort Preflight'|SELECT 1 FROM KV_AOPREPRINTHISTORY WHERE "
+        "PreprintInfoId = -?[0-9]+ AND ID > [0-9]+ AND USERID = -?[0-9]+ AND \\(ACTIONID IN \\(SELECT ID FROM "
+        "AOPRODACTION WHERE PROGRAM = 161 AND NAME = 'Abort Preflight'\\) OR ACTIONID IS NULL OR ACTIONID = -1\\)) "
+        "AND (?:WORKSTATION = '(?:[^']|'')*'|\\(WORKSTATION IS NULL OR WORKSTATION = ''\\))\\))?");
     static const std::regex customerLock(
         "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = -?[0-9]+ AND USERID = (-?[0-9]+) AND "
         "(?:TO_CHAR\\(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss'\\)|Convert\\(varchar\\(20\\), LOCKTIME, 120\\)) = "
@@ -144,6 +150,19 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
 void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
 {
     const wxString path = AbandonedInsertsFile();
+    // Another copy of the program reads and replaces the file as well: with
+    // the lock, neither replaces it with rows it read before the other's
+    // write. Without it, the file stays as it is: what this run remembers
+    // is kept at its next write, and rows settled meanwhile are only sent
+    // again.
+    const CFileLock locked(path + ".lock", 1000);
+    if (!locked.IsHeld())
+    {
+        KVLOG("The lock rows still to be removed are kept at the next write: another copy of the program holds "
+              "their file",
+              path);
+        return;
+    }
     std::vector<CAbandonedInsert> lines = g_abandoned;
     for (const CAbandonedInsert& other : ReadKeptInserts())
     {

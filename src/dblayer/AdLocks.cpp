@@ -343,6 +343,24 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     return AdLockResult::NotLocked;
 }
 
+bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, const wxString& ownEntryQuery)
+{
+    wxString now;
+    std::time_t seconds = 0;
+    if (!key.IsSet() || !handed.IsSet() || ownEntryQuery.empty() || !ReadLockClock(now, seconds))
+        return false;
+    CAdLock mine = handed;
+    mine.userId = LoggedInUserId;
+    mine.reason = kAdOpenedLockReason;
+    // A call held past the time-out runs within as long as a command may
+    // hold its lock; after that nothing is left to land.
+    RememberAbandonedLockInsert(FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key),
+                                                              LockClause(mine)}) +
+                                    " AND EXISTS (" + ownEntryQuery + ")",
+                                FormatServerTime(seconds + kAbandonedLockSeconds));
+    return true;
+}
+
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
 {
     if (!key.IsSet() || !lock.IsSet())

@@ -94,6 +94,17 @@ private:
     CAdLock m_lock;
 };
 
+/// A call that hands `handed` (the ad's lock as it stands now) over to the
+/// logged-in user as an open document may still run after its client gave
+/// it up and told the user its outcome is not known: it would leave the
+/// lock in the user's name with nothing open. The row it would make (this
+/// user, "Ad is Opened", the lock's own time) is kept to be removed at the
+/// next lock reads, and only while `ownEntryQuery` (the call's own entry,
+/// from this workstation) finds a row: the same user's hand-over on another
+/// workstation is that one's open document. False when nothing could be
+/// kept (the server's clock could not be read).
+bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, const wxString& ownEntryQuery);
+
 /// Who holds the ad's lock now; `holder` is left unset when nobody does.
 /// False when it could not be read (it is read again once).
 bool ReadAdLock(const CAdLockKey& key, CAdLock& holder);

@@ -121,8 +121,11 @@ wxString HistoryIdList(const wxString& ids, size_t& count)
 wxString OwnWorkStationCondition(bool asIdentifier)
 {
     const wxString workStation = WorkStationName();
+    // No name goes out as DBNull to a procedure, but left out of a typed
+    // request, which a service may store as the empty text (SQL Server
+    // keeps it apart from NULL).
     if (workStation.empty())
-        return " AND WORKSTATION IS NULL";
+        return " AND (WORKSTATION IS NULL OR WORKSTATION = '')";
     // As the procedure stored it: an identifier went out in seven bits.
     return " AND WORKSTATION = '" + SqlEscape(asIdentifier ? wxString(SevenBitText(workStation)) : workStation) + "'";
 }
@@ -147,18 +150,12 @@ wxString ReadHistoryMark(bool preprint)
     return rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
 }
 
-int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark, const HistoryWrite& write)
+namespace
 {
-    size_t count = 0;
-    const wxString list = HistoryIdList(ids, count);
-    if (list.empty() || mark.empty())
-        return -1;
-    wxString sql =
-        FillSqlTemplate(preprint ? "SELECT COUNT(DISTINCT PreprintInfoId) AS COL1, MAX(ID) AS COL2 FROM "
-                                   "KV_AOPREPRINTHISTORY WHERE PreprintInfoId IN (^1) AND ID > ^2 AND USERID = ^3"
-                                 : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
-                                   "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
-                        {list, mark, SqlInt(LoggedInUserId)});
+/// What tells the entry of `write` from others after the user's own
+/// (`AND …`, over the history table of `preprint`'s kind).
+wxString OwnEntryFilter(bool preprint, const HistoryWrite& write)
+{
     // Only this write's own entry: its action and the status it set. An
     // entry without an action may carry none or -1, as the id went out.
     // `table`: the alias the action's column is read through.
@@ -173,6 +170,7 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
         action = "(ACTIONID IN (SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME = '" +
                  SqlEscape(write.actionName) + "') OR ACTIONID IS NULL OR ACTIONID = -1)";
     const wxString status = write.newStatusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(write.newStatusId);
+    wxString sql;
     if (preprint)
         sql << " AND " << action << status;
     else if (!write.actionName.empty())
@@ -180,7 +178,35 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
     else
         sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND " << actionOf("L.")
             << (write.newStatusId < 0 ? wxString() : " AND L.NEWPRODSTATUSID = " + SqlInt(write.newStatusId)) << ")";
-    sql << OwnWorkStationCondition(write.workStationAsId);
+    return sql + OwnWorkStationCondition(write.workStationAsId);
+}
+}  // namespace
+
+wxString OwnHistoryEntryQuery(bool preprint, const wxString& adId, const wxString& mark, const HistoryWrite& write)
+{
+    wxString id;
+    if (!SqlCheckedInt(adId, id) || mark.empty())
+        return wxString();
+    return FillSqlTemplate(preprint ? "SELECT 1 FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = ^1 AND ID > ^2 AND "
+                                      "USERID = ^3"
+                                    : "SELECT 1 FROM AOADHISTORY WHERE AdInfoID = ^1 AND ID > ^2 AND USERID = ^3",
+                           {id, mark, SqlInt(LoggedInUserId)}) +
+           OwnEntryFilter(preprint, write);
+}
+
+int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark, const HistoryWrite& write)
+{
+    size_t count = 0;
+    const wxString list = HistoryIdList(ids, count);
+    if (list.empty() || mark.empty())
+        return -1;
+    const wxString sql =
+        FillSqlTemplate(preprint ? "SELECT COUNT(DISTINCT PreprintInfoId) AS COL1, MAX(ID) AS COL2 FROM "
+                                   "KV_AOPREPRINTHISTORY WHERE PreprintInfoId IN (^1) AND ID > ^2 AND USERID = ^3"
+                                 : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
+                                   "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
+                        {list, mark, SqlInt(LoggedInUserId)}) +
+        OwnEntryFilter(preprint, write);
     std::vector<wxString> counts, newest;
     if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())
         return -1;

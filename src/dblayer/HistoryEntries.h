@@ -37,7 +37,8 @@ wxString ReadHistoryMark(bool preprint);
 /// procedure stored it: the same user on another workstation writes entries
 /// under the same user id. A procedure that takes the name as an identifier
 /// (`asIdentifier`) stores each character beyond ASCII as "_"; one that takes
-/// it as free text stores it whole; an empty name is stored as NULL.
+/// it as free text stores it whole; an empty name is stored as NULL, or as
+/// the empty text where a typed request left it out.
 wxString OwnWorkStationCondition(bool asIdentifier);
 
 /// What a write records in the history, so that its own entry is told from
@@ -61,6 +62,11 @@ struct HistoryWrite
 /// this workstation in the history of every one of the ads `ids` ("1,2,");
 /// 0 when an ad has none, -1 when the history can't be read.
 int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& mark, const HistoryWrite& write);
+
+/// A query with a row when the ad `adId` has the entry of `write` made
+/// after `mark` by the logged-in user from this workstation; empty when
+/// the id is no number or there is no mark.
+wxString OwnHistoryEntryQuery(bool preprint, const wxString& adId, const wxString& mark, const HistoryWrite& write);
 
 /// What became of a write whose lost answer was settled by reading back.
 enum class SettledWrite

@@ -11,6 +11,7 @@
 #include "src/actions/BleedMargins.h"
 #include "src/actions/ComplexityUpdates.h"
 #include "src/actions/ResizeCalc.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/actions/GutterSizes.h"
@@ -377,6 +378,49 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         {
             EXPECT_EQ(m_prompt->Shown().size(), boxes);
         }
+    }
+}
+
+// The abort held past the time-out runs after the user was told its outcome
+// is not known, and hands the preflight's lock to him with nothing open: his
+// next lock read gives it back. The same user's abort on another
+// workstation hands him the same row, that workstation's open document: it
+// stays.
+TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
+{
+    m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
+    const struct
+    {
+        const char* what;
+        const char* landsFrom;  ///< the workstation whose abort lands
+        const char* locksLeft;
+    } cases[] = {
+        {"this workstation's abort lands late", "ws-07", "0"},
+        {"the same user's abort on another workstation", "ws-08", "1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
+        CAdRowChanges changes;
+        ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Failed);
+        ReplaceWorkStationHost(c.landsFrom);
+        int32_t historyId = 0;
+        ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
+        ReplaceWorkStationHost("ws-07");
+        const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
+                                  "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";
+        ASSERT_EQ(m_service.RunSql(locks).at(0).at(0), "1");
+        // The next lock read, in a run of its own too: what this one kept, read back.
+        StartNextRunOfAbandonedLockInserts();
+        SweepAbandonedLockInserts();
+        EXPECT_EQ(m_service.RunSql(locks).at(0).at(0), c.locksLeft);
+        ResetAbandonedLockInserts();
+        // The next case starts from the preflight's lock again.
+        ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1502"));
+        ASSERT_TRUE(m_service.RunScript("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, "
+                                        "REASON, CAMPAIGNUNITID) VALUES (2, 1502, 3, 2461000, 0, 'Preflight', 0)"));
     }
 }
 

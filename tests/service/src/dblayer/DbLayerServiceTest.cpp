@@ -308,6 +308,11 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
         {"a free-text host beyond ASCII", Status, "wß-01", 5, -1, "wß-01", sought(5, -1), true},
         {"another host beyond ASCII", Status, "wé-01", 5, -1, "wß-01", sought(5, -1), false},
         {"an identifier host beyond ASCII", Assign, "wß-01", 5, -1, "wß-01", sought(5, -1, true), true},
+        {"another identifier host beyond ASCII", Assign, "wé-01", 5, -1, "wß-01", sought(5, -1, true), false},
+        {"another long host alike at the start", Status, "production-desk-b.newsroom", 5, -1,
+         "production-desk-a.newsroom", sought(5, -1), false},
+        {"a long host, ours", Assign, "production-desk-a.newsroom", 5, -1, "production-desk-a.newsroom",
+         sought(5, -1, true), true},
     };
     for (const bool preprint : {false, true})
         for (const Case& c : cases)
@@ -330,4 +335,31 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
                 write.actionName = "Add Comment";  // the procedure names the entry, links no status
             EXPECT_EQ(HistoryEntryAfter(preprint, ids, mark, write), c.taken ? id : 0);
         }
+}
+
+// A computer with no host name sends none: a procedure stores NULL, and a
+// typed request leaves the field out, which a service may store as the
+// empty text (SQL Server keeps it apart from NULL). Either is this
+// workstation's entry.
+TEST_P(DbLayerServiceTest, AnEntryOfAComputerWithNoHostNameIsFoundStoredEitherWay)
+{
+    LoggedInUserId = 1;
+    const struct RealHostAfter
+    {
+        ~RealHostAfter() { ReplaceWorkStationHost(""); }
+    } realHostAfter;
+    ReplaceWorkStationHostWithNone();
+    for (const char* stored : {"NULL", "''"})
+    {
+        SCOPED_TRACE(stored);
+        const wxString mark = ReadHistoryMark(false);
+        ASSERT_FALSE(mark.empty());
+        int32_t id = 0;
+        ASSERT_TRUE(ChangeAdStatus(id, "1000,", -1, "c", 5, 0, 0, nullptr));
+        ASSERT_TRUE(m_service.RunScript("UPDATE AOADHISTORY SET WORKSTATION = " + std::string(stored) +
+                                        " WHERE ID = " + std::to_string(id)));
+        HistoryWrite write;
+        write.actionId = 5;
+        EXPECT_EQ(HistoryEntryAfter(false, "1000,", mark, write), id);
+    }
 }

@@ -1238,6 +1238,8 @@ private:
     void CheckEnd()
     {
         CheckRecords();
+        if (m_excused && m_breach.empty())
+            CheckLockGivenBack();
         if (m_excused || !m_breach.empty())
             return;
         // Replaced and not put back, the close or the report says so.
@@ -1361,6 +1363,35 @@ private:
             default:
                 break;
             }
+        }
+    }
+
+    /// A procedure run late may hand a lock to a client that gave it up (an
+    /// abort told as not known): no document is open with it, and its
+    /// client's next lock read must give it back.
+    void CheckLockGivenBack()
+    {
+        for (int who : {kFirst, kSecond})
+        {
+            if (m_seen.locks.empty() || StationOfUser(m_seen.locks.front().userId) != who ||
+                m_station[who].op == AdOp::None)
+                continue;
+            const std::optional<CAdLock> open[2] = {OpenLockOf(m_station[kFirst]), OpenLockOf(m_station[kSecond])};
+            const CAdLock lock = m_seen.locks.front();
+            if ((open[kFirst] && lock.SameLock(*open[kFirst])) || (open[kSecond] && lock.SameLock(*open[kSecond])))
+                continue;
+            const int32_t user = LoggedInUserId;
+            m_who.push_back(kAgain);
+            LoggedInUserId = UserOf(who);
+            SweepAbandonedLockInserts();
+            LoggedInUserId = user;
+            m_who.pop_back();
+            const auto rows = m_service.RunSql(kWatch);
+            if (!rows.empty())
+                m_seen = Parse(rows[0]);
+            if (!m_seen.locks.empty() && m_seen.locks.front().SameLock(lock))
+                return Breach("the lock of " + HolderName(lock) + " (" + lock.reason.ToStdString() +
+                              ") stands after its client's next lock read, and nobody has the ad open with it");
         }
     }
 
@@ -1798,6 +1829,11 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, lost}, "opened", "", -1, -1},
         {"Abort Preflight refused", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
          {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, refused}, "not known", notKnown("the preflight was aborted"),
+         -1, -1},
+        // Held past the time-out, it runs after the user was told it is not
+        // known: the lock it hands over goes back at the next lock read.
+        {"Abort Preflight held past the time-out", {AdOp::AbortPreflight, AdOp::None, Opened::ByPreflight, kLock},
+         {nullptr, false, "PDU_KV_ABORTPREFLIGHT", kFirst, held}, "not known", notKnown("the preflight was aborted"),
          -1, -1},
         {"a preflight that ends while its dialogs are open", {AdOp::AbortPreflight, AdOp::PreflightEnds,
                                                           Opened::ByPreflight, kLock},

@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbSession.h"
 #include "src/dblayer/AbandonedLockInserts.h"
+#include "platform/AtomicFile.h"
 
 #include <unistd.h>
 
@@ -50,12 +51,27 @@ const std::string kUnitRow = "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND
                              "'2026-01-01 10:00:00' AND REASON = 'O''Brien''s lock'";
 const std::string kCustomerRow = "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = 77 AND USERID = 42 AND "
                                  "TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') = '2026-01-01 10:00:00'";
+// The row a late abort hands over, removed only while the abort's own entry
+// from this workstation is there (a print ad's, a preprint's).
+const std::string kHandOverRow =
+    "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 1502 AND ISPREPRINT = 0 AND userId = 42 AND "
+    "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss') = '2026-01-01 09:00:00' AND REASON = 'Ad is Opened' AND EXISTS "
+    "(SELECT 1 FROM AOADHISTORY WHERE AdInfoID = 1502 AND ID > 17 AND USERID = 42 AND AOADHISTORY.ACTION = "
+    "'Abort Preflight' AND WORKSTATION = 'o''brien-desk')";
+const std::string kPreprintHandOverRow =
+    "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 3000 AND ISPREPRINT = 1 AND userId = 42 AND "
+    "Convert(varchar(20), LockTime, 120) = '2026-01-01 09:00:00' AND REASON = 'Ad is Opened' AND EXISTS (SELECT 1 "
+    "FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = 3000 AND ID > 0 AND USERID = 42 AND (ACTIONID IN (SELECT ID "
+    "FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME = 'Abort Preflight') OR ACTIONID IS NULL OR ACTIONID = -1) AND "
+    "(WORKSTATION IS NULL OR WORKSTATION = ''))";
 }  // namespace
 
 TEST_F(AbandonedLockInsertsTest, OnlyTheUsersOwnLockRowDeletesAreSentFromTheKeptFile)
 {
-    const std::string wholeFile = Line(42, kAdRow) + Line(42, kUnitRow) + Line(42, kCustomerRow);
-    EXPECT_EQ(DeletesSentFrom(wholeFile), (std::vector<std::string>{kAdRow, kUnitRow, kCustomerRow}));
+    const std::string wholeFile = Line(42, kAdRow) + Line(42, kUnitRow) + Line(42, kCustomerRow) +
+                                  Line(42, kHandOverRow) + Line(42, kPreprintHandOverRow);
+    EXPECT_EQ(DeletesSentFrom(wholeFile), (std::vector<std::string>{kAdRow, kUnitRow, kCustomerRow, kHandOverRow,
+                                                                    kPreprintHandOverRow}));
 
     const struct
     {
@@ -69,6 +85,9 @@ TEST_F(AbandonedLockInsertsTest, OnlyTheUsersOwnLockRowDeletesAreSentFromTheKept
                                                             "ObjectId = 1000 AND ISPREPRINT = 0 AND userId = 7 AND "
                                                             "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss') = "
                                                             "'2026-01-01 10:00:00' AND REASON = 'Ad is Opened'")},
+        {"a hand-over whose entry condition is widened",
+         Line(42, kHandOverRow.substr(0, kHandOverRow.size() - 1) + " OR 1 = 1)")},
+        {"a hand-over that names no entry", Line(42, kAdRow + " AND EXISTS (SELECT 1 FROM AOADHISTORY)")},
         {"another user's line", Line(7, kAdRow)},
         {"another service's line", Line(42, kAdRow, "http://elsewhere.test/kv.asmx")},
         {"no deadline", "42\t" + std::string(GetDbServiceUrl().utf8_str()) + "\t\t" + kAdRow + "\n"},
@@ -109,6 +128,24 @@ TEST_F(AbandonedLockInsertsTest, TheKeptFileIsReplacedWholeAndKeepsWhatAnotherCo
     ASSERT_TRUE(WriteFileBytes(KeptFile(), ReadFileBytes(KeptFile()) + Line(42, kCustomerRow)));
     RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow) + Line(42, kUnitRow) + Line(42, kCustomerRow));
+    ForgetAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()));
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
+}
+
+// Another copy of the program holds the file's lock (it reads and replaces
+// the file just then): this one leaves the file as it is, and keeps what it
+// remembers for its next write, which loses nothing of either.
+TEST_F(AbandonedLockInsertsTest, AKeptFileAnotherCopyHoldsIsWrittenLaterWithNothingLost)
+{
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(kAdRow, "2026-01-01 10:00:30");
+    {
+        const CFileLock otherCopy(KeptFile() + ".lock", 0);
+        ASSERT_TRUE(otherCopy.IsHeld());
+        ASSERT_TRUE(WriteFileBytes(KeptFile(), ReadFileBytes(KeptFile()) + Line(42, kCustomerRow)));
+        RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+        EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow) + Line(42, kCustomerRow));
+    }
     ForgetAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()));
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
 }
