@@ -229,7 +229,10 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
             CAdLock now;
             const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
             if (read && (!now.IsSet() || now.reason != kPreflightLockReason))
+            {
+                ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
                 return AbortPreflightOutcome::Aborted;
+            }
             if (!answered)
             {
                 // It may still land: aborting again would find no preflight.
@@ -255,6 +258,8 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
         ShowLockDatabaseError();
         return AbortPreflightOutcome::Failed;
     }
+    // The user opens the ad with the lock this abort handed him.
+    ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
     CAdRowChange change(ad);
     change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     changes.push_back(change);

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <regex>
@@ -249,7 +250,9 @@ void SweepAbandonedLockInserts()
     KeepAbandonedInserts(settled);
 }
 
-void ForgetAbandonedLockInsert(const wxString& deleteSql)
+namespace
+{
+void ForgetAbandonedInsertsWhere(const std::function<bool(const wxString&)>& named)
 {
     const int32_t user = LoggedInUserId.load();
     const wxString service = GetDbServiceUrl();
@@ -257,7 +260,7 @@ void ForgetAbandonedLockInsert(const wxString& deleteSql)
     LoadAbandonedInserts();
     const auto forgotten =
         std::stable_partition(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& insert) {
-            return insert.userId != user || insert.service != service || insert.deleteSql != deleteSql;
+            return insert.userId != user || insert.service != service || !named(insert.deleteSql);
         });
     if (forgotten == g_abandoned.end())
         return;
@@ -265,6 +268,18 @@ void ForgetAbandonedLockInsert(const wxString& deleteSql)
                                                 std::make_move_iterator(g_abandoned.end()));
     g_abandoned.erase(forgotten, g_abandoned.end());
     KeepAbandonedInserts(settled);
+}
+}  // namespace
+
+void ForgetAbandonedLockInsert(const wxString& deleteSql)
+{
+    ForgetAbandonedInsertsWhere([&](const wxString& sql) { return sql == deleteSql; });
+}
+
+void ForgetAbandonedLockInserts(const wxString& start, const wxString& holding)
+{
+    ForgetAbandonedInsertsWhere(
+        [&](const wxString& sql) { return sql.StartsWith(start) && sql.find(holding) != wxString::npos; });
 }
 
 size_t AbandonedLockInsertCount()

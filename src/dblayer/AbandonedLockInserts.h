@@ -32,6 +32,11 @@ void SweepAbandonedLockInserts();
 /// release is what removes it, so the sweep must not.
 void ForgetAbandonedLockInsert(const wxString& deleteSql);
 
+/// Forgets every remembered row of the logged-in user whose delete starts
+/// with `start` and holds `holding`: rows that are no longer the user's to
+/// remove.
+void ForgetAbandonedLockInserts(const wxString& start, const wxString& holding);
+
 /// How many are remembered (tests).
 size_t AbandonedLockInsertCount();
 

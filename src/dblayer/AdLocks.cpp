@@ -361,6 +361,15 @@ bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, con
     return true;
 }
 
+void ForgetReleasesOfLateHandOver(const CAdLockKey& key)
+{
+    if (!key.IsSet())
+        return;
+    ForgetAbandonedLockInserts(FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key),
+                                                             " AND userId = " + SqlInt(LoggedInUserId) + " AND "}),
+                               "' AND REASON = '" + wxString(kAdOpenedLockReason) + "' AND EXISTS (");
+}
+
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
 {
     if (!key.IsSet() || !lock.IsSet())

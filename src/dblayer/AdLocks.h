@@ -105,6 +105,11 @@ private:
 /// kept (the server's clock could not be read).
 bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, const wxString& ownEntryQuery);
 
+/// The user opens the ad with the lock a hand-over left him (his own that
+/// landed, or one an earlier hand-over of his left): what was kept for a
+/// late one's row must not remove it.
+void ForgetReleasesOfLateHandOver(const CAdLockKey& key);
+
 /// Who holds the ad's lock now; `holder` is left unset when nobody does.
 /// False when it could not be read (it is read again once).
 bool ReadAdLock(const CAdLockKey& key, CAdLock& holder);

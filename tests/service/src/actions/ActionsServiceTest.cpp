@@ -385,7 +385,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
 // is not known, and hands the preflight's lock to him with nothing open: his
 // next lock read gives it back. The same user's abort on another
 // workstation hands him the same row, that workstation's open document: it
-// stays.
+// stays; so does the row of his next abort here, which he opens with.
 TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
 {
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
@@ -393,10 +393,12 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
     {
         const char* what;
         const char* landsFrom;  ///< the workstation whose abort lands
+        bool again;             ///< through the lock dialog, as the user aborts again
         const char* locksLeft;
     } cases[] = {
-        {"this workstation's abort lands late", "ws-07", "0"},
-        {"the same user's abort on another workstation", "ws-08", "1"},
+        {"this workstation's abort lands late", "ws-07", false, "0"},
+        {"the same user's abort on another workstation", "ws-08", false, "1"},
+        {"the user aborts again here and opens the ad", "ws-07", true, "1"},
     };
     for (const auto& c : cases)
     {
@@ -407,7 +409,10 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Failed);
         ReplaceWorkStationHost(c.landsFrom);
         int32_t historyId = 0;
-        ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
+        if (c.again)
+            ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+        else
+            ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
         ReplaceWorkStationHost("ws-07");
         const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";
@@ -420,7 +425,7 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         // The next case starts from the preflight's lock again.
         ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1502"));
         ASSERT_TRUE(m_service.RunScript("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, "
-                                        "REASON, CAMPAIGNUNITID) VALUES (2, 1502, 3, 2461000, 0, 'Preflight', 0)"));
+                                        "REASON, CAMPAIGNUNITID) VALUES (2, 1502, 3, 2461000.25, 0, 'Preflight', 0)"));
     }
 }
 
