@@ -10,10 +10,7 @@
 
 #include <wx/arrstr.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <map>
-#include <string>
 #include <mutex>
 #include <utility>
 
@@ -21,7 +18,6 @@ namespace
 {
 std::mutex g_hostLock;
 wxString g_hostOverride;
-bool g_hostNone = false;
 
 std::mutex g_writtenLock;
 std::map<std::pair<bool, wxString>, int32_t> g_statusWrittenHere;
@@ -47,49 +43,22 @@ void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t st
     g_statusWrittenHere[{preprint, wxString(recordId.wc_str())}] = statusId;
 }
 
-wxString WorkStationNameOf(const wxString& host)
-{
-    const size_t kLength = 16;
-    const std::string sevenBit = SevenBitText(host);
-    if (host.length() <= kLength && wxString::FromAscii(sevenBit.c_str()) == host)
-        return host;
-    // Cut or made seven-bit, two hosts alike at the start would store one
-    // name, and each would take the other's history entries for its own:
-    // the end tells the whole name apart (FNV-1a of its UTF-8).
-    uint32_t hash = 2166136261u;
-    for (const char byte : std::string(host.utf8_str()))
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "~%05x", static_cast<unsigned>(hash & 0xFFFFF));
-    return wxString::FromAscii(sevenBit.substr(0, kLength - 6).c_str()) + suffix;
-}
-
 wxString WorkStationName()
 {
     wxString host;
-    bool none = false;
     {
         std::lock_guard<std::mutex> guard(g_hostLock);
         host = wxString(g_hostOverride.wc_str());
-        none = g_hostNone;
     }
-    if (host.empty() && !none)
+    if (host.empty())
         host = wxGetFullHostName();
-    return WorkStationNameOf(host);
+    return host.Left(16);
 }
 
 void ReplaceWorkStationHost(const wxString& host)
 {
     std::lock_guard<std::mutex> guard(g_hostLock);
     g_hostOverride = wxString(host.wc_str());
-    g_hostNone = false;
-}
-
-void ReplaceWorkStationHostWithNone()
-{
-    std::lock_guard<std::mutex> guard(g_hostLock);
-    g_hostOverride.clear();
-    g_hostNone = true;
 }
 
 CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,

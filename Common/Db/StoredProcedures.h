@@ -46,17 +46,10 @@ struct CProcedureAnswer
 CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,
                               DbFailure report = DbFailure::ShowBox);
 
-/// This computer's full host name as every procedure stores it: whole when
-/// it is 16 seven-bit characters at most; else its first 10 characters in
-/// seven bits, "~" and five hex digits of the whole name, so that two names
-/// alike at the start stay apart.
+/// The first 16 characters of this computer's full host name.
 wxString WorkStationName();
-/// The name WorkStationName() makes of the host name `host`.
-wxString WorkStationNameOf(const wxString& host);
-/// Tests: the host name WorkStationName() takes (empty text: the real one).
+/// Tests: the name WorkStationName() cuts (empty text: the real host name).
 void ReplaceWorkStationHost(const wxString& host);
-/// Tests: a computer whose host name is empty.
-void ReplaceWorkStationHostWithNone();
 
 /// The status this program last gave the ad or preprint `recordId` (its
 /// decimal id): what a close that asks for a revert may take back, and

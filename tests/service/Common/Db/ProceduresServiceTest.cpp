@@ -101,7 +101,7 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          true,
          "SELECT G.STATUSID, H.OBJECTKIND, H.OBJECTID, H.ACTIONID, H.USERID, H.WORKSTATION, H.COMMENTS FROM "
          "KV_GRAPHICADLOGO G, KV_HISTORY H WHERE G.GRAPHICADLOGOID = {c} AND H.ID = {id}",
-         {{"2", "3", "{c}", "1", "1", "kv-desk-7.~f9547", "Cleared by art desk"}}},
+         {{"2", "3", "{c}", "1", "1", "kv-desk-7.exampl", "Cleared by art desk"}}},
         {"component status of an unknown component",
          [&](int32_t& id) { return ChangeComponentStatus(id, "999999,", 2, "", WorkStationName(), 1, 1, -1, -1, 0); },
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
@@ -160,8 +160,8 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "SELECT A.ID, A.PRODSTATUSID, H.ADID, H.ACTIONNAME, H.REASON, H.WORKSTATION, K.PREVSTATUSID, K.NEWSTATUSID "
          "FROM AOADINFO A, AOADHISTORY H, KV_AOADHISTORY K WHERE A.ID IN (1000, 1001) AND H.ID = {id} AND "
          "K.ADHISTORYID = H.ID ORDER BY A.ID",
-         {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.~f9547", "2", "3"},
-          {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.~f9547", "2", "3"}}},
+         {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"},
+          {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"}}},
         {"comment on a preprint keeps its status",
          [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
          "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVSTATUSID, H.NEWSTATUSID FROM "

@@ -27,7 +27,7 @@ protected:
         ReplaceWorkStationHost("");
         DbTestFixture::TearDown();
     }
-    const std::string kStation = "WS-1234567~124d5";
+    const std::string kStation = "WS-1234567890ABC";
 };
 
 struct Call
@@ -167,39 +167,16 @@ TEST_F(ProcedureTest, ComponentRecordSendsItsFortySixValues)
     EXPECT_EQ(m_service->Procedures()[3].values[42], "0");
 }
 
-// The name goes out as at most 16 seven-bit characters, the same in every
-// procedure: a host name that fits stays whole; one cut or made seven-bit
-// keeps its start and ends with a digest of the whole name, so two hosts
-// alike at the start (or beyond ASCII) never store one name.
-TEST_F(ProcedureTest, WorkStationNameIsSixteenSevenBitCharactersUniqueToTheHost)
+TEST_F(ProcedureTest, WorkStationIsCutAndEncodedPerValue)
 {
-    const struct
-    {
-        const char* host;  // UTF-8
-        const char* sent;
-    } cases[] = {
-        {"ws-07", "ws-07"},
-        {"o'brien-desk-016", "o'brien-desk-016"},
-        {"production-desk-a.newsroom", "production~0662c"},
-        {"production-desk-b.newsroom", "production~c540b"},
-        {"st\xc3\xa4tion", "st_tion~3fc07"},
-        {"w\xc3\x9f-01", "w_-01~5f0ac"},
-        {"w\xc3\xa9-01", "w_-01~6f782"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.host);
-        ReplaceWorkStationHost(wxString::FromUTF8(c.host));
-        EXPECT_EQ(WorkStationName(), c.sent);
-        const size_t before = m_service->Procedures().size();
-        int32_t out = 0;
-        ChangeAdStatus(out, "1,", 2, "c", 3, 0, 1);
-        UpdatePrintAdPriority("1,", "0,", "p", 1);
-        const auto sent = m_service->Procedures();
-        ASSERT_EQ(sent.size(), before + 2);
-        EXPECT_EQ(sent[before].values[3], c.sent);      // free text
-        EXPECT_EQ(sent[before + 1].values[2], c.sent);  // identifier
-    }
+    ReplaceWorkStationHost(wxString(L"st\u00E4tion"));
+    EXPECT_EQ(WorkStationName(), wxString(L"st\u00E4tion"));
+    int32_t out = 0;
+    ChangeAdStatus(out, "1,", 2, "c", 3, 0, 1);
+    UpdatePrintAdPriority("1,", "0,", "p", 1);
+    const auto sent = m_service->Procedures();
+    EXPECT_EQ(sent[0].values[3], "st\xC3\xA4tion");
+    EXPECT_EQ(sent[1].values[2], "st_tion");
 }
 
 TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
